@@ -1,0 +1,23 @@
+#include "tests/support/TrevaTest.h"
+
+#include <QDir>
+
+void TrevaTest::SetUp() {
+    ASSERT_TRUE(m_dir.isValid());
+    QDir(m_dir.path()).mkpath("registry");
+    QDir(m_dir.path()).mkpath("program");
+    qputenv("TREVANET_REGISTRY", registryRoot().toLocal8Bit());
+    qputenv("TREVANET_HOME", programDir().toLocal8Bit());
+    m_savedLocale = QLocale();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void TrevaTest::TearDown() {
+    QLocale::setDefault(m_savedLocale);
+    qunsetenv("TREVANET_REGISTRY");
+    qunsetenv("TREVANET_HOME");
+}
+
+QString TrevaTest::registryRoot() const { return m_dir.filePath("registry"); }
+
+QString TrevaTest::programDir() const { return m_dir.filePath("program"); }
