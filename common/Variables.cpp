@@ -107,4 +107,8 @@ QString TextAfterField(const QString& text, int fieldNumber, const QString& deli
     return text.mid(end - 1 + delimiter.size());
 }
 
+// ---- Settings store ----
+
+// ---- Service timestamps and date texts ----
+
 } // namespace Variables

@@ -14,4 +14,8 @@ QString TextBeforeLast(const QString& text, const QString& delimiter);
 QString RemoveField(const QString& text, int fieldNumber, const QString& delimiter);
 QString TextAfterField(const QString& text, int fieldNumber, const QString& delimiter);
 
+// ---- Settings store ----
+
+// ---- Service timestamps and date texts ----
+
 } // namespace Variables

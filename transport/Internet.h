@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace Internet {
+
+// ---- Request table ----
+
+// ---- Browser, download and web-page helpers ----
+
+} // namespace Internet
