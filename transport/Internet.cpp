@@ -1,9 +1,293 @@
 #include "transport/Internet.h"
 
+#include "common/Directories.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "platform/DesktopServices.h"
+#include "platform/WebBrowser.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "common/Variables.h"
+#include "transport/ConnectionRequests.h"
+
 namespace Internet {
 
 // ---- Request table ----
 
+bool AddHTTPRequest(const EngineQuery& query) {
+    if (query.Name.isEmpty() || query.URL.isEmpty())
+        return false;
+    ConnectionRequest& request = AppendConnectionRequest();
+    request.Name = query.Name;
+    request.PostData = Variables::GetField(query.URL, 2, "?");
+    request.URL = query.URL;
+    request.BaseURL = Variables::GetField(query.URL, 1, "?");
+    request.Body = request.PostData;
+    request.AcceptGzip = query.AcceptGzip;
+    request.IsPost = query.IsPost;
+    request.TimeOut = Variables::GetSetting(Variables::SettingInteger, "Connection", "TimeOut", "60").toFloat();
+    const QString server = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyServer", "").toString();
+    const QString port = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyPort", "").toString();
+    if (Variables::GetSetting(Variables::SettingBoolean, "RAS", "UseProxy", "False").toBool() && !server.isEmpty() &&
+        !port.isEmpty()) {
+        request.UseProxy = true;
+        request.ProxyServer = server;
+        request.ProxyPort = port;
+        request.ProxyUserName = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyUserName", "").toString();
+        request.ProxyPassword = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyPassword", "").toString();
+    }
+    return true;
+}
+
 // ---- Browser, download and web-page helpers ----
+
+namespace {
+
+const QString DownloadSource = QStringLiteral("modURLDownload.URLDownload");
+// Error numbers of the platform's URL download, which callers may test.
+constexpr int ErrorInvalidArgument = 5;
+constexpr int ErrorNoFileNameInURL = -2146697214; // 0x800C0002
+constexpr int ErrorTargetExists = -2146697215;    // 0x800C0001
+constexpr int ErrorDownloadFailure = -2146697208; // 0x800C0008
+constexpr int ErrorUnknownProtocol = -2146697203; // 0x800C000D
+constexpr int ErrorPathNotFound = 76;
+
+// Shell results of OpenURL: above 32 success, else the reason of the failure.
+constexpr int OpenSucceeded = 42;
+constexpr int OpenNoHandler = 31;
+
+bool isNumeric(const QString& text) {
+    bool ok = false;
+    QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        QLocale().toDouble(text.trimmed(), &ok);
+    return ok;
+}
+
+// Asks with a Yes/No/Cancel question box; true on Yes. The answer is kept for
+// the callers that look at it afterwards.
+bool askYes(const QString& key) {
+    const int language = TextElements::CurrentMenuLanguage();
+    const int answer =
+        MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"), key),
+                                   MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, language));
+    MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(answer));
+    return answer == MessageBoxUnicode::IdYes;
+}
+
+[[noreturn]] void raise(int number, const QString& description) {
+    throw DownloadError{number, DownloadSource, description};
+}
+
+// A local file may be opened only where the program itself writes the files it
+// opens: its downloads and its help.
+bool isProgramFile(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.isAbsolute() || !file.isFile())
+        return false;
+    const QString canonical = file.canonicalFilePath();
+    for (const QString& folder : {QStringLiteral("Downloads"), QStringLiteral("Help")}) {
+        const QString allowed = QFileInfo(Directories::GetProgramDir() + u'/' + folder).canonicalFilePath();
+        if (!allowed.isEmpty() && canonical.startsWith(allowed + u'/'))
+            return true;
+    }
+    return false;
+}
+
+// The file name a URL gives: everything after its last "/", a query included.
+QString fileNameOfURL(const QString& url) {
+    const qsizetype slash = url.lastIndexOf(u'/');
+    const QString name = slash < 0 ? QString() : url.mid(slash + 1);
+    // A name that is no name would write beside or above the destination folder.
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        raise(ErrorNoFileNameInURL, QStringLiteral("The address names no file: %1").arg(url));
+    return name;
+}
+
+// Fetches url into target, whole or not at all, as a file that is never executable.
+void download(const QString& url, const QString& target) {
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+        raise(ErrorUnknownProtocol, QStringLiteral("Only web addresses can be downloaded: %1").arg(url));
+
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        raise(ErrorPathNotFound, QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+
+    QNetworkRequest request(address);
+    // A server that stops sending must not hold the program for ever.
+    request.setTransferTimeout(60000);
+    QNetworkReply* reply = WebBrowser::Network()->get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
+        if (file.write(reply->readAll()) < 0)
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The download blocks the program as the platform's did: the user cannot act
+    // meanwhile, but the window still paints.
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (file.write(reply->readAll()) < 0 && reply->error() == QNetworkReply::NoError) {
+        reply->deleteLater();
+        raise(ErrorPathNotFound, QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+    }
+    const QNetworkReply::NetworkError error = reply->error();
+    const QString errorText =
+        error == QNetworkReply::OperationCanceledError ? file.errorString() : reply->errorString();
+    reply->deleteLater();
+    if (error != QNetworkReply::NoError)
+        raise(ErrorDownloadFailure, QStringLiteral("Download of %1 failed: %2").arg(url, errorText));
+    if (!file.commit())
+        raise(ErrorPathNotFound, QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+} // namespace
+
+QString ServiceWebHost() {
+    return QStringLiteral("www.morvane.com");
+}
+
+bool CreateWebBrowserControl(QWidget* window) {
+    if (window) {
+        auto* browser = new WebBrowser(window);
+        browser->setObjectName(QStringLiteral("WebBrowser"));
+        browser->setVisible(false);
+        return true;
+    }
+    const int language = TextElements::CurrentMenuLanguage();
+    TextElements::MessageText() = TextElements::GetText(language, QStringLiteral("Dialog_Connect"),
+                                                        QStringLiteral("ExplorerIniFailed"));
+    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Critical,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+    return false;
+}
+
+void ViewQuestionInBrowser(QWidget* window, const QString& questionId) {
+    if (!isNumeric(questionId) || !askYes(QStringLiteral("ViewInBrowser")))
+        return;
+    if (QWidget* button =
+            window ? window->findChild<QWidget*>(QStringLiteral("CommandButton_Internet")) : nullptr)
+        button->setFocus();
+    OpenURL(QStringLiteral("http://") + ServiceWebHost() + QStringLiteral("/treva/") + questionId);
+}
+
+void ViewUserInBrowser(const QString& userId) {
+    if (!isNumeric(userId))
+        return;
+    if (userId == QLatin1String("11")) {
+        const int language = TextElements::CurrentMenuLanguage();
+        QMessageBox box(QMessageBox::Information,
+                        TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language),
+                        TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"),
+                                              QStringLiteral("ByNonMember")),
+                        QMessageBox::Ok, QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
+        return;
+    }
+    if (askYes(QStringLiteral("ViewUserInBrowser")))
+        OpenURL(QStringLiteral("http://") + ServiceWebHost() + QStringLiteral("/profile/") + userId);
+}
+
+int OpenURL(const QString& url) {
+    QString text = url.trimmed();
+    if (text.isEmpty())
+        return 0;
+    if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        text.prepend(QStringLiteral("http://"));
+
+    // The addresses come from other members and from scraped pages: only web and
+    // mail addresses go to the handler, and of local files only the program's own.
+    QUrl address(text, QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    const bool web =
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !address.host().isEmpty();
+    const bool mail = scheme == QLatin1String("mailto") && !address.path().isEmpty();
+    if (!web && !mail) {
+        QString path;
+        if (scheme == QLatin1String("file") && address.host().isEmpty())
+            path = address.toLocalFile();
+        else if (scheme.isEmpty() && text.startsWith(u'/') && !text.startsWith(QLatin1String("//")))
+            path = text;
+        if (path.isEmpty() || !isProgramFile(path))
+            return 0;
+        address = QUrl::fromLocalFile(path);
+    }
+    return DesktopServices::OpenUrl(address) ? OpenSucceeded : OpenNoHandler;
+}
+
+QString GetDownloadsFolder() {
+    const QString folder = Directories::GetProgramDir() + QStringLiteral("/Downloads");
+    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+        throw DownloadError{ErrorPathNotFound, QStringLiteral("Internet.GetDownloadsFolder"),
+                            QStringLiteral("Cannot create the folder %1").arg(folder)};
+    return folder;
+}
+
+QString URLDownload(const QString& url, const QString& destination, int mode) {
+    const bool toFolder = FileExists(destination) && QFileInfo(destination).isDir();
+    QString target;
+    if (mode == 0) {
+        QString folder;
+        QString name;
+        if (toFolder) {
+            folder = destination;
+            name = fileNameOfURL(url);
+        } else {
+            const qsizetype slash = destination.lastIndexOf(u'/');
+            if (slash < 0)
+                raise(ErrorInvalidArgument,
+                      QStringLiteral("The destination names no folder: %1").arg(destination));
+            folder = slash == 0 ? QStringLiteral("/") : destination.left(slash);
+            name = destination.mid(slash + 1);
+        }
+        const qsizetype dot = name.lastIndexOf(u'.');
+        const QString extension = dot < 0 ? QString() : name.mid(dot);
+        const QString base = dot < 0 ? name : name.left(dot);
+        target = BuildPath(folder, base + extension);
+        for (int counter = 2; FileExists(target); ++counter)
+            target = BuildPath(folder, base + QStringLiteral(" (%1)").arg(counter) + extension);
+    } else {
+        target = toFolder ? BuildPath(destination, fileNameOfURL(url)) : destination;
+        if (FileExists(target)) {
+            if (mode == 1)
+                return QString();
+            if (mode == 2)
+                raise(ErrorTargetExists, QStringLiteral("The file exists already: %1").arg(target));
+        }
+    }
+    download(url, target);
+    return target;
+}
+
+QString BuildPath(const QString& folder, const QString& name) {
+    if (folder.isEmpty())
+        return name;
+    if (folder.endsWith(u'/'))
+        return folder + name;
+    return folder + u'/' + name;
+}
+
+bool FileExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+void DownloadWithBrowserDialog(const QString& url) {
+    OpenURL(url);
+}
 
 } // namespace Internet

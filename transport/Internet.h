@@ -2,10 +2,73 @@
 
 #include <QString>
 
+#include "transport/EngineQuery.h"
+
+class QWidget;
+
 namespace Internet {
 
 // ---- Request table ----
 
+// Appends one request built from `query` to the request table: its name, URL, the
+// URL's parts before and after its first "?", IsPost and AcceptGzip, the time-out
+// setting and, when the proxy is switched on and named, the proxy settings of "RAS".
+// An empty name or URL appends nothing and gives false.
+bool AddHTTPRequest(const EngineQuery& query);
+
 // ---- Browser, download and web-page helpers ----
+
+// Host of the service's web pages (question and profile pages).
+QString ServiceWebHost();
+
+// Adds a hidden browser control "WebBrowser" to window. When none can be added it
+// shows "ExplorerIniFailed" and returns false.
+bool CreateWebBrowserControl(QWidget* window);
+
+// After asking the user, opens the service's page of the question (a numeric
+// "treva_id") in the default browser; first gives the focus to the window's
+// "CommandButton_Internet" where it has one. A non-numeric id does nothing.
+void ViewQuestionInBrowser(QWidget* window, const QString& questionId);
+
+// After asking the user, opens the member's profile page. The guest id "11" only
+// tells that guests have no profile page; a non-numeric id does nothing.
+void ViewUserInBrowser(const QString& userId);
+
+// Opens a web address (http, https, mailto; a bare "www." host is taken as http)
+// or a file that the program wrote itself (in its "Downloads" or "Help" folder)
+// with the default handler. Returns above 32 on success, 0 for an empty text or
+// a refused one (anything else: other schemes, other local or network paths),
+// a small number below 32 when the handler failed. Refusals show nothing.
+int OpenURL(const QString& url);
+
+// Error of URLDownload and GetDownloadsFolder, with the number a caller may test,
+// the source ("modURLDownload.URLDownload" for downloads) and a text to show.
+struct DownloadError {
+    int Number = 0;
+    QString Source;
+    QString Description;
+};
+
+// The program folder's "Downloads", created when nothing of that name exists.
+// Throws DownloadError when it cannot be created.
+QString GetDownloadsFolder();
+
+// Downloads url to a file and returns the file's path, or the empty text in mode 1
+// when the target exists. destination is a folder (the file is named after the
+// URL's last "/") or a file path. Mode 0 finds a free name ("report (2).pdf",
+// "archive.tar (2).gz"); mode 1 keeps an existing file; mode 2 fails on one;
+// other modes replace it. The file is written whole or not at all and never
+// executable. Only http and https URLs are fetched. Throws DownloadError.
+QString URLDownload(const QString& url, const QString& destination, int mode);
+
+// Joins folder and name with one separator; an empty folder gives the name.
+QString BuildPath(const QString& folder, const QString& name);
+
+// True when a file or folder exists at path.
+bool FileExists(const QString& path);
+
+// Hands url to the user's web browser, which offers to save the file; returns at
+// once.
+void DownloadWithBrowserDialog(const QString& url);
 
 } // namespace Internet

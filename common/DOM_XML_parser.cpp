@@ -1,0 +1,478 @@
+#include "common/DOM_XML_parser.h"
+
+#include <QDomAttr>
+#include <QDomNamedNodeMap>
+#include <QDomProcessingInstruction>
+#include <QFile>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+namespace DOM_XML_parser {
+
+namespace {
+
+const QString XmlErrorPrefix = QStringLiteral("XML error: ");
+
+// ---- Document type declarations ----
+
+// Downloaded and service XML must never make the program read local files or the network, nor
+// expand entities declared by the sender, so no document is parsed with a DTD.
+
+bool startsWithAt(const QString& text, qsizetype pos, QStringView what,
+                  Qt::CaseSensitivity cs = Qt::CaseSensitive) {
+    return QStringView(text).mid(pos).startsWith(what, cs);
+}
+
+// Index just past the end of `closing` from `pos`, or -1.
+qsizetype skipPast(const QString& text, qsizetype pos, const QString& closing) {
+    const qsizetype at = text.indexOf(closing, pos);
+    return at < 0 ? -1 : at + closing.size();
+}
+
+// Index just past the ">" that closes the declaration starting at `start` (at "<!DOCTYPE"): quoted
+// literals, the internal subset with its own comments, processing instructions and quoted texts
+// are stepped over. -1 when the declaration never ends.
+qsizetype doctypeEnd(const QString& text, qsizetype start) {
+    bool inSubset = false;
+    qsizetype i = start + 9;
+    while (i >= 0 && i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == u'"' || c == u'\'') {
+            i = text.indexOf(c, i + 1);
+            if (i >= 0)
+                ++i;
+        } else if (inSubset && startsWithAt(text, i, u"<!--")) {
+            i = skipPast(text, i + 4, QStringLiteral("-->"));
+        } else if (inSubset && startsWithAt(text, i, u"<?")) {
+            i = skipPast(text, i + 2, QStringLiteral("?>"));
+        } else if (c == u'[' && !inSubset) {
+            inSubset = true;
+            ++i;
+        } else if (c == u']' && inSubset) {
+            inSubset = false;
+            ++i;
+        } else if (c == u'>' && !inSubset) {
+            return i + 1;
+        } else {
+            ++i;
+        }
+    }
+    return -1;
+}
+
+// Cuts a document type declaration (any capitalisation, internal subset included) out of the
+// prolog of `xml`. Returns false when a declaration is there but does not end.
+bool removeDoctype(QString& xml) {
+    qsizetype i = 0;
+    while (i < xml.size()) {
+        const QChar c = xml.at(i);
+        if (c.isSpace() || c == QChar(0xFEFF)) {
+            ++i;
+        } else if (startsWithAt(xml, i, u"<?")) {
+            i = skipPast(xml, i + 2, QStringLiteral("?>"));
+        } else if (startsWithAt(xml, i, u"<!--")) {
+            i = skipPast(xml, i + 4, QStringLiteral("-->"));
+        } else if (startsWithAt(xml, i, u"<!doctype", Qt::CaseInsensitive)) {
+            const qsizetype end = doctypeEnd(xml, i);
+            if (end < 0)
+                return false;
+            xml.remove(i, end - i);
+        } else {
+            return true; // the root element (or something the parser will reject) begins here
+        }
+        if (i < 0)
+            return true; // an unterminated comment or instruction: the parser reports it
+    }
+    return true;
+}
+
+// Whether the prolog read by `reader` holds a DTD. Reading stops at the root element, so no
+// declared entity is ever expanded.
+bool prologHasDtd(QXmlStreamReader& reader) {
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::DTD:
+            return true;
+        case QXmlStreamReader::StartElement:
+        case QXmlStreamReader::Invalid:
+            return false;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+const QString DtdRefused = QStringLiteral("document type declarations are not accepted");
+
+// Parses with Qt's DOM (which itself never fetches external entities); `doc` is a new document,
+// empty on failure.
+template <typename Source> QString parseInto(const Source& source, QDomDocument& doc) {
+    doc = QDomDocument();
+    QString reason;
+    int line = 0;
+    int column = 0;
+    if (doc.setContent(source, false, &reason, &line, &column))
+        return QString();
+    doc = QDomDocument();
+    return XmlErrorPrefix + reason + QStringLiteral(" (line %1, column %2)").arg(line).arg(column);
+}
+
+// ---- Escapes ----
+
+const int FirstEscaped = 0;
+const int LastEscaped = 31;
+
+bool isEscapedCode(int code) {
+    return code >= FirstEscaped && code <= LastEscaped && code != 9 && code != 10 && code != 13;
+}
+
+QString escapeOf(int code) {
+    return QStringLiteral("[_") + QString::number(code) + QStringLiteral("_]");
+}
+
+// ---- Paths ----
+
+struct Step {
+    QString name; // lower case
+    int number = 1;
+};
+
+QStringList pathSteps(const QString& path) {
+    return path.isEmpty() ? QStringList() : path.split(u'/');
+}
+
+Step parseStep(const QString& text) {
+    const QStringList fields = text.split(u'.');
+    Step step;
+    step.name = fields.at(0).toLower();
+    if (fields.size() > 1) {
+        bool ok = false;
+        const int n = fields.at(1).toInt(&ok);
+        if (ok && n > 0)
+            step.number = n;
+    }
+    return step;
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A `prop` element stands for an element named by its `type` attribute. Qt's DOM does not keep
+// attributes in document order, so "its first attribute" is taken as "its `type` attribute"; the
+// program writes `prop` elements with that single attribute.
+bool isPropFor(const QDomNode& child, const QString& childName, const QString& name) {
+    if (!sameName(childName, QStringLiteral("prop")))
+        return false;
+    const QDomNamedNodeMap attributes = child.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        if (sameName(attribute.nodeName(), QStringLiteral("type")))
+            return sameName(attribute.nodeValue(), name);
+    }
+    return false;
+}
+
+// Counts the attributes of `node` named `name`; the attribute at which `counter` reaches
+// `number`, or a null attribute.
+QDomAttr matchAttribute(const QDomNode& node, const Step& step, int& counter) {
+    const QDomNamedNodeMap attributes = node.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        if (sameName(attribute.nodeName(), step.name) && ++counter == step.number)
+            return attribute.toAttr();
+    }
+    return QDomAttr();
+}
+
+// The child of `node` at which `counter` reaches the step's number. A `prop` test and a name test
+// are made on each child and each success counts, so that `prop` and named children are numbered
+// together in document order.
+QDomElement matchChild(const QDomNode& node, const Step& step, int& counter) {
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        const QString childName = child.nodeName();
+        if (isPropFor(child, childName, step.name) && ++counter == step.number)
+            return child.toElement();
+        if (sameName(childName, step.name) && ++counter == step.number)
+            return child.toElement();
+    }
+    return QDomElement();
+}
+
+// The element at the end of `steps` below `node`, without any attribute handling.
+QDomElement GetXMLNodeStep(const QDomNode& node, const QStringList& steps, int k) {
+    int counter = 0;
+    const QDomElement child = matchChild(node, parseStep(steps.at(k)), counter);
+    if (child.isNull() || k + 1 == steps.size())
+        return child;
+    return GetXMLNodeStep(child, steps, k + 1);
+}
+
+QString GetXMLValueStep(const QDomNode& node, const QStringList& steps, int k, int mode) {
+    const Step step = parseStep(steps.at(k));
+    const bool last = k + 1 == steps.size();
+    int counter = 0;
+    if (last && (mode == ReadAttributeThenElement || mode == ReadAttributeOnly)) {
+        const QDomAttr attribute = matchAttribute(node, step, counter);
+        if (!attribute.isNull())
+            return attribute.value();
+    }
+    if (mode == ReadAttributeThenElement || mode == ReadElementOnly) {
+        const QDomElement child = matchChild(node, step, counter);
+        if (!child.isNull())
+            return last ? child.text() : GetXMLValueStep(child, steps, k + 1, mode);
+    }
+    return QString();
+}
+
+QDomElement RemoveXMLNodeStep(const QDomNode& node, const QStringList& steps, int k) {
+    int counter = 0;
+    QDomElement child = matchChild(node, parseStep(steps.at(k)), counter);
+    if (child.isNull())
+        return child;
+    if (k + 1 < steps.size())
+        return RemoveXMLNodeStep(child, steps, k + 1);
+    QDomNode parent = node;
+    return parent.removeChild(child).toElement();
+}
+
+// An XML name: a DOM that accepts anything would otherwise write documents that no parser reads
+// back.
+bool isValidName(const QString& name) {
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        const bool startChar = c.isLetter() || c == u'_' || c == u':';
+        const bool laterChar = c.isLetterOrNumber() || c == u'-' || c == u'.' || c == QChar(0xB7) ||
+                               c.category() == QChar::Mark_NonSpacing ||
+                               c.category() == QChar::Mark_SpacingCombining;
+        if (!(i == 0 ? startChar : startChar || laterChar))
+            return false;
+    }
+    return true;
+}
+
+QDomElement newElement(QDomDocument& doc, const QString& name) {
+    return isValidName(name) ? doc.createElement(name) : QDomElement();
+}
+
+// Replaces the whole content of `element` by one text node (none for an empty text); attributes
+// stay.
+void setText(QDomDocument& doc, QDomElement& element, const QString& text) {
+    while (element.hasChildNodes())
+        element.removeChild(element.firstChild());
+    if (!text.isEmpty())
+        element.appendChild(doc.createTextNode(text));
+}
+
+// Copies the attributes and the whole content of `source` (from any document) into `target`.
+void CopyXMLNodeContent(QDomDocument& doc, const QDomNode& source, QDomElement& target) {
+    if (source.isNull())
+        return;
+    const QDomNamedNodeMap attributes = source.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        target.setAttribute(attribute.nodeName(), attribute.nodeValue());
+    }
+    for (QDomNode child = source.firstChild(); !child.isNull(); child = child.nextSibling())
+        target.appendChild(doc.importNode(child, true));
+}
+
+// Puts a new last-step node into `parent` as the add flag and position ask.
+QDomNode place(QDomNode& parent, const QDomNode& node, int addFlag, int position) {
+    QDomNode placed;
+    if (addFlag > 0 && position >= 0) {
+        const QDomNode before = parent.childNodes().item(position);
+        if (!before.isNull())
+            placed = parent.insertBefore(node, before);
+    } else if (addFlag < 0) {
+        placed = parent.insertBefore(node, parent.firstChild());
+    }
+    if (placed.isNull())
+        placed = parent.appendChild(node);
+    return placed;
+}
+
+// What a writer writes: a text, or a node to copy (possibly null, which makes an empty element).
+struct Value {
+    bool isNode = false;
+    QDomNode node;
+    QString text;
+};
+
+QDomNode SetXMLPathStep(QDomDocument& doc, QDomNode node, const QStringList& steps, int k, int mode,
+                        const Value& value, int addFlag, int position) {
+    const Step step = steps.isEmpty() ? Step() : parseStep(steps.at(k));
+    const bool last = steps.isEmpty() || k + 1 == steps.size();
+    int counter = 0;
+
+    if (!steps.isEmpty()) {
+        if (mode == WriteAttribute && last && addFlag == 0) {
+            QDomAttr attribute = matchAttribute(node, step, counter);
+            if (!attribute.isNull()) {
+                attribute.setValue(value.text);
+                return node;
+            }
+        }
+        if (!last || addFlag == 0) {
+            QDomElement child = matchChild(node, step, counter);
+            if (!child.isNull()) {
+                if (!last)
+                    return SetXMLPathStep(doc, child, steps, k + 1, mode, value, addFlag, position);
+                if (!value.isNode) {
+                    setText(doc, child, value.text);
+                    return QDomNode();
+                }
+                QDomElement replacement = newElement(doc, step.name);
+                if (replacement.isNull())
+                    return QDomNode();
+                CopyXMLNodeContent(doc, value.node, replacement);
+                return node.replaceChild(replacement, child).isNull() ? QDomNode() : replacement;
+            }
+        }
+        if (!last) {
+            QDomElement created = newElement(doc, step.name);
+            if (created.isNull() || node.appendChild(created).isNull())
+                return QDomNode();
+            return SetXMLPathStep(doc, created, steps, k + 1, mode, value, addFlag, position);
+        }
+    }
+
+    if (!value.isNode && mode == WriteAttribute) {
+        if (!node.isElement() || !isValidName(step.name))
+            return QDomNode();
+        node.toElement().setAttribute(step.name, value.text);
+        return node;
+    }
+    if (!value.isNode && mode == WriteProp) {
+        if (!isValidName(step.name))
+            return QDomNode();
+        QDomElement prop = doc.createElement(QStringLiteral("prop"));
+        const QDomNode placed = place(node, prop, addFlag, position);
+        prop.setAttribute(QStringLiteral("type"), step.name);
+        setText(doc, prop, value.text);
+        return placed.isNull() ? QDomNode() : prop;
+    }
+    const QString name = step.name.isEmpty() && value.isNode ? value.node.nodeName() : step.name;
+    QDomElement created = newElement(doc, name);
+    if (created.isNull())
+        return QDomNode();
+    if (value.isNode)
+        CopyXMLNodeContent(doc, value.node, created);
+    else
+        setText(doc, created, value.text);
+    return place(node, created, addFlag, position);
+}
+
+QDomNode SetXMLPath(QDomDocument& doc, const QDomNode& start, const QString& path, int mode,
+                    const Value& value, int addFlag, int position) {
+    if (start.isNull() || (value.isNode && mode != WriteElement))
+        return QDomNode();
+    return SetXMLPathStep(doc, start, pathSteps(path), 0, mode, value, addFlag, position);
+}
+
+} // namespace
+
+QDomDocument CreateXMLDocument(const QString& rootName) {
+    QDomDocument doc;
+    doc.appendChild(
+        doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\"")));
+    doc.appendChild(doc.createElement(rootName));
+    return doc;
+}
+
+QString LoadXMLString(QString& xml, QDomDocument& doc) {
+    doc = QDomDocument();
+    if (!removeDoctype(xml))
+        return XmlErrorPrefix + QStringLiteral("unterminated document type declaration");
+    QXmlStreamReader prolog(xml);
+    if (prologHasDtd(prolog))
+        return XmlErrorPrefix + DtdRefused;
+    return parseInto(xml, doc);
+}
+
+QString LoadXMLFile(const QString& path, QDomDocument& doc) {
+    doc = QDomDocument();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
+    QXmlStreamReader prolog(content);
+    if (prologHasDtd(prolog))
+        return XmlErrorPrefix + DtdRefused;
+    return parseInto(content, doc);
+}
+
+QString EscapeCharCode(const QString& text, int charCode) {
+    const QString escape = escapeOf(charCode);
+    QString result = text;
+    result.replace(QStringLiteral("&#") + QString::number(charCode) + u';', escape);
+    result.replace(QStringLiteral("&#x") + QString::number(charCode, 16).toUpper() + u';', escape);
+    if (charCode >= 0 && charCode <= 0xFFFF)
+        result.replace(QChar(char16_t(charCode)), escape);
+    return result;
+}
+
+QString EncodeInvalidXMLChars(const QString& text) {
+    QString result = text;
+    for (int code = FirstEscaped; code <= LastEscaped; ++code) {
+        if (isEscapedCode(code))
+            result = EscapeCharCode(result, code);
+    }
+    result.remove(QChar(0xFFFE));
+    result.remove(QChar(0xFFFF));
+    return result;
+}
+
+QString DecodeInvalidXMLChars(const QString& text) {
+    QString result = text;
+    for (int code = FirstEscaped; code <= LastEscaped; ++code) {
+        if (isEscapedCode(code))
+            result.replace(escapeOf(code), QChar(code == 0 ? u'\r' : char16_t(code)));
+    }
+    return result;
+}
+
+QString GetXMLValue(const QDomNode& start, const QString& path, int mode) {
+    if (start.isNull() || path.isEmpty())
+        return QString();
+    return GetXMLValueStep(start, pathSteps(path), 0, mode);
+}
+
+QDomElement GetXMLNode(const QDomNode& start, const QString& path) {
+    if (start.isNull() || path.isEmpty())
+        return QDomElement();
+    return GetXMLNodeStep(start, pathSteps(path), 0);
+}
+
+QDomElement RemoveXMLNode(const QDomNode& start, const QString& path) {
+    if (start.isNull() || path.isEmpty())
+        return QDomElement();
+    return RemoveXMLNodeStep(start, pathSteps(path), 0);
+}
+
+QDomNode SetXMLValue(QDomDocument doc, const QDomNode& start, const QString& path, int mode,
+                     const QVariant& value, int addFlag, int position) {
+    return SetXMLPath(doc, start, path, mode, Value{false, QDomNode(), value.toString()}, addFlag, position);
+}
+
+QDomElement SetXMLNodeObject(QDomDocument doc, const QDomNode& start, const QString& path, int mode,
+                             const QDomNode& value, int addFlag, int position) {
+    return SetXMLPath(doc, start, path, mode, Value{true, value, QString()}, addFlag, position).toElement();
+}
+
+QDomElement CreateXMLPath(QDomDocument doc, const QDomNode& start, const QString& path, int addFlag,
+                          int position) {
+    if (path.isEmpty())
+        return QDomElement();
+    return SetXMLPath(doc, start, path, WriteElement, Value{true, QDomNode(), QString()}, addFlag, position)
+        .toElement();
+}
+
+} // namespace DOM_XML_parser

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNode>
+#include <QString>
+#include <QVariant>
+
+// Every XML document of the program is created, loaded and walked here.
+//
+// Paths are "/"-separated step names below a start node (the document or any element), each
+// optionally followed by "." and a 1-based match number ("body/question.3/term"). Names are
+// compared without regard to case; a step also matches a child `prop` element whose `type`
+// attribute carries the step name. Writers create missing steps as lower-case elements.
+// Nothing here throws or shows a message: a missing node reads as "" (or a null node) and a write
+// that cannot be done changes nothing and returns a null node.
+namespace DOM_XML_parser {
+
+// ---- Documents ----
+
+// A new document holding the declaration <?xml version="1.0"?> and an empty root element named
+// `rootName` (case kept).
+QDomDocument CreateXMLDocument(const QString& rootName);
+
+// Parses `xml` into a new document stored in `doc` (an empty document on failure). A document type
+// declaration is cut out first, and `xml` is given back without it; external entities and DTDs are
+// never read. Returns "" on success, else "XML error: " and the reason.
+QString LoadXMLString(QString& xml, QDomDocument& doc);
+
+// Loads the file at `path` into a new document stored in `doc` (empty on failure). A file carrying a
+// document type declaration is refused. Returns "" on success, else "XML error: " and the reason.
+QString LoadXMLFile(const QString& path, QDomDocument& doc);
+
+// ---- Control characters that XML 1.0 cannot carry ----
+
+// Writes each control character 0-31 other than TAB, LF and CR, raw or as "&#N;" or "&#xH;"
+// (upper-case hex), as "[_N_]", and drops U+FFFE and U+FFFF.
+QString EncodeInvalidXMLChars(const QString& text);
+// One step of the encoder: escapes the code `charCode` in its three written forms.
+QString EscapeCharCode(const QString& text, int charCode);
+// Turns "[_N_]" back into the character N for the escaped codes; "[_0_]" becomes CR.
+QString DecodeInvalidXMLChars(const QString& text);
+
+// ---- Path reads ----
+
+// Modes of GetXMLValue: attribute (at the last step) then element, element only, attribute only.
+enum ReadMode : int { ReadAttributeThenElement = 0, ReadElementOnly = 1, ReadAttributeOnly = 2 };
+// Modes of the writers: element text, attribute, `prop` element.
+enum WriteMode : int { WriteElement = 0, WriteAttribute = 1, WriteProp = 2 };
+
+// The text at `path`: an attribute value (last step only) or an element's text; "" when absent.
+QString GetXMLValue(const QDomNode& start, const QString& path, int mode = ReadAttributeThenElement);
+// The element at `path`, or a null element.
+QDomElement GetXMLNode(const QDomNode& start, const QString& path);
+// Removes the element at `path` from its parent and returns it, or a null element.
+QDomElement RemoveXMLNode(const QDomNode& start, const QString& path);
+
+// ---- Path writes ----
+// `doc` is the document that owns `start`; it creates every new node.
+// addFlag 0 reuses the node of the last step (creating it when missing); any other value always
+// adds a new one. A new last-step node is placed by addFlag and position: addFlag > 0 with
+// position >= 0 inserts before the child with that 0-based index (all child nodes counted; past the
+// end appends); addFlag < 0 inserts as first child; otherwise it is appended.
+
+// Writes a text (any value is taken in its text form) as element text, attribute or `prop`
+// element. Returns the written node where one was created or an attribute set (the attribute's
+// element), a null node when an existing element got the text or nothing was written.
+QDomNode SetXMLValue(QDomDocument doc, const QDomNode& start, const QString& path, int mode,
+                     const QVariant& value, int addFlag = 0, int position = -1);
+
+// Puts a copy of `value` (its attributes and whole content, from any document) at `path` as a new
+// element named after the last step, or after `value` itself when the path is empty, replacing
+// the element found there when addFlag is 0. Only mode 0 writes. Returns the new element.
+QDomElement SetXMLNodeObject(QDomDocument doc, const QDomNode& start, const QString& path, int mode,
+                             const QDomNode& value, int addFlag = 0, int position = -1);
+
+// Creates the missing elements of `path` and a new empty element for its last step (callers pass
+// addFlag 1 to add a record). Returns that element.
+QDomElement CreateXMLPath(QDomDocument doc, const QDomNode& start, const QString& path, int addFlag = 1,
+                          int position = -1);
+
+} // namespace DOM_XML_parser

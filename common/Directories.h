@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// The program's folders, the user's name for document headers, and the registration
+// of the add-in libraries as COM-style components.
+namespace Directories {
+
+// The folder of the Trevanet executable (TREVANET_HOME overrides it), without a
+// trailing "/"; callers append "/" and a name ("Help", "LanguageFiles", "Downloads").
+QString GetProgramDir();
+
+// The path of fileName in the program folder's "Databases", which is created when it
+// is missing.
+QString GetDatabasePath(const QString& fileName);
+
+// The first non-empty of: the setting General/"UserName", the location service's
+// "User Name" in the registry, the user's login name.
+QString GetUserDisplayName();
+
+// The default value of HKEY_CLASSES_ROOT\CLSID\<classId>\InprocServer32, or empty.
+QString GetInprocServerPath(const QString& classId);
+
+// A library file that holds no readable type information.
+class TypeLibError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The class id ("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case) of the class
+// named className (compared without case) in the type information of libraryFile, or
+// the library's own id when className is empty. nullopt when the file does not exist
+// or has no such class; throws TypeLibError when the file exists but holds no
+// readable type information.
+//
+// The type information is read from the file without loading it. It is a text block
+// of lines separated by "\n", ended by a NUL byte or the end of the file:
+//
+//   TREVANET-TYPELIB 1
+//   library {GUID}
+//   class <name> {GUID}        (one line per class, in the library's order)
+//
+// A library embeds it as a NUL-terminated character array that the linker keeps
+// (for example `[[gnu::used]] static const char typeLib[] = "TREVANET-TYPELIB 1\n..."`);
+// a separate file holding only the block works as well. The first block in the file
+// that parses whole is the one read.
+std::optional<QString> GetClassIdFromTypeLib(const QString& libraryFile, const QString& className);
+
+// True when the class of that library is registered with exactly libraryFile (paths
+// compared without case) as its in-process server, and that file exists. Throws
+// TypeLibError as GetClassIdFromTypeLib does.
+bool IsComponentRegistered(const QString& libraryFile, const QString& className);
+
+} // namespace Directories

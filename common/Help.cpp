@@ -1,0 +1,117 @@
+#include "common/Help.h"
+
+#include "common/Directories.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "platform/HelpViewer.h"
+
+#include <QFileInfo>
+
+namespace Help {
+
+namespace {
+
+struct HelpTopic {
+    const char* Name;
+    int ContextId; // 0: the file opens at its start
+};
+
+// Names are those the windows pass, without their "Dialog_" prefix.
+constexpr HelpTopic Topics[] = {
+    {"AnswerQuestions", 510},
+    {"AvailableRAS", 110},
+    {"Clear", 90},
+    {"DownloadMine", 140},
+    {"DownloadQuestions", 150},
+    {"EditShortCut", 0},
+    {"ExternalPrograms", 0},
+    {"DefineExternalProgram", 0},
+    {"LaunchExternalProgram", 0},
+    {"SelectExternalProgram", 0},
+    {"GradeAnswer", 180},
+    {"History", 200},
+    {"HistoryQuestionDetails", 490},
+    {"About", 420},
+    {"InstallAddins", 530},
+    {"MorvTreva", 0},
+    {"LocalizeEdit", 170},
+    {"LocalizeAdmin", 280},
+    {"MiniBrowser", 430},
+    {"MoreInfo", 320},
+    {"ProxySettings", 420},
+    {"QuestionsDetails", 490},
+    {"SearchParams", 350},
+    {"SearchForText", 0},
+    {"SelectTrevaGroup", 520},
+    {"SendAddendum", 10},
+    {"Send_PeerReview", 330},
+    {"SendRebuttal", 410},
+    {"ShowContent", 120},
+    {"ShowTranslationResults", 460},
+    {"Update", 470},
+    {"Tab_SearchingAndAsking", 370},
+    {"Tab_Answering", 20},
+    {"Tab_MyQuestions", 300},
+    {"Tab_MyAnswers", 290},
+    {"Tab_Settings", 420},
+};
+
+QString& messageText() {
+    static QString text;
+    return text;
+}
+
+bool isFile(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+} // namespace
+
+QString GetHelpContextId(const QString& dialogName, const QString& topicName) {
+    QString name = topicName.isEmpty() ? dialogName : topicName;
+    if (name.left(7).toLower() == u"dialog_")
+        name.remove(0, 7);
+    for (const HelpTopic& topic : Topics) {
+        if (name == QLatin1String(topic.Name))
+            return QString::number(topic.ContextId);
+    }
+    return QStringLiteral("0");
+}
+
+QString GetHelpFileName(int language) {
+    const QString folder = Directories::GetProgramDir() + QStringLiteral("/Help/");
+    QString name;
+    if (language == 0)
+        name = QStringLiteral("English");
+    else if (language == 1)
+        name = QStringLiteral("Deutsch");
+    else
+        name =
+            Variables::GetSetting(8, QStringLiteral("General"), QStringLiteral("MenuLanguageFile"), QString())
+                .toString();
+    const QString file = folder + name + QStringLiteral(".chm");
+    if (isFile(file))
+        return file;
+    const QString english = folder + QStringLiteral("English.chm");
+    return isFile(english) ? english : QString();
+}
+
+void ShowHelpTopic(int language, const QString& dialogName, const QString& topicName,
+                   const QString& /*unused*/, bool /*reload*/) {
+    const int contextId = GetHelpContextId(dialogName, topicName).toInt();
+    const QString file = GetHelpFileName(language);
+    if (file.isEmpty()) {
+        messageText() = TextElements::GetText(language, QStringLiteral("Miscellaneous"),
+                                              QStringLiteral("HelpFilesNotFound"));
+        MessageBoxUnicode::MsgBoxW(messageText(), MessageBoxUnicode::Exclamation,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+        return;
+    }
+    if (contextId != 0)
+        HelpViewer::HtmlHelp(file, HelpViewer::HelpContext, contextId);
+    else
+        HelpViewer::HtmlHelp(file, HelpViewer::DisplayTopic, 0);
+}
+
+} // namespace Help

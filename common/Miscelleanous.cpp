@@ -1,0 +1,318 @@
+#include "common/Miscelleanous.h"
+
+#include "common/MessageBoxUnicode.h"
+#include "common/StringsFunctions.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTextEdit>
+#include <QTreeView>
+
+#include <cmath>
+#include <limits>
+
+namespace Miscelleanous {
+
+namespace {
+
+// Gap between two progress rows, in points.
+constexpr double ProgressRowGap = 3.0;
+constexpr double PointsPerInch = 72.0;
+
+bool isNamedKind(const QWidget* control, QLatin1String kind) {
+    const QString name = control->objectName().toLower();
+    return name.contains(kind) && !name.contains(QLatin1String("label_"));
+}
+
+// The column header of a list box that shows columns, or nullptr.
+QHeaderView* columnHeader(QWidget* control) {
+    if (auto* tree = qobject_cast<QTreeView*>(control))
+        return tree->header();
+    if (auto* table = qobject_cast<QTableView*>(control))
+        return table->horizontalHeader();
+    return nullptr;
+}
+
+QString columnWidthsOf(QWidget* control) {
+    const QHeaderView* header = columnHeader(control);
+    if (header == nullptr || header->count() <= 1)
+        return {};
+    QStringList widths;
+    for (int column = 0; column < header->count(); ++column)
+        widths.append(QLocale().toString(header->sectionSize(column)) + QStringLiteral(" px"));
+    return widths.join(QLatin1Char(';'));
+}
+
+void scaleColumnWidths(QWidget* control, const QString& recorded, float widthRatio) {
+    QHeaderView* header = columnHeader(control);
+    if (header == nullptr)
+        return;
+    const QString separator = QStringLiteral(";");
+    const int columns = qMin(Variables::CountFields(recorded, separator), header->count());
+    for (int column = 0; column < columns; ++column) {
+        const QString field = Variables::GetField(recorded, column + 1, separator);
+        bool ok = false;
+        const float width = QLocale().toFloat(Variables::GetField(field, 1, QStringLiteral(" ")), &ok);
+        if (ok)
+            header->resizeSection(column, qRound(width * widthRatio));
+    }
+}
+
+float ratio(int present, float recorded) {
+    const float value = recorded > 0 ? float(present) / recorded : 0;
+    return value > 0 && std::isfinite(value) ? value : 1.0f;
+}
+
+void setFontSizes(int size, QWidget* form, QLatin1String kind, QLatin1String alsoKind,
+                  const QString& excluded, int margin) {
+    if (form == nullptr)
+        return;
+    for (QWidget* control : FormControls(form)) {
+        if (!(isNamedKind(control, kind) || (alsoKind.size() > 0 && isNamedKind(control, alsoKind))) ||
+            control->objectName() == excluded)
+            continue;
+        const double heightInPoints = control->height() * PointsPerInch / control->logicalDpiY();
+        const int fontSize = heightInPoints < size + margin ? int(std::floor(heightInPoints)) - margin : size;
+        // A control too low for any text keeps its present size.
+        if (fontSize <= 0)
+            continue;
+        QFont font = control->font();
+        font.setPointSize(fontSize);
+        control->setFont(font);
+    }
+}
+
+QString controlText(const QWidget* control) {
+    if (auto* lineEdit = qobject_cast<const QLineEdit*>(control))
+        return lineEdit->text();
+    if (auto* textEdit = qobject_cast<const QTextEdit*>(control))
+        return textEdit->toPlainText();
+    if (auto* plainTextEdit = qobject_cast<const QPlainTextEdit*>(control))
+        return plainTextEdit->toPlainText();
+    if (auto* comboBox = qobject_cast<const QComboBox*>(control))
+        return comboBox->currentText();
+    return {};
+}
+
+// Showing the caret leaves the document margin above the first line in view only
+// when scrolled all the way.
+void scrollToTop(QAbstractScrollArea* view) {
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+}
+
+// The number a text begins with, read with "." as decimal point whatever the locale:
+// blanks, tabs and line feeds are skipped, and reading stops at the first character
+// that cannot continue the number.
+double leadingNumber(const QString& text) {
+    QString number;
+    bool digits = false, point = false, exponent = false, exponentDigits = false;
+    for (const QChar c : text) {
+        if (c == u' ' || c == u'\t' || c == u'\n')
+            continue;
+        const QChar last = number.isEmpty() ? QChar() : number.back();
+        if (c.isDigit() && c.unicode() < 128) {
+            (exponent ? exponentDigits : digits) = true;
+        } else if ((c == u'+' || c == u'-') && (number.isEmpty() || last == u'e')) {
+        } else if (c == u'.' && !point && !exponent) {
+            point = true;
+        } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && digits && !exponent) {
+            exponent = true;
+            number.append(u'e');
+            continue;
+        } else {
+            break;
+        }
+        number.append(c);
+    }
+    if (!digits)
+        return 0;
+    if (exponent && !exponentDigits)
+        number = number.left(number.indexOf(u'e'));
+    return number.toDouble();
+}
+
+qint32 roundToInt32(double value) {
+    const double rounded = std::nearbyint(value); // a half goes to the even neighbour
+    return qint32(qBound(double(std::numeric_limits<qint32>::min()), rounded,
+                         double(std::numeric_limits<qint32>::max())));
+}
+
+void showInputError(const QString& key, const QStringList& values) {
+    const int language = TextElements::CurrentMenuLanguage();
+    QString message = TextElements::GetText(language, QStringLiteral("Miscellaneous"), key);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        message.replace(QStringLiteral("{v%1}").arg(i + 1), values[i]);
+    MessageBoxUnicode::MsgBoxW(message, MessageBoxUnicode::Critical,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+}
+
+} // namespace
+
+QList<QWidget*> FormControls(const QWidget* form) {
+    QList<QWidget*> controls;
+    if (form == nullptr)
+        return controls;
+    // Named widgets that the program placed itself: the parts Qt builds inside its own
+    // widgets ("qt_" names), pop-up windows and widgets under a layout manager are not
+    // the form's controls.
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        const QString name = widget->objectName();
+        const QWidget* parent = widget->parentWidget();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || widget->isWindow() ||
+            (parent != nullptr && parent->layout() != nullptr))
+            continue;
+        controls.append(widget);
+    }
+    return controls;
+}
+
+QProgressBar* AddProgressBar(QWidget* form, int number, const QString& partyName) {
+    if (form == nullptr)
+        return nullptr;
+    const auto* patternBar = form->findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    if (patternBar == nullptr)
+        return nullptr;
+    const int step = patternBar->height() + qRound(ProgressRowGap * form->logicalDpiY() / PointsPerInch);
+    const int offset = step * (number - 1);
+
+    const int height = form->height() + step;
+    if (form->maximumHeight() < height)
+        form->setMaximumHeight(height);
+    form->resize(form->width(), height);
+
+    auto* bar = new QProgressBar(patternBar->parentWidget());
+    bar->setObjectName(QStringLiteral("ProgressBar%1").arg(number));
+    bar->setRange(patternBar->minimum(), patternBar->maximum());
+    bar->setTextVisible(patternBar->isTextVisible());
+    bar->setOrientation(patternBar->orientation());
+    bar->setInvertedAppearance(patternBar->invertedAppearance());
+    bar->setFormat(patternBar->format());
+    bar->setAlignment(patternBar->alignment());
+    bar->setGeometry(patternBar->geometry().translated(0, offset));
+    bar->setValue(0);
+    bar->show();
+
+    if (const auto* patternLabel = form->findChild<QLabel*>(QStringLiteral("Label_Progress"))) {
+        auto* label = new QLabel(patternLabel->parentWidget());
+        label->setObjectName(QStringLiteral("Label%1").arg(number));
+        label->setText(StringsFunctions::CapitalizeFirst(partyName) + QLatin1Char(':'));
+        label->setTextFormat(Qt::PlainText);
+        label->setGeometry(patternLabel->geometry().translated(0, offset));
+        label->setFrameStyle(patternLabel->frameStyle());
+        label->setAlignment(patternLabel->alignment());
+        label->setAutoFillBackground(patternLabel->autoFillBackground());
+        label->setPalette(patternLabel->palette());
+        label->setFont(patternLabel->font());
+        label->show();
+    }
+    return bar;
+}
+
+void StoreControlPositions(const QWidget* form, LayoutTable& table) {
+    table.clear();
+    if (form == nullptr)
+        return;
+    const QList<QWidget*> controls = FormControls(form);
+    table.resize(controls.size() + 1);
+    const auto record = [](const QWidget* widget, ControlLayout& entry) {
+        entry.Left = float(widget->x());
+        entry.Top = float(widget->y());
+        entry.Height = float(widget->height());
+        entry.Width = float(widget->width());
+    };
+    record(form, table[0]);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        record(controls[i], table[i + 1]);
+        if (isNamedKind(controls[i], QLatin1String("listbox")))
+            table[i + 1].ColumnWidths = columnWidthsOf(controls[i]);
+    }
+}
+
+void ResizeControlsProportionally(QWidget* form, const LayoutTable& table) {
+    if (form == nullptr || table.isEmpty())
+        return;
+    const float heightRatio = ratio(form->height(), table[0].Height);
+    const float widthRatio = ratio(form->width(), table[0].Width);
+    const QList<QWidget*> controls = FormControls(form);
+    // Always from the design geometry, so that repeated resizing accumulates no
+    // rounding. (Qt's list views have no integral height to switch off meanwhile.)
+    const qsizetype recorded = qMin(controls.size(), table.size() - 1);
+    for (qsizetype i = 0; i < recorded; ++i) {
+        const ControlLayout& entry = table[i + 1];
+        controls[i]->setGeometry(qRound(widthRatio * entry.Left), qRound(heightRatio * entry.Top),
+                                 qRound(widthRatio * entry.Width), qRound(heightRatio * entry.Height));
+        if (!entry.ColumnWidths.isEmpty())
+            scaleColumnWidths(controls[i], entry.ColumnWidths, widthRatio);
+    }
+}
+
+void SetTextBoxFontSize(int size, QWidget* form) {
+    setFontSizes(size, form, QLatin1String("textbox"), QLatin1String(),
+                 QStringLiteral("ComboBox_FontSizeTextBoxes"), 6);
+}
+
+void SetListBoxFontSize(int size, QWidget* form) {
+    setFontSizes(size, form, QLatin1String("listbox"), QLatin1String("combobox"), QString(), 6);
+}
+
+void SetCommandButtonFontSize(int size, QWidget* form) {
+    setFontSizes(size, form, QLatin1String("commandbutton"), QLatin1String(),
+                 QStringLiteral("ComboBox_FontSizeCommandButtons"), 9);
+}
+
+void FocusAndScrollToTop(QWidget* control, QWidget*) {
+    if (control == nullptr || controlText(control).isEmpty())
+        return;
+    control->setFocus();
+    // The caret is moved directly rather than by a Ctrl+Home keystroke, so the box
+    // shows its beginning also while its window is not the active one.
+    if (auto* lineEdit = qobject_cast<QLineEdit*>(control)) {
+        lineEdit->setCursorPosition(0);
+    } else if (auto* textEdit = qobject_cast<QTextEdit*>(control)) {
+        textEdit->moveCursor(QTextCursor::Start);
+        scrollToTop(textEdit);
+    } else if (auto* plainTextEdit = qobject_cast<QPlainTextEdit*>(control)) {
+        plainTextEdit->moveCursor(QTextCursor::Start);
+        scrollToTop(plainTextEdit);
+    }
+}
+
+QString ValidateNumericInput(QLineEdit* control, int minimum, int maximum, int defaultValue, int warnBelow,
+                             const QString& suffix) {
+    if (control == nullptr)
+        return {};
+    const QString text = control->text();
+    bool converted = false;
+    double number = QLocale().toDouble(text, &converted);
+    if (!converted)
+        number = leadingNumber(text);
+    const qint32 value = roundToInt32(number);
+
+    if (!converted && value == 0 && !text.startsWith(QLatin1Char('0'))) {
+        showInputError(QStringLiteral("InputNotValid"),
+                       {QString::number(minimum), QString::number(maximum), QString::number(defaultValue)});
+        control->setText(QString::number(defaultValue));
+    } else if (value < minimum) {
+        control->setText(QString::number(minimum));
+    } else if (warnBelow != 0 && value < warnBelow) {
+        showInputError(QStringLiteral("VerySmall"), {QString::number(warnBelow)});
+        control->setText(QString::number(value));
+    } else {
+        control->setText(QString::number(maximum != 0 && value > maximum ? maximum : value));
+    }
+    control->setText(control->text() + suffix);
+    return control->text();
+}
+
+} // namespace Miscelleanous

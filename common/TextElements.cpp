@@ -1,0 +1,470 @@
+#include "common/TextElements.h"
+
+#include "common/Directories.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextTableData.h"
+#include "common/Unicode.h"
+#include "common/Variables.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QListWidget>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <array>
+
+namespace TextElements {
+
+namespace {
+
+const QString CR = QStringLiteral("\r");
+const QString CRLF = QStringLiteral("\r\n");
+const QString LineBreakMark = QStringLiteral("{p}");
+
+struct State {
+    TextTable table;
+    bool loaded = false;
+    int loadedLanguage = 0;
+    // A lookup made while the table loads (the title of a language-file failure
+    // message) must read the table as it stands instead of loading it again.
+    bool loading = false;
+    // Titles per language, so a change of the interface language changes them too.
+    QHash<int, std::array<QString, 3>> titles;
+    int currentMenuLanguage = 0;
+    QString messageText;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+QString lookUp(const TextTable& table, const QString& group, const QString& key) {
+    for (const TextGroup& g : table.Groups) {
+        if (g.Name != group)
+            continue;
+        for (int i = g.FirstIndex; i <= g.LastIndex; ++i) {
+            const TextElement& e = table.Elements.at(i);
+            if (e.Key != key)
+                continue;
+            QString text = e.Text;
+            text.replace(LineBreakMark, CR);
+            return text.isEmpty() ? key : text;
+        }
+        break;
+    }
+    const qsizetype underscore = key.indexOf(u'_');
+    return underscore < 0 ? key : key.mid(underscore + 1);
+}
+
+TextElement* findElement(TextTable& table, const QString& group, const QString& key) {
+    for (const TextGroup& g : table.Groups) {
+        if (g.Name != group)
+            continue;
+        for (int i = g.FirstIndex; i <= g.LastIndex; ++i) {
+            if (table.Elements[i].Key == key)
+                return &table.Elements[i];
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+void beginGroup(const QString& name, TextTable& table) {
+    if (table.Groups.size() >= MaxGroups)
+        return;
+    const int next = int(table.Elements.size());
+    table.Groups.append(TextGroup{name, next, next - 1});
+}
+
+QString helpFilesNotFoundEnglish(const char* builtIn) {
+    return QString::fromUtf8(builtIn) + u'"' + Directories::GetProgramDir() + QStringLiteral("\" !");
+}
+
+// Lines of a language file: CR LF, a lone CR and a lone LF all end a line, so a
+// file saved by another editor reads the same.
+QStringList splitLines(const QString& text) {
+    QString normalized = text;
+    normalized.replace(CRLF, QStringLiteral("\n"));
+    normalized.replace(u'\r', u'\n');
+    return normalized.split(u'\n');
+}
+
+// Blanks only: a tab at either end belongs to the line.
+QString trimBlanks(const QString& line) {
+    qsizetype first = 0;
+    qsizetype last = line.size();
+    while (first < last && line.at(first) == u' ')
+        ++first;
+    while (last > first && line.at(last - 1) == u' ')
+        --last;
+    return line.mid(first, last - first);
+}
+
+bool isGroupLine(const QString& line) {
+    return line.startsWith(QStringLiteral("<<")) && line.endsWith(QStringLiteral(">>"));
+}
+
+QString decodeLanguageFile(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE"))
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                                  (bytes.size() - 2) / 2);
+    if (bytes.startsWith("\xFE\xFF")) {
+        QString text;
+        text.reserve((bytes.size() - 2) / 2);
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
+            text.append(QChar(char16_t((uchar(bytes[i]) << 8) | uchar(bytes[i + 1]))));
+        return text;
+    }
+    return Unicode::AnsiToUnicode(bytes);
+}
+
+QString fileNameOf(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+// The module's own message string: a caller may be preparing MessageText meanwhile.
+void showMessage(const QString& text, int style, const QString& title) {
+    static QString message;
+    message = text;
+    MessageBoxUnicode::MsgBoxW(message, style, title);
+}
+
+// The id that a given header's "LanguageID" line must show, written in place.
+void updateLanguageIdLine(QString& header, int languageId) {
+    const QString id = QString::number(languageId);
+    const QString word = QStringLiteral("languageid");
+    const qsizetype at = header.indexOf(word, 0, Qt::CaseInsensitive);
+    if (at >= 0) {
+        const qsizetype end = at + word.size();
+        const qsizetype cr = header.indexOf(u'\r', end);
+        if (cr >= 0)
+            header.replace(end, cr - end, QStringLiteral(": ") + id);
+        else
+            header = header.left(end) + QStringLiteral(": ") + id;
+        return;
+    }
+    const QString banner = QStringLiteral("treva.net language file");
+    const qsizetype bannerAt = header.indexOf(banner, 0, Qt::CaseInsensitive);
+    if (bannerAt >= 0)
+        header.insert(bannerAt + banner.size(), QStringLiteral("\rLanguageID: ") + id);
+    else
+        header.prepend(QStringLiteral("LanguageID: ") + id + CRLF);
+}
+
+QString newFileHeader(int languageId) {
+    const QLocale locale;
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime time = now.time();
+    const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    const QString clock = QStringLiteral("%1:%2:%3 %4")
+                              .arg(hour12, 2, 10, QLatin1Char('0'))
+                              .arg(time.minute(), 2, 10, QLatin1Char('0'))
+                              .arg(time.second(), 2, 10, QLatin1Char('0'))
+                              .arg(time.hour() < 12 ? locale.amText() : locale.pmText());
+    QString header = QStringLiteral("Treva.net language file") + CRLF;
+    if (languageId > 0)
+        header += QStringLiteral("LanguageID: ") + QString::number(languageId) + CRLF;
+    header += QStringLiteral("Translator: ") + Directories::GetUserDisplayName() + CRLF;
+    header += QStringLiteral("Creation time: ") + now.date().toString(QStringLiteral("dd.MM.yyyy")) + u' ' +
+              clock + CRLF;
+    header += QStringLiteral("Notes:") + CRLF;
+    return header;
+}
+
+// A text never spans lines in the file, whatever line break it holds.
+QString oneLine(QString text) {
+    text.replace(CRLF, LineBreakMark);
+    text.replace(u'\r', LineBreakMark);
+    text.replace(u'\n', LineBreakMark);
+    return text;
+}
+
+QString languageFileContent(const TextTable& table, const QString& header, int languageId) {
+    QString content;
+    if (header.isEmpty())
+        content = newFileHeader(languageId) + CRLF + CRLF;
+    else
+        content = header + CRLF + CRLF;
+    for (const TextGroup& g : table.Groups) {
+        content += QStringLiteral("<<") + g.Name + QStringLiteral(">>") + CRLF + CRLF;
+        for (int i = g.FirstIndex; i <= g.LastIndex; ++i) {
+            const TextElement& e = table.Elements.at(i);
+            content += e.Key + u'=' + oneLine(e.Text) + CRLF;
+        }
+        content += CRLF + CRLF;
+    }
+    return content;
+}
+
+} // namespace
+
+QString GetText(int language, const QString& group, const QString& key, const QString& fileName,
+                bool forceReload) {
+    State& s = state();
+    if (!s.loading && (forceReload || !s.loaded || s.loadedLanguage != language)) {
+        s.loading = true;
+        QString file = fileName;
+        QString header;
+        QString report;
+        LoadTextElements(language, file, s.table, header, report);
+        s.loading = false;
+        s.loaded = true;
+        s.loadedLanguage = language;
+        s.titles.clear();
+    }
+    return lookUp(s.table, group, key);
+}
+
+QString GetMsgBoxTitle(int kind, int language) {
+    static const char* const keys[] = {"Info", "Question", "Error"};
+    if (kind < 0 || kind > 2)
+        return QString();
+    State& s = state();
+    if (const auto cached = s.titles.constFind(language); cached != s.titles.cend())
+        return cached->at(kind);
+    std::array<QString, 3> titles;
+    for (int i = 0; i < 3; ++i)
+        titles[i] = GetText(language, QStringLiteral("MsgBoxTitles"), QString::fromLatin1(keys[i]));
+    // Titles read while the table is still loading come from a half-built table.
+    if (!s.loading)
+        s.titles.insert(language, titles);
+    return titles[kind];
+}
+
+void LoadTextElements(int language, QString& fileName, TextTable& table, QString& header, QString& report) {
+    table = TextTable{};
+    if (language < 2) {
+        FillDefaultTexts(language, table);
+        return;
+    }
+    FillDefaultTexts(0, table);
+    if (fileName.isEmpty()) {
+        fileName =
+            GetLanguageFilesDir() + u'/' +
+            Variables::GetSetting(8, QStringLiteral("General"), QStringLiteral("MenuLanguageFile"), QString())
+                .toString() +
+            QStringLiteral(".lng");
+    }
+    TextTable working = table;
+    for (TextElement& e : working.Elements)
+        e.Text.clear();
+    ReadLanguageFile(fileName, working, header, report);
+    if (!report.isEmpty())
+        return;
+    for (const TextGroup& g : table.Groups) {
+        for (int i = g.FirstIndex; i <= g.LastIndex; ++i) {
+            const QString& text = working.Elements.at(i).Text;
+            if (!text.isEmpty())
+                table.Elements[i].Text = text;
+            else
+                report += g.Name + QStringLiteral(": ") + table.Elements.at(i).Key + CR;
+        }
+    }
+}
+
+void FillDefaultTexts(int language, TextTable& table) {
+    for (const TextTableData::Group& group : TextTableData::BuiltInGroups()) {
+        beginGroup(QString::fromUtf8(group.Name), table);
+        for (const TextTableData::Row& row : group.Rows) {
+            const QString key = QString::fromUtf8(row.Key);
+            // The English text names the program folder of the moment.
+            const QString english = key == u"HelpFilesNotFound" ? helpFilesNotFoundEnglish(row.English)
+                                                                : QString::fromUtf8(row.English);
+            AddTextElement(key, english, QString::fromUtf8(row.German), table, language);
+        }
+    }
+}
+
+void AddTextElement(const QString& key, const QString& english, const QString& german, TextTable& table,
+                    int language) {
+    if (table.Elements.size() >= MaxElements)
+        return;
+    const QString text = language == 0 ? english : language == 1 ? german : QString();
+    table.Elements.append(TextElement{key, text});
+    if (!table.Groups.isEmpty())
+        table.Groups.last().LastIndex = int(table.Elements.size()) - 1;
+}
+
+void StoreTextElement(const QString& group, const QString& key, QString& text, TextTable& table,
+                      bool overwrite) {
+    TextElement* element = findElement(table, group, key);
+    if (!element || (!overwrite && !element->Text.isEmpty()))
+        return;
+    text.replace(CRLF, LineBreakMark);
+    text.replace(u'\r', LineBreakMark);
+    element->Text = text;
+}
+
+void NewTextElementTable(TextTable& table) {
+    table = TextTable{};
+    FillDefaultTexts(0, table);
+    for (TextElement& e : table.Elements)
+        e.Text.clear();
+}
+
+QString GetLanguageFilesDir() {
+    return Directories::GetProgramDir() + QStringLiteral("/LanguageFiles");
+}
+
+bool EnsureLanguageFilesDir() {
+    const QString dir = GetLanguageFilesDir();
+    if (!QFileInfo::exists(dir))
+        QDir().mkpath(dir);
+    return QFileInfo(dir).isDir();
+}
+
+void ReadLanguageFile(const QString& path, TextTable& table, QString& header, QString& error) {
+    const QString folder = GetLanguageFilesDir();
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        error = QStringLiteral("File does not exist");
+        Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("MenuLanguage"),
+                               QStringLiteral("0"));
+        showMessage(
+            QStringLiteral("The language file \"") + fileNameOf(path) +
+                QStringLiteral("\" does not exist in directory \"") + folder + QStringLiteral("\".") + CR +
+                CR +
+                QStringLiteral("As menu language \"English\" will be set. To choose another language go "
+                               "to the \"Settings\" tab."),
+            16, GetMsgBoxTitle(TitleError, CurrentMenuLanguage()));
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("File in use or not a text file");
+        Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("MenuLanguage"),
+                               QStringLiteral("0"));
+        showMessage(
+            QStringLiteral("Error while opening language file \"") + fileNameOf(path) +
+                QStringLiteral("\" in directory \"") + folder + QStringLiteral("\".") + CR + CR +
+                QStringLiteral("The file is either used by another program, or it is not a text file "
+                               "(ASCII or Unicode).") +
+                CR + CR +
+                QStringLiteral("As menu language \"English\" will be set. To choose another language open "
+                               "the dialog \"General options\"."),
+            16, QStringLiteral("Menu language error"));
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = QStringLiteral("Error opening file");
+        showMessage(file.errorString(), 16, QString());
+        return;
+    }
+    if (bytes.isEmpty()) {
+        error = QStringLiteral("File empty");
+        return;
+    }
+
+    bool inHeader = true;
+    QString group;
+    for (const QString& rawLine : splitLines(decodeLanguageFile(bytes))) {
+        const QString line = trimBlanks(rawLine);
+        if (line.isEmpty())
+            continue;
+        if (isGroupLine(line)) {
+            inHeader = false;
+            group = line.mid(2, line.size() - 4);
+            continue;
+        }
+        if (inHeader) {
+            header += line + CRLF;
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        QString text = line.mid(equals + 1);
+        if (!text.isEmpty())
+            StoreTextElement(group, trimBlanks(line.left(equals)), text, table, false);
+    }
+}
+
+bool WriteLanguageFile(int language, const QString& path, const TextTable& table, QString& header,
+                       int languageId) {
+    if (!header.isEmpty())
+        updateLanguageIdLine(header, languageId);
+    const QString content = languageFileContent(table, header, languageId);
+
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.reserve(2 + content.size() * 2);
+    for (const QChar c : content) {
+        const char16_t unit = c.unicode();
+        bytes.append(char(unit & 0xFF));
+        bytes.append(char(unit >> 8));
+    }
+
+    // Saved whole or not at all: a failure leaves the former file as it was.
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    showMessage(GetText(language, QStringLiteral("TextElements"), QStringLiteral("OpenFileError")) + CR + CR +
+                    file.errorString(),
+                16, GetMsgBoxTitle(TitleError, language));
+    return false;
+}
+
+QStringList MenuLanguageEntries() {
+    QStringList entries{QStringLiteral("English"), QStringLiteral("Deutsch")};
+    const QDir dir(GetLanguageFilesDir());
+    if (!dir.exists())
+        return entries;
+    for (const QString& name : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot >= 0 && name.mid(dot + 1) == u"lng")
+            entries.append(name.left(dot));
+    }
+    return entries;
+}
+
+int MenuLanguagePosition(int language, const QStringList& entries) {
+    if (language < 2)
+        return language >= 0 && language < entries.size() ? language : 0;
+    const QString file =
+        Variables::GetSetting(8, QStringLiteral("General"), QStringLiteral("MenuLanguageFile"), QString())
+            .toString();
+    int position = 0;
+    for (int i = 2; i < entries.size(); ++i) {
+        if (entries.at(i).compare(file, Qt::CaseInsensitive) == 0)
+            position = i;
+    }
+    return position;
+}
+
+void FillMenuLanguageList(int language, QComboBox* list) {
+    const QStringList entries = MenuLanguageEntries();
+    list->clear();
+    list->addItems(entries);
+    list->setCurrentIndex(MenuLanguagePosition(language, entries));
+}
+
+void FillMenuLanguageList(int language, QListWidget* list) {
+    const QStringList entries = MenuLanguageEntries();
+    list->clear();
+    list->addItems(entries);
+    list->setCurrentRow(MenuLanguagePosition(language, entries));
+}
+
+int CurrentMenuLanguage() {
+    return state().currentMenuLanguage;
+}
+
+void SetCurrentMenuLanguage(int language) {
+    state().currentMenuLanguage = language;
+}
+
+QString& MessageText() {
+    return state().messageText;
+}
+
+void ResetState() {
+    state() = State{};
+}
+
+} // namespace TextElements

@@ -1,0 +1,248 @@
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "service/DialogUnloading.h"
+#include "service/LocalArchives.h"
+#include "service/RequestDocuments.h"
+#include "transport/RAS.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+template <typename Control>
+Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* control = new Control(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QWidget* AddPage(QTabWidget* pages, const char* name) {
+    auto* page = new QWidget(pages);
+    page->setObjectName(QString::fromLatin1(name));
+    pages->addTab(page, QString::fromLatin1(name));
+    return page;
+}
+
+} // namespace
+
+TrevaMain::TrevaMain(QWidget* parent) : QWidget(parent) {
+    setObjectName("TrevaMain");
+    setWindowTitle("Treva.NET");
+    BuildControls();
+}
+
+TrevaMain::~TrevaMain() = default;
+
+void TrevaMain::BuildControls() {
+    resize(800, 600);
+    MultiPage1 = Place<QTabWidget>(this, "MultiPage1", 0, 0, 800, 600);
+    Page_Ask = AddPage(MultiPage1, "Ask");
+    Page_Answer = AddPage(MultiPage1, "Answer");
+    Page_MyHistory = AddPage(MultiPage1, "MyHistory");
+    Page_Settings = AddPage(MultiPage1, "Settings");
+    Page_Statistics = AddPage(MultiPage1, "Statistics");
+
+    TextBox_MorvLoginID = Place<QLineEdit>(Page_Settings, "TextBox_MorvLoginID", 12, 24, 180, 22);
+    TextBox_Password = Place<QLineEdit>(Page_Settings, "TextBox_Password", 12, 60, 180, 22);
+    TextBox_Password->setEchoMode(QLineEdit::Password);
+    TextBox_Name = Place<QLineEdit>(Page_Settings, "TextBox_Name", 220, 24, 180, 22);
+    TextBox_Email = Place<QLineEdit>(Page_Settings, "TextBox_Email", 220, 60, 180, 22);
+    OptionButton_Winsock = Place<QRadioButton>(Page_Settings, "OptionButton_Winsock", 430, 24, 160, 22);
+    OptionButton_InternetExplorer =
+        Place<QRadioButton>(Page_Settings, "OptionButton_InternetExplorer", 430, 48, 160, 22);
+    OptionButton_Winsock->setChecked(true);
+    ComboBox_Server = Place<QComboBox>(Page_Settings, "ComboBox_Server", 430, 84, 160, 22);
+    ComboBox_Server->setEditable(true);
+    ComboBox_Server->setVisible(false);
+    ListBox_AvailableRAS = Place<QListWidget>(Page_Settings, "ListBox_AvailableRAS", 12, 110, 250, 90);
+    CheckBox_AutoDialIn = Place<QCheckBox>(Page_Settings, "CheckBox_AutoDialIn", 12, 206, 250, 22);
+    CheckBox_AutoHangUp = Place<QCheckBox>(Page_Settings, "CheckBox_AutoHangUp", 12, 230, 250, 22);
+}
+
+// ---- Service round trip ----
+
+bool TrevaMain::LoginCheck() {
+    return ServiceExchange::LoginCheck(*this);
+}
+
+QDomDocument TrevaMain::ConnectToMorv(QString& XMLText, const QString& Mode, bool HTTPCompress) {
+    return ServiceExchange::ConnectToMorv(*this, XMLText, Mode, HTTPCompress);
+}
+
+bool TrevaMain::PrepareMorvConnection(QString& Content, const QString& Mode, bool HTTPCompress) {
+    return ServiceExchange::PrepareMorvConnection(*this, Content, Mode, HTTPCompress);
+}
+
+bool TrevaMain::Connect() {
+    return ServiceExchange::Connect(*this);
+}
+
+void TrevaMain::RetrieveConnectionResults(QDomDocument& DOMReply, int& ErrorCode) {
+    ServiceExchange::RetrieveConnectionResults(*this, DOMReply, ErrorCode);
+}
+
+void TrevaMain::CheckForCriticalChar(const QString& InputString) {
+    ServiceExchange::CheckForCriticalChar(InputString);
+}
+
+// ---- Request documents ----
+
+QDomDocument TrevaMain::CreateXMLHeader(const QString& Typ, const QString& DownloadMode) {
+    return RequestDocuments::CreateXMLHeader(
+        Typ, DownloadMode, {TextBox_Name->text(), TextBox_Email->text(), DOMTranslationEngines});
+}
+
+void TrevaMain::InsertXMLQuestion(QDomDocument& XMLDoc, qint32 Anfragenummer, const QString& DataID,
+                                  bool SingleMode, bool QuestionToAnswerMode) {
+    QDomElement source;
+    if (SingleMode && QuestionToAnswerMode)
+        source = ActiveQuestionToAnswerNode;
+    else if (SingleMode)
+        source = NewQuestionEnteredNode;
+    else
+        source = DOM_XML_parser::GetXMLNode(NewQuestionsNode, "question." + QString::number(Anfragenummer));
+    RequestDocuments::InsertXMLQuestion(XMLDoc, source, DataID, SingleMode && QuestionToAnswerMode);
+}
+
+void TrevaMain::InsertXMLQuestionUpdate(QDomDocument& XMLDoc, const QString& Term, const QString& TrevaID) {
+    RequestDocuments::InsertXMLQuestionUpdate(XMLDoc, Term, TrevaID);
+}
+
+// ---- Local archives ----
+
+QDomDocument TrevaMain::MakeNewXMLDatabase(const QString& FilePath, const QString& ContentType) {
+    QString error;
+    return LocalArchives::MakeNewXMLDatabase(FilePath, ContentType, error);
+}
+
+void TrevaMain::CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderType,
+                                const QString& HeaderVersion, const QString& DOMFilePath) {
+    QString error;
+    LocalArchives::CheckDOMAndMake(DOMObject, HeaderType, HeaderVersion, DOMFilePath, error);
+}
+
+bool TrevaMain::CloseDialog(bool UnloadDialog) {
+    ClosingDown = true;
+
+    // The size is kept in twips (20 to a point), written in the user's number format.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const QRect frame = frameGeometry();
+    Variables::SaveSetting("General", "TrevaDialogHeight",
+                           locale.toString(frame.height() * 72.0 * 20.0 / logicalDpiY(), 'g', 7));
+    Variables::SaveSetting("General", "TrevaDialogWidth",
+                           locale.toString(frame.width() * 72.0 * 20.0 / logicalDpiX(), 'g', 7));
+
+    QDomDocument* const archives[] = {&DOMTrevaGroups,  &DOMTranslationEngines, &DOMSearchEngines,
+                                      &DOMNewQuestions, &DOMQuestionsToAnswer,  &DOMMyQuestions,
+                                      &DOMMyAnswers};
+    const QString errorWord =
+        TextElements::GetText(TextElements::CurrentMenuLanguage(), "MsgBoxTitles", "Error");
+    QStringList failed;
+    for (int i = 0; i < LocalArchives::Archives().size(); ++i) {
+        // An archive that was never loaded holds nothing to lose.
+        if (archives[i]->isNull())
+            continue;
+        const QString fileName = LocalArchives::Archives()[i].fileName;
+        QString error;
+        if (!LocalArchives::SaveArchiveFile(*archives[i], fileName, error))
+            failed << errorWord + ": " + fileName + ": " + error;
+    }
+
+    // The user is told once which archives are not saved, and the window stays open so that
+    // nothing is lost unseen; closing again with the same failures closes all the same.
+    if (!failed.isEmpty() && failed != UnsavedArchives) {
+        UnsavedArchives = failed;
+        ClosingDown = false;
+        MessageBoxUnicode::MsgBoxW(
+            failed.join("\r"), 16,
+            TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));
+        return false;
+    }
+
+    for (QDomDocument* document : archives)
+        *document = QDomDocument();
+    DOMNewQuestionsEntered = DOMAskersQuestions = DOMAnswerersAnswers = DOMVotersAnswers = QDomDocument();
+    // Nodes keep their documents alive; they go with them.
+    for (QDomElement* node :
+         {&TrevaGroupsNode, &TranslationEnginesNode, &SearchEnginesNode, &NewQuestionsNode, &MyQuestionsNode,
+          &QuestionsToAnswerNode, &MyAnswersNode, &NewQuestionEnteredNode, &ActiveNewQuestionNode,
+          &ActiveQuestionToAnswerNode, &ActiveAnswerNodeQuesToAns, &ActiveMyQuestionNode,
+          &ActiveAnswerNodeMyQues, &ActiveMyAnswerNode, &ActiveAnswerNodeMyAns, &TrevaSearchResultsNode,
+          &InternetTranslationResultsNode, &InternetSearchResultsNode})
+        *node = QDomElement();
+    AnswerNodesAsk.clear();
+
+    if (UnloadDialog)
+        close();
+    return true;
+}
+
+void TrevaMain::SaveDOM(QDomDocument DOMObject, const QString& FileName) {
+    LocalArchives::SaveDOM(DOMObject, FileName);
+}
+
+void TrevaMain::closeEvent(QCloseEvent* event) {
+    // Closing through the close button has saved already; a close request of its own saves now.
+    if (!ClosingDown && !CloseDialog(false)) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// ---- Dialog unloading ----
+
+void TrevaMain::UnloadDialog(const QString& DialogName) {
+    DialogUnloading::UnloadDialog(DialogName);
+}
+
+// ---- What the transport and the service exchange need of the window ----
+
+bool TrevaMain::InternetExplorerSelected() const {
+    return OptionButton_InternetExplorer->isChecked();
+}
+
+void TrevaMain::InitializeRAS() {
+    CheckBox_AutoDialIn->setChecked(Variables::GetSetting(11, "RAS", "AutoDialIn", "0").toBool());
+    CheckBox_AutoHangUp->setChecked(Variables::GetSetting(11, "RAS", "AutoHangUp", "1").toBool());
+    RAS::SetStandardRASName(Variables::GetSetting(8, "RAS", "StandardRAS", QString()).toString());
+    RAS::ListRASEntries(ListBox_AvailableRAS, RAS::StandardRASName());
+}
+
+void TrevaMain::SetFocusToControl(const QString& controlName) {
+    if (auto* control = findChild<QWidget*>(controlName))
+        control->setFocus();
+}
+
+void TrevaMain::SetCurrentDialogName(const QString& name) {
+    CurrentDialogName = name;
+}
+
+QString TrevaMain::LoginNameText() const {
+    return TextBox_MorvLoginID->text();
+}
+
+QString TrevaMain::PasswordText() const {
+    return TextBox_Password->text();
+}
+
+QString TrevaMain::ServerSelectorText() const {
+    return ComboBox_Server->currentText();
+}
+
+void TrevaMain::ShowSettingsPage() {
+    MultiPage1->setCurrentIndex(SettingsPage);
+}

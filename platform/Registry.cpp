@@ -1,0 +1,488 @@
+#include "platform/Registry.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <utility>
+
+// File format, one file per root, UTF-8:
+//
+//   [Software\Treva.net1\General]
+//   "SuccessMessage"=sz:"True "
+//   @=sz:"the key's default value"
+//   "Path"=expand_sz:"%HOME%\\bin"
+//   "Flag"=binary:ff,ff
+//   "Count"=dword:00000005
+//
+// Every key has its own header line, parents included. Names and texts are quoted;
+// inside quotes \\, \", \n, \r, \t and \uXXXX (any other control character, and every
+// UTF-16 surrogate) are escaped. A line that does not parse is ignored when reading;
+// before the first write over such a file, the damaged file is kept beside it.
+
+namespace Registry {
+
+namespace {
+
+constexpr int LockTimeoutMs = 10000;
+
+QString rootFileName(Root root) {
+    switch (root) {
+    case Root::ClassesRoot:
+        return QStringLiteral("HKEY_CLASSES_ROOT.reg");
+    case Root::CurrentUser:
+        return QStringLiteral("HKEY_CURRENT_USER.reg");
+    case Root::LocalMachine:
+        return QStringLiteral("HKEY_LOCAL_MACHINE.reg");
+    }
+    return {};
+}
+
+QString rootFilePath(Root root) {
+    return QDir(Folder()).filePath(rootFileName(root));
+}
+
+bool sameName(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Splits a key path at its backslashes, dropping empty steps, so "Software\X\" and
+// "Software\X" name one key. An empty result is the root itself.
+QStringList pathSteps(const QString& path) {
+    return path.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
+}
+
+bool validSteps(const QStringList& steps) {
+    for (const QString& step : steps)
+        for (QChar c : step)
+            if (c.unicode() < 0x20 || c == QLatin1Char('[') || c == QLatin1Char(']'))
+                return false;
+    return true;
+}
+
+bool sameSteps(const QStringList& a, const QStringList& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!sameName(a[i], b[i]))
+            return false;
+    return true;
+}
+
+QString quote(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'\\':
+            out += QLatin1String("\\\\");
+            break;
+        case u'"':
+            out += QLatin1String("\\\"");
+            break;
+        case u'\n':
+            out += QLatin1String("\\n");
+            break;
+        case u'\r':
+            out += QLatin1String("\\r");
+            break;
+        case u'\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || c.isSurrogate())
+                out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+// Reads a quoted text starting at pos (which must be at the opening quote); moves pos
+// behind the closing quote.
+std::optional<QString> unquote(QStringView line, qsizetype& pos) {
+    if (pos >= line.size() || line[pos] != QLatin1Char('"'))
+        return std::nullopt;
+    QString out;
+    for (++pos; pos < line.size(); ++pos) {
+        const QChar c = line[pos];
+        if (c == QLatin1Char('"')) {
+            ++pos;
+            return out;
+        }
+        if (c != QLatin1Char('\\')) {
+            out += c;
+            continue;
+        }
+        if (++pos >= line.size())
+            return std::nullopt;
+        switch (line[pos].unicode()) {
+        case u'\\':
+            out += QLatin1Char('\\');
+            break;
+        case u'"':
+            out += QLatin1Char('"');
+            break;
+        case u'n':
+            out += QLatin1Char('\n');
+            break;
+        case u'r':
+            out += QLatin1Char('\r');
+            break;
+        case u't':
+            out += QLatin1Char('\t');
+            break;
+        case u'u': {
+            if (pos + 4 >= line.size())
+                return std::nullopt;
+            bool ok = false;
+            const uint code = line.mid(pos + 1, 4).toUInt(&ok, 16);
+            if (!ok)
+                return std::nullopt;
+            out += QChar(char16_t(code));
+            pos += 4;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+QString formatValue(const Value& value) {
+    switch (value.type) {
+    case ValueType::String:
+        return QLatin1String("sz:") + quote(value.text);
+    case ValueType::ExpandString:
+        return QLatin1String("expand_sz:") + quote(value.text);
+    case ValueType::Binary:
+        return QLatin1String("binary:") + QString::fromLatin1(value.binary.toHex(','));
+    case ValueType::DWord:
+        return QStringLiteral("dword:%1").arg(value.dword, 8, 16, QLatin1Char('0'));
+    case ValueType::None:
+        break;
+    }
+    return QLatin1String("none:");
+}
+
+std::optional<Value> parseValue(QStringView data) {
+    const auto rest = [&](QLatin1String prefix) { return data.mid(prefix.size()); };
+    if (data.startsWith(QLatin1String("sz:")) || data.startsWith(QLatin1String("expand_sz:"))) {
+        const bool expand = data.startsWith(QLatin1String("expand_sz:"));
+        const QStringView quoted = rest(expand ? QLatin1String("expand_sz:") : QLatin1String("sz:"));
+        qsizetype pos = 0;
+        const auto text = unquote(quoted, pos);
+        if (!text || pos != quoted.size())
+            return std::nullopt;
+        return expand ? Value::ExpandString(*text) : Value::String(*text);
+    }
+    if (data.startsWith(QLatin1String("binary:"))) {
+        const QStringView hex = rest(QLatin1String("binary:"));
+        QByteArray bytes;
+        if (!hex.isEmpty()) {
+            for (QStringView part : hex.split(QLatin1Char(','))) {
+                bool ok = false;
+                const uint byte = part.toUInt(&ok, 16);
+                if (!ok || part.size() != 2 || byte > 0xFF)
+                    return std::nullopt;
+                bytes += char(byte);
+            }
+        }
+        return Value::Binary(bytes);
+    }
+    if (data.startsWith(QLatin1String("dword:"))) {
+        const QStringView hex = rest(QLatin1String("dword:"));
+        bool ok = false;
+        const uint number = hex.toUInt(&ok, 16);
+        if (!ok || hex.size() != 8)
+            return std::nullopt;
+        return Value::DWord(number);
+    }
+    if (data == QLatin1String("none:"))
+        return Value{};
+    return std::nullopt;
+}
+
+// One value line: "name"=data or @=data.
+std::optional<std::pair<QString, Value>> parseValueLine(QStringView line) {
+    QString name;
+    qsizetype pos = 0;
+    if (line.startsWith(QLatin1Char('@'))) {
+        pos = 1;
+    } else {
+        auto quoted = unquote(line, pos);
+        if (!quoted)
+            return std::nullopt;
+        name = std::move(*quoted);
+    }
+    if (pos >= line.size() || line[pos] != QLatin1Char('='))
+        return std::nullopt;
+    auto value = parseValue(line.mid(pos + 1));
+    if (!value)
+        return std::nullopt;
+    return std::make_pair(std::move(name), std::move(*value));
+}
+
+std::optional<QStringList> parseHeader(QStringView line) {
+    if (!line.startsWith(QLatin1Char('[')) || !line.endsWith(QLatin1Char(']')))
+        return std::nullopt;
+    const QStringList steps = pathSteps(line.mid(1, line.size() - 2).toString());
+    if (!validSteps(steps))
+        return std::nullopt;
+    return steps;
+}
+
+// The text of a root's file. A missing file is an empty tree; a file that exists but
+// cannot be read is not, so that no write replaces it with an empty tree.
+struct RootText {
+    QString text;
+    bool readable = true;
+    bool validUtf8 = true;
+};
+
+RootText readRoot(Root root) {
+    QFile file(rootFilePath(root));
+    if (!file.open(QIODevice::ReadOnly))
+        return RootText{{}, !file.exists(), true};
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(file.readAll());
+    return RootText{std::move(text), true, !decoder.hasError()};
+}
+
+struct KeyData {
+    QStringList steps;
+    QList<std::pair<QString, Value>> values;
+
+    void set(const QString& name, const Value& value) {
+        for (auto& entry : values)
+            if (sameName(entry.first, name)) {
+                entry.second = value;
+                return;
+            }
+        values.append({name, value});
+    }
+
+    bool remove(const QString& name) {
+        return values.removeIf([&](const auto& entry) { return sameName(entry.first, name); }) > 0;
+    }
+};
+
+// The whole tree of one root, for writing.
+struct Tree {
+    QList<KeyData> keys;
+    bool damaged = false;
+
+    static Tree parse(const QString& text) {
+        Tree tree;
+        KeyData* current = nullptr;
+        for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+            if (line.endsWith(QLatin1Char('\r')))
+                line.chop(1);
+            if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+                continue;
+            if (line.startsWith(QLatin1Char('['))) {
+                const auto steps = parseHeader(line);
+                if (!steps) {
+                    tree.damaged = true;
+                    current = nullptr;
+                    continue;
+                }
+                current = tree.ensure(*steps);
+                continue;
+            }
+            auto entry = current ? parseValueLine(line) : std::nullopt;
+            if (!entry) {
+                tree.damaged = true;
+                continue;
+            }
+            current->set(entry->first, entry->second);
+        }
+        return tree;
+    }
+
+    KeyData* find(const QStringList& steps) {
+        for (KeyData& key : keys)
+            if (sameSteps(key.steps, steps))
+                return &key;
+        return nullptr;
+    }
+
+    // Creates the key and its missing parents.
+    KeyData* ensure(const QStringList& steps) {
+        for (qsizetype n = 1; n < steps.size(); ++n)
+            if (!find(steps.mid(0, n)))
+                keys.append(KeyData{steps.mid(0, n), {}});
+        if (KeyData* key = find(steps))
+            return key;
+        keys.append(KeyData{steps, {}});
+        return &keys.last();
+    }
+
+    QString format(Root root) const {
+        QString out =
+            QLatin1String("; Treva.NET registry: ") + rootFileName(root).chopped(4) + QLatin1Char('\n');
+        for (const KeyData& key : keys) {
+            out += QLatin1String("\n[") + key.steps.join(QLatin1Char('\\')) + QLatin1String("]\n");
+            for (const auto& [name, value] : key.values)
+                out += (name.isEmpty() ? QStringLiteral("@") : quote(name)) + QLatin1Char('=') +
+                       formatValue(value) + QLatin1Char('\n');
+        }
+        return out;
+    }
+};
+
+// Finds one value by scanning the file text for the key's header, without building the
+// tree: reads are the common case and must stay cheap.
+enum class Lookup { NoKey, NoValue, Found };
+
+// With no name, only tells whether the key exists.
+Lookup lookup(const QString& text, const QStringList& steps, const QString* name, Value* found) {
+    bool inKey = false;
+    bool keySeen = steps.isEmpty();
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('['))) {
+            const auto header = parseHeader(line);
+            inKey = header && sameSteps(*header, steps);
+            if (inKey && !name)
+                return Lookup::NoValue;
+            keySeen = keySeen || inKey;
+            continue;
+        }
+        if (!inKey || !name)
+            continue;
+        auto entry = parseValueLine(line);
+        if (entry && sameName(entry->first, *name)) {
+            *found = std::move(entry->second);
+            return Lookup::Found;
+        }
+    }
+    return keySeen ? Lookup::NoValue : Lookup::NoKey;
+}
+
+bool keyExists(Root root, const QStringList& steps) {
+    return lookup(readRoot(root).text, steps, nullptr, nullptr) != Lookup::NoKey;
+}
+
+// Runs a change of the tree under the root's lock, and writes the file when the change
+// reports that it changed something. Returns what the change returned, or false when
+// the file could not be written.
+template <typename Change> bool modify(Root root, Change change) {
+    const QString folder = Folder();
+    if (!QDir().mkpath(folder))
+        return false;
+    QLockFile lock(QDir(folder).filePath(rootFileName(root) + QLatin1String(".lock")));
+    if (!lock.tryLock(LockTimeoutMs))
+        return false;
+    const QString path = rootFilePath(root);
+    const RootText current = readRoot(root);
+    if (!current.readable)
+        return false;
+    Tree tree = Tree::parse(current.text);
+    tree.damaged = tree.damaged || !current.validUtf8;
+    bool changed = false;
+    const bool result = change(tree, changed);
+    if (!changed)
+        return result;
+    if (tree.damaged) {
+        const QString keep = path + QLatin1String(".damaged-") +
+                             QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+        if (!QFile::copy(path, keep))
+            return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(tree.format(root).toUtf8());
+    return file.commit() && result;
+}
+
+} // namespace
+
+Value Value::String(const QString& text) {
+    return Value{ValueType::String, text, {}, 0};
+}
+Value Value::ExpandString(const QString& text) {
+    return Value{ValueType::ExpandString, text, {}, 0};
+}
+Value Value::Binary(const QByteArray& bytes) {
+    return Value{ValueType::Binary, {}, bytes, 0};
+}
+Value Value::DWord(quint32 number) {
+    return Value{ValueType::DWord, {}, {}, number};
+}
+
+QString Folder() {
+    const QString configured = qEnvironmentVariable("TREVANET_REGISTRY");
+    if (!configured.isEmpty())
+        return configured;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Treva.NET/registry"));
+}
+
+std::optional<Key> Key::Open(Root root, const QString& path) {
+    const QStringList steps = pathSteps(path);
+    if (!validSteps(steps) || !keyExists(root, steps))
+        return std::nullopt;
+    return Key(root, path);
+}
+
+std::optional<Key> Key::Create(Root root, const QString& path) {
+    const QStringList steps = pathSteps(path);
+    if (!validSteps(steps))
+        return std::nullopt;
+    if (steps.isEmpty() || keyExists(root, steps))
+        return Key(root, path);
+    const bool created = modify(root, [&](Tree& tree, bool& changed) {
+        if (!tree.find(steps)) {
+            tree.ensure(steps);
+            changed = true;
+        }
+        return true;
+    });
+    if (!created)
+        return std::nullopt;
+    return Key(root, path);
+}
+
+std::optional<Value> Key::Query(const QString& name) const {
+    Value value;
+    if (lookup(readRoot(m_root).text, pathSteps(m_path), &name, &value) != Lookup::Found)
+        return std::nullopt;
+    return value;
+}
+
+bool Key::SetValue(const QString& name, const Value& value) const {
+    const QStringList steps = pathSteps(m_path);
+    return modify(m_root, [&](Tree& tree, bool& changed) {
+        KeyData* key = steps.isEmpty() ? tree.ensure(steps) : tree.find(steps);
+        if (!key)
+            return false;
+        key->set(name, value);
+        changed = true;
+        return true;
+    });
+}
+
+bool Key::DeleteValue(const QString& name) const {
+    const QStringList steps = pathSteps(m_path);
+    return modify(m_root, [&](Tree& tree, bool& changed) {
+        KeyData* key = tree.find(steps);
+        changed = key && key->remove(name);
+        return changed;
+    });
+}
+
+} // namespace Registry

@@ -1,0 +1,107 @@
+#include "platform/VirtualKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace VirtualKeys {
+
+namespace {
+
+class KeyDownForwarder : public QObject {
+public:
+    KeyDownForwarder(QWidget* window, std::function<void(int, int)> handler)
+        : QObject(window), m_handler(std::move(handler)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A key the focused widget leaves alone travels on to its parents; only the
+        // widget that got it first reports it, so each press is forwarded once.
+        if (event->type() == QEvent::KeyPress) {
+            auto* window = static_cast<QWidget*>(parent());
+            QWidget* focus = QApplication::focusWidget();
+            const bool focusInside = focus != nullptr && (focus == window || window->isAncestorOf(focus));
+            if (watched == focus || (!focusInside && watched == window)) {
+                const auto* key = static_cast<QKeyEvent*>(event);
+                m_handler(KeyCode(*key), ShiftState(key->modifiers()));
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(int, int)> m_handler;
+};
+
+} // namespace
+
+int KeyCode(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        return key; // Qt's codes of letters and digits are their ASCII codes
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        return key;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        return F1 + (key - Qt::Key_F1);
+    switch (key) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
+}
+
+int ShiftState(Qt::KeyboardModifiers modifiers) {
+    int shift = 0;
+    if (modifiers & Qt::ShiftModifier)
+        shift |= ShiftMask;
+    if (modifiers & Qt::ControlModifier)
+        shift |= CtrlMask;
+    if (modifiers & Qt::AltModifier)
+        shift |= AltMask;
+    return shift;
+}
+
+void ForwardKeyDowns(QWidget* window, std::function<void(int keyCode, int shift)> handler) {
+    auto* forwarder = new KeyDownForwarder(window, std::move(handler));
+    window->installEventFilter(forwarder);
+    for (QWidget* widget : window->findChildren<QWidget*>())
+        widget->installEventFilter(forwarder);
+}
+
+} // namespace VirtualKeys

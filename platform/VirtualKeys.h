@@ -1,0 +1,32 @@
+#pragma once
+
+#include <Qt>
+
+#include <functional>
+
+class QKeyEvent;
+class QWidget;
+
+// The platform's key codes and shift states, in which the windows' key handlers
+// (their CommonShortcuts) are written.
+namespace VirtualKeys {
+
+constexpr int F1 = 112;
+
+// Shift-state bits.
+constexpr int ShiftMask = 1;
+constexpr int CtrlMask = 2;
+constexpr int AltMask = 4;
+
+// The key code of the event's key: letters as upper-case ASCII, digits as ASCII,
+// F1 to F24 as 112 to 135, and the usual codes of the editing and cursor keys;
+// 0 for a key without one.
+int KeyCode(const QKeyEvent& event);
+int ShiftState(Qt::KeyboardModifiers modifiers);
+
+// Calls handler once for every key press in window or in any of its widgets
+// existing now, with the key code and the shift state, before the widget itself
+// sees the key.
+void ForwardKeyDowns(QWidget* window, std::function<void(int keyCode, int shift)> handler);
+
+} // namespace VirtualKeys

@@ -1,0 +1,254 @@
+#include "platform/WebBrowser.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+QByteArray charsetOfContentType(const QByteArray& contentType) {
+    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = charset.match(QString::fromLatin1(contentType));
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+}
+
+QByteArray charsetOfMeta(const QByteArray& body) {
+    // Browsers look for the declaration in the first kilobytes only.
+    const QString head = QString::fromLatin1(body.left(4096));
+    static const QRegularExpression meta(QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = meta.match(head);
+    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
+}
+
+QString decodePage(const QByteArray& body, const QByteArray& contentType) {
+    QByteArray charset = charsetOfContentType(contentType);
+    if (charset.isEmpty()) {
+        if (const auto bom = QStringConverter::encodingForData(body, QChar::ByteOrderMark))
+            return QStringDecoder(*bom).decode(body);
+        charset = charsetOfMeta(body);
+    }
+    if (!charset.isEmpty()) {
+        QStringDecoder declared(charset.constData());
+        if (declared.isValid())
+            return declared.decode(body);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(body);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder western("windows-1252");
+    return western.isValid() ? western.decode(body) : QString::fromLatin1(body);
+}
+
+// Position of the first element tag `name` at or after from, or -1. The match
+// must be followed by a character that ends a tag name.
+qsizetype findTag(const QString& page, const QString& name, qsizetype from) {
+    for (qsizetype at = page.indexOf(name, from, Qt::CaseInsensitive); at >= 0;
+         at = page.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+        const qsizetype after = at + name.size();
+        if (after >= page.size())
+            return -1;
+        const QChar next = page.at(after);
+        if (next == u'>' || next == u'/' || next.isSpace())
+            return at;
+    }
+    return -1;
+}
+
+struct ElementSpan {
+    qsizetype outerStart = -1;
+    qsizetype innerStart = -1;
+    qsizetype innerEnd = -1;
+    qsizetype outerEnd = -1;
+    bool found() const { return outerStart >= 0; }
+};
+
+// The span of the first element `tag` of the page; a missing end tag makes the
+// element run to the end, as a browser closes it there.
+ElementSpan findElement(const QString& page, const QString& tag) {
+    ElementSpan span;
+    const qsizetype open = findTag(page, u'<' + tag, 0);
+    if (open < 0)
+        return span;
+    const qsizetype openEnd = page.indexOf(u'>', open);
+    if (openEnd < 0)
+        return span;
+    span.outerStart = open;
+    span.innerStart = openEnd + 1;
+    const QString closeTag = "</" + tag;
+    const qsizetype close = page.indexOf(closeTag, span.innerStart, Qt::CaseInsensitive);
+    if (close < 0) {
+        span.innerEnd = span.outerEnd = page.size();
+        return span;
+    }
+    span.innerEnd = close;
+    const qsizetype closeEnd = page.indexOf(u'>', close);
+    span.outerEnd = closeEnd < 0 ? page.size() : closeEnd + 1;
+    return span;
+}
+
+// Shows a page without touching anything outside it: no local files, no network.
+class PageView : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return QVariant(); }
+};
+
+} // namespace
+
+// All browsers of the process share one network access and cookie jar, as the
+// browser controls of one process share their session.
+QNetworkAccessManager* WebBrowser::Network() {
+    static QPointer<QNetworkAccessManager> network;
+    if (!network) {
+        network = new QNetworkAccessManager(QCoreApplication::instance());
+        network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return network;
+}
+
+WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_view(new PageView(this)) {
+    m_view->setOpenLinks(false);
+    m_view->setOpenExternalLinks(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+}
+
+WebBrowser::~WebBrowser() {
+    Stop();
+}
+
+int WebBrowser::Left() const {
+    return x();
+}
+
+void WebBrowser::SetLeft(int left) {
+    move(left, y());
+}
+
+void WebBrowser::Navigate(const QString& url, int flags, const QString& targetFrame,
+                          const QByteArray& postData, const QString& headers) {
+    Q_UNUSED(flags);
+    Q_UNUSED(targetFrame);
+    Stop();
+    m_page.clear();
+    m_hasDocument = false;
+    m_rendered = false;
+    m_location = QUrl::fromUserInput(url);
+
+    // Only web pages: the page text goes on to scrapers and windows, and local
+    // files or other schemes have no business there.
+    const QString scheme = m_location.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        QTimer::singleShot(0, this, [this, location = m_location] { emit DocumentComplete(location); });
+        return;
+    }
+
+    QNetworkRequest request(m_location);
+    for (const QString& line : headers.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
+        const qsizetype colon = line.indexOf(u':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLatin1();
+        // The network access negotiates and undoes compression itself, as a
+        // browser does; a caller's own Accept-Encoding would leave the body packed.
+        if (name.compare("Accept-Encoding", Qt::CaseInsensitive) == 0)
+            continue;
+        request.setRawHeader(name, line.mid(colon + 1).trimmed().toLatin1());
+    }
+
+    QNetworkAccessManager* network = Network();
+    m_reply = postData.isEmpty() ? network->get(request) : network->post(request, postData);
+    connect(m_reply.data(), &QNetworkReply::downloadProgress, this, &WebBrowser::ProgressChange);
+    connect(m_reply.data(), &QNetworkReply::finished, this, &WebBrowser::onFinished);
+}
+
+void WebBrowser::Stop() {
+    if (!m_reply)
+        return;
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+bool WebBrowser::Busy() const {
+    return !m_reply.isNull();
+}
+
+QUrl WebBrowser::LocationURL() const {
+    return m_location;
+}
+
+bool WebBrowser::HasDocument() const {
+    return m_hasDocument;
+}
+
+void WebBrowser::onFinished() {
+    QNetworkReply* reply = m_reply;
+    if (!reply)
+        return;
+    m_reply = nullptr;
+    reply->deleteLater();
+
+    m_location = reply->url();
+    // A server's own error page is a page like any other; only a navigation that
+    // got no answer at all leaves the browser without a document.
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (answered) {
+        m_page =
+            decodePage(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        m_hasDocument = true;
+    }
+    if (isVisible())
+        render();
+    emit DocumentComplete(m_location);
+}
+
+void WebBrowser::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_rendered)
+        render();
+}
+
+void WebBrowser::render() {
+    m_view->setHtml(m_page);
+    m_rendered = true;
+}
+
+QString WebBrowser::DocumentOuterHtml() const {
+    return m_page;
+}
+
+QString WebBrowser::DocumentInnerHtml() const {
+    const ElementSpan html = findElement(m_page, QStringLiteral("html"));
+    if (!html.found())
+        return m_page;
+    return m_page.mid(html.innerStart, html.innerEnd - html.innerStart);
+}
+
+QString WebBrowser::BodyOuterHtml() const {
+    const ElementSpan body = findElement(m_page, QStringLiteral("body"));
+    if (!body.found())
+        return m_page;
+    return m_page.mid(body.outerStart, body.outerEnd - body.outerStart);
+}
+
+QString WebBrowser::BodyInnerHtml() const {
+    const ElementSpan body = findElement(m_page, QStringLiteral("body"));
+    if (!body.found())
+        return m_page;
+    return m_page.mid(body.innerStart, body.innerEnd - body.innerStart);
+}

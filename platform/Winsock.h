@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QSslSocket;
+
+// The socket control of the transport dialog: an asynchronous TCP client that
+// connects, sends the request, hands over what arrives and reports the end of the
+// connection through four events. For an https address it speaks TLS with the
+// certificate checks on, directly or through an HTTP proxy's tunnel.
+class Winsock : public QObject {
+    Q_OBJECT
+
+public:
+    // The control's states.
+    enum StateValue {
+        sckClosed = 0,
+        sckOpen = 1,
+        sckListening = 2,
+        sckConnectionPending = 3,
+        sckResolvingHost = 4,
+        sckHostResolved = 5,
+        sckConnecting = 6,
+        sckConnected = 7,
+        sckClosing = 8,
+        sckError = 9,
+    };
+
+    // Error numbers of the events.
+    enum ErrorNumber {
+        sckAddressNotAvailable = 10049,
+        sckNetworkUnreachable = 10051,
+        sckConnectionReset = 10054,
+        sckTimedout = 10060,
+        sckConnectionRefused = 10061,
+        sckHostNotFound = 11001,
+        sckSecureChannelFailed = 12175, // TLS handshake or certificate check failed
+        sckProxyFailed = 12186,         // the proxy refused or broke the tunnel
+        sckUnexpected = 10000,
+    };
+
+    explicit Winsock(QObject* parent = nullptr);
+    ~Winsock() override;
+
+    // Ends any connection at once; no event follows for it.
+    void Close();
+
+    // Connects to host and port. With `secure` the connection speaks TLS to `host`
+    // (the server name checked against its certificate). A non-empty proxyHost makes a
+    // secure connection go through that HTTP proxy's CONNECT tunnel, with Basic
+    // credentials when both are given. An invalid port or an empty host ends in the
+    // Error event, never in an exception.
+    void Connect(const QString& host, int port, bool secure = false, const QString& proxyHost = QString(),
+                 int proxyPort = 0, const QString& proxyUser = QString(), const QString& proxyPassword = QString());
+
+    // Sends bytes over the connected socket.
+    void SendData(const QByteArray& data);
+
+    // Takes every byte that has arrived and not been taken yet.
+    QByteArray GetData();
+
+    int State() const;
+
+signals:
+    void ConnectEvent();
+    void DataArrival(qint64 bytesTotal);
+    void Error(int number, const QString& description);
+    void CloseEvent();
+
+private:
+    void onConnected();
+    void onReadyRead();
+    void onErrorOccurred();
+    void onDisconnected();
+    void failLater(int number, const QString& description);
+
+    QSslSocket* m_socket = nullptr;
+    bool m_secure = false;
+    bool m_failed = false;
+    int m_state = sckClosed;
+};

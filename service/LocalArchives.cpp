@@ -1,0 +1,112 @@
+#include "service/LocalArchives.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "service/QuestionElement.h"
+
+#include <QSaveFile>
+
+namespace LocalArchives {
+
+namespace {
+
+QDomDocument Skeleton(const QString& headerType, const QString& headerVersion) {
+    QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+    const QDomElement root = doc.documentElement();
+    const QDomElement header = DOM_XML_parser::CreateXMLPath(doc, root, "header", 0);
+    DOM_XML_parser::CreateXMLPath(doc, root, "body", 0);
+    DOM_XML_parser::SetXMLValue(doc, header, "type", DOM_XML_parser::WriteElement, headerType);
+    DOM_XML_parser::SetXMLValue(doc, header, "version", DOM_XML_parser::WriteElement, headerVersion);
+    return doc;
+}
+
+void StampCreation(QDomDocument& doc) {
+    const QDomElement header = DOM_XML_parser::GetXMLNode(doc.documentElement(), "header");
+    DOM_XML_parser::SetXMLValue(doc, header, "creator", DOM_XML_parser::WriteElement,
+                                Directories::GetUserDisplayName());
+    DOM_XML_parser::SetXMLValue(doc, header, "creationdate", DOM_XML_parser::WriteElement,
+                                QuestionElement::CurrentTime());
+    DOM_XML_parser::SetXMLValue(doc, header, "savingdate", DOM_XML_parser::WriteElement,
+                                QuestionElement::CurrentTime());
+}
+
+} // namespace
+
+const QList<ArchiveFile>& Archives() {
+    static const QList<ArchiveFile> archives = {
+        {"TrevaGroups.xml", "Treva groups database"},
+        {"TranslationEngines.xml", "Search engines"},
+        {"InternetSearchEngines.xml", "Search engines"},
+        {"NewQuestions.xml", "Treva questions database"},
+        {"QuestionsToAnswer.xml", "Treva questions database"},
+        {"MyQuestions.xml", "Treva questions database"},
+        {"MyAnswers.xml", "Treva questions database"},
+    };
+    return archives;
+}
+
+QDomDocument MakeNewXMLDatabase(const QString& filePath, const QString& contentType, QString& error) {
+    QDomDocument doc = Skeleton(contentType, "0");
+    StampCreation(doc);
+    SaveArchive(doc, filePath, error);
+    return doc;
+}
+
+void CheckDOMAndMake(QDomDocument& doc, const QString& headerType, const QString& headerVersion,
+                     const QString& filePath, QString& error) {
+    error.clear();
+    if (!doc.isNull())
+        return;
+    doc = Skeleton(headerType, headerVersion);
+    if (filePath.isEmpty())
+        return;
+    StampCreation(doc);
+    SaveArchive(doc, filePath, error);
+}
+
+bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& error) {
+    error.clear();
+    if (doc.isNull() || doc.documentElement().isNull()) {
+        error = "No document to save.";
+        return false;
+    }
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    // No indentation: element texts and mixed content come back exactly as they were.
+    const QByteArray content = doc.toByteArray(-1);
+    // A short write (a full disk) shows only in the flush; committing without that test would
+    // put a truncated file in place of the old one.
+    if (file.write(content) != content.size() || !file.flush()) {
+        error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error) {
+    return SaveArchive(doc, Directories::GetDatabasePath(fileName), error);
+}
+
+void SaveDOM(QDomDocument doc, const QString& fileName) {
+    const QDomElement header = DOM_XML_parser::GetXMLNode(doc.documentElement(), "header");
+    DOM_XML_parser::SetXMLValue(doc, header, "savingdate", DOM_XML_parser::WriteElement,
+                                QuestionElement::CurrentTime());
+    QString error;
+    if (!SaveArchiveFile(doc, fileName, error)) {
+        const int language = TextElements::CurrentMenuLanguage();
+        MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, "MsgBoxTitles", "Error") + ": " + error,
+                                   16, TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+    }
+}
+
+} // namespace LocalArchives

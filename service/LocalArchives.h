@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The local archives: XML files in the folder "Databases" of the program folder, each with
+// root "treva", a "header" ("type", "version", "creator", "creationdate", "savingdate") and a
+// "body" with the records. An archive is written whole or not at all: a crash or a full disk
+// never leaves half a file, and the previous file stays until the new one is complete.
+namespace LocalArchives {
+
+struct ArchiveFile {
+    QString fileName;
+    QString contentType; // the header "type" of an archive created new
+};
+
+// The seven archives in the order in which they are saved: "TrevaGroups.xml",
+// "TranslationEngines.xml", "InternetSearchEngines.xml", "NewQuestions.xml",
+// "QuestionsToAnswer.xml", "MyQuestions.xml", "MyAnswers.xml".
+const QList<ArchiveFile>& Archives();
+
+// A new archive with header type `contentType`, version "0", creator and both dates, and an
+// empty body, saved to `filePath` at once. When that save fails the document is returned all
+// the same and `error` tells why (otherwise it is emptied).
+QDomDocument MakeNewXMLDatabase(const QString& filePath, const QString& contentType, QString& error);
+
+// Makes `doc` a new skeleton (header "type" and "version", empty body) when it is null; an
+// existing document is left alone. With a path, the header also gets creator and both dates
+// and the skeleton is saved there; `error` tells why that save failed.
+void CheckDOMAndMake(QDomDocument& doc, const QString& headerType, const QString& headerVersion,
+                     const QString& filePath, QString& error);
+
+// Writes `doc` to `filePath` through a temporary file that replaces the old file only once it
+// is complete. False, with the reason in `error`, when the document is null or the file cannot
+// be written; the old file is then untouched.
+bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& error);
+
+// Saves one archive document to its file in "Databases" as it stands. False, with the reason
+// in `error`.
+bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error);
+
+// Sets "header/savingdate" to now and saves the document under its name in "Databases"; a
+// failure is shown in a message box.
+void SaveDOM(QDomDocument doc, const QString& fileName);
+
+} // namespace LocalArchives

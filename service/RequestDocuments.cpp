@@ -1,0 +1,95 @@
+#include "service/RequestDocuments.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/StringsFunctions.h"
+#include "common/Variables.h"
+#include "service/QuestionElement.h"
+#include "service/ServiceConfig.h"
+
+#include <stdexcept>
+
+namespace RequestDocuments {
+
+namespace {
+
+QString StoredCredential(const QString& name) {
+    const QString scrambled = Variables::GetSetting(8, "General", name, QString()).toString();
+    try {
+        return StringsFunctions::ScrambleText(0, scrambled, 0, ServiceConfig::CredentialKey);
+    } catch (const std::invalid_argument&) {
+        return {};
+    }
+}
+
+} // namespace
+
+QString StoredLoginName() {
+    return StoredCredential("1");
+}
+
+QString StoredPassword() {
+    return StoredCredential("2");
+}
+
+QDomDocument CreateXMLHeader(const QString& typ, const QString& downloadMode, const HeaderSource& source) {
+    using DOM_XML_parser::SetXMLValue;
+    using DOM_XML_parser::WriteElement;
+
+    QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+    const QDomElement root = doc.documentElement();
+    const QDomElement header = DOM_XML_parser::CreateXMLPath(doc, root, "header", 0);
+
+    QString enginesVersion =
+        DOM_XML_parser::GetXMLValue(source.translationEngines.documentElement(), "header/version");
+    if (enginesVersion.isEmpty())
+        enginesVersion = "0";
+
+    const std::pair<const char*, QString> elements[] = {
+        {"type", typ},
+        {"version", ServiceConfig::RequestVersion},
+        {"datetime", QuestionElement::CurrentTime()},
+        {"charset", "utf-8"},
+        {"morv_username", StoredLoginName()},
+        {"morv_password", StoredPassword()},
+        {"user_name", source.userName},
+        {"user_emailaddress", source.userEmail},
+        {"search_engines_version", enginesVersion},
+        {"user_program", ServiceConfig::ProgramName},
+    };
+    for (const auto& [name, value] : elements)
+        SetXMLValue(doc, header, name, WriteElement, value);
+
+    if (!downloadMode.isEmpty()) {
+        SetXMLValue(doc, header, "result_mode", WriteElement, downloadMode);
+        SetXMLValue(doc, header, "result_mode/compress", DOM_XML_parser::WriteAttribute, "gzip");
+    }
+    return doc;
+}
+
+void InsertXMLQuestion(QDomDocument& request, const QDomNode& question, const QString& dataID,
+                       bool questionToAnswerMode) {
+    if (question.isNull())
+        return;
+    const QDomElement copy =
+        DOM_XML_parser::SetXMLNodeObject(request, request.documentElement(), "body/question", 0, question, 1);
+    if (copy.isNull())
+        return;
+    if (questionToAnswerMode) {
+        DOM_XML_parser::RemoveXMLNode(copy, "answers");
+        DOM_XML_parser::RemoveXMLNode(copy, "notes");
+    }
+    DOM_XML_parser::SetXMLValue(request, copy, "asker_term_id", DOM_XML_parser::WriteAttribute, dataID);
+    DOM_XML_parser::SetXMLValue(request, copy, "date_sent", DOM_XML_parser::WriteAttribute,
+                                QuestionElement::CurrentTime());
+    DOM_XML_parser::RemoveXMLNode(copy, "search_results");
+    DOM_XML_parser::RemoveXMLNode(copy, "answers");
+}
+
+void InsertXMLQuestionUpdate(QDomDocument& request, const QString& term, const QString& trevaID) {
+    const QDomElement question =
+        DOM_XML_parser::CreateXMLPath(request, request.documentElement(), "body/question", 1);
+    DOM_XML_parser::SetXMLValue(request, question, "term", DOM_XML_parser::WriteElement, term);
+    DOM_XML_parser::SetXMLValue(request, question, "treva_id", DOM_XML_parser::WriteElement, trevaID);
+}
+
+} // namespace RequestDocuments

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the Treva service lives and the fixed values of its protocol. The host names are
+// placeholders of the service's own domain: every reply may name the real server and script
+// (header "treva_server" and "treva_path"), and the program keeps what the last reply said.
+namespace ServiceConfig {
+
+inline const QString DefaultWebHost = QStringLiteral("www.morvane.example");
+inline const QString ServiceDomain = QStringLiteral("morvane.example");
+inline const QString DefaultScriptPath = QStringLiteral("xml/treva-request.php");
+
+// The server selector of privileged members: "remote control" keeps the server of the last
+// reply; the production host's word, the developer entry and the test hosts' words follow.
+inline const QString RemoteControlEntry = QStringLiteral("remote control");
+inline const QString DeveloperEntry = QStringLiteral("developer");
+inline const QString DeveloperHost = QStringLiteral("dev.morvane.example");
+inline const QStringList ServerSelectorEntries = {
+    RemoteControlEntry,     QStringLiteral("www"),     DeveloperEntry,          QStringLiteral("test"),
+    QStringLiteral("beta"), QStringLiteral("staging"), QStringLiteral("mirror")};
+
+// The query of the service's registration page, opened for visitors who are not members.
+inline const QString RegistrationQuery = QStringLiteral("sp=r");
+
+// Name under which the transport shows the service request.
+inline const QString ServiceRequestName = QStringLiteral("Morvane");
+
+// Version of the request format, sent in every request header.
+inline const QString RequestVersion = QStringLiteral("1.2");
+inline const QString ProgramName = QStringLiteral("Treva.NET");
+
+// Key with which the login name and password are scrambled in the settings General/"1" and
+// General/"2". Changing it makes every stored login unreadable.
+inline const QString CredentialKey = QStringLiteral("7|3|9|2");
+
+} // namespace ServiceConfig

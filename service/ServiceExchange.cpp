@@ -1,0 +1,242 @@
+#include "service/ServiceExchange.h"
+
+#include "common/Base64Coding.h"
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Unicode.h"
+#include "common/Variables.h"
+#include "service/ServiceConfig.h"
+#include "transport/Connecting.h"
+#include "transport/ConnectionRequests.h"
+#include "transport/Internet.h"
+#include "transport/RAS.h"
+#include "transport/ZLib.h"
+
+namespace ServiceExchange {
+
+namespace {
+
+QString Text(const QString& key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
+}
+
+QString Title(int kind) {
+    return TextElements::GetMsgBoxTitle(kind, TextElements::CurrentMenuLanguage());
+}
+
+bool IsByteText(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF)
+            return false;
+    }
+    return true;
+}
+
+// Fails the service record with `key` (code 2); the page or script text is shown with it only
+// when the service record is alone in the table.
+void FailService(ConnectionRequest& record, const QString& key, bool single) {
+    QString& message = TextElements::MessageText();
+    message = Text(key);
+    record.Result.ErrorText = message;
+    if (single)
+        MessageBoxUnicode::MsgBoxW(message + "\r\r" + record.Result.Response, 16,
+                                   Title(TextElements::TitleError));
+}
+
+} // namespace
+
+QString EncodeRequest(const QString& xml) {
+    return QString::fromLatin1(Base64Coding::Base64Encode(ZLib::CompressString(Unicode::ToUTF8(xml))));
+}
+
+QString DecodeReply(const QString& response, const QString& extension) {
+    // The transport hands over the body with one character per byte (Latin-1); the decoded
+    // reply becomes a byte text of the program (one ANSI character per byte).
+    if (!IsByteText(response))
+        return response;
+    const QByteArray body = response.toLatin1();
+    if (extension == "xml")
+        return Unicode::AnsiToUnicode(body);
+    if (extension == "gzip") {
+        try {
+            return Unicode::AnsiToUnicode(ZLib::UncompressString(body));
+        } catch (const ZLib::Error&) {
+            return response;
+        }
+    }
+    return Unicode::AnsiToUnicode(Base64Coding::Base64Decode(body));
+}
+
+QString ScriptExtension(const QString& baseURL) {
+    const qsizetype dot = baseURL.lastIndexOf('.');
+    return dot < 0 ? baseURL.toLower() : baseURL.mid(dot + 1).toLower();
+}
+
+QString ServiceBaseURL(ServiceWindow& window) {
+    QString& path = window.TrevaPathMember();
+    const QString selector = window.ServerSelectorText();
+    if (window.DevModeOn() && selector != ServiceConfig::RemoteControlEntry) {
+        const QString word = selector.toLower();
+        QString host;
+        if (word.isEmpty())
+            host = ServiceConfig::DefaultWebHost;
+        else if (word == ServiceConfig::DeveloperEntry)
+            host = ServiceConfig::DeveloperHost;
+        else
+            host = word + "." + ServiceConfig::ServiceDomain;
+        path = ServiceConfig::DefaultScriptPath;
+        return "http://" + host + "/" + path;
+    }
+    QString& server = window.TrevaServerMember();
+    if (server.isEmpty())
+        server = ServiceConfig::DefaultWebHost;
+    if (path.isEmpty())
+        path = ServiceConfig::DefaultScriptPath;
+    return "http://" + server + "/" + path;
+}
+
+bool LoginCheck(const ServiceWindow& window) {
+    if (!window.LoginNameText().isEmpty() && !window.PasswordText().isEmpty())
+        return true;
+    MessageBoxUnicode::MsgBoxW(Text("EnterLoginID"), 48, Title(TextElements::TitleInfo));
+    return false;
+}
+
+bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QString& /*mode*/,
+                           bool httpCompress) {
+    // The record is added before any test: callers count on the service record being
+    // element 1 even when the preparation is refused.
+    AppendConnectionRequest();
+    if (!LoginCheck(window))
+        return false;
+    const QString baseURL = ServiceBaseURL(window);
+    if (content.isEmpty()) {
+        MessageBoxUnicode::MsgBoxW(Text("NoXML"), 16, Title(TextElements::TitleError));
+        return false;
+    }
+    try {
+        content = EncodeRequest(content);
+    } catch (const ZLib::Error& error) {
+        MessageBoxUnicode::MsgBoxW(error.description(), 16, Title(TextElements::TitleError));
+        return false;
+    }
+
+    ConnectionRequest& record = ConnectionRequests().last();
+    record.Name = ServiceConfig::ServiceRequestName;
+    record.PostData = "xml_request=" + content;
+    record.URL = baseURL + "?" + record.PostData;
+    record.BaseURL = baseURL;
+    record.IsPost = false;
+    record.AcceptGzip = httpCompress;
+    if (Variables::GetSetting(11, "RAS", "UseProxy", "False").toBool()) {
+        const QString server = Variables::GetSetting(8, "RAS", "ProxyServer", QString()).toString();
+        const QString port = Variables::GetSetting(8, "RAS", "ProxyPort", QString()).toString();
+        if (!server.isEmpty() && !port.isEmpty()) {
+            record.UseProxy = true;
+            record.ProxyServer = server;
+            record.ProxyPort = port;
+            record.ProxyUserName = Variables::GetSetting(8, "RAS", "ProxyUserName", QString()).toString();
+            record.ProxyPassword = Variables::GetSetting(8, "RAS", "ProxyPassword", QString()).toString();
+        }
+    }
+    return true;
+}
+
+bool Connect(ServiceWindow& window) {
+    if (!RAS::EnsureOnline(window.OwnerWindow(), &window))
+        return false;
+    Connecting::Run(&window, window.OwnerWindow());
+    return true;
+}
+
+void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& errorCode) {
+    QList<ConnectionRequest>& table = ConnectionRequests();
+    const int upperBound = ConnectionRequestsUpperBound();
+    const bool single = upperBound <= 1;
+
+    bool anyResponse = false;
+    for (int i = 1; i <= upperBound && !anyResponse; ++i)
+        anyResponse = !table[i].Result.Response.isEmpty();
+    if (!anyResponse) {
+        MessageBoxUnicode::MsgBoxW(Text("NoResponse"), 16, Title(TextElements::TitleError));
+        errorCode = NoResponse;
+        return;
+    }
+
+    ConnectionRequest& record = table[1];
+    QString& response = record.Result.Response;
+    const QString extension = ScriptExtension(record.BaseURL);
+    // A script that answers in plain XML sends a reply that looks like a page to the tests below.
+    const bool plainXmlReply = extension == "xml" && response.startsWith("<?xml");
+    if (!plainXmlReply) {
+        const QString head = response.left(100);
+        if (response.startsWith('<') && head.contains('>')) {
+            FailService(record, "ConnectionFailed", single);
+            errorCode = ServiceFailed;
+            return;
+        }
+        if (head.toLower().contains("error")) {
+            FailService(record, "PHPError", single);
+            errorCode = ServiceFailed;
+            return;
+        }
+    }
+
+    response = DecodeReply(response, extension);
+
+    if (response.startsWith("<?xml")) {
+        response = DOM_XML_parser::EncodeInvalidXMLChars(response);
+        QString text = response;
+        const QString error = DOM_XML_parser::LoadXMLString(text, reply);
+        if (!error.isEmpty()) {
+            MessageBoxUnicode::MsgBoxW(error + "\r\r" + Text("TryAgain"), 0, QString());
+            reply = QDomDocument();
+            errorCode = ReplyNotWellFormed;
+        }
+        return;
+    }
+
+    record.Result.ErrorText = response;
+    QString& message = TextElements::MessageText();
+    if (response.toLower().contains("authentication error")) {
+        errorCode = AuthenticationFailed;
+        message = Text("AuthenticationError");
+    } else {
+        errorCode = ServiceFailed;
+        message = Text("MorvErrorMessage") + "\r\r" + response;
+    }
+    if (!single)
+        return;
+
+    if (errorCode == AuthenticationFailed) {
+        window.ShowSettingsPage();
+        const int answer = MessageBoxUnicode::MsgBoxW(message, 291, Title(TextElements::TitleQuestion));
+        MessageBoxUnicode::SetMessageAnswer(qint16(answer));
+        if (answer == MessageBoxUnicode::IdYes)
+            Internet::OpenURL("http://" + ServiceConfig::DefaultWebHost + "/?" +
+                              ServiceConfig::RegistrationQuery);
+        return;
+    }
+    MessageBoxUnicode::MsgBoxW(message, 48, Title(TextElements::TitleQuestion));
+}
+
+QDomDocument ConnectToMorv(ServiceWindow& window, QString& xml, const QString& mode, bool httpCompress) {
+    ResizeConnectionRequests(0);
+    QDomDocument reply;
+    if (!PrepareMorvConnection(window, xml, mode, httpCompress) || !Connect(window))
+        return reply;
+    int errorCode = ReplyLoaded;
+    RetrieveConnectionResults(window, reply, errorCode);
+    return errorCode == ReplyLoaded ? reply : QDomDocument();
+}
+
+void CheckForCriticalChar(const QString& text) {
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if (code <= 8 || (code >= 14 && code <= 31))
+            MessageBoxUnicode::MsgBoxW(int(code), 0, QString());
+    }
+}
+
+} // namespace ServiceExchange

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QString>
+
+#include "transport/TrevaMainInterface.h"
+
+class QWidget;
+
+// What the service round trip needs of the main window besides what the transport needs.
+class ServiceWindow : public TrevaMainInterface {
+public:
+    // The login name and password as typed on the settings page (`TextBox_MorvLoginID`,
+    // `TextBox_Password`).
+    virtual QString LoginNameText() const = 0;
+    virtual QString PasswordText() const = 0;
+    // `DevMode` and the text of the server selector `ComboBox_Server`.
+    virtual bool DevModeOn() const = 0;
+    virtual QString ServerSelectorText() const = 0;
+    // `TrevaServer` and `TrevaPath`; the round trip writes its defaults back into them.
+    virtual QString& TrevaServerMember() = 0;
+    virtual QString& TrevaPathMember() = 0;
+    // Switches `MultiPage1` to the page "Settings".
+    virtual void ShowSettingsPage() = 0;
+    // The window that owns the transport dialog and the dial-up dialog.
+    virtual QWidget* OwnerWindow() = 0;
+};
+
+// One exchange with the service: the request document is encoded into the query of a GET
+// request, the transport runs the request table, and the reply is checked, decoded and loaded.
+// When the service request is the only record of the table, every failure but being offline is
+// shown to the user here.
+//
+// The request's query holds the member's login: nothing here writes the URL or the query into a
+// message or a log.
+namespace ServiceExchange {
+
+// Result of checking a reply.
+enum ServiceReplyCode : int {
+    ReplyLoaded = 0,
+    NoResponse = 1,
+    ServiceFailed = 2, // an HTML page, a script error or a message of the service
+    ReplyNotWellFormed = 3,
+    AuthenticationFailed = 99,
+};
+
+// The wire form of a request: UTF-8, then CompressedString, then Base64 (not percent-encoded).
+// Throws ZLib::Error when compressing fails.
+QString EncodeRequest(const QString& xml);
+
+// A reply body decoded by the extension of the script ("gzip": inflated CompressedString;
+// "xml": as it is; anything else: Base64). The result has one character per byte. A body that
+// cannot be decoded comes back unchanged.
+QString DecodeReply(const QString& response, const QString& extension);
+
+// The lower-case text after the last "." of the script URL.
+QString ScriptExtension(const QString& baseURL);
+
+// The URL of the service script, without query. Writes the default host and path into the
+// window's `TrevaServer` and `TrevaPath` where they are empty; the developer selector sets
+// `TrevaPath` to the default path.
+QString ServiceBaseURL(ServiceWindow& window);
+
+// True when login name and password are both typed; otherwise shows "EnterLoginID".
+bool LoginCheck(const ServiceWindow& window);
+
+// Appends the service record to the request table and fills it with the encoded `content`
+// (which is replaced by its encoded form). False, with a message, when the login is missing or
+// the request empty; the appended record then stays empty.
+bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QString& mode, bool httpCompress);
+
+// Brings the computer online and runs the transport dialog over the request table. False,
+// without a message, when the computer stays offline.
+bool Connect(ServiceWindow& window);
+
+// Checks record 1 of the request table and loads the reply into `reply`. `errorCode` receives
+// a ServiceReplyCode and is left as it was when the reply loaded. Messages are shown only when
+// the service record is the table's only record, except "NoResponse" and the parse failure.
+void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& errorCode);
+
+// The whole round trip for the service record alone: the reply document, or a null document
+// when any step failed (the failure has been shown). `xml` holds the encoded request afterwards.
+QDomDocument ConnectToMorv(ServiceWindow& window, QString& xml, const QString& mode, bool httpCompress);
+
+// Shows the code of every character 0-8 and 14-31 of the text, one message box each.
+void CheckForCriticalChar(const QString& text);
+
+} // namespace ServiceExchange

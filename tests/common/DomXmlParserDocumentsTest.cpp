@@ -1,0 +1,201 @@
+#include "common/DOM_XML_parser.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QDir>
+#include <QDomProcessingInstruction>
+#include <QFile>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace DOM_XML_parser;
+
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+class DomXmlDocuments : public TrevaTest {
+protected:
+    QString writeFile(const QString& name, const QByteArray& content) {
+        const QString path = QDir(programDir()).filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+};
+
+TEST_F(DomXmlDocuments, CreatesDocumentWithDeclarationAndRoot) {
+    const QDomDocument doc = CreateXMLDocument(q("treva"));
+    const QDomProcessingInstruction declaration = doc.firstChild().toProcessingInstruction();
+    ASSERT_FALSE(declaration.isNull());
+    EXPECT_EQ(declaration.target(), q("xml"));
+    EXPECT_EQ(declaration.data(), q(R"(version="1.0")"));
+    EXPECT_EQ(doc.documentElement().tagName(), q("treva"));
+    EXPECT_FALSE(doc.documentElement().hasChildNodes());
+    EXPECT_EQ(CreateXMLDocument(q("Treva")).documentElement().tagName(), q("Treva"));
+}
+
+TEST_F(DomXmlDocuments, MalformedTextGivesErrorAndEmptyDocument) {
+    QDomDocument doc = CreateXMLDocument(q("old"));
+    QString text = q("<treva><a></treva>");
+    const QString error = LoadXMLString(text, doc);
+    EXPECT_TRUE(error.startsWith(q("XML error: "))) << error.toStdString();
+    EXPECT_GT(error.size(), q("XML error: ").size());
+    EXPECT_FALSE(doc.hasChildNodes());
+}
+
+TEST_F(DomXmlDocuments, RemovesDocumentTypeDeclarationInAnySpelling) {
+    const struct {
+        const char* declaration;
+    } cases[] = {
+        {"<!DOCTYPE treva>"},
+        {"<!doctype treva>"},
+        {"<!DocType treva>"},
+        {R"(<!DOCTYPE treva SYSTEM "treva.dtd">)"},
+        {R"(<!DOCTYPE treva PUBLIC "-//x//y" 'http://127.0.0.1:9/t>.dtd'>)"},
+        {R"(<!DOCTYPE treva [ <!ENTITY e "x>y"> <!-- ] > --> <?pi > ?> <!ELEMENT treva ANY> ]>)"},
+    };
+    for (const auto& c : cases) {
+        QString text =
+            q("<?xml version=\"1.0\"?>\n<!-- lead -->") + q(c.declaration) + q("<treva><a>1</a></treva>");
+        QDomDocument doc;
+        EXPECT_EQ(LoadXMLString(text, doc), QString()) << c.declaration;
+        EXPECT_FALSE(text.contains(q("doctype"), Qt::CaseInsensitive)) << c.declaration;
+        EXPECT_TRUE(text.endsWith(q("<!-- lead --><treva><a>1</a></treva>"))) << text.toStdString();
+        EXPECT_EQ(GetXMLValue(doc, q("treva/a")), q("1")) << c.declaration;
+    }
+}
+
+TEST_F(DomXmlDocuments, KeepsDeclarationLookalikesInContent) {
+    QString text = q("<treva><a><![CDATA[<!DOCTYPE x>]]></a><!-- <!DOCTYPE y> --></treva>");
+    const QString original = text;
+    QDomDocument doc;
+    EXPECT_EQ(LoadXMLString(text, doc), QString());
+    EXPECT_EQ(text, original);
+    EXPECT_EQ(GetXMLValue(doc, q("treva/a")), q("<!DOCTYPE x>"));
+}
+
+TEST_F(DomXmlDocuments, RefusesUnterminatedDeclaration) {
+    QString text = q(R"(<!DOCTYPE treva [ <!ENTITY a "b"> <treva/>)");
+    QDomDocument doc;
+    EXPECT_TRUE(LoadXMLString(text, doc).startsWith(q("XML error: ")));
+    EXPECT_FALSE(doc.hasChildNodes());
+}
+
+// A reply must never make the program read a local file, whatever entity it declares.
+TEST_F(DomXmlDocuments, ExternalEntitiesNeverReadLocalFiles) {
+    const QString secretPath = writeFile(q("secret.txt"), "SECRET-CONTENT-42");
+    const QString url = QUrl::fromLocalFile(secretPath).toString();
+    const QString declarations[] = {
+        q("<!DOCTYPE treva [<!ENTITY s SYSTEM \"%1\">]>").arg(url),
+        q("<!DOCTYPE treva [<!ENTITY s SYSTEM \"%1\">]>").arg(secretPath),
+        q("<!DOCTYPE treva [<!ENTITY % p SYSTEM \"%1\"> %p;]>").arg(url),
+        q("<!DOCTYPE treva SYSTEM \"%1\">").arg(url),
+    };
+    for (const QString& declaration : declarations) {
+        const QString xml =
+            q("<?xml version=\"1.0\"?>") + declaration + q("<treva><a>&s;</a><b>ok</b></treva>");
+
+        QString text = xml;
+        QDomDocument doc;
+        const QString error = LoadXMLString(text, doc);
+        EXPECT_FALSE(error.contains(q("SECRET"))) << declaration.toStdString();
+        EXPECT_FALSE(doc.toString().contains(q("SECRET"))) << declaration.toStdString();
+
+        const QString filePath = writeFile(q("reply.xml"), xml.toUtf8());
+        const QString fileError = LoadXMLFile(filePath, doc);
+        EXPECT_TRUE(fileError.startsWith(q("XML error: "))) << declaration.toStdString();
+        EXPECT_FALSE(fileError.contains(q("SECRET")));
+        EXPECT_FALSE(doc.toString().contains(q("SECRET")));
+    }
+}
+
+TEST_F(DomXmlDocuments, SavedDocumentLoadsFromFile) {
+    QDomDocument doc = CreateXMLDocument(q("treva"));
+    const QDomElement question = CreateXMLPath(doc, doc.documentElement(), q("body/question"));
+    SetXMLValue(doc, question, q("term"), 0, q("Größe ΕΛΛΗΝΙΚΑ 日本語 <&>"));
+    SetXMLValue(doc, question, q("lang"), 1, q("de\"en"));
+    const QString path = writeFile(q("archive.xml"), doc.toByteArray());
+
+    QDomDocument loaded;
+    ASSERT_EQ(LoadXMLFile(path, loaded), QString());
+    EXPECT_EQ(GetXMLValue(loaded, q("treva/body/question/term")), q("Größe ΕΛΛΗΝΙΚΑ 日本語 <&>"));
+    EXPECT_EQ(GetXMLValue(loaded, q("treva/body/question/lang")), q("de\"en"));
+}
+
+TEST_F(DomXmlDocuments, FileInDeclaredEncodingLoads) {
+    const QString path =
+        writeFile(q("latin1.xml"), "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><treva>Gr\xf6\xdf"
+                                   "e</treva>");
+    QDomDocument doc;
+    ASSERT_EQ(LoadXMLFile(path, doc), QString());
+    EXPECT_EQ(GetXMLValue(doc, q("treva")), q("Größe"));
+}
+
+TEST_F(DomXmlDocuments, MissingOrBrokenFileGivesError) {
+    QDomDocument doc = CreateXMLDocument(q("old"));
+    EXPECT_TRUE(LoadXMLFile(QDir(programDir()).filePath(q("none.xml")), doc).startsWith(q("XML error: ")));
+    EXPECT_FALSE(doc.hasChildNodes());
+
+    const QString broken = writeFile(q("broken.xml"), "<treva><body>");
+    EXPECT_TRUE(LoadXMLFile(broken, doc).startsWith(q("XML error: ")));
+    EXPECT_FALSE(doc.hasChildNodes());
+}
+
+TEST_F(DomXmlDocuments, EncodesControlCharacters) {
+    const struct {
+        QString text;
+        QString encoded;
+    } cases[] = {
+        {q("a&#1;b"), q("a[_1_]b")},
+        {q("a") + QChar(1) + q("b"), q("a[_1_]b")},
+        {q("&#x1F;"), q("[_31_]")},
+        {q("&#x1B;&#27;") + QChar(27), q("[_27_][_27_][_27_]")},
+        {q("&#0;&#x0;") + QChar(0), q("[_0_][_0_][_0_]")},
+        {q("&#x1f;"), q("&#x1f;")}, // lower-case hex
+        {q("&#01;"), q("&#01;")},   // leading zero
+        {q("&#X1F;"), q("&#X1F;")}, // upper-case X
+        {q("\t\n\r&#9;&#10;&#13;&#xD;"), q("\t\n\r&#9;&#10;&#13;&#xD;")},
+        {q("&#32; &#127;"), q("&#32; &#127;")},
+        {q("a") + QChar(0xFFFE) + q("b") + QChar(0xFFFF) + q("c"), q("abc")},
+        {q("[_7_]"), q("[_7_]")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(EncodeInvalidXMLChars(c.text), c.encoded) << c.text.toStdString();
+
+    EXPECT_EQ(EscapeCharCode(q("&#5;") + QChar(5) + q("&#x5;&#6;"), 5), q("[_5_][_5_][_5_]&#6;"));
+}
+
+TEST_F(DomXmlDocuments, DecodesEscapes) {
+    const struct {
+        QString text;
+        QString decoded;
+    } cases[] = {
+        {q("[_31_]"), QString(QChar(31))},
+        {q("a[_1_]b"), q("a") + QChar(1) + q("b")},
+        {q("[_0_]"), q("\r")},
+        {q("[_7_]"), QString(QChar(7))}, // the scheme has no escape for its own brackets
+        {q("[_9_][_10_][_13_][_32_][_07_]"), q("[_9_][_10_][_13_][_32_][_07_]")},
+        {q("[_1_][_"), QString(QChar(1)) + q("[_")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DecodeInvalidXMLChars(c.text), c.decoded) << c.text.toStdString();
+}
+
+// A reply with control characters becomes loadable once escaped, and its texts come back whole
+// through the decoder.
+TEST_F(DomXmlDocuments, EscapedReplyParsesAndDecodes) {
+    QString reply = q("<?xml version=\"1.0\"?><treva><t>a&#1;b") + QChar(0x1F) + q("c</t></treva>");
+    QDomDocument doc;
+    EXPECT_TRUE(LoadXMLString(reply, doc).startsWith(q("XML error: ")));
+
+    reply = EncodeInvalidXMLChars(reply);
+    ASSERT_EQ(LoadXMLString(reply, doc), QString());
+    const QString stored = GetXMLValue(doc, q("treva/t"));
+    EXPECT_EQ(stored, q("a[_1_]b[_31_]c"));
+    EXPECT_EQ(DecodeInvalidXMLChars(stored), q("a") + QChar(1) + q("b") + QChar(0x1F) + q("c"));
+}
+
+} // namespace

@@ -1,0 +1,271 @@
+#include "common/DOM_XML_parser.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+using namespace DOM_XML_parser;
+
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+QDomDocument load(const char* xml) {
+    QString text = q(xml);
+    QDomDocument doc;
+    const QString error = LoadXMLString(text, doc);
+    EXPECT_EQ(error, QString()) << xml;
+    return doc;
+}
+
+// The document element written without line breaks, for comparing whole trees.
+QString compact(const QDomNode& node) {
+    QString text;
+    QTextStream stream(&text);
+    node.save(stream, -1);
+    return text;
+}
+
+// Answers nearly every kind of read: repeated records, a `prop` stand-in, mixed case, an
+// attribute beside a child of the same name, a dead end and mixed content.
+const char* ReadFixture = R"(<treva>
+  <body>
+    <question id="q1"><term>alpha</term><Answers>a1</Answers></question>
+    <question><term>beta</term></question>
+    <question><term>gamma</term></question>
+    <prop type="Term">x</prop>
+  </body>
+  <rec name="from-attribute"><name>from-child</name></rec>
+  <list><r>1</r><prop type="r">2</prop><r>3</r></list>
+  <deadend><a/><a><b>found</b></a></deadend>
+  <mix>x<y>z</y>w</mix>
+  <outer inner="attr"><inner><leaf>deep</leaf></inner></outer>
+</treva>)";
+
+class DomXmlPaths : public TrevaTest {};
+
+TEST_F(DomXmlPaths, ReadsValuesByPath) {
+    const QDomDocument doc = load(ReadFixture);
+    const QDomElement root = doc.documentElement();
+    const struct {
+        const char* path;
+        int mode;
+        const char* expected;
+    } cases[] = {
+        {"body/question.2/term", 0, "beta"},
+        {"body/question/term", 0, "alpha"},
+        {"body/question.0/term", 0, "alpha"},
+        {"body/question.x/term", 0, "alpha"},
+        {"body/question.-2/term", 0, "alpha"},
+        {"body/question.3.7/term", 0, "gamma"},
+        {"body/question.4/term", 0, ""},
+        {"BODY/Question.3/TERM", 0, "gamma"},
+        {"body/question/answers", 0, "a1"},
+        {"body/question/ANSWERS", 0, "a1"},
+        {"body/term", 0, "x"},             // `prop` whose type names the step
+        {"body/question/id", 0, "q1"},     // attribute at the last step
+        {"outer/inner/leaf", 0, "deep"},   // ... and only there
+        {"rec/name", 0, "from-attribute"}, // attribute before child
+        {"rec/name.2", 0, "from-child"},   // counting continues from the attributes
+        {"rec/name", 1, "from-child"},     // element only
+        {"rec/name", 2, ""},               // attribute mode never walks earlier steps
+        {"list/r.2", 0, "2"},              // `prop` and named children numbered together
+        {"list/r.3", 0, "3"},
+        {"deadend/a/b", 0, ""}, // no backtracking to the second <a>
+        {"deadend/a.2/b", 0, "found"},
+        {"mix", 0, "xzw"},              // all descendant text
+        {"/body/question/term", 0, ""}, // a leading "/" is an empty first step
+        {"body//term", 0, ""},
+        {"", 0, ""},
+        {"missing/deeper", 0, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetXMLValue(root, q(c.path), c.mode), q(c.expected)) << c.path << " mode " << c.mode;
+
+    const QDomElement rec = GetXMLNode(root, q("rec"));
+    EXPECT_EQ(GetXMLValue(rec, q("name"), 2), q("from-attribute")) << "attribute only";
+    EXPECT_EQ(GetXMLValue(rec, q("name.2"), 2), QString());
+    EXPECT_EQ(GetXMLValue(doc, q("treva/body/question.2/term")), q("beta")) << "from the document node";
+    EXPECT_EQ(GetXMLValue(QDomNode(), q("body")), QString());
+}
+
+TEST_F(DomXmlPaths, FindsNodesByPath) {
+    const QDomDocument doc = load(ReadFixture);
+    const QDomElement root = doc.documentElement();
+    const struct {
+        const char* path;
+        const char* expectedText; // nullptr: no node
+    } cases[] = {
+        {"body/question.3", "gamma"}, {"Body/QUESTION.2/term", "beta"},
+        {"body/term", "x"},           {"body/question/id", nullptr}, // attributes are not nodes of a path
+        {"body/question.9", nullptr}, {"", nullptr},
+    };
+    for (const auto& c : cases) {
+        const QDomElement node = GetXMLNode(root, q(c.path));
+        if (c.expectedText) {
+            ASSERT_FALSE(node.isNull()) << c.path;
+            EXPECT_EQ(node.text(), q(c.expectedText)) << c.path;
+        } else {
+            EXPECT_TRUE(node.isNull()) << c.path;
+        }
+    }
+}
+
+TEST_F(DomXmlPaths, RemovesNodeByNumber) {
+    QDomDocument doc = load(ReadFixture);
+    const QDomElement body = GetXMLNode(doc.documentElement(), q("body"));
+
+    const QDomElement removed = RemoveXMLNode(body, q("question.2"));
+    ASSERT_FALSE(removed.isNull());
+    EXPECT_EQ(GetXMLValue(removed, q("term")), q("beta"));
+    EXPECT_TRUE(removed.parentNode().isNull());
+    EXPECT_EQ(GetXMLValue(body, q("question.2/term")), q("gamma"));
+
+    EXPECT_TRUE(RemoveXMLNode(body, q("question/id")).isNull()) << "attributes are never removed";
+    EXPECT_EQ(GetXMLValue(body, q("question/id")), q("q1"));
+
+    int removedCount = 0;
+    while (!RemoveXMLNode(body, q("question")).isNull())
+        ++removedCount;
+    EXPECT_EQ(removedCount, 2);
+    EXPECT_EQ(GetXMLValue(body, q("term")), q("x")) << "the `prop` stays";
+}
+
+struct WriteCase {
+    const char* before;
+    const char* path;
+    int mode;
+    const char* value;
+    int addFlag;
+    int position;
+    const char* after;
+    const char* result; // name of the returned node; "" for none
+};
+
+TEST_F(DomXmlPaths, WritesValues) {
+    const WriteCase cases[] = {
+        // missing steps are created in lower case
+        {"<treva/>", "Header/Version", 0, "1.2", 0, -1,
+         "<treva><header><version>1.2</version></header></treva>", "version"},
+        {"<treva/>", "result_mode/compress", 1, "gzip", 0, -1,
+         R"(<treva><result_mode compress="gzip"/></treva>)", "result_mode"},
+        {"<treva/>", "rec/Term", 2, "x", 0, -1, R"(<treva><rec><prop type="term">x</prop></rec></treva>)",
+         "prop"},
+        // an existing attribute keeps its name's case
+        {R"(<treva><rm Compress="x"/></treva>)", "rm/compress", 1, "gzip", 0, -1,
+         R"(<treva><rm Compress="gzip"/></treva>)", "rm"},
+        // in attribute mode a child of that name gets the text when there is no attribute
+        {"<treva><rm><compress>old</compress></rm></treva>", "rm/compress", 1, "new", 0, -1,
+         "<treva><rm><compress>new</compress></rm></treva>", ""},
+        {R"(<treva><rm compress="x"/></treva>)", "rm/compress", 1, "gzip", 1, -1,
+         R"(<treva><rm compress="gzip"/></treva>)", "rm"},
+        // element text replaces all content and keeps attributes
+        {R"(<treva><a k="v"><b>1</b><c/></a></treva>)", "a", 0, "t", 0, -1,
+         R"(<treva><a k="v">t</a></treva>)", ""},
+        // a `prop` found by its type gets the text
+        {R"(<treva><prop type="term">x</prop></treva>)", "term", 0, "y", 0, -1,
+         R"(<treva><prop type="term">y</prop></treva>)", ""},
+        // add-new and placement
+        {"<treva><body><q>1</q></body></treva>", "body/q", 0, "2", 1, -1,
+         "<treva><body><q>1</q><q>2</q></body></treva>", "q"},
+        {"<treva><body><q>1</q></body></treva>", "body/q", 0, "2", 1, 0,
+         "<treva><body><q>2</q><q>1</q></body></treva>", "q"},
+        {"<treva><body><q>1</q><q>3</q></body></treva>", "body/q", 0, "2", 1, 1,
+         "<treva><body><q>1</q><q>2</q><q>3</q></body></treva>", "q"},
+        {"<treva><body><q>1</q></body></treva>", "body/q", 0, "2", 1, 5,
+         "<treva><body><q>1</q><q>2</q></body></treva>", "q"},
+        {"<treva><body><q>1</q></body></treva>", "body/q", 0, "0", -1, -1,
+         "<treva><body><q>0</q><q>1</q></body></treva>", "q"},
+        // a missing numbered record is added below the existing ones
+        {"<treva><body><q>1</q></body></treva>", "body/q.3/t", 0, "v", 0, -1,
+         "<treva><body><q>1</q><q><t>v</t></q></body></treva>", "t"},
+        // empty path or empty last step: nothing written
+        {"<treva><a/></treva>", "", 0, "v", 0, -1, "<treva><a/></treva>", ""},
+        {"<treva/>", "a/b/", 0, "v", 0, -1, "<treva><a><b/></a></treva>", ""},
+        // a step that is no XML name writes nothing at all
+        {"<treva/>", "a b", 0, "v", 0, -1, "<treva/>", ""},
+        {"<treva/>", "rec/1st", 1, "v", 0, -1, "<treva><rec/></treva>", ""},
+    };
+    for (const auto& c : cases) {
+        QDomDocument doc = load(c.before);
+        const QDomNode result =
+            SetXMLValue(doc, doc.documentElement(), q(c.path), c.mode, q(c.value), c.addFlag, c.position);
+        EXPECT_EQ(compact(doc.documentElement()), q(c.after)) << c.before << " " << c.path;
+        EXPECT_EQ(result.isNull() ? QString() : result.nodeName(), q(c.result)) << c.before << " " << c.path;
+    }
+}
+
+TEST_F(DomXmlPaths, RepeatedWriteChangesTheSameElement) {
+    QDomDocument doc = CreateXMLDocument(q("treva"));
+    SetXMLValue(doc, doc.documentElement(), q("Header/Version"), 0, q("1.2"));
+    SetXMLValue(doc, doc.documentElement(), q("header/VERSION"), 0, q("1.3"));
+    SetXMLValue(doc, doc.documentElement(), q("header/count"), 0, 42);
+    EXPECT_EQ(compact(doc.documentElement()),
+              q("<treva><header><version>1.3</version><count>42</count></header></treva>"));
+}
+
+TEST_F(DomXmlPaths, PutsCopiesOfNodesFromAnotherDocument) {
+    const QDomDocument source =
+        load(R"(<reply><Answers n="2">direct<answer id="1"><text>hi</text></answer>tail</Answers></reply>)");
+    const QDomElement answers = GetXMLNode(source, q("reply/answers"));
+
+    QDomDocument doc = load(R"(<treva><x/><answers old="1"><a/></answers><y/></treva>)");
+    const QDomElement put = SetXMLNodeObject(doc, doc.documentElement(), q("answers"), 0, answers);
+    ASSERT_FALSE(put.isNull());
+    EXPECT_EQ(put.ownerDocument(), doc);
+    // the whole subtree, mixed content included, replaces the old element in place
+    EXPECT_EQ(
+        compact(doc.documentElement()),
+        q(R"(<treva><x/><answers n="2">direct<answer id="1"><text>hi</text></answer>tail</answers><y/></treva>)"));
+    SetXMLValue(doc, put, q("answer/text"), 0, q("changed"));
+    EXPECT_EQ(GetXMLValue(answers, q("answer/text")), q("hi")) << "the source is left alone";
+}
+
+TEST_F(DomXmlPaths, InsertsCopyNamedLikeTheValue) {
+    const QDomDocument source = load(R"(<Rec k="v"><f>1</f></Rec>)");
+    const struct {
+        int position;
+        const char* after;
+    } cases[] = {
+        {2, R"(<treva><a/><b/><Rec k="v"><f>1</f></Rec><c/></treva>)"},
+        {0, R"(<treva><Rec k="v"><f>1</f></Rec><a/><b/><c/></treva>)"},
+        {9, R"(<treva><a/><b/><c/><Rec k="v"><f>1</f></Rec></treva>)"},
+    };
+    for (const auto& c : cases) {
+        QDomDocument doc = load("<treva><a/><b/><c/></treva>");
+        const QDomElement put = SetXMLNodeObject(doc, doc.documentElement(), QString(), 0,
+                                                 source.documentElement(), 1, c.position);
+        EXPECT_EQ(put.nodeName(), q("Rec"));
+        EXPECT_EQ(compact(doc.documentElement()), q(c.after)) << c.position;
+    }
+}
+
+TEST_F(DomXmlPaths, NodeWritesNeedElementMode) {
+    const QDomDocument source = load("<rec><f>1</f></rec>");
+    QDomDocument doc = load("<treva/>");
+    EXPECT_TRUE(SetXMLNodeObject(doc, doc.documentElement(), q("rec"), 1, source.documentElement()).isNull());
+    EXPECT_TRUE(SetXMLNodeObject(doc, QDomNode(), q("rec"), 0, source.documentElement()).isNull());
+    EXPECT_EQ(compact(doc.documentElement()), q("<treva/>"));
+}
+
+TEST_F(DomXmlPaths, CreatesRecords) {
+    QDomDocument doc = load("<treva><body><question>1</question></body></treva>");
+    const QDomElement first = CreateXMLPath(doc, doc.documentElement(), q("body/question"), 1, 0);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_FALSE(first.hasChildNodes());
+    SetXMLValue(doc, first, q("term"), 0, q("new"));
+    EXPECT_EQ(compact(doc.documentElement()),
+              q("<treva><body><question><term>new</term></question><question>1</question></body></treva>"));
+
+    QDomDocument empty = CreateXMLDocument(q("treva"));
+    const QDomElement appended = CreateXMLPath(empty, empty.documentElement(), q("body/question"), 1, -1);
+    EXPECT_EQ(appended.nodeName(), q("question"));
+    EXPECT_EQ(compact(empty.documentElement()), q("<treva><body><question/></body></treva>"));
+
+    EXPECT_TRUE(CreateXMLPath(empty, empty.documentElement(), QString()).isNull());
+    EXPECT_TRUE(CreateXMLPath(empty, QDomNode(), q("body")).isNull());
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+#include "common/MessageBoxUnicode.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <gtest/gtest.h>
+#include <thread>
+
+using MessageBoxUnicode::MsgBoxW;
+
+namespace {
+
+QString q(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+class MessageBoxUnicodeTest : public TrevaTest {};
+
+// What a box showed, taken when it is found.
+struct Shown {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    QString defaultButton;
+};
+
+Shown inspect(QWidget* modal) {
+    Shown shown;
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box)
+        return shown;
+    shown.icon = box->icon();
+    for (QAbstractButton* button : box->buttons())
+        shown.buttons.append(button->text());
+    if (QPushButton* defaultButton = box->defaultButton())
+        shown.defaultButton = defaultButton->text();
+    return shown;
+}
+
+TEST_F(MessageBoxUnicodeTest, StylesShowTheirButtonsIconAndDefault) {
+    const struct {
+        int style;
+        QMessageBox::Icon icon;
+        QStringList buttons;
+        int answerOnEnter; // the default button's answer
+    } cases[] = {
+        {0, QMessageBox::NoIcon, {"OK"}, 1},
+        {16, QMessageBox::Critical, {"OK"}, 1},
+        {35, QMessageBox::Question, {"&Yes", "&No", "Cancel"}, 6},
+        {48, QMessageBox::Warning, {"OK"}, 1},
+        {64, QMessageBox::Information, {"OK"}, 1},
+        {291, QMessageBox::Question, {"&Yes", "&No", "Cancel"}, 7},
+        {292, QMessageBox::Question, {"&Yes", "&No"}, 7},
+    };
+    for (const auto& c : cases) {
+        Shown shown;
+        const QString title = q("Title of style ") + QString::number(c.style);
+        ModalAnswer answer([&](QWidget* modal) {
+            shown = inspect(modal);
+            ModalAnswer::pressKey(modal, Qt::Key_Return);
+        });
+        const int result = MsgBoxW(q("Message"), c.style, title);
+        ASSERT_TRUE(answer.answered()) << c.style;
+        EXPECT_EQ(answer.title(), title) << c.style;
+        EXPECT_EQ(shown.icon, c.icon) << c.style;
+        QStringList sortedShown = shown.buttons;
+        QStringList sortedExpected = c.buttons;
+        sortedShown.sort();
+        sortedExpected.sort();
+        EXPECT_EQ(sortedShown, sortedExpected) << c.style;
+        EXPECT_EQ(result, c.answerOnEnter) << c.style;
+    }
+}
+
+TEST_F(MessageBoxUnicodeTest, ReturnsTheIdentifierOfThePressedButton) {
+    const struct {
+        int style;
+        QMessageBox::StandardButton button;
+        int expected;
+    } cases[] = {
+        {35, QMessageBox::Yes, 6},   {35, QMessageBox::No, 7},   {35, QMessageBox::Cancel, 2},
+        {291, QMessageBox::Yes, 6},  {292, QMessageBox::No, 7},  {16, QMessageBox::Ok, 1},
+        {1, QMessageBox::Cancel, 2}, {2, QMessageBox::Retry, 4}, {5, QMessageBox::Cancel, 2},
+    };
+    for (const auto& c : cases) {
+        ModalAnswer answer(c.button);
+        EXPECT_EQ(MsgBoxW(q("Question?"), c.style, q("Question")), c.expected) << c.style << " " << c.button;
+        EXPECT_TRUE(answer.answered());
+    }
+}
+
+TEST_F(MessageBoxUnicodeTest, EscapeCancelsAQuestion) {
+    ModalAnswer answer([](QWidget* modal) { ModalAnswer::pressKey(modal, Qt::Key_Escape); });
+    MessageBoxUnicode::SetMessageAnswer(MsgBoxW(q("Delete the selected answers?"), 35, q("Question")));
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(MessageBoxUnicode::MessageAnswer(), 2);
+}
+
+TEST_F(MessageBoxUnicodeTest, EmptyTitleBecomesProductTitle) {
+    ModalAnswer answer(QMessageBox::Ok);
+    EXPECT_EQ(MsgBoxW(q("Hello"), 64, QString()), 1);
+    EXPECT_EQ(answer.title(), q("Treva.NET"));
+}
+
+TEST_F(MessageBoxUnicodeTest, ShowsTextLiterally) {
+    const struct {
+        QVariant prompt;
+        QString shown;
+    } cases[] = {
+        {q("<b>bold</b> &amp; <a href=\"http://127.0.0.1:9/\">link</a>"),
+         q("<b>bold</b> &amp; <a href=\"http://127.0.0.1:9/\">link</a>")},
+        {q("<html><body>Answer</body></html>"), q("<html><body>Answer</body></html>")},
+        {42, q("42")},
+        {q("Ερώτηση 日本語\rline two"), q("Ερώτηση 日本語\rline two")},
+    };
+    for (const auto& c : cases) {
+        Qt::TextFormat labelFormat = Qt::AutoText;
+        QString labelText;
+        ModalAnswer answer([&](QWidget* modal) {
+            if (auto* label = modal->findChild<QLabel*>(q("qt_msgbox_label"))) {
+                labelFormat = label->textFormat();
+                labelText = label->text();
+            }
+            ModalAnswer::clickButton(modal, QMessageBox::Ok);
+        });
+        MsgBoxW(c.prompt, 0, q("Ελληνικά"));
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(answer.title(), q("Ελληνικά"));
+        EXPECT_EQ(answer.text(), c.shown);
+        EXPECT_EQ(answer.textFormat(), Qt::PlainText);
+        EXPECT_EQ(labelFormat, Qt::PlainText);
+        EXPECT_EQ(labelText, c.shown);
+    }
+}
+
+// Widgets live on the user-interface thread only; a call from elsewhere shows nothing and counts as
+// no answer, which question sites take as a refusal.
+TEST_F(MessageBoxUnicodeTest, CallOffTheUserInterfaceThreadShowsNothing) {
+    int result = -1;
+    std::thread worker([&] { result = MsgBoxW(q("Delete?"), 35, q("Question")); });
+    worker.join();
+    EXPECT_EQ(result, 0);
+}
+
+// A message raised while a dialog is open belongs to that dialog, not to the main window.
+TEST_F(MessageBoxUnicodeTest, BoxIsOwnedByTheOpenModalDialog) {
+    QWidget mainWindow;
+    mainWindow.show();
+    QDialog dialog(&mainWindow);
+    QWidget* boxParent = nullptr;
+    int innerResult = -1;
+    ModalAnswer openDialog([&](QWidget* modal) {
+        EXPECT_EQ(modal, &dialog);
+        ModalAnswer inner([&](QWidget* box) {
+            boxParent = box->parentWidget();
+            ModalAnswer::clickButton(box, q("&No"));
+        });
+        innerResult = MsgBoxW(q("Overwrite?"), 291, q("Question"));
+        EXPECT_TRUE(inner.answered());
+        dialog.accept();
+    });
+    dialog.exec();
+    EXPECT_TRUE(openDialog.answered());
+    EXPECT_EQ(boxParent, &dialog);
+    EXPECT_EQ(innerResult, 7);
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "common/StringsFunctions.h"
+
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+namespace SF = StringsFunctions;
+
+QString Units(std::initializer_list<char16_t> units) {
+    QString text;
+    for (const char16_t u : units)
+        text.append(QChar(u));
+    return text;
+}
+
+TEST(StringsFunctions, TrimWhitespace) {
+    EXPECT_EQ(SF::TrimWhitespace(u"\r\n\r\n  \tinner \r\ntext \t "_s), u"inner \r\ntext"_s);
+    EXPECT_EQ(SF::TrimWhitespace("\t"), "");
+    EXPECT_EQ(SF::TrimWhitespace(" \r\n "), "");
+    EXPECT_EQ(SF::TrimWhitespace("abc"), "abc");
+    EXPECT_EQ(SF::TrimWhitespace(u"\u00A0x\u3000"_s), u"\u00A0x\u3000"_s);
+}
+
+TEST(StringsFunctions, CountOccurrences) {
+    EXPECT_EQ(SF::CountOccurrences("aaaaaa", "aa", true), 3);
+    EXPECT_EQ(SF::CountOccurrences("aaaaa", "aa", true), 2);
+    EXPECT_EQ(SF::CountOccurrences("{p}x{P}y{p}", "{p}", true), 2);
+    EXPECT_EQ(SF::CountOccurrences("{p}x{P}y{p}", "{p}", false), 3);
+    EXPECT_EQ(SF::CountOccurrences("abc", "", true), 0);
+    EXPECT_EQ(SF::CountOccurrences("", "a", false), 0);
+}
+
+TEST(StringsFunctions, GetCharClass) {
+    const struct {
+        char16_t unit;
+        int cls;
+    } cases[] = {
+        {u' ', SF::Blank},
+        {0x3000, SF::Blank},
+        {u'\r', SF::ParagraphEnd},
+        {u'\n', SF::Punctuation},
+        {u'\0', SF::Punctuation},
+        {u'/', SF::Punctuation},
+        {u'0', SF::Digit},
+        {u'9', SF::Digit},
+        {u':', SF::Punctuation},
+        {u'@', SF::Punctuation},
+        {u'A', SF::Letter},
+        {u'[', SF::Punctuation},
+        {u'`', SF::Punctuation},
+        {u'z', SF::Letter},
+        {u'{', SF::Punctuation},
+        {0x00BF, SF::Punctuation},
+        {0x00C0, SF::Letter},
+        {0x00D7, SF::Punctuation},
+        {0x00E9, SF::Letter},
+        {0x00F7, SF::Punctuation},
+        {0x0416, SF::Letter},
+        {0x037E, SF::Punctuation},
+        {0x0661, SF::Digit},
+        {0x0BF2, SF::Digit},
+        {0x2014, SF::Punctuation},
+        {0x20AC, SF::Punctuation},
+        {0x2E7F, SF::Punctuation},
+        {0x2E80, SF::EastAsianIdeograph},
+        {0x3002, SF::EastAsianPunctuation},
+        {0x3021, SF::EastAsianNumeral},
+        {0x3029, SF::EastAsianNumeral},
+        {0x302A, SF::EastAsianPunctuation},
+        {0x303A, SF::EastAsianNumeral},
+        {0x3041, SF::EastAsianIdeograph},
+        {0x4E00, SF::EastAsianIdeograph},
+        {0xFAFF, SF::EastAsianIdeograph},
+        {0xFB01, SF::Letter},
+        {0xFE30, SF::EastAsianPunctuation},
+        {0xFF01, SF::Punctuation},
+        {0xFF10, SF::Digit},
+        {0xFF21, SF::Letter},
+        {0xFF61, SF::EastAsianPunctuation},
+        {0xFFE0, SF::Punctuation},
+        {0xFFFF, SF::Letter},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SF::GetCharClass(Units({c.unit, u'a'})), c.cls) << std::hex << int(c.unit);
+    EXPECT_EQ(SF::GetCharClass(""), SF::EmptyText);
+}
+
+TEST(StringsFunctions, CountTextStatistics) {
+    const struct {
+        int mode;
+        bool hyphenSplits;
+        QString text;
+        int words;
+        int numbers;
+    } cases[] = {
+        {0, true, "", 0, 0},
+        {0, true, "   ", 0, 0},
+        {0, true, "7", 1, 1},
+        {0, true, ".", 0, 0},
+        {0, true, "Hello world", 2, 0},
+        {0, true, "  Hello,  world!  ", 2, 0},
+        {0, true, "well-known", 2, 0},
+        {0, false, "well-known", 1, 0},
+        {0, false, "12-13", 2, 2},
+        {0, true, "1,234.5 kg", 2, 1},
+        {0, true, "1,234.", 1, 1},
+        {0, true, "3.5 abc 42", 3, 2},
+        {0, true, "a1 1a", 2, 0},
+        {0, true, u"\u6F22\u5B57\u8A9E"_s, 3, 0},
+        {0, true, u"ab\u6F22cd"_s, 3, 0},
+        {0, true, u"\u3021\u3022"_s, 2, 2},
+        {1, true, "a, b", 3, 0},
+        {0, true, "a, b", 2, 0},
+        {2, true, ".a.", 3, 0},
+        {0, true, ".a.", 1, 0},
+    };
+    for (const auto& c : cases) {
+        SF::TextStatistics stats;
+        EXPECT_EQ(SF::CountTextStatistics(c.mode, c.text, c.hyphenSplits, stats), c.words)
+            << c.mode << " " << c.text.toStdString();
+        EXPECT_EQ(stats.numbers, c.numbers) << c.mode << " " << c.text.toStdString();
+    }
+}
+
+TEST(StringsFunctions, CountTextStatisticsTallies) {
+    SF::TextStatistics stats;
+    stats.letters = 99; // every counter starts again from 0
+    EXPECT_EQ(SF::CountTextStatistics(0, u"Ab 1\r\u3002\u6F22-"_s, true, stats), 3);
+    EXPECT_EQ(stats.characters, 8);
+    EXPECT_EQ(stats.letters, 2);
+    EXPECT_EQ(stats.blanks, 1);
+    EXPECT_EQ(stats.digits, 1);
+    EXPECT_EQ(stats.carriageReturns, 1);
+    EXPECT_EQ(stats.eastAsianPunctuation, 1);
+    EXPECT_EQ(stats.eastAsian, 1);
+    EXPECT_EQ(stats.punctuation, 1);
+    EXPECT_EQ(stats.numbers, 1);
+}
+
+TEST(StringsFunctions, CountTextStatisticsShowsProgress) {
+    QList<int> shown;
+    SF::TextStatistics stats;
+    const int words = SF::CountTextStatistics(0, QString("a ").repeated(2500), true, stats,
+                                              [&shown](int count) { shown.append(count); });
+    EXPECT_EQ(words, 2500);
+    EXPECT_EQ(shown, (QList<int>{1000, 2000, 2500}));
+}
+
+TEST(StringsFunctions, CountNumbers) {
+    const struct {
+        const char* text;
+        int numbers;
+    } cases[] = {
+        {"", 0},     {"5", 1},           {"a", 0},         {"3.5 abc 42", 2}, {"a1", 0},
+        {"1a 2", 1}, {"1,000 and 2", 2}, {"(12), 13.", 2}, {"1.a", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SF::CountNumbers(c.text), c.numbers) << c.text;
+}
+
+TEST(StringsFunctions, ScrambleKnownValues) {
+    // Shift by 3 with signs + - - + (blocks of 2), then add the sum of the two units
+    // before each one.
+    EXPECT_EQ(SF::ScrambleText(1, "ABCD", 0, "3|2|2|0"), Units({68, 131, 263, 465}));
+    // Subtraction wraps modulo 65536.
+    EXPECT_EQ(SF::ScrambleText(1, Units({0, 0}), 0, "1|1|0|0"), Units({65535, 1}));
+    EXPECT_EQ(SF::ScrambleText(1, "", 5, "1|1|1|1"), "");
+    EXPECT_EQ(SF::ScrambleText(1, "abc", 0, "0|0|0|0"), "abc");
+}
+
+TEST(StringsFunctions, ScrambleRestoresAnyText) {
+    QRandomGenerator random(20261213);
+    const char* keys[] = {"3|2|2|0", "0|0|7|3", "255|255|255|255", "1|0|1|0", "9|1|4|7", " 5 |3|0|1"};
+    for (const char* key : keys) {
+        for (const int length : {1, 2, 3, 17, 300}) {
+            QString text;
+            for (int i = 0; i < length; ++i)
+                text.append(QChar(static_cast<char16_t>(random.bounded(65536))));
+            const QString scrambled = SF::ScrambleText(1, text, 0, key);
+            EXPECT_EQ(scrambled.size(), length);
+            EXPECT_EQ(SF::ScrambleText(0, scrambled, 0, key), text) << key << " " << length;
+        }
+    }
+    const QString padded = SF::ScrambleText(1, u"\u00E4"_s, 3, "4|1|2|1");
+    EXPECT_EQ(padded.size(), 3);
+    EXPECT_EQ(SF::ScrambleText(0, padded, 0, "4|1|2|1"), Units({0x00E4, 0, 0}));
+}
+
+TEST(StringsFunctions, ScrambleRejectsBadKeys) {
+    for (const char* key : {"1|2|3", "1|2|3|256", "x|2|3|4", "1|-1|3|4", "", "1.5|2|3|4"})
+        EXPECT_THROW(SF::ScrambleText(1, "secret", 0, key), std::invalid_argument) << key;
+}
+
+TEST(StringsFunctions, SplitText) {
+    const struct {
+        const char* text;
+        const char* delimiter;
+        int limit;
+        int compareMode;
+        QStringList parts;
+    } cases[] = {
+        {"a,,b", ",", -1, 0, {"a", "", "b"}},
+        {"a,b,c", ",", 2, 0, {"a", "b,c"}},
+        {"a,b,c", ",", 1, 0, {"a,b,c"}},
+        {"a,b,c", ",", 5, 0, {"a", "b", "c"}},
+        {"a,", ",", -1, 0, {"a", ""}},
+        {",", ",", -1, 0, {"", ""}},
+        {"", ",", -1, 0, {}},
+        {"a,b", ",", 0, 0, {}},
+        {"a,b", "", -1, 0, {"a,b"}},
+        {"aXbxc", "x", -1, 0, {"aXb", "c"}},
+        {"aXbxc", "x", -1, 1, {"a", "b", "c"}},
+        {"a||b|||c", "||", -1, 0, {"a", "b", "|c"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SF::SplitText(c.text, c.delimiter, c.limit, c.compareMode), c.parts)
+            << c.text << " / " << c.delimiter << " / " << c.limit;
+}
+
+TEST(StringsFunctions, CapitalizeFirst) {
+    EXPECT_EQ(SF::CapitalizeFirst(""), "");
+    EXPECT_EQ(SF::CapitalizeFirst("x"), "X");
+    EXPECT_EQ(SF::CapitalizeFirst(u"\u00E9lan vital"_s), u"\u00C9lan vital"_s);
+    EXPECT_EQ(SF::CapitalizeFirst("1st"), "1st");
+}
+
+} // namespace

@@ -1,0 +1,279 @@
+#include "common/TextElements.h"
+
+#include "common/Directories.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QSet>
+
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+class TextElementsTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        TextElements::ResetState();
+    }
+    void TearDown() override {
+        TextElements::ResetState();
+        TrevaTest::TearDown();
+    }
+};
+
+// The 26 groups of the built-in content with their key counts, in fill order. A
+// mistyped, missing or extra key in the data shows up here.
+const std::vector<std::pair<QString, int>> BuiltInGroups = {
+    {"Dialog_Main", 20},
+    {"MsgBoxTitles", 3},
+    {"Dialogs", 12},
+    {"Dialog_MorvSettings", 6},
+    {"Dialog_InstallAddins", 22},
+    {"Dialog_MorvTreva", 363},
+    {"Dialog_LaunchExternalProgram", 4},
+    {"Dialog_ExternalPrograms", 9},
+    {"Dialog_SelectExternalProgram", 8},
+    {"Dialog_DefineExternalProgram", 11},
+    {"Dialog_About", 3},
+    {"Dialog_ShowContent", 5},
+    {"Dialog_Messages", 2},
+    {"Dialog_EditShortCut", 5},
+    {"Dialog_AvailableRAS", 6},
+    {"Dialog_LocalizeAdmin", 10},
+    {"Dialog_LocalizeEdit", 46},
+    {"Dialog_SearchForText", 9},
+    {"Dialog_Clear", 7},
+    {"Dialog_Connect", 40},
+    {"Miscellaneous", 6},
+    {"ExternalPrograms", 9},
+    {"KeyEvents", 18},
+    {"Time", 4},
+    {"QualityChecking", 17},
+    {"Languages", 190},
+};
+
+TEST_F(TextElementsTest, BuiltInTableHasTheGroupsAndKeyCountsInOrder) {
+    for (const int language : {0, 1}) {
+        TextTable table;
+        TextElements::FillDefaultTexts(language, table);
+        ASSERT_EQ(table.Groups.size(), qsizetype(BuiltInGroups.size()));
+        ASSERT_EQ(table.Elements.size(), 835);
+        int next = 0;
+        for (qsizetype i = 0; i < table.Groups.size(); ++i) {
+            const TextGroup& g = table.Groups.at(i);
+            EXPECT_EQ(g.Name, BuiltInGroups.at(i).first);
+            EXPECT_EQ(g.FirstIndex, next) << g.Name.toStdString();
+            EXPECT_EQ(g.LastIndex - g.FirstIndex + 1, BuiltInGroups.at(i).second) << g.Name.toStdString();
+            QSet<QString> keys;
+            for (int e = g.FirstIndex; e <= g.LastIndex; ++e) {
+                const TextElement& element = table.Elements.at(e);
+                EXPECT_FALSE(keys.contains(element.Key)) << "duplicate " << element.Key.toStdString();
+                keys.insert(element.Key);
+                EXPECT_FALSE(element.Text.isEmpty())
+                    << g.Name.toStdString() << "/" << element.Key.toStdString();
+            }
+            next = g.LastIndex + 1;
+        }
+    }
+}
+
+TEST_F(TextElementsTest, EnglishAndGermanTablesHaveTheSameShape) {
+    TextTable english;
+    TextTable german;
+    TextElements::FillDefaultTexts(0, english);
+    TextElements::FillDefaultTexts(1, german);
+    ASSERT_EQ(english.Elements.size(), german.Elements.size());
+    for (qsizetype i = 0; i < english.Elements.size(); ++i)
+        EXPECT_EQ(english.Elements.at(i).Key, german.Elements.at(i).Key);
+    for (qsizetype i = 0; i < english.Groups.size(); ++i) {
+        EXPECT_EQ(english.Groups.at(i).Name, german.Groups.at(i).Name);
+        EXPECT_EQ(english.Groups.at(i).FirstIndex, german.Groups.at(i).FirstIndex);
+        EXPECT_EQ(english.Groups.at(i).LastIndex, german.Groups.at(i).LastIndex);
+    }
+}
+
+struct LookupCase {
+    int language;
+    const char* group;
+    const char* key;
+    QString expected;
+};
+
+TEST_F(TextElementsTest, LookupsAndFallbacks) {
+    const std::vector<LookupCase> cases = {
+        {0, "Dialogs", "Button_OK", "OK"},
+        {1, "Dialogs", "Button_Cancel", "Abbrechen"},
+        {0, "MsgBoxTitles", "Info", "Information"},
+        {1, "KeyEvents", "End", "EndID"},
+        {0, "Languages", "German", "German"},
+        {1, "Languages", "German", "Deutsch"},
+        {0, "Languages", "Any", "[Any]"},
+        // Blanks at either end belong to the text.
+        {0, "Dialog_Main", "BuiltIn", " (built-in)"},
+        {0, "Dialog_Main", "EnterTextHere", " - Enter term/phrase here -"},
+        // The same key in several groups has its own text in each.
+        {0, "Dialog_Main", "Caption", "Treva.NET"},
+        {0, "Dialog_About", "Caption", "About"},
+        {0, "Dialog_ShowContent", "Caption", "Content of field"},
+        {0, "Dialog_LocalizeAdmin", "BuiltIn", "(built-in)"},
+        // A key that only another group has is not found.
+        {0, "Miscellaneous", "Agree", "Agree"},
+        {0, "Miscellaneous", "NoQuesAval", "NoQuesAval"},
+        {0, "Dialog_MorvTreva", "Label_Title", "Title"},
+        {0, "TextElements", "OpenFileError", "OpenFileError"},
+        {0, "Dialog_ExternalPrograms", "NotEditable", "NotEditable"},
+        {0, "Dialogs", "Key_With_Parts", "With_Parts"},
+        {0, "Dialogs", "Trailing_", ""},
+        {0, "Dialogs", "", ""},
+        {0, "Languages", "Esperanto", "Esperanto"},
+        // "{p}" is one carriage return; placeholders stay for the caller.
+        {0, "Miscellaneous", "VerySmall",
+         "The value entered is very small.\r\rIt is recommended to choose a value bigger than {v1}."},
+        {0, "Dialog_Connect", "ConnError",
+         "A connection error has occurred.\rError no.: {v1}\rDescription: {v2}"},
+    };
+    for (const LookupCase& c : cases) {
+        EXPECT_EQ(TextElements::GetText(c.language, c.group, c.key), c.expected)
+            << c.language << " " << c.group << "/" << c.key;
+    }
+}
+
+// English texts as other parts of the program quote them; callers build messages and
+// compare replies around these exact words.
+TEST_F(TextElementsTest, QuotedEnglishTexts) {
+    const std::vector<std::tuple<const char*, const char*, QString>> cases = {
+        {"Dialog_Connect", "NotOnline", "This computer is not online.{p}{p}Please connect to the Internet!"},
+        {"Dialog_Connect", "TimeOut",
+         "The connection has been timed out.{p}{p}To change the time out value go to the tab \"Settings\"."},
+        {"Dialog_Connect", "ConnVia", "Connecting via {v1} ..."},
+        {"Dialog_Connect", "ResolvingHost", "Resolving host..."},
+        {"Dialog_MorvTreva", "EnterLoginID",
+         "The request cannot be sent because you have not entered your Morvane login name and/or the "
+         "password.{p}{p}Please go to the Settings tab and enter the Morvane login name and the password."},
+        {"Dialog_MorvTreva", "AnswersUpdated",
+         "{v1} anwer(s) were successfully retrieved. The database was updated."},
+        {"Dialog_MorvTreva", "Tab_Ask", " Search/Get term help "},
+        {"Dialog_MorvTreva", "Option_Winsock", " Winsock (recommended)"},
+        {"Dialog_MorvTreva", "Tech", "Tech/Engineering"},
+        {"Dialog_MorvTreva", "ViewHistory",
+         "Do you want to view the last {v1} questions which were {v2} by the selected user?"},
+        {"Dialog_InstallAddins", "OnlyWord2000",
+         "Currently, the Word Add-in is only available for Word 2000 and Word XP. Sorry."},
+        {"Dialog_LocalizeAdmin", "LanguageFiles", "Language files (*.lng)|*.lng"},
+        {"Dialog_LaunchExternalProgram", "Caption", "Launch local program"},
+        {"Dialog_SearchForText", "CheckBox_WholeProject", " Whole project"},
+        {"ExternalPrograms", "ProgramDoesNotExist",
+         "The program defined does not exist.{p}{p}Please, define another program."},
+        {"Miscellaneous", "InputNotValid",
+         "The value entered is not valid. The value must be bigger than {v1}, and smaller than "
+         "{v2}.{p}{p}The default value {v3} will be set."},
+        {"KeyEvents", "PageDown", "Page-Down"},
+        {"Time", "Minutes", "minutes"},
+        {"Languages", "ArabicUAE", "Arabic (UAE)"},
+        {"Languages", "Malaysian", "Malay"},
+        {"Languages", "RhaetoRomanic", "RhaetoRomanic"},
+    };
+    for (const auto& [group, key, text] : cases) {
+        QString expected = text;
+        expected.replace("{p}", "\r");
+        EXPECT_EQ(TextElements::GetText(0, group, key), expected) << group << "/" << key;
+    }
+}
+
+TEST_F(TextElementsTest, HelpFilesMessageNamesTheProgramFolderInEnglishOnly) {
+    EXPECT_EQ(
+        TextElements::GetText(0, "Miscellaneous", "HelpFilesNotFound"),
+        "Help files not found.\r\rPlease, re-install Treva.NET, or copy the Treva.NET help files in the "
+        "program directoy \"" +
+            Directories::GetProgramDir() + "\" !");
+    EXPECT_EQ(TextElements::GetText(1, "Miscellaneous", "HelpFilesNotFound"),
+              "Die Hilfe-Dateien konnten nicht gefunden werden.\r\rBitte installieren Sie Treva.NET neu!");
+}
+
+TEST_F(TextElementsTest, AFoundButEmptyTextGivesTheKey) {
+    // Only a language number below 0 fills a table without texts.
+    EXPECT_EQ(TextElements::GetText(-1, "Dialogs", "Button_OK"), "Button_OK");
+    EXPECT_EQ(TextElements::GetText(-1, "Dialog_Main", "Label_SourceLang"), "Label_SourceLang");
+}
+
+TEST_F(TextElementsTest, ALookupInAnotherLanguageReloadsTheTable) {
+    EXPECT_EQ(TextElements::GetText(1, "Dialogs", "Button_Close"), "Schließen");
+    EXPECT_EQ(TextElements::GetText(0, "Dialogs", "Button_Close"), "Close");
+    EXPECT_EQ(TextElements::GetText(1, "Dialogs", "Button_Close"), "Schließen");
+}
+
+TEST_F(TextElementsTest, MessageBoxTitlesFollowTheLanguage) {
+    EXPECT_EQ(TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, 1), "Frage");
+    EXPECT_EQ(TextElements::GetMsgBoxTitle(TextElements::TitleError, 1), "Fehler");
+    // The titles of the first language do not stick once the interface language changes.
+    EXPECT_EQ(TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, 0), "Question");
+    EXPECT_EQ(TextElements::GetMsgBoxTitle(TextElements::TitleInfo, 0), "Information");
+    EXPECT_EQ(TextElements::GetMsgBoxTitle(TextElements::TitleError, 1), "Fehler");
+}
+
+TEST_F(TextElementsTest, StoreTextElementMarksLineBreaksAndKeepsExistingTexts) {
+    TextTable table;
+    TextElements::NewTextElementTable(table);
+
+    QString text = "one\r\ntwo\rthree\nfour";
+    TextElements::StoreTextElement("Dialogs", "Button_OK", text, table, false);
+    // A line feed on its own stays; the language-file writer takes care of it.
+    EXPECT_EQ(text, "one{p}two{p}three\nfour");
+    const TextGroup& dialogs = table.Groups.at(2);
+    ASSERT_EQ(dialogs.Name, "Dialogs");
+    EXPECT_EQ(table.Elements.at(dialogs.FirstIndex + 1).Text, "one{p}two{p}three\nfour");
+
+    QString other = "other";
+    TextElements::StoreTextElement("Dialogs", "Button_OK", other, table, false);
+    EXPECT_EQ(table.Elements.at(dialogs.FirstIndex + 1).Text, "one{p}two{p}three\nfour");
+    TextElements::StoreTextElement("Dialogs", "Button_OK", other, table, true);
+    EXPECT_EQ(table.Elements.at(dialogs.FirstIndex + 1).Text, "other");
+
+    const TextTable before = table;
+    QString ignored = "x";
+    TextElements::StoreTextElement("NoSuchGroup", "Button_OK", ignored, table, true);
+    TextElements::StoreTextElement("Dialogs", "NoSuchKey", ignored, table, true);
+    TextElements::StoreTextElement("Dialogs", "Caption", ignored, table, true); // only Dialog_Main has it
+    for (qsizetype i = 0; i < table.Elements.size(); ++i)
+        EXPECT_EQ(table.Elements.at(i).Text, before.Elements.at(i).Text);
+}
+
+TEST_F(TextElementsTest, NewTableHasEveryKeyWithoutText) {
+    TextTable english;
+    TextElements::FillDefaultTexts(0, english);
+    TextTable fresh;
+    TextElements::NewTextElementTable(fresh);
+    ASSERT_EQ(fresh.Elements.size(), english.Elements.size());
+    for (qsizetype i = 0; i < fresh.Elements.size(); ++i) {
+        EXPECT_EQ(fresh.Elements.at(i).Key, english.Elements.at(i).Key);
+        EXPECT_TRUE(fresh.Elements.at(i).Text.isEmpty());
+    }
+    ASSERT_EQ(fresh.Groups.size(), english.Groups.size());
+}
+
+TEST_F(TextElementsTest, BuiltInLanguagesLeaveFileNameHeaderAndReportAlone) {
+    TextTable table;
+    QString fileName = "untouched";
+    QString header = "head";
+    QString report;
+    TextElements::LoadTextElements(1, fileName, table, header, report);
+    EXPECT_EQ(fileName, "untouched");
+    EXPECT_EQ(header, "head");
+    EXPECT_TRUE(report.isEmpty());
+    EXPECT_EQ(table.Elements.size(), 835);
+}
+
+TEST_F(TextElementsTest, ProcessWideStateCanBeReset) {
+    TextElements::SetCurrentMenuLanguage(1);
+    TextElements::MessageText() = "prepared";
+    TextElements::MessageText() += " and appended";
+    EXPECT_EQ(TextElements::CurrentMenuLanguage(), 1);
+    EXPECT_EQ(TextElements::MessageText(), "prepared and appended");
+    TextElements::ResetState();
+    EXPECT_EQ(TextElements::CurrentMenuLanguage(), 0);
+    EXPECT_TRUE(TextElements::MessageText().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "tests/support/TrevaTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TimestampsTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        TextElements::ResetState();
+    }
+    void TearDown() override {
+        TextElements::ResetState();
+        TrevaTest::TearDown();
+    }
+};
+
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+}
+
+TEST_F(TimestampsTest, ParseServerDateReadsTheServiceForm) {
+    const struct {
+        const char* text;
+        QDateTime expected;
+    } cases[] = {
+        {"2024-03-05 14:07:09", at(2024, 3, 5, 14, 7, 9)},
+        {"2024-03-05", at(2024, 3, 5)}, // no time part: midnight
+        {"", at(1899, 12, 30)},
+        {"not a date", at(1899, 12, 30)},
+        {"2024-13-05 10:00:00", at(2025, 1, 5, 10)}, // month 13 is January of the next year
+        {"2024-02-30 00:00:00", at(2024, 3, 1)},
+        {"2024-03-00 00:00:00", at(2024, 2, 29)},
+        {"2024-03-05 25:61:00", at(2024, 3, 6, 2, 1)},
+        {"2024-03-05 xx:00:00", at(2024, 3, 5)},
+        {"99999-01-01 10:00:00", at(1899, 12, 30, 10)},  // a year beyond range counts as 0
+        {"2024-03-31 02:30:00", at(2024, 3, 31, 2, 30)}, // kept although some zones skip this hour
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Variables::ParseServerDate(c.text), c.expected) << c.text;
+}
+
+TEST_F(TimestampsTest, FormatDateTimeISORoundTripsAndCombinesDateAndTime) {
+    for (const char* text :
+         {"2024-03-05 14:07:09", "1999-12-31 23:59:59", "2000-01-01 00:00:00", "0100-01-01 00:00:01"}) {
+        const QDateTime value = Variables::ParseServerDate(text);
+        EXPECT_EQ(Variables::FormatDateTimeISO(value, value), text);
+    }
+    EXPECT_EQ(Variables::FormatDateTimeISO(at(2024, 3, 5), at(1999, 1, 1, 8, 9, 10)), "2024-03-05 08:09:10");
+    // A local date-time from the clock is written as it reads.
+    const QDateTime local(QDate(2023, 7, 1), QTime(12, 0, 5));
+    EXPECT_EQ(Variables::FormatDateTimeISO(local, local), "2023-07-01 12:00:05");
+    EXPECT_EQ(Variables::FormatDateTimeISO(at(1899, 12, 30), at(2024, 1, 1, 10)), "");
+    EXPECT_EQ(Variables::FormatDateTimeISO(QDateTime(), QDateTime()), "");
+    EXPECT_EQ(Variables::FormatDateTimeISO(at(2024, 3, 5), QDateTime()), "2024-03-05 00:00:00");
+}
+
+TEST_F(TimestampsTest, FormatTimeSpanShapes) {
+    const struct {
+        const char* from;
+        const char* to;
+        const char* expected;
+    } cases[] = {
+        {"2024-03-05 14:07:09", "2024-03-05 14:07:09", "0 min"},
+        {"2024-03-05 14:07:09", "2024-03-05 14:08:08", "0 min"},
+        {"2024-03-05 10:00:00", "2024-03-06 12:03:00", "1 Days 2 h 3 min"},
+        {"2024-03-05 10:00:00", "2024-03-05 20:30:00", "10 h 30 min"},
+        {"2024-03-05 10:00:00", "2024-03-05 13:00:00", "3 h 0 min"},
+        {"2024-03-05 10:00:00", "2024-03-06 10:12:00", "1 Days 12 min"},
+        {"2024-02-28 23:00:00", "2024-03-02 02:05:00", "2 Days 3 h 5 min"},
+        {"2023-12-31 23:59:00", "2024-01-01 00:09:30", "10 min"},
+        {"2024-03-05 10:00:00", "2024-03-05 04:00:00", "6 h 0 min"}, // negative: no days
+        {"2024-03-07 10:00:00", "2024-03-05 04:00:00", "6 h 0 min"},
+        {"", "", "0 min"},
+    };
+    // The English day word comes from the text table.
+    const QString days = TextElements::GetText(0, "Dialog_MorvTreva", "Days");
+    for (const auto& c : cases) {
+        EXPECT_EQ(Variables::FormatTimeSpan(c.from, c.to),
+                  QString::fromUtf8(c.expected).replace("Days", days))
+            << c.from << " -> " << c.to;
+    }
+}
+
+TEST_F(TimestampsTest, FormatTimeSpanUsesTheDayWordOfTheInterfaceLanguage) {
+    TextElements::SetCurrentMenuLanguage(1);
+    const QString days = TextElements::GetText(1, "Dialog_MorvTreva", "Days");
+    ASSERT_FALSE(days.isEmpty());
+    EXPECT_EQ(Variables::FormatTimeSpan("2024-03-05 10:00:00", "2024-03-08 11:01:00"),
+              QString("3 %1 1 h 1 min").arg(days));
+}
+
+TEST_F(TimestampsTest, FormatServerDateShowsTheYearOnlyForOtherYears) {
+    const int thisYear = QDate::currentDate().year();
+    const QString thisYearStamp = QString::number(thisYear) + "-03-05 14:07:09";
+    EXPECT_EQ(Variables::FormatServerDate(thisYearStamp), "5 March 14:07");
+    EXPECT_EQ(Variables::FormatServerDate(QString::number(thisYear - 1) + "-11-23 08:30:00"),
+              QString("23 Nov %1 08:30").arg(thisYear - 1));
+    EXPECT_EQ(Variables::FormatServerDate("2001-03-05"), "5 Mar 2001 00:00");
+    EXPECT_EQ(Variables::FormatServerDate(""), "");
+    EXPECT_EQ(Variables::FormatServerDate("year-03-05 14:07:09"), ""); // not a number: no date
+    EXPECT_EQ(Variables::FormatServerDate(QString::number(thisYear) + "-03-05 xx"), "5 March 00:00");
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(Variables::FormatServerDate(thisYearStamp), QString::fromUtf8("5 März 14:07"));
+}
+
+} // namespace

@@ -1,0 +1,309 @@
+#include "mainwindow/TrevaMain.h"
+
+#include "common/MessageBoxUnicode.h"
+#include "common/StringsFunctions.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "platform/OnlineState.h"
+#include "service/ServiceConfig.h"
+#include "service/ServiceExchange.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaServiceStandIn.h"
+#include "tests/support/TrevaTest.h"
+#include "transport/ConnectionRequests.h"
+#include "transport/Internet.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using Misbehaviour = TrevaServiceStandIn::Misbehaviour;
+
+QString English(const QString& key) {
+    return TextElements::GetText(0, "Dialog_MorvTreva", key);
+}
+
+class ServiceRoundTrip : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        TextElements::ResetState();
+        OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+        ResizeConnectionRequests(0);
+
+        service.addMember({"anna", "s3cret+/=", "4711", "Anna"});
+        service.serveOn(server);
+        ASSERT_TRUE(server.listen());
+
+        StoreLogin("anna", "s3cret+/=");
+        main = std::make_unique<TrevaMain>();
+        main->TrevaServer = "127.0.0.1:" + QString::number(server.port());
+        main->TextBox_MorvLoginID->setText("anna");
+        main->TextBox_Password->setText("s3cret+/=");
+    }
+
+    void TearDown() override {
+        main.reset();
+        OnlineState::Reset();
+        ResizeConnectionRequests(0);
+        TrevaTest::TearDown();
+    }
+
+    static void StoreLogin(const QString& login, const QString& password) {
+        Variables::SaveSetting("General", "1",
+                               StringsFunctions::ScrambleText(1, login, 0, ServiceConfig::CredentialKey));
+        Variables::SaveSetting("General", "2",
+                               StringsFunctions::ScrambleText(1, password, 0, ServiceConfig::CredentialKey));
+    }
+
+    // Runs the transport for a request of `kind`; the check of the reply is left to the test, so
+    // that a message box it shows can be answered without meeting the transport dialog first.
+    void Exchange(const QString& kind) {
+        QString xml = main->CreateXMLHeader(kind, QString()).toString(-1);
+        ResizeConnectionRequests(0);
+        ASSERT_TRUE(main->PrepareMorvConnection(xml, QString(), true));
+        ASSERT_TRUE(main->Connect());
+    }
+
+    // What checking a reply gave, and the message box it showed (answered with OK).
+    struct Checked {
+        int code = 0;
+        QDomDocument reply;
+        bool shown = false;
+        QString text;
+        QString title;
+        Qt::TextFormat format = Qt::AutoText;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+
+    Checked ExchangeAndCheck(const QString& kind) {
+        Exchange(kind);
+        Checked checked;
+        ModalAnswer answer([&checked](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                checked.icon = box->icon();
+            ModalAnswer::clickButton(modal, QMessageBox::Ok);
+        });
+        main->RetrieveConnectionResults(checked.reply, checked.code);
+        checked.shown = answer.answered();
+        checked.text = answer.text();
+        checked.title = answer.title();
+        checked.format = answer.textFormat();
+        return checked;
+    }
+
+    LoopbackHttpServer server;
+    TrevaServiceStandIn service;
+    std::unique_ptr<TrevaMain> main;
+};
+
+TEST_F(ServiceRoundTrip, VersionInfoRequestArrivesWithItsHeaderAndLiteralPlus) {
+    main->TextBox_Name->setText("Anna Berg");
+    main->TextBox_Email->setText("anna@example.org");
+
+    // Vary the request until its Base64 form carries a "+", so that the test sees how one travels.
+    QDomDocument request = main->CreateXMLHeader("send_version_info", QString());
+    QString xml = request.toString(-1);
+    for (int i = 0; !ServiceExchange::EncodeRequest(xml).contains('+'); ++i) {
+        ASSERT_LT(i, 500);
+        request.documentElement()
+            .firstChildElement("header")
+            .firstChildElement("user_name")
+            .firstChild()
+            .setNodeValue("Anna Berg " + QString::number(i));
+        xml = request.toString(-1);
+    }
+    const QString sent = xml;
+
+    const QDomDocument reply = main->ConnectToMorv(xml, QString(), true);
+
+    ASSERT_FALSE(reply.isNull());
+    EXPECT_EQ(service.requestCount(), 1);
+    EXPECT_EQ(QString::fromLatin1(service.lastTarget()), "/xml/treva-request.php?xml_request=" + xml);
+    EXPECT_TRUE(service.lastTarget().contains('+'));
+    EXPECT_FALSE(service.lastTarget().contains('%'));
+    EXPECT_EQ(service.lastRequestXml(), sent);
+
+    const QDomElement header = service.lastRequest().documentElement().firstChildElement("header");
+    QStringList names;
+    for (QDomElement e = header.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names << e.tagName();
+    EXPECT_EQ(names,
+              QStringList({"type", "version", "datetime", "charset", "morv_username", "morv_password",
+                           "user_name", "user_emailaddress", "search_engines_version", "user_program"}));
+    EXPECT_EQ(header.firstChildElement("type").text(), "send_version_info");
+    EXPECT_EQ(header.firstChildElement("morv_password").text(), "s3cret+/=");
+    EXPECT_EQ(header.firstChildElement("user_emailaddress").text(), "anna@example.org");
+
+    const ConnectionRequest& record = ConnectionRequests()[1];
+    EXPECT_EQ(record.Name, "Morvane");
+    EXPECT_EQ(record.BaseURL, server.origin() + "/xml/treva-request.php");
+    EXPECT_EQ(record.PostData, "xml_request=" + xml);
+    EXPECT_FALSE(record.IsPost);
+    EXPECT_TRUE(record.AcceptGzip);
+}
+
+TEST_F(ServiceRoundTrip, GoodReplyLoadsWithCodeZero) {
+    service.setReply("send_version_info",
+                     "<user_id>4711</user_id><treva_path>xml/treva-request.php</treva_path>",
+                     "<note>f\xC3\xBCr</note>");
+    const Checked checked = ExchangeAndCheck("send_version_info");
+
+    EXPECT_EQ(checked.code, 0);
+    EXPECT_FALSE(checked.shown);
+    const QDomElement root = checked.reply.documentElement();
+    EXPECT_EQ(root.tagName(), "treva");
+    EXPECT_EQ(root.firstChildElement("header").firstChildElement("user_id").text(), "4711");
+    // The reply is loaded one character per byte; readers decode texts by their charset.
+    EXPECT_EQ(root.firstChildElement("body").firstChildElement("note").text(),
+              QString::fromLatin1("f\xC3\xBCr"));
+}
+
+TEST_F(ServiceRoundTrip, FailuresGiveTheirCodeAndMessage) {
+    const struct {
+        Misbehaviour misbehaviour;
+        int code;
+        const char* key;
+        QMessageBox::Icon icon;
+        const char* start;
+    } cases[] = {
+        {Misbehaviour::HtmlErrorPage, 2, "ConnectionFailed", QMessageBox::Critical, ""},
+        {Misbehaviour::PhpError, 2, "PHPError", QMessageBox::Critical, ""},
+        {Misbehaviour::ServiceMessage, 2, "MorvErrorMessage", QMessageBox::Warning, ""},
+        {Misbehaviour::BrokenXml, 3, "TryAgain", QMessageBox::NoIcon, "XML error: "},
+        {Misbehaviour::EmptyBody, 1, "NoResponse", QMessageBox::Critical, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        service.setMisbehaviour(c.misbehaviour);
+        const Checked checked = ExchangeAndCheck("send_version_info");
+
+        EXPECT_EQ(checked.code, c.code);
+        EXPECT_TRUE(checked.reply.isNull());
+        ASSERT_TRUE(checked.shown);
+        EXPECT_EQ(checked.icon, c.icon);
+        if (c.code == 3) {
+            EXPECT_TRUE(checked.text.startsWith(c.start)) << checked.text.toStdString();
+            EXPECT_TRUE(checked.text.endsWith("\r\r" + English(c.key)));
+        } else {
+            EXPECT_TRUE(checked.text.startsWith(English(c.key))) << checked.text.toStdString();
+        }
+        if (c.code == 2) {
+            EXPECT_TRUE(TextElements::MessageText().startsWith(English(c.key)));
+            EXPECT_FALSE(ConnectionRequests()[1].Result.ErrorText.isEmpty());
+        }
+    }
+}
+
+TEST_F(ServiceRoundTrip, ServiceMessageIsShownUnderTheQuestionTitle) {
+    service.setMisbehaviour(Misbehaviour::ServiceMessage, "Maintenance until <b>noon</b>.");
+    const Checked checked = ExchangeAndCheck("send_version_info");
+
+    EXPECT_EQ(checked.code, 2);
+    EXPECT_EQ(checked.title, TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, 0));
+    EXPECT_TRUE(checked.text.endsWith("\r\rMaintenance until <b>noon</b>."));
+    EXPECT_EQ(checked.format, Qt::PlainText);
+    EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText, "Maintenance until <b>noon</b>.");
+}
+
+TEST_F(ServiceRoundTrip, WrongLoginGivesAuthenticationErrorOnTheSettingsPage) {
+    main->TextBox_Password->setText("wrong");
+    StoreLogin("anna", "wrong");
+    Exchange("send_version_info");
+
+    QDomDocument reply;
+    int code = 0;
+    int pageWhenAsked = -1;
+    ModalAnswer answer([&](QWidget* modal) {
+        pageWhenAsked = main->MultiPage1->currentIndex();
+        ModalAnswer::clickButton(modal, QMessageBox::No);
+    });
+    main->RetrieveConnectionResults(reply, code);
+
+    EXPECT_EQ(code, 99);
+    EXPECT_TRUE(reply.isNull());
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(pageWhenAsked, TrevaMain::SettingsPage);
+    EXPECT_EQ(main->MultiPage1->currentWidget()->objectName(), "Settings");
+    EXPECT_EQ(answer.text(), English("AuthenticationError"));
+    EXPECT_EQ(MessageBoxUnicode::MessageAnswer(), MessageBoxUnicode::IdNo);
+}
+
+TEST_F(ServiceRoundTrip, EmptyLoginAsksForItBeforeAnyTransport) {
+    main->TextBox_MorvLoginID->clear();
+    QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
+
+    ModalAnswer answer(QMessageBox::Ok);
+    const QDomDocument reply = main->ConnectToMorv(xml, QString(), true);
+
+    EXPECT_TRUE(reply.isNull());
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(answer.text(), English("EnterLoginID"));
+    EXPECT_EQ(service.requestCount(), 0);
+    // The service record was added before the test and stays empty.
+    EXPECT_EQ(ConnectionRequestsUpperBound(), 1);
+    EXPECT_TRUE(ConnectionRequests()[1].URL.isEmpty());
+}
+
+TEST_F(ServiceRoundTrip, EmptyRequestIsRefusedAfterTheLoginTest) {
+    QString xml;
+    ModalAnswer answer(QMessageBox::Ok);
+    EXPECT_TRUE(main->ConnectToMorv(xml, QString(), true).isNull());
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(answer.text(), English("NoXML"));
+    EXPECT_EQ(service.requestCount(), 0);
+}
+
+TEST_F(ServiceRoundTrip, OfflineEndsQuietlyWithTheTransportsText) {
+    OnlineState::SetConnectedState(OnlineState::ConnectedState{false, 0});
+    Variables::SaveSetting("RAS", "AutoDialIn", "1");
+    QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
+
+    EXPECT_TRUE(main->ConnectToMorv(xml, QString(), true).isNull());
+    EXPECT_EQ(service.requestCount(), 0);
+    EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText,
+              TextElements::GetText(0, "Dialog_Connect", "NotOnline"));
+}
+
+TEST_F(ServiceRoundTrip, ScriptExtensionDecidesTheReplyForm) {
+    for (const QString path : {"xml/treva-request.gzip", "xml/treva-request.xml"}) {
+        SCOPED_TRACE(path.toStdString());
+        main->TrevaPath = path;
+        service.setReply("send_version_info", "<user_id>4711</user_id>", QString());
+        const Checked checked = ExchangeAndCheck("send_version_info");
+
+        EXPECT_EQ(checked.code, 0);
+        EXPECT_FALSE(checked.shown);
+        EXPECT_EQ(
+            checked.reply.documentElement().firstChildElement("header").firstChildElement("user_id").text(),
+            "4711");
+    }
+}
+
+TEST_F(ServiceRoundTrip, WithEngineRecordsFailuresAreLeftToTheCaller) {
+    server.route("/engine", LoopbackHttpServer::text("<html><body>hits</body></html>"));
+    service.setMisbehaviour(Misbehaviour::ServiceMessage, "Closed.");
+    QString xml = main->CreateXMLHeader("search", QString()).toString(-1);
+    ResizeConnectionRequests(0);
+    ASSERT_TRUE(main->PrepareMorvConnection(xml, QString(), true));
+    ASSERT_TRUE(Internet::AddHTTPRequest({"engine", server.origin() + "/engine?q=x", {}, {}, false, false}));
+    ASSERT_TRUE(main->Connect());
+
+    QDomDocument reply;
+    int code = 0;
+    ModalAnswer answer(QMessageBox::Ok);
+    main->RetrieveConnectionResults(reply, code);
+
+    EXPECT_EQ(code, 2);
+    EXPECT_FALSE(answer.answered());
+    EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText, "Closed.");
+    EXPECT_EQ(ConnectionRequests()[2].Result.Response, "<html><body>hits</body></html>");
+}
+
+} // namespace

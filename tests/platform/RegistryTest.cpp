@@ -1,0 +1,143 @@
+#include "platform/Registry.h"
+
+#include "tests/support/TrevaTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+using Registry::Key;
+using Registry::Root;
+using Registry::Value;
+
+namespace {
+
+class RegistryTest : public TrevaTest {
+protected:
+    QString rootFile(const char* name) const {
+        return QDir(registryRoot()).filePath(QString::fromLatin1(name));
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+};
+
+TEST_F(RegistryTest, OpenFailsForMissingKeyAndCreateMakesParents) {
+    EXPECT_FALSE(Key::Open(Root::CurrentUser, "Software\\Treva.net1\\General"));
+    ASSERT_TRUE(Key::Create(Root::CurrentUser, "Software\\Treva.net1\\General"));
+    EXPECT_TRUE(Key::Open(Root::CurrentUser, "software\\TREVA.NET1\\general\\"));
+    EXPECT_TRUE(Key::Open(Root::CurrentUser, "Software\\Treva.net1"));
+    EXPECT_FALSE(Key::Open(Root::LocalMachine, "Software\\Treva.net1"));
+}
+
+TEST_F(RegistryTest, ValuesKeepTheirTypeAndCompareNamesWithoutCase) {
+    const auto key = Key::Create(Root::CurrentUser, "Software\\Test");
+    ASSERT_TRUE(key);
+    const struct {
+        const char* name;
+        Value value;
+    } cases[] = {
+        {"Text", Value::String(QString::fromUtf8("quote \" backslash \\ line\nbreak tab\t NUL") + QChar(0) +
+                               QChar(0x81) + QString::fromUtf8(" \u8A9E \U0001F600") + QChar(0xD800))},
+        {"Empty", Value::String({})},
+        {"Expand", Value::ExpandString("%HOME%\\bin")},
+        {"Binary", Value::Binary(QByteArray::fromHex("ff00ff"))},
+        {"NoBytes", Value::Binary({})},
+        {"Number", Value::DWord(0xDEADBEEF)},
+        {"", Value::String("default value")},
+    };
+    for (const auto& c : cases)
+        ASSERT_TRUE(key->SetValue(c.name, c.value)) << c.name;
+    for (const auto& c : cases) {
+        const auto read = key->Query(QString::fromLatin1(c.name).toUpper());
+        ASSERT_TRUE(read) << c.name;
+        EXPECT_EQ(*read, c.value) << c.name;
+    }
+    EXPECT_FALSE(key->Query("Missing"));
+    ASSERT_TRUE(key->SetValue("TEXT", Value::String("replaced")));
+    EXPECT_EQ(key->Query("text")->text, "replaced");
+}
+
+TEST_F(RegistryTest, DeleteValue) {
+    const auto key = Key::Create(Root::ClassesRoot, "CLSID\\{X}");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->SetValue("a", Value::String("1")));
+    EXPECT_TRUE(key->DeleteValue("A"));
+    EXPECT_FALSE(key->Query("a"));
+    EXPECT_FALSE(key->DeleteValue("a"));
+    EXPECT_TRUE(Key::Open(Root::ClassesRoot, "CLSID\\{X}"));
+}
+
+TEST_F(RegistryTest, TwoWritersOfOneKeyKeepBothValues) {
+    const auto first = Key::Create(Root::CurrentUser, "Software\\Shared");
+    const auto second = Key::Create(Root::CurrentUser, "SOFTWARE\\shared");
+    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(first->SetValue("One", Value::String("1")));
+    ASSERT_TRUE(second->SetValue("Two", Value::String("2")));
+    EXPECT_EQ(first->Query("Two")->text, "2");
+    EXPECT_EQ(second->Query("One")->text, "1");
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingOneKeyKeepEveryValue) {
+    const int count = 25;
+    QProcess first;
+    QProcess second;
+    first.start(TREVA_REGISTRY_WRITER, {"Software\\Shared", "A", QString::number(count)});
+    second.start(TREVA_REGISTRY_WRITER, {"software\\SHARED", "B", QString::number(count)});
+    ASSERT_TRUE(first.waitForFinished(60000) && second.waitForFinished(60000));
+    EXPECT_EQ(first.exitCode(), 0);
+    EXPECT_EQ(second.exitCode(), 0);
+    const auto key = Key::Open(Root::CurrentUser, "Software\\Shared");
+    ASSERT_TRUE(key);
+    for (int i = 1; i <= count; ++i) {
+        EXPECT_EQ(key->Query(QString("A%1").arg(i)), Value::String(QString::number(i))) << i;
+        EXPECT_EQ(key->Query(QString("B%1").arg(i)), Value::String(QString::number(i))) << i;
+    }
+}
+
+TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
+    const QByteArray garbage =
+        "[Software\\Good]\n\"Fine\"=sz:\"yes\"\n\"Broken\"=sz:\"no end\n\x01\xff garbage\n"
+        "\"Bad\"=dword:xyz\n[Unclosed\n\"Lost\"=sz:\"x\"\n";
+    writeFile(rootFile("HKEY_CURRENT_USER.reg"), garbage);
+    const auto key = Key::Open(Root::CurrentUser, "Software\\Good");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->Query("Fine")->text, "yes");
+    EXPECT_FALSE(key->Query("Broken"));
+    EXPECT_FALSE(key->Query("Bad"));
+    EXPECT_FALSE(Key::Open(Root::CurrentUser, "Unclosed"));
+
+    ASSERT_TRUE(key->SetValue("New", Value::String("value")));
+    EXPECT_EQ(key->Query("Fine")->text, "yes");
+    EXPECT_EQ(key->Query("New")->text, "value");
+    const QStringList kept = QDir(registryRoot()).entryList({"HKEY_CURRENT_USER.reg.damaged-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QFile copy(QDir(registryRoot()).filePath(kept.first()));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), garbage);
+}
+
+TEST_F(RegistryTest, UnreadableFileIsNeverReplaced) {
+    // A folder in the file's place cannot be read as a file, even by the superuser.
+    ASSERT_TRUE(QDir(registryRoot()).mkdir("HKEY_CURRENT_USER.reg"));
+    EXPECT_FALSE(Key::Create(Root::CurrentUser, "Software\\X"));
+    EXPECT_TRUE(QFileInfo(rootFile("HKEY_CURRENT_USER.reg")).isDir());
+    const auto root = Key::Open(Root::CurrentUser, "");
+    ASSERT_TRUE(root);
+    EXPECT_FALSE(root->SetValue("x", Value::String("y")));
+}
+
+TEST_F(RegistryTest, UnwritableFolderRefusesWrites) {
+    // A folder below a plain file cannot be created, even by the superuser.
+    writeFile(rootFile("plain"), "x");
+    qputenv("TREVANET_REGISTRY", rootFile("plain/registry").toLocal8Bit());
+    EXPECT_FALSE(Key::Create(Root::CurrentUser, "Software\\X"));
+    EXPECT_FALSE(Key::Open(Root::CurrentUser, "Software\\X"));
+    EXPECT_TRUE(Key::Open(Root::CurrentUser, ""));
+}
+
+} // namespace

@@ -1,0 +1,179 @@
+#include "service/LocalArchives.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
+#include "common/Variables.h"
+#include "tests/support/TrevaTest.h"
+
+#include "tests/service/XmlTestHelpers.h"
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QString Text(const QDomDocument& doc) {
+    QString text;
+    QTextStream stream(&text);
+    doc.documentElement().save(stream, -1);
+    return text;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A document big enough that writing it runs past a small file-size limit.
+QDomDocument BigArchive() {
+    QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+    for (int i = 1; i <= 200; ++i)
+        DOM_XML_parser::SetXMLValue(doc, doc.documentElement(), "body/question/term",
+                                    DOM_XML_parser::WriteElement, "term number " + QString::number(i), 1);
+    return doc;
+}
+
+class LocalArchivesTest : public TrevaTest {};
+
+TEST_F(LocalArchivesTest, NewArchiveHeaderInOrderAndSaved) {
+    Variables::SaveSetting("General", "UserName", "Anna Berg");
+    const QString path = Directories::GetDatabasePath("MyQuestions.xml");
+    QString error = "stale";
+
+    const QDomDocument doc = LocalArchives::MakeNewXMLDatabase(path, "Treva questions database", error);
+
+    EXPECT_EQ(error, "");
+    const QDomElement root = doc.documentElement();
+    EXPECT_EQ(root.tagName(), "treva");
+    EXPECT_EQ(ChildNames(root), QStringList({"header", "body"}));
+    const QDomElement header = root.firstChildElement("header");
+    EXPECT_EQ(ChildNames(header), QStringList({"type", "version", "creator", "creationdate", "savingdate"}));
+    EXPECT_EQ(header.firstChildElement("type").text(), "Treva questions database");
+    EXPECT_EQ(header.firstChildElement("version").text(), "0");
+    EXPECT_EQ(header.firstChildElement("creator").text(), "Anna Berg");
+    EXPECT_EQ(header.firstChildElement("savingdate").text().size(), 19);
+    EXPECT_FALSE(root.firstChildElement("body").hasChildNodes());
+
+    QDomDocument loaded;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(path, loaded), "");
+    EXPECT_EQ(Text(loaded), Text(doc));
+}
+
+TEST_F(LocalArchivesTest, SaveAndReloadKeepsTheContent) {
+    QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+    QDomElement question = DOM_XML_parser::CreateXMLPath(doc, doc.documentElement(), "body/question", 1);
+    DOM_XML_parser::SetXMLValue(doc, question, "search_id", DOM_XML_parser::WriteAttribute, "4");
+    DOM_XML_parser::SetXMLValue(doc, question, "term", DOM_XML_parser::WriteElement,
+                                QString::fromUtf8("Größe & <Maß> \"x\" 日本"));
+    DOM_XML_parser::SetXMLValue(doc, question, "context", DOM_XML_parser::WriteElement,
+                                "  two  blanks\r\nline ");
+    const QString path = Directories::GetDatabasePath("NewQuestions.xml");
+
+    QString error;
+    ASSERT_TRUE(LocalArchives::SaveArchive(doc, path, error)) << error.toStdString();
+
+    QDomDocument loaded;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(path, loaded), "");
+    EXPECT_EQ(Text(loaded), Text(doc));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(loaded.documentElement(), "body/question/term"),
+              QString::fromUtf8("Größe & <Maß> \"x\" 日本"));
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList({"NewQuestions.xml"}));
+}
+
+TEST_F(LocalArchivesTest, SkeletonWithoutPathHasTypeAndVersionOnly) {
+    QDomDocument doc;
+    QString error;
+    LocalArchives::CheckDOMAndMake(doc, "temporary", "1.0", QString(), error);
+    ASSERT_FALSE(doc.isNull());
+    EXPECT_EQ(ChildNames(doc.documentElement()), QStringList({"header", "body"}));
+    EXPECT_EQ(ChildNames(doc.documentElement().firstChildElement("header")),
+              QStringList({"type", "version"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(doc.documentElement(), "header/version"), "1.0");
+
+    // An existing document stays as it is.
+    DOM_XML_parser::SetXMLValue(doc, doc.documentElement(), "body/x", DOM_XML_parser::WriteElement, "kept");
+    LocalArchives::CheckDOMAndMake(doc, "other", "2.0", QString(), error);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(doc.documentElement(), "header/type"), "temporary");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(doc.documentElement(), "body/x"), "kept");
+}
+
+TEST_F(LocalArchivesTest, SkeletonWithPathIsStampedAndSaved) {
+    QDomDocument doc;
+    QString error;
+    const QString path = Directories::GetDatabasePath("History.xml");
+    LocalArchives::CheckDOMAndMake(doc, "temporary", "1.0", path, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(ChildNames(doc.documentElement().firstChildElement("header")),
+              QStringList({"type", "version", "creator", "creationdate", "savingdate"}));
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+TEST_F(LocalArchivesTest, FailedWriteIsReportedAndTheOldFileStays) {
+    const QString path = Directories::GetDatabasePath("QuestionsToAnswer.xml");
+    QString error;
+    ASSERT_TRUE(LocalArchives::SaveArchive(DOM_XML_parser::CreateXMLDocument("treva"), path, error));
+    const QByteArray before = ReadAll(path);
+
+    // A full disk: no file may grow beyond 512 bytes while the save runs.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 512;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = LocalArchives::SaveArchive(BigArchive(), path, error);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
+              QStringList({"QuestionsToAnswer.xml"}));
+}
+
+TEST_F(LocalArchivesTest, SaveIntoReadOnlyFolderIsReportedAndTheOldFileStays) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "folder permissions do not bind the superuser";
+    const QString path = Directories::GetDatabasePath("MyAnswers.xml");
+    QString error;
+    ASSERT_TRUE(LocalArchives::SaveArchive(DOM_XML_parser::CreateXMLDocument("treva"), path, error));
+    const QByteArray before = ReadAll(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+
+    const bool ok = LocalArchives::SaveArchive(BigArchive(), path, error);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST_F(LocalArchivesTest, NothingToSaveIsAFailure) {
+    QString error;
+    EXPECT_FALSE(LocalArchives::SaveArchive(QDomDocument(), Directories::GetDatabasePath("X.xml"), error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFile::exists(Directories::GetDatabasePath("X.xml")));
+}
+
+TEST_F(LocalArchivesTest, SaveDomStampsTheSavingDate) {
+    QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+    DOM_XML_parser::SetXMLValue(doc, doc.documentElement(), "header/savingdate", DOM_XML_parser::WriteElement,
+                                "2001-01-01 00:00:00");
+    LocalArchives::SaveDOM(doc, "TrevaGroups.xml");
+
+    QDomDocument loaded;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("TrevaGroups.xml"), loaded), "");
+    const QString date = DOM_XML_parser::GetXMLValue(loaded.documentElement(), "header/savingdate");
+    EXPECT_GT(date, QString("2001-01-01 00:00:00"));
+    EXPECT_EQ(date.size(), 19);
+}
+
+} // namespace

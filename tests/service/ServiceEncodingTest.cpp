@@ -1,0 +1,116 @@
+#include "service/ServiceExchange.h"
+
+#include "service/ServiceConfig.h"
+#include "tests/support/TrevaServiceStandIn.h"
+#include "tests/support/TrevaTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The window as the round trip sees it, without widgets.
+class FakeWindow : public ServiceWindow {
+public:
+    bool OptionButton_InternetExplorer() const override { return false; }
+    void InitializeRAS() override {}
+    void SetFocusToControl(const QString&) override {}
+    void SetCurrentDialogName(const QString&) override {}
+    QString LoginNameText() const override { return "anna"; }
+    QString PasswordText() const override { return "secret"; }
+    bool DevModeOn() const override { return devMode; }
+    QString ServerSelectorText() const override { return selector; }
+    QString& TrevaServerMember() override { return server; }
+    QString& TrevaPathMember() override { return path; }
+    void ShowSettingsPage() override {}
+    QWidget* OwnerWindow() override { return nullptr; }
+
+    bool devMode = false;
+    QString selector;
+    QString server;
+    QString path;
+};
+
+TEST(ServiceEncoding, RequestDecodesAsTheServiceReadsIt) {
+    const QString xml =
+        QString::fromUtf8("<?xml version=\"1.0\"?><treva><header><user_name>Jürgen 日本 +/=</user_name>"
+                          "</header></treva>");
+    const QString encoded = ServiceExchange::EncodeRequest(xml);
+
+    EXPECT_FALSE(encoded.contains('\n'));
+    EXPECT_FALSE(encoded.contains('%'));
+    bool ok = false;
+    EXPECT_EQ(TrevaServiceStandIn::DecodeRequestQuery(encoded.toLatin1(), &ok), xml);
+    EXPECT_TRUE(ok);
+    // The CompressedString announces the number of UTF-8 bytes.
+    const QByteArray compressed = QByteArray::fromBase64(encoded.toLatin1());
+    EXPECT_TRUE(compressed.startsWith(QByteArray::number(xml.toUtf8().size()) + ":"));
+}
+
+TEST(ServiceEncoding, ReplyDecodedByScriptExtension) {
+    const QByteArray reply = "<?xml version=\"1.0\"?><treva><body>f\xC3\xBCr</body></treva>";
+    const QString asBytes = QString::fromLatin1(reply);
+    const struct {
+        const char* extension;
+        QByteArray body;
+    } cases[] = {
+        {"php", reply.toBase64()},
+        {"gzip", TrevaServiceStandIn::Compress(reply)},
+        {"xml", reply},
+        {"", reply.toBase64()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extension);
+        EXPECT_EQ(ServiceExchange::DecodeReply(QString::fromLatin1(c.body), c.extension), asBytes);
+    }
+    // Base64 with line breaks and blanks decodes all the same.
+    QByteArray broken = reply.toBase64();
+    broken.insert(8, "\r\n ");
+    EXPECT_EQ(ServiceExchange::DecodeReply(QString::fromLatin1(broken), "php"), asBytes);
+    // A body that does not inflate is kept as it came.
+    EXPECT_EQ(ServiceExchange::DecodeReply("12:garbage", "gzip"), "12:garbage");
+}
+
+TEST(ServiceEncoding, ScriptExtensionIsTheLowerCaseTextAfterTheLastDot) {
+    EXPECT_EQ(ServiceExchange::ScriptExtension("http://www.morvane.example/xml/treva-request.php"), "php");
+    EXPECT_EQ(ServiceExchange::ScriptExtension("http://127.0.0.1:80/xml/request.GZIP"), "gzip");
+    EXPECT_EQ(ServiceExchange::ScriptExtension("http://127.0.0.1/xml/request.Xml"), "xml");
+}
+
+class ServiceBaseURL : public TrevaTest {};
+
+TEST_F(ServiceBaseURL, EmptyServerAndPathGetTheDefaults) {
+    FakeWindow window;
+    EXPECT_EQ(ServiceExchange::ServiceBaseURL(window), "http://www.morvane.example/xml/treva-request.php");
+    EXPECT_EQ(window.server, ServiceConfig::DefaultWebHost);
+    EXPECT_EQ(window.path, "xml/treva-request.php");
+
+    window.server = "127.0.0.1:8080";
+    window.path = "cgi/treva.gzip";
+    EXPECT_EQ(ServiceExchange::ServiceBaseURL(window), "http://127.0.0.1:8080/cgi/treva.gzip");
+}
+
+TEST_F(ServiceBaseURL, DeveloperSelector) {
+    const struct {
+        bool devMode;
+        const char* selector;
+        const char* url;
+    } cases[] = {
+        {true, "remote control", "http://last.example/cgi/treva.php"},
+        {false, "Test", "http://last.example/cgi/treva.php"},
+        {true, "", "http://www.morvane.example/xml/treva-request.php"},
+        {true, "Test", "http://test.morvane.example/xml/treva-request.php"},
+        {true, "developer", "http://dev.morvane.example/xml/treva-request.php"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selector);
+        FakeWindow window;
+        window.devMode = c.devMode;
+        window.selector = c.selector;
+        window.server = "last.example";
+        window.path = "cgi/treva.php";
+        EXPECT_EQ(ServiceExchange::ServiceBaseURL(window), c.url);
+        EXPECT_EQ(window.server, "last.example");
+    }
+}
+
+} // namespace

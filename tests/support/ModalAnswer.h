@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QTimer>
+#include <functional>
+
+class QWidget;
+
+// Answers a modal dialog or message box that a test is about to open with exec().
+//
+// Create it right before the call that opens the box: from a single-shot timer chain it waits
+// for the next modal widget to become active (one other than the modal widget active at
+// construction, so a box opened from inside a dialog is found too), runs the action on it once,
+// and stops. Watching also stops when the object is destroyed, so an unused answer never leaks
+// into a later test.
+//
+//     ModalAnswer answer(QMessageBox::Yes);
+//     int r = MessageBoxUnicode::MsgBoxW("Delete?", 35, "Question");
+//     EXPECT_TRUE(answer.answered());
+//     EXPECT_EQ(answer.title(), "Question");
+class ModalAnswer {
+public:
+    using Action = std::function<void(QWidget* modal)>;
+
+    explicit ModalAnswer(Action action);
+    // Clicks the standard button of a QMessageBox (or QDialogButtonBox) in the modal widget.
+    explicit ModalAnswer(QMessageBox::StandardButton button);
+    // Clicks the button whose text, without "&" accelerators, equals `buttonText`.
+    explicit ModalAnswer(const QString& buttonText);
+    ~ModalAnswer();
+
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
+
+    // Whether a modal widget was found and the action run.
+    bool answered() const { return m_answered; }
+    // What the modal widget showed when it was found: its window title and, for a message box, its
+    // text and text format.
+    QString title() const { return m_title; }
+    QString text() const { return m_text; }
+    Qt::TextFormat textFormat() const { return m_textFormat; }
+
+    // Actions usable from inside an Action (for dialogs that open further boxes).
+    static void clickButton(QWidget* modal, QMessageBox::StandardButton button);
+    static void clickButton(QWidget* modal, const QString& buttonText);
+    // Sends a key press to the widget that has focus in the modal widget (or to the modal itself).
+    static void pressKey(QWidget* modal, Qt::Key key);
+
+private:
+    void poll();
+
+    Action m_action;
+    QWidget* m_previousModal = nullptr;
+    QTimer m_timer;
+    bool m_answered = false;
+    QString m_title;
+    QString m_text;
+    Qt::TextFormat m_textFormat = Qt::AutoText;
+};

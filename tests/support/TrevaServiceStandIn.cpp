@@ -1,0 +1,196 @@
+#include "tests/support/TrevaServiceStandIn.h"
+
+#include <zlib.h>
+
+namespace {
+
+QString ElementText(const QDomElement& parent, const QString& name) {
+    return parent.firstChildElement(name).text();
+}
+
+QString Escaped(const QString& text) {
+    return text.toHtmlEscaped();
+}
+
+} // namespace
+
+const QStringList& TrevaServiceStandIn::RequestKinds() {
+    static const QStringList kinds = {
+        "search",
+        "send_questions",
+        "retrieve_answers",
+        "retrieve_questions",
+        "retrieve_my_questions",
+        "retrieve_my_answers",
+        "send_answers",
+        "send_review",
+        "send_rebuttal",
+        "send_info",
+        "request_info",
+        "send_grade",
+        "send_addendum",
+        "send_version_info",
+    };
+    return kinds;
+}
+
+void TrevaServiceStandIn::addMember(const Member& member) {
+    m_members.append(member);
+}
+
+void TrevaServiceStandIn::setReply(const QString& kind, const QString& headerXml, const QString& bodyXml) {
+    setReplyBuilder(kind, [headerXml, bodyXml](const QDomDocument&, const Member&) {
+        return Reply{headerXml, bodyXml};
+    });
+}
+
+void TrevaServiceStandIn::setReplyBuilder(const QString& kind, ReplyBuilder builder) {
+    m_builders.insert(kind, std::move(builder));
+}
+
+void TrevaServiceStandIn::setMisbehaviour(Misbehaviour misbehaviour, const QString& text) {
+    m_misbehaviour = misbehaviour;
+    m_message = text;
+}
+
+QByteArray TrevaServiceStandIn::Compress(const QByteArray& bytes) {
+    uLongf size = compressBound(uLong(bytes.size()));
+    QByteArray out(qsizetype(size), '\0');
+    if (compress(reinterpret_cast<Bytef*>(out.data()), &size,
+                 reinterpret_cast<const Bytef*>(bytes.constData()), uLong(bytes.size())) != Z_OK)
+        return {};
+    out.truncate(qsizetype(size));
+    return QByteArray::number(bytes.size()) + ':' + out;
+}
+
+QByteArray TrevaServiceStandIn::Uncompress(const QByteArray& compressedString, bool* ok) {
+    *ok = false;
+    const qsizetype colon = compressedString.indexOf(':');
+    if (colon <= 0)
+        return {};
+    bool numeric = false;
+    const qlonglong length = compressedString.left(colon).toLongLong(&numeric);
+    if (!numeric || length < 0 || length > 64 * 1024 * 1024)
+        return {};
+    QByteArray out(qsizetype(length), '\0');
+    uLongf size = uLongf(length);
+    const QByteArray data = compressedString.mid(colon + 1);
+    if (uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                   reinterpret_cast<const Bytef*>(data.constData()), uLong(data.size())) != Z_OK ||
+        qlonglong(size) != length)
+        return {};
+    *ok = true;
+    return out;
+}
+
+QString TrevaServiceStandIn::DecodeRequestQuery(const QByteArray& base64, bool* ok) {
+    *ok = false;
+    // The program sends the Base64 text as it is: "+" stands for itself, and a percent sign
+    // can only mean that somebody encoded the query.
+    if (base64.isEmpty() || base64.contains('%') || base64.contains(' '))
+        return {};
+    const auto decoded = QByteArray::fromBase64Encoding(base64, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return {};
+    const QByteArray utf8 = Uncompress(*decoded, ok);
+    return *ok ? QString::fromUtf8(utf8) : QString();
+}
+
+QByteArray TrevaServiceStandIn::encodeForPath(const QByteArray& path, const QByteArray& text) const {
+    const QByteArray extension = path.mid(path.lastIndexOf('.') + 1).toLower();
+    if (extension == "gzip")
+        return Compress(text);
+    if (extension == "xml")
+        return text;
+    return text.toBase64();
+}
+
+QString TrevaServiceStandIn::check(const QDomDocument& request, const Member** member) const {
+    const QDomElement header = request.documentElement().firstChildElement("header");
+    if (request.documentElement().tagName() != "treva" || header.isNull())
+        return "Invalid request: no header.";
+    if (!RequestKinds().contains(ElementText(header, "type")))
+        return "Invalid request: unknown request type.";
+    if (ElementText(header, "version") != "1.2")
+        return "Invalid request: unsupported request version.";
+    if (ElementText(header, "charset") != "utf-8")
+        return "Invalid request: unsupported charset.";
+    const QString login = ElementText(header, "morv_username");
+    const QString password = ElementText(header, "morv_password");
+    for (const Member& m : m_members) {
+        if (m.login == login && m.password == password && !login.isEmpty()) {
+            *member = &m;
+            return {};
+        }
+    }
+    return "Login failed (authentication error): unknown member name or wrong password.";
+}
+
+void TrevaServiceStandIn::serveOn(LoopbackHttpServer& server) {
+    server.setHandler([this](const LoopbackHttpServer::Request& request) {
+        return handle(request.method, request.target);
+    });
+}
+
+LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& method, const QByteArray& target) {
+    m_targets.append(target);
+    m_lastRequestXml.clear();
+    m_lastRequest = QDomDocument();
+
+    LoopbackHttpServer::Response reply;
+    reply.header("Content-Type", "text/html; charset=utf-8");
+    switch (m_misbehaviour) {
+    case Misbehaviour::HtmlErrorPage:
+        reply.status = 502;
+        reply.body = "<html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1>"
+                     "<p>The proxy server received an invalid response.</p></body></html>";
+        return reply;
+    case Misbehaviour::PhpError:
+        reply.body = "\nPHP Fatal error:  Call to undefined function treva_db_open() in "
+                     "/srv/treva/xml/treva-request.php on line 42\n";
+        return reply;
+    case Misbehaviour::EmptyBody:
+        return reply;
+    default:
+        break;
+    }
+
+    const qsizetype question = target.indexOf('?');
+    const QByteArray path = target.left(question < 0 ? target.size() : question);
+    const QByteArray query = question < 0 ? QByteArray() : target.mid(question + 1);
+    auto answer = [&](const QString& text) {
+        reply.body = encodeForPath(path, text.toUtf8());
+        return reply;
+    };
+
+    if (m_misbehaviour == Misbehaviour::ServiceMessage)
+        return answer(m_message.isEmpty() ? "The service is closed for maintenance. Please come back later."
+                                          : m_message);
+    if (m_misbehaviour == Misbehaviour::BrokenXml)
+        return answer("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<treva><header><user_id>1</user_id>"
+                      "</header><body><question><term>cut off");
+
+    if (method != "GET" || !query.startsWith("xml_request="))
+        return answer("Invalid request: no xml_request.");
+    QByteArray value = query.mid(qsizetype(sizeof("xml_request=") - 1));
+    if (const qsizetype amp = value.indexOf('&'); amp >= 0)
+        value.truncate(amp);
+    bool ok = false;
+    m_lastRequestXml = DecodeRequestQuery(value, &ok);
+    QString parseError;
+    if (!ok || !m_lastRequest.setContent(m_lastRequestXml, &parseError))
+        return answer("Invalid request: the request could not be decoded.");
+
+    const Member* member = nullptr;
+    if (const QString refusal = check(m_lastRequest, &member); !refusal.isEmpty())
+        return answer(refusal);
+
+    const QString kind = ElementText(m_lastRequest.documentElement().firstChildElement("header"), "type");
+    Reply content{"<user_id>" + Escaped(member->userId) + "</user_id><user_name>" +
+                      Escaped(member->userName) + "</user_name>",
+                  {}};
+    if (const auto builder = m_builders.constFind(kind); builder != m_builders.constEnd())
+        content = (*builder)(m_lastRequest, *member);
+    return answer("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<treva><header>" + content.headerXml +
+                  "</header><body>" + content.bodyXml + "</body></treva>");
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDomDocument>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <functional>
+
+#include "tests/support/LoopbackHttpServer.h"
+
+// The Treva service as the program meets it: the script that takes
+// "GET /<path>?xml_request=<Base64 of the CompressedString of the UTF-8 request>" and answers
+// with the reply document encoded by the extension of the script path ("gzip": CompressedString,
+// "xml": the text itself, anything else: Base64). It checks the request header the way the
+// service does and answers each request kind with a reply that tests can script.
+//
+// It is a role of the loopback test server: serveOn() makes a LoopbackHttpServer answer as the
+// service.
+class TrevaServiceStandIn {
+public:
+    // Ways in which the service and the servers in front of it fail.
+    enum class Misbehaviour {
+        None,
+        HtmlErrorPage,  // a web server's or proxy's error page instead of a reply
+        PhpError,       // the script died: plain text holding "error" before any encoding
+        ServiceMessage, // a text message of the service instead of a reply document
+        BrokenXml,      // a reply that begins "<?xml" and is cut off
+        EmptyBody,      // nothing at all
+    };
+
+    struct Member {
+        QString login;
+        QString password;
+        QString userId;
+        QString userName;
+    };
+
+    // Inner XML of the reply's header and body (without the "header"/"body" tags).
+    struct Reply {
+        QString headerXml;
+        QString bodyXml;
+    };
+    using ReplyBuilder = std::function<Reply(const QDomDocument& request, const Member& member)>;
+
+    // Request kinds the service knows.
+    static const QStringList& RequestKinds();
+
+    void addMember(const Member& member);
+    // Scripted reply for one kind; the header given replaces the default header (the member's
+    // identity), so tests control exactly what the program receives.
+    void setReply(const QString& kind, const QString& headerXml, const QString& bodyXml);
+    void setReplyBuilder(const QString& kind, ReplyBuilder builder);
+    // A misbehaviour answers every following request until it is switched back to None.
+    // The text is the message of ServiceMessage (a default one when empty).
+    void setMisbehaviour(Misbehaviour misbehaviour, const QString& text = {});
+
+    // Makes `server` answer every request as the service. The stand-in must outlive the server's
+    // use of it.
+    void serveOn(LoopbackHttpServer& server);
+    LoopbackHttpServer::Response handle(const QByteArray& method, const QByteArray& target);
+
+    // What the service received, newest last.
+    int requestCount() const { return m_targets.size(); }
+    QByteArray lastTarget() const { return m_targets.isEmpty() ? QByteArray() : m_targets.last(); }
+    QString lastRequestXml() const { return m_lastRequestXml; }
+    QDomDocument lastRequest() const { return m_lastRequest; }
+
+    // The wire forms, written here independently of the program's own modules so that the
+    // tests compare the program against the protocol and not against itself.
+    static QByteArray Compress(const QByteArray& bytes);
+    static QByteArray Uncompress(const QByteArray& compressedString, bool* ok);
+    static QString DecodeRequestQuery(const QByteArray& base64, bool* ok);
+
+private:
+    QByteArray encodeForPath(const QByteArray& path, const QByteArray& text) const;
+    QString check(const QDomDocument& request, const Member** member) const;
+
+    QList<Member> m_members;
+    QHash<QString, ReplyBuilder> m_builders;
+    Misbehaviour m_misbehaviour = Misbehaviour::None;
+    QString m_message;
+    QList<QByteArray> m_targets;
+    QString m_lastRequestXml;
+    QDomDocument m_lastRequest;
+};

@@ -1,0 +1,332 @@
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+#include "transport/Connecting.h"
+#include "transport/ConnectionRequests.h"
+#include "transport/Http.h"
+#include "transport/Internet.h"
+#include "transport/TrevaMainInterface.h"
+
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+class FakeMainWindow : public TrevaMainInterface {
+public:
+    bool OptionButton_InternetExplorer() const override { return browserOption; }
+    void InitializeRAS() override {}
+    void SetFocusToControl(const QString&) override {}
+    void SetCurrentDialogName(const QString& name) override {
+        currentDialogName = name;
+        ++dialogNameWrites;
+    }
+
+    bool browserOption = false;
+    QString currentDialogName = "SomeDialog";
+    int dialogNameWrites = 0;
+};
+
+class ConnectingTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        ResizeConnectionRequests(0);
+        ASSERT_TRUE(server.listen());
+        // No run of these tests may end by the time-out unless it asks for it.
+        Variables::SaveSetting("Connection", "TimeOut", "30");
+    }
+
+    void TearDown() override {
+        ResizeConnectionRequests(0);
+        TrevaTest::TearDown();
+    }
+
+    ConnectionRequest& add(const QString& name, const QString& url) {
+        EngineQuery query;
+        query.Name = name;
+        query.URL = url;
+        EXPECT_TRUE(Internet::AddHTTPRequest(query));
+        return ConnectionRequests().last();
+    }
+
+    QString url(const QString& path) const { return server.origin() + path; }
+
+    static ConnectionRequest& rec(int index) { return ConnectionRequests()[index]; }
+
+    FakeMainWindow mainWindow;
+    LoopbackHttpServer server;
+};
+
+// The transport dialog is itself modal: this answers the first modal widget that opens
+// after it (the time-out message) with OK.
+struct TimeOutMessageAnswer {
+    TimeOutMessageAnswer()
+        : dialog([this](QWidget*) { message = std::make_unique<ModalAnswer>(QMessageBox::Ok); }) {}
+
+    bool answered() const { return message && message->answered(); }
+
+    std::unique_ptr<ModalAnswer> message;
+    ModalAnswer dialog;
+};
+
+// Waits inside the running dialog until its first activation has started the run.
+void waitForRun(QWidget* modal) {
+    auto* dialog = qobject_cast<Connecting*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    const QDeadlineTimer deadline(5000);
+    while (!dialog->Activated && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST_F(ConnectingTest, RedirectThenChunkedBody) {
+    server.route("/old", LoopbackHttpServer::redirect(302, "/new"));
+    LoopbackHttpServer::Response chunked = LoopbackHttpServer::text("abcde");
+    chunked.framing = LoopbackHttpServer::Response::Framing::Chunked;
+    chunked.chunkSize = 3;
+    server.route("/new", chunked);
+    add("google", url("/old?x"));
+
+    Connecting::Run(&mainWindow);
+
+    const ConnectionRequest& r = rec(1);
+    EXPECT_TRUE(r.Finished);
+    EXPECT_EQ(r.Result.Response, "abcde");
+    EXPECT_EQ(r.URL, url("/new"));
+    EXPECT_TRUE(r.Result.ErrorText.isEmpty()) << r.Result.ErrorText.toStdString();
+    EXPECT_FALSE(r.Result.Incomplete);
+    EXPECT_TRUE(r.Result.ResponseHeaders.contains("Transfer-Encoding: chunked"));
+    ASSERT_EQ(server.requests().size(), 2);
+    EXPECT_EQ(server.requests()[0].target, "/old?x");
+    EXPECT_EQ(server.requests()[1].target, "/new");
+    EXPECT_EQ(server.requests()[1].header("Host"), "127.0.0.1:" + QByteArray::number(server.port()));
+    EXPECT_EQ(mainWindow.currentDialogName, "");
+}
+
+TEST_F(ConnectingTest, GzipBody) {
+    LoopbackHttpServer::Response gz = LoopbackHttpServer::text("<html>compressed page</html>");
+    gz.gzip = true;
+    server.route("/page", gz);
+    ConnectionRequest& r = add("Morvane", url("/page"));
+    r.AcceptGzip = true;
+
+    Connecting::Run(&mainWindow);
+
+    EXPECT_EQ(rec(1).Result.Response, "<html>compressed page</html>");
+    EXPECT_EQ(rec(1).Result.ContentType, "text/html");
+    EXPECT_EQ(server.requests().value(0).header("Accept-Encoding"), "gzip, compress");
+}
+
+TEST_F(ConnectingTest, RefusedPortGivesConnectionError) {
+    add("google", QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackHttpServer::refusedPort()));
+
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(rec(1).Finished);
+    EXPECT_TRUE(rec(1).Result.ErrorText.startsWith("A connection error has occurred."))
+        << rec(1).Result.ErrorText.toStdString();
+    EXPECT_TRUE(rec(1).Result.ErrorText.contains("10061"));
+    EXPECT_EQ(TextElements::MessageText(), rec(1).Result.ErrorText);
+    EXPECT_TRUE(rec(1).Result.Response.isEmpty());
+}
+
+TEST_F(ConnectingTest, ProxyPortThatIsNoNumberFailsAtOnce) {
+    ConnectionRequest& r = add("google", "http://www.example.com/");
+    r.UseProxy = true;
+    r.ProxyServer = "127.0.0.1";
+    r.ProxyPort = "proxy";
+
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(rec(1).Finished);
+    EXPECT_TRUE(rec(1).Result.ErrorText.startsWith("A connection error has occurred."));
+}
+
+TEST_F(ConnectingTest, TimeOutEndsRunWithMessage) {
+    Variables::SaveSetting("Connection", "TimeOut", "1");
+    LoopbackHttpServer::Response slow;
+    slow.hang = true;
+    server.route("/slow", slow);
+    server.route("/fast", LoopbackHttpServer::text("quick"));
+    add("google", url("/slow"));
+    add("leo", url("/fast"));
+
+    TimeOutMessageAnswer answer;
+    Connecting::Run(&mainWindow);
+
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(answer.message->text(), TextElements::GetText(0, "Dialog_Connect", "TimeOut"));
+    EXPECT_EQ(answer.message->title(), TextElements::GetMsgBoxTitle(0, 0));
+    EXPECT_TRUE(rec(1).Finished);
+    EXPECT_TRUE(rec(1).Result.Incomplete);
+    EXPECT_TRUE(rec(1).Result.ErrorText.contains("12002"));
+    EXPECT_TRUE(rec(1).Result.Response.isEmpty());
+    EXPECT_TRUE(rec(2).Finished);
+    EXPECT_EQ(rec(2).Result.Response, "quick");
+    EXPECT_TRUE(rec(2).Result.ErrorText.isEmpty());
+}
+
+TEST_F(ConnectingTest, PartialBodyKeptWhenTimedOut) {
+    Variables::SaveSetting("Connection", "TimeOut", "1");
+    LoopbackHttpServer::Response stalling;
+    stalling.raw = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial";
+    stalling.keepOpen = true;
+    server.route("/stall", stalling);
+    add("google", url("/stall"));
+
+    TimeOutMessageAnswer answer;
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(answer.answered());
+    EXPECT_TRUE(rec(1).Finished);
+    EXPECT_TRUE(rec(1).Result.Incomplete);
+    EXPECT_EQ(rec(1).Result.Response, "partial");
+    EXPECT_TRUE(rec(1).Result.ErrorText.contains("12002"));
+}
+
+TEST_F(ConnectingTest, ServerClosingMidBodyMarksIncomplete) {
+    LoopbackHttpServer::Response cut = LoopbackHttpServer::text(QByteArray(1000, 'x'));
+    cut.closeAfterBytes = int(LoopbackHttpServer::serialize(cut).size()) - 600;
+    server.route("/cut", cut);
+    add("google", url("/cut"));
+
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(rec(1).Finished);
+    EXPECT_TRUE(rec(1).Result.Incomplete);
+    EXPECT_EQ(rec(1).Result.Response, QString(400, 'x'));
+    EXPECT_TRUE(rec(1).Result.ErrorText.contains("12030"));
+}
+
+TEST_F(ConnectingTest, GarbageAndRedirectLoopEndInErrorTexts) {
+    LoopbackHttpServer::Response garbage;
+    garbage.raw = "\x01\x02 no http here\r\n\r\n";
+    server.route("/garbage", garbage);
+    server.route("/loop", LoopbackHttpServer::redirect(302, "/loop"));
+    add("google", url("/garbage"));
+    add("leo", url("/loop"));
+
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(rec(1).Result.ErrorText.contains("12152"));
+    EXPECT_TRUE(rec(2).Result.ErrorText.contains("12156"));
+    int loopRequests = 0;
+    for (const auto& request : server.requests())
+        loopRequests += request.target == "/loop";
+    EXPECT_EQ(loopRequests, 11);
+}
+
+TEST_F(ConnectingTest, ThirtyFiveRecordsAllFinish) {
+    server.setHandler([](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response r = LoopbackHttpServer::text("page " + request.target);
+        r.delayMs = 50;
+        return r;
+    });
+    for (int i = 1; i <= 35; ++i)
+        add(QStringLiteral("engine%1").arg(i), url(QStringLiteral("/p%1").arg(i)));
+
+    Connecting dialog(&mainWindow);
+    EXPECT_NE(dialog.findChild<QProgressBar*>("ProgressBar35"), nullptr);
+    EXPECT_EQ(dialog.findChild<QLabel*>("Label_Progress")->text(), "Engine1:");
+    dialog.exec();
+
+    for (int i = 1; i <= 35; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(rec(i).Finished);
+        EXPECT_EQ(rec(i).Result.Response, QStringLiteral("page /p%1").arg(i));
+        EXPECT_TRUE(rec(i).Result.ErrorText.isEmpty());
+    }
+    EXPECT_EQ(server.connectionCount(), 35);
+    EXPECT_LE(server.maxOpenConnections(), Connecting::MaxSockets);
+}
+
+TEST_F(ConnectingTest, CloseBoxCancelsRun) {
+    Variables::SaveSetting("Connection", "TimeOut", "0");
+    LoopbackHttpServer::Response slow;
+    slow.hang = true;
+    server.route("/slow", slow);
+    add("google", url("/slow"));
+    add("leo", url("/slow"));
+
+    QString statusWhileRunning;
+    ModalAnswer closer([&statusWhileRunning](QWidget* modal) {
+        waitForRun(modal);
+        statusWhileRunning = modal->findChild<QLabel*>("Label_StatusText")->text();
+        modal->close();
+    });
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(closer.answered());
+    EXPECT_EQ(statusWhileRunning, "Connecting to 2 servers...");
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_TRUE(rec(i).Finished);
+        EXPECT_TRUE(rec(i).Result.Incomplete);
+        EXPECT_TRUE(rec(i).Result.ErrorText.contains("12017"));
+    }
+}
+
+TEST_F(ConnectingTest, TitleCaptionsAndStatus) {
+    server.route("/", LoopbackHttpServer::text("x"));
+    add("google", url("/"));
+    {
+        Connecting dialog(&mainWindow);
+        EXPECT_EQ(dialog.windowTitle(), "Connecting to the Internet (via Winsock)");
+        EXPECT_EQ(dialog.findChild<QLabel*>("Label_Download")->text(), "Link:");
+        EXPECT_EQ(dialog.findChild<QLabel*>("Label_Status")->text(), "Server");
+        EXPECT_EQ(dialog.findChild<QLabel*>("Label_Progress")->text(), "Google:");
+        EXPECT_TRUE(dialog.findChild<QLabel*>("Label_StatusText")->text().startsWith("Connecting via "));
+        EXPECT_EQ(dialog.ReceivingText, "Receiving response ...");
+        EXPECT_TRUE(rec(1).RequestText.startsWith("GET / HTTP/1.1\r\n"));
+        dialog.exec();
+    }
+    EXPECT_EQ(rec(1).Result.Response, "x");
+    EXPECT_EQ(rec(1).ProgressBar, nullptr);
+}
+
+TEST_F(ConnectingTest, ProxyRoleServesAnyHost) {
+    server.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("proxied " + request.url().host().toLatin1());
+    });
+    ConnectionRequest& r = add("google", "www.google.com/search?q=a b");
+    r.UseProxy = true;
+    r.ProxyServer = "127.0.0.1";
+    r.ProxyPort = QString::number(server.port());
+
+    Connecting::Run(&mainWindow);
+
+    EXPECT_EQ(rec(1).Result.Response, "proxied www.google.com");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].target, "http://www.google.com/search?q=a%20b");
+    EXPECT_EQ(server.requests()[0].header("Host"), "www.google.com");
+    EXPECT_EQ(server.requests()[0].raw, Http::RequestBytes(rec(1)));
+}
+
+TEST_F(ConnectingTest, SecureRecordNeverSpeaksPlainHttp) {
+    // The plain server never completes the TLS handshake; the run ends by the time-out.
+    Variables::SaveSetting("Connection", "TimeOut", "1");
+    server.route("/", LoopbackHttpServer::text("plain"));
+    add("google", "https://127.0.0.1:" + QString::number(server.port()) + "/");
+
+    TimeOutMessageAnswer answer;
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(server.connectionCount(), 1);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(rec(1).Finished);
+    EXPECT_TRUE(rec(1).Result.ErrorText.startsWith("A connection error has occurred."));
+    EXPECT_TRUE(rec(1).Result.Response.isEmpty());
+}
+
+TEST_F(ConnectingTest, EmptyTableClosesAtOnce) {
+    Connecting::Run(&mainWindow);
+    EXPECT_EQ(ConnectionRequestsUpperBound(), 0);
+}
+
+} // namespace

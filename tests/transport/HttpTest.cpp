@@ -1,0 +1,448 @@
+#include "common/TextElements.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TrevaTest.h"
+#include "transport/ConnectionRequests.h"
+#include "transport/Http.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QDateTime fixedTime(QDate(2026, 3, 5), QTime(14, 7, 9));
+
+// The fixed lines every request carries after the Host/Connection/Accept-Encoding lines.
+const QString commonLines = "Expires: Mon, 26 Jul 1997 05:00:00 GMT\r\n"
+                            "Last-Modified: Thu, 05 Mar 2026 14:07:09 GMT\r\n"
+                            "Cache-Control: no-cache, no-store, must-revalidate\r\n"
+                            "Cache-Control: post-check=0, pre-check=0\r\n"
+                            "Pragma: no-cache\r\n"
+                            "Accept: */*\r\n"
+                            "User-Agent: Treva.NET\r\n";
+
+ConnectionRequest requestFor(const QString& url) {
+    ConnectionRequest r;
+    r.Name = "google";
+    r.URL = url;
+    return r;
+}
+
+ConnectionRequest withProxy(ConnectionRequest r, const QString& server, const QString& port) {
+    r.UseProxy = true;
+    r.ProxyServer = server;
+    r.ProxyPort = port;
+    return r;
+}
+
+// A record that has received `raw` over its socket and whose peer closed.
+ConnectionRequest received(const QByteArray& raw, const QString& url = "http://h/old?x") {
+    ConnectionRequest r = requestFor(url);
+    Http::PrepareRequest(r, fixedTime);
+    Http::ReceiveData(r, raw);
+    r.Finished = true;
+    return r;
+}
+
+class HttpTest : public TrevaTest {};
+
+struct TargetCase {
+    const char* name;
+    ConnectionRequest request;
+    QString host;
+    int port;
+    QString path;
+    QString hostLine;
+    bool tls;
+};
+
+TEST_F(HttpTest, PrepareRequestFindsConnectionTargetAndPath) {
+    const TargetCase cases[] = {
+        {"direct with prefix", requestFor("http://h:8080/a b?q=1"), "h", 8080, "/a%20b?q=1", "h:8080", false},
+        {"direct without prefix", requestFor("h:8080/a b?q=1"), "h", 8080, "/a%20b?q=1", "h:8080", false},
+        {"no path", requestFor("http://h"), "h", 80, "/", "h", false},
+        {"query without path", requestFor("http://h?q=1"), "h", 80, "/?q=1", "h", false},
+        {"port not a number", requestFor("http://h:abc/x"), "h", 80, "/x", "h", false},
+        {"default port written out", requestFor("http://h:80/x"), "h", 80, "/x", "h", false},
+        {"fragment not sent", requestFor("http://h/x#top"), "h", 80, "/x", "h", false},
+        {"https", requestFor("https://secure.example/x?y"), "secure.example", 443, "/x?y", "secure.example", true},
+        {"proxy", withProxy(requestFor("s/x"), "p", "3128"), "p", 3128, "http://s/x", "s", false},
+        {"proxy port not a number", withProxy(requestFor("http://s:81/x"), "p", "port"), "p", 0, "http://s:81/x",
+         "s:81", false},
+        {"proxy without server is direct", withProxy(requestFor("http://s/x"), "", "3128"), "s", 80, "/x", "s",
+         false},
+        // A secure request goes through the proxy's tunnel and asks the origin directly.
+        {"https through proxy", withProxy(requestFor("https://s/x"), "p", "3128"), "s", 443, "/x", "s", true},
+        // Nothing from a URL may end the request line or add a header line.
+        {"control characters escaped", requestFor("http://h/a\r\nX-Evil: 1"), "h", 80, "/a%0D%0AX-Evil:%201", "h",
+         false},
+        {"non-ASCII escaped", requestFor(QString::fromUtf8("http://h/\xc3\xa9\xe2\x82\xac")), "h", 80,
+         "/%E9%E2%82%AC", "h", false},
+    };
+    for (const TargetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectionRequest r = c.request;
+        Http::PrepareRequest(r, fixedTime);
+        EXPECT_EQ(r.Host, c.host);
+        EXPECT_EQ(r.Port, c.port);
+        EXPECT_EQ(r.Path, c.path);
+        EXPECT_EQ(r.UseTls, c.tls);
+        EXPECT_TRUE(r.RequestText.startsWith("GET " + c.path + " HTTP/1.1\r\nHost: " + c.hostLine + "\r\n"))
+            << r.RequestText.toStdString();
+    }
+}
+
+TEST_F(HttpTest, EmptyUrlPreparesNothing) {
+    ConnectionRequest r;
+    Http::PrepareRequest(r, fixedTime);
+    EXPECT_TRUE(r.RequestText.isEmpty());
+    EXPECT_TRUE(r.Host.isEmpty());
+}
+
+TEST_F(HttpTest, GetThroughProxyHasExactBytes) {
+    ConnectionRequest r = withProxy(requestFor("www.example.com/search?q=a b"), "proxy.local", "3128");
+    r.AcceptGzip = true;
+    r.ProxyUserName = "me";
+    r.ProxyPassword = "secret";
+    Http::PrepareRequest(r, fixedTime);
+    EXPECT_EQ(QString::fromLatin1(Http::RequestBytes(r)),
+              "GET http://www.example.com/search?q=a%20b HTTP/1.1\r\n"
+              "Host: www.example.com\r\n"
+              "Connection: close\r\n"
+              "Accept-Encoding: gzip, compress\r\n" +
+                  commonLines + "Proxy-Authorization: Basic bWU6c2VjcmV0\r\n\r\n");
+}
+
+TEST_F(HttpTest, ProxyUserWithoutPasswordSendsNoProxyAuthorization) {
+    ConnectionRequest r = withProxy(requestFor("http://s/x"), "p", "8080");
+    r.ProxyUserName = "me";
+    Http::PrepareRequest(r, fixedTime);
+    EXPECT_FALSE(r.RequestText.contains("Proxy-Authorization"));
+}
+
+TEST_F(HttpTest, PostHasExactBytes) {
+    ConnectionRequest r = requestFor("http://h:8080/cgi/search.php?term=x&l=de");
+    r.IsPost = true;
+    r.Body = "term=x&l=de";
+    r.UserName = "user";
+    r.Password = "pw";
+    Http::PrepareRequest(r, fixedTime);
+    EXPECT_EQ(QString::fromLatin1(Http::RequestBytes(r)),
+              "POST /cgi/search.php?term=x&l=de HTTP/1.1\r\n"
+              "Host: h:8080\r\n"
+              "Connection: close\r\n" +
+                  commonLines +
+                  "Authorization: Basic dXNlcjpwdw==\r\n"
+                  "Content-Type: application/x-www-form-urlencoded\r\n"
+                  "Content-Length: 11\r\n\r\n"
+                  "term=x&l=de");
+}
+
+struct ChunkCase {
+    const char* name;
+    QByteArray body;
+    QByteArray decoded;
+    Http::ChunkedState state;
+};
+
+TEST_F(HttpTest, DecodeChunkedCases) {
+    const ChunkCase cases[] = {
+        {"three chunks", "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", "abcde", Http::ChunkedState::Complete},
+        {"hex size", "1A\r\nabcdefghijklmnopqrstuvwxyz\r\n0\r\n\r\n", "abcdefghijklmnopqrstuvwxyz",
+         Http::ChunkedState::Complete},
+        {"lower-case hex and extension", "a;name=v\r\n0123456789\r\n0\r\n\r\n", "0123456789",
+         Http::ChunkedState::Complete},
+        {"trailers dropped", "2\r\nab\r\n0\r\nX-Trailer: 1\r\n\r\n", "ab", Http::ChunkedState::Complete},
+        {"binary data with CR LF inside", QByteArray("4\r\n\r\n\0\xff\r\n0\r\n\r\n", 14), QByteArray("\r\n\0\xff", 4),
+         Http::ChunkedState::Complete},
+        {"empty", "", "", Http::ChunkedState::Truncated},
+        {"cut inside data", "5\r\nabc", "abc", Http::ChunkedState::Truncated},
+        {"no zero chunk", "2\r\nab\r\n", "ab", Http::ChunkedState::Truncated},
+        {"size not hex", "zz\r\nab\r\n0\r\n\r\n", "", Http::ChunkedState::Malformed},
+        {"empty size line", "2\r\nab\r\n\r\n0\r\n\r\n", "ab", Http::ChunkedState::Malformed},
+        {"data longer than size", "2\r\nabc\r\n0\r\n\r\n", "ab", Http::ChunkedState::Malformed},
+        {"size beyond the body limit", "FFFFFFF\r\nab\r\n", "", Http::ChunkedState::Malformed},
+        {"size line too long", "000000001\r\na\r\n0\r\n\r\n", "", Http::ChunkedState::Malformed},
+        {"negative size", "-1\r\na\r\n0\r\n\r\n", "", Http::ChunkedState::Malformed},
+    };
+    for (const ChunkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Http::ChunkedState state = Http::ChunkedState::Complete;
+        EXPECT_EQ(Http::DecodeChunked(c.body, &state), c.decoded);
+        EXPECT_EQ(state, c.state);
+    }
+}
+
+TEST_F(HttpTest, HeaderLookups) {
+    const QString headers = "HTTP/1.1 401 Unauthorized\r\n"
+                            "content-type: text/html\r\n"
+                            "WWW-Authenticate: Basic realm=x\r\n"
+                            "X-Twice: first\r\n"
+                            "X-Twice: second\r\n"
+                            "Proxy-Authenticate:Digest qop=auth\r\n"
+                            "X-Last: end";
+    EXPECT_EQ(Http::GetStatusCode(headers), 401);
+    EXPECT_EQ(Http::GetHeaderValue(headers, "Content-Type"), "text/html");
+    EXPECT_EQ(Http::GetHeaderValue(headers, "X-Twice"), "first");
+    EXPECT_EQ(Http::GetHeaderValue(headers, "X-Last"), "end");
+    EXPECT_EQ(Http::GetHeaderValue(headers, "X-Missing"), "");
+    EXPECT_EQ(Http::GetHeaderValue(headers, "HTTP/1.1 401 Unauthorized"), "");
+    EXPECT_EQ(Http::GetHeaderValue(headers, "X"), "");
+    EXPECT_EQ(Http::GetAuthScheme(headers), "Basic");
+    EXPECT_EQ(Http::GetProxyAuthScheme(headers), "Digest");
+}
+
+TEST_F(HttpTest, StatusCodes) {
+    const std::pair<const char*, int> cases[] = {
+        {"HTTP/1.1 200 OK", 200},  {"HTTP/1.0 404 Not Found\r\n", 404}, {"HTTP/1.1 30 Short", 0},
+        {"HTTP/1.1 2x0 Bad", 0},   {"garbage", 0},                     {"", 0},
+        {"HTTP/1.1 302", 302},
+    };
+    for (const auto& [line, status] : cases)
+        EXPECT_EQ(Http::GetStatusCode(line), status) << line;
+}
+
+TEST_F(HttpTest, ReceiveDataTracksHeaderEndLengthAndProgress) {
+    ConnectionRequest r = requestFor("http://h/");
+    EXPECT_EQ(Http::ReceiveData(r, "HTTP/1.1 200 OK\r\nContent-Le").progress, -1);
+    EXPECT_FALSE(r.HeaderComplete);
+    Http::ReceiveData(r, "ngth: 10\r\n\r\nabcd");
+    EXPECT_TRUE(r.HeaderComplete);
+    EXPECT_EQ(r.ContentLength, 10);
+    EXPECT_EQ(r.Result.ContentLengthText, "10");
+    EXPECT_EQ(r.BytesReceived, 4);
+    const Http::Reception reception = Http::ReceiveData(r, "efg");
+    EXPECT_EQ(reception.progress, 70);
+    EXPECT_TRUE(reception.keepReceiving);
+    EXPECT_EQ(r.BytesReceived, 7);
+}
+
+TEST_F(HttpTest, ReceiveDataRefusesOversizedResponses) {
+    ConnectionRequest announced = requestFor("http://h/");
+    EXPECT_FALSE(Http::ReceiveData(announced, "HTTP/1.1 200 OK\r\nContent-Length: 999999999\r\n\r\n").keepReceiving);
+    EXPECT_TRUE(announced.Result.ErrorText.startsWith("A connection error has occurred."));
+
+    ConnectionRequest endlessHeader = requestFor("http://h/");
+    const QByteArray line = "X-Filler: " + QByteArray(1000, 'x') + "\r\n";
+    bool keep = Http::ReceiveData(endlessHeader, "HTTP/1.1 200 OK\r\n").keepReceiving;
+    for (int i = 0; keep && i < 1000; ++i)
+        keep = Http::ReceiveData(endlessHeader, line).keepReceiving;
+    EXPECT_FALSE(keep);
+    EXPECT_FALSE(endlessHeader.Result.ErrorText.isEmpty());
+}
+
+TEST_F(HttpTest, ChunkedAndGzipBodiesAreDecoded) {
+    const QByteArray gz = LoopbackHttpServer::gzip("  hello world  ");
+    const QByteArray chunked = QByteArray::number(gz.size(), 16) + "\r\n" + gz + "\r\n0\r\n\r\n";
+    ConnectionRequest r = received("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n"
+                                   "Content-Type: text/html; charset=utf-8\r\n\r\n" +
+                                   chunked);
+    EXPECT_FALSE(Http::GetWinsockResult(r));
+    EXPECT_EQ(r.Result.Response, "hello world");
+    EXPECT_EQ(r.Result.ContentType, "text/html; charset=utf-8");
+    EXPECT_TRUE(r.Result.ErrorText.isEmpty());
+    EXPECT_FALSE(r.Result.Incomplete);
+    EXPECT_TRUE(r.Processed);
+    EXPECT_TRUE(r.Result.ResponseHeaders.startsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_TRUE(r.Result.ResponseHeaders.endsWith("charset=utf-8\r\n"));
+}
+
+TEST_F(HttpTest, CodingValuesAreComparedExactly) {
+    ConnectionRequest chunked = received("HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n");
+    Http::GetWinsockResult(chunked);
+    EXPECT_EQ(chunked.Result.Response, "3\r\nabc\r\n0\r\n\r\n");
+
+    const QByteArray gz = LoopbackHttpServer::gzip("text");
+    ConnectionRequest xgzip = received("HTTP/1.1 200 OK\r\nContent-Encoding: x-gzip\r\n\r\n" + gz);
+    Http::GetWinsockResult(xgzip);
+    EXPECT_EQ(xgzip.Result.Response, QString::fromLatin1(gz));
+}
+
+TEST_F(HttpTest, ResponseBytesComeBackExactly) {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    ConnectionRequest r = received("HTTP/1.1 200 OK\r\n\r\n" + all);
+    Http::GetWinsockResult(r);
+    EXPECT_EQ(r.Result.Response.toLatin1(), all);
+}
+
+struct FailureCase {
+    const char* name;
+    QByteArray raw;
+    QByteArray bodyKept;
+    bool incomplete;
+};
+
+TEST_F(HttpTest, BrokenResponsesEndInAnErrorText) {
+    const FailureCase cases[] = {
+        {"garbage", "Hello there\r\n\r\nbody", "body", false},
+        {"status not a number", "HTTP/1.1 OK\r\n\r\nbody", "body", false},
+        {"ended inside the header block", "HTTP/1.1 200 OK\r\nContent-Type: text", "", true},
+        {"cut mid-body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", "abc", true},
+        {"cut mid-chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab", "ab", true},
+        {"damaged chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\nxyz\r\n", "ab", true},
+        {"damaged gzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1f\x8b\x08\x08garbage",
+         "\x1f\x8b\x08\x08garbage", false},
+        {"nothing at all", "", "", true},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConnectionRequest r = received(c.raw);
+        EXPECT_FALSE(Http::GetWinsockResult(r));
+        EXPECT_TRUE(r.Result.ErrorText.startsWith("A connection error has occurred.\rError no.: "))
+            << r.Result.ErrorText.toStdString();
+        EXPECT_EQ(r.Result.Response.toLatin1(), c.bodyKept);
+        EXPECT_EQ(r.Result.Incomplete, c.incomplete);
+    }
+}
+
+TEST_F(HttpTest, AuthenticationDemandsBecomeErrorTexts) {
+    const QString basicSite = TextElements::GetText(0, "Dialog_Connect", "AuthForURL");
+    const QString basicProxy = TextElements::GetText(0, "Dialog_Connect", "AuthForProxy");
+    const std::pair<QByteArray, QString> cases[] = {
+        {"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=x\r\n\r\n", basicSite},
+        {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=p\r\n\r\n", basicProxy},
+        {"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=x\r\n\r\n",
+         "This resource requires a Digital Authentication Scheme for the user authorization.\r\n"
+         "Sorry, this sample does support only for Basic Authentication Scheme."},
+        {"HTTP/1.1 407 Proxy Authentication Required\r\n\r\n",
+         "The proxy server requires the user authorization using a Digital Authentication Scheme.\r\n"
+         "Sorry, this sample does support only for Basic Authentication Scheme."},
+        {"HTTP/1.1 404 Not Found\r\n\r\nmissing", ""},
+    };
+    for (const auto& [raw, error] : cases) {
+        ConnectionRequest r = received(raw);
+        Http::GetWinsockResult(r);
+        EXPECT_EQ(r.Result.ErrorText, error) << raw.constData();
+    }
+    EXPECT_EQ(basicSite, "You must provide user name and password to retrieve the resource by that URL.");
+}
+
+TEST_F(HttpTest, RelativeRedirectRebuildsTheRequest) {
+    ConnectionRequest r = received("HTTP/1.1 302 Found\r\nLocation: /new\r\n\r\nmoved", "h/old?x");
+    r.Result.ContentLengthText = "5";
+    EXPECT_TRUE(Http::GetWinsockResult(r));
+    EXPECT_EQ(r.URL, "http://h/new");
+    EXPECT_EQ(r.BaseURL, "http://h/new");
+    EXPECT_EQ(r.Path, "/new");
+    EXPECT_TRUE(r.RequestText.startsWith("GET /new HTTP/1.1\r\nHost: h\r\n"));
+    EXPECT_FALSE(r.Finished);
+    EXPECT_FALSE(r.HeaderComplete);
+    EXPECT_FALSE(r.Processed);
+    EXPECT_EQ(r.BytesReceived, 0);
+    EXPECT_TRUE(r.Received.isEmpty());
+    EXPECT_TRUE(r.Result.Response.isEmpty());
+    EXPECT_EQ(r.RedirectCount, 1);
+}
+
+TEST_F(HttpTest, RedirectTargets) {
+    const std::pair<const char*, QString> cases[] = {
+        {"http://other:81/a?b", "http://other:81/a?b"},
+        {"https://secure/x", "https://secure/x"},
+        {"../up/a b", "http://h/up/a%20b"},
+        {"?page=2", "http://h/dir/old?page=2"},
+        {"//cdn.example/f", "http://cdn.example/f"},
+    };
+    for (const auto& [location, url] : cases) {
+        ConnectionRequest r =
+            received("HTTP/1.1 301 Moved\r\nLocation: " + QByteArray(location) + "\r\n\r\n", "http://h/dir/old?x");
+        EXPECT_TRUE(Http::GetWinsockResult(r)) << location;
+        EXPECT_EQ(r.URL, url) << location;
+    }
+}
+
+TEST_F(HttpTest, RedirectWithoutLocationStaysWithItsBody) {
+    ConnectionRequest r = received("HTTP/1.1 302 Found\r\n\r\nraw body");
+    EXPECT_FALSE(Http::GetWinsockResult(r));
+    EXPECT_EQ(r.URL, "http://h/old?x");
+    EXPECT_EQ(r.Result.Response, "raw body");
+    EXPECT_TRUE(r.Finished);
+}
+
+TEST_F(HttpTest, RedirectsStopAfterTenAndAtForeignSchemes) {
+    ConnectionRequest loop = received("HTTP/1.1 302 Found\r\nLocation: /again\r\n\r\n");
+    loop.RedirectCount = Http::MaxRedirects;
+    EXPECT_FALSE(Http::GetWinsockResult(loop));
+    EXPECT_TRUE(loop.Result.ErrorText.contains("12156"));
+
+    ConnectionRequest foreign = received("HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n");
+    EXPECT_FALSE(Http::GetWinsockResult(foreign));
+    EXPECT_EQ(foreign.URL, "http://h/old?x");
+    EXPECT_TRUE(foreign.Result.ErrorText.contains("12156"));
+}
+
+class DownloadTest : public HttpTest {
+protected:
+    ConnectionRequest download(const QString& url, const QByteArray& contentType, bool saveToFile) {
+        ConnectionRequest r = received("HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+                                           "\r\nContent-Length: 4\r\n\r\n" + QByteArray("MZ\x90\x00", 4),
+                                       url);
+        r.SaveToFile = saveToFile;
+        Http::GetWinsockResult(r);
+        return r;
+    }
+};
+
+TEST_F(DownloadTest, BodySavedIntoDownloadsWhenAsked) {
+    const ConnectionRequest r = download("http://h/files/setup", "application/octet-stream", true);
+    const QString path = programDir() + "/Downloads/setup";
+    EXPECT_EQ(r.Result.FileName, path);
+    EXPECT_EQ(r.Result.ContentLengthText, "4");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("MZ\x90\x00", 4));
+    EXPECT_FALSE(QFileInfo(path).isExecutable());
+}
+
+TEST_F(DownloadTest, AnEarlierFileIsReplacedAndNotLeftExecutable) {
+    QDir().mkpath(programDir() + "/Downloads");
+    QFile old(programDir() + "/Downloads/setup.bin");
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an older and longer file");
+    old.close();
+    old.setPermissions(old.permissions() | QFile::ExeOwner);
+    download("http://h/setup.bin", "application/x-binary", true);
+    EXPECT_EQ(QFileInfo(old.fileName()).size(), 4);
+    EXPECT_FALSE(QFileInfo(old.fileName()).isExecutable());
+}
+
+TEST_F(DownloadTest, NothingSavedUnlessAskedOrForText) {
+    EXPECT_TRUE(download("http://h/setup", "application/octet-stream", false).Result.FileName.isEmpty());
+    EXPECT_TRUE(download("http://h/setup", "text/html", true).Result.FileName.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(programDir() + "/Downloads/setup"));
+}
+
+TEST_F(DownloadTest, FileNameIsTheBaseNameOnly) {
+    const std::pair<const char*, QString> cases[] = {
+        {"http://h/a/..%2F..%2Fevil", "evil"},
+        {"http://h/dir/", "download"},
+        {"http://h/%2E%2E", "download"},
+        {"http://h/x/.hidden", "hidden"},
+        {"http://h/get.php?file=../../x", "get.php"},
+        {"http://h/a%0Ab", "ab"},
+    };
+    for (const auto& [url, name] : cases) {
+        const ConnectionRequest r = download(url, "application/octet-stream", true);
+        EXPECT_EQ(r.Result.FileName, programDir() + "/Downloads/" + name) << url;
+    }
+}
+
+TEST_F(HttpTest, IncompleteAbandonedRecordKeepsItsPartialBody) {
+    ConnectionRequest r = requestFor("http://h/");
+    Http::ReceiveData(r, "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+    Http::MarkIncomplete(r, Http::ErrorTimeout);
+    Http::GetWinsockResult(r);
+    EXPECT_EQ(r.Result.Response, "abc");
+    EXPECT_TRUE(r.Result.Incomplete);
+    EXPECT_TRUE(r.Result.ErrorText.contains("12002"));
+
+    ConnectionRequest whole = requestFor("http://h/");
+    Http::ReceiveData(whole, "HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nabc");
+    Http::MarkIncomplete(whole, Http::ErrorTimeout);
+    Http::GetWinsockResult(whole);
+    EXPECT_FALSE(whole.Result.Incomplete);
+    EXPECT_TRUE(whole.Result.ErrorText.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "common/Variables.h"
+#include "tests/support/TrevaTest.h"
+#include "transport/ConnectionRequests.h"
+#include "transport/Internet.h"
+
+namespace {
+
+class RequestTableTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        ResizeConnectionRequests(0);
+    }
+
+    static EngineQuery query(const QString& name, const QString& url) {
+        EngineQuery q;
+        q.Name = name;
+        q.URL = url;
+        return q;
+    }
+};
+
+TEST_F(RequestTableTest, AppendingToAnEmptiedTableGivesIndexOne) {
+    ConnectionRequests()[0].Name = "untouched";
+    ResizeConnectionRequests(0);
+    EXPECT_EQ(ConnectionRequestsUpperBound(), 0);
+    ASSERT_TRUE(Internet::AddHTTPRequest(query("google", "http://www.google.com/search?q=term")));
+    EXPECT_EQ(ConnectionRequestsUpperBound(), 1);
+    EXPECT_EQ(ConnectionRequests()[1].Name, "google");
+    EXPECT_TRUE(ConnectionRequests()[0].URL.isEmpty());
+}
+
+TEST_F(RequestTableTest, ResizeKeepsRecords) {
+    AppendConnectionRequest().Name = "first";
+    ResizeConnectionRequests(3);
+    EXPECT_EQ(ConnectionRequests()[1].Name, "first");
+    EXPECT_TRUE(ConnectionRequests()[3].Name.isEmpty());
+    EXPECT_FALSE(ConnectionRequests()[3].Finished);
+}
+
+TEST_F(RequestTableTest, UrlIsSplitAtQuestionMarks) {
+    struct Case {
+        QString url, base, post;
+    };
+    const Case cases[] = {
+        {"http://h/p?a=1&b=2", "http://h/p", "a=1&b=2"},
+        {"http://h/p", "http://h/p", ""},
+        {"http://h/p?a?b", "http://h/p", "a"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Internet::AddHTTPRequest(query("leo", c.url)));
+        const ConnectionRequest& r = ConnectionRequests().last();
+        EXPECT_EQ(r.URL, c.url);
+        EXPECT_EQ(r.BaseURL, c.base);
+        EXPECT_EQ(r.PostData, c.post);
+        EXPECT_EQ(r.Body, c.post);
+    }
+}
+
+TEST_F(RequestTableTest, EmptyNameOrUrlAppendsNothing) {
+    EXPECT_FALSE(Internet::AddHTTPRequest(query("", "http://h/")));
+    EXPECT_FALSE(Internet::AddHTTPRequest(query("google", "")));
+    EXPECT_EQ(ConnectionRequestsUpperBound(), 0);
+}
+
+TEST_F(RequestTableTest, TimeOutAndFlagsAreCopied) {
+    EngineQuery q = query("google", "http://h/");
+    q.AcceptGzip = true;
+    q.IsPost = true;
+    ASSERT_TRUE(Internet::AddHTTPRequest(q));
+    EXPECT_FLOAT_EQ(ConnectionRequests()[1].TimeOut, 60);
+    EXPECT_TRUE(ConnectionRequests()[1].AcceptGzip);
+    EXPECT_TRUE(ConnectionRequests()[1].IsPost);
+    Variables::SaveSetting("Connection", "TimeOut", "25");
+    ASSERT_TRUE(Internet::AddHTTPRequest(query("google", "http://h/")));
+    EXPECT_FLOAT_EQ(ConnectionRequests()[2].TimeOut, 25);
+}
+
+TEST_F(RequestTableTest, ProxyOnlyWhenSwitchedOnAndNamed) {
+    struct Case {
+        const char *use, *server, *port;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"True", "proxy.local", "3128", true},
+        {"False", "proxy.local", "3128", false},
+        {"True", "", "3128", false},
+        {"True", "proxy.local", "", false},
+    };
+    for (const Case& c : cases) {
+        Variables::SaveSetting("RAS", "UseProxy", c.use);
+        Variables::SaveSetting("RAS", "ProxyServer", c.server);
+        Variables::SaveSetting("RAS", "ProxyPort", c.port);
+        Variables::SaveSetting("RAS", "ProxyUserName", "me");
+        Variables::SaveSetting("RAS", "ProxyPassword", "pw");
+        ASSERT_TRUE(Internet::AddHTTPRequest(query("google", "http://h/")));
+        const ConnectionRequest& r = ConnectionRequests().last();
+        EXPECT_EQ(r.UseProxy, c.expected) << c.use << c.server << c.port;
+        EXPECT_EQ(r.ProxyServer, c.expected ? "proxy.local" : "");
+        EXPECT_EQ(r.ProxyPort, c.expected ? "3128" : "");
+        EXPECT_EQ(r.ProxyUserName, c.expected ? "me" : "");
+        EXPECT_EQ(r.ProxyPassword, c.expected ? "pw" : "");
+    }
+}
+
+} // namespace

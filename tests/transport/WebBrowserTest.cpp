@@ -1,0 +1,198 @@
+#include "platform/WebBrowser.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QSignalSpy>
+#include <QTextBrowser>
+
+namespace {
+
+using Response = LoopbackHttpServer::Response;
+
+class WebBrowserTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        ASSERT_TRUE(server.listen());
+    }
+
+    QString url(const QString& path) const { return server.origin() + path; }
+
+    // Navigates and waits until the page (or the failure) has arrived.
+    static void load(WebBrowser& browser, const QString& address, const QByteArray& postData = QByteArray(),
+                     const QString& headers = QString()) {
+        QSignalSpy complete(&browser, &WebBrowser::DocumentComplete);
+        browser.Navigate(address, 0, QString(), postData, headers);
+        if (complete.isEmpty()) {
+            ASSERT_TRUE(complete.wait(10000));
+        }
+        ASSERT_EQ(complete.count(), 1);
+        EXPECT_FALSE(browser.Busy());
+    }
+
+    static std::string text(const QString& s) { return s.toStdString(); }
+
+    LoopbackHttpServer server;
+};
+
+TEST_F(WebBrowserTest, FetchesAPageAndOffersItsParts) {
+    server.route("/page",
+                 LoopbackHttpServer::text("<!DOCTYPE html>\n<HTML lang=en><head><title>T</title></head>"
+                                          "<BODY class=\"x\"><p>Hit</p></BODY></HTML>"));
+    WebBrowser browser;
+    QSignalSpy complete(&browser, &WebBrowser::DocumentComplete);
+    browser.Navigate(url("/page"));
+    EXPECT_TRUE(browser.Busy());
+    ASSERT_TRUE(complete.wait(10000));
+    EXPECT_FALSE(browser.Busy());
+    ASSERT_TRUE(browser.HasDocument());
+    EXPECT_EQ(browser.LocationURL().toString(), url("/page"));
+    EXPECT_EQ(text(browser.DocumentOuterHtml()),
+              "<!DOCTYPE html>\n<HTML lang=en><head><title>T</title></head>"
+              "<BODY class=\"x\"><p>Hit</p></BODY></HTML>");
+    EXPECT_EQ(text(browser.DocumentInnerHtml()),
+              "<head><title>T</title></head><BODY class=\"x\"><p>Hit</p></BODY>");
+    EXPECT_EQ(text(browser.BodyOuterHtml()), "<BODY class=\"x\"><p>Hit</p></BODY>");
+    EXPECT_EQ(text(browser.BodyInnerHtml()), "<p>Hit</p>");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].method, "GET");
+}
+
+TEST_F(WebBrowserTest, ElementsAreFoundByWholeTagName) {
+    const struct {
+        const char* page;
+        const char* bodyInner;
+        const char* bodyOuter;
+    } cases[] = {
+        // Bare text goes into an implied body.
+        {"just text", "just text", "just text"},
+        {"<bodyguard>no</bodyguard><body>yes</body>", "yes", "<body>yes</body>"},
+        // A body without its end tag runs to the end of the page.
+        {"<html><body>open", "open", "<body>open"},
+        {"<body\n>a</body >", "a", "<body\n>a</body >"},
+    };
+    for (const auto& c : cases) {
+        server.route("/p", LoopbackHttpServer::text(c.page));
+        WebBrowser browser;
+        load(browser, url("/p"));
+        EXPECT_EQ(text(browser.BodyInnerHtml()), c.bodyInner) << c.page;
+        EXPECT_EQ(text(browser.BodyOuterHtml()), c.bodyOuter) << c.page;
+    }
+}
+
+TEST_F(WebBrowserTest, DecodesByTheDeclaredCharset) {
+    const struct {
+        QByteArray contentType;
+        QByteArray body;
+        const char* expected; // UTF-8
+    } cases[] = {
+        {"text/html; charset=windows-1252", "<body>Caf\xe9 \x80</body>", "Caf\xc3\xa9 \xe2\x82\xac"},
+        {"text/html; charset=\"ISO-8859-2\"", "<body>\xb1</body>", "\xc4\x85"},
+        {"text/html", "<meta http-equiv=Content-Type content=\"text/html; charset=koi8-r\"><body>\xc1</body>",
+         "\xd0\xb0"},
+        {"text/html", "<meta charset='utf-8'><body>\xc3\xa9</body>", "\xc3\xa9"},
+        // Nothing declared: UTF-8 when the bytes are UTF-8, else the Western code page.
+        {"text/html", "<body>\xc3\xa9</body>", "\xc3\xa9"},
+        {"text/html", "<body>\xe9</body>", "\xc3\xa9"},
+        // The header wins over the page's own declaration.
+        {"text/html; charset=utf-8", "<meta charset=windows-1252><body>\xc3\xa9</body>", "\xc3\xa9"},
+    };
+    for (const auto& c : cases) {
+        server.route("/p", LoopbackHttpServer::text(c.body, c.contentType));
+        WebBrowser browser;
+        load(browser, url("/p"));
+        EXPECT_EQ(text(browser.BodyInnerHtml()), c.expected)
+            << c.contentType.constData() << " " << c.body.constData();
+    }
+}
+
+TEST_F(WebBrowserTest, PostsDataWithTheGivenHeadersAndUnpacksGzip) {
+    Response answer = LoopbackHttpServer::text("<body>posted</body>");
+    answer.gzip = true;
+    server.route("/translate", answer);
+    WebBrowser browser;
+    load(browser, url("/translate"), "w=house&lang=en",
+         "Content-Type: application/x-www-form-urlencoded\r\nAccept-Encoding: gzip, compress\r\n");
+
+    EXPECT_EQ(text(browser.BodyInnerHtml()), "posted");
+    ASSERT_EQ(server.requests().size(), 1);
+    const LoopbackHttpServer::Request& request = server.requests()[0];
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.body, "w=house&lang=en");
+    EXPECT_EQ(request.header("Content-Type"), "application/x-www-form-urlencoded");
+}
+
+TEST_F(WebBrowserTest, FollowsRedirectsAndKeepsCookies) {
+    Response login = LoopbackHttpServer::redirect(302, "/home");
+    login.header("Set-Cookie", "session=abc; Path=/");
+    server.route("/login", login);
+    server.route("/home", LoopbackHttpServer::text("<body>home</body>"));
+    server.route("/other", LoopbackHttpServer::text("<body>other</body>"));
+
+    WebBrowser first;
+    load(first, url("/login"));
+    EXPECT_EQ(first.LocationURL().path().toStdString(), "/home");
+    EXPECT_EQ(text(first.BodyInnerHtml()), "home");
+
+    // Another browser of the same program shares the session.
+    WebBrowser second;
+    load(second, url("/other"));
+    EXPECT_EQ(server.requests().last().header("Cookie"), "session=abc");
+}
+
+TEST_F(WebBrowserTest, AServerErrorPageIsADocumentButNoAnswerIsNone) {
+    Response missing = LoopbackHttpServer::text("<body>Not here</body>");
+    missing.status = 404;
+    server.route("/gone", missing);
+    WebBrowser browser;
+    load(browser, url("/gone"));
+    EXPECT_TRUE(browser.HasDocument());
+    EXPECT_EQ(text(browser.BodyInnerHtml()), "Not here");
+
+    load(browser, QString("http://127.0.0.1:%1/").arg(LoopbackHttpServer::refusedPort()));
+    EXPECT_FALSE(browser.HasDocument());
+    EXPECT_TRUE(browser.DocumentOuterHtml().isEmpty());
+    EXPECT_TRUE(browser.BodyInnerHtml().isEmpty());
+}
+
+TEST_F(WebBrowserTest, OnlyWebAddressesAreLoaded) {
+    for (const char* address :
+         {"file:///etc/hostname", "data:text/html,<body>x</body>", "ftp://127.0.0.1/x"}) {
+        WebBrowser browser;
+        load(browser, address);
+        EXPECT_FALSE(browser.HasDocument()) << address;
+        EXPECT_TRUE(browser.DocumentOuterHtml().isEmpty()) << address;
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(WebBrowserTest, StopLeavesTheBrowserIdleWithoutAPage) {
+    Response slow = LoopbackHttpServer::text("<body>late</body>");
+    slow.hang = true;
+    server.route("/slow", slow);
+    WebBrowser browser;
+    QSignalSpy complete(&browser, &WebBrowser::DocumentComplete);
+    browser.Navigate(url("/slow"));
+    EXPECT_TRUE(browser.Busy());
+    browser.Stop();
+    EXPECT_FALSE(browser.Busy());
+    EXPECT_FALSE(browser.HasDocument());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(complete.isEmpty());
+}
+
+TEST_F(WebBrowserTest, AShownBrowserDisplaysThePageText) {
+    server.route("/p", LoopbackHttpServer::text(
+                           "<body><p>Shown <b>page</b></p><img src=\"file:///etc/hostname\"></body>"));
+    QWidget window;
+    WebBrowser browser(&window);
+    browser.SetLeft(40);
+    EXPECT_EQ(browser.Left(), 40);
+    window.show();
+    load(browser, url("/p"));
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->toPlainText().contains("Shown page"));
+}
+
+} // namespace

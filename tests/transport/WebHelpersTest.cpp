@@ -1,0 +1,342 @@
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "platform/DesktopServices.h"
+#include "platform/WebBrowser.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+#include "transport/Internet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+class WebHelpersTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        TextElements::ResetState();
+        MessageBoxUnicode::SetMessageAnswer(0);
+        DesktopServices::SetUrlHandler([this](const QUrl& url) {
+            opened << url.toString();
+            return handlerSucceeds;
+        });
+        ASSERT_TRUE(server.listen());
+        server.setHandler([](const LoopbackHttpServer::Request& request) {
+            return LoopbackHttpServer::text("content of " + request.url().path().toUtf8(),
+                                            "application/octet-stream");
+        });
+        downloads = programDir() + "/Downloads";
+    }
+
+    void TearDown() override {
+        DesktopServices::SetUrlHandler({});
+        TrevaTest::TearDown();
+    }
+
+    QString url(const QString& path) const { return server.origin() + path; }
+
+    static void write(const QString& path, const QByteArray& content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+        file.write(content);
+    }
+
+    static QByteArray read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static QStringList filesIn(const QString& folder) {
+        return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    // Runs URLDownload and returns the error number it throws, 0 when it throws none.
+    static int downloadError(const QString& address, const QString& destination, int mode) {
+        try {
+            Internet::URLDownload(address, destination, mode);
+        } catch (const Internet::DownloadError& error) {
+            EXPECT_FALSE(error.Description.isEmpty());
+            return error.Number;
+        }
+        return 0;
+    }
+
+    LoopbackHttpServer server;
+    QString downloads;
+    QStringList opened;
+    bool handlerSucceeds = true;
+};
+
+TEST_F(WebHelpersTest, BuildPathJoinsWithOneSeparator) {
+    EXPECT_EQ(Internet::BuildPath("/data/", "a.txt"), "/data/a.txt");
+    EXPECT_EQ(Internet::BuildPath("/data/x", "a.txt"), "/data/x/a.txt");
+    EXPECT_EQ(Internet::BuildPath("", "a.txt"), "a.txt");
+    EXPECT_EQ(Internet::BuildPath("/", "a.txt"), "/a.txt");
+}
+
+TEST_F(WebHelpersTest, FileExistsTestsRealExistence) {
+    QDir(programDir()).mkpath("folder");
+    write(programDir() + "/file.bin", "x");
+    EXPECT_TRUE(Internet::FileExists(programDir() + "/file.bin"));
+    EXPECT_TRUE(Internet::FileExists(programDir() + "/folder"));
+    EXPECT_FALSE(Internet::FileExists(programDir() + "/nothing.bin"));
+    EXPECT_FALSE(Internet::FileExists(programDir() + "/missing/file.bin"));
+    EXPECT_FALSE(Internet::FileExists(""));
+}
+
+TEST_F(WebHelpersTest, DownloadsFolderIsCreatedWhenMissing) {
+    ASSERT_FALSE(QFileInfo::exists(downloads));
+    EXPECT_EQ(Internet::GetDownloadsFolder(), downloads);
+    EXPECT_TRUE(QFileInfo(downloads).isDir());
+    EXPECT_EQ(Internet::GetDownloadsFolder(), downloads);
+}
+
+TEST_F(WebHelpersTest, ModeZeroFindsAFreeName) {
+    const struct {
+        QStringList present;
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {{}, "report.pdf", "report.pdf"},
+        {{"report.pdf"}, "report.pdf", "report (2).pdf"},
+        {{"report.pdf", "report (2).pdf"}, "report.pdf", "report (3).pdf"},
+        {{"archive.tar.gz"}, "archive.tar.gz", "archive.tar (2).gz"},
+        {{"README"}, "README", "README (2)"},
+    };
+    for (const auto& c : cases) {
+        QDir(downloads).removeRecursively();
+        QDir().mkpath(downloads);
+        for (const QString& name : c.present)
+            write(downloads + "/" + name, "old");
+
+        const QString written = Internet::URLDownload(url("/get/file"), downloads + "/" + c.name, 0);
+        EXPECT_EQ(written, downloads + "/" + c.expected) << c.name;
+        EXPECT_EQ(read(written), "content of /get/file");
+        for (const QString& name : c.present)
+            EXPECT_EQ(read(downloads + "/" + name), "old");
+        EXPECT_EQ(filesIn(downloads).size(), c.present.size() + 1); // no temporary file left behind
+    }
+}
+
+TEST_F(WebHelpersTest, AFolderDestinationTakesTheNameAfterTheLastSlash) {
+    QDir().mkpath(downloads);
+    const QString written = Internet::URLDownload(url("/files/get.php?id=3"), downloads, 3);
+    EXPECT_EQ(written, downloads + "/get.php?id=3");
+    EXPECT_EQ(read(written), "content of /files/get.php");
+
+    // The extension is everything from the last ".", the query included.
+    EXPECT_EQ(Internet::URLDownload(url("/files/get.php?id=3"), downloads, 0),
+              downloads + "/get (2).php?id=3");
+}
+
+TEST_F(WebHelpersTest, ExistingTargetsByMode) {
+    QDir().mkpath(downloads);
+    const QString target = downloads + "/setup.bin";
+    write(target, "old");
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    EXPECT_EQ(Internet::URLDownload(url("/setup.bin"), target, 1), "");
+    EXPECT_EQ(read(target), "old");
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    EXPECT_EQ(downloadError(url("/setup.bin"), target, 2), -2146697215);
+    EXPECT_EQ(read(target), "old");
+
+    EXPECT_EQ(Internet::URLDownload(url("/setup.bin"), target, 3), target);
+    EXPECT_EQ(read(target), "content of /setup.bin");
+    // A download is never a program that can be started.
+    const QFile::Permissions exec = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther | QFile::ExeUser;
+    EXPECT_FALSE(QFile::permissions(target) & exec);
+}
+
+TEST_F(WebHelpersTest, ADownloadIntoAMissingFolderFailsAtOnce) {
+    const QString missing = programDir() + "/missing";
+    EXPECT_NE(downloadError(url("/report.pdf"), missing + "/report.pdf", 0), 0);
+    EXPECT_NE(downloadError(url("/report.pdf"), missing + "/report.pdf", 3), 0);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(WebHelpersTest, FailedDownloadsLeaveNothing) {
+    QDir().mkpath(downloads);
+    server.route("/gone.pdf", LoopbackHttpServer::notFound());
+    EXPECT_EQ(downloadError(url("/gone.pdf"), downloads, 3), -2146697208);
+
+    LoopbackHttpServer::Response cut = LoopbackHttpServer::text(QByteArray(5000, 'x'));
+    cut.closeAfterBytes = 1000;
+    server.route("/cut.pdf", cut);
+    EXPECT_EQ(downloadError(url("/cut.pdf"), downloads, 3), -2146697208);
+
+    EXPECT_EQ(downloadError(QString("http://127.0.0.1:%1/x.pdf").arg(LoopbackHttpServer::refusedPort()),
+                            downloads, 3),
+              -2146697208);
+    EXPECT_TRUE(filesIn(downloads).isEmpty());
+}
+
+TEST_F(WebHelpersTest, NamesThatAreNoFileNamesAreRefused) {
+    QDir().mkpath(downloads);
+    EXPECT_EQ(downloadError("no-slash-at-all", downloads, 3), -2146697214);
+    EXPECT_EQ(downloadError(url("/dir/"), downloads, 0), -2146697214);
+    EXPECT_EQ(downloadError(url("/dir/.."), downloads, 3), -2146697214);
+    EXPECT_EQ(downloadError(url("/a.pdf"), "a.pdf", 0), 5); // a file destination needs its folder
+    EXPECT_EQ(downloadError("file:///etc/hostname", downloads, 3), -2146697203);
+    EXPECT_TRUE(filesIn(downloads).isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(WebHelpersTest, OpenURLPassesOnlyWebAndMailAddresses) {
+    const struct {
+        const char* given;
+        const char* opened; // nullptr: refused
+    } cases[] = {
+        {"http://example.com/a?b=c", "http://example.com/a?b=c"},
+        {"https://example.com/", "https://example.com/"},
+        {"  https://example.com/x  ", "https://example.com/x"},
+        {"www.example.com/x", "http://www.example.com/x"},
+        {"WWW.example.com", "http://www.example.com"},
+        {"mailto:anna@example.com", "mailto:anna@example.com"},
+        {"file:///etc/passwd", nullptr},
+        {"/etc/passwd", nullptr},
+        {"\\\\server\\share\\setup.exe", nullptr},
+        {"//server/share/setup.exe", nullptr},
+        {"file://server/share/setup.exe", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"JavaScript:alert(1)", nullptr},
+        {"data:text/html,<script>alert(1)</script>", nullptr},
+        {"C:\\Windows\\system32\\calc.exe", nullptr},
+        {"ftp://example.com/x", nullptr},
+        {"smb://server/share", nullptr},
+        {"example.com", nullptr},
+        {"http://", nullptr},
+        {"mailto:", nullptr},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        ModalAnswer noBox(QMessageBox::Ok);
+        const int result = Internet::OpenURL(c.given);
+        EXPECT_FALSE(noBox.answered()) << c.given;
+        if (c.opened) {
+            EXPECT_GT(result, 32) << c.given;
+            EXPECT_EQ(opened, QStringList{c.opened}) << c.given;
+        } else {
+            EXPECT_EQ(result, 0) << c.given;
+            EXPECT_TRUE(opened.isEmpty()) << c.given;
+        }
+    }
+}
+
+TEST_F(WebHelpersTest, OpenURLReportsAnEmptyTextAndAFailedHandler) {
+    EXPECT_EQ(Internet::OpenURL(""), 0);
+    EXPECT_TRUE(opened.isEmpty());
+    handlerSucceeds = false;
+    const int result = Internet::OpenURL("http://example.com/");
+    EXPECT_GT(result, 0);
+    EXPECT_LE(result, 32);
+}
+
+TEST_F(WebHelpersTest, OpenURLOpensOnlyTheProgramsOwnFiles) {
+    QDir(programDir()).mkpath("Downloads");
+    QDir(programDir()).mkpath("Help");
+    write(downloads + "/report.pdf", "pdf");
+    write(programDir() + "/Help/English.chm", "help");
+    write(programDir() + "/secret.txt", "secret");
+    ASSERT_TRUE(QFile::link(programDir() + "/secret.txt", downloads + "/link.txt"));
+
+    EXPECT_GT(Internet::OpenURL(downloads + "/report.pdf"), 32);
+    EXPECT_GT(Internet::OpenURL(QUrl::fromLocalFile(programDir() + "/Help/English.chm").toString()), 32);
+    EXPECT_EQ(opened, (QStringList{QUrl::fromLocalFile(downloads + "/report.pdf").toString(),
+                                   QUrl::fromLocalFile(programDir() + "/Help/English.chm").toString()}));
+
+    opened.clear();
+    EXPECT_EQ(Internet::OpenURL(programDir() + "/secret.txt"), 0);
+    EXPECT_EQ(Internet::OpenURL(downloads + "/../secret.txt"), 0);
+    EXPECT_EQ(Internet::OpenURL(downloads + "/link.txt"), 0);
+    EXPECT_EQ(Internet::OpenURL(downloads + "/missing.pdf"), 0);
+    EXPECT_EQ(Internet::OpenURL(downloads), 0);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(WebHelpersTest, GuestsHaveNoProfilePage) {
+    ModalAnswer note(QMessageBox::Ok);
+    Internet::ViewUserInBrowser("11");
+    EXPECT_TRUE(note.answered());
+    EXPECT_EQ(note.text().toStdString(),
+              "This question was posted by a guest. There is no profile page at Morvane.");
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(MessageBoxUnicode::MessageAnswer(), 0);
+}
+
+TEST_F(WebHelpersTest, NonNumericIdsDoNothing) {
+    ModalAnswer noBox(QMessageBox::Yes);
+    for (const char* id : {"", "abc", "12a"}) {
+        Internet::ViewUserInBrowser(id);
+        Internet::ViewQuestionInBrowser(nullptr, id);
+    }
+    EXPECT_FALSE(noBox.answered());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(WebHelpersTest, ProfilePageOpensOnlyAfterYes) {
+    {
+        ModalAnswer no(QMessageBox::No);
+        Internet::ViewUserInBrowser("4711");
+        EXPECT_TRUE(no.answered());
+        EXPECT_EQ(no.text().toStdString(),
+                  "Do you want to view the user's profile page at Morvane in the Internet browser?");
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(MessageBoxUnicode::MessageAnswer(), MessageBoxUnicode::IdNo);
+
+    ModalAnswer yes(QMessageBox::Yes);
+    Internet::ViewUserInBrowser("4711");
+    EXPECT_EQ(opened, QStringList{"http://" + Internet::ServiceWebHost() + "/profile/4711"});
+    EXPECT_EQ(MessageBoxUnicode::MessageAnswer(), MessageBoxUnicode::IdYes);
+}
+
+TEST_F(WebHelpersTest, QuestionPageFocusesTheInternetButtonFirst) {
+    QWidget window;
+    auto* other = new QPushButton("other", &window);
+    auto* internet = new QPushButton("Internet", &window);
+    internet->setObjectName("CommandButton_Internet");
+    other->move(0, 40);
+    window.show();
+    window.activateWindow();
+    other->setFocus();
+
+    ModalAnswer yes(QMessageBox::Yes);
+    Internet::ViewQuestionInBrowser(&window, "123");
+    EXPECT_TRUE(yes.answered());
+    EXPECT_EQ(yes.text().toStdString(), "Do you want to view the question in the Internet browser?");
+    EXPECT_EQ(opened, QStringList{"http://" + Internet::ServiceWebHost() + "/treva/123"});
+    EXPECT_EQ(window.focusWidget(), internet);
+
+    // A window without that button is fine.
+    QWidget plain;
+    ModalAnswer again(QMessageBox::Yes);
+    Internet::ViewQuestionInBrowser(&plain, "124");
+    EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(WebHelpersTest, BrowserControlIsAddedHidden) {
+    QWidget window;
+    EXPECT_TRUE(Internet::CreateWebBrowserControl(&window));
+    auto* browser = window.findChild<WebBrowser*>("WebBrowser");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->isHidden());
+
+    ModalAnswer error(QMessageBox::Ok);
+    EXPECT_FALSE(Internet::CreateWebBrowserControl(nullptr));
+    EXPECT_TRUE(error.answered());
+    EXPECT_TRUE(error.text().startsWith("Treva.NET was not able to activate the Internet Explorer."));
+}
+
+TEST_F(WebHelpersTest, DownloadWithBrowserDialogHandsWebAddressesToTheBrowser) {
+    Internet::DownloadWithBrowserDialog("https://example.com/setup.exe");
+    Internet::DownloadWithBrowserDialog("javascript:alert(1)");
+    EXPECT_EQ(opened, QStringList{"https://example.com/setup.exe"});
+}
+
+} // namespace

@@ -1,0 +1,196 @@
+#include "transport/ZLib.h"
+
+#include "common/Base64Coding.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+namespace {
+
+using ZLib::CompressString;
+using ZLib::GunzipString;
+using ZLib::UncompressString;
+
+// Request-like text: compressible markup with some random bytes mixed in.
+QByteArray SampleBytes(qsizetype size) {
+    QRandomGenerator random(static_cast<quint32>(size));
+    QByteArray bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size) {
+        bytes.append("<question><term>S\xc3\xa4tze</term>");
+        for (int i = 0; i < 16; ++i)
+            bytes.append(static_cast<char>(random.bounded(256)));
+    }
+    bytes.truncate(size);
+    return bytes;
+}
+
+// A gzip member as an HTTP server sends it.
+QByteArray Gzip(const QByteArray& content) {
+    z_stream stream{};
+    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY),
+              Z_OK);
+    QByteArray out(static_cast<qsizetype>(deflateBound(&stream, static_cast<uLong>(content.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.constData()));
+    stream.avail_in = static_cast<uInt>(content.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
+    out.truncate(static_cast<qsizetype>(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+struct ExpectedError {
+    qint32 number;
+    const char* source;
+    const char* description;
+};
+
+template <typename Call> void ExpectError(Call call, const ExpectedError& expected) {
+    try {
+        call();
+        ADD_FAILURE() << "no error raised";
+    } catch (const ZLib::Error& error) {
+        EXPECT_EQ(error.number(), expected.number);
+        EXPECT_EQ(error.source(), expected.source);
+        EXPECT_EQ(error.description(), expected.description);
+    }
+}
+
+const ExpectedError CorruptData{-2147221501, "UncompressString", "Cannot uncompress corrupt data"};
+const ExpectedError OutputTooSmall{-2147221499, "UncompressString",
+                                   "Insufficient space in output buffer to uncompress string"};
+const ExpectedError TooLarge{-2147221500, "UncompressString", "Insufficient memory to uncompress string"};
+
+TEST(ZLib, CompressedStringFormat) {
+    // The service reads exactly this: length, ":", the stream of compress() at the default level.
+    EXPECT_EQ(CompressString(""), QByteArray("0:\x78\x9c\x03\x00\x00\x00\x00\x01", 10));
+    const QByteArray text = SampleBytes(1234);
+    const QByteArray compressed = CompressString(text);
+    ASSERT_TRUE(compressed.startsWith("1234:"));
+    QByteArray reference(static_cast<qsizetype>(compressBound(1234)), '\0');
+    uLongf referenceLength = static_cast<uLongf>(reference.size());
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(reference.data()), &referenceLength,
+                       reinterpret_cast<const Bytef*>(text.constData()), 1234),
+              Z_OK);
+    EXPECT_EQ(compressed.mid(5), reference.left(static_cast<qsizetype>(referenceLength)));
+}
+
+TEST(ZLib, RoundTripsAnyBytes) {
+    const QByteArray cases[] = {
+        QByteArray(),     QByteArray(1, '\0'), QByteArray("\x00\x80\xff\x00 \xe4", 6),
+        SampleBytes(256), SampleBytes(128000), QByteArray(100000, ' '),
+    };
+    for (const QByteArray& bytes : cases)
+        EXPECT_EQ(UncompressString(CompressString(bytes)), bytes) << bytes.size();
+}
+
+TEST(ZLib, ThroughBase64AsARequestTravels) {
+    for (const qsizetype size : {0, 1, 2, 3, 1000, 65543, 1024 * 1024}) {
+        const QByteArray bytes = SampleBytes(size);
+        const QByteArray onTheWire = Base64Coding::Base64Encode(CompressString(bytes));
+        EXPECT_EQ(UncompressString(Base64Coding::Base64Decode(onTheWire)), bytes) << size;
+    }
+}
+
+TEST(ZLib, AnnouncedLengthLongerThanDataPadsWithBlanks) {
+    const QByteArray stream = CompressString("abc").mid(2);
+    EXPECT_EQ(UncompressString("7:" + stream), QByteArray("abc    "));
+    EXPECT_EQ(UncompressString("7;" + stream), QByteArray("abc    ")); // the separator is not looked at
+}
+
+TEST(ZLib, UncompressErrors) {
+    const QByteArray compressed = CompressString(SampleBytes(500));
+    const QByteArray stream = compressed.mid(4);
+    QByteArray damaged = compressed;
+    damaged[10] = static_cast<char>(damaged[10] ^ 0x55);
+    QByteArray wrongChecksum = compressed;
+    wrongChecksum[wrongChecksum.size() - 1] = static_cast<char>(wrongChecksum.back() ^ 1);
+
+    const struct {
+        QByteArray text;
+        ExpectedError error;
+    } cases[] = {
+        {"499:" + stream, OutputTooSmall},
+        {damaged, CorruptData},
+        {wrongChecksum, CorruptData},
+        {"0500:" + stream, CorruptData}, // leading zero: the data start one character early
+        {"500:" + stream.left(stream.size() / 2), CorruptData},
+        {"500:", CorruptData},
+        {"67108865:" + stream, TooLarge},
+        {"99999999999999999999999:" + stream, TooLarge},
+    };
+    for (const auto& c : cases)
+        ExpectError([&] { UncompressString(c.text); }, c.error);
+    EXPECT_THROW(UncompressString("no number"), ZLib::Error);
+    EXPECT_THROW(UncompressString(""), ZLib::Error);
+}
+
+class GunzipTest : public TrevaTest {};
+
+TEST_F(GunzipTest, InflatesWholeContentWithoutTouchingTheProgramFolder) {
+    // Far more than 20 times the body's own length.
+    const QByteArray content = QByteArray("<html>") + QByteArray(2 * 1024 * 1024, 'x') + "</html>";
+    const QByteArray body = Gzip(content);
+    ASSERT_LT(body.size() * 20, content.size());
+    EXPECT_EQ(GunzipString(body), content);
+    EXPECT_TRUE(QDir(programDir()).isEmpty());
+}
+
+TEST_F(GunzipTest, Content) {
+    const struct {
+        QByteArray body;
+        QByteArray content;
+    } cases[] = {
+        {Gzip("  \r\n page \t  "), "\r\n page \t"},
+        {Gzip(""), ""},
+        {Gzip("    "), ""},
+        {Gzip(QByteArray("\x00\xff a", 4)), QByteArray("\x00\xff a", 4)},
+        {Gzip("first ") + Gzip("second"), "first second"},
+        {Gzip("page") + "\r\n", "page"}, // what follows the data is no further member
+        {"not gzip at all ", "not gzip at all"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GunzipString(c.body), c.content) << c.body.toHex().toStdString();
+}
+
+TEST_F(GunzipTest, BadBodiesRaiseReadingError) {
+    const QByteArray body = Gzip(SampleBytes(5000));
+    QByteArray wrongCrc = body;
+    wrongCrc[body.size() - 6] = static_cast<char>(wrongCrc[body.size() - 6] ^ 1);
+    QByteArray damaged = body;
+    damaged[20] = static_cast<char>(damaged[20] ^ 0xff);
+
+    const char* description = "The gzread() call failed.";
+    const struct {
+        QByteArray body;
+        ExpectedError error;
+    } cases[] = {
+        {wrongCrc, {-2147221501, "Reading gz file", description}},
+        {body.left(body.size() / 2), {-2147221499, "Reading gz file", description}},
+        {body.left(body.size() - 1), {-2147221499, "Reading gz file", description}},
+        {QByteArray("\x1f\x8b", 2), {-2147221499, "Reading gz file", description}},
+    };
+    for (const auto& c : cases)
+        ExpectError([&] { GunzipString(c.body); }, c.error);
+    // The damage may hit the header or the data; either way it is refused.
+    EXPECT_THROW(GunzipString(damaged), ZLib::Error);
+    EXPECT_TRUE(QDir(programDir()).isEmpty());
+}
+
+TEST_F(GunzipTest, ContentBeyondLimitIsRefused) {
+    const QByteArray atLimit(ZLib::MaxUncompressedSize, '\0');
+    EXPECT_EQ(GunzipString(Gzip(atLimit)).size(), ZLib::MaxUncompressedSize);
+    ExpectError([&] { GunzipString(Gzip(atLimit + 'x')); },
+                {-2147221500, "Reading gz file", "The gzread() call failed."});
+    // A bomb split over many members is caught as well.
+    const QByteArray member = Gzip(QByteArray(ZLib::MaxUncompressedSize / 4, '\0'));
+    EXPECT_THROW(GunzipString(member.repeated(5)), ZLib::Error);
+}
+
+} // namespace

@@ -1,0 +1,476 @@
+#include "transport/Connecting.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+
+#include "common/MessageBoxUnicode.h"
+#include "common/Miscelleanous.h"
+#include "common/StringsFunctions.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "platform/WebBrowser.h"
+#include "platform/Winsock.h"
+#include "transport/ConnectionRequests.h"
+#include "transport/Http.h"
+#include "transport/RAS.h"
+#include "transport/TrevaMainInterface.h"
+#include "transport/WinTimer.h"
+
+namespace {
+
+// Sites that only work in a browser.
+const QStringList browserOnlyNames = {"eurodicautom", "tis", "altavista", "vivisimo", "bmw"};
+
+// Sites whose browser is shown on the dialog; all others stay hidden.
+const QStringList shownBrowserNames = {
+    "systran", "intertran", "wordreference", "leo",    "ectaco", "acronymfinder", "logos", "pons",
+    "tis",     "iev",       "alltheweb",     "aol",    "altavista", "google",     "lycos", "msn",
+    "laixicon", "bmw",      "teoma",         "yahoo",  "metacrawler", "vivisimo",
+};
+
+QString text(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_Connect", key);
+}
+
+ConnectionRequest& record(int index) { return ConnectionRequests()[index]; }
+
+int recordCount() { return ConnectionRequestsUpperBound(); }
+
+bool isBrowserRecord(const ConnectionRequest& r) { return r.UseBrowser && r.BrowserReady; }
+
+} // namespace
+
+Connecting::Connecting(TrevaMainInterface* mainWindow, QWidget* parent) : QDialog(parent), m_mainWindow(mainWindow) {
+    setObjectName("Connecting");
+    // Controls are placed by geometry: the progress rows added at run time are laid
+    // out below the designed pair.
+    Label_Download = new QLabel(this);
+    Label_Download->setObjectName("Label_Download");
+    Label_Download->setGeometry(10, 8, 400, 20);
+    Label_Status = new QLabel(this);
+    Label_Status->setObjectName("Label_Status");
+    Label_Status->setGeometry(10, 32, 90, 20);
+    Label_StatusText = new QLabel(this);
+    Label_StatusText->setObjectName("Label_StatusText");
+    Label_StatusText->setGeometry(105, 32, 305, 20);
+    Label_Progress = new QLabel(this);
+    Label_Progress->setObjectName("Label_Progress");
+    Label_Progress->setGeometry(10, 60, 90, 20);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName("ProgressBar1");
+    ProgressBar1->setGeometry(105, 60, 305, 20);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    resize(420, 90);
+    UserForm_Initialize();
+}
+
+Connecting::~Connecting() {
+    if (!m_unloaded) {
+        m_unloaded = true;
+        UserForm_Unload();
+    }
+}
+
+void Connecting::Run(TrevaMainInterface* mainWindow, QWidget* parent) {
+    Connecting dialog(mainWindow, parent);
+    dialog.exec();
+}
+
+void Connecting::UserForm_Initialize() {
+    Activated = false;
+    ChangeLang(TextElements::CurrentMenuLanguage());
+    const auto browserOption = [this] { return m_mainWindow && m_mainWindow->OptionButton_InternetExplorer(); };
+    setWindowTitle(windowTitle() + (browserOption() ? " (via Internet Explorer)" : " (via Winsock)"));
+    Label_StatusText->setText(text("ConnVia").replace("{v1}", RAS::GetConnectionType()));
+    const int count = recordCount();
+    if (count >= 1)
+        Label_Progress->setText(StringsFunctions::CapitalizeFirst(record(1).Name) + ":");
+    for (int i = 1; i <= count; ++i) {
+        ConnectionRequest& r = record(i);
+        r.RedirectCount = 0;
+        if (browserOption() || browserOnlyNames.contains(r.Name.toLower()))
+            r.UseBrowser = true;
+        if (r.UseBrowser)
+            PrepareWebBrowserRequest(i);
+        PrepareRequest(i);
+        r.ProgressBar = i == 1 ? ProgressBar1 : Miscelleanous::AddProgressBar(this, i, r.Name);
+    }
+    ReceivingText = text("ReceivingResp");
+}
+
+bool Connecting::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        UserForm_Activate();
+    else if (e->type() == QEvent::Show && !Activated)
+        // The first activation also comes on a platform that activates no window.
+        QTimer::singleShot(0, this, &Connecting::UserForm_Activate);
+    return QDialog::event(e);
+}
+
+void Connecting::UserForm_Activate() {
+    if (m_mainWindow)
+        m_mainWindow->SetCurrentDialogName(QString());
+    if (Activated || m_unloaded)
+        return;
+    Activated = true;
+    const int count = recordCount();
+    Label_StatusText->setText(count < 2 ? text("Connecting")
+                                        : text("ConnectingToServers").replace("{v1}", QString::number(count)));
+    repaint();
+    Connect();
+}
+
+void Connecting::resizeEvent(QResizeEvent* e) {
+    if (m_mainWindow)
+        m_mainWindow->SetCurrentDialogName(QString());
+    QDialog::resizeEvent(e);
+}
+
+void Connecting::done(int result) {
+    if (!m_unloaded) {
+        m_unloaded = true;
+        UserForm_Unload();
+    }
+    QDialog::done(result);
+}
+
+void Connecting::Connect() {
+    AllNavigated = true;
+    const int count = recordCount();
+    for (int i = 1; i <= count; ++i) {
+        ConnectionRequest& r = record(i);
+        if (r.UseBrowser) {
+            r.Browser = CreateBrowser(i);
+            r.BrowserReady = r.Browser != nullptr;
+            if (r.BrowserReady)
+                SetBar(i, 2);
+            else
+                r.Finished = true;
+        }
+        if (r.BrowserReady && (AllNavigated || r.Name.toLower() != "bmw"))
+            Navigate(i);
+        else
+            AllNavigated = false;
+    }
+    if (AllNavigated) {
+        CloseWebBrowsers();
+        CloseDialog();
+        return;
+    }
+    const int seconds = Variables::GetSetting(Variables::SettingInteger, "Connection", "TimeOut", "60").toInt();
+    if (seconds > 0)
+        TimerId = WinTimer::StartTimeoutTimer(float(seconds), [this] { TimeoutTimerProc(); });
+    for (int i = 1; i <= count && !m_unloading; ++i)
+        EstablishConnection(i);
+    // Records that needed no socket at all (a browser that could not be created) are
+    // done already; nothing else would run the check for them.
+    CompletionCheck();
+}
+
+void Connecting::EstablishConnection(int Index) {
+    ConnectionRequest& r = record(Index);
+    if (isBrowserRecord(r) || r.Finished || m_unloading)
+        return;
+    r.LocalPort = 0;
+    Winsock* socket = Index < m_sockets.size() ? m_sockets[Index] : nullptr;
+    if (!socket) {
+        if (m_runningSockets >= MaxSockets) {
+            if (!m_waiting.contains(Index))
+                m_waiting.append(Index);
+            return;
+        }
+        socket = socketFor(Index);
+        ++m_runningSockets;
+    }
+    const bool tunnel = r.UseTls && r.UseProxy && !r.ProxyServer.isEmpty() && !r.ProxyPort.isEmpty();
+    socket->Connect(r.Host, r.Port, r.UseTls, tunnel ? r.ProxyServer : QString(), tunnel ? r.ProxyPort.toInt() : 0,
+                    tunnel ? r.ProxyUserName : QString(), tunnel ? r.ProxyPassword : QString());
+}
+
+Winsock* Connecting::socketFor(int Index) {
+    if (m_sockets.size() <= Index)
+        m_sockets.resize(Index + 1, nullptr);
+    auto* socket = new Winsock(this);
+    socket->setObjectName(QStringLiteral("Winsock%1").arg(Index));
+    connect(socket, &Winsock::ConnectEvent, this, [this, Index] { Winsock_Connect(Index); });
+    connect(socket, &Winsock::DataArrival, this, [this, Index](qint64 bytes) { Winsock_DataArrival(Index, bytes); });
+    connect(socket, &Winsock::Error, this,
+            [this, Index](int number, const QString& description) { Winsock_Error(Index, number, description); });
+    connect(socket, &Winsock::CloseEvent, this, [this, Index] { Winsock_Close(Index); });
+    m_sockets[Index] = socket;
+    return socket;
+}
+
+void Connecting::CloseWinsock(int Index) {
+    if (Index >= m_sockets.size() || !m_sockets[Index] || isBrowserRecord(record(Index)))
+        return;
+    Winsock* socket = m_sockets[Index];
+    m_sockets[Index] = nullptr;
+    socket->Close();
+    socket->deleteLater();
+    --m_runningSockets;
+    StartWaitingRecords();
+}
+
+void Connecting::StartWaitingRecords() {
+    while (!m_unloading && m_runningSockets < MaxSockets && !m_waiting.isEmpty())
+        EstablishConnection(m_waiting.takeFirst());
+}
+
+void Connecting::PrepareRequest(int Index) { Http::PrepareRequest(record(Index)); }
+
+void Connecting::PrepareWebBrowserRequest(int Index) {
+    ConnectionRequest& r = record(Index);
+    r.NavFlags = 0;
+    r.NavTargetFrame.clear();
+    r.NavHeaders = "Content-Type: application/x-www-form-urlencoded\r\n";
+    if (r.AcceptGzip)
+        r.NavHeaders += "Accept-Encoding: gzip, compress\r\n";
+    if (r.Name == "wordreference") {
+        r.NavPostData = r.PostData.toLatin1();
+        r.NavURL = r.BaseURL;
+    } else {
+        r.NavURL = r.URL;
+    }
+}
+
+void Connecting::CloseDialog() { done(0); }
+
+void Connecting::GetWinsockResult(int Index) {
+    if (Http::GetWinsockResult(record(Index))) {
+        EstablishConnection(Index);
+        return;
+    }
+    if (!record(Index).Result.Response.isEmpty())
+        SetBar(Index, 100);
+}
+
+void Connecting::Winsock_Connect(int Index) {
+    SetBar(Index, 5);
+    if (Index < m_sockets.size() && m_sockets[Index])
+        m_sockets[Index]->SendData(Http::RequestBytes(record(Index)));
+    if (Index == 1 && recordCount() == 1)
+        Label_StatusText->setText(text("ReqSent"));
+}
+
+void Connecting::Winsock_DataArrival(int Index, qint64) {
+    if (Index == 1 && recordCount() == 1 && Label_StatusText->text() != ReceivingText)
+        Label_StatusText->setText(ReceivingText);
+    if (Index >= m_sockets.size() || !m_sockets[Index])
+        return;
+    ConnectionRequest& r = record(Index);
+    const Http::Reception reception = Http::ReceiveData(r, m_sockets[Index]->GetData());
+    if (reception.progress >= 0)
+        SetBar(Index, reception.progress);
+    if (!reception.keepReceiving) {
+        // The response broke a limit: what arrived is dropped, the error text stays.
+        r.Received.clear();
+        r.Result.Incomplete = true;
+        r.Finished = true;
+        CloseWinsock(Index);
+        CompletionCheck();
+    }
+}
+
+void Connecting::Winsock_Error(int Index, int Number, const QString& Description) {
+    CloseWinsock(Index);
+    HandleSocketError(Index, Number, Description);
+}
+
+void Connecting::Winsock_Close(int Index) { FinishRequest(Index, true); }
+
+void Connecting::HandleSocketError(int Index, int Number, const QString& Description) {
+    ConnectionRequest& r = record(Index);
+    TextElements::MessageText() = Http::ConnErrorText(Number, Description);
+    r.Result.ErrorText = TextElements::MessageText();
+    if (!r.Finished && !r.Received.isEmpty()) {
+        // What arrived before the failure stays readable, marked as incomplete.
+        r.Result.Incomplete = true;
+        Http::GetWinsockResult(r);
+    }
+    r.Finished = true;
+    CompletionCheck();
+}
+
+void Connecting::FinishRequest(int Index, bool CheckAll) {
+    ConnectionRequest& r = record(Index);
+    if (r.Finished || isBrowserRecord(r))
+        return;
+    r.Finished = true;
+    GetWinsockResult(Index);
+    if (!r.Finished) // redirected: the record runs again
+        return;
+    CloseWinsock(Index);
+    if (CheckAll)
+        CompletionCheck();
+}
+
+void Connecting::CompletionCheck() {
+    if (m_unloading)
+        return;
+    const int count = recordCount();
+    bool anyBrowser = false;
+    for (int i = 1; i <= count; ++i) {
+        const ConnectionRequest& r = record(i);
+        if (!r.Finished && !isBrowserRecord(r))
+            return;
+        anyBrowser = anyBrowser || isBrowserRecord(r);
+    }
+    if (!AllNavigated)
+        for (int i = 1; i <= count; ++i)
+            if (isBrowserRecord(record(i)) && record(i).Name.toLower() == "bmw")
+                Navigate(i);
+    if (anyBrowser)
+        CloseWebBrowsers();
+    CloseDialog();
+}
+
+void Connecting::UserForm_Unload() {
+    m_unloading = true;
+    WinTimer::StopTimeoutTimer(TimerId);
+    TimerId = 0;
+    // Whatever ends the run early other than the time-out is the user's cancel: the
+    // close box or Escape.
+    const auto reason = Http::TransportError(m_abandonedBy ? m_abandonedBy : Http::ErrorCancelled);
+    const int count = recordCount();
+    for (int i = 1; i <= count; ++i) {
+        GetWebBrowserResult(i);
+        ConnectionRequest& r = record(i);
+        if (!r.Finished && !isBrowserRecord(r))
+            Http::MarkIncomplete(r, reason);
+        FinishRequest(i, false);
+        CloseWinsock(i);
+    }
+    m_waiting.clear();
+}
+
+void Connecting::TimeoutTimerProc() {
+    if (m_abandonedBy == 0)
+        m_abandonedBy = Http::ErrorTimeout;
+    CloseDialog();
+    const int language = TextElements::CurrentMenuLanguage();
+    MessageBoxUnicode::MsgBoxW(text("TimeOut"), MessageBoxUnicode::Exclamation,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+}
+
+WebBrowser* Connecting::CreateBrowser(int Index) {
+    auto* browser = new WebBrowser(this);
+    browser->setObjectName(QStringLiteral("WebBrowser%1").arg(Index));
+    browser->SetLeft(width() / 20 + 20);
+    browser->AddressBar = false;
+    browser->FullScreen = false;
+    browser->MenuBar = false;
+    browser->StatusBar = false;
+    browser->RegisterAsBrowser = false;
+    browser->RegisterAsDropTarget = false;
+    browser->setVisible(shownBrowserNames.contains(record(Index).Name.toLower()));
+    return browser;
+}
+
+void Connecting::Navigate(int Index) {
+    ConnectionRequest& r = record(Index);
+    if (!r.Browser)
+        return;
+    r.Browser->Navigate(r.NavURL, r.NavFlags, r.NavTargetFrame, r.NavPostData, r.NavHeaders);
+    SetBar(Index, 5);
+}
+
+void Connecting::CloseWebBrowsers() {
+    const int count = recordCount();
+    const QDeadlineTimer deadline(BrowserWaitMilliseconds);
+    bool anyBrowser = false;
+    while (!m_unloading) {
+        bool busyFound = false;
+        for (int i = 1; i <= count; ++i) {
+            ConnectionRequest& r = record(i);
+            if (!r.BrowserReady || !r.Browser)
+                continue;
+            anyBrowser = true;
+            if (r.Browser->Busy()) {
+                busyFound = true;
+            } else {
+                SetBar(i, 90);
+                LetEventsRun();
+            }
+        }
+        if (!busyFound || deadline.hasExpired())
+            break;
+        LetEventsRun(100);
+    }
+    if (anyBrowser && !m_unloading)
+        LetEventsRun(BrowserGraceMilliseconds);
+    for (int i = 1; i <= count; ++i)
+        GetWebBrowserResult(i);
+}
+
+void Connecting::GetWebBrowserResult(int Index) {
+    ConnectionRequest& r = record(Index);
+    if (!r.Browser)
+        return;
+    WebBrowser* browser = r.Browser;
+    if (r.UseBrowser && r.BrowserReady && !browser->Busy()) {
+        QString page;
+        if (r.Name != "Morvane") {
+            page = browser->DocumentOuterHtml();
+            bool bodyTaken = false;
+            if (page.isEmpty())
+                page = browser->DocumentInnerHtml();
+            if (page.isEmpty()) {
+                page = browser->BodyOuterHtml();
+                bodyTaken = true;
+            }
+            if (!bodyTaken && browser->BodyOuterHtml().size() > page.size())
+                page = browser->BodyOuterHtml();
+        } else {
+            page = browser->BodyInnerHtml();
+            if (page.isEmpty())
+                page = browser->DocumentOuterHtml();
+        }
+        r.Result.Response = page;
+        if (!browser->HasDocument() && r.Result.ErrorText.isEmpty())
+            r.Result.ErrorText =
+                Http::ConnErrorText(Http::ErrorConnectionAborted, QStringLiteral("The page could not be loaded."));
+        SetBar(Index, 100);
+    } else if (r.UseBrowser && r.BrowserReady) {
+        // Still loading: the page is given up, and the record says so.
+        r.Result.Incomplete = true;
+        if (r.Result.ErrorText.isEmpty())
+            r.Result.ErrorText = Http::ConnErrorText(
+                m_abandonedBy ? m_abandonedBy : Http::ErrorTimeout,
+                QStringLiteral("The page was still loading when the transfer ended."));
+    }
+    r.Browser = nullptr;
+    browser->Stop();
+    browser->hide();
+    browser->deleteLater();
+}
+
+void Connecting::ChangeLang(int Language) {
+    const auto get = [Language](const char* key) {
+        return TextElements::GetText(Language, "Dialog_Connect", key);
+    };
+    setWindowTitle(get("Title_Connecting"));
+    Label_Download->setText(get("Label_Download"));
+    Label_Progress->setText(get("Label_Progress"));
+    Label_Status->setText(get("Label_Server"));
+}
+
+void Connecting::SetBar(int Index, int value) {
+    if (QProgressBar* bar = record(Index).ProgressBar)
+        bar->setValue(qBound(0, value, 100));
+}
+
+void Connecting::LetEventsRun(int milliseconds) {
+    QEventLoop loop;
+    if (milliseconds <= 0) {
+        loop.processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QProgressBar;
+class WebBrowser;
+
+// The results of one request, written by the transport dialog `Connecting`.
+struct ConnectionResult {
+    // Status line and header lines of a socket response, through the CR LF that ends
+    // the last header line.
+    QString ResponseHeaders;
+    // The decoded body of a socket response as a byte text, not yet converted by its
+    // character set: one character per byte, the character's code being the byte's
+    // value, so that Response.toLatin1() gives back the exact bytes. For a browser
+    // request the page text. Empty when nothing arrived.
+    QString Response;
+    QString ContentType;
+    // Empty, or the transport's error text for this request. Callers may overwrite it.
+    QString ErrorText;
+    // Full path of the file in "Downloads" that the body was saved to, when the
+    // request asked for it.
+    QString FileName;
+    QString ContentLengthText;
+    // The response is not whole: the run was abandoned (time-out, close box) or the
+    // peer closed the connection before the body was complete. `Response` keeps what
+    // arrived, decoded as far as it goes, and `ErrorText` says why.
+    bool Incomplete = false;
+};
+
+// One HTTP fetch of the request table. A new record starts with empty texts, false,
+// 0 and no object.
+struct ConnectionRequest {
+    // Written by the caller
+    QString Name;     // "Morvane" for the service and the program download, else the engine key
+    QString BaseURL;  // the URL up to its first "?" (all of it when it has none)
+    QString URL;      // the complete URL
+    QString PostData; // the query part (between the first and the second "?")
+    QString Body;     // sent after the header block when IsPost is set
+
+    // Written by the dialog for browser fetches
+    bool UseBrowser = false;
+    bool UseIEApplication = false; // always false in this system
+    QPointer<WebBrowser> Browser;
+    bool BrowserReady = false; // a browser exists; the socket logic never touches the record
+    QString NavURL;
+    QByteArray NavPostData;
+    int NavFlags = 0;
+    QString NavTargetFrame;
+    QString NavHeaders;
+
+    // Written by the dialog for socket fetches
+    QPointer<QProgressBar> ProgressBar; // valid only while the dialog is open
+    int Port = 0;                       // port the socket connects to (proxy's or the URL's)
+    QString Host;                       // host the socket connects to (proxy's or the URL's)
+    QString RequestText;                // the raw HTTP/1.1 request
+    int LocalPort = 0;                  // always 0: the system chooses the local port
+    bool Finished = false;
+
+    // Written by the caller
+    bool IsPost = false;
+    bool AcceptGzip = false;
+    bool KeepAlive = false; // always false: the request asks the server to close
+    // The body is to be saved as a file in "Downloads" (service "file" mode, program update).
+    bool SaveToFile = false;
+    QString UserName; // HTTP Basic credentials of the site
+    QString Password;
+    bool UseProxy = false;
+    QString ProxyServer;
+    QString ProxyPort;
+    QString ProxyUserName;
+    QString ProxyPassword;
+    float TimeOut = 0; // seconds; a copy of the setting, the dialog reads the setting itself
+
+    // Written by the dialog while the response arrives
+    QString Path;                // request target (path and query, or the full URL through a proxy)
+    bool Processed = false;      // the response has been split and decoded
+    bool HeaderComplete = false; // the blank line ending the response headers has arrived
+    int ContentLength = 0;
+    int BytesReceived = 0; // body bytes received so far
+    // The raw bytes of the response as they arrive over the socket; split and decoded
+    // into `Result` once the connection has ended.
+    QByteArray Received;
+    // Redirects followed so far in this run.
+    int RedirectCount = 0;
+    bool UseTls = false; // the URL is https: the socket speaks TLS to the origin
+
+    ConnectionResult Result;
+};
+
+// The process-wide request table. Element 0 stays empty; the requests are elements 1
+// to N, where N is the upper bound. A caller empties the table (or sets it to an
+// upper bound), fills its records, runs the dialog `Connecting` and reads the results
+// from the same records. Lives on the user-interface thread.
+QList<ConnectionRequest>& ConnectionRequests();
+
+// The upper bound N: the index of the last request, 0 when the table is empty.
+int ConnectionRequestsUpperBound();
+
+// Resizes the table to the elements 0 to upperBound. Kept records keep their
+// contents; new ones start empty. ResizeConnectionRequests(0) empties the table.
+void ResizeConnectionRequests(int upperBound);
+
+// Appends one empty record and returns it; its index is the new upper bound.
+ConnectionRequest& AppendConnectionRequest();

@@ -1,0 +1,469 @@
+#include "transport/Http.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <QUrl>
+
+#include "common/Base64Coding.h"
+#include "common/Directories.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "transport/CWinInet_URL.h"
+#include "transport/ConnectionRequests.h"
+#include "transport/ZLib.h"
+
+namespace Http {
+
+namespace {
+
+// VB's "Path/File access error": a download that cannot be written.
+constexpr int ErrorFileAccess = 75;
+
+// Characters of a text on the wire: each character up to U+00FF is its byte; anything
+// beyond (which no ANSI byte can carry) goes as its UTF-8 bytes.
+QByteArray toWire(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() <= 0xFF) {
+            out.append(char(c.unicode()));
+        } else {
+            const qsizetype n = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            out.append(text.mid(i, n).toUtf8());
+            i += n - 1;
+        }
+    }
+    return out;
+}
+
+// A request target holds no blank, control character or non-ASCII character: each is
+// escaped, so that nothing taken from a URL can end the request line or add a header.
+QString escapeTarget(const QString& target) {
+    QString out;
+    out.reserve(target.size());
+    for (const char byte : toWire(target)) {
+        const auto b = uchar(byte);
+        if (b <= 0x20 || b >= 0x7F)
+            out += QStringLiteral("%%1").arg(b, 2, 16, QChar('0')).toUpper();
+        else
+            out += QChar(b);
+    }
+    return out;
+}
+
+bool startsWithScheme(const QString& url, const QString& scheme) {
+    return url.startsWith(scheme, Qt::CaseInsensitive);
+}
+
+struct Origin {
+    QString host;
+    int port = 80;
+    bool defaultPort = true;
+    QString target; // path and query, "/" at least
+};
+
+// Splits a URL (with or without "http://" or "https://") into host, port and target.
+Origin parseOrigin(const QString& url, bool tls) {
+    const int defaultPort = tls ? 443 : 80;
+    QString rest = url;
+    if (startsWithScheme(rest, "https://"))
+        rest = rest.mid(8);
+    else if (startsWithScheme(rest, "http://"))
+        rest = rest.mid(7);
+    const int hash = rest.indexOf('#');
+    if (hash >= 0)
+        rest.truncate(hash);
+    qsizetype end = rest.size();
+    for (const QChar stop : {QChar('/'), QChar('?')}) {
+        const qsizetype at = rest.indexOf(stop);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    Origin origin;
+    QString hostPort = rest.left(end);
+    origin.target = rest.mid(end);
+    if (origin.target.isEmpty() || origin.target.startsWith('?'))
+        origin.target.prepend('/');
+    const int at = hostPort.lastIndexOf('@');
+    if (at >= 0)
+        hostPort = hostPort.mid(at + 1);
+    int colon = hostPort.indexOf(':');
+    if (hostPort.startsWith('[')) {
+        const int close = hostPort.indexOf(']');
+        colon = close >= 0 ? hostPort.indexOf(':', close) : -1;
+    }
+    origin.port = defaultPort;
+    if (colon >= 0) {
+        bool ok = false;
+        const int port = hostPort.mid(colon + 1).toInt(&ok);
+        if (ok && port > 0 && port <= 65535)
+            origin.port = port;
+        hostPort.truncate(colon);
+    }
+    origin.defaultPort = origin.port == defaultPort;
+    origin.host = hostPort;
+    return origin;
+}
+
+QString byteText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+
+QString errorDescription(TransportError error) {
+    switch (error) {
+    case ErrorTimeout:
+        return QStringLiteral("The connection has been timed out before the response was complete.");
+    case ErrorCancelled:
+        return QStringLiteral("The transfer was cancelled before the response was complete.");
+    case ErrorConnectionAborted:
+        return QStringLiteral("The connection was closed before the whole response had arrived.");
+    case ErrorInvalidResponse:
+        return QStringLiteral("The server's response is not valid HTTP.");
+    case ErrorRedirectFailed:
+        return QStringLiteral("The redirection could not be followed.");
+    }
+    return {};
+}
+
+void setError(ConnectionRequest& request, int number, const QString& description) {
+    if (request.Result.ErrorText.isEmpty())
+        request.Result.ErrorText = ConnErrorText(number, description);
+}
+
+// The name a download is saved under: the last segment of the URL's path, without
+// folders, control characters or a leading dot, and not too long for a file system.
+QString downloadFileName(const QString& url) {
+    QString name = QUrl(url, QUrl::TolerantMode).fileName(QUrl::FullyDecoded);
+    QString clean;
+    for (const QChar c : name)
+        if (c.unicode() >= 0x20 && c != QChar(0x7F) && c != '/' && c != '\\' && c != ':')
+            clean += c;
+    while (clean.startsWith('.'))
+        clean.remove(0, 1);
+    clean = clean.trimmed();
+    while (clean.toUtf8().size() > 200)
+        clean.chop(clean.at(clean.size() - 1).isLowSurrogate() ? 2 : 1);
+    return clean.isEmpty() ? QStringLiteral("download") : clean;
+}
+
+// Writes the body whole or not at all into "Downloads"; never marks it executable.
+void saveDownload(ConnectionRequest& request, const QByteArray& body) {
+    const QString folder = Directories::GetProgramDir() + "/Downloads";
+    const QString path = folder + '/' + downloadFileName(request.URL);
+    QSaveFile file(path);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(body) != body.size() ||
+        !file.commit()) {
+        setError(request, ErrorFileAccess, file.errorString());
+        return;
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    request.Result.FileName = path;
+}
+
+bool isRedirect(int status) {
+    return status == 300 || status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Points the record at the redirect's target and starts its receive state afresh.
+// False when the record stays where it is.
+bool FollowRedirect(ConnectionRequest& request, const QByteArray& body) {
+    const QString location = GetHeaderValue(request.Result.ResponseHeaders, "Location");
+    if (location.isEmpty()) {
+        request.Result.Response = byteText(body);
+        return false;
+    }
+    if (++request.RedirectCount > MaxRedirects) {
+        setError(request, ErrorRedirectFailed,
+                 QStringLiteral("More than %1 redirections in a row.").arg(MaxRedirects));
+        request.Processed = true;
+        return false;
+    }
+    const QString base = startsWithScheme(request.URL, "http://") || startsWithScheme(request.URL, "https://")
+                             ? request.URL
+                             : "http://" + request.URL;
+    const QString target = CWinInet_URL().CombineUrl(base, location, CWinInet_URL::ICU_NO_ENCODE);
+    const QString scheme = QUrl(target).scheme();
+    if (target.isEmpty() || (scheme != "http" && scheme != "https")) {
+        setError(request, ErrorRedirectFailed, QStringLiteral("The redirection leads to no web address."));
+        request.Processed = true;
+        return false;
+    }
+    request.URL = target;
+    request.BaseURL = Variables::GetField(target, 1, "?");
+    PrepareRequest(request);
+    request.Finished = false;
+    request.HeaderComplete = false;
+    request.ContentLength = 0;
+    request.BytesReceived = 0;
+    request.Received.clear();
+    request.Result.Response.clear();
+    request.Result.ResponseHeaders.clear();
+    request.Result.ContentLengthText.clear();
+    return true;
+}
+
+QString authText(const QString& scheme, const char* basicKey, const QString& otherText) {
+    if (scheme == "Basic")
+        return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_Connect", basicKey);
+    return otherText + "\r\nSorry, this sample does support only for Basic Authentication Scheme.";
+}
+
+QString schemeOf(const QString& value) { return value.section(' ', 0, 0); }
+
+} // namespace
+
+void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
+    if (request.URL.isEmpty())
+        return;
+    request.UseTls = startsWithScheme(request.URL, "https://");
+    const Origin origin = parseOrigin(request.URL, request.UseTls);
+    const bool viaProxy = request.UseProxy && !request.ProxyPort.isEmpty() && !request.ProxyServer.isEmpty();
+    // A secure request goes through the proxy's tunnel: the socket is told the proxy
+    // and the request inside the tunnel is the origin's, as if direct.
+    const bool proxyForm = viaProxy && !request.UseTls;
+    if (proxyForm) {
+        request.Host = request.ProxyServer;
+        bool ok = false;
+        const int port = request.ProxyPort.trimmed().toInt(&ok);
+        request.Port = ok ? port : 0;
+        request.Path = startsWithScheme(request.URL, "http://") ? request.URL : "http://" + request.URL;
+        const int hash = request.Path.indexOf('#');
+        if (hash >= 0)
+            request.Path.truncate(hash);
+    } else {
+        request.Host = origin.host;
+        request.Port = origin.port;
+        request.Path = origin.target;
+    }
+    request.Path = escapeTarget(request.Path);
+
+    const QString hostLine = origin.defaultPort ? origin.host : origin.host + ':' + QString::number(origin.port);
+    QStringList lines;
+    lines << QString(request.IsPost ? "POST" : "GET") + ' ' + request.Path + " HTTP/1.1";
+    lines << "Host: " + hostLine;
+    lines << (request.KeepAlive ? "Connection: keep-alive" : "Connection: close");
+    if (request.AcceptGzip)
+        lines << "Accept-Encoding: gzip, compress";
+    lines << "Expires: Mon, 26 Jul 1997 05:00:00 GMT";
+    lines << "Last-Modified: " + QLocale().toString(now, "ddd, dd MMM yyyy HH:mm:ss") + " GMT";
+    lines << "Cache-Control: no-cache, no-store, must-revalidate";
+    lines << "Cache-Control: post-check=0, pre-check=0";
+    lines << "Pragma: no-cache";
+    lines << "Accept: */*";
+    lines << "User-Agent: Treva.NET";
+    if (!request.UserName.isEmpty() && !request.Password.isEmpty())
+        lines << "Authorization: Basic " + EncodeBase64(request.UserName + ':' + request.Password);
+    if (proxyForm && !request.ProxyUserName.isEmpty() && !request.ProxyPassword.isEmpty())
+        lines << "Proxy-Authorization: Basic " + EncodeBase64(request.ProxyUserName + ':' + request.ProxyPassword);
+    if (request.IsPost) {
+        lines << "Content-Type: application/x-www-form-urlencoded";
+        lines << "Content-Length: " + QString::number(toWire(request.Body).size());
+    }
+    request.RequestText = lines.join("\r\n") + "\r\n\r\n";
+    if (request.IsPost)
+        request.RequestText += request.Body;
+}
+
+QByteArray RequestBytes(const ConnectionRequest& request) { return toWire(request.RequestText); }
+
+QString EncodeBase64(const QString& text) { return QString::fromLatin1(Base64Coding::Base64Encode(toWire(text))); }
+
+Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
+    Reception reception;
+    if (data.isEmpty())
+        return reception;
+    if (qint64(request.Received.size()) + data.size() > qint64(MaxHeaderSize) + MaxBodySize) {
+        setError(request, ErrorInvalidResponse, QStringLiteral("The response is larger than 64 MiB."));
+        request.Result.Incomplete = true;
+        reception.keepReceiving = false;
+        return reception;
+    }
+    const bool headerWasComplete = request.HeaderComplete;
+    request.Received += data;
+    request.BytesReceived += int(data.size());
+    if (!headerWasComplete) {
+        const qsizetype end = request.Received.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (request.Received.size() > MaxHeaderSize) {
+                setError(request, ErrorInvalidResponse, QStringLiteral("The response's header block is too large."));
+                reception.keepReceiving = false;
+            }
+            return reception;
+        }
+        request.HeaderComplete = true;
+        request.BytesReceived = int(request.Received.size() - end - 4);
+        bool ok = false;
+        const qint64 length =
+            GetHeaderValue(byteText(request.Received.left(end + 2)), "Content-Length").toLongLong(&ok);
+        if (ok && length > MaxBodySize) {
+            setError(request, ErrorInvalidResponse, QStringLiteral("The response is larger than 64 MiB."));
+            reception.keepReceiving = false;
+        } else if (ok && length >= 0) {
+            request.ContentLength = int(length);
+            request.Result.ContentLengthText = QString::number(length);
+        }
+    } else if (request.ContentLength > 0) {
+        reception.progress = int(qMin<qint64>(100, qint64(request.BytesReceived) * 100 / request.ContentLength));
+    }
+    return reception;
+}
+
+bool GetWinsockResult(ConnectionRequest& request) {
+    ConnectionResult& result = request.Result;
+    if (request.Received.isEmpty() && !request.Processed && result.ResponseHeaders.isEmpty()) {
+        result.Incomplete = true;
+        setError(request, ErrorConnectionAborted, QStringLiteral("The server closed the connection without a response."));
+    }
+    if (!request.Received.isEmpty() && !request.Processed) {
+        const qsizetype end = request.Received.indexOf("\r\n\r\n");
+        if (end < 0) {
+            setError(request, ErrorInvalidResponse, QStringLiteral("The response ended inside its header block."));
+            result.Incomplete = true;
+            request.Received.clear();
+            request.Processed = true;
+            return false;
+        }
+        result.ResponseHeaders = byteText(request.Received.left(end + 2));
+        QByteArray body = request.Received.mid(end + 4);
+        request.Received.clear();
+        const int status = GetStatusCode(result.ResponseHeaders);
+        if (!result.ResponseHeaders.startsWith("HTTP/") || status < 100) {
+            setError(request, ErrorInvalidResponse, QStringLiteral("The response has no valid status line."));
+            result.Response = byteText(body);
+            request.Processed = true;
+            return false;
+        }
+        if (isRedirect(status) && !result.Incomplete)
+            return FollowRedirect(request, body);
+        if (GetHeaderValue(result.ResponseHeaders, "Transfer-Encoding") == "chunked") {
+            ChunkedState state = ChunkedState::Complete;
+            body = DecodeChunked(body, &state);
+            if (state != ChunkedState::Complete) {
+                result.Incomplete = true;
+                setError(request, state == ChunkedState::Truncated ? ErrorConnectionAborted : ErrorInvalidResponse,
+                         state == ChunkedState::Truncated
+                             ? errorDescription(ErrorConnectionAborted)
+                             : QStringLiteral("The response's chunked transfer coding is damaged."));
+            }
+        } else if (!result.ContentLengthText.isEmpty() && body.size() < request.ContentLength) {
+            result.Incomplete = true;
+            setError(request, ErrorConnectionAborted, errorDescription(ErrorConnectionAborted));
+        }
+        if (GetHeaderValue(result.ResponseHeaders, "Content-Encoding") == "gzip" && !result.Incomplete) {
+            try {
+                body = ZLib::GunzipString(body);
+            } catch (const ZLib::Error& error) {
+                // The body stays as it came; the record says why it is not readable.
+                setError(request, error.number(), error.description());
+            }
+        }
+        result.Response = byteText(body);
+        result.ContentType = GetHeaderValue(result.ResponseHeaders, "Content-Type");
+        if (request.SaveToFile && !result.Incomplete &&
+            (result.ContentType.startsWith("application/") || result.ContentType.startsWith("image/")))
+            saveDownload(request, body);
+        request.Processed = true;
+    }
+    const int status = GetStatusCode(result.ResponseHeaders);
+    if (status == 401)
+        result.ErrorText = authText(
+            GetAuthScheme(result.ResponseHeaders), "AuthForURL",
+            "This resource requires a Digital Authentication Scheme for the user authorization.");
+    else if (status == 407)
+        result.ErrorText = authText(
+            GetProxyAuthScheme(result.ResponseHeaders), "AuthForProxy",
+            "The proxy server requires the user authorization using a Digital Authentication Scheme.");
+    return false;
+}
+
+int GetStatusCode(const QString& headers) {
+    const int blank = headers.indexOf(' ');
+    if (blank < 0)
+        return 0;
+    const QString digits = headers.mid(blank + 1, 3);
+    if (digits.size() != 3 || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); }))
+        return 0;
+    return digits.toInt();
+}
+
+QString GetHeaderValue(const QString& headers, const QString& name) {
+    // The first line is the status line and never a header.
+    qsizetype lineStart = headers.indexOf("\r\n");
+    while (lineStart >= 0) {
+        lineStart += 2;
+        qsizetype lineEnd = headers.indexOf("\r\n", lineStart);
+        if (lineEnd < 0)
+            lineEnd = headers.size();
+        const QStringView line = QStringView(headers).mid(lineStart, lineEnd - lineStart);
+        if (line.size() > name.size() && line.at(name.size()) == ':' &&
+            line.left(name.size()).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(name.size() + 1).trimmed().toString();
+        lineStart = lineEnd < headers.size() ? lineEnd : -1;
+    }
+    return {};
+}
+
+QString GetAuthScheme(const QString& headers) { return schemeOf(GetHeaderValue(headers, "WWW-Authenticate")); }
+
+QString GetProxyAuthScheme(const QString& headers) {
+    return schemeOf(GetHeaderValue(headers, "Proxy-Authenticate"));
+}
+
+QByteArray DecodeChunked(const QByteArray& body, ChunkedState* state) {
+    ChunkedState found = ChunkedState::Truncated;
+    QByteArray out;
+    qsizetype pos = 0;
+    while (true) {
+        const qsizetype eol = body.indexOf("\r\n", pos);
+        if (eol < 0)
+            break;
+        QByteArray sizeLine = body.mid(pos, eol - pos);
+        const qsizetype extension = sizeLine.indexOf(';');
+        if (extension >= 0)
+            sizeLine.truncate(extension);
+        sizeLine = sizeLine.trimmed();
+        bool ok = !sizeLine.isEmpty() && sizeLine.size() <= 8;
+        const qint64 size = ok ? sizeLine.toLongLong(&ok, 16) : 0;
+        if (!ok || size < 0 || out.size() + size > MaxBodySize) {
+            found = ChunkedState::Malformed;
+            break;
+        }
+        if (size == 0) {
+            found = ChunkedState::Complete;
+            break;
+        }
+        const qsizetype dataStart = eol + 2;
+        out += body.mid(dataStart, size);
+        if (dataStart + size > body.size())
+            break;
+        pos = dataStart + size;
+        if (body.size() - pos < 2)
+            break;
+        if (body.mid(pos, 2) != "\r\n") {
+            found = ChunkedState::Malformed;
+            break;
+        }
+        pos += 2;
+    }
+    if (state)
+        *state = found;
+    return out;
+}
+
+QString ConnErrorText(int number, const QString& description) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_Connect", "ConnError")
+        .replace("{v1}", QString::number(number))
+        .replace("{v2}", description);
+}
+
+void MarkIncomplete(ConnectionRequest& request, TransportError error) {
+    // A body that arrived whole is complete even if the peer never closed.
+    if (request.HeaderComplete && !request.Result.ContentLengthText.isEmpty() &&
+        request.BytesReceived >= request.ContentLength)
+        return;
+    request.Result.Incomplete = true;
+    setError(request, error, errorDescription(error));
+}
+
+} // namespace Http

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+struct ConnectionRequest;
+
+// The transport's HTTP/1.1 layer: writes the raw request of a socket record of the
+// request table, collects the arriving bytes, and splits and decodes the response
+// once the connection has ended (redirects, chunked transfer coding, gzip content
+// coding, downloads, authentication demands). Plain functions on one record, so the
+// transport dialog only moves bytes between them and its sockets.
+namespace Http {
+
+// Largest response header block and largest response body accepted. A response
+// beyond either ends its request with an error text instead of exhausting memory.
+inline constexpr int MaxHeaderSize = 256 * 1024;
+inline constexpr int MaxBodySize = 64 * 1024 * 1024;
+
+// Redirects followed for one record before it ends with an error text.
+inline constexpr int MaxRedirects = 10;
+
+// Sets Host, Port, UseTls, Path and RequestText of the record from its URL, its
+// proxy fields and its credentials. Nothing happens when the URL is empty. `now` is
+// the time written into the "Last-Modified" line.
+void PrepareRequest(ConnectionRequest& request, const QDateTime& now = QDateTime::currentDateTime());
+
+// The bytes that go over the wire for the record's request text and body.
+QByteArray RequestBytes(const ConnectionRequest& request);
+
+// Standard Base64 of the text's characters taken as bytes.
+QString EncodeBase64(const QString& text);
+
+// Outcome of one arrival of data.
+struct Reception {
+    // False when the response broke a limit; the record then has its error text and
+    // the caller ends the connection and finishes the record.
+    bool keepReceiving = true;
+    // Value for the record's progress bar (0 to 100), or -1 to leave it.
+    int progress = -1;
+};
+
+// Appends arrived bytes to the record, finds the end of the header block and the
+// announced Content-Length, and counts the body bytes.
+Reception ReceiveData(ConnectionRequest& request, const QByteArray& data);
+
+// Splits and decodes the record's response once the connection has ended. Returns
+// true when the response was a redirect that the record now follows: its URL, its
+// request and its receive state start afresh, and the caller connects it again.
+bool GetWinsockResult(ConnectionRequest& request);
+
+// The status code of a header block: the three digits after the status line's first
+// blank, 0 when there are none.
+int GetStatusCode(const QString& headers);
+
+// The value of the first header line of that name (names compared without case, as
+// HTTP wants), without surrounding blanks; empty when there is none.
+QString GetHeaderValue(const QString& headers, const QString& name);
+
+// The authentication scheme that the site ("WWW-Authenticate") or the proxy
+// ("Proxy-Authenticate") demands: the value up to its first blank.
+QString GetAuthScheme(const QString& headers);
+QString GetProxyAuthScheme(const QString& headers);
+
+// What DecodeChunked found.
+enum class ChunkedState {
+    Complete,  // the zero-size chunk arrived
+    Truncated, // the data ended before the zero-size chunk
+    Malformed, // a size line is not a hexadecimal number, or a chunk is too large
+};
+
+// The body without the chunked transfer coding; trailers after the zero-size chunk
+// are dropped. A truncated or malformed body gives the chunks decoded so far.
+QByteArray DecodeChunked(const QByteArray& body, ChunkedState* state = nullptr);
+
+// The localized connection error text ("ConnError") with the error's number and description.
+QString ConnErrorText(int number, const QString& description);
+
+// Error numbers of the transport's own failures, beside the socket's numbers.
+enum TransportError {
+    ErrorTimeout = 12002,           // the run was ended by the connection time-out
+    ErrorCancelled = 12017,         // the user closed the transport dialog
+    ErrorConnectionAborted = 12030, // the peer closed before the response was complete
+    ErrorInvalidResponse = 12152,   // the response is not HTTP, or a limit was broken
+    ErrorRedirectFailed = 12156,    // too many redirects, or a redirect to no web address
+};
+
+// Gives an abandoned record the error text of `error` and marks its result incomplete,
+// keeping what had arrived.
+void MarkIncomplete(ConnectionRequest& request, TransportError error);
+
+} // namespace Http

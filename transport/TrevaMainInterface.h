@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// What the transport needs of the main window `TrevaMain`. The main window implements
+// it and passes itself to the transport's dialogs and helpers, which never reach for
+// the window themselves.
+class TrevaMainInterface {
+public:
+    virtual ~TrevaMainInterface() = default;
+
+    // The value of the settings page's option button `OptionButton_InternetExplorer`:
+    // every web fetch goes through an embedded web browser instead of a socket.
+    virtual bool OptionButton_InternetExplorer() const = 0;
+
+    // `TrevaMain.InitializeRAS`: refreshes the main window's dial-up controls from the
+    // settings section "RAS". Shows no message of its own.
+    virtual void InitializeRAS() = 0;
+
+    // Gives the keyboard focus to the main window's control of that name (such as
+    // "CommandButton_Internet"); an unknown name is ignored.
+    virtual void SetFocusToControl(const QString& controlName) = 0;
+
+    // Writes `CurrentDialogName`, the name of the dialog that is open, which the main
+    // window unloads before it acts on a message from another program.
+    virtual void SetCurrentDialogName(const QString& name) = 0;
+};

@@ -1,0 +1,161 @@
+#include "transport/ZLib.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace ZLib {
+
+namespace {
+
+constexpr qint32 ObjectErrorBase = -2147221504;
+
+[[noreturn]] void Raise(int result, const char* source, const char* description) {
+    throw Error(ObjectErrorBase + std::abs(result), QString::fromLatin1(source),
+                QString::fromLatin1(description));
+}
+
+[[noreturn]] void RaiseCompressError(int result) {
+    switch (result) {
+    case Z_MEM_ERROR:
+        Raise(result, "CompressString", "Insufficient memory to compress string");
+    case Z_BUF_ERROR:
+        Raise(result, "CompressString", "Insufficient space in output buffer to compress string");
+    default:
+        Raise(result, "CompressString", "Unknown error during compress operation");
+    }
+}
+
+[[noreturn]] void RaiseUncompressError(int result) {
+    switch (result) {
+    case Z_MEM_ERROR:
+        Raise(result, "UncompressString", "Insufficient memory to uncompress string");
+    case Z_BUF_ERROR:
+        Raise(result, "UncompressString", "Insufficient space in output buffer to uncompress string");
+    case Z_DATA_ERROR:
+        Raise(result, "UncompressString", "Cannot uncompress corrupt data");
+    default:
+        Raise(result, "UncompressString", "Unknown error during uncompress operation");
+    }
+}
+
+[[noreturn]] void RaiseReadError(int result) {
+    Raise(result, "Reading gz file", "The gzread() call failed.");
+}
+
+const Bytef* Bytes(const QByteArray& data) {
+    return reinterpret_cast<const Bytef*>(data.constData());
+}
+
+bool StartsGzipMember(const unsigned char* data, qsizetype available) {
+    return available >= 2 && data[0] == 0x1f && data[1] == 0x8b;
+}
+
+QByteArray TrimBlanks(const QByteArray& bytes) {
+    qsizetype begin = 0;
+    qsizetype end = bytes.size();
+    while (begin < end && bytes[begin] == ' ')
+        ++begin;
+    while (end > begin && bytes[end - 1] == ' ')
+        --end;
+    return bytes.mid(begin, end - begin);
+}
+
+// Inflates gzip members one after the other, as zlib's own gzip file reader does, and
+// ignores what follows the last member when it is no further gzip data.
+QByteArray InflateGzipMembers(const QByteArray& body) {
+    if (body.size() > static_cast<qsizetype>(std::numeric_limits<uInt>::max()))
+        RaiseReadError(Z_MEM_ERROR);
+    z_stream stream{};
+    // 16 + MAX_WBITS: gzip header and trailer, with the CRC and length checked.
+    if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
+        RaiseReadError(Z_MEM_ERROR);
+    stream.next_in = const_cast<Bytef*>(Bytes(body));
+    stream.avail_in = static_cast<uInt>(body.size());
+
+    QByteArray result;
+    constexpr qsizetype Chunk = 64 * 1024;
+    for (;;) {
+        // One byte more than allowed is room enough to notice content that is too long.
+        const qsizetype produced = result.size();
+        const qsizetype room = std::min(Chunk, MaxUncompressedSize + 1 - produced);
+        result.resize(produced + room);
+        stream.next_out = reinterpret_cast<Bytef*>(result.data() + produced);
+        stream.avail_out = static_cast<uInt>(room);
+        int status = inflate(&stream, Z_NO_FLUSH);
+        result.resize(produced + room - stream.avail_out);
+        if (result.size() > MaxUncompressedSize)
+            status = Z_MEM_ERROR;
+        else if (status == Z_STREAM_END) {
+            if (!StartsGzipMember(stream.next_in, stream.avail_in))
+                break;
+            inflateReset(&stream);
+            continue;
+        } else if (status == Z_OK && stream.avail_in == 0 && stream.avail_out != 0)
+            status = Z_BUF_ERROR; // the body ends inside a member
+        if (status != Z_OK) {
+            inflateEnd(&stream);
+            RaiseReadError(status);
+        }
+    }
+    inflateEnd(&stream);
+    return result;
+}
+
+} // namespace
+
+Error::Error(qint32 number, const QString& source, const QString& description)
+    : std::runtime_error(
+          QStringLiteral("%1 (%2): %3").arg(source).arg(number).arg(description).toStdString()),
+      m_number(number), m_source(source), m_description(description) {}
+
+QByteArray CompressString(const QByteArray& bytes) {
+    const QByteArray length = QByteArray::number(bytes.size());
+    uLongf capacity = compressBound(static_cast<uLong>(bytes.size()));
+    QByteArray result(length.size() + 1 + static_cast<qsizetype>(capacity), Qt::Uninitialized);
+    std::memcpy(result.data(), length.constData(), length.size());
+    result[length.size()] = ':';
+    auto* stream = reinterpret_cast<Bytef*>(result.data() + length.size() + 1);
+    const int status = compress(stream, &capacity, Bytes(bytes), static_cast<uLong>(bytes.size()));
+    if (status != Z_OK)
+        RaiseCompressError(status);
+    result.truncate(length.size() + 1 + static_cast<qsizetype>(capacity));
+    return result;
+}
+
+QByteArray UncompressString(const QByteArray& compressed) {
+    // The announced length: leading blanks skipped, no number reading as 0.
+    qsizetype at = 0;
+    while (at < compressed.size() && compressed[at] == ' ')
+        ++at;
+    qint64 announced = 0;
+    for (; at < compressed.size() && compressed[at] >= '0' && compressed[at] <= '9'; ++at) {
+        announced = announced * 10 + (compressed[at] - '0');
+        if (announced > MaxUncompressedSize)
+            RaiseUncompressError(Z_MEM_ERROR);
+    }
+    // The data follow the decimal form of the length and one separator; the separator
+    // itself is not looked for, so a length written with leading zeros or blanks makes
+    // the data start too early and read as corrupt.
+    const QByteArray data = compressed.mid(QByteArray::number(announced).size() + 1);
+
+    QByteArray result(static_cast<qsizetype>(announced), ' ');
+    uLongf resultLength = static_cast<uLongf>(announced);
+    const int status = uncompress(reinterpret_cast<Bytef*>(result.data()), &resultLength, Bytes(data),
+                                  static_cast<uLong>(data.size()));
+    if (status != Z_OK)
+        RaiseUncompressError(status);
+    return result;
+}
+
+QByteArray GunzipString(const QByteArray& body) {
+    const auto* data = reinterpret_cast<const unsigned char*>(body.constData());
+    // zlib's gzip reader passes data without a gzip header through unchanged.
+    const QByteArray content = StartsGzipMember(data, body.size()) ? InflateGzipMembers(body) : body;
+    return TrimBlanks(content);
+}
+
+} // namespace ZLib
