@@ -43,9 +43,11 @@ public:
 //   library {GUID}
 //   class <name> {GUID}        (one line per class, in the library's order)
 //
-// A library embeds it as a NUL-terminated character array that the linker keeps
-// (for example `[[gnu::used]] static const char typeLib[] = "TREVANET-TYPELIB 1\n..."`);
-// a separate file holding only the block works as well. The first block in the file
+// A library embeds it as a character array that the linker keeps, in one of its own
+// source files (a static library's unused objects would be left out):
+//   [[gnu::used]] static const char typeLib[] = "TREVANET-TYPELIB 1\n"
+//       "library {GUID}\n" "class TrevanetBar {GUID}\n";
+// A separate file holding only the block works as well. The first block in the file
 // that parses whole is the one read.
 std::optional<QString> GetClassIdFromTypeLib(const QString& libraryFile, const QString& className);
 

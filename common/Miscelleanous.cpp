@@ -104,8 +104,8 @@ QString controlText(const QWidget* control) {
     return {};
 }
 
-// Showing the caret leaves the document margin above the first line in view only
-// when scrolled all the way.
+// Moving the caret to the start brings the first line into view, but the document's
+// top margin only shows when the view is scrolled all the way up.
 void scrollToTop(QAbstractScrollArea* view) {
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
@@ -120,10 +120,12 @@ double leadingNumber(const QString& text) {
     for (const QChar c : text) {
         if (c == u' ' || c == u'\t' || c == u'\n')
             continue;
-        const QChar last = number.isEmpty() ? QChar() : number.back();
+        const bool signMayFollow = number.isEmpty() || number.back() == u'e';
         if (c.isDigit() && c.unicode() < 128) {
             (exponent ? exponentDigits : digits) = true;
-        } else if ((c == u'+' || c == u'-') && (number.isEmpty() || last == u'e')) {
+        } else if (c == u'+' || c == u'-') {
+            if (!signMayFollow)
+                break;
         } else if (c == u'.' && !point && !exponent) {
             point = true;
         } else if ((c == u'e' || c == u'E' || c == u'd' || c == u'D') && digits && !exponent) {
@@ -157,22 +159,26 @@ void showInputError(const QString& key, const QStringList& values) {
                                TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
 }
 
+// The controls the form places by geometry; a layout manager places the others.
+QList<QWidget*> placedControls(const QWidget* form) {
+    QList<QWidget*> controls = FormControls(form);
+    controls.removeIf([](const QWidget* control) {
+        const QWidget* parent = control->parentWidget();
+        return parent != nullptr && parent->layout() != nullptr;
+    });
+    return controls;
+}
+
 } // namespace
 
 QList<QWidget*> FormControls(const QWidget* form) {
     QList<QWidget*> controls;
     if (form == nullptr)
         return controls;
-    // Named widgets that the program placed itself: the parts Qt builds inside its own
-    // widgets ("qt_" names), pop-up windows and widgets under a layout manager are not
-    // the form's controls.
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         const QString name = widget->objectName();
-        const QWidget* parent = widget->parentWidget();
-        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || widget->isWindow() ||
-            (parent != nullptr && parent->layout() != nullptr))
-            continue;
-        controls.append(widget);
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !widget->isWindow())
+            controls.append(widget);
     }
     return controls;
 }
@@ -223,7 +229,7 @@ void StoreControlPositions(const QWidget* form, LayoutTable& table) {
     table.clear();
     if (form == nullptr)
         return;
-    const QList<QWidget*> controls = FormControls(form);
+    const QList<QWidget*> controls = placedControls(form);
     table.resize(controls.size() + 1);
     const auto record = [](const QWidget* widget, ControlLayout& entry) {
         entry.Left = float(widget->x());
@@ -244,7 +250,7 @@ void ResizeControlsProportionally(QWidget* form, const LayoutTable& table) {
         return;
     const float heightRatio = ratio(form->height(), table[0].Height);
     const float widthRatio = ratio(form->width(), table[0].Width);
-    const QList<QWidget*> controls = FormControls(form);
+    const QList<QWidget*> controls = placedControls(form);
     // Always from the design geometry, so that repeated resizing accumulates no
     // rounding. (Qt's list views have no integral height to switch off meanwhile.)
     const qsizetype recorded = qMin(controls.size(), table.size() - 1);

@@ -19,17 +19,19 @@ struct ControlLayout {
     QString ColumnWidths;
 };
 
-// Entry 0 holds the window itself, entry i the i-th control of the window's controls.
+// Entry 0 holds the window itself, entry i the i-th of the window's controls that are
+// placed by geometry.
 using LayoutTable = QList<ControlLayout>;
 
 // Layout helpers for the program's forms. A form's controls are its named descendant
-// widgets that are placed by geometry (not by a layout manager), in creation order; a
-// control's kind is told by its name only: the lower-cased name contains "textbox",
-// "listbox", "combobox" or "commandbutton", and a name containing "label_" is never
-// such a control.
+// widgets, in creation order; only those placed by geometry (not by a layout manager)
+// are rescaled. A control's kind is told by its name only: the lower-cased name
+// contains "textbox", "listbox", "combobox" or "commandbutton", and a name containing
+// "label_" is never such a control.
 namespace Miscelleanous {
 
-// The controls of `form`, in the order the layout routines number them (from 1).
+// The controls of `form`: named widgets other than the parts Qt builds inside its own
+// widgets ("qt_" names) and pop-up windows.
 QList<QWidget*> FormControls(const QWidget* form);
 
 // Adds progress row `number` (from 2) below the form's "ProgressBar1"/"Label_Progress"

@@ -44,35 +44,30 @@ State& state() {
     return s;
 }
 
-QString lookUp(const TextTable& table, const QString& group, const QString& key) {
+// Index of the element: the first group of that name, then the first element of that key
+// in its range; -1 when either is missing.
+int indexOf(const TextTable& table, const QString& group, const QString& key) {
     for (const TextGroup& g : table.Groups) {
         if (g.Name != group)
             continue;
         for (int i = g.FirstIndex; i <= g.LastIndex; ++i) {
-            const TextElement& e = table.Elements.at(i);
-            if (e.Key != key)
-                continue;
-            QString text = e.Text;
-            text.replace(LineBreakMark, CR);
-            return text.isEmpty() ? key : text;
+            if (table.Elements.at(i).Key == key)
+                return i;
         }
-        break;
+        return -1;
     }
-    const qsizetype underscore = key.indexOf(u'_');
-    return underscore < 0 ? key : key.mid(underscore + 1);
+    return -1;
 }
 
-TextElement* findElement(TextTable& table, const QString& group, const QString& key) {
-    for (const TextGroup& g : table.Groups) {
-        if (g.Name != group)
-            continue;
-        for (int i = g.FirstIndex; i <= g.LastIndex; ++i) {
-            if (table.Elements[i].Key == key)
-                return &table.Elements[i];
-        }
-        return nullptr;
+QString lookUp(const TextTable& table, const QString& group, const QString& key) {
+    const int index = indexOf(table, group, key);
+    if (index < 0) {
+        const qsizetype underscore = key.indexOf(u'_');
+        return underscore < 0 ? key : key.mid(underscore + 1);
     }
-    return nullptr;
+    QString text = table.Elements.at(index).Text;
+    text.replace(LineBreakMark, CR);
+    return text.isEmpty() ? key : text;
 }
 
 void beginGroup(const QString& name, TextTable& table) {
@@ -293,12 +288,12 @@ void AddTextElement(const QString& key, const QString& english, const QString& g
 
 void StoreTextElement(const QString& group, const QString& key, QString& text, TextTable& table,
                       bool overwrite) {
-    TextElement* element = findElement(table, group, key);
-    if (!element || (!overwrite && !element->Text.isEmpty()))
+    const int index = indexOf(table, group, key);
+    if (index < 0 || (!overwrite && !table.Elements.at(index).Text.isEmpty()))
         return;
     text.replace(CRLF, LineBreakMark);
     text.replace(u'\r', LineBreakMark);
-    element->Text = text;
+    table.Elements[index].Text = text;
 }
 
 void NewTextElementTable(TextTable& table) {

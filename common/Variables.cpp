@@ -123,7 +123,12 @@ QString TextAfterField(const QString& text, int fieldNumber, const QString& deli
 
 namespace {
 
-const QString StoreKey = QStringLiteral("Software\\Treva.net1\\");
+const QString ProgramSettingsKey = QStringLiteral("Software\\Treva.net1\\");
+
+QString& storeKey() {
+    static QString key = ProgramSettingsKey;
+    return key;
+}
 
 std::optional<double> localeNumber(const QString& text) {
     const QString trimmed = text.trimmed();
@@ -350,23 +355,27 @@ QVariant ConvertToType(const QString& text, int typeCode, const QString& default
     return value.isValid() ? value : zeroOf(typeCode);
 }
 
+void SetSettingsKey(const QString& key) {
+    storeKey() = key.isEmpty() ? ProgramSettingsKey : key;
+}
+
 QVariant GetSetting(int typeCode, const QString& section, const QString& name, const QString& defaultText) {
-    QString text = RegReadValue(Registry::Root::CurrentUser, StoreKey + section, name);
+    QString text = RegReadValue(Registry::Root::CurrentUser, storeKey() + section, name);
     if (!text.isEmpty())
         text = Unicode::DecodeSettingValue(text);
     return ConvertToType(text, typeCode, defaultText);
 }
 
 void SaveSetting(const QString& section, const QString& name, const QString& value) {
-    RegSetString(Registry::Root::CurrentUser, StoreKey + section, name, Unicode::EncodeSettingValue(value));
+    RegSetString(Registry::Root::CurrentUser, storeKey() + section, name, Unicode::EncodeSettingValue(value));
 }
 
 void SaveTestSetting(const QString& section, const QString& name, const QString& text) {
-    RegSetString(Registry::Root::CurrentUser, StoreKey + section, name, text);
+    RegSetString(Registry::Root::CurrentUser, storeKey() + section, name, text);
 }
 
 QString GetTestSetting(const QString& section, const QString& name, const QString& defaultText) {
-    const QString text = RegReadValue(Registry::Root::CurrentUser, StoreKey + section, name);
+    const QString text = RegReadValue(Registry::Root::CurrentUser, storeKey() + section, name);
     return text.isEmpty() ? defaultText : text;
 }
 
@@ -414,31 +423,19 @@ namespace {
 
 constexpr qint64 SecondsPerDay = 86400;
 
-QDateTime zeroDate() {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
-}
-
-// A field read as the platform's 16-bit integer conversion reads it: a number in the
-// user's locale, a half rounded to the even neighbour.
-std::optional<qint16> toInt16(const QString& field) {
-    bool ok = false;
-    const double value = QLocale().toDouble(field.trimmed(), &ok);
-    if (!ok)
-        return std::nullopt;
-    const double rounded = std::nearbyint(value);
-    if (rounded < -32768 || rounded > 32767)
-        return std::nullopt;
-    return qint16(rounded);
+// A field read as the platform's 16-bit integer conversion reads it.
+std::optional<qint64> toInt16(const QString& field) {
+    return localeInteger(field, -32768, 32767);
 }
 
 // Fields 1 to 3 of `part` split at `delimiter`, when all three convert.
 std::optional<std::array<int, 3>> threeNumbers(const QString& part, const QString& delimiter) {
     std::array<int, 3> numbers{};
     for (int i = 0; i < 3; ++i) {
-        const std::optional<qint16> number = toInt16(GetField(part, i + 1, delimiter));
+        const std::optional<qint64> number = toInt16(GetField(part, i + 1, delimiter));
         if (!number)
             return std::nullopt;
-        numbers[i] = *number;
+        numbers[i] = int(*number);
     }
     return numbers;
 }
@@ -454,7 +451,7 @@ std::optional<qint64> dateSeconds(const QString& datePart) {
     const QDate date = QDate(year, months - year * 12 + 1, 1).addDays((*ymd)[2] - 1);
     if (!date.isValid() || date.year() < 100 || date.year() > 9999)
         return std::nullopt;
-    return zeroDate().date().daysTo(date) * SecondsPerDay;
+    return DateZero.date().daysTo(date) * SecondsPerDay;
 }
 
 // Seconds of the time part "hh:mm:ss"; hours, minutes and seconds roll over.
@@ -469,11 +466,11 @@ std::optional<qint64> timeSeconds(const QString& timePart) {
 
 QDateTime ParseServerDate(const QString& timestamp) {
     if (timestamp.isEmpty())
-        return zeroDate();
+        return DateZero;
     const QString blank = QStringLiteral(" ");
     const qint64 seconds = dateSeconds(GetField(timestamp, 1, blank)).value_or(0) +
                            timeSeconds(GetField(timestamp, 2, blank)).value_or(0);
-    return zeroDate().addSecs(seconds);
+    return DateZero.addSecs(seconds);
 }
 
 QString FormatTimeSpan(const QString& from, const QString& to) {
@@ -497,7 +494,7 @@ QString FormatTimeSpan(const QString& from, const QString& to) {
 QString FormatServerDate(const QString& timestamp) {
     if (timestamp.isEmpty())
         return {};
-    const std::optional<qint16> year = toInt16(GetField(GetField(timestamp, 1, QStringLiteral(" ")), 1, "-"));
+    const std::optional<qint64> year = toInt16(GetField(GetField(timestamp, 1, QStringLiteral(" ")), 1, "-"));
     if (!year)
         return {};
     const QString pattern = *year == QDate::currentDate().year() ? QStringLiteral("d MMMM hh:mm")
@@ -506,7 +503,7 @@ QString FormatServerDate(const QString& timestamp) {
 }
 
 QString FormatDateTimeISO(const QDateTime& date, const QDateTime& time) {
-    if (!date.isValid() || (date.date() == zeroDate().date() && date.time() == QTime(0, 0)))
+    if (!date.isValid() || (date.date() == DateZero.date() && date.time() == QTime(0, 0)))
         return {};
     const QTime timeOfDay = time.isValid() ? time.time() : QTime(0, 0);
     return date.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') +

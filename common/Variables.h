@@ -24,6 +24,11 @@ QString TextAfterField(const QString& text, int fieldNumber, const QString& deli
 // and its section. There is no cache: every read goes to the registry, which the
 // add-ins share. Nothing here reports a failure.
 
+// The add-in libraries keep their own stores ("Software\TrevanetIEBar\",
+// "Software\TrevanetDOT\") with their own saving mode; each sets its key once when it
+// is loaded, before its first setting. An empty key goes back to the program's.
+void SetSettingsKey(const QString& key);
+
 // Type codes of GetSetting, with the QVariant type of their result.
 enum SettingTypeCode : int {
     SettingInteger16 = 2, // qint16

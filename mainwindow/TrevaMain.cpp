@@ -122,15 +122,22 @@ void TrevaMain::InsertXMLQuestionUpdate(QDomDocument& XMLDoc, const QString& Ter
 
 // ---- Local archives ----
 
-QDomDocument TrevaMain::MakeNewXMLDatabase(const QString& FilePath, const QString& ContentType) {
+QDomDocument TrevaMain::MakeNewXMLDatabase(const QString& FilePath, const QString& ContentType,
+                                           QString* SaveError) {
     QString error;
-    return LocalArchives::MakeNewXMLDatabase(FilePath, ContentType, error);
+    QDomDocument doc = LocalArchives::MakeNewXMLDatabase(FilePath, ContentType, error);
+    if (SaveError)
+        *SaveError = error;
+    return doc;
 }
 
 void TrevaMain::CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderType,
-                                const QString& HeaderVersion, const QString& DOMFilePath) {
+                                const QString& HeaderVersion, const QString& DOMFilePath,
+                                QString* SaveError) {
     QString error;
     LocalArchives::CheckDOMAndMake(DOMObject, HeaderType, HeaderVersion, DOMFilePath, error);
+    if (SaveError)
+        *SaveError = error;
 }
 
 bool TrevaMain::CloseDialog(bool UnloadDialog) {

@@ -126,9 +126,12 @@ public:
     void InsertXMLQuestionUpdate(QDomDocument& XMLDoc, const QString& Term, const QString& TrevaID);
 
     // ---- Local archives ----
-    QDomDocument MakeNewXMLDatabase(const QString& FilePath, const QString& ContentType);
+    // A failed save of the new archive is told through `SaveError` (the document is returned all
+    // the same).
+    QDomDocument MakeNewXMLDatabase(const QString& FilePath, const QString& ContentType,
+                                    QString* SaveError = nullptr);
     void CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderType, const QString& HeaderVersion,
-                         const QString& DOMFilePath);
+                         const QString& DOMFilePath, QString* SaveError = nullptr);
     // Stores the window size, saves the seven archives and releases every document; with
     // `UnloadDialog` it also closes the window. When an archive cannot be saved the user is told
     // which, the documents are kept, the window stays open and false is returned; closing again

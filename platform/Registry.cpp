@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <utility>
 
 // File format, one file per root, UTF-8:
@@ -73,34 +74,24 @@ bool sameSteps(const QStringList& a, const QStringList& b) {
     return true;
 }
 
+// Characters written as a backslash and a letter inside quotes.
+constexpr std::pair<char16_t, char16_t> NamedEscapes[] = {
+    {u'\\', u'\\'}, {u'"', u'"'}, {u'\n', u'n'}, {u'\r', u'r'}, {u'\t', u't'}};
+
 QString quote(const QString& text) {
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('"');
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        switch (u) {
-        case u'\\':
-            out += QLatin1String("\\\\");
-            break;
-        case u'"':
-            out += QLatin1String("\\\"");
-            break;
-        case u'\n':
-            out += QLatin1String("\\n");
-            break;
-        case u'\r':
-            out += QLatin1String("\\r");
-            break;
-        case u'\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            if (u < 0x20 || (u >= 0x7F && u < 0xA0) || c.isSurrogate())
-                out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
+        const auto named = std::find_if(std::begin(NamedEscapes), std::end(NamedEscapes),
+                                        [u](const auto& escape) { return escape.first == u; });
+        if (named != std::end(NamedEscapes))
+            out += QLatin1Char('\\') + QChar(named->second);
+        else if (u < 0x20 || (u >= 0x7F && u < 0xA0) || c.isSurrogate())
+            out += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
     }
     out += QLatin1Char('"');
     return out;
@@ -124,36 +115,21 @@ std::optional<QString> unquote(QStringView line, qsizetype& pos) {
         }
         if (++pos >= line.size())
             return std::nullopt;
-        switch (line[pos].unicode()) {
-        case u'\\':
-            out += QLatin1Char('\\');
-            break;
-        case u'"':
-            out += QLatin1Char('"');
-            break;
-        case u'n':
-            out += QLatin1Char('\n');
-            break;
-        case u'r':
-            out += QLatin1Char('\r');
-            break;
-        case u't':
-            out += QLatin1Char('\t');
-            break;
-        case u'u': {
-            if (pos + 4 >= line.size())
-                return std::nullopt;
-            bool ok = false;
-            const uint code = line.mid(pos + 1, 4).toUInt(&ok, 16);
-            if (!ok)
-                return std::nullopt;
-            out += QChar(char16_t(code));
-            pos += 4;
-            break;
+        const char16_t letter = line[pos].unicode();
+        const auto named = std::find_if(std::begin(NamedEscapes), std::end(NamedEscapes),
+                                        [letter](const auto& escape) { return escape.second == letter; });
+        if (named != std::end(NamedEscapes)) {
+            out += QChar(named->first);
+            continue;
         }
-        default:
+        if (letter != u'u' || pos + 4 >= line.size())
             return std::nullopt;
-        }
+        bool ok = false;
+        const uint code = line.mid(pos + 1, 4).toUInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        out += QChar(char16_t(code));
+        pos += 4;
     }
     return std::nullopt;
 }
@@ -258,6 +234,18 @@ RootText readRoot(Root root) {
     return RootText{std::move(text), true, !decoder.hasError()};
 }
 
+// The lines that carry a header or a value: no blank lines, no comments.
+QList<QStringView> contentLines(const QString& text) {
+    QList<QStringView> lines;
+    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char(';')))
+            lines.append(line);
+    }
+    return lines;
+}
+
 struct KeyData {
     QStringList steps;
     QList<std::pair<QString, Value>> values;
@@ -284,11 +272,7 @@ struct Tree {
     static Tree parse(const QString& text) {
         Tree tree;
         KeyData* current = nullptr;
-        for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-            if (line.endsWith(QLatin1Char('\r')))
-                line.chop(1);
-            if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-                continue;
+        for (QStringView line : contentLines(text)) {
             if (line.startsWith(QLatin1Char('['))) {
                 const auto steps = parseHeader(line);
                 if (!steps) {
@@ -348,11 +332,7 @@ enum class Lookup { NoKey, NoValue, Found };
 Lookup lookup(const QString& text, const QStringList& steps, const QString* name, Value* found) {
     bool inKey = false;
     bool keySeen = steps.isEmpty();
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
-            continue;
+    for (QStringView line : contentLines(text)) {
         if (line.startsWith(QLatin1Char('['))) {
             const auto header = parseHeader(line);
             inKey = header && sameSteps(*header, steps);

@@ -35,6 +35,11 @@ QString decodePage(const QByteArray& body, const QByteArray& contentType) {
             return QStringDecoder(*bom).decode(body);
         charset = charsetOfMeta(body);
     }
+    // Browsers read these declarations as the Western Windows code page, whose
+    // extra characters (the euro sign, typographic quotes) pages rely on.
+    static const QByteArrayList westernAliases{"iso-8859-1", "latin1", "us-ascii", "ascii"};
+    if (westernAliases.contains(charset.toLower()))
+        charset = "windows-1252";
     if (!charset.isEmpty()) {
         QStringDecoder declared(charset.constData());
         if (declared.isValid())

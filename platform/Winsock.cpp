@@ -38,7 +38,9 @@ int errorNumber(QAbstractSocket::SocketError error) {
 
 Winsock::Winsock(QObject* parent) : QObject(parent) {}
 
-Winsock::~Winsock() { Close(); }
+Winsock::~Winsock() {
+    Close();
+}
 
 void Winsock::Close() {
     if (m_socket) {
@@ -56,19 +58,21 @@ void Winsock::Connect(const QString& host, int port, bool secure, const QString&
     Close();
     m_secure = secure;
     if (host.isEmpty() || port <= 0 || port > 65535) {
-        failLater(sckAddressNotAvailable, QStringLiteral("The address %1:%2 is not valid.").arg(host).arg(port));
+        failLater(sckAddressNotAvailable,
+                  QStringLiteral("The address %1:%2 is not valid.").arg(host).arg(port));
         return;
     }
     if (secure && !QSslSocket::supportsSsl()) {
-        failLater(sckSecureChannelFailed, QStringLiteral("No TLS support is available for a secure connection."));
+        failLater(sckSecureChannelFailed,
+                  QStringLiteral("No TLS support is available for a secure connection."));
         return;
     }
     m_socket = new QSslSocket(this);
     if (secure && !proxyHost.isEmpty()) {
         // Only a secure connection tunnels through the proxy; a plain request is
         // written to the proxy itself by the caller.
-        m_socket->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost, quint16(qBound(0, proxyPort, 65535)),
-                                         proxyUser, proxyPassword));
+        m_socket->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost,
+                                         quint16(qBound(0, proxyPort, 65535)), proxyUser, proxyPassword));
     } else {
         m_socket->setProxy(QNetworkProxy::NoProxy);
     }
@@ -88,7 +92,9 @@ void Winsock::SendData(const QByteArray& data) {
         m_socket->write(data);
 }
 
-QByteArray Winsock::GetData() { return m_socket ? m_socket->readAll() : QByteArray(); }
+QByteArray Winsock::GetData() {
+    return m_socket ? m_socket->readAll() : QByteArray();
+}
 
 int Winsock::State() const {
     if (m_failed)

@@ -53,7 +53,8 @@ public:
     // credentials when both are given. An invalid port or an empty host ends in the
     // Error event, never in an exception.
     void Connect(const QString& host, int port, bool secure = false, const QString& proxyHost = QString(),
-                 int proxyPort = 0, const QString& proxyUser = QString(), const QString& proxyPassword = QString());
+                 int proxyPort = 0, const QString& proxyUser = QString(),
+                 const QString& proxyPassword = QString());
 
     // Sends bytes over the connected socket.
     void SendData(const QByteArray& data);

@@ -1,6 +1,7 @@
 #include "service/QuestionElement.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
 
 #include <QDateTime>
@@ -18,6 +19,12 @@ bool IsAttributeField(const QString& name) {
 
 QString ReadField(const QDomNode& element, const QString& name) {
     return DOM_XML_parser::GetXMLValue(element, name, DOM_XML_parser::ReadAttributeThenElement);
+}
+
+QString ServiceText(const QDomNode& element, const QString& field, const QDomNode& question,
+                    const QString& charsetField) {
+    return Unicode::DecodeText(ReadField(question, "source_lang"), ReadField(question, "target_lang"),
+                               ReadField(element, field), ReadField(element, charsetField));
 }
 
 QDomElement WriteField(QDomDocument doc, const QDomElement& element, const QString& name,

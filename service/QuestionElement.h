@@ -20,6 +20,13 @@ bool IsAttributeField(const QString& name);
 // of that name (or a "prop" element typed with it); "" when absent.
 QString ReadField(const QDomNode& element, const QString& name);
 
+// A text of the service as Unicode: the field `field` of `element` (the question itself, one of
+// its answers, votes or notes) converted by the character set that `charsetField` of the same
+// element names, with the languages of `question` as hints. Texts are stored as received and
+// converted only where they are shown, filed or sent on.
+QString ServiceText(const QDomNode& element, const QString& field, const QDomNode& question,
+                    const QString& charsetField = QStringLiteral("charset"));
+
 // Writes a field the way it is created: attribute fields update an existing attribute, else
 // an existing child element, else create the attribute; element fields update the child
 // element. Returns the element written to.

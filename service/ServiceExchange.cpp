@@ -13,6 +13,8 @@
 #include "transport/RAS.h"
 #include "transport/ZLib.h"
 
+#include <QUrl>
+
 namespace ServiceExchange {
 
 namespace {
@@ -33,6 +35,16 @@ bool IsByteText(const QString& text) {
     return true;
 }
 
+// A text of the server with the request's query cut out: error pages of proxies and servers
+// like to repeat the address they were asked for, and the query carries the member's login.
+QString WithoutQuery(QString text, const ConnectionRequest& record) {
+    const QString query = record.PostData.mid(record.PostData.indexOf('=') + 1);
+    if (query.isEmpty())
+        return text;
+    const QString escaped = QString::fromLatin1(QUrl::toPercentEncoding(query));
+    return text.replace(query, "...").replace(escaped, "...", Qt::CaseInsensitive);
+}
+
 // Fails the service record with `key` (code 2); the page or script text is shown with it only
 // when the service record is alone in the table.
 void FailService(ConnectionRequest& record, const QString& key, bool single) {
@@ -40,7 +52,7 @@ void FailService(ConnectionRequest& record, const QString& key, bool single) {
     message = Text(key);
     record.Result.ErrorText = message;
     if (single)
-        MessageBoxUnicode::MsgBoxW(message + "\r\r" + record.Result.Response, 16,
+        MessageBoxUnicode::MsgBoxW(message + "\r\r" + WithoutQuery(record.Result.Response, record), 16,
                                    Title(TextElements::TitleError));
 }
 
@@ -197,14 +209,14 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         return;
     }
 
-    record.Result.ErrorText = response;
+    record.Result.ErrorText = WithoutQuery(response, record);
     QString& message = TextElements::MessageText();
     if (response.toLower().contains("authentication error")) {
         errorCode = AuthenticationFailed;
         message = Text("AuthenticationError");
     } else {
         errorCode = ServiceFailed;
-        message = Text("MorvErrorMessage") + "\r\r" + response;
+        message = Text("MorvErrorMessage") + "\r\r" + record.Result.ErrorText;
     }
     if (!single)
         return;

@@ -11,11 +11,16 @@ struct SchemeName {
 };
 
 constexpr SchemeName schemes[] = {
-    {CWinInet_URL::SchemeFtp, "ftp", 21},         {CWinInet_URL::SchemeGopher, "gopher", 70},
-    {CWinInet_URL::SchemeHttp, "http", 80},       {CWinInet_URL::SchemeHttps, "https", 443},
-    {CWinInet_URL::SchemeFile, "file", 0},        {CWinInet_URL::SchemeNews, "news", 0},
-    {CWinInet_URL::SchemeMailto, "mailto", 0},    {CWinInet_URL::SchemeSocks, "socks", 1080},
-    {CWinInet_URL::SchemeJavascript, "javascript", 0}, {CWinInet_URL::SchemeVbscript, "vbscript", 0},
+    {CWinInet_URL::SchemeFtp, "ftp", 21},
+    {CWinInet_URL::SchemeGopher, "gopher", 70},
+    {CWinInet_URL::SchemeHttp, "http", 80},
+    {CWinInet_URL::SchemeHttps, "https", 443},
+    {CWinInet_URL::SchemeFile, "file", 0},
+    {CWinInet_URL::SchemeNews, "news", 0},
+    {CWinInet_URL::SchemeMailto, "mailto", 0},
+    {CWinInet_URL::SchemeSocks, "socks", 1080},
+    {CWinInet_URL::SchemeJavascript, "javascript", 0},
+    {CWinInet_URL::SchemeVbscript, "vbscript", 0},
     {CWinInet_URL::SchemeRes, "res", 0},
 };
 

@@ -27,24 +27,31 @@ const QStringList browserOnlyNames = {"eurodicautom", "tis", "altavista", "vivis
 
 // Sites whose browser is shown on the dialog; all others stay hidden.
 const QStringList shownBrowserNames = {
-    "systran", "intertran", "wordreference", "leo",    "ectaco", "acronymfinder", "logos", "pons",
-    "tis",     "iev",       "alltheweb",     "aol",    "altavista", "google",     "lycos", "msn",
-    "laixicon", "bmw",      "teoma",         "yahoo",  "metacrawler", "vivisimo",
+    "systran",  "intertran", "wordreference", "leo",   "ectaco",      "acronymfinder", "logos", "pons",
+    "tis",      "iev",       "alltheweb",     "aol",   "altavista",   "google",        "lycos", "msn",
+    "laixicon", "bmw",       "teoma",         "yahoo", "metacrawler", "vivisimo",
 };
 
 QString text(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_Connect", key);
 }
 
-ConnectionRequest& record(int index) { return ConnectionRequests()[index]; }
+ConnectionRequest& record(int index) {
+    return ConnectionRequests()[index];
+}
 
-int recordCount() { return ConnectionRequestsUpperBound(); }
+int recordCount() {
+    return ConnectionRequestsUpperBound();
+}
 
-bool isBrowserRecord(const ConnectionRequest& r) { return r.UseBrowser && r.BrowserReady; }
+bool isBrowserRecord(const ConnectionRequest& r) {
+    return r.UseBrowser && r.BrowserReady;
+}
 
 } // namespace
 
-Connecting::Connecting(TrevaMainInterface* mainWindow, QWidget* parent) : QDialog(parent), m_mainWindow(mainWindow) {
+Connecting::Connecting(TrevaMainInterface* mainWindow, QWidget* parent)
+    : QDialog(parent), m_mainWindow(mainWindow) {
     setObjectName("Connecting");
     // Controls are placed by geometry: the progress rows added at run time are laid
     // out below the designed pair.
@@ -84,7 +91,9 @@ void Connecting::Run(TrevaMainInterface* mainWindow, QWidget* parent) {
 void Connecting::UserForm_Initialize() {
     Activated = false;
     ChangeLang(TextElements::CurrentMenuLanguage());
-    const auto browserOption = [this] { return m_mainWindow && m_mainWindow->OptionButton_InternetExplorer(); };
+    const auto browserOption = [this] {
+        return m_mainWindow && m_mainWindow->OptionButton_InternetExplorer();
+    };
     setWindowTitle(windowTitle() + (browserOption() ? " (via Internet Explorer)" : " (via Winsock)"));
     Label_StatusText->setText(text("ConnVia").replace("{v1}", RAS::GetConnectionType()));
     const int count = recordCount();
@@ -119,8 +128,8 @@ void Connecting::UserForm_Activate() {
         return;
     Activated = true;
     const int count = recordCount();
-    Label_StatusText->setText(count < 2 ? text("Connecting")
-                                        : text("ConnectingToServers").replace("{v1}", QString::number(count)));
+    Label_StatusText->setText(
+        count < 2 ? text("Connecting") : text("ConnectingToServers").replace("{v1}", QString::number(count)));
     repaint();
     Connect();
 }
@@ -162,10 +171,11 @@ void Connecting::Connect() {
         CloseDialog();
         return;
     }
-    const int seconds = Variables::GetSetting(Variables::SettingInteger, "Connection", "TimeOut", "60").toInt();
+    const int seconds =
+        Variables::GetSetting(Variables::SettingInteger, "Connection", "TimeOut", "60").toInt();
     if (seconds > 0)
         TimerId = WinTimer::StartTimeoutTimer(float(seconds), [this] { TimeoutTimerProc(); });
-    for (int i = 1; i <= count && !m_unloading; ++i)
+    for (int i = 1; i <= count && !m_unloaded; ++i)
         EstablishConnection(i);
     // Records that needed no socket at all (a browser that could not be created) are
     // done already; nothing else would run the check for them.
@@ -174,7 +184,7 @@ void Connecting::Connect() {
 
 void Connecting::EstablishConnection(int Index) {
     ConnectionRequest& r = record(Index);
-    if (isBrowserRecord(r) || r.Finished || m_unloading)
+    if (isBrowserRecord(r) || r.Finished || m_unloaded)
         return;
     r.LocalPort = 0;
     Winsock* socket = Index < m_sockets.size() ? m_sockets[Index] : nullptr;
@@ -188,8 +198,9 @@ void Connecting::EstablishConnection(int Index) {
         ++m_runningSockets;
     }
     const bool tunnel = r.UseTls && r.UseProxy && !r.ProxyServer.isEmpty() && !r.ProxyPort.isEmpty();
-    socket->Connect(r.Host, r.Port, r.UseTls, tunnel ? r.ProxyServer : QString(), tunnel ? r.ProxyPort.toInt() : 0,
-                    tunnel ? r.ProxyUserName : QString(), tunnel ? r.ProxyPassword : QString());
+    socket->Connect(r.Host, r.Port, r.UseTls, tunnel ? r.ProxyServer : QString(),
+                    tunnel ? r.ProxyPort.toInt() : 0, tunnel ? r.ProxyUserName : QString(),
+                    tunnel ? r.ProxyPassword : QString());
 }
 
 Winsock* Connecting::socketFor(int Index) {
@@ -198,9 +209,11 @@ Winsock* Connecting::socketFor(int Index) {
     auto* socket = new Winsock(this);
     socket->setObjectName(QStringLiteral("Winsock%1").arg(Index));
     connect(socket, &Winsock::ConnectEvent, this, [this, Index] { Winsock_Connect(Index); });
-    connect(socket, &Winsock::DataArrival, this, [this, Index](qint64 bytes) { Winsock_DataArrival(Index, bytes); });
-    connect(socket, &Winsock::Error, this,
-            [this, Index](int number, const QString& description) { Winsock_Error(Index, number, description); });
+    connect(socket, &Winsock::DataArrival, this,
+            [this, Index](qint64 bytes) { Winsock_DataArrival(Index, bytes); });
+    connect(socket, &Winsock::Error, this, [this, Index](int number, const QString& description) {
+        Winsock_Error(Index, number, description);
+    });
     connect(socket, &Winsock::CloseEvent, this, [this, Index] { Winsock_Close(Index); });
     m_sockets[Index] = socket;
     return socket;
@@ -218,11 +231,13 @@ void Connecting::CloseWinsock(int Index) {
 }
 
 void Connecting::StartWaitingRecords() {
-    while (!m_unloading && m_runningSockets < MaxSockets && !m_waiting.isEmpty())
+    while (!m_unloaded && m_runningSockets < MaxSockets && !m_waiting.isEmpty())
         EstablishConnection(m_waiting.takeFirst());
 }
 
-void Connecting::PrepareRequest(int Index) { Http::PrepareRequest(record(Index)); }
+void Connecting::PrepareRequest(int Index) {
+    Http::PrepareRequest(record(Index));
+}
 
 void Connecting::PrepareWebBrowserRequest(int Index) {
     ConnectionRequest& r = record(Index);
@@ -239,7 +254,9 @@ void Connecting::PrepareWebBrowserRequest(int Index) {
     }
 }
 
-void Connecting::CloseDialog() { done(0); }
+void Connecting::CloseDialog() {
+    done(0);
+}
 
 void Connecting::GetWinsockResult(int Index) {
     if (Http::GetWinsockResult(record(Index))) {
@@ -282,7 +299,9 @@ void Connecting::Winsock_Error(int Index, int Number, const QString& Description
     HandleSocketError(Index, Number, Description);
 }
 
-void Connecting::Winsock_Close(int Index) { FinishRequest(Index, true); }
+void Connecting::Winsock_Close(int Index) {
+    FinishRequest(Index, true);
+}
 
 void Connecting::HandleSocketError(int Index, int Number, const QString& Description) {
     ConnectionRequest& r = record(Index);
@@ -311,7 +330,7 @@ void Connecting::FinishRequest(int Index, bool CheckAll) {
 }
 
 void Connecting::CompletionCheck() {
-    if (m_unloading)
+    if (m_unloaded)
         return;
     const int count = recordCount();
     bool anyBrowser = false;
@@ -331,12 +350,13 @@ void Connecting::CompletionCheck() {
 }
 
 void Connecting::UserForm_Unload() {
-    m_unloading = true;
     WinTimer::StopTimeoutTimer(TimerId);
     TimerId = 0;
     // Whatever ends the run early other than the time-out is the user's cancel: the
     // close box or Escape.
-    const auto reason = Http::TransportError(m_abandonedBy ? m_abandonedBy : Http::ErrorCancelled);
+    if (m_abandonedBy == 0)
+        m_abandonedBy = Http::ErrorCancelled;
+    const auto reason = Http::TransportError(m_abandonedBy);
     const int count = recordCount();
     for (int i = 1; i <= count; ++i) {
         GetWebBrowserResult(i);
@@ -384,7 +404,7 @@ void Connecting::CloseWebBrowsers() {
     const int count = recordCount();
     const QDeadlineTimer deadline(BrowserWaitMilliseconds);
     bool anyBrowser = false;
-    while (!m_unloading) {
+    while (!m_unloaded) {
         bool busyFound = false;
         for (int i = 1; i <= count; ++i) {
             ConnectionRequest& r = record(i);
@@ -402,7 +422,7 @@ void Connecting::CloseWebBrowsers() {
             break;
         LetEventsRun(100);
     }
-    if (anyBrowser && !m_unloading)
+    if (anyBrowser && !m_unloaded)
         LetEventsRun(BrowserGraceMilliseconds);
     for (int i = 1; i <= count; ++i)
         GetWebBrowserResult(i);
@@ -433,16 +453,16 @@ void Connecting::GetWebBrowserResult(int Index) {
         }
         r.Result.Response = page;
         if (!browser->HasDocument() && r.Result.ErrorText.isEmpty())
-            r.Result.ErrorText =
-                Http::ConnErrorText(Http::ErrorConnectionAborted, QStringLiteral("The page could not be loaded."));
+            r.Result.ErrorText = Http::ConnErrorText(Http::ErrorConnectionAborted,
+                                                     QStringLiteral("The page could not be loaded."));
         SetBar(Index, 100);
     } else if (r.UseBrowser && r.BrowserReady) {
         // Still loading: the page is given up, and the record says so.
         r.Result.Incomplete = true;
         if (r.Result.ErrorText.isEmpty())
-            r.Result.ErrorText = Http::ConnErrorText(
-                m_abandonedBy ? m_abandonedBy : Http::ErrorTimeout,
-                QStringLiteral("The page was still loading when the transfer ended."));
+            r.Result.ErrorText =
+                Http::ConnErrorText(m_abandonedBy ? m_abandonedBy : Http::ErrorTimeout,
+                                    QStringLiteral("The page was still loading when the transfer ended."));
     }
     r.Browser = nullptr;
     browser->Stop();

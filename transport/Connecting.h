@@ -94,7 +94,7 @@ private:
     // Records that wait for a free socket, in table order.
     QList<int> m_waiting;
     int m_runningSockets = 0;
-    bool m_unloading = false;
+    // The closing steps have run (or are running): nothing starts any more.
     bool m_unloaded = false;
     // Why the run ended before every record was done; 0 when it ended normally.
     int m_abandonedBy = 0;

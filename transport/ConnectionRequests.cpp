@@ -13,11 +13,17 @@ QList<ConnectionRequest>& table() {
 
 } // namespace
 
-QList<ConnectionRequest>& ConnectionRequests() { return table(); }
+QList<ConnectionRequest>& ConnectionRequests() {
+    return table();
+}
 
-int ConnectionRequestsUpperBound() { return int(table().size()) - 1; }
+int ConnectionRequestsUpperBound() {
+    return int(table().size()) - 1;
+}
 
-void ResizeConnectionRequests(int upperBound) { table().resize(qMax(0, upperBound) + 1); }
+void ResizeConnectionRequests(int upperBound) {
+    table().resize(qMax(0, upperBound) + 1);
+}
 
 ConnectionRequest& AppendConnectionRequest() {
     table().append(ConnectionRequest());

@@ -63,7 +63,7 @@ struct ConnectionRequest {
     // Written by the caller
     bool IsPost = false;
     bool AcceptGzip = false;
-    bool KeepAlive = false; // always false: the request asks the server to close
+    bool KeepAlive = false; // not used: every request asks the server to close
     // The body is to be saved as a file in "Downloads" (service "file" mode, program update).
     bool SaveToFile = false;
     QString UserName; // HTTP Basic credentials of the site

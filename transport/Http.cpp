@@ -1,17 +1,18 @@
 #include "transport/Http.h"
 
-#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
 #include <QUrl>
 
+#include <utility>
+
 #include "common/Base64Coding.h"
-#include "common/Directories.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "transport/CWinInet_URL.h"
 #include "transport/ConnectionRequests.h"
+#include "transport/Internet.h"
 #include "transport/ZLib.h"
 
 namespace Http {
@@ -108,7 +109,9 @@ Origin parseOrigin(const QString& url, bool tls) {
     return origin;
 }
 
-QString byteText(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
+QString byteText(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes);
+}
 
 QString errorDescription(TransportError error) {
     switch (error) {
@@ -149,11 +152,16 @@ QString downloadFileName(const QString& url) {
 
 // Writes the body whole or not at all into "Downloads"; never marks it executable.
 void saveDownload(ConnectionRequest& request, const QByteArray& body) {
-    const QString folder = Directories::GetProgramDir() + "/Downloads";
+    QString folder;
+    try {
+        folder = Internet::GetDownloadsFolder();
+    } catch (const Internet::DownloadError& error) {
+        setError(request, ErrorFileAccess, error.Description);
+        return;
+    }
     const QString path = folder + '/' + downloadFileName(request.URL);
     QSaveFile file(path);
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(body) != body.size() ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
         setError(request, ErrorFileAccess, file.errorString());
         return;
     }
@@ -209,7 +217,9 @@ QString authText(const QString& scheme, const char* basicKey, const QString& oth
     return otherText + "\r\nSorry, this sample does support only for Basic Authentication Scheme.";
 }
 
-QString schemeOf(const QString& value) { return value.section(' ', 0, 0); }
+QString schemeOf(const QString& value) {
+    return value.section(' ', 0, 0);
+}
 
 } // namespace
 
@@ -238,11 +248,13 @@ void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
     }
     request.Path = escapeTarget(request.Path);
 
-    const QString hostLine = origin.defaultPort ? origin.host : origin.host + ':' + QString::number(origin.port);
+    const QString hostLine =
+        origin.defaultPort ? origin.host : origin.host + ':' + QString::number(origin.port);
     QStringList lines;
     lines << QString(request.IsPost ? "POST" : "GET") + ' ' + request.Path + " HTTP/1.1";
     lines << "Host: " + hostLine;
-    lines << (request.KeepAlive ? "Connection: keep-alive" : "Connection: close");
+    // The end of the response is the closed connection, so it is never kept alive.
+    lines << "Connection: close";
     if (request.AcceptGzip)
         lines << "Accept-Encoding: gzip, compress";
     lines << "Expires: Mon, 26 Jul 1997 05:00:00 GMT";
@@ -255,7 +267,8 @@ void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
     if (!request.UserName.isEmpty() && !request.Password.isEmpty())
         lines << "Authorization: Basic " + EncodeBase64(request.UserName + ':' + request.Password);
     if (proxyForm && !request.ProxyUserName.isEmpty() && !request.ProxyPassword.isEmpty())
-        lines << "Proxy-Authorization: Basic " + EncodeBase64(request.ProxyUserName + ':' + request.ProxyPassword);
+        lines << "Proxy-Authorization: Basic " +
+                     EncodeBase64(request.ProxyUserName + ':' + request.ProxyPassword);
     if (request.IsPost) {
         lines << "Content-Type: application/x-www-form-urlencoded";
         lines << "Content-Length: " + QString::number(toWire(request.Body).size());
@@ -265,9 +278,13 @@ void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
         request.RequestText += request.Body;
 }
 
-QByteArray RequestBytes(const ConnectionRequest& request) { return toWire(request.RequestText); }
+QByteArray RequestBytes(const ConnectionRequest& request) {
+    return toWire(request.RequestText);
+}
 
-QString EncodeBase64(const QString& text) { return QString::fromLatin1(Base64Coding::Base64Encode(toWire(text))); }
+QString EncodeBase64(const QString& text) {
+    return QString::fromLatin1(Base64Coding::Base64Encode(toWire(text)));
+}
 
 Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
     Reception reception;
@@ -286,7 +303,8 @@ Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
         const qsizetype end = request.Received.indexOf("\r\n\r\n");
         if (end < 0) {
             if (request.Received.size() > MaxHeaderSize) {
-                setError(request, ErrorInvalidResponse, QStringLiteral("The response's header block is too large."));
+                setError(request, ErrorInvalidResponse,
+                         QStringLiteral("The response's header block is too large."));
                 reception.keepReceiving = false;
             }
             return reception;
@@ -304,7 +322,8 @@ Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
             request.Result.ContentLengthText = QString::number(length);
         }
     } else if (request.ContentLength > 0) {
-        reception.progress = int(qMin<qint64>(100, qint64(request.BytesReceived) * 100 / request.ContentLength));
+        reception.progress =
+            int(qMin<qint64>(100, qint64(request.BytesReceived) * 100 / request.ContentLength));
     }
     return reception;
 }
@@ -313,20 +332,24 @@ bool GetWinsockResult(ConnectionRequest& request) {
     ConnectionResult& result = request.Result;
     if (request.Received.isEmpty() && !request.Processed && result.ResponseHeaders.isEmpty()) {
         result.Incomplete = true;
-        setError(request, ErrorConnectionAborted, QStringLiteral("The server closed the connection without a response."));
+        setError(request, ErrorConnectionAborted,
+                 QStringLiteral("The server closed the connection without a response."));
     }
     if (!request.Received.isEmpty() && !request.Processed) {
         const qsizetype end = request.Received.indexOf("\r\n\r\n");
         if (end < 0) {
-            setError(request, ErrorInvalidResponse, QStringLiteral("The response ended inside its header block."));
+            setError(request, ErrorInvalidResponse,
+                     QStringLiteral("The response ended inside its header block."));
             result.Incomplete = true;
             request.Received.clear();
             request.Processed = true;
             return false;
         }
         result.ResponseHeaders = byteText(request.Received.left(end + 2));
-        QByteArray body = request.Received.mid(end + 4);
-        request.Received.clear();
+        // The body is the received buffer without its header block: no second copy of
+        // a large response.
+        QByteArray body = std::exchange(request.Received, QByteArray());
+        body.remove(0, end + 4);
         const int status = GetStatusCode(result.ResponseHeaders);
         if (!result.ResponseHeaders.startsWith("HTTP/") || status < 100) {
             setError(request, ErrorInvalidResponse, QStringLiteral("The response has no valid status line."));
@@ -341,7 +364,8 @@ bool GetWinsockResult(ConnectionRequest& request) {
             body = DecodeChunked(body, &state);
             if (state != ChunkedState::Complete) {
                 result.Incomplete = true;
-                setError(request, state == ChunkedState::Truncated ? ErrorConnectionAborted : ErrorInvalidResponse,
+                setError(request,
+                         state == ChunkedState::Truncated ? ErrorConnectionAborted : ErrorInvalidResponse,
                          state == ChunkedState::Truncated
                              ? errorDescription(ErrorConnectionAborted)
                              : QStringLiteral("The response's chunked transfer coding is damaged."));
@@ -367,9 +391,9 @@ bool GetWinsockResult(ConnectionRequest& request) {
     }
     const int status = GetStatusCode(result.ResponseHeaders);
     if (status == 401)
-        result.ErrorText = authText(
-            GetAuthScheme(result.ResponseHeaders), "AuthForURL",
-            "This resource requires a Digital Authentication Scheme for the user authorization.");
+        result.ErrorText =
+            authText(GetAuthScheme(result.ResponseHeaders), "AuthForURL",
+                     "This resource requires a Digital Authentication Scheme for the user authorization.");
     else if (status == 407)
         result.ErrorText = authText(
             GetProxyAuthScheme(result.ResponseHeaders), "AuthForProxy",
@@ -404,7 +428,9 @@ QString GetHeaderValue(const QString& headers, const QString& name) {
     return {};
 }
 
-QString GetAuthScheme(const QString& headers) { return schemeOf(GetHeaderValue(headers, "WWW-Authenticate")); }
+QString GetAuthScheme(const QString& headers) {
+    return schemeOf(GetHeaderValue(headers, "WWW-Authenticate"));
+}
 
 QString GetProxyAuthScheme(const QString& headers) {
     return schemeOf(GetHeaderValue(headers, "Proxy-Authenticate"));

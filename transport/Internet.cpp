@@ -158,7 +158,7 @@ void download(const QString& url, const QString& target) {
 } // namespace
 
 QString ServiceWebHost() {
-    return QStringLiteral("www.morvane.com");
+    return QStringLiteral("www.morvane.example");
 }
 
 bool CreateWebBrowserControl(QWidget* window) {

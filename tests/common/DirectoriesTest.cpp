@@ -100,6 +100,13 @@ TEST_F(DirectoriesTest, ClassIdsFromTheTypeInformation) {
     EXPECT_EQ(Directories::GetClassIdFromTypeLib(file("no such file.so"), "TrevanetBar"), std::nullopt);
 }
 
+TEST_F(DirectoriesTest, TypeInformationSurvivesTheLinker) {
+    EXPECT_EQ(Directories::GetClassIdFromTypeLib(TREVA_TYPELIB_SAMPLE, ""),
+              QString("{5E1C2A4B-7D3F-4A6E-B8C9-0F1E2D3C4B5A}"));
+    EXPECT_EQ(Directories::GetClassIdFromTypeLib(TREVA_TYPELIB_SAMPLE, "sampleaddin"),
+              QString("{9A8B7C6D-5E4F-4A3B-8C2D-1E0F9A8B7C6D}"));
+}
+
 TEST_F(DirectoriesTest, FileWithoutTypeInformationIsAnError) {
     const QByteArray contents[] = {
         "just bytes",

@@ -78,20 +78,23 @@ struct DesignedForm {
     }
 };
 
-TEST_F(LayoutTest, ControlsAreTheNamedWidgetsTheFormPlaces) {
+TEST_F(LayoutTest, ControlsAreTheNamedWidgetsOfTheForm) {
     DesignedForm d;
     QStringList names;
     for (QWidget* control : Miscelleanous::FormControls(&d.form))
         names.append(control->objectName());
     EXPECT_EQ(names, QStringList({"TextBox_Term", "ListBox_Results", "ComboBox_Lang", "CommandButton_OK",
-                                  "Label_Term", "Frame_Options", "TextBox_Inner", "Panel_Buttons"}));
+                                  "Label_Term", "Frame_Options", "TextBox_Inner", "Panel_Buttons",
+                                  "CommandButton_Managed"}));
 }
 
 TEST_F(LayoutTest, ControlsRescaleFromTheirDesignGeometry) {
     DesignedForm d;
     LayoutTable table;
     Miscelleanous::StoreControlPositions(&d.form, table);
-    const QList<QWidget*> controls = Miscelleanous::FormControls(&d.form);
+    // The button under the panel's layout manager is the layout's to place.
+    QList<QWidget*> controls = Miscelleanous::FormControls(&d.form);
+    ASSERT_EQ(controls.takeLast()->objectName(), "CommandButton_Managed");
     ASSERT_EQ(table.size(), controls.size() + 1);
     EXPECT_EQ(table[0].Width, 400);
     EXPECT_EQ(table[0].Height, 300);
@@ -153,6 +156,12 @@ TEST_F(LayoutTest, FontSizesFollowKindAndHeight) {
     auto* hint = add<QLabel>(&form, "Label_TextBoxHint", {0, 370, 100, 100});
     auto* list = add<QTreeWidget>(&form, "ListBox_Results", {110, 0, 100, 200});
     auto* button = add<QPushButton>(&form, "CommandButton_OK", {220, 0, 80, twentyPoints});
+    auto* panel = add<QWidget>(&form, "Panel_Search", {0, 480, 300, 100});
+    auto* managedText = new QLineEdit(panel);
+    managedText->setObjectName("TextBox_Managed");
+    (new QHBoxLayout(panel))->addWidget(managedText);
+    panel->setFixedHeight(100);
+    managedText->setFixedHeight(60);
     const int tinyBefore = tinyText->font().pointSize();
     const int hintBefore = hint->font().pointSize();
     const int comboBefore = fontCombo->font().pointSize();
@@ -160,6 +169,7 @@ TEST_F(LayoutTest, FontSizesFollowKindAndHeight) {
     Miscelleanous::SetTextBoxFontSize(16, &form);
     EXPECT_EQ(lowText->font().pointSize(), 14);
     EXPECT_EQ(tallText->font().pointSize(), 16);
+    EXPECT_EQ(managedText->font().pointSize(), 16);      // placed by a layout, still a text box
     EXPECT_EQ(tinyText->font().pointSize(), tinyBefore); // no room for any text: kept
     EXPECT_EQ(fontCombo->font().pointSize(), comboBefore);
     EXPECT_EQ(hint->font().pointSize(), hintBefore);
@@ -222,9 +232,10 @@ TEST_F(LayoutTest, NumericInputIsCorrectedWithTheMessagesOfTheTextTable) {
         const char* expected;
         QString message;
     } cases[] = {
-        {"abc", "60", invalid}, {"", "60", invalid},  {"0", "1", {}},     {"12abc", "12", small},
-        {"5000", "999", {}},    {"45", "45", {}},     {"45.5", "46", {}}, {"44.5", "44", {}},
-        {"1,000", "999", {}},   {" 7 0 x", "70", {}}, {"-3", "1", {}},    {"99999999999", "999", {}},
+        {"abc", "60", invalid}, {"", "60", invalid},   {"0", "1", {}},     {"12abc", "12", small},
+        {"5000", "999", {}},    {"45", "45", {}},      {"45.5", "46", {}}, {"44.5", "44", {}},
+        {"1,000", "999", {}},   {" 7 0 x", "70", {}},  {"-3", "1", {}},    {"99999999999", "999", {}},
+        {"2e2 kB", "200", {}},  {"3.7.1", "4", small},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -287,6 +287,19 @@ TEST_F(SettingsStoreTest, DeleteOnAMissingKeyCreatesIt) {
     EXPECT_EQ(rawValue("Software\\Treva.NET\\General", "StartUpComplete"), "");
 }
 
+TEST_F(SettingsStoreTest, AnAddinKeepsItsOwnStore) {
+    Variables::SetSettingsKey("Software\\TrevanetIEBar\\");
+    Unicode::DetermineSavingMode(false);
+    Variables::SaveSetting("General", "SuccessMessage", "False");
+    const bool addinValue = Variables::GetSetting(11, "General", "SuccessMessage", "True").toBool();
+    const QString marker = rawValue("Software\\TrevanetIEBar\\General", "SavingMode");
+    Variables::SetSettingsKey("");
+    EXPECT_FALSE(addinValue);
+    EXPECT_FALSE(marker.isEmpty());
+    EXPECT_TRUE(Variables::GetSetting(11, "General", "SuccessMessage", "True").toBool());
+    EXPECT_EQ(rawValue(StoreGeneral, "SavingMode"), "");
+}
+
 TEST_F(SettingsStoreTest, DamagedRegistryFileReadsAsDefaults) {
     QFile file(QDir(registryRoot()).filePath("HKEY_CURRENT_USER.reg"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -5,6 +5,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/OnlineState.h"
+#include "service/QuestionElement.h"
 #include "service/ServiceConfig.h"
 #include "service/ServiceExchange.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -150,9 +152,9 @@ TEST_F(ServiceRoundTrip, VersionInfoRequestArrivesWithItsHeaderAndLiteralPlus) {
 }
 
 TEST_F(ServiceRoundTrip, GoodReplyLoadsWithCodeZero) {
-    service.setReply("send_version_info",
-                     "<user_id>4711</user_id><treva_path>xml/treva-request.php</treva_path>",
-                     "<note>f\xC3\xBCr</note>");
+    service.setReply("send_version_info", "<user_id>4711</user_id>",
+                     "<question><term>f\xC3\xBCr 5 \xE2\x82\xAC</term><charset>utf-8</charset>"
+                     "<source_lang>deu</source_lang><target_lang>eng</target_lang></question>");
     const Checked checked = ExchangeAndCheck("send_version_info");
 
     EXPECT_EQ(checked.code, 0);
@@ -160,9 +162,11 @@ TEST_F(ServiceRoundTrip, GoodReplyLoadsWithCodeZero) {
     const QDomElement root = checked.reply.documentElement();
     EXPECT_EQ(root.tagName(), "treva");
     EXPECT_EQ(root.firstChildElement("header").firstChildElement("user_id").text(), "4711");
-    // The reply is loaded one character per byte; readers decode texts by their charset.
-    EXPECT_EQ(root.firstChildElement("body").firstChildElement("note").text(),
-              QString::fromLatin1("f\xC3\xBCr"));
+    // The reply is loaded one character per byte; readers decode its texts by their charset.
+    const QDomElement question = root.firstChildElement("body").firstChildElement("question");
+    EXPECT_EQ(question.firstChildElement("term").text().size(), 10);
+    EXPECT_EQ(QuestionElement::ServiceText(question, "term", question),
+              QString::fromUtf8("f\xC3\xBCr 5 \xE2\x82\xAC"));
 }
 
 TEST_F(ServiceRoundTrip, FailuresGiveTheirCodeAndMessage) {
@@ -194,6 +198,10 @@ TEST_F(ServiceRoundTrip, FailuresGiveTheirCodeAndMessage) {
         } else {
             EXPECT_TRUE(checked.text.startsWith(English(c.key))) << checked.text.toStdString();
         }
+        // The query holds the login: no message repeats it, in any spelling.
+        const QString query = ConnectionRequests()[1].PostData.mid(12);
+        EXPECT_FALSE(checked.text.contains(query));
+        EXPECT_FALSE(checked.text.contains(QString::fromLatin1(QUrl::toPercentEncoding(query))));
         if (c.code == 2) {
             EXPECT_TRUE(TextElements::MessageText().startsWith(English(c.key)));
             EXPECT_FALSE(ConnectionRequests()[1].Result.ErrorText.isEmpty());

@@ -62,6 +62,26 @@ TEST_F(RegistryTest, ValuesKeepTheirTypeAndCompareNamesWithoutCase) {
     EXPECT_EQ(key->Query("text")->text, "replaced");
 }
 
+TEST_F(RegistryTest, FileIsReadableText) {
+    const auto key = Key::Create(Root::CurrentUser, "Software\\Treva.net1\\General");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->SetValue("SuccessMessage", Value::String("True ")));
+    ASSERT_TRUE(key->SetValue("", Value::String(QString::fromUtf8("Gr\u00fc\u00dfe \"quoted\"\n"))));
+    ASSERT_TRUE(key->SetValue("Flag", Value::Binary(QByteArray::fromHex("ff05"))));
+    ASSERT_TRUE(key->SetValue("Count", Value::DWord(5)));
+    QFile file(rootFile("HKEY_CURRENT_USER.reg"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              QString::fromUtf8("; Treva.NET registry: HKEY_CURRENT_USER\n"
+                                "\n[Software]\n"
+                                "\n[Software\\Treva.net1]\n"
+                                "\n[Software\\Treva.net1\\General]\n"
+                                "\"SuccessMessage\"=sz:\"True \"\n"
+                                "@=sz:\"Gr\u00fc\u00dfe \\\"quoted\\\"\\n\"\n"
+                                "\"Flag\"=binary:ff,05\n"
+                                "\"Count\"=dword:00000005\n"));
+}
+
 TEST_F(RegistryTest, DeleteValue) {
     const auto key = Key::Create(Root::ClassesRoot, "CLSID\\{X}");
     ASSERT_TRUE(key);

@@ -1,5 +1,7 @@
 #include "service/QuestionElement.h"
 
+#include "common/Unicode.h"
+
 #include "tests/service/XmlTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,24 @@ TEST(QuestionElement, FindsQuestionsByKeyField) {
     EXPECT_TRUE(QuestionElement::FindQuestion(body, "treva_id", "93").isNull());
     // A question without an id is never matched.
     EXPECT_TRUE(QuestionElement::FindQuestion(body, "asker_term_id", "").isNull());
+}
+
+TEST(QuestionElement, ServiceTextsAreDecodedByTheirOwnCharset) {
+    // An answer's texts carry their own charset; a grade's explanation has "charset_grade".
+    // Texts of a loaded reply hold one character per byte.
+    const QDomDocument doc = Parse(Unicode::AnsiToUnicode("<question><source_lang>deu</source_lang>"
+                                                          "<answer><answer_term>Gr\xC3\xB6\xC3\x9F"
+                                                          "e</answer_term>"
+                                                          "<charset>utf-8</charset>"
+                                                          "<grade_explanation>sch\xF6n</grade_explanation>"
+                                                          "<charset_grade>iso-8859-1</charset_grade></answer>"
+                                                          "<charset>utf-16</charset></question>"));
+    const QDomElement question = doc.documentElement();
+    const QDomElement answer = question.firstChildElement("answer");
+
+    EXPECT_EQ(QuestionElement::ServiceText(answer, "answer_term", question), QString::fromUtf8("Größe"));
+    EXPECT_EQ(QuestionElement::ServiceText(answer, "grade_explanation", question, "charset_grade"),
+              QString::fromUtf8("schön"));
 }
 
 TEST(QuestionElement, TimesCompareAsTexts) {

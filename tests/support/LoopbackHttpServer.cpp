@@ -75,7 +75,9 @@ QUrl LoopbackHttpServer::Request::url() const {
     return QUrl::fromEncoded("http://" + header("Host") + target);
 }
 
-QString LoopbackHttpServer::Request::path() const { return url().path(); }
+QString LoopbackHttpServer::Request::path() const {
+    return url().path();
+}
 
 LoopbackHttpServer::Response& LoopbackHttpServer::Response::header(const QByteArray& name,
                                                                    const QByteArray& value) {
@@ -89,11 +91,17 @@ LoopbackHttpServer::LoopbackHttpServer(QObject* parent) : QObject(parent), m_ser
 
 LoopbackHttpServer::~LoopbackHttpServer() = default;
 
-bool LoopbackHttpServer::listen() { return m_server->listen(QHostAddress::LocalHost, 0); }
+bool LoopbackHttpServer::listen() {
+    return m_server->listen(QHostAddress::LocalHost, 0);
+}
 
-quint16 LoopbackHttpServer::port() const { return m_server->serverPort(); }
+quint16 LoopbackHttpServer::port() const {
+    return m_server->serverPort();
+}
 
-QString LoopbackHttpServer::origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port()); }
+QString LoopbackHttpServer::origin() const {
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
 
 quint16 LoopbackHttpServer::refusedPort() {
     // A port that was just free and is closed again refuses connections.
@@ -104,9 +112,13 @@ quint16 LoopbackHttpServer::refusedPort() {
     return port;
 }
 
-void LoopbackHttpServer::setHandler(Handler handler) { m_handler = std::move(handler); }
+void LoopbackHttpServer::setHandler(Handler handler) {
+    m_handler = std::move(handler);
+}
 
-void LoopbackHttpServer::route(const QString& path, const Response& response) { m_routes.insert(path, response); }
+void LoopbackHttpServer::route(const QString& path, const Response& response) {
+    m_routes.insert(path, response);
+}
 
 LoopbackHttpServer::Response LoopbackHttpServer::text(const QByteArray& body, const QByteArray& contentType) {
     Response r;
@@ -212,9 +224,10 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const Request& request) {
     if (response.hang)
         return;
     QPointer<QTcpSocket> guarded(socket);
-    auto write = [guarded, response] {
+    auto write = [this, guarded, response] {
         if (!guarded)
             return;
+        ++m_answered;
         QByteArray bytes = serialize(response);
         if (response.closeAfterBytes >= 0)
             bytes.truncate(response.closeAfterBytes);

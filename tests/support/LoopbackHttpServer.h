@@ -96,6 +96,8 @@ public:
     int connectionCount() const { return m_connections; }
     // The most connections that were open at the same time.
     int maxOpenConnections() const { return m_maxOpen; }
+    // Answers written so far (after their delay).
+    int answeredCount() const { return m_answered; }
 
     // Answers the tests use often.
     static Response text(const QByteArray& body, const QByteArray& contentType = "text/html");
@@ -120,4 +122,5 @@ private:
     int m_connections = 0;
     int m_open = 0;
     int m_maxOpen = 0;
+    int m_answered = 0;
 };

@@ -18,7 +18,7 @@ QString withoutAccelerators(QString text) {
 
 ModalAnswer::ModalAnswer(Action action)
     : m_action(std::move(action)), m_previousModal(QApplication::activeModalWidget()) {
-    // A repeating single-shot-style poll: the box is shown inside exec(), after this returns.
+    // The box appears inside exec(), after this returns, so look for it from the event loop.
     m_timer.setInterval(10);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
     m_timer.start();

@@ -9,7 +9,7 @@ class QWidget;
 
 // Answers a modal dialog or message box that a test is about to open with exec().
 //
-// Create it right before the call that opens the box: from a single-shot timer chain it waits
+// Create it right before the call that opens the box: polling from a timer in the event loop, it waits
 // for the next modal widget to become active (one other than the modal widget active at
 // construction, so a box opened from inside a dialog is found too), runs the action on it once,
 // and stops. Watching also stops when the object is destroyed, so an unused answer never leaks

@@ -1,5 +1,6 @@
 #include "tests/support/TrevaServiceStandIn.h"
 
+#include <QUrl>
 #include <zlib.h>
 
 namespace {
@@ -142,8 +143,12 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
     switch (m_misbehaviour) {
     case Misbehaviour::HtmlErrorPage:
         reply.status = 502;
+        // Like many proxies, the page repeats the address it was asked for.
         reply.body = "<html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1>"
-                     "<p>The proxy server received an invalid response.</p></body></html>";
+                     "<p>The proxy server received an invalid response while trying to retrieve "
+                     "<a href=\"" +
+                     QUrl(QString::fromLatin1(target)).toEncoded() + "\">" + target +
+                     "</a>.</p></body></html>";
         return reply;
     case Misbehaviour::PhpError:
         reply.body = "\nPHP Fatal error:  Call to undefined function treva_db_open() in "

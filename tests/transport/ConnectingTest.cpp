@@ -1,13 +1,14 @@
+#include "transport/Connecting.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/WebBrowser.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
-#include "transport/Connecting.h"
+#include "tests/transport/FakeMainWindow.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Http.h"
 #include "transport/Internet.h"
-#include "transport/TrevaMainInterface.h"
 
 #include <QDeadlineTimer>
 #include <QLabel>
@@ -17,21 +18,6 @@
 #include <memory>
 
 namespace {
-
-class FakeMainWindow : public TrevaMainInterface {
-public:
-    bool OptionButton_InternetExplorer() const override { return browserOption; }
-    void InitializeRAS() override {}
-    void SetFocusToControl(const QString&) override {}
-    void SetCurrentDialogName(const QString& name) override {
-        currentDialogName = name;
-        ++dialogNameWrites;
-    }
-
-    bool browserOption = false;
-    QString currentDialogName = "SomeDialog";
-    int dialogNameWrites = 0;
-};
 
 class ConnectingTest : public TrevaTest {
 protected:
@@ -92,6 +78,7 @@ TEST_F(ConnectingTest, RedirectThenChunkedBody) {
     chunked.chunkSize = 3;
     server.route("/new", chunked);
     add("google", url("/old?x"));
+    mainWindow.currentDialogName = "SomeDialog";
 
     Connecting::Run(&mainWindow);
 
@@ -253,6 +240,7 @@ TEST_F(ConnectingTest, CloseBoxCancelsRun) {
     server.route("/slow", slow);
     add("google", url("/slow"));
     add("leo", url("/slow"));
+    add("vivisimo", url("/slow"));
 
     QString statusWhileRunning;
     ModalAnswer closer([&statusWhileRunning](QWidget* modal) {
@@ -263,9 +251,13 @@ TEST_F(ConnectingTest, CloseBoxCancelsRun) {
     Connecting::Run(&mainWindow);
 
     EXPECT_TRUE(closer.answered());
-    EXPECT_EQ(statusWhileRunning, "Connecting to 2 servers...");
-    for (int i = 1; i <= 2; ++i) {
-        EXPECT_TRUE(rec(i).Finished);
+    EXPECT_EQ(statusWhileRunning, "Connecting to 3 servers...");
+    // The two socket records are finished; the browser record counts as done by its browser.
+    EXPECT_TRUE(rec(1).Finished);
+    EXPECT_TRUE(rec(2).Finished);
+    EXPECT_TRUE(rec(3).BrowserReady);
+    EXPECT_EQ(rec(3).Browser, nullptr);
+    for (int i = 1; i <= 3; ++i) {
         EXPECT_TRUE(rec(i).Result.Incomplete);
         EXPECT_TRUE(rec(i).Result.ErrorText.contains("12017"));
     }
@@ -284,6 +276,9 @@ TEST_F(ConnectingTest, TitleCaptionsAndStatus) {
         EXPECT_EQ(dialog.ReceivingText, "Receiving response ...");
         EXPECT_TRUE(rec(1).RequestText.startsWith("GET / HTTP/1.1\r\n"));
         dialog.exec();
+        // A single request shows its progress on the status line.
+        EXPECT_EQ(dialog.findChild<QLabel*>("Label_StatusText")->text(), "Receiving response ...");
+        EXPECT_EQ(dialog.findChild<QProgressBar*>("ProgressBar1")->value(), 100);
     }
     EXPECT_EQ(rec(1).Result.Response, "x");
     EXPECT_EQ(rec(1).ProgressBar, nullptr);
@@ -324,9 +319,157 @@ TEST_F(ConnectingTest, SecureRecordNeverSpeaksPlainHttp) {
     EXPECT_TRUE(rec(1).Result.Response.isEmpty());
 }
 
+TEST_F(ConnectingTest, SecureRecordThroughProxyAsksForATunnel) {
+    server.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response refused = LoopbackHttpServer::text("no tunnels here");
+        refused.status = 403;
+        return refused;
+    });
+    ConnectionRequest& r = add("google", "https://secure.example/search?q=x");
+    r.UseProxy = true;
+    r.ProxyServer = "127.0.0.1";
+    r.ProxyPort = QString::number(server.port());
+
+    Connecting::Run(&mainWindow);
+
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].method, "CONNECT");
+    EXPECT_EQ(server.requests()[0].target, "secure.example:443");
+    EXPECT_TRUE(rec(1).Finished);
+    EXPECT_TRUE(rec(1).Result.ErrorText.startsWith("A connection error has occurred."));
+    EXPECT_TRUE(rec(1).Result.Response.isEmpty());
+}
+
 TEST_F(ConnectingTest, EmptyTableClosesAtOnce) {
     Connecting::Run(&mainWindow);
     EXPECT_EQ(ConnectionRequestsUpperBound(), 0);
+}
+
+// ---- Browser fetches ----
+
+class BrowserFetchTest : public ConnectingTest {
+protected:
+    // Runs the dialog without the grace period after the browsers have gone idle.
+    void run(int browserWaitMilliseconds = 60000) {
+        Connecting dialog(&mainWindow);
+        dialog.BrowserGraceMilliseconds = 0;
+        dialog.BrowserWaitMilliseconds = browserWaitMilliseconds;
+        dialog.exec();
+        title = dialog.windowTitle();
+        timerId = dialog.TimerId;
+    }
+
+    QString title;
+    int timerId = -1;
+};
+
+TEST_F(BrowserFetchTest, BrowserOnlySiteIsFetchedByBrowser) {
+    server.route("/search", LoopbackHttpServer::text("<html><body>hits</body></html>"));
+    add("AltaVista", url("/search?q=x"));
+
+    run();
+
+    const ConnectionRequest& r = rec(1);
+    EXPECT_TRUE(r.UseBrowser);
+    EXPECT_TRUE(r.BrowserReady);
+    EXPECT_EQ(r.Browser, nullptr);
+    EXPECT_EQ(r.Result.Response, "<html><body>hits</body></html>");
+    EXPECT_TRUE(r.Result.ErrorText.isEmpty());
+    EXPECT_EQ(title, "Connecting to the Internet (via Winsock)");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].method, "GET");
+    EXPECT_EQ(server.requests()[0].target, "/search?q=x");
+}
+
+TEST_F(BrowserFetchTest, BrowserOptionTakesEveryRecord) {
+    mainWindow.browserOption = true;
+    server.route("/service", LoopbackHttpServer::text("<html><body><reply>ok</reply></body></html>"));
+    server.route("/search", LoopbackHttpServer::text("<html><head></head><body>page</body></html>"));
+    add("Morvane", url("/service?xml_request=abc"));
+    add("google", url("/search?q=x"));
+
+    run();
+
+    EXPECT_EQ(title, "Connecting to the Internet (via Internet Explorer)");
+    EXPECT_EQ(timerId, 0);
+    EXPECT_EQ(rec(1).Result.Response, "<reply>ok</reply>");
+    EXPECT_EQ(rec(2).Result.Response, "<html><head></head><body>page</body></html>");
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+TEST_F(BrowserFetchTest, ShownBrowsersAreTheListedSites) {
+    add("google", url("/a"));
+    add("Eurodicautom", url("/b"));
+    Connecting dialog(&mainWindow);
+    WebBrowser* google = dialog.CreateBrowser(1);
+    WebBrowser* eurodicautom = dialog.CreateBrowser(2);
+    EXPECT_EQ(google->objectName(), "WebBrowser1");
+    EXPECT_TRUE(google->isVisibleTo(&dialog));
+    EXPECT_FALSE(eurodicautom->isVisibleTo(&dialog));
+    EXPECT_EQ(google->Left(), dialog.width() / 20 + 20);
+}
+
+TEST_F(BrowserFetchTest, WordreferenceIsPosted) {
+    server.route("/translate", LoopbackHttpServer::text("<html><body>house: Haus</body></html>"));
+    ConnectionRequest& r = add("wordreference", url("/translate?w=house&dict=ende"));
+    r.UseBrowser = true;
+    r.AcceptGzip = true;
+    {
+        Connecting dialog(&mainWindow);
+        EXPECT_EQ(rec(1).NavURL, url("/translate"));
+        EXPECT_EQ(rec(1).NavPostData, "w=house&dict=ende");
+        EXPECT_EQ(rec(1).NavHeaders,
+                  "Content-Type: application/x-www-form-urlencoded\r\nAccept-Encoding: gzip, compress\r\n");
+        dialog.BrowserGraceMilliseconds = 0;
+        dialog.exec();
+    }
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].method, "POST");
+    EXPECT_EQ(server.requests()[0].target, "/translate");
+    EXPECT_EQ(server.requests()[0].body, "w=house&dict=ende");
+    EXPECT_EQ(rec(1).Result.Response, "<html><body>house: Haus</body></html>");
+}
+
+TEST_F(BrowserFetchTest, BmwWaitsForTheSocketRequests) {
+    LoopbackHttpServer::Response slow = LoopbackHttpServer::text("socket page");
+    slow.delayMs = 200;
+    server.route("/slow", slow);
+    int answeredBeforeBmw = -1;
+    server.setHandler([this, &answeredBeforeBmw](const LoopbackHttpServer::Request&) {
+        answeredBeforeBmw = server.answeredCount();
+        return LoopbackHttpServer::text("<html>bmw</html>");
+    });
+    add("google", url("/slow"));
+    add("bmw", url("/bmw"));
+
+    run();
+
+    EXPECT_EQ(answeredBeforeBmw, 1);
+    EXPECT_EQ(rec(1).Result.Response, "socket page");
+    EXPECT_TRUE(rec(1).Finished);
+    EXPECT_EQ(rec(2).Result.Response, "<html>bmw</html>");
+}
+
+TEST_F(BrowserFetchTest, PageStillLoadingAfterTheWaitIsGivenUp) {
+    LoopbackHttpServer::Response hanging;
+    hanging.hang = true;
+    server.route("/hang", hanging);
+    add("vivisimo", url("/hang"));
+
+    run(300);
+
+    EXPECT_TRUE(rec(1).Result.Response.isEmpty());
+    EXPECT_TRUE(rec(1).Result.Incomplete);
+    EXPECT_TRUE(rec(1).Result.ErrorText.startsWith("A connection error has occurred."));
+}
+
+TEST_F(BrowserFetchTest, FailedPageLoadGivesErrorText) {
+    add("tis", QStringLiteral("http://127.0.0.1:%1/").arg(LoopbackHttpServer::refusedPort()));
+
+    run();
+
+    EXPECT_TRUE(rec(1).Result.Response.isEmpty());
+    EXPECT_TRUE(rec(1).Result.ErrorText.startsWith("A connection error has occurred."));
 }
 
 } // namespace

@@ -1,8 +1,8 @@
+#include "transport/Http.h"
 #include "common/TextElements.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
-#include "transport/Http.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,17 +65,18 @@ TEST_F(HttpTest, PrepareRequestFindsConnectionTargetAndPath) {
         {"port not a number", requestFor("http://h:abc/x"), "h", 80, "/x", "h", false},
         {"default port written out", requestFor("http://h:80/x"), "h", 80, "/x", "h", false},
         {"fragment not sent", requestFor("http://h/x#top"), "h", 80, "/x", "h", false},
-        {"https", requestFor("https://secure.example/x?y"), "secure.example", 443, "/x?y", "secure.example", true},
+        {"https", requestFor("https://secure.example/x?y"), "secure.example", 443, "/x?y", "secure.example",
+         true},
         {"proxy", withProxy(requestFor("s/x"), "p", "3128"), "p", 3128, "http://s/x", "s", false},
-        {"proxy port not a number", withProxy(requestFor("http://s:81/x"), "p", "port"), "p", 0, "http://s:81/x",
-         "s:81", false},
-        {"proxy without server is direct", withProxy(requestFor("http://s/x"), "", "3128"), "s", 80, "/x", "s",
-         false},
+        {"proxy port not a number", withProxy(requestFor("http://s:81/x"), "p", "port"), "p", 0,
+         "http://s:81/x", "s:81", false},
+        {"proxy without server is direct", withProxy(requestFor("http://s/x"), "", "3128"), "s", 80, "/x",
+         "s", false},
         // A secure request goes through the proxy's tunnel and asks the origin directly.
         {"https through proxy", withProxy(requestFor("https://s/x"), "p", "3128"), "s", 443, "/x", "s", true},
         // Nothing from a URL may end the request line or add a header line.
-        {"control characters escaped", requestFor("http://h/a\r\nX-Evil: 1"), "h", 80, "/a%0D%0AX-Evil:%201", "h",
-         false},
+        {"control characters escaped", requestFor("http://h/a\r\nX-Evil: 1"), "h", 80, "/a%0D%0AX-Evil:%201",
+         "h", false},
         {"non-ASCII escaped", requestFor(QString::fromUtf8("http://h/\xc3\xa9\xe2\x82\xac")), "h", 80,
          "/%E9%E2%82%AC", "h", false},
     };
@@ -153,8 +154,8 @@ TEST_F(HttpTest, DecodeChunkedCases) {
         {"lower-case hex and extension", "a;name=v\r\n0123456789\r\n0\r\n\r\n", "0123456789",
          Http::ChunkedState::Complete},
         {"trailers dropped", "2\r\nab\r\n0\r\nX-Trailer: 1\r\n\r\n", "ab", Http::ChunkedState::Complete},
-        {"binary data with CR LF inside", QByteArray("4\r\n\r\n\0\xff\r\n0\r\n\r\n", 14), QByteArray("\r\n\0\xff", 4),
-         Http::ChunkedState::Complete},
+        {"binary data with CR LF inside", QByteArray("4\r\n\r\n\0\xff\r\n0\r\n\r\n", 14),
+         QByteArray("\r\n\0\xff", 4), Http::ChunkedState::Complete},
         {"empty", "", "", Http::ChunkedState::Truncated},
         {"cut inside data", "5\r\nabc", "abc", Http::ChunkedState::Truncated},
         {"no zero chunk", "2\r\nab\r\n", "ab", Http::ChunkedState::Truncated},
@@ -194,8 +195,9 @@ TEST_F(HttpTest, HeaderLookups) {
 
 TEST_F(HttpTest, StatusCodes) {
     const std::pair<const char*, int> cases[] = {
-        {"HTTP/1.1 200 OK", 200},  {"HTTP/1.0 404 Not Found\r\n", 404}, {"HTTP/1.1 30 Short", 0},
-        {"HTTP/1.1 2x0 Bad", 0},   {"garbage", 0},                     {"", 0},
+        {"HTTP/1.1 200 OK", 200}, {"HTTP/1.0 404 Not Found\r\n", 404},
+        {"HTTP/1.1 30 Short", 0}, {"HTTP/1.1 2x0 Bad", 0},
+        {"garbage", 0},           {"", 0},
         {"HTTP/1.1 302", 302},
     };
     for (const auto& [line, status] : cases)
@@ -219,7 +221,8 @@ TEST_F(HttpTest, ReceiveDataTracksHeaderEndLengthAndProgress) {
 
 TEST_F(HttpTest, ReceiveDataRefusesOversizedResponses) {
     ConnectionRequest announced = requestFor("http://h/");
-    EXPECT_FALSE(Http::ReceiveData(announced, "HTTP/1.1 200 OK\r\nContent-Length: 999999999\r\n\r\n").keepReceiving);
+    EXPECT_FALSE(
+        Http::ReceiveData(announced, "HTTP/1.1 200 OK\r\nContent-Length: 999999999\r\n\r\n").keepReceiving);
     EXPECT_TRUE(announced.Result.ErrorText.startsWith("A connection error has occurred."));
 
     ConnectionRequest endlessHeader = requestFor("http://h/");
@@ -229,14 +232,27 @@ TEST_F(HttpTest, ReceiveDataRefusesOversizedResponses) {
         keep = Http::ReceiveData(endlessHeader, line).keepReceiving;
     EXPECT_FALSE(keep);
     EXPECT_FALSE(endlessHeader.Result.ErrorText.isEmpty());
+
+    // A body without a length that does not stop.
+    ConnectionRequest endlessBody = requestFor("http://h/");
+    const QByteArray mebibyte(1024 * 1024, 'x');
+    keep = Http::ReceiveData(endlessBody, "HTTP/1.1 200 OK\r\n\r\n").keepReceiving;
+    int arrivals = 0;
+    for (; keep && arrivals < 100; ++arrivals)
+        keep = Http::ReceiveData(endlessBody, mebibyte).keepReceiving;
+    EXPECT_FALSE(keep);
+    EXPECT_LE(arrivals, Http::MaxBodySize / mebibyte.size() + 1);
+    EXPECT_LE(endlessBody.Received.size(), qsizetype(Http::MaxHeaderSize) + Http::MaxBodySize);
+    EXPECT_FALSE(endlessBody.Result.ErrorText.isEmpty());
 }
 
 TEST_F(HttpTest, ChunkedAndGzipBodiesAreDecoded) {
     const QByteArray gz = LoopbackHttpServer::gzip("  hello world  ");
     const QByteArray chunked = QByteArray::number(gz.size(), 16) + "\r\n" + gz + "\r\n0\r\n\r\n";
-    ConnectionRequest r = received("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n"
-                                   "Content-Type: text/html; charset=utf-8\r\n\r\n" +
-                                   chunked);
+    ConnectionRequest r =
+        received("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n"
+                 "Content-Type: text/html; charset=utf-8\r\n\r\n" +
+                 chunked);
     EXPECT_FALSE(Http::GetWinsockResult(r));
     EXPECT_EQ(r.Result.Response, "hello world");
     EXPECT_EQ(r.Result.ContentType, "text/html; charset=utf-8");
@@ -248,7 +264,8 @@ TEST_F(HttpTest, ChunkedAndGzipBodiesAreDecoded) {
 }
 
 TEST_F(HttpTest, CodingValuesAreComparedExactly) {
-    ConnectionRequest chunked = received("HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n");
+    ConnectionRequest chunked =
+        received("HTTP/1.1 200 OK\r\nTransfer-Encoding: Chunked\r\n\r\n3\r\nabc\r\n0\r\n\r\n");
     Http::GetWinsockResult(chunked);
     EXPECT_EQ(chunked.Result.Response, "3\r\nabc\r\n0\r\n\r\n");
 
@@ -281,7 +298,8 @@ TEST_F(HttpTest, BrokenResponsesEndInAnErrorText) {
         {"ended inside the header block", "HTTP/1.1 200 OK\r\nContent-Type: text", "", true},
         {"cut mid-body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc", "abc", true},
         {"cut mid-chunk", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab", "ab", true},
-        {"damaged chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\nxyz\r\n", "ab", true},
+        {"damaged chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\nxyz\r\n", "ab",
+         true},
         {"damaged gzip", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1f\x8b\x08\x08garbage",
          "\x1f\x8b\x08\x08garbage", false},
         {"nothing at all", "", "", true},
@@ -302,7 +320,8 @@ TEST_F(HttpTest, AuthenticationDemandsBecomeErrorTexts) {
     const QString basicProxy = TextElements::GetText(0, "Dialog_Connect", "AuthForProxy");
     const std::pair<QByteArray, QString> cases[] = {
         {"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=x\r\n\r\n", basicSite},
-        {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=p\r\n\r\n", basicProxy},
+        {"HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=p\r\n\r\n",
+         basicProxy},
         {"HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Digest realm=x\r\n\r\n",
          "This resource requires a Digital Authentication Scheme for the user authorization.\r\n"
          "Sorry, this sample does support only for Basic Authentication Scheme."},
@@ -345,8 +364,8 @@ TEST_F(HttpTest, RedirectTargets) {
         {"//cdn.example/f", "http://cdn.example/f"},
     };
     for (const auto& [location, url] : cases) {
-        ConnectionRequest r =
-            received("HTTP/1.1 301 Moved\r\nLocation: " + QByteArray(location) + "\r\n\r\n", "http://h/dir/old?x");
+        ConnectionRequest r = received("HTTP/1.1 301 Moved\r\nLocation: " + QByteArray(location) + "\r\n\r\n",
+                                       "http://h/dir/old?x");
         EXPECT_TRUE(Http::GetWinsockResult(r)) << location;
         EXPECT_EQ(r.URL, url) << location;
     }

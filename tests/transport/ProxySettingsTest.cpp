@@ -2,8 +2,8 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "tests/support/TrevaTest.h"
+#include "tests/transport/FakeMainWindow.h"
 #include "tests/transport/HelpTopicRecorder.h"
-#include "transport/TrevaMainInterface.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -12,16 +12,6 @@
 #include <QTest>
 
 namespace {
-
-class DialogNameRecorder : public TrevaMainInterface {
-public:
-    bool OptionButton_InternetExplorer() const override { return false; }
-    void InitializeRAS() override {}
-    void SetFocusToControl(const QString&) override {}
-    void SetCurrentDialogName(const QString& name) override { currentDialogName = name; }
-
-    QString currentDialogName;
-};
 
 const char* const ProxyFields[] = {"Label_ProxyServer",   "TextBox_ProxyServer",  "Label_ProxyPort",
                                    "TextBox_ProxyPort",   "Label_ProxyUserName",  "TextBox_ProxyUserName",
@@ -61,7 +51,7 @@ protected:
         QTest::keyClicks(box, text);
     }
 
-    DialogNameRecorder mainWindow;
+    FakeMainWindow mainWindow;
 };
 
 TEST_F(ProxySettingsTest, FirstOpeningShowsEmptyDisabledFields) {

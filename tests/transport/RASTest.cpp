@@ -4,10 +4,10 @@
 #include "platform/OnlineState.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
+#include "tests/transport/FakeMainWindow.h"
 #include "tests/transport/HelpTopicRecorder.h"
 #include "transport/AvailableInternetConnections.h"
 #include "transport/ConnectionRequests.h"
-#include "transport/TrevaMainInterface.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -15,17 +15,6 @@
 #include <QTest>
 
 namespace {
-
-class RecordingMainWindow : public TrevaMainInterface {
-public:
-    bool OptionButton_InternetExplorer() const override { return false; }
-    void InitializeRAS() override { ++initializeCount; }
-    void SetFocusToControl(const QString&) override {}
-    void SetCurrentDialogName(const QString& name) override { currentDialogName = name; }
-
-    int initializeCount = 0;
-    QString currentDialogName;
-};
 
 const OnlineState::ConnectedState Offline{false, 0};
 const OnlineState::ConnectedState ViaLan{true, OnlineState::ViaLan};
@@ -69,7 +58,7 @@ protected:
 
     QStringList dialled;
     bool dialBringsOnline = true;
-    RecordingMainWindow mainWindow;
+    FakeMainWindow mainWindow;
 };
 
 TEST_F(RASTest, AlreadyOnlineReturnsAtOnceWithoutDialling) {

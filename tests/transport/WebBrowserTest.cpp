@@ -88,6 +88,7 @@ TEST_F(WebBrowserTest, DecodesByTheDeclaredCharset) {
     } cases[] = {
         {"text/html; charset=windows-1252", "<body>Caf\xe9 \x80</body>", "Caf\xc3\xa9 \xe2\x82\xac"},
         {"text/html; charset=\"ISO-8859-2\"", "<body>\xb1</body>", "\xc4\x85"},
+        {"text/html; charset=ISO-8859-1", "<body>\x80</body>", "\xe2\x82\xac"},
         {"text/html", "<meta http-equiv=Content-Type content=\"text/html; charset=koi8-r\"><body>\xc1</body>",
          "\xd0\xb0"},
         {"text/html", "<meta charset='utf-8'><body>\xc3\xa9</body>", "\xc3\xa9"},
