@@ -60,7 +60,10 @@ QWidget* activeOwner() {
 
 int showBox(const QString& text, int style, const QString& title) {
     const QList<ButtonAnswer> buttons = buttonsOf(style);
-    QMessageBox box(iconOf(style), title, text, QMessageBox::NoButton, activeOwner());
+    // Texts break their lines with CR ("{p}" in the text table); a label breaks only at LF.
+    QString shown = text;
+    shown.replace("\r\n", "\n").replace('\r', '\n');
+    QMessageBox box(iconOf(style), title, shown, QMessageBox::NoButton, activeOwner());
     // Prompts carry service replies, scraped pages and other members' texts: never render markup.
     box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> added;

@@ -77,8 +77,11 @@ bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& erro
         error = file.errorString();
         return false;
     }
-    // No indentation: element texts and mixed content come back exactly as they were.
-    const QByteArray content = doc.toByteArray(-1);
+    // No indentation: element texts and mixed content come back exactly as they were. A
+    // control character that a user pasted into a field would be written raw, and XML 1.0
+    // cannot read it back: the whole archive would fail to load at the next start. Such
+    // characters are stored in the escaped form the text decoder undoes for display.
+    const QByteArray content = DOM_XML_parser::EncodeInvalidXMLChars(doc.toString(-1)).toUtf8();
     // A short write (a full disk) shows only in the flush; committing without that test would
     // put a truncated file in place of the old one.
     if (file.write(content) != content.size() || !file.flush()) {

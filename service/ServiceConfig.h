@@ -4,11 +4,11 @@
 #include <QStringList>
 
 // Where the Treva service lives and the fixed values of its protocol. The host names are
-// placeholders of the service's own domain: every reply may name the real server and script
+// placeholders of the service's own domain (its web host is the transport's
+// `Internet::ServiceWebHost`): every reply may name the real server and script
 // (header "treva_server" and "treva_path"), and the program keeps what the last reply said.
 namespace ServiceConfig {
 
-inline const QString DefaultWebHost = QStringLiteral("www.morvane.example");
 inline const QString ServiceDomain = QStringLiteral("morvane.example");
 inline const QString DefaultScriptPath = QStringLiteral("xml/treva-request.php");
 

@@ -92,7 +92,7 @@ QString ServiceBaseURL(ServiceWindow& window) {
         const QString word = selector.toLower();
         QString host;
         if (word.isEmpty())
-            host = ServiceConfig::DefaultWebHost;
+            host = Internet::ServiceWebHost();
         else if (word == ServiceConfig::DeveloperEntry)
             host = ServiceConfig::DeveloperHost;
         else
@@ -102,7 +102,7 @@ QString ServiceBaseURL(ServiceWindow& window) {
     }
     QString& server = window.TrevaServerMember();
     if (server.isEmpty())
-        server = ServiceConfig::DefaultWebHost;
+        server = Internet::ServiceWebHost();
     if (path.isEmpty())
         path = ServiceConfig::DefaultScriptPath;
     return "http://" + server + "/" + path;
@@ -226,7 +226,7 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         const int answer = MessageBoxUnicode::MsgBoxW(message, 291, Title(TextElements::TitleQuestion));
         MessageBoxUnicode::SetMessageAnswer(qint16(answer));
         if (answer == MessageBoxUnicode::IdYes)
-            Internet::OpenURL("http://" + ServiceConfig::DefaultWebHost + "/?" +
+            Internet::OpenURL("http://" + Internet::ServiceWebHost() + "/?" +
                               ServiceConfig::RegistrationQuery);
         return;
     }

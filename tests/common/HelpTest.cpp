@@ -115,14 +115,14 @@ TEST_F(HelpTest, WithoutHelpFilesTheUserIsTold) {
         if (language == 0) {
             EXPECT_EQ(answer.title(), "Information");
             EXPECT_EQ(answer.text(),
-                      "Help files not found.\r\rPlease, re-install Treva.NET, or copy the Treva.NET "
+                      "Help files not found.\n\nPlease, re-install Treva.NET, or copy the Treva.NET "
                       "help files in the program directoy \"" +
                           programDir() + "\" !");
         } else {
             EXPECT_EQ(answer.title(), "Information");
             EXPECT_EQ(
                 answer.text(),
-                "Die Hilfe-Dateien konnten nicht gefunden werden.\r\rBitte installieren Sie Treva.NET neu!");
+                "Die Hilfe-Dateien konnten nicht gefunden werden.\n\nBitte installieren Sie Treva.NET neu!");
         }
     }
     EXPECT_TRUE(opened.empty());

@@ -350,7 +350,7 @@ TEST_F(LanguageFileTest, MissingFileResetsTheLanguageAndTellsTheUser) {
     EXPECT_EQ(answer.text(),
               "The language file \"Gone.lng\" does not exist in directory \"" +
                   TextElements::GetLanguageFilesDir() +
-                  "\".\r\rAs menu language \"English\" will be set. To choose another language go to "
+                  "\".\n\nAs menu language \"English\" will be set. To choose another language go to "
                   "the \"Settings\" tab.");
 }
 
@@ -391,7 +391,7 @@ TEST_F(LanguageFileTest, AFailedWriteIsReportedAndKeepsTheFormerFile) {
     EXPECT_FALSE(TextElements::WriteLanguageFile(0, blocked, table, header, 0));
     ASSERT_TRUE(answer.answered());
     EXPECT_EQ(answer.title(), "Error");
-    EXPECT_TRUE(answer.text().startsWith("OpenFileError\r\r"));
+    EXPECT_TRUE(answer.text().startsWith("OpenFileError\n\n"));
     EXPECT_TRUE(QFileInfo(blocked).isDir());
     EXPECT_EQ(readFile(path), utf16le("<<Dialogs>>\r\nButton_OK=Old\r\n"));
     EXPECT_EQ(QDir(TextElements::GetLanguageFilesDir()).entryList(QDir::Files), QStringList{"Kept.lng"});

@@ -223,9 +223,9 @@ TEST_F(LayoutTest, NumericInputIsCorrectedWithTheMessagesOfTheTextTable) {
     auto* box = add<QLineEdit>(&form, "TextBox_TimeOut", {0, 0, 80, 24});
     const QString invalid =
         "The value entered is not valid. The value must be bigger than 1, and smaller than "
-        "999.\r\rThe default value 60 will be set.";
+        "999.\n\nThe default value 60 will be set.";
     const QString small =
-        "The value entered is very small.\r\rIt is recommended to choose a value bigger than 30.";
+        "The value entered is very small.\n\nIt is recommended to choose a value bigger than 30.";
     const QString errorTitle = TextElements::GetMsgBoxTitle(TextElements::TitleError, 0);
     const struct {
         const char* typed;

@@ -112,7 +112,9 @@ TEST_F(MessageBoxUnicodeTest, ShowsTextLiterally) {
          q("<b>bold</b> &amp; <a href=\"http://127.0.0.1:9/\">link</a>")},
         {q("<html><body>Answer</body></html>"), q("<html><body>Answer</body></html>")},
         {42, q("42")},
-        {q("Ερώτηση 日本語\rline two"), q("Ερώτηση 日本語\rline two")},
+        // Paragraph breaks of the text table arrive as CR; the label breaks lines only at LF.
+        {q("Ερώτηση 日本語\rline two"), q("Ερώτηση 日本語\nline two")},
+        {q("one\r\rtwo\r\nthree"), q("one\n\ntwo\nthree")},
     };
     for (const auto& c : cases) {
         Qt::TextFormat labelFormat = Qt::AutoText;

@@ -194,9 +194,10 @@ TEST_F(ServiceRoundTrip, FailuresGiveTheirCodeAndMessage) {
         EXPECT_EQ(checked.icon, c.icon);
         if (c.code == 3) {
             EXPECT_TRUE(checked.text.startsWith(c.start)) << checked.text.toStdString();
-            EXPECT_TRUE(checked.text.endsWith("\r\r" + English(c.key)));
+            EXPECT_TRUE(checked.text.endsWith("\n\n" + ModalAnswer::asShown(English(c.key))));
         } else {
-            EXPECT_TRUE(checked.text.startsWith(English(c.key))) << checked.text.toStdString();
+            EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English(c.key))))
+                << checked.text.toStdString();
         }
         // The query holds the login: no message repeats it, in any spelling.
         const QString query = ConnectionRequests()[1].PostData.mid(12);
@@ -215,7 +216,7 @@ TEST_F(ServiceRoundTrip, ServiceMessageIsShownUnderTheQuestionTitle) {
 
     EXPECT_EQ(checked.code, 2);
     EXPECT_EQ(checked.title, TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, 0));
-    EXPECT_TRUE(checked.text.endsWith("\r\rMaintenance until <b>noon</b>."));
+    EXPECT_TRUE(checked.text.endsWith("\n\nMaintenance until <b>noon</b>."));
     EXPECT_EQ(checked.format, Qt::PlainText);
     EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText, "Maintenance until <b>noon</b>.");
 }
@@ -239,7 +240,7 @@ TEST_F(ServiceRoundTrip, WrongLoginGivesAuthenticationErrorOnTheSettingsPage) {
     ASSERT_TRUE(answer.answered());
     EXPECT_EQ(pageWhenAsked, TrevaMain::SettingsPage);
     EXPECT_EQ(main->MultiPage1->currentWidget()->objectName(), "Settings");
-    EXPECT_EQ(answer.text(), English("AuthenticationError"));
+    EXPECT_EQ(answer.text(), ModalAnswer::asShown(English("AuthenticationError")));
     EXPECT_EQ(MessageBoxUnicode::MessageAnswer(), MessageBoxUnicode::IdNo);
 }
 
@@ -252,7 +253,7 @@ TEST_F(ServiceRoundTrip, EmptyLoginAsksForItBeforeAnyTransport) {
 
     EXPECT_TRUE(reply.isNull());
     ASSERT_TRUE(answer.answered());
-    EXPECT_EQ(answer.text(), English("EnterLoginID"));
+    EXPECT_EQ(answer.text(), ModalAnswer::asShown(English("EnterLoginID")));
     EXPECT_EQ(service.requestCount(), 0);
     // The service record was added before the test and stays empty.
     EXPECT_EQ(ConnectionRequestsUpperBound(), 1);

@@ -86,6 +86,23 @@ TEST_F(LocalArchivesTest, SaveAndReloadKeepsTheContent) {
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files), QStringList({"NewQuestions.xml"}));
 }
 
+TEST_F(LocalArchivesTest, ControlCharactersInTextsDoNotMakeTheArchiveUnreadable) {
+    const QString path = Directories::GetDatabasePath("MyAnswers.xml");
+    QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+    const QString pasted = QString("line one") + QChar(0x0B) + "line two" + QChar(0x01);
+    DOM_XML_parser::SetXMLValue(doc, doc.documentElement(), "body/question/term",
+                                DOM_XML_parser::WriteElement, pasted);
+    QString error;
+
+    ASSERT_TRUE(LocalArchives::SaveArchive(doc, path, error)) << error.toStdString();
+
+    QDomDocument reloaded;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(path, reloaded), "");
+    const QString stored = DOM_XML_parser::GetXMLValue(reloaded.documentElement(), "body/question/term");
+    EXPECT_EQ(stored, "line one[_11_]line two[_1_]");
+    EXPECT_EQ(DOM_XML_parser::DecodeInvalidXMLChars(stored), pasted);
+}
+
 TEST_F(LocalArchivesTest, SkeletonWithoutPathHasTypeAndVersionOnly) {
     QDomDocument doc;
     QString error;

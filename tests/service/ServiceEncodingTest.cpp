@@ -3,6 +3,7 @@
 #include "service/ServiceConfig.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
+#include "transport/Internet.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ class ServiceBaseURL : public TrevaTest {};
 TEST_F(ServiceBaseURL, EmptyServerAndPathGetTheDefaults) {
     FakeWindow window;
     EXPECT_EQ(ServiceExchange::ServiceBaseURL(window), "http://www.morvane.example/xml/treva-request.php");
-    EXPECT_EQ(window.server, ServiceConfig::DefaultWebHost);
+    EXPECT_EQ(window.server, Internet::ServiceWebHost());
     EXPECT_EQ(window.path, "xml/treva-request.php");
 
     window.server = "127.0.0.1:8080";

@@ -41,6 +41,10 @@ public:
     QString text() const { return m_text; }
     Qt::TextFormat textFormat() const { return m_textFormat; }
 
+    // A text of the table as a message box shows it: the table breaks lines with CR, the box
+    // with LF.
+    static QString asShown(QString text) { return text.replace("\r\n", "\n").replace('\r', '\n'); }
+
     // Actions usable from inside an Action (for dialogs that open further boxes).
     static void clickButton(QWidget* modal, QMessageBox::StandardButton button);
     static void clickButton(QWidget* modal, const QString& buttonText);

@@ -148,7 +148,8 @@ TEST_F(ConnectingTest, TimeOutEndsRunWithMessage) {
     Connecting::Run(&mainWindow);
 
     ASSERT_TRUE(answer.answered());
-    EXPECT_EQ(answer.message->text(), TextElements::GetText(0, "Dialog_Connect", "TimeOut"));
+    EXPECT_EQ(answer.message->text(),
+              ModalAnswer::asShown(TextElements::GetText(0, "Dialog_Connect", "TimeOut")));
     EXPECT_EQ(answer.message->title(), TextElements::GetMsgBoxTitle(0, 0));
     EXPECT_TRUE(rec(1).Finished);
     EXPECT_TRUE(rec(1).Result.Incomplete);

@@ -1,0 +1,11 @@
+#include "mainwindow/TrevaMain.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Treva.NET");
+    TrevaMain window;
+    window.show();
+    return QApplication::exec();
+}
