@@ -45,6 +45,12 @@ double runMilliseconds() {
 }
 
 void fanOut(const std::vector<std::unique_ptr<LoopbackHttpServer>>& servers) {
+    // The first run of the process loads the socket and TLS libraries; it would make
+    // the slowest single fetch look slower than any fetch of a running program.
+    ResizeConnectionRequests(0);
+    addRecord(servers[0]->origin() + "/page", 1);
+    runMilliseconds();
+
     double slowestSingle = 0;
     for (int i = 0; i < Sites; ++i) {
         ResizeConnectionRequests(0);

@@ -1,5 +1,6 @@
-// Times the XML path layer on an archive-sized body of question records and sets each phase
-// beside the time Qt's DOM alone needs to parse the same file.
+// Times the XML path layer on an archive-sized body of question records, and the escaping of a
+// service reply before it is parsed, and sets each phase beside the time Qt's DOM alone needs to
+// parse the same file.
 
 #include "common/DOM_XML_parser.h"
 
@@ -108,8 +109,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A service reply of 1 MiB characters, a control character or reference every 4 KiB, as the
+    // service exchange escapes it before parsing.
+    QString reply = doc.toString(-1).left(1 << 20);
+    for (qsizetype at = 1000; at + 8 < reply.size(); at += 4096)
+        reply.replace(at, 8, (at / 4096) % 2 ? QStringLiteral("&#x1F;\x01 ") : QStringLiteral("a&#27;\x1b "));
+    qint64 encode = 0;
+    qsizetype encodedSize = 0;
+    for (int run = 0; run < 5; ++run) {
+        timer.restart();
+        encodedSize = EncodeInvalidXMLChars(reply).size();
+        const qint64 encodeTime = timer.nsecsElapsed();
+        encode = run == 0 ? encodeTime : std::min(encode, encodeTime);
+    }
+
     std::printf("%d question records, file %.1f KiB, checksum %lld\n", Records, QFile(path).size() / 1024.0,
-                checksum + walked);
+                checksum + walked + encodedSize);
     report("Qt DOM bare parse of the file", bareParse, bareParse);
     report("build via CreateXMLPath/SetXMLValue", build, bareParse);
     report("read term of each by \"question.k\"", readByNumber, bareParse);
@@ -118,5 +133,6 @@ int main(int argc, char** argv) {
     report("read term of each, walking siblings", readBySibling, bareParse);
     report("save (serialize + write)", save, bareParse);
     report("reload via LoadXMLFile", reload, bareParse);
+    report("EncodeInvalidXMLChars, 1 MiB reply", encode, bareParse);
     return 0;
 }

@@ -131,6 +131,39 @@ QString escapeOf(int code) {
     return QStringLiteral("[_") + QString::number(code) + QStringLiteral("_]");
 }
 
+// Length of the character reference at `pos` when it is "&#" N ";" or "&#x" H ";" for an escaped
+// code N written as the service writes it (decimal, or upper-case hexadecimal, no leading zeros),
+// with N in `code`; 0 when there is none. References written otherwise are ordinary text.
+qsizetype escapedReferenceAt(QStringView text, qsizetype pos, int& code) {
+    if (!text.mid(pos).startsWith(u"&#"))
+        return 0;
+    qsizetype i = pos + 2;
+    const bool hex = i < text.size() && text.at(i) == u'x';
+    if (hex)
+        ++i;
+    const qsizetype first = i;
+    int value = 0;
+    // Two digits name every escaped code; a third would make any number too large.
+    while (i < text.size() && i - first < 3) {
+        const char16_t c = text.at(i).unicode();
+        int digit = 0;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (hex && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            break;
+        value = value * (hex ? 16 : 10) + digit;
+        ++i;
+    }
+    const qsizetype digits = i - first;
+    if (digits == 0 || i >= text.size() || text.at(i) != u';' || (digits > 1 && text.at(first) == u'0') ||
+        !isEscapedCode(value))
+        return 0;
+    code = value;
+    return i + 1 - pos;
+}
+
 // ---- Paths ----
 
 struct Step {
@@ -419,14 +452,36 @@ QString EscapeCharCode(const QString& text, int charCode) {
     return result;
 }
 
+// One pass over the text. It gives what EscapeCharCode for every escaped code in turn and then the
+// removal of U+FFFE and U+FFFF give: the references and characters it replaces never overlap, and
+// an escape holds neither "&#" nor a control character, so no replacement makes another one.
 QString EncodeInvalidXMLChars(const QString& text) {
-    QString result = text;
-    for (int code = FirstEscaped; code <= LastEscaped; ++code) {
-        if (isEscapedCode(code))
-            result = EscapeCharCode(result, code);
+    const QStringView view(text);
+    QString result;
+    qsizetype copied = 0; // text before this index is in `result` or dropped
+    for (qsizetype i = 0; i < view.size();) {
+        const char16_t c = view.at(i).unicode();
+        int code = c;
+        qsizetype length = 0;
+        if (c == u'&')
+            length = escapedReferenceAt(view, i, code);
+        else if (isEscapedCode(c) || c == 0xFFFE || c == 0xFFFF)
+            length = 1;
+        if (length == 0) {
+            ++i;
+            continue;
+        }
+        if (result.isNull())
+            result.reserve(view.size() + 64);
+        result.append(view.mid(copied, i - copied));
+        if (c != 0xFFFE && c != 0xFFFF)
+            result.append(escapeOf(code));
+        i += length;
+        copied = i;
     }
-    result.remove(QChar(0xFFFE));
-    result.remove(QChar(0xFFFF));
+    if (copied == 0)
+        return text;
+    result.append(view.mid(copied));
     return result;
 }
 

@@ -63,17 +63,21 @@ std::optional<TypeLib> parseTypeLib(QByteArrayView block) {
     return lib;
 }
 
-TypeLib readTypeLib(const QString& libraryFile) {
+// nullopt with the reason in error when the file holds no readable type information.
+std::optional<TypeLib> readTypeLib(const QString& libraryFile, QString& error) {
     QFile file(libraryFile);
-    if (!file.open(QIODevice::ReadOnly))
-        throw TypeLibError("cannot read " + libraryFile.toStdString());
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("cannot read %1: %2").arg(libraryFile, file.errorString());
+        return std::nullopt;
+    }
     const QByteArray data = file.readAll();
     // The reader's own copy of the marker lies in every library that links it;
     // only a block that parses whole counts.
     for (qsizetype at = data.indexOf(TypeLibMarker); at >= 0; at = data.indexOf(TypeLibMarker, at + 1))
         if (auto lib = parseTypeLib(QByteArrayView(data).sliced(at)))
-            return *lib;
-    throw TypeLibError("no type information in " + libraryFile.toStdString());
+            return lib;
+    error = QStringLiteral("no type information in %1").arg(libraryFile);
+    return std::nullopt;
 }
 
 } // namespace
@@ -119,20 +123,29 @@ QString GetInprocServerPath(const QString& classId) {
                                    QString());
 }
 
-std::optional<QString> GetClassIdFromTypeLib(const QString& libraryFile, const QString& className) {
-    if (!QFileInfo(libraryFile).isFile())
+std::optional<QString> GetClassIdFromTypeLib(const QString& libraryFile, const QString& className,
+                                             QString* error) {
+    QString reason;
+    const auto result = [&]() -> std::optional<QString> {
+        if (!QFileInfo(libraryFile).isFile())
+            return std::nullopt;
+        const std::optional<TypeLib> lib = readTypeLib(libraryFile, reason);
+        if (!lib)
+            return std::nullopt;
+        if (className.isEmpty())
+            return lib->libraryId;
+        for (const auto& [name, id] : lib->classes)
+            if (name.toLower() == className.toLower())
+                return id;
         return std::nullopt;
-    const TypeLib lib = readTypeLib(libraryFile);
-    if (className.isEmpty())
-        return lib.libraryId;
-    for (const auto& [name, id] : lib.classes)
-        if (name.toLower() == className.toLower())
-            return id;
-    return std::nullopt;
+    }();
+    if (error)
+        *error = reason;
+    return result;
 }
 
-bool IsComponentRegistered(const QString& libraryFile, const QString& className) {
-    const auto classId = GetClassIdFromTypeLib(libraryFile, className);
+bool IsComponentRegistered(const QString& libraryFile, const QString& className, QString* error) {
+    const auto classId = GetClassIdFromTypeLib(libraryFile, className, error);
     if (!classId || classId->isEmpty())
         return false;
     const QString server = GetInprocServerPath(*classId);

@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 // The program's folders, the user's name for document headers, and the registration
 // of the add-in libraries as COM-style components.
@@ -24,17 +23,13 @@ QString GetUserDisplayName();
 // The default value of HKEY_CLASSES_ROOT\CLSID\<classId>\InprocServer32, or empty.
 QString GetInprocServerPath(const QString& classId);
 
-// A library file that holds no readable type information.
-class TypeLibError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The class id ("{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper case) of the class
 // named className (compared without case) in the type information of libraryFile, or
-// the library's own id when className is empty. nullopt when the file does not exist
-// or has no such class; throws TypeLibError when the file exists but holds no
-// readable type information.
+// the library's own id when className is empty. nullopt when the file does not exist,
+// has no such class, or exists but holds no readable type information. The callers
+// are dialog handlers that show an add-in's status or a failure message, so the last
+// case throws nothing: it sets *error (when given) to the reason, and a caller that
+// must tell it apart looks there. *error is cleared otherwise.
 //
 // The type information is read from the file without loading it. It is a text block
 // of lines separated by "\n", ended by a NUL byte or the end of the file:
@@ -49,11 +44,13 @@ public:
 //       "library {GUID}\n" "class TrevanetBar {GUID}\n";
 // A separate file holding only the block works as well. The first block in the file
 // that parses whole is the one read.
-std::optional<QString> GetClassIdFromTypeLib(const QString& libraryFile, const QString& className);
+std::optional<QString> GetClassIdFromTypeLib(const QString& libraryFile, const QString& className,
+                                             QString* error = nullptr);
 
 // True when the class of that library is registered with exactly libraryFile (paths
-// compared without case) as its in-process server, and that file exists. Throws
-// TypeLibError as GetClassIdFromTypeLib does.
-bool IsComponentRegistered(const QString& libraryFile, const QString& className);
+// compared without case) as its in-process server, and that file exists. A file
+// without readable type information is not registered; *error says so as in
+// GetClassIdFromTypeLib.
+bool IsComponentRegistered(const QString& libraryFile, const QString& className, QString* error = nullptr);
 
 } // namespace Directories

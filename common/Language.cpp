@@ -522,7 +522,6 @@ qint32 GetCodePageForLCID(qint32 lcid) {
     case 0x041A: // Croatian
     case 0x081A: // Serbian (Latin)
         return 1250;
-    case 0x0C1A: // Serbian (Cyrillic)
     case 0x082C: // Azeri (Cyrillic)
     case 0x0843: // Uzbek (Cyrillic)
         return 1251;
@@ -557,7 +556,9 @@ qint32 GetCodePageForLCID(qint32 lcid) {
         return 949;
     case 0x02: // Bulgarian
     case 0x19: // Russian
+    case 0x1A: // Serbian (Cyrillic)
     case 0x23: // Byelorussian
+    case 0x28: // Tajik
     case 0x2F: // Macedonian
     case 0x3F: // Kazakh
     case 0x40: // Kirghiz

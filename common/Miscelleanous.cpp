@@ -301,6 +301,8 @@ QString ValidateNumericInput(QLineEdit* control, int minimum, int maximum, int d
     const QString text = control->text();
     bool converted = false;
     double number = QLocale().toDouble(text, &converted);
+    // "nan" and "inf" read as numbers in the locale but are no whole number.
+    converted = converted && std::isfinite(number);
     if (!converted)
         number = leadingNumber(text);
     const qint32 value = roundToInt32(number);

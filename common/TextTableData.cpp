@@ -374,7 +374,7 @@ const Row Group6[] = {
     {"AlreadySentReview", "You have already sent a review.", "Sie haben bereits eine Begutachtung gesendet."},
     {"AlreadySentRebuttal", "You have already sent a rebuttal.{p}{p}Do you want to edit it?", "Sie haben bereits eine Erwiderung gesendet.{p}{p}Möchten Sie sie bearbeiten?"},
     {"AlreadyGraded", "One of the answers has already been graded.", "Eine der Antworten wurde bereits bewertet."},
-    {"DownloadInstFailed", "The installation file could not be downloaded completely ({v1} bytes are missing).{p}{p}Do you want to download it with your Internet browser?", "Die Installationsdatei konnte nicht vollständig heruntergeladen werden (es fehlen {v1} Bytes).{p}{p}Möchten Sie sie mit Ihrem Internet-Browser herunterladen?"},
+    {"DownloadInstFailed", "The download of the installation file has failed. {v1} Bytes are missing. If this has happened more than once, please contact Morvane and report the error.{p}{p}Do you want to download the update via the Internet Explorer?", "Das Herunterladen der Installationsdatei ist fehlgeschlagen. Es fehlen {v1} Bytes. Wenn dies schon öfter geschehen ist, wenden Sie sich bitte an Morvane und melden Sie den Fehler.{p}{p}Möchten Sie das Update mit dem Internet Explorer herunterladen?"},
     {"DownloadInstTryAgain", "The download of the installation file has failed.{p}{p}Please try again later.", "Das Herunterladen der Installationsdatei ist fehlgeschlagen.{p}{p}Bitte versuchen Sie es später erneut."},
     {"ViewSameQuestion", "The same term with same source and target languages is already present in your list of terms.{p}{p}Do you want to view this term now?", "Derselbe Begriff mit denselben Ausgangs- und Zielsprachen ist bereits in Ihrer Begriffsliste enthalten.{p}{p}Möchten Sie diesen Begriff jetzt anzeigen?"},
     {"ViewSameQuestionArchive", "The same term with same source and target languages is already present in your archive.{p}{p}Do you want to view this term now?", "Derselbe Begriff mit denselben Ausgangs- und Zielsprachen ist bereits in Ihrem Archiv enthalten.{p}{p}Möchten Sie diesen Begriff jetzt anzeigen?"},
@@ -511,7 +511,7 @@ const Row Group12[] = {
 };
 
 const Row Group13[] = {
-    {"LaunchingBrowser", "Launching the Internet browser...", "Der Internet-Browser wird gestartet..."},
+    {"LaunchingBrowser", "Launching the Internet Explorer...", "Der Internet Explorer wird gestartet..."},
     {"DownloadingFile", "Please wait! Downloading installation file...", "Bitte warten! Die Installationsdatei wird heruntergeladen..."},
 };
 

@@ -97,7 +97,8 @@ void SetCharsetDetector(CharsetDetector detector);
 // first. The encoding is the declared `charset` (a code page number or a charset
 // name), else the detector's candidate accepted above confidence 180, else the code
 // page of the language pair; a text written in UTF-8 ends up decoded as UTF-8. Never
-// throws: a text that cannot be converted comes back with only its escapes undone.
+// throws: without a usable encoding the text comes back with only its escapes undone,
+// and a declared code page that cannot be converted gives the empty text.
 QString DecodeText(const QString& firstLanguage, const QString& secondLanguage, const QString& text,
                    const QVariant& charset);
 QString DecodeText(const QString& firstLanguage, const QString& secondLanguage, const QByteArray& bytes,

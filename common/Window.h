@@ -7,9 +7,9 @@ class QWidget;
 // Finding the program's windows.
 namespace Window {
 
-// The first of the program's top-level windows (hidden and untitled ones included, in
-// the order they were created) whose title contains `titlePart`, compared without case;
-// nullptr when none does.
+// The first of the program's top-level windows (hidden and untitled ones included: those
+// shown at some time first, in the order they were first shown, then the others) whose
+// title contains `titlePart`, compared without case; nullptr when none does.
 QWidget* FindWindowByTitle(const QString& titlePart);
 
 // Kept for the mini browser, which calls it on activation. Does nothing: see Window.cpp.

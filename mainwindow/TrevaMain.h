@@ -16,21 +16,11 @@ class QListWidget;
 class QRadioButton;
 class QTabWidget;
 
-// The transport asks for the browser option by the name of its option button, a name that the
-// window gives to the button itself; this base answers the transport's question.
-class TrevaMainWindowBase : public ServiceWindow {
-public:
-    bool OptionButton_InternetExplorer() const final { return InternetExplorerSelected(); }
-
-protected:
-    virtual bool InternetExplorerSelected() const = 0;
-};
-
 // The main window: one instance per process. Besides its controls it holds the shared state
 // through which its own operations, the modules and every dialog work on the same data: the
 // loaded archive documents, the nodes that point into them, and a few values and flags.
 // Dialogs read these members and change the documents in place; they never copy or free them.
-class TrevaMain : public QWidget, public TrevaMainWindowBase {
+class TrevaMain : public QWidget, public ServiceWindow {
     Q_OBJECT
 
 public:
@@ -154,12 +144,12 @@ public:
     QString& TrevaPathMember() override { return TrevaPath; }
     void ShowSettingsPage() override;
     QWidget* OwnerWindow() override { return this; }
+    bool InternetExplorerSelected() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool InternetExplorerSelected() const override;
     void BuildControls();
 
     bool StartUpFinished = false;

@@ -150,6 +150,7 @@ void WebBrowser::Navigate(const QString& url, int flags, const QString& targetFr
     m_page.clear();
     m_hasDocument = false;
     m_rendered = false;
+    m_tooLarge = false;
     m_location = QUrl::fromUserInput(url);
 
     // Only web pages: the page text goes on to scrapers and windows, and local
@@ -176,6 +177,19 @@ void WebBrowser::Navigate(const QString& url, int flags, const QString& targetFr
     QNetworkAccessManager* network = Network();
     m_reply = postData.isEmpty() ? network->get(request) : network->post(request, postData);
     connect(m_reply.data(), &QNetworkReply::downloadProgress, this, &WebBrowser::ProgressChange);
+    // The page stays in memory until it is taken: one that is announced or arrives
+    // larger than the limit is given up at once.
+    const auto guard = [this] {
+        if (!m_reply)
+            return;
+        const qint64 announced = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced > MaxPageSize || m_reply->bytesAvailable() > MaxPageSize) {
+            m_tooLarge = true;
+            m_reply->abort();
+        }
+    };
+    connect(m_reply.data(), &QNetworkReply::metaDataChanged, this, guard);
+    connect(m_reply.data(), &QNetworkReply::readyRead, this, guard);
     connect(m_reply.data(), &QNetworkReply::finished, this, &WebBrowser::onFinished);
 }
 
@@ -211,7 +225,7 @@ void WebBrowser::onFinished() {
     m_location = reply->url();
     // A server's own error page is a page like any other; only a navigation that
     // got no answer at all leaves the browser without a document.
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !m_tooLarge;
     if (answered) {
         m_page =
             decodePage(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());

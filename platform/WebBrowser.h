@@ -30,6 +30,10 @@ class WebBrowser : public QWidget {
     Q_OBJECT
 
 public:
+    // The largest page kept; a larger one (announced or arriving) is abandoned as
+    // though no answer had come, so that a hostile server cannot exhaust memory.
+    static constexpr qint64 MaxPageSize = 64 * 1024 * 1024;
+
     explicit WebBrowser(QWidget* parent = nullptr);
     ~WebBrowser() override;
 
@@ -61,7 +65,7 @@ public:
     // The address of the page shown, after redirects.
     QUrl LocationURL() const;
     // False when nothing was loaded, or when the last navigation failed without
-    // any answer of the server.
+    // any answer of the server or with a page above MaxPageSize.
     bool HasDocument() const;
 
     // The loaded document, empty while none is there.
@@ -88,4 +92,5 @@ private:
     QString m_page;
     bool m_hasDocument = false;
     bool m_rendered = false;
+    bool m_tooLarge = false;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // Where the Treva service lives and the fixed values of its protocol. The host names are
 // placeholders of the service's own domain (its web host is the transport's
@@ -13,13 +12,11 @@ inline const QString ServiceDomain = QStringLiteral("morvane.example");
 inline const QString DefaultScriptPath = QStringLiteral("xml/treva-request.php");
 
 // The server selector of privileged members: "remote control" keeps the server of the last
-// reply; the production host's word, the developer entry and the test hosts' words follow.
+// reply, the developer entry selects the developer host, and any other word names a host of the
+// service's domain.
 inline const QString RemoteControlEntry = QStringLiteral("remote control");
 inline const QString DeveloperEntry = QStringLiteral("developer");
 inline const QString DeveloperHost = QStringLiteral("dev.morvane.example");
-inline const QStringList ServerSelectorEntries = {
-    RemoteControlEntry,     QStringLiteral("www"),     DeveloperEntry,          QStringLiteral("test"),
-    QStringLiteral("beta"), QStringLiteral("staging"), QStringLiteral("mirror")};
 
 // The query of the service's registration page, opened for visitors who are not members.
 inline const QString RegistrationQuery = QStringLiteral("sp=r");

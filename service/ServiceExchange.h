@@ -10,6 +10,11 @@ class QWidget;
 // What the service round trip needs of the main window besides what the transport needs.
 class ServiceWindow : public TrevaMainInterface {
 public:
+    // The transport asks for the browser option by the name of the option button, and the window's
+    // member of that name is the button itself: the window answers under another name.
+    bool OptionButton_InternetExplorer() const final { return InternetExplorerSelected(); }
+    virtual bool InternetExplorerSelected() const = 0;
+
     // The login name and password as typed on the settings page (`TextBox_MorvLoginID`,
     // `TextBox_Password`).
     virtual QString LoginNameText() const = 0;

@@ -42,8 +42,14 @@ constexpr qint32 ObjectErrorBase = -2147221504;
     }
 }
 
-[[noreturn]] void RaiseReadError(int result) {
-    Raise(result, "Reading gz file", "The gzread() call failed.");
+// The gzip routines report as zlib's gzip file reader does: gzopen() gives no handle,
+// or gzread() gives -1 whatever went wrong.
+[[noreturn]] void RaiseOpenError() {
+    Raise(0, "Loading gz file", "The gzopen() for read call failed.");
+}
+
+[[noreturn]] void RaiseReadError() {
+    Raise(-1, "Reading gz file", "The gzread() call failed.");
 }
 
 const Bytef* Bytes(const QByteArray& data) {
@@ -68,11 +74,11 @@ QByteArray TrimBlanks(const QByteArray& bytes) {
 // ignores what follows the last member when it is no further gzip data.
 QByteArray InflateGzipMembers(const QByteArray& body) {
     if (body.size() > static_cast<qsizetype>(std::numeric_limits<uInt>::max()))
-        RaiseReadError(Z_MEM_ERROR);
+        RaiseOpenError();
     z_stream stream{};
     // 16 + MAX_WBITS: gzip header and trailer, with the CRC and length checked.
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK)
-        RaiseReadError(Z_MEM_ERROR);
+        RaiseOpenError();
     stream.next_in = const_cast<Bytef*>(Bytes(body));
     stream.avail_in = static_cast<uInt>(body.size());
 
@@ -98,7 +104,7 @@ QByteArray InflateGzipMembers(const QByteArray& body) {
             status = Z_BUF_ERROR; // the body ends inside a member
         if (status != Z_OK) {
             inflateEnd(&stream);
-            RaiseReadError(status);
+            RaiseReadError();
         }
     }
     inflateEnd(&stream);

@@ -44,7 +44,7 @@ QByteArray UncompressString(const QByteArray& compressed);
 // Inflates an HTTP body sent with the content encoding "gzip" (several members in a
 // row included), without leading and trailing blanks. A body that is not gzip data is
 // taken as it is. Damaged or truncated data, or content beyond MaxUncompressedSize,
-// throw Error with the source "Reading gz file".
+// throw -2147221503 "Reading gz file" "The gzread() call failed.".
 QByteArray GunzipString(const QByteArray& body);
 
 } // namespace ZLib

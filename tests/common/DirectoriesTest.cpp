@@ -29,17 +29,6 @@ protected:
 
     QString file(const QString& name) const { return QDir(programDir()).filePath(name); }
 
-    static void write(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
-    static QByteArray read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-    }
-
     // A library file as the linker leaves it: code and data around the type
     // information, and, before it, the reader's own copy of the marker.
     QString writeLibrary(const QString& name) const {
@@ -56,7 +45,7 @@ protected:
         bytes += "\nclass Connect ";
         bytes += ConnectId;
         bytes += QByteArray("\n\0\x01\x02 more code", 14);
-        write(path, bytes);
+        writeFile(path, bytes);
         return path;
     }
 
@@ -107,18 +96,34 @@ TEST_F(DirectoriesTest, TypeInformationSurvivesTheLinker) {
               QString("{9A8B7C6D-5E4F-4A3B-8C2D-1E0F9A8B7C6D}"));
 }
 
-TEST_F(DirectoriesTest, FileWithoutTypeInformationIsAnError) {
+TEST_F(DirectoriesTest, FileWithoutTypeInformationIsReportedNotThrown) {
     const QByteArray contents[] = {
         "just bytes",
         "TREVANET-TYPELIB 1\n",
         "TREVANET-TYPELIB 1\nlibrary not-a-guid\n",
         QByteArray("TREVANET-TYPELIB 1\nlibrary {0D8A7E12-3C4B-4F6A-9E21-7B5C2D1A0F34}\nclass NoId\n"),
     };
+    const QString broken = file("broken.so");
     for (const QByteArray& bytes : contents) {
-        write(file("broken.so"), bytes);
-        EXPECT_THROW(Directories::GetClassIdFromTypeLib(file("broken.so"), "X"), Directories::TypeLibError)
-            << bytes.constData();
+        writeFile(broken, bytes);
+        QString error;
+        EXPECT_EQ(Directories::GetClassIdFromTypeLib(broken, "X", &error), std::nullopt) << bytes.constData();
+        EXPECT_TRUE(error.contains("broken.so")) << bytes.constData();
+        // The registration check of a dialog's status line gets a plain answer.
+        registerServer(LibraryId, broken);
+        error.clear();
+        EXPECT_FALSE(Directories::IsComponentRegistered(broken, "", &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(Directories::IsComponentRegistered(broken, ""));
     }
+    // A later good answer leaves no stale reason behind; a missing file is no error.
+    QString error = "stale";
+    EXPECT_EQ(Directories::GetClassIdFromTypeLib(writeLibrary("good.so"), "Connect", &error),
+              QString(ConnectId));
+    EXPECT_EQ(error, "");
+    error = "stale";
+    EXPECT_EQ(Directories::GetClassIdFromTypeLib(file("missing.so"), "Connect", &error), std::nullopt);
+    EXPECT_EQ(error, "");
 }
 
 TEST_F(DirectoriesTest, RegistrationMustNameExactlyThisFile) {
@@ -147,20 +152,20 @@ TEST_F(DirectoriesTest, KeepOldCopy) {
     FileOperations::KeepOldCopy(archive);
     EXPECT_FALSE(QFileInfo::exists(old));
 
-    write(archive, "first");
+    writeFile(archive, "first");
     FileOperations::KeepOldCopy(archive);
     EXPECT_FALSE(QFileInfo::exists(archive));
-    EXPECT_EQ(read(old), "first");
+    EXPECT_EQ(readFile(old), "first");
 
-    write(archive, "second");
+    writeFile(archive, "second");
     FileOperations::KeepOldCopy(archive);
-    EXPECT_EQ(read(old), "second");
+    EXPECT_EQ(readFile(old), "second");
 
     // An empty archive does not replace the older copy.
-    write(archive, "");
+    writeFile(archive, "");
     FileOperations::KeepOldCopy(archive);
-    EXPECT_EQ(read(archive), "");
-    EXPECT_EQ(read(old), "second");
+    EXPECT_EQ(readFile(archive), "");
+    EXPECT_EQ(readFile(old), "second");
 }
 
 } // namespace

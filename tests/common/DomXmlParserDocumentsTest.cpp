@@ -168,6 +168,65 @@ TEST_F(DomXmlDocuments, EncodesControlCharacters) {
     EXPECT_EQ(EscapeCharCode(q("&#5;") + QChar(5) + q("&#x5;&#6;"), 5), q("[_5_][_5_][_5_]&#6;"));
 }
 
+// The encoder works in one pass; it must give exactly what the escape of every code in turn,
+// followed by the removal of U+FFFE and U+FFFF, gives. Texts strung together from pieces that make
+// or break a reference (with a fixed seed, so every run checks the same texts) compare the two.
+TEST_F(DomXmlDocuments, EncodingInOnePassEqualsEscapingCodeByCode) {
+    // Reference-like runs in every spelling, with or without their ";", and single pieces: raw
+    // characters, the escape's brackets and parts of references.
+    const QStringList prefixes = {q("&#"), q("&#x"), q("&#X"), q("&")};
+    const QStringList digits = {q("0"),  q("1"),  q("2"),  q("7"),  q("9"),
+                                q("27"), q("31"), q("1F"), q("1f"), q("B")};
+    const QStringList pieces = {q("&"),    q("#"),    q("x"),        q(";"),       q("a"),
+                                q("[_"),   q("_]"),   q("\t\n\r"),   QChar(0),     QChar(1),
+                                QChar(27), QChar(31), QChar(0xFFFE), QChar(0xFFFF)};
+    const auto codeByCode = [](QString text) {
+        for (int code = 0; code <= 31; ++code) {
+            if (code != 9 && code != 10 && code != 13)
+                text = EscapeCharCode(text, code);
+        }
+        text.remove(QChar(0xFFFE));
+        text.remove(QChar(0xFFFF));
+        return text;
+    };
+    quint32 state = 12345;
+    const auto next = [&state](quint32 bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    int changed = 0;
+    for (int sample = 0; sample < 20000; ++sample) {
+        QString text;
+        const quint32 length = next(16);
+        for (quint32 i = 0; i < length; ++i) {
+            if (next(2) == 0) {
+                text += prefixes.at(next(quint32(prefixes.size())));
+                for (quint32 d = next(3); d > 0; --d)
+                    text += digits.at(next(quint32(digits.size())));
+                if (next(4) != 0)
+                    text += u';';
+            } else {
+                text += pieces.at(next(quint32(pieces.size())));
+            }
+        }
+        const QString expected = codeByCode(text);
+        ASSERT_EQ(EncodeInvalidXMLChars(text), expected) << sample;
+        // Escapes made from references, not from raw characters, so that both kinds are checked.
+        changed += expected.count(q("_]")) > text.count(q("_]")) + text.count(QChar(1)) +
+                                                 text.count(QChar(27)) + text.count(QChar(31)) +
+                                                 text.count(QChar(0));
+    }
+    EXPECT_GT(changed, 5000) << "the texts must hold references to replace";
+    for (int code = 0; code <= 40; ++code) {
+        const QString forms = QStringLiteral("&#%1;&#x%2;&#x%3;&#0%1;")
+                                  .arg(code)
+                                  .arg(code, 0, 16)
+                                  .arg(QString::number(code, 16).toUpper()) +
+                              QChar(code);
+        EXPECT_EQ(EncodeInvalidXMLChars(forms), codeByCode(forms)) << code;
+    }
+}
+
 TEST_F(DomXmlDocuments, DecodesEscapes) {
     const struct {
         QString text;

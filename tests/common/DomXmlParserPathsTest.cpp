@@ -91,6 +91,21 @@ TEST_F(DomXmlPaths, ReadsValuesByPath) {
     EXPECT_EQ(GetXMLValue(QDomNode(), q("body")), QString());
 }
 
+// Qt's DOM keeps attributes in a hash (whose order changes from run to run), not in document
+// order, so a `prop` answers to its `type` attribute wherever that stands; the program and the
+// service write `prop` elements with that one attribute. Without `type` a `prop` never matches.
+TEST_F(DomXmlPaths, PropAnswersToItsTypeAttribute) {
+    const QDomDocument doc =
+        load(R"(<r><prop>a</prop><prop name="term">b</prop><prop id="7" type="Term">c</prop>)"
+             R"(<PROP TYPE="term">d</PROP></r>)");
+    const QDomElement root = doc.documentElement();
+    EXPECT_EQ(GetXMLValue(root, q("term")), q("c"));
+    EXPECT_EQ(GetXMLValue(root, q("term.2")), q("d"));
+    EXPECT_EQ(GetXMLValue(root, q("term.3")), QString());
+    EXPECT_EQ(GetXMLValue(root, q("name")), QString()) << "attributes of a child are not read";
+    EXPECT_EQ(GetXMLValue(root, q("prop.4")), q("d")) << "a `prop` still answers to its own name";
+}
+
 TEST_F(DomXmlPaths, FindsNodesByPath) {
     const QDomDocument doc = load(ReadFixture);
     const QDomElement root = doc.documentElement();

@@ -224,9 +224,15 @@ TEST_F(LanguageTest, CodePagesOfLanguages) {
         qint32 lcid;
         qint32 codePage;
     } byId[] = {
-        {0x0404, 950},  {0x0C04, 950},  {0x1404, 950},  {0x0804, 936},  {0x1004, 936},  {0x0004, 936},
-        {0x0402, 1251}, {0x0427, 1257}, {0x0019, 1251}, {0x0007, 1252}, {0x07F8, 1252}, {0x07EC, 1252},
-        {0, 1252},      {0x081A, 1250}, {0x0C1A, 1251}, {0x042C, 1254}, {0x082C, 1251}, {0x0422, 21866},
+        // Where one primary language is written in two scripts (Croatian and Serbian, Azeri,
+        // Uzbek), each id gets its script's page; Cyrillic languages without a 3-letter code
+        // get 1251 too.
+        {0x0404, 950},  {0x0C04, 950},   {0x1404, 950},  {0x0804, 936},  {0x1004, 936},  {0x0004, 936},
+        {0x0402, 1251}, {0x0427, 1257},  {0x0019, 1251}, {0x0007, 1252}, {0x07F8, 1252}, {0x07EC, 1252},
+        {0, 1252},      {0x0422, 21866}, {0x0426, 1257}, {0x0425, 1257}, {0x0405, 1250}, {0x0418, 1250},
+        {0x041A, 1250}, {0x081A, 1250},  {0x0C1A, 1251}, {0x1C1A, 1251}, {0x042C, 1254}, {0x082C, 1251},
+        {0x0443, 1254}, {0x0843, 1251},  {0x043F, 1251}, {0x0440, 1251}, {0x0444, 1251}, {0x0450, 1251},
+        {0x0428, 1251},
     };
     for (const auto& c : byId)
         EXPECT_EQ(Language::GetCodePageForLCID(c.lcid), c.codePage) << std::hex << c.lcid;

@@ -232,10 +232,10 @@ TEST_F(LayoutTest, NumericInputIsCorrectedWithTheMessagesOfTheTextTable) {
         const char* expected;
         QString message;
     } cases[] = {
-        {"abc", "60", invalid}, {"", "60", invalid},   {"0", "1", {}},     {"12abc", "12", small},
-        {"5000", "999", {}},    {"45", "45", {}},      {"45.5", "46", {}}, {"44.5", "44", {}},
-        {"1,000", "999", {}},   {" 7 0 x", "70", {}},  {"-3", "1", {}},    {"99999999999", "999", {}},
-        {"2e2 kB", "200", {}},  {"3.7.1", "4", small},
+        {"abc", "60", invalid}, {"", "60", invalid},   {"0", "1", {}},         {"12abc", "12", small},
+        {"5000", "999", {}},    {"45", "45", {}},      {"45.5", "46", {}},     {"44.5", "44", {}},
+        {"1,000", "999", {}},   {" 7 0 x", "70", {}},  {"-3", "1", {}},        {"99999999999", "999", {}},
+        {"2e2 kB", "200", {}},  {"3.7.1", "4", small}, {"nan", "60", invalid}, {"-inf", "60", invalid},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -318,14 +318,14 @@ TEST_F(LayoutTest, WindowsAreFoundByAnyPartOfTheirTitle) {
     QWidget second;
     second.setWindowTitle("Second TREVA ALPHA window");
     QWidget hidden;
-    hidden.setWindowTitle("Hidden helper of i6");
+    hidden.setWindowTitle("Hidden helper window");
     first.show();
     second.show();
 
     EXPECT_EQ(Window::FindWindowByTitle("treva alpha - conn"), &first);
     EXPECT_EQ(Window::FindWindowByTitle("SECOND treva"), &second);
     EXPECT_EQ(Window::FindWindowByTitle("treva ALPHA"), &first); // both match: the earlier window
-    EXPECT_EQ(Window::FindWindowByTitle("helper of i6"), &hidden);
+    EXPECT_EQ(Window::FindWindowByTitle("HELPER win"), &hidden);
     EXPECT_EQ(Window::FindWindowByTitle("no window has this title"), nullptr);
     Window::RemoveSystemMenuEntry(); // nothing to remove, nothing changes
     EXPECT_EQ(first.windowTitle(), "Treva Alpha - Connecting to the service");

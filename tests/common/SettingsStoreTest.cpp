@@ -5,7 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 
 using Registry::Root;
 
@@ -45,10 +45,9 @@ protected:
 
     // Points the store at a folder that cannot be created.
     void makeStoreUnwritable() {
-        QFile plain(QDir(registryRoot()).filePath("plain"));
-        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
-        plain.close();
-        qputenv("TREVANET_REGISTRY", (plain.fileName() + "/registry").toLocal8Bit());
+        const QString plain = QDir(registryRoot()).filePath("plain");
+        writeFile(plain, "x");
+        qputenv("TREVANET_REGISTRY", (plain + "/registry").toLocal8Bit());
     }
 };
 
@@ -85,6 +84,13 @@ TEST_F(SettingsStoreTest, EveryTypeCodeWithItsFallbacks) {
         {8, nullptr, "", QString()},
         {8, nullptr, "remote control", QString("remote control")},
         {12, nullptr, "ignored", QString()},
+        {2, nullptr, "", i16(0)},
+        {4, nullptr, "1.5", 1.5f},
+        {5, nullptr, "", 0.0},
+        {6, nullptr, "2.5", 2.5},
+        {7, nullptr, "", dayZero},
+        {14, nullptr, "", 0.0},
+        {17, nullptr, "", u8(0)},
         // stored and empty reads like missing, except code 12
         {3, "", "7", qint32(7)},
         {11, "", "", false},
@@ -100,6 +106,10 @@ TEST_F(SettingsStoreTest, EveryTypeCodeWithItsFallbacks) {
         {4, "abc", "", 0.0f},
         {7, "abc", "", dayZero},
         {17, "abc", "30", u8(30)},
+        {2, "", "-7", i16(-7)},
+        {5, "abc", "0.25", 0.25},
+        {6, "", "", 0.0},
+        {14, "abc", "", 0.0},
         // conversions
         {2, "2.5", "", i16(2)},
         {2, "3.5", "", i16(4)},
@@ -301,12 +311,10 @@ TEST_F(SettingsStoreTest, AnAddinKeepsItsOwnStore) {
 }
 
 TEST_F(SettingsStoreTest, DamagedRegistryFileReadsAsDefaults) {
-    QFile file(QDir(registryRoot()).filePath("HKEY_CURRENT_USER.reg"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     const char damaged[] = "[Software\\Treva.net1\\General]\n\"SuccessMessage\"=sz:\"&\xff\xfe\n"
                            "\"Field\"=binary:zz\n\x00\x01garbage";
-    file.write(damaged, sizeof(damaged) - 1);
-    file.close();
+    writeFile(QDir(registryRoot()).filePath("HKEY_CURRENT_USER.reg"),
+              QByteArray(damaged, sizeof(damaged) - 1));
     Unicode::DetermineSavingMode(false);
     EXPECT_TRUE(Variables::GetSetting(11, "General", "SuccessMessage", "True").toBool());
     EXPECT_EQ(Variables::GetSetting(3, "General", "Field", "7"), QVariant(qint32(7)));

@@ -6,7 +6,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -17,11 +16,28 @@ class SystemdialogeTest : public TrevaTest {
 protected:
     QString touch(const QString& name) const {
         const QString path = QDir(programDir()).filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
+        writeFile(path, {});
         return path;
     }
 };
+
+// Runs the action on the modal dialog and makes sure the dialog is closed afterwards:
+// an action that fails half-way, or a key or click the dialog did not take, fails the
+// test instead of leaving exec() waiting for ever.
+ModalAnswer::Action closing(ModalAnswer::Action action) {
+    return [action](QWidget* modal) {
+        action(modal);
+        if (modal->isVisible()) {
+            ADD_FAILURE() << "the dialog is still open after the answer";
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+    };
+}
+
+void pressEscape(QWidget* modal) {
+    ModalAnswer::pressKey(modal, Qt::Key_Escape);
+}
 
 struct Seen {
     QStringList filters;
@@ -31,7 +47,7 @@ struct Seen {
 
 // Looks at the file dialog, then types text into its file name field and presses Enter.
 ModalAnswer::Action typeIntoFileDialog(Seen* seen, const QString& text) {
-    return [seen, text](QWidget* modal) {
+    return closing([seen, text](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
@@ -43,8 +59,12 @@ ModalAnswer::Action typeIntoFileDialog(Seen* seen, const QString& text) {
         seen->fileName = edit->text();
         // Set, not typed: typing opens the completer's popup, which would take the Enter.
         edit->setText(text);
+        // A question of the dialog's own (a missing file, replacing a file) would wait
+        // inside the key press.
+        ModalAnswer question(pressEscape);
         QTest::keyClick(edit, Qt::Key_Return);
-    };
+        EXPECT_FALSE(question.answered()) << "the dialog asked: " << question.text().toStdString();
+    });
 }
 
 TEST_F(SystemdialogeTest, OpenFileWithOneFilterReturnsTheChosenFile) {
@@ -89,21 +109,21 @@ TEST_F(SystemdialogeTest, SaveFileShowsTheDefaultNameAndAsksNothingForAnExisting
 
 TEST_F(SystemdialogeTest, CancelGivesEmptyResults) {
     {
-        ModalAnswer answer([](QWidget* modal) { ModalAnswer::pressKey(modal, Qt::Key_Escape); });
+        ModalAnswer answer(closing(pressEscape));
         EXPECT_EQ(Systemdialoge::OpenFile("", programDir()), "");
         EXPECT_TRUE(answer.answered());
     }
     {
-        ModalAnswer answer([](QWidget* modal) { ModalAnswer::pressKey(modal, Qt::Key_Escape); });
+        ModalAnswer answer(closing(pressEscape));
         EXPECT_EQ(Systemdialoge::SaveFile("name.lng"), "");
     }
     {
-        ModalAnswer answer([](QWidget* modal) { ModalAnswer::pressKey(modal, Qt::Key_Escape); });
+        ModalAnswer answer(closing(pressEscape));
         EXPECT_EQ(Systemdialoge::BrowseForFolder("Choose"), "");
         EXPECT_EQ(answer.title(), "Choose");
     }
     {
-        ModalAnswer answer([](QWidget* modal) { ModalAnswer::pressKey(modal, Qt::Key_Escape); });
+        ModalAnswer answer(closing(pressEscape));
         EXPECT_EQ(Systemdialoge::ShowColorDialog(0x00332211), 0x00332211u);
         EXPECT_TRUE(answer.answered());
     }
@@ -112,23 +132,23 @@ TEST_F(SystemdialogeTest, CancelGivesEmptyResults) {
 TEST_F(SystemdialogeTest, BrowseForFolderReturnsTheChosenFolder) {
     const QString folder = QDir(programDir()).filePath("Downloads");
     ASSERT_TRUE(QDir().mkpath(folder));
-    ModalAnswer answer([folder](QWidget* modal) {
+    ModalAnswer answer(closing([folder](QWidget* modal) {
         auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
         ASSERT_NE(edit, nullptr);
         edit->setText(folder);
         QTest::keyClick(edit, Qt::Key_Return);
-    });
+    }));
     EXPECT_EQ(Systemdialoge::VerzeichnisAuswählen(), folder);
     EXPECT_EQ(answer.title(), QString::fromUtf8("Bitte wählen Sie ein DirPath aus..."));
 }
 
 TEST_F(SystemdialogeTest, ColorDialogReturnsTheChosenColourAsBgr) {
-    ModalAnswer answer([](QWidget* modal) {
+    ModalAnswer answer(closing([](QWidget* modal) {
         auto* dialog = qobject_cast<QColorDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         dialog->setCurrentColor(QColor(0xAA, 0xBB, 0xCC));
         ModalAnswer::clickButton(modal, QMessageBox::Ok);
-    });
+    }));
     EXPECT_EQ(Systemdialoge::ShowColorDialog(0x00332211), 0x00CCBBAAu);
 }
 

@@ -71,7 +71,8 @@ TEST_F(TextDecodingTest, DeclaredCharsetDecides) {
     EXPECT_EQ(DecodeText("eng", "deu", byteText(Russian1251), 1251), q("Привет"));
     EXPECT_EQ(DecodeText("eng", "deu", byteText(Russian1251), "1251"), q("Привет"));
     EXPECT_EQ(DecodeText("", "", byteText(RussianKoi8), "KOI8-R"), q("Привет"));
-    EXPECT_EQ(DecodeText("", "", RussianKoi8, "koi8-r"), q("Привет")); // bytes as they were downloaded
+    EXPECT_EQ(DecodeText("", "", RussianKoi8, "koi8-r"), q("Привет"));     // bytes as they were downloaded
+    EXPECT_EQ(DecodeText("rus", "eng", byteText(Russian1251), 12345), ""); // no such code page
     EXPECT_EQ(detectorCalls, 0);
 }
 

@@ -162,6 +162,11 @@ TEST_F(TextElementsTest, QuotedEnglishTexts) {
         {"Dialog_MorvTreva", "Days", "Days"},
         {"Dialog_MorvTreva", "ViewHistory",
          "Do you want to view the last {v1} questions which were {v2} by the selected user?"},
+        {"Dialog_MorvTreva", "DownloadInstFailed",
+         "The download of the installation file has failed. {v1} Bytes are missing. If this has happened "
+         "more than once, please contact Morvane and report the error.{p}{p}Do you want to download the "
+         "update via the Internet Explorer?"},
+        {"Dialog_Messages", "LaunchingBrowser", "Launching the Internet Explorer..."},
         {"Dialog_InstallAddins", "OnlyWord2000",
          "Currently, the Word Add-in is only available for Word 2000 and Word XP. Sorry."},
         {"Dialog_LocalizeAdmin", "LanguageFiles", "Language files (*.lng)|*.lng"},
@@ -183,6 +188,23 @@ TEST_F(TextElementsTest, QuotedEnglishTexts) {
         expected.replace("{p}", "\r");
         EXPECT_EQ(TextElements::GetText(0, group, key), expected) << group << "/" << key;
     }
+}
+
+TEST_F(TextElementsTest, QuotedGermanTexts) {
+    const std::vector<std::tuple<const char*, const char*, QString>> cases = {
+        {"Dialog_MorvTreva", "Content", "Inhalt"},
+        {"Dialog_MorvTreva", "Agree", "Zustimmung"},
+        {"Dialog_MorvTreva", "MyTeams", "Meine Teams"},
+        {"Dialog_MorvTreva", "Encyclopdia", "Enzyklopdie"},
+        {"Dialog_MorvTreva", "Button_ViewLinkInBrowser", "Diesen Link im Internet browser anzeigen"},
+        {"Dialog_ShowContent", "Label_Engines", "Ressourcen:"},
+        {"Dialog_Messages", "LaunchingBrowser", "Der Internet Explorer wird gestartet..."},
+        {"Dialog_EditShortCut", "Label_OldShortcuts", "Alter Tastenkürzel:"},
+        {"KeyEvents", "OR", "ODER"},
+        {"KeyEvents", "Ctrl", "Strg"},
+    };
+    for (const auto& [group, key, text] : cases)
+        EXPECT_EQ(TextElements::GetText(1, group, key), text) << group << "/" << key;
 }
 
 TEST_F(TextElementsTest, HelpFilesMessageNamesTheProgramFolderInEnglishOnly) {

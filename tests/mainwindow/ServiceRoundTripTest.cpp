@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -284,7 +285,9 @@ TEST_F(ServiceRoundTrip, ScriptExtensionDecidesTheReplyForm) {
     for (const QString path : {"xml/treva-request.gzip", "xml/treva-request.xml"}) {
         SCOPED_TRACE(path.toStdString());
         main->TrevaPath = path;
-        service.setReply("send_version_info", "<user_id>4711</user_id>", QString());
+        // A plain XML reply is known by its "<?xml" before it could pass for a page or a script
+        // error, even with "error" among its first 100 characters.
+        service.setReply("send_version_info", "<last_error/><user_id>4711</user_id>", QString());
         const Checked checked = ExchangeAndCheck("send_version_info");
 
         EXPECT_EQ(checked.code, 0);
@@ -293,6 +296,38 @@ TEST_F(ServiceRoundTrip, ScriptExtensionDecidesTheReplyForm) {
             checked.reply.documentElement().firstChildElement("header").firstChildElement("user_id").text(),
             "4711");
     }
+}
+
+TEST_F(ServiceRoundTrip, UnloadingTheTransportDialogByNameEndsTheExchange) {
+    // The service takes the request and never answers: only closing the dialog ends the run.
+    server.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response hanging;
+        hanging.hang = true;
+        return hanging;
+    });
+    QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
+    ResizeConnectionRequests(0);
+    ASSERT_TRUE(main->PrepareMorvConnection(xml, QString(), true));
+    main->CurrentDialogName = "SearchParams";
+
+    QString dialog;
+    QString nameWhileRunning = "unset";
+    bool requestArrived = false;
+    ModalAnswer unload([&](QWidget* modal) {
+        dialog = modal->objectName();
+        requestArrived = QTest::qWaitFor([&] { return !server.requests().isEmpty(); });
+        nameWhileRunning = main->CurrentDialogName;
+        main->UnloadDialog("Connecting");
+    });
+    ASSERT_TRUE(main->Connect());
+
+    ASSERT_TRUE(unload.answered());
+    EXPECT_EQ(dialog, "Connecting");
+    EXPECT_TRUE(requestArrived);
+    // The transport dialog records no name, so that no message of an add-in closes it.
+    EXPECT_EQ(nameWhileRunning, "");
+    EXPECT_TRUE(ConnectionRequests()[1].Finished);
+    EXPECT_TRUE(ConnectionRequests()[1].Result.Response.isEmpty());
 }
 
 TEST_F(ServiceRoundTrip, WithEngineRecordsFailuresAreLeftToTheCaller) {

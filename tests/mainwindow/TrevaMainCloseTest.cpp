@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -79,6 +80,18 @@ TEST_F(TrevaMainClose, CloseBoxSavesToo) {
     EXPECT_TRUE(main->close());
     EXPECT_EQ(SavedMarker("NewQuestions.xml"), "NewQuestions.xml");
     EXPECT_TRUE(main->DOMNewQuestions.isNull());
+}
+
+TEST_F(TrevaMainClose, DeletedDatabasesFolderIsMadeAgain) {
+    ASSERT_TRUE(
+        QDir(QFileInfo(Directories::GetDatabasePath("MyQuestions.xml")).absolutePath()).removeRecursively());
+
+    EXPECT_TRUE(main->CloseDialog(false));
+
+    for (const auto& archive : LocalArchives::Archives())
+        EXPECT_EQ(SavedMarker(archive.fileName), archive.fileName);
+    // Without unloading, the window is left to its close request.
+    EXPECT_TRUE(main->isVisible());
 }
 
 TEST_F(TrevaMainClose, FailedSaveIsToldAndKeepsTheWindowOpenOnce) {

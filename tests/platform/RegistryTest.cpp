@@ -3,7 +3,6 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -17,12 +16,6 @@ class RegistryTest : public TrevaTest {
 protected:
     QString rootFile(const char* name) const {
         return QDir(registryRoot()).filePath(QString::fromLatin1(name));
-    }
-
-    static void writeFile(const QString& path, const QByteArray& bytes) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
     }
 };
 
@@ -69,9 +62,7 @@ TEST_F(RegistryTest, FileIsReadableText) {
     ASSERT_TRUE(key->SetValue("", Value::String(QString::fromUtf8("Gr\u00fc\u00dfe \"quoted\"\n"))));
     ASSERT_TRUE(key->SetValue("Flag", Value::Binary(QByteArray::fromHex("ff05"))));
     ASSERT_TRUE(key->SetValue("Count", Value::DWord(5)));
-    QFile file(rootFile("HKEY_CURRENT_USER.reg"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+    EXPECT_EQ(QString::fromUtf8(readFile(rootFile("HKEY_CURRENT_USER.reg"))),
               QString::fromUtf8("; Treva.NET registry: HKEY_CURRENT_USER\n"
                                 "\n[Software]\n"
                                 "\n[Software\\Treva.net1]\n"
@@ -136,9 +127,7 @@ TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
     EXPECT_EQ(key->Query("New")->text, "value");
     const QStringList kept = QDir(registryRoot()).entryList({"HKEY_CURRENT_USER.reg.damaged-*"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
-    QFile copy(QDir(registryRoot()).filePath(kept.first()));
-    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copy.readAll(), garbage);
+    EXPECT_EQ(readFile(QDir(registryRoot()).filePath(kept.first())), garbage);
 }
 
 TEST_F(RegistryTest, UnreadableFileIsNeverReplaced) {

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +40,29 @@ QDomDocument BigArchive() {
                                     DOM_XML_parser::WriteElement, "term number " + QString::number(i), 1);
     return doc;
 }
+
+// Folder permissions bind the superuser only without the capabilities that override them, and
+// CI runs as root: while an object of this lives, the thread works without them. It needs no
+// privilege, as the thread only lowers its effective set and raises it again afterwards.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        m_ok = syscall(SYS_capget, &m_header, m_saved) == 0;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH | 1u << CAP_FOWNER);
+        m_ok = m_ok && syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutPermissionOverride() { syscall(SYS_capset, &m_header, m_saved); }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+    bool ok() const { return m_ok; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_ok = false;
+};
 
 class LocalArchivesTest : public TrevaTest {};
 
@@ -90,17 +115,22 @@ TEST_F(LocalArchivesTest, ControlCharactersInTextsDoNotMakeTheArchiveUnreadable)
     const QString path = Directories::GetDatabasePath("MyAnswers.xml");
     QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
     const QString pasted = QString("line one") + QChar(0x0B) + "line two" + QChar(0x01);
-    DOM_XML_parser::SetXMLValue(doc, doc.documentElement(), "body/question/term",
-                                DOM_XML_parser::WriteElement, pasted);
+    const QDomElement question =
+        DOM_XML_parser::CreateXMLPath(doc, doc.documentElement(), "body/question", 0);
+    DOM_XML_parser::SetXMLValue(doc, question, "term", DOM_XML_parser::WriteElement, pasted);
+    DOM_XML_parser::SetXMLValue(doc, question, "asker_name", DOM_XML_parser::WriteAttribute, pasted);
     QString error;
 
     ASSERT_TRUE(LocalArchives::SaveArchive(doc, path, error)) << error.toStdString();
 
     QDomDocument reloaded;
     ASSERT_EQ(DOM_XML_parser::LoadXMLFile(path, reloaded), "");
-    const QString stored = DOM_XML_parser::GetXMLValue(reloaded.documentElement(), "body/question/term");
-    EXPECT_EQ(stored, "line one[_11_]line two[_1_]");
-    EXPECT_EQ(DOM_XML_parser::DecodeInvalidXMLChars(stored), pasted);
+    for (const char* field : {"body/question/term", "body/question/asker_name"}) {
+        SCOPED_TRACE(field);
+        const QString stored = DOM_XML_parser::GetXMLValue(reloaded.documentElement(), field);
+        EXPECT_EQ(stored, "line one[_11_]line two[_1_]");
+        EXPECT_EQ(DOM_XML_parser::DecodeInvalidXMLChars(stored), pasted);
+    }
 }
 
 TEST_F(LocalArchivesTest, SkeletonWithoutPathHasTypeAndVersionOnly) {
@@ -156,17 +186,21 @@ TEST_F(LocalArchivesTest, FailedWriteIsReportedAndTheOldFileStays) {
 }
 
 TEST_F(LocalArchivesTest, SaveIntoReadOnlyFolderIsReportedAndTheOldFileStays) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "folder permissions do not bind the superuser";
     const QString path = Directories::GetDatabasePath("MyAnswers.xml");
     QString error;
     ASSERT_TRUE(LocalArchives::SaveArchive(DOM_XML_parser::CreateXMLDocument("treva"), path, error));
     const QByteArray before = ReadAll(path);
     const QString folder = QFileInfo(path).absolutePath();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QFileDevice::Permissions writable = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
-    const bool ok = LocalArchives::SaveArchive(BigArchive(), path, error);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    bool ok = true;
+    {
+        const WithoutPermissionOverride asOrdinaryUser;
+        ASSERT_TRUE(asOrdinaryUser.ok());
+        ok = LocalArchives::SaveArchive(BigArchive(), path, error);
+    }
+    QFile::setPermissions(folder, writable);
 
     EXPECT_FALSE(ok);
     EXPECT_FALSE(error.isEmpty());

@@ -12,7 +12,7 @@ namespace {
 // The window as the round trip sees it, without widgets.
 class FakeWindow : public ServiceWindow {
 public:
-    bool OptionButton_InternetExplorer() const override { return false; }
+    bool InternetExplorerSelected() const override { return false; }
     void InitializeRAS() override {}
     void SetFocusToControl(const QString&) override {}
     void SetCurrentDialogName(const QString&) override {}

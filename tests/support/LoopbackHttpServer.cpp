@@ -2,6 +2,9 @@
 
 #include <QHostAddress>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -34,6 +37,27 @@ QByteArray reasonFor(int status) {
         return "Status";
     }
 }
+
+// A self-signed certificate for 127.0.0.1 (valid 2000 to 2099) and its key, made
+// for these tests alone.
+const char certificatePem[] = R"(-----BEGIN CERTIFICATE-----
+MIIBUDCB9qADAgECAhQGZs0PeJgUD2NwAYbDDGuLvGkUDzAKBggqhkjOPQQDAjAU
+MRIwEAYDVQQDDAkxMjcuMC4wLjEwIBcNMDAwMTAxMDAwMDAwWhgPMjA5OTEyMzEw
+MDAwMDBaMBQxEjAQBgNVBAMMCTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49
+AwEHA0IABAv8Fbbz0bRwRvyNllykGu33Xg0HtNYaewq5qQ22j7LEgbKfNs/P7M5z
+EH/ni3ShL44CV+nOnTaUMQS3y8ivz2ejJDAiMA8GA1UdEQQIMAaHBH8AAAEwDwYD
+VR0TAQH/BAUwAwEB/zAKBggqhkjOPQQDAgNJADBGAiEA75TQ60Q5qrILPxPlF5Ce
+J+HOlZjtZJ9P/dvSUJj4dBcCIQC6IawLCNDMIYXR4uxKeddG4r458/Kk3xTyOAoK
+TLOD5A==
+-----END CERTIFICATE-----
+)";
+
+const char keyPem[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgd13m8JE6IS65GQiw
+mmvm5pnAIeiYNz9cWnCosyrVzAihRANCAAQL/BW289G0cEb8jZZcpBrt914NB7TW
+GnsKuakNto+yxIGynzbPz+zOcxB/54t0oS+OAlfpzp02lDEEt8vIr89n
+-----END PRIVATE KEY-----
+)";
 
 // Parses a complete request from buffer; false while more bytes are needed.
 bool parseRequest(const QByteArray& buffer, LoopbackHttpServer::Request& request) {
@@ -95,12 +119,30 @@ bool LoopbackHttpServer::listen() {
     return m_server->listen(QHostAddress::LocalHost, 0);
 }
 
+bool LoopbackHttpServer::listenSecure() {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(certificate());
+    tls.setPrivateKey(QSslKey(QByteArray(keyPem), QSsl::Ec));
+    auto* server = new QSslServer(this);
+    server->setSslConfiguration(tls);
+    // A secure connection is ready for requests once its handshake is done.
+    connect(server, &QTcpServer::pendingConnectionAvailable, this, &LoopbackHttpServer::onNewConnection);
+    delete m_server;
+    m_server = server;
+    m_secure = true;
+    return listen();
+}
+
 quint16 LoopbackHttpServer::port() const {
     return m_server->serverPort();
 }
 
 QString LoopbackHttpServer::origin() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_secure ? "https" : "http").arg(port());
+}
+
+QSslCertificate LoopbackHttpServer::certificate() {
+    return QSslCertificate(QByteArray(certificatePem));
 }
 
 quint16 LoopbackHttpServer::refusedPort() {
@@ -208,6 +250,15 @@ void LoopbackHttpServer::onReadyRead(QTcpSocket* socket) {
     if (it == m_buffers.end())
         return;
     it.value() += socket->readAll();
+    // Bytes that cannot begin a request line (a TLS handshake sent to this plain
+    // server, say) get a 400 at once, as a real server's, instead of a wait for ever.
+    const char first = it.value().isEmpty() ? 'A' : it.value().front();
+    if (first < 'A' || first > 'Z') {
+        m_buffers.erase(it);
+        socket->write("HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     Request request;
     if (!parseRequest(it.value(), request))
         return;

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QSslCertificate;
 class QTcpServer;
 class QTcpSocket;
 
@@ -17,7 +18,8 @@ class QTcpSocket;
 // carries one request; the server reads it whole (header block and a Content-Length
 // body), asks the handler for the answer and writes it as scripted: status and
 // headers, a fixed, chunked or close-delimited body, gzip, a delay, a cut-off or
-// plain garbage, then closes the connection.
+// plain garbage, then closes the connection. Bytes that cannot begin a request (a
+// TLS handshake sent to the plain server) get a 400 at once.
 //
 // A role (a web site, the Treva service, a proxy that serves pages for any host) is a
 // handler: a function from the request to the answer. Requests in absolute form
@@ -80,9 +82,14 @@ public:
 
     // Listens on 127.0.0.1 at a port the system chooses. False when that fails.
     bool listen();
+    // Listens as listen() does, but speaks TLS with certificate(), which no client
+    // trusts unless it is told to.
+    bool listenSecure();
     quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>", or "https://…" for a secure server
     QString origin() const;
+    // The secure server's self-signed certificate, issued to 127.0.0.1.
+    static QSslCertificate certificate();
     // A port on 127.0.0.1 where nothing listens (connections are refused).
     static quint16 refusedPort();
 
@@ -115,6 +122,7 @@ private:
     void answer(QTcpSocket* socket, const Request& request);
 
     QTcpServer* m_server = nullptr;
+    bool m_secure = false;
     Handler m_handler;
     QHash<QString, Response> m_routes;
     QHash<QTcpSocket*, QByteArray> m_buffers;

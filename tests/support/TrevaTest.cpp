@@ -1,6 +1,7 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QDir>
+#include <QFile>
 
 void TrevaTest::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
@@ -18,6 +19,25 @@ void TrevaTest::TearDown() {
     qunsetenv("TREVANET_HOME");
 }
 
-QString TrevaTest::registryRoot() const { return m_dir.filePath("registry"); }
+QString TrevaTest::registryRoot() const {
+    return m_dir.filePath("registry");
+}
 
-QString TrevaTest::programDir() const { return m_dir.filePath("program"); }
+QString TrevaTest::programDir() const {
+    return m_dir.filePath("program");
+}
+
+void TrevaTest::writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "cannot write " << path.toStdString();
+}
+
+QByteArray TrevaTest::readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << path.toStdString();
+        return {};
+    }
+    return file.readAll();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLocale>
 #include <QString>
 #include <QTemporaryDir>
@@ -15,6 +16,11 @@ protected:
 
     QString registryRoot() const;
     QString programDir() const;
+
+    // Replaces the file's content; a file that cannot be written fails the test.
+    static void writeFile(const QString& path, const QByteArray& bytes);
+    // The file's content; a file that cannot be read fails the test and reads as empty.
+    static QByteArray readFile(const QString& path);
 
 private:
     QTemporaryDir m_dir;

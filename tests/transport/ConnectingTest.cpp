@@ -10,14 +10,49 @@
 #include "transport/Http.h"
 #include "transport/Internet.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressBar>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTest>
-
-#include <memory>
+#include <QTimer>
 
 namespace {
+
+// Answers every message box that opens while it lives with OK and keeps its title
+// and text. A box that no test expects (the time-out message of a run that should
+// have finished) thus fails the test instead of waiting for ever.
+class MessageBoxWatcher {
+public:
+    MessageBoxWatcher() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+
+    QStringList titles;
+    QStringList texts;
+
+private:
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (box != m_answered) {
+            m_answered = box;
+            titles << box->windowTitle();
+            texts << box->text();
+        }
+        ModalAnswer::clickButton(box, QMessageBox::Ok);
+    }
+
+    QTimer m_timer;
+    QPointer<QMessageBox> m_answered;
+};
 
 class ConnectingTest : public TrevaTest {
 protected:
@@ -30,8 +65,26 @@ protected:
     }
 
     void TearDown() override {
+        if (!expectTimeOut) {
+            EXPECT_TRUE(messages.texts.isEmpty())
+                << "unexpected message: " << messages.texts.join('|').toStdString();
+        }
         ResizeConnectionRequests(0);
         TrevaTest::TearDown();
+    }
+
+    // Lets the run end by a time-out of one second.
+    void timeOutAfterOneSecond() {
+        Variables::SaveSetting("Connection", "TimeOut", "1");
+        expectTimeOut = true;
+    }
+
+    // The run ended by the time-out, and the user was told so once.
+    void expectTimeOutMessage() const {
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_EQ(messages.texts[0],
+                  ModalAnswer::asShown(TextElements::GetText(0, "Dialog_Connect", "TimeOut")));
+        EXPECT_EQ(messages.titles[0], TextElements::GetMsgBoxTitle(0, 0));
     }
 
     ConnectionRequest& add(const QString& name, const QString& url) {
@@ -48,18 +101,8 @@ protected:
 
     FakeMainWindow mainWindow;
     LoopbackHttpServer server;
-};
-
-// The transport dialog is itself modal: this answers the first modal widget that opens
-// after it (the time-out message) with OK.
-struct TimeOutMessageAnswer {
-    TimeOutMessageAnswer()
-        : dialog([this](QWidget*) { message = std::make_unique<ModalAnswer>(QMessageBox::Ok); }) {}
-
-    bool answered() const { return message && message->answered(); }
-
-    std::unique_ptr<ModalAnswer> message;
-    ModalAnswer dialog;
+    MessageBoxWatcher messages;
+    bool expectTimeOut = false;
 };
 
 // Waits inside the running dialog until its first activation has started the run.
@@ -136,7 +179,7 @@ TEST_F(ConnectingTest, ProxyPortThatIsNoNumberFailsAtOnce) {
 }
 
 TEST_F(ConnectingTest, TimeOutEndsRunWithMessage) {
-    Variables::SaveSetting("Connection", "TimeOut", "1");
+    timeOutAfterOneSecond();
     LoopbackHttpServer::Response slow;
     slow.hang = true;
     server.route("/slow", slow);
@@ -144,13 +187,9 @@ TEST_F(ConnectingTest, TimeOutEndsRunWithMessage) {
     add("google", url("/slow"));
     add("leo", url("/fast"));
 
-    TimeOutMessageAnswer answer;
     Connecting::Run(&mainWindow);
 
-    ASSERT_TRUE(answer.answered());
-    EXPECT_EQ(answer.message->text(),
-              ModalAnswer::asShown(TextElements::GetText(0, "Dialog_Connect", "TimeOut")));
-    EXPECT_EQ(answer.message->title(), TextElements::GetMsgBoxTitle(0, 0));
+    expectTimeOutMessage();
     EXPECT_TRUE(rec(1).Finished);
     EXPECT_TRUE(rec(1).Result.Incomplete);
     EXPECT_TRUE(rec(1).Result.ErrorText.contains("12002"));
@@ -161,17 +200,16 @@ TEST_F(ConnectingTest, TimeOutEndsRunWithMessage) {
 }
 
 TEST_F(ConnectingTest, PartialBodyKeptWhenTimedOut) {
-    Variables::SaveSetting("Connection", "TimeOut", "1");
+    timeOutAfterOneSecond();
     LoopbackHttpServer::Response stalling;
     stalling.raw = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial";
     stalling.keepOpen = true;
     server.route("/stall", stalling);
     add("google", url("/stall"));
 
-    TimeOutMessageAnswer answer;
     Connecting::Run(&mainWindow);
 
-    EXPECT_TRUE(answer.answered());
+    expectTimeOutMessage();
     EXPECT_TRUE(rec(1).Finished);
     EXPECT_TRUE(rec(1).Result.Incomplete);
     EXPECT_EQ(rec(1).Result.Response, "partial");
@@ -303,21 +341,54 @@ TEST_F(ConnectingTest, ProxyRoleServesAnyHost) {
     EXPECT_EQ(server.requests()[0].raw, Http::RequestBytes(rec(1)));
 }
 
-TEST_F(ConnectingTest, SecureRecordNeverSpeaksPlainHttp) {
-    // The plain server never completes the TLS handshake; the run ends by the time-out.
-    Variables::SaveSetting("Connection", "TimeOut", "1");
+TEST_F(ConnectingTest, SecureRecordFailsAgainstPlainServer) {
+    // The TLS handshake meets a plain HTTP server: the record fails at once, without
+    // waiting for the time-out, and nothing goes over the wire in clear.
     server.route("/", LoopbackHttpServer::text("plain"));
     add("google", "https://127.0.0.1:" + QString::number(server.port()) + "/");
 
-    TimeOutMessageAnswer answer;
     Connecting::Run(&mainWindow);
 
-    EXPECT_TRUE(answer.answered());
-    EXPECT_EQ(server.connectionCount(), 1);
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(rec(1).Finished);
-    EXPECT_TRUE(rec(1).Result.ErrorText.startsWith("A connection error has occurred."));
+    EXPECT_TRUE(rec(1).Result.ErrorText.startsWith("A connection error has occurred."))
+        << rec(1).Result.ErrorText.toStdString();
     EXPECT_TRUE(rec(1).Result.Response.isEmpty());
+}
+
+TEST_F(ConnectingTest, SecureRecordRefusesAnUntrustedCertificate) {
+    LoopbackHttpServer secure;
+    ASSERT_TRUE(secure.listenSecure());
+    secure.route("/", LoopbackHttpServer::text("secret"));
+    add("google", secure.origin() + "/");
+
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(secure.requests().isEmpty());
+    EXPECT_TRUE(rec(1).Finished);
+    EXPECT_TRUE(rec(1).Result.ErrorText.contains("12175")) << rec(1).Result.ErrorText.toStdString();
+    EXPECT_TRUE(rec(1).Result.Response.isEmpty());
+}
+
+TEST_F(ConnectingTest, SecureRecordOverTrustedCertificate) {
+    LoopbackHttpServer secure;
+    ASSERT_TRUE(secure.listenSecure());
+    secure.route("/search", LoopbackHttpServer::text("secret page"));
+    add("google", secure.origin() + "/search?q=x");
+    // Trust the test certificate as if a known authority had issued it.
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(LoopbackHttpServer::certificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    Connecting::Run(&mainWindow);
+    QSslConfiguration::setDefaultConfiguration(before);
+
+    EXPECT_EQ(rec(1).Result.Response, "secret page");
+    EXPECT_TRUE(rec(1).Result.ErrorText.isEmpty()) << rec(1).Result.ErrorText.toStdString();
+    ASSERT_EQ(secure.requests().size(), 1);
+    EXPECT_EQ(secure.requests()[0].target, "/search?q=x");
+    EXPECT_EQ(secure.requests()[0].header("Host"), "127.0.0.1:" + QByteArray::number(secure.port()));
 }
 
 TEST_F(ConnectingTest, SecureRecordThroughProxyAsksForATunnel) {

@@ -156,6 +156,18 @@ TEST_F(WebBrowserTest, AServerErrorPageIsADocumentButNoAnswerIsNone) {
     EXPECT_TRUE(browser.BodyInnerHtml().isEmpty());
 }
 
+TEST_F(WebBrowserTest, APageAboveTheLimitIsAbandoned) {
+    Response huge;
+    huge.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+               QByteArray::number(WebBrowser::MaxPageSize + 1) + "\r\n\r\n<body>start of a page";
+    huge.keepOpen = true;
+    server.route("/huge", huge);
+    WebBrowser browser;
+    load(browser, url("/huge"));
+    EXPECT_FALSE(browser.HasDocument());
+    EXPECT_TRUE(browser.DocumentOuterHtml().isEmpty());
+}
+
 TEST_F(WebBrowserTest, OnlyWebAddressesAreLoaded) {
     for (const char* address :
          {"file:///etc/hostname", "data:text/html,<body>x</body>", "ftp://127.0.0.1/x"}) {

@@ -65,6 +65,8 @@ const ExpectedError CorruptData{-2147221501, "UncompressString", "Cannot uncompr
 const ExpectedError OutputTooSmall{-2147221499, "UncompressString",
                                    "Insufficient space in output buffer to uncompress string"};
 const ExpectedError TooLarge{-2147221500, "UncompressString", "Insufficient memory to uncompress string"};
+// gzread() gives -1 for any failure.
+const ExpectedError ReadingFailed{-2147221503, "Reading gz file", "The gzread() call failed."};
 
 TEST(ZLib, CompressedStringFormat) {
     // The service reads exactly this: length, ":", the stream of compress() at the default level.
@@ -166,31 +168,21 @@ TEST_F(GunzipTest, BadBodiesRaiseReadingError) {
     QByteArray damaged = body;
     damaged[20] = static_cast<char>(damaged[20] ^ 0xff);
 
-    const char* description = "The gzread() call failed.";
-    const struct {
-        QByteArray body;
-        ExpectedError error;
-    } cases[] = {
-        {wrongCrc, {-2147221501, "Reading gz file", description}},
-        {body.left(body.size() / 2), {-2147221499, "Reading gz file", description}},
-        {body.left(body.size() - 1), {-2147221499, "Reading gz file", description}},
-        {QByteArray("\x1f\x8b", 2), {-2147221499, "Reading gz file", description}},
+    const QByteArray cases[] = {
+        wrongCrc, damaged, body.left(body.size() / 2), body.left(body.size() - 1), QByteArray("\x1f\x8b", 2),
     };
-    for (const auto& c : cases)
-        ExpectError([&] { GunzipString(c.body); }, c.error);
-    // The damage may hit the header or the data; either way it is refused.
-    EXPECT_THROW(GunzipString(damaged), ZLib::Error);
+    for (const QByteArray& bad : cases)
+        ExpectError([&] { GunzipString(bad); }, ReadingFailed);
     EXPECT_TRUE(QDir(programDir()).isEmpty());
 }
 
 TEST_F(GunzipTest, ContentBeyondLimitIsRefused) {
     const QByteArray atLimit(ZLib::MaxUncompressedSize, '\0');
     EXPECT_EQ(GunzipString(Gzip(atLimit)).size(), ZLib::MaxUncompressedSize);
-    ExpectError([&] { GunzipString(Gzip(atLimit + 'x')); },
-                {-2147221500, "Reading gz file", "The gzread() call failed."});
+    ExpectError([&] { GunzipString(Gzip(atLimit + 'x')); }, ReadingFailed);
     // A bomb split over many members is caught as well.
     const QByteArray member = Gzip(QByteArray(ZLib::MaxUncompressedSize / 4, '\0'));
-    EXPECT_THROW(GunzipString(member.repeated(5)), ZLib::Error);
+    ExpectError([&] { GunzipString(member.repeated(5)); }, ReadingFailed);
 }
 
 } // namespace
