@@ -1,6 +1,5 @@
 #include "common/Help.h"
 
-#include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/HelpViewer.h"
 #include "tests/support/ModalAnswer.h"
@@ -24,7 +23,6 @@ class HelpTest : public TrevaTest {
 protected:
     void SetUp() override {
         TrevaTest::SetUp();
-        TextElements::ResetState();
         HelpViewer::SetViewer([this](const QString& file, int command, int data) {
             opened.push_back({file, command, data});
             return true;
@@ -32,7 +30,6 @@ protected:
     }
     void TearDown() override {
         HelpViewer::SetViewer({});
-        TextElements::ResetState();
         TrevaTest::TearDown();
     }
 

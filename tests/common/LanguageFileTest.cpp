@@ -32,12 +32,7 @@ class LanguageFileTest : public TrevaTest {
 protected:
     void SetUp() override {
         TrevaTest::SetUp();
-        TextElements::ResetState();
         ASSERT_TRUE(TextElements::EnsureLanguageFilesDir());
-    }
-    void TearDown() override {
-        TextElements::ResetState();
-        TrevaTest::TearDown();
     }
 
     QString languageFile(const QString& name) const {

@@ -17,12 +17,10 @@ class LanguageTest : public TrevaTest {
 protected:
     void SetUp() override {
         TrevaTest::SetUp();
-        TextElements::ResetState();
         Language::ResetLanguageTable();
     }
     void TearDown() override {
         Language::ResetLanguageTable();
-        TextElements::ResetState();
         TrevaTest::TearDown();
     }
 

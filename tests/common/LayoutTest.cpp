@@ -24,17 +24,7 @@
 
 namespace {
 
-class LayoutTest : public TrevaTest {
-protected:
-    void SetUp() override {
-        TrevaTest::SetUp();
-        TextElements::ResetState();
-    }
-    void TearDown() override {
-        TextElements::ResetState();
-        TrevaTest::TearDown();
-    }
-};
+class LayoutTest : public TrevaTest {};
 
 template <typename T> T* add(QWidget* parent, const char* name, QRect geometry) {
     auto* control = new T(parent);

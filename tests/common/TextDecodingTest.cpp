@@ -1,5 +1,4 @@
 #include "common/Language.h"
-#include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "tests/support/TrevaTest.h"
 
@@ -29,14 +28,12 @@ class TextDecodingTest : public TrevaTest {
 protected:
     void SetUp() override {
         TrevaTest::SetUp();
-        TextElements::ResetState();
         Language::ResetLanguageTable();
         Language::FillLanguageTable(1, 0, false);
     }
     void TearDown() override {
         Unicode::SetCharsetDetector({});
         Language::ResetLanguageTable();
-        TextElements::ResetState();
         TrevaTest::TearDown();
     }
 

@@ -11,17 +11,7 @@
 
 namespace {
 
-class TextElementsTest : public TrevaTest {
-protected:
-    void SetUp() override {
-        TrevaTest::SetUp();
-        TextElements::ResetState();
-    }
-    void TearDown() override {
-        TextElements::ResetState();
-        TrevaTest::TearDown();
-    }
-};
+class TextElementsTest : public TrevaTest {};
 
 // The 26 groups of the built-in content with their key counts, in fill order. A
 // mistyped, missing or extra key in the data shows up here.

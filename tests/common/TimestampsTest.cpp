@@ -6,17 +6,7 @@
 
 namespace {
 
-class TimestampsTest : public TrevaTest {
-protected:
-    void SetUp() override {
-        TrevaTest::SetUp();
-        TextElements::ResetState();
-    }
-    void TearDown() override {
-        TextElements::ResetState();
-        TrevaTest::TearDown();
-    }
-};
+class TimestampsTest : public TrevaTest {};
 
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);

@@ -1,5 +1,7 @@
 #include "tests/support/TrevaTest.h"
 
+#include "common/TextElements.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -11,9 +13,12 @@ void TrevaTest::SetUp() {
     qputenv("TREVANET_HOME", programDir().toLocal8Bit());
     m_savedLocale = QLocale();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // The text table follows the interface language of the settings just replaced.
+    TextElements::ResetState();
 }
 
 void TrevaTest::TearDown() {
+    TextElements::ResetState();
     QLocale::setDefault(m_savedLocale);
     qunsetenv("TREVANET_REGISTRY");
     qunsetenv("TREVANET_HOME");

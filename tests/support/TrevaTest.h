@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 // Base fixture: every test gets its own registry root and program folder in a
-// temporary directory and a fixed locale, so no test touches the user's settings
-// or depends on the machine it runs on.
+// temporary directory, a fixed locale and a fresh text table, so no test touches the
+// user's settings, depends on the machine it runs on or on the test before it.
 class TrevaTest : public ::testing::Test {
 protected:
     void SetUp() override;

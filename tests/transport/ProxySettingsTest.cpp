@@ -1,5 +1,4 @@
 #include "transport/ProxySettings.h"
-#include "common/TextElements.h"
 #include "common/Variables.h"
 #include "tests/support/TrevaTest.h"
 #include "tests/transport/FakeMainWindow.h"
@@ -19,11 +18,6 @@ const char* const ProxyFields[] = {"Label_ProxyServer",   "TextBox_ProxyServer",
 
 class ProxySettingsTest : public TrevaTest {
 protected:
-    void SetUp() override {
-        TrevaTest::SetUp();
-        TextElements::ResetState();
-    }
-
     // The stored text; "<none>" when nothing (or nothing but the empty text) is stored.
     static std::string setting(const QString& name) {
         return Variables::GetSetting(Variables::SettingText, "RAS", name, "<none>").toString().toStdString();

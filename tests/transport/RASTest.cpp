@@ -1,5 +1,4 @@
 #include "transport/RAS.h"
-#include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/OnlineState.h"
 #include "tests/support/ModalAnswer.h"
@@ -24,7 +23,6 @@ class RASTest : public TrevaTest {
 protected:
     void SetUp() override {
         TrevaTest::SetUp();
-        TextElements::ResetState();
         RAS::ResetState();
         OnlineState::Reset();
         // Offline unless a test says otherwise; the machine's own state never counts.

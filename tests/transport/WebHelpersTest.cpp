@@ -1,5 +1,4 @@
 #include "common/MessageBoxUnicode.h"
-#include "common/TextElements.h"
 #include "platform/DesktopServices.h"
 #include "platform/WebBrowser.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -18,7 +17,6 @@ class WebHelpersTest : public TrevaTest {
 protected:
     void SetUp() override {
         TrevaTest::SetUp();
-        TextElements::ResetState();
         MessageBoxUnicode::SetMessageAnswer(0);
         DesktopServices::SetUrlHandler([this](const QUrl& url) {
             opened << url.toString();
