@@ -229,11 +229,6 @@ void TrevaMain::InitializeRAS() {
     RAS::ListRASEntries(ListBox_AvailableRAS, RAS::StandardRASName());
 }
 
-void TrevaMain::SetFocusToControl(const QString& controlName) {
-    if (auto* control = findChild<QWidget*>(controlName))
-        control->setFocus();
-}
-
 void TrevaMain::SetCurrentDialogName(const QString& name) {
     CurrentDialogName = name;
 }

@@ -134,7 +134,6 @@ public:
 
     // ---- What the transport and the service exchange need of the window ----
     void InitializeRAS() override;
-    void SetFocusToControl(const QString& controlName) override;
     void SetCurrentDialogName(const QString& name) override;
     QString LoginNameText() const override;
     QString PasswordText() const override;

@@ -17,10 +17,6 @@ public:
     // settings section "RAS". Shows no message of its own.
     virtual void InitializeRAS() = 0;
 
-    // Gives the keyboard focus to the main window's control of that name (such as
-    // "CommandButton_Internet"); an unknown name is ignored.
-    virtual void SetFocusToControl(const QString& controlName) = 0;
-
     // Writes `CurrentDialogName`, the name of the dialog that is open, which the main
     // window unloads before it acts on a message from another program.
     virtual void SetCurrentDialogName(const QString& name) = 0;

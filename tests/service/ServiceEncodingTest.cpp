@@ -14,7 +14,6 @@ class FakeWindow : public ServiceWindow {
 public:
     bool InternetExplorerSelected() const override { return false; }
     void InitializeRAS() override {}
-    void SetFocusToControl(const QString&) override {}
     void SetCurrentDialogName(const QString&) override {}
     QString LoginNameText() const override { return "anna"; }
     QString PasswordText() const override { return "secret"; }

@@ -9,7 +9,6 @@ class FakeMainWindow : public TrevaMainInterface {
 public:
     bool OptionButton_InternetExplorer() const override { return browserOption; }
     void InitializeRAS() override { ++initializeCount; }
-    void SetFocusToControl(const QString& controlName) override { focusedControl = controlName; }
     void SetCurrentDialogName(const QString& name) override {
         currentDialogName = name;
         ++dialogNameWrites;
@@ -17,7 +16,6 @@ public:
 
     bool browserOption = false;
     int initializeCount = 0;
-    QString focusedControl;
     QString currentDialogName;
     int dialogNameWrites = 0;
 };
