@@ -1,9 +1,7 @@
 #include "transport/ProxySettings.h"
 
-#include "common/Help.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
-#include "platform/VirtualKeys.h"
 #include "transport/TrevaMainInterface.h"
 
 #include <QCheckBox>
@@ -17,7 +15,6 @@
 namespace {
 
 const QString Section = QStringLiteral("RAS");
-const QString HelpName = QStringLiteral("Dialog_ProxySettings");
 
 template <typename T> T* named(QWidget* parent, const char* name) {
     auto* widget = new T(parent);
@@ -28,7 +25,8 @@ template <typename T> T* named(QWidget* parent, const char* name) {
 } // namespace
 
 ProxySettings::ProxySettings(TrevaMainInterface* mainWindow, QWidget* parent)
-    : QDialog(parent), CheckBox_UseProxy(named<QCheckBox>(this, "CheckBox_UseProxy")),
+    : DialogBase(QStringLiteral("ProxySettings"), QStringLiteral("Dialog_ProxySettings"), mainWindow, parent),
+      CheckBox_UseProxy(named<QCheckBox>(this, "CheckBox_UseProxy")),
       Label_ProxyServer(named<QLabel>(this, "Label_ProxyServer")),
       TextBox_ProxyServer(named<QLineEdit>(this, "TextBox_ProxyServer")),
       Label_ProxyPort(named<QLabel>(this, "Label_ProxyPort")),
@@ -39,8 +37,7 @@ ProxySettings::ProxySettings(TrevaMainInterface* mainWindow, QWidget* parent)
       TextBox_ProxyPassword(named<QLineEdit>(this, "TextBox_ProxyPassword")),
       CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
       CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")), m_mainWindow(mainWindow) {
-    setObjectName(QStringLiteral("ProxySettings"));
+      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")) {
     // A password on the screen is a password anyone behind the user can read.
     TextBox_ProxyPassword->setEchoMode(QLineEdit::Password);
     CheckBox_UseProxy_Click();
@@ -66,10 +63,21 @@ ProxySettings::ProxySettings(TrevaMainInterface* mainWindow, QWidget* parent)
     connect(CommandButton_OK, &QPushButton::clicked, this, &ProxySettings::CommandButton_OK_Click);
     connect(CommandButton_Cancel, &QPushButton::clicked, this, &ProxySettings::CommandButton_Cancel_Click);
     connect(CommandButton_Help, &QPushButton::clicked, this, &ProxySettings::CommandButton_Help_Click);
-    VirtualKeys::ForwardKeyDowns(this, [this](int keyCode, int shift) {
-        CommonShortcuts(static_cast<qint16>(keyCode), static_cast<qint16>(shift));
-    });
 
+    const QString group = QStringLiteral("Dialog_MorvTreva");
+    const QString dialogs = QStringLiteral("Dialogs");
+    SetCaptionRows({
+        {this, group, QStringLiteral("Title_ProxySettings")},
+        {CheckBox_UseProxy, group, QStringLiteral("CheckBox_UseProxy")},
+        {Label_ProxyServer, group, QStringLiteral("Label_ProxyServer")},
+        {Label_ProxyPort, group, QStringLiteral("Label_ProxyPort")},
+        {Label_ProxyUserName, group, QStringLiteral("Label_ProxyUserName")},
+        {Label_ProxyPassword, group, QStringLiteral("Label_ProxyPassword")},
+        {CommandButton_OK, dialogs, QStringLiteral("Button_OK")},
+        {CommandButton_Cancel, dialogs, QStringLiteral("Button_Cancel")},
+        {CommandButton_Help, dialogs, QStringLiteral("Button_Help")},
+    });
+    FinishControls();
     UserForm_Initialize();
 }
 
@@ -89,30 +97,6 @@ void ProxySettings::UserForm_Initialize() {
     TextBox_ProxyPassword->setText(
         Variables::GetSetting(Variables::SettingText, Section, QStringLiteral("ProxyPassword"), QString())
             .toString());
-    int language = TextElements::CurrentMenuLanguage();
-    ChangeLang(language);
-}
-
-void ProxySettings::ChangeLang(int& language) {
-    const auto text = [language](const QString& group, const QString& key) {
-        return TextElements::GetText(language, group, key);
-    };
-    const QString group = QStringLiteral("Dialog_MorvTreva");
-    setWindowTitle(text(group, QStringLiteral("Title_ProxySettings")));
-    CheckBox_UseProxy->setText(text(group, QStringLiteral("CheckBox_UseProxy")));
-    Label_ProxyServer->setText(text(group, QStringLiteral("Label_ProxyServer")));
-    Label_ProxyPort->setText(text(group, QStringLiteral("Label_ProxyPort")));
-    Label_ProxyUserName->setText(text(group, QStringLiteral("Label_ProxyUserName")));
-    Label_ProxyPassword->setText(text(group, QStringLiteral("Label_ProxyPassword")));
-    CommandButton_OK->setText(text(QStringLiteral("Dialogs"), QStringLiteral("Button_OK")));
-    CommandButton_Cancel->setText(text(QStringLiteral("Dialogs"), QStringLiteral("Button_Cancel")));
-    CommandButton_Help->setText(text(QStringLiteral("Dialogs"), QStringLiteral("Button_Help")));
-}
-
-void ProxySettings::CommonShortcuts(qint16 keyCode, qint16 shift) {
-    Q_UNUSED(shift);
-    if (keyCode == VirtualKeys::F1)
-        CommandButton_Help_Click();
 }
 
 void ProxySettings::CheckBox_UseProxy_Click() {
@@ -137,18 +121,4 @@ void ProxySettings::CommandButton_OK_Click() {
 
 void ProxySettings::CommandButton_Cancel_Click() {
     reject();
-}
-
-void ProxySettings::CommandButton_Help_Click() {
-    Help::ShowHelpTopic(TextElements::CurrentMenuLanguage(), HelpName);
-}
-
-void ProxySettings::resizeEvent(QResizeEvent* event) {
-    QDialog::resizeEvent(event);
-    UserForm_Resize();
-}
-
-void ProxySettings::UserForm_Resize() {
-    if (m_mainWindow)
-        m_mainWindow->SetCurrentDialogName(QStringLiteral("ProxySettings"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "common/DialogBase.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,15 +11,12 @@ class TrevaMainInterface;
 // Edits the proxy through which the transport sends its requests: the five
 // settings UseProxy, ProxyServer, ProxyPort, ProxyUserName and ProxyPassword of
 // the section "RAS", stored only by OK.
-class ProxySettings : public QDialog {
+class ProxySettings : public DialogBase {
     Q_OBJECT
 
 public:
     // mainWindow (may be null) learns the name of the open dialog.
     explicit ProxySettings(TrevaMainInterface* mainWindow, QWidget* parent = nullptr);
-
-    void CommonShortcuts(qint16 keyCode, qint16 shift);
-    void ChangeLang(int& language);
 
     QCheckBox* CheckBox_UseProxy;
     QLabel* Label_ProxyServer;
@@ -38,14 +35,7 @@ private slots:
     void CheckBox_UseProxy_Click();
     void CommandButton_OK_Click();
     void CommandButton_Cancel_Click();
-    void CommandButton_Help_Click();
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void UserForm_Initialize();
-    void UserForm_Resize();
-
-    TrevaMainInterface* m_mainWindow;
 };

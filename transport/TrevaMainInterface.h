@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/DialogBase.h"
+
 #include <QString>
 
 // What the transport needs of the main window `TrevaMain`. The main window implements
 // it and passes itself to the transport's dialogs and helpers, which never reach for
 // the window themselves.
-class TrevaMainInterface {
+class TrevaMainInterface : public DialogHost {
 public:
     virtual ~TrevaMainInterface() = default;
 
@@ -16,8 +18,4 @@ public:
     // `TrevaMain.InitializeRAS`: refreshes the main window's dial-up controls from the
     // settings section "RAS". Shows no message of its own.
     virtual void InitializeRAS() = 0;
-
-    // Writes `CurrentDialogName`, the name of the dialog that is open, which the main
-    // window unloads before it acts on a message from another program.
-    virtual void SetCurrentDialogName(const QString& name) = 0;
 };

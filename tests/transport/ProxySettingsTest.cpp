@@ -2,7 +2,7 @@
 #include "common/Variables.h"
 #include "tests/support/TrevaTest.h"
 #include "tests/transport/FakeMainWindow.h"
-#include "tests/transport/HelpTopicRecorder.h"
+#include "tests/support/HelpTopicRecorder.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -4,7 +4,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 #include "tests/transport/FakeMainWindow.h"
-#include "tests/transport/HelpTopicRecorder.h"
+#include "tests/support/HelpTopicRecorder.h"
 #include "transport/AvailableInternetConnections.h"
 #include "transport/ConnectionRequests.h"
 

@@ -1,0 +1,96 @@
+#include "common/DialogBase.h"
+
+#include "common/Help.h"
+#include "common/TextElements.h"
+#include "platform/VirtualKeys.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimer>
+
+DialogBase::DialogBase(const QString& formName, const QString& helpName, DialogHost* host, QWidget* parent)
+    : QDialog(parent), m_host(host), m_helpName(helpName) {
+    setObjectName(formName);
+}
+
+int DialogBase::ShowModal() {
+    const int result = exec();
+    deleteLater();
+    return result;
+}
+
+void DialogBase::ChangeLang(int& language) {
+    for (const CaptionRow& row : m_captions)
+        SetCaption(row.Control, TextElements::GetText(language, row.Group, row.Key));
+}
+
+void DialogBase::CommonShortcuts(qint16 keyCode, qint16 shift) {
+    Q_UNUSED(shift);
+    if (keyCode == VirtualKeys::F1)
+        CommandButton_Help_Click();
+}
+
+void DialogBase::CommandButton_Help_Click() {
+    Help::ShowHelpTopic(TextElements::CurrentMenuLanguage(), m_helpName);
+}
+
+void DialogBase::AddCaptionRow(QWidget* control, const QString& group, const QString& key) {
+    m_captions.append({control, group, key});
+}
+
+void DialogBase::FinishControls() {
+    VirtualKeys::ForwardKeyDowns(this, [this](int keyCode, int shift) {
+        CommonShortcuts(static_cast<qint16>(keyCode), static_cast<qint16>(shift));
+    });
+    int language = TextElements::CurrentMenuLanguage();
+    ChangeLang(language);
+}
+
+void DialogBase::ReportActive() {
+    if (m_host != nullptr)
+        m_host->SetCurrentDialogName(objectName());
+}
+
+void DialogBase::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    ReportActive();
+    if (!m_activated) {
+        m_activated = true;
+        QTimer::singleShot(0, this, [this] { FirstActivation(); });
+    }
+}
+
+void DialogBase::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        ReportActive();
+}
+
+void DialogBase::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (isVisible())
+        ReportActive();
+}
+
+void SetCaption(QWidget* control, const QString& text) {
+    if (control == nullptr)
+        return;
+    if (control->isWindow()) {
+        control->setWindowTitle(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        // Captions are the program's texts, never markup.
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+    } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        group->setTitle(text);
+    } else if (auto* stack = qobject_cast<QStackedWidget*>(control->parentWidget())) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setTabText(tabs->indexOf(control), text);
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+// What every dialog needs of the main window: to learn which dialog is open, so that a
+// message from another program can close it first.
+class DialogHost {
+public:
+    virtual ~DialogHost() = default;
+    virtual void SetCurrentDialogName(const QString& name) = 0;
+};
+
+// One caption of a dialog: the text of `Key` in `Group` of the text table, given to
+// `Control` (the dialog itself takes it as its window title; a button or check box as its
+// text; a label as its plain text; a group box as its title; a tab page as its tab text).
+struct CaptionRow {
+    QWidget* Control = nullptr;
+    QString Group;
+    QString Key;
+};
+
+// What every dialog of the program does the same way. A dialog:
+//  - carries its form name as object name (the main window closes dialogs by that name);
+//  - reports its name to the main window when it is shown, activated or resized;
+//  - hands every key press in any of its controls to `CommonShortcuts` (F1 opens its help);
+//  - captions itself from its table of caption rows in `ChangeLang`;
+//  - runs the work of its first activation once, after it is first shown.
+// A subclass builds its controls, lists its caption rows, then calls `FinishControls()`.
+class DialogBase : public QDialog {
+    Q_OBJECT
+
+public:
+    // `helpName` is the help topic of the dialog ("Dialog_About"); `host` may be null.
+    DialogBase(const QString& formName, const QString& helpName, DialogHost* host, QWidget* parent = nullptr);
+
+    // Shows the dialog modally and deletes it once it has closed; for dialogs made with new.
+    int ShowModal();
+
+    // Applies every caption row in `language`; a subclass with captions of other kinds
+    // (composed texts, list headers) extends it and calls this first.
+    virtual void ChangeLang(int& language);
+    // The shared keys: F1 opens the dialog's help. A subclass with more keys extends it.
+    virtual void CommonShortcuts(qint16 keyCode, qint16 shift);
+    void CommandButton_Help_Click();
+
+    DialogHost* Host() const { return m_host; }
+    QString HelpName() const { return m_helpName; }
+
+protected:
+    void SetCaptionRows(QList<CaptionRow> rows) { m_captions = std::move(rows); }
+    void AddCaptionRow(QWidget* control, const QString& group, const QString& key);
+    // Forwards the key presses of every control that exists now to `CommonShortcuts` and
+    // captions the dialog in the interface language. Call once the controls are built.
+    void FinishControls();
+    // The work of the first activation. It runs from the event loop right after the first
+    // show, so it may close the dialog (a dialog closed while it is being shown would never
+    // leave exec()).
+    virtual void FirstActivation() {}
+    // Tells the main window that this dialog is the open one.
+    void ReportActive();
+
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    DialogHost* m_host;
+    QString m_helpName;
+    QList<CaptionRow> m_captions;
+    bool m_activated = false;
+};
+
+// Gives `text` to `control` as its caption, by the control's kind (see CaptionRow).
+void SetCaption(QWidget* control, const QString& text);

@@ -1,0 +1,119 @@
+#include "common/DialogBase.h"
+#include "common/TextElements.h"
+#include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+class RecordingHost : public DialogHost {
+public:
+    void SetCurrentDialogName(const QString& name) override { names << name; }
+    QStringList names;
+};
+
+// A dialog with one control of each kind a caption goes to.
+class SampleDialog : public DialogBase {
+public:
+    explicit SampleDialog(DialogHost* host, bool closeAtActivation = false)
+        : DialogBase("SampleDialog", "Dialog_About", host), m_closeAtActivation(closeAtActivation) {
+        auto* layout = new QVBoxLayout(this);
+        button = new QPushButton(this);
+        label = new QLabel(this);
+        group = new QGroupBox(this);
+        tabs = new QTabWidget(this);
+        page = new QWidget;
+        tabs->addTab(page, "x");
+        field = new QLineEdit(this);
+        for (QWidget* w : QList<QWidget*>{button, label, group, tabs, field})
+            layout->addWidget(w);
+        SetCaptionRows({{this, "Dialog_About", "Caption"},
+                        {button, "Dialogs", "Button_Cancel"},
+                        {label, "Dialog_About", "Label_Programmer"},
+                        {group, "Dialogs", "Options"},
+                        {page, "Dialogs", "Button_View"}});
+        FinishControls();
+    }
+
+    int activations = 0;
+    QPushButton* button;
+    QLabel* label;
+    QGroupBox* group;
+    QTabWidget* tabs;
+    QWidget* page;
+    QLineEdit* field;
+
+protected:
+    void FirstActivation() override {
+        ++activations;
+        if (m_closeAtActivation)
+            reject();
+    }
+
+private:
+    bool m_closeAtActivation;
+};
+
+using DialogBaseTest = TrevaTest;
+
+TEST_F(DialogBaseTest, CaptionRowsReachEveryKindOfControlInTheLanguageAsked) {
+    SampleDialog dialog(nullptr);
+    EXPECT_EQ(dialog.objectName(), "SampleDialog");
+    EXPECT_EQ(dialog.windowTitle(), "About");
+    EXPECT_EQ(dialog.button->text(), "Cancel");
+    EXPECT_EQ(dialog.label->text(), "Programmed by:");
+    EXPECT_EQ(dialog.label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(dialog.group->title(), "Options");
+    EXPECT_EQ(dialog.tabs->tabText(0), "View");
+
+    int german = 1;
+    dialog.ChangeLang(german);
+    EXPECT_EQ(dialog.windowTitle(), "Info");
+    EXPECT_EQ(dialog.button->text(), "Abbrechen");
+    EXPECT_EQ(dialog.label->text(), "Programmierer:");
+    EXPECT_EQ(dialog.group->title(), "Optionen");
+    EXPECT_EQ(dialog.tabs->tabText(0), "Ansicht");
+}
+
+TEST_F(DialogBaseTest, ShowingReportsTheFormNameAndFirstActivationRunsOnce) {
+    RecordingHost host;
+    SampleDialog dialog(&host);
+    dialog.show();
+    EXPECT_EQ(host.names.value(0), "SampleDialog");
+    QTest::qWait(20);
+    dialog.hide();
+    dialog.show();
+    QTest::qWait(20);
+    EXPECT_EQ(dialog.activations, 1);
+}
+
+TEST_F(DialogBaseTest, ClosingAtFirstActivationEndsTheModalLoop) {
+    auto* dialog = new SampleDialog(nullptr, true);
+    QPointer<SampleDialog> watch(dialog);
+    EXPECT_EQ(dialog->ShowModal(), QDialog::Rejected);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST_F(DialogBaseTest, F1InAnyControlOpensTheDialogsHelpTopic) {
+    HelpTopicRecorder help(programDir());
+    SampleDialog dialog(nullptr);
+    dialog.show();
+    dialog.activateWindow();
+    for (QWidget* control : QList<QWidget*>{dialog.field, dialog.button}) {
+        control->setFocus();
+        QTest::keyClick(control, Qt::Key_F1);
+        QTest::keyClick(control, Qt::Key_B);
+    }
+    EXPECT_EQ(help.contexts, QList<int>(2, 420));
+}
+
+} // namespace
