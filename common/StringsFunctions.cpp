@@ -340,4 +340,24 @@ QString CapitalizeFirst(const QString& text) {
     return text[0].toUpper() + text.mid(1);
 }
 
+QString FormatDigitGroups(qint64 number) {
+    if (number == 0)
+        return {};
+    // The magnitude as text; the lowest 64-bit number has no positive counterpart.
+    QString digits = QString::number(number);
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    if (negative)
+        digits.remove(0, 1);
+    const qsizetype n = digits.size();
+    QString grouped;
+    if (n <= 3)
+        grouped = digits;
+    else if (n <= 6)
+        grouped = digits.left(n - 3) + QLatin1Char(' ') + digits.right(3);
+    else
+        grouped =
+            digits.left(n - 6) + QLatin1Char(' ') + digits.mid(n - 6, 3) + QLatin1Char(' ') + digits.right(3);
+    return negative ? QLatin1Char('-') + grouped : grouped;
+}
+
 } // namespace StringsFunctions

@@ -80,4 +80,9 @@ QStringList SplitText(const QString& text, const QString& delimiter, int limit, 
 // The text with its first character in upper case.
 QString CapitalizeFirst(const QString& text);
 
+// The number in the pattern "### ### ###": its digits without leading zeros, a blank
+// between groups of three counted from the right, the digits beyond nine in the first
+// group ("1 234 567", "1234 567 890"); 0 gives the empty text.
+QString FormatDigitGroups(qint64 number);
+
 } // namespace StringsFunctions

@@ -510,4 +510,16 @@ QString FormatDateTimeISO(const QDateTime& date, const QDateTime& time) {
            timeOfDay.toString(QStringLiteral("hh:mm:ss"));
 }
 
+float SingleDayNumber(const QDateTime& moment) {
+    const double days = double(DateZero.date().daysTo(moment.date())) +
+                        double(moment.time().msecsSinceStartOfDay()) / (24.0 * 3600.0 * 1000.0);
+    return float(days);
+}
+
+QString FormatSingle(float number) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale.toString(double(number), 'g', 7);
+}
+
 } // namespace Variables

@@ -97,4 +97,17 @@ QString FormatServerDate(const QString& timestamp);
 // `date` is null or the zero date.
 QString FormatDateTimeISO(const QDateTime& date, const QDateTime& time);
 
+// ---- Day numbers ----
+
+// Moments that the settings keep ("RemindMeLaterTime", "QuesTimeStamps") are day numbers:
+// the days since 30 December 1899 with the time of day as fraction, in single precision
+// (about a quarter of an hour at present dates). The moment counts by its wall-clock date
+// and time of day.
+float SingleDayNumber(const QDateTime& moment);
+
+// A single-precision number as the settings keep it: the general number format of the
+// default QLocale, at most seven significant digits, the locale's decimal separator and no
+// group separator. GetSetting(SettingSingle, ...) reads it back.
+QString FormatSingle(float number);
+
 } // namespace Variables

@@ -10,7 +10,10 @@
 // is one human-readable file under the registry folder (TREVANET_REGISTRY, else
 // "Treva.NET/registry" in the user's config folder). Every call reads the file
 // afresh, because another process may have written it since; writes replace the
-// file atomically under a lock file, so two writers never lose each other's values.
+// file atomically under a lock file, so two writers never lose each other's values,
+// whether they are processes or threads of one process (an add-in library registering
+// itself on a worker thread writes through its own copy of this code). Reads need no
+// lock: they see the file before or after a write, never half of one.
 // Key and value names compare without regard to case and keep the case of their
 // first writer. The empty value name is the key's default value.
 namespace Registry {

@@ -230,3 +230,25 @@ TEST(StringsFunctions, CapitalizeFirst) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StringsFunctions, FormatDigitGroups) {
+    const struct {
+        qint64 number;
+        const char* expected;
+    } cases[] = {
+        {0, ""},
+        {7, "7"},
+        {999, "999"},
+        {1000, "1 000"},
+        {1234567, "1 234 567"},
+        {123456789, "123 456 789"},
+        {1234567890, "1234 567 890"}, // the pattern has three groups
+        {-1234, "-1 234"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SF::FormatDigitGroups(c.number), QString::fromLatin1(c.expected)) << c.number;
+}
+
+} // namespace

@@ -99,3 +99,42 @@ TEST_F(TimestampsTest, FormatServerDateShowsTheYearOnlyForOtherYears) {
 }
 
 } // namespace
+
+namespace {
+
+class DayNumbersTest : public TrevaTest {};
+
+TEST_F(DayNumbersTest, SingleDayNumberCountsDaysAndTheTimeOfDay) {
+    EXPECT_EQ(Variables::SingleDayNumber(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0f);
+    EXPECT_EQ(Variables::SingleDayNumber(QDateTime(QDate(1900, 1, 1), QTime(0, 0))), 2.0f);
+    EXPECT_EQ(Variables::SingleDayNumber(QDateTime(QDate(2003, 3, 24), QTime(12, 0))), 37704.5f);
+    EXPECT_EQ(Variables::SingleDayNumber(QDateTime(QDate(2024, 1, 1), QTime(18, 0))), 45292.75f);
+    // Single precision: 10:00 is 0.41666… of a day, kept to about a quarter of an hour.
+    EXPECT_EQ(Variables::SingleDayNumber(QDateTime(QDate(2024, 1, 1), QTime(10, 0))),
+              float(45292.0 + 10.0 / 24));
+}
+
+TEST_F(DayNumbersTest, FormatSingleWritesTheLocalesGeneralFormatAndReadsBack) {
+    const float morning = Variables::SingleDayNumber(QDateTime(QDate(2024, 1, 1), QTime(10, 0)));
+    const struct {
+        QLocale locale;
+        float number;
+        const char* expected;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 45292.75f, "45292.75"},
+        {QLocale(QLocale::German, QLocale::Germany), 45292.75f, "45292,75"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), morning, "45292.42"}, // seven digits
+        {QLocale(QLocale::English, QLocale::UnitedStates), 45292.0f, "45292"},   // no group separator
+        {QLocale(QLocale::German, QLocale::Germany), -0.5f, "-0,5"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        const QString text = Variables::FormatSingle(c.number);
+        EXPECT_EQ(text, QString::fromLatin1(c.expected));
+        Variables::SaveSetting("General", "Moment", text);
+        const QVariant back = Variables::GetSetting(Variables::SettingSingle, "General", "Moment", "0");
+        EXPECT_NEAR(back.toFloat(), c.number, 0.005f) << c.expected;
+    }
+}
+
+} // namespace

@@ -4,7 +4,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
+
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using Registry::Key;
 using Registry::Root;
@@ -108,6 +113,47 @@ TEST_F(RegistryTest, TwoProcessesWritingOneKeyKeepEveryValue) {
         EXPECT_EQ(key->Query(QString("A%1").arg(i)), Value::String(QString::number(i))) << i;
         EXPECT_EQ(key->Query(QString("B%1").arg(i)), Value::String(QString::number(i))) << i;
     }
+}
+
+// The registration worker of an add-in library writes from a thread of its own, through
+// the library's own copy of this code, while the program's thread may write too.
+TEST_F(RegistryTest, ThreadsWritingOneKeyKeepEveryValue) {
+    const int count = 20;
+    std::vector<std::thread> writers;
+    for (const char* prefix : {"A", "B", "C"})
+        writers.emplace_back([prefix] {
+            const auto key = Key::Create(Root::ClassesRoot, "CLSID\\Shared");
+            for (int i = 1; key && i <= count; ++i)
+                key->SetValue(QString::fromLatin1(prefix) + QString::number(i),
+                              Value::String(QString::number(i)));
+        });
+    for (std::thread& writer : writers)
+        writer.join();
+    const auto key = Key::Open(Root::ClassesRoot, "CLSID\\Shared");
+    ASSERT_TRUE(key);
+    for (const char* prefix : {"A", "B", "C"})
+        for (int i = 1; i <= count; ++i)
+            EXPECT_EQ(key->Query(QString::fromLatin1(prefix) + QString::number(i)),
+                      Value::String(QString::number(i)))
+                << prefix << i;
+}
+
+// The lock is a file, so it also holds between threads that share no other state: a
+// thread's write waits while another thread of the process holds the root's lock.
+TEST_F(RegistryTest, AWriteWaitsForTheLockHeldByAnotherThread) {
+    const auto key = Key::Create(Root::ClassesRoot, "CLSID\\Waiting");
+    ASSERT_TRUE(key);
+    QLockFile lock(rootFile("HKEY_CLASSES_ROOT.reg.lock"));
+    ASSERT_TRUE(lock.tryLock(1000));
+    std::atomic<bool> written = false;
+    std::thread writer([&] { written = key->SetValue("Late", Value::String("1")); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(key->Query("Late"));
+    lock.unlock();
+    writer.join();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(key->Query("Late"), Value::String("1"));
 }
 
 TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
