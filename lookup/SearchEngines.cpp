@@ -1,0 +1,109 @@
+#include "lookup/SearchEngines.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Unicode.h"
+#include "lookup/QuickSortMulti.h"
+#include "lookup/SearchSites.h"
+
+namespace SearchEngines {
+
+namespace {
+
+struct Engine {
+    const char* key;
+    Builder build;
+    Scraper scrape;
+};
+
+const Engine Engines[] = {
+    {"google", BuildGoogleURL, ParseGoogleResult},
+    {"yahoo", BuildYahooURL, ParseYahooResult},
+};
+
+const Engine* findEngine(const QString& engineName) {
+    const QString key = engineName.toLower();
+    for (const Engine& engine : Engines)
+        if (key == QLatin1String(engine.key))
+            return &engine;
+    return nullptr;
+}
+
+} // namespace
+
+QString BuildSearchEngineURL(const QString& engineName, const QString& term, const QString& sourceLang,
+                             const QString& targetLang) {
+    Q_UNUSED(targetLang);
+    const Engine* engine = findEngine(engineName);
+    if (!engine)
+        return QStringLiteral("0");
+    return engine->build(term, sourceLang);
+}
+
+QString ParseSearchEngineResult(QDomDocument doc, const QDomElement& questionNode, SearchHits& hits,
+                                const QString& engineName, const QString& url, const FetchedPage& page,
+                                const QString& sourceLang, const QString& targetLang, int maxScore) {
+    Q_UNUSED(targetLang);
+    const Engine* engine = findEngine(engineName);
+    if (!engine)
+        return QStringLiteral("0");
+    const QString key = QLatin1String(engine->key);
+    using namespace DOM_XML_parser;
+    const QDomElement node = CreateEngineResultNode(doc, questionNode, key);
+    SetXMLValue(doc, node, QStringLiteral("url"), WriteAttribute, url);
+    SetXMLValue(doc, node, QStringLiteral("no"), WriteAttribute, QStringLiteral("0"));
+    if (page.isEmpty())
+        return {};
+    const QList<SearchFunctions::HarvestedLink> links = engine->scrape(page, sourceLang);
+    SearchFunctions::MergeResultLinks(hits, key, links, maxScore);
+    SetXMLValue(doc, node, QStringLiteral("no"), WriteAttribute, QString::number(links.size()));
+    return links.isEmpty() ? QString() : QStringLiteral("1");
+}
+
+QDomElement CreateEngineResultNode(QDomDocument doc, const QDomElement& questionNode,
+                                   const QString& engineName) {
+    const QString base = QStringLiteral("search_results/internet_search/engines/");
+    QString name = engineName;
+    if (!DOM_XML_parser::GetXMLNode(questionNode, base + name).isNull())
+        name += QLatin1String("_2");
+    return DOM_XML_parser::CreateXMLPath(doc, questionNode, base + name, 1);
+}
+
+void StoreSearchHits(QDomDocument doc, const QDomElement& questionNode, SearchHits& hits,
+                     int searchQueryCount, bool restrictToMax, int maxNo) {
+    if (hits.isEmpty())
+        return;
+    if (searchQueryCount >= 2)
+        QuickSortMulti::QuickSortMulti(hits.data(), hits.size(), QuickSortMulti::CompareHitScores);
+    using namespace DOM_XML_parser;
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        const SearchHit& hit = hits[i];
+        const QDomElement result = CreateXMLPath(
+            doc, questionNode, QStringLiteral("search_results/internet_search/results/result"), 1);
+        SetXMLValue(doc, result, QStringLiteral("link"), WriteAttribute, hit.link);
+        SetXMLValue(doc, result, QStringLiteral("title"), WriteAttribute, hit.title);
+        SetXMLValue(doc, result, QStringLiteral("hits"), WriteAttribute, QString::number(hit.hits));
+        SetXMLValue(doc, result, QStringLiteral("engines"), WriteAttribute, hit.engines);
+        if (restrictToMax && i + 1 >= maxNo)
+            break;
+    }
+}
+
+QString OpenPage(const FetchedPage& page, const ResultLayout& layout, const QString& sourceLang) {
+    return page.opened(layout.charsetDefault, sourceLang, QString());
+}
+
+QList<SearchFunctions::HarvestedLink> HarvestPage(const QString& pageText, const ResultLayout& layout) {
+    return SearchFunctions::HarvestResultLinks(pageText, layout.marker1, layout.marker2, layout.cutAfter,
+                                               layout.cutBefore);
+}
+
+QString EncodeUtf8(const QString& term) {
+    return SearchFunctions::URLEncode(Unicode::ToUTF8(term));
+}
+
+QString EncodeSourceAnsi(const QString& term, const QString& sourceLang) {
+    const int codePage = Unicode::GetCodePageForLanguagePair(sourceLang, QString());
+    return SearchFunctions::URLEncode(Unicode::UnicodeToMultiByte(codePage, term));
+}
+
+} // namespace SearchEngines

@@ -1,0 +1,395 @@
+#include "lookup/SearchFunctions.h"
+
+#include "common/StringsFunctions.h"
+#include "common/Unicode.h"
+#include "common/XMLParser.h"
+
+#include <QHash>
+
+#include <array>
+
+namespace SearchFunctions {
+
+namespace {
+
+// The marker as given, then upper-cased, then lower-cased: the first form found wins.
+qsizetype findInThreeCases(const QString& text, const QString& marker, qsizetype from) {
+    qsizetype at = text.indexOf(marker, from);
+    if (at < 0)
+        at = text.indexOf(marker.toUpper(), from);
+    if (at < 0)
+        at = text.indexOf(marker.toLower(), from);
+    return at;
+}
+
+bool isHexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+int hexValue(QChar c) {
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    return (c.unicode() | 0x20) - u'a' + 10;
+}
+
+// The characters of the 256 bytes in the system code page.
+const QString& ansiCharacters() {
+    static const QString table = [] {
+        QByteArray bytes(256, Qt::Uninitialized);
+        for (int i = 0; i < 256; ++i)
+            bytes[i] = char(i);
+        return Unicode::AnsiToUnicode(bytes);
+    }();
+    return table;
+}
+
+bool isUnreserved(uchar b) {
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+           b == '.' || b == '_' || b == '~';
+}
+
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f';
+}
+
+// The value of the tag's href attribute: the name in any letter case, blanks around
+// "=", the value in double or single quotes or bare up to the next blank. Empty when
+// the tag has none.
+QString hrefValue(const QString& tag) {
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = tag.indexOf(QLatin1String("href"), from, Qt::CaseInsensitive);
+        if (at < 0)
+            return {};
+        from = at + 4;
+        // Only a whole attribute name counts, not the tail of another one ("data-href").
+        if (at > 0 && !isBlank(tag[at - 1]) && tag[at - 1] != u'"' && tag[at - 1] != u'\'')
+            continue;
+        qsizetype i = at + 4;
+        while (i < tag.size() && isBlank(tag[i]))
+            ++i;
+        if (i >= tag.size() || tag[i] != u'=')
+            continue;
+        ++i;
+        while (i < tag.size() && isBlank(tag[i]))
+            ++i;
+        if (i >= tag.size())
+            return {};
+        const QChar quote = tag[i];
+        if (quote == u'"' || quote == u'\'') {
+            const qsizetype close = tag.indexOf(quote, i + 1);
+            return close < 0 ? tag.mid(i + 1) : tag.mid(i + 1, close - i - 1);
+        }
+        qsizetype end = i;
+        while (end < tag.size() && !isBlank(tag[end]))
+            ++end;
+        return tag.mid(i, end - i);
+    }
+}
+
+// "scheme://" at the start of the link, the scheme in any letter case.
+bool hasScheme(const QString& link) {
+    const qsizetype colon = link.indexOf(QLatin1String("://"));
+    if (colon <= 0 || !link[0].isLetter() || link[0].unicode() > 0x7F)
+        return false;
+    for (qsizetype i = 1; i < colon; ++i) {
+        const QChar c = link[i];
+        const bool asciiAlnum = c.unicode() < 0x80 && c.isLetterOrNumber();
+        if (!asciiAlnum && c != u'+' && c != u'-' && c != u'.')
+            return false;
+    }
+    return true;
+}
+
+// What follows the host of a link: the part after the first "//", and of that the
+// part after the first "/"; empty when the link has no "/" after its "//".
+QString pathKey(const QString& link) {
+    const qsizetype slashes = link.indexOf(QLatin1String("//"));
+    if (slashes < 0)
+        return {};
+    const qsizetype slash = link.indexOf(u'/', slashes + 2);
+    return slash < 0 ? QString() : link.mid(slash + 1);
+}
+
+QString replaceLineBreaks(QString text, const QString& with) {
+    text.replace(QLatin1String("\r\n"), with);
+    text.replace(u'\r', with);
+    text.replace(u'\n', with);
+    return text;
+}
+
+} // namespace
+
+qsizetype FindEitherMarker(const QString& text, const QString& first, const QString& second, qsizetype from) {
+    for (const QString* marker : {&first, &second}) {
+        for (const QString& form : {*marker, marker->toUpper(), marker->toLower()}) {
+            const qsizetype at = text.indexOf(form, from);
+            if (at >= 0)
+                return at;
+        }
+    }
+    return -1;
+}
+
+QString CutSection(const QString& text, const QString& anchor, const QString& start, const QString& end) {
+    if (text.isEmpty())
+        return {};
+    const qsizetype anchorAt = findInThreeCases(text, anchor, 0);
+    if (anchorAt < 0)
+        return {};
+    if (start.isEmpty() || end.isEmpty())
+        return text.mid(anchorAt);
+    const qsizetype startAt = findInThreeCases(text, start, anchorAt);
+    if (startAt < 0)
+        return {};
+    const qsizetype endAt = findInThreeCases(text, end, startAt);
+    if (endAt <= startAt)
+        return {};
+    return text.mid(startAt, endAt - startAt + end.size());
+}
+
+QString GetCharsetParameter(const QString& tagText) {
+    qsizetype at = tagText.indexOf(QLatin1String("charset="));
+    if (at < 0)
+        at = tagText.indexOf(QLatin1String("CHARSET="));
+    if (at < 0)
+        return {};
+    const qsizetype valueAt = at + 8;
+    const qsizetype quote = tagText.indexOf(u'"', valueAt);
+    if (quote < 0)
+        return {};
+    return tagText.mid(valueAt, quote - valueAt).toLower();
+}
+
+QString GetPageCharset(const QString& page) {
+    qsizetype from = 0;
+    while (true) {
+        qsizetype tag = page.indexOf(QLatin1String("<META"), from);
+        if (tag < 0)
+            tag = page.indexOf(QLatin1String("<meta"), from);
+        if (tag < 0)
+            tag = page.indexOf(QLatin1String("<Meta"), from);
+        if (tag < 0)
+            return {};
+        const qsizetype close = page.indexOf(u'>', tag + 5);
+        if (close <= tag)
+            return {};
+        const QString charset = GetCharsetParameter(page.mid(tag, close - tag));
+        if (!charset.isEmpty())
+            return charset;
+        from = close;
+    }
+}
+
+QString RemoveSections(const QString& text, const QString& start, const QString& end) {
+    if (start.isEmpty())
+        return text;
+    qsizetype at = text.indexOf(start);
+    if (at < 0)
+        return text;
+    QString result;
+    result.reserve(text.size());
+    qsizetype kept = 0; // text before this index is copied or removed
+    while (at >= 0) {
+        const qsizetype endAt = text.indexOf(end, at + start.size());
+        if (endAt < 0)
+            break;
+        result += QStringView(text).mid(kept, at - kept);
+        kept = endAt + end.size();
+        at = text.indexOf(start, kept);
+    }
+    result += QStringView(text).mid(kept);
+    return result;
+}
+
+QString HtmlToXml(const QString& html) {
+    QString text = html;
+    text.replace(QLatin1String("<BR>"), QLatin1String("\r"));
+    text.replace(QLatin1String("<br>"), QLatin1String("\r"));
+    const auto removeTags = [&text](const char* marker) {
+        text = RemoveSections(text, QLatin1String(marker), QLatin1String(">"));
+    };
+    const auto removeText = [&text](const char* literal) { text.remove(QLatin1String(literal)); };
+    for (const auto& [upper, lower, upperClose, lowerClose] :
+         std::array<std::array<const char*, 4>, 6>{{{"<A", "<a", "</A>", "</a>"},
+                                                    {"<FONT", "<font", "</FONT>", "</font>"},
+                                                    {"<B", "<b", "</B>", "</b>"},
+                                                    {"<STRONG", "<strong", "</STRONG>", "</strong>"},
+                                                    {"<I", "<i", "</I>", "</i>"},
+                                                    {"<U", "<u", "</U>", "</u>"}}}) {
+        removeTags(upper);
+        removeTags(lower);
+        removeText(upperClose);
+        removeText(lowerClose);
+    }
+    for (const char* marker :
+         {"<BR",      "<br",      "<AREA",  "<area", "<BASE", "<base", "<BASEFONT", "<basefont", "<COL",
+          "<col",     "<FRAME",   "<frame", "<HR",   "<hr",   "<IMG",  "<img",      "<INPUT",    "<input",
+          "<ISINDEX", "<isindex", "<LINK",  "<link", "<META", "<meta", "<PARAM",    "<param"})
+        removeTags(marker);
+    return QLatin1String("<?xml version=\"1.0\"?><treva><body>") + text + QLatin1String("</body></treva>");
+}
+
+QString HexByte(int code) {
+    const QString hex = QString::number(uint(code), 16).toUpper();
+    return (code & ~0x0F) == 0 ? QLatin1Char('0') + hex : hex;
+}
+
+QString URLEncode(const QByteArray& bytes) {
+    static const char digits[] = "0123456789ABCDEF";
+    QString encoded;
+    encoded.reserve(bytes.size() * 3);
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        if (isUnreserved(b)) {
+            encoded += QLatin1Char(c);
+        } else {
+            encoded += QLatin1Char('%');
+            encoded += QLatin1Char(digits[b >> 4]);
+            encoded += QLatin1Char(digits[b & 0x0F]);
+        }
+    }
+    return encoded;
+}
+
+QString URLDecode(const QString& text) {
+    if (text.isEmpty())
+        return {};
+    QString plain = text;
+    plain.replace(u'+', u' ');
+    if (!plain.contains(u'%'))
+        return plain;
+    const QString& ansi = ansiCharacters();
+    QString decoded;
+    decoded.reserve(plain.size());
+    const qsizetype n = plain.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = plain[i];
+        if (c == u'%') {
+            if (i + 2 < n && isHexDigit(plain[i + 1]) && isHexDigit(plain[i + 2])) {
+                decoded += ansi[hexValue(plain[i + 1]) * 16 + hexValue(plain[i + 2])];
+                i += 2;
+                continue;
+            }
+            if (i + 2 == n && isHexDigit(plain[i + 1])) {
+                decoded += ansi[hexValue(plain[i + 1])];
+                i += 1;
+                continue;
+            }
+        }
+        decoded += c;
+    }
+    return decoded;
+}
+
+QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& marker1, const QString& marker2,
+                                        const QString& cutAfter, const QString& cutBefore) {
+    QList<HarvestedLink> links;
+    qsizetype marker = FindEitherMarker(page, marker1, marker2, 0);
+    while (marker >= 0) {
+        qsizetype open = page.indexOf(QLatin1String("<a "), marker);
+        const qsizetype openUpper = page.indexOf(QLatin1String("<A "), marker);
+        if (openUpper >= 0 && (open < 0 || openUpper < open))
+            open = openUpper;
+        if (open < 0)
+            break;
+        qsizetype close = page.indexOf(QLatin1String("</a>"), marker);
+        const qsizetype closeUpper = page.indexOf(QLatin1String("</A>"), marker);
+        if (closeUpper >= 0 && (close < 0 || closeUpper < close))
+            close = closeUpper;
+        if (close < 0)
+            break;
+        if (close > open) {
+            QString anchor = replaceLineBreaks(page.mid(open, close - open), QStringLiteral(" "));
+            anchor.replace(u'\t', u' ');
+            const qsizetype gt = anchor.indexOf(u'>');
+            if (gt >= 0) {
+                QString link = hrefValue(anchor.left(gt));
+                if (!link.isEmpty())
+                    link = URLDecode(XMLParser::DecodeEntities(link));
+                if (link.startsWith(u'"'))
+                    link.remove(0, 1);
+                if (link.endsWith(u'"'))
+                    link.chop(1);
+                if (!link.isEmpty()) {
+                    if (!cutAfter.isEmpty()) {
+                        const qsizetype at = link.indexOf(cutAfter);
+                        if (at >= 0)
+                            link = link.mid(at + cutAfter.size());
+                    }
+                    if (!cutBefore.isEmpty()) {
+                        const qsizetype at = link.indexOf(cutBefore);
+                        if (at > 0)
+                            link.truncate(at);
+                    }
+                    if (!hasScheme(link))
+                        link.prepend(QLatin1String("http://"));
+                    QString title = XMLParser::DecodeEntities(RemoveSections(anchor.mid(gt + 1), "<", ">"));
+                    title = replaceLineBreaks(title, QString());
+                    title.replace(u'\t', u' ');
+                    links.append({link, title});
+                }
+            }
+        }
+        marker = FindEitherMarker(page, marker1, marker2, close);
+    }
+    return links;
+}
+
+void MergeResultLinks(SearchHits& hits, const QString& engineKey, const QList<HarvestedLink>& links,
+                      int scoreStart) {
+    if (links.isEmpty())
+        return;
+    // The first hit with the link, and the first with the title and path; either may
+    // match, and the earlier one is the one merged into.
+    QHash<QString, qsizetype> byLink;
+    QHash<QPair<QString, QString>, qsizetype> byTitleAndPath;
+    byLink.reserve(hits.size() + links.size());
+    for (qsizetype i = hits.size() - 1; i >= 0; --i) {
+        // Walking backwards lets the earliest hit of a link overwrite later ones.
+        byLink.insert(hits[i].link, i);
+        const QString path = pathKey(hits[i].link);
+        if (!path.isEmpty())
+            byTitleAndPath.insert(qMakePair(hits[i].title, path), i);
+    }
+    const QString engine = StringsFunctions::CapitalizeFirst(engineKey);
+    int points = scoreStart + 1;
+    int position = 0;
+    for (const HarvestedLink& found : links) {
+        ++position;
+        if (points > 1)
+            --points;
+        const QString pair = engine + QLatin1Char(',') + QString::number(position);
+        qsizetype match = byLink.value(found.link, -1);
+        const QString path = pathKey(found.link);
+        if (!path.isEmpty()) {
+            const qsizetype byTitle = byTitleAndPath.value(qMakePair(found.title, path), -1);
+            if (byTitle >= 0 && (match < 0 || byTitle < match))
+                match = byTitle;
+        }
+        if (match >= 0) {
+            SearchHit& hit = hits[match];
+            hit.hits += 1;
+            hit.score += points;
+            hit.engines += QLatin1Char(';') + pair;
+        } else {
+            hits.append({found.link, found.title, 1, points, pair});
+            const qsizetype index = hits.size() - 1;
+            if (!byLink.contains(found.link))
+                byLink.insert(found.link, index);
+            const auto titleAndPath = qMakePair(found.title, path);
+            if (!path.isEmpty() && !byTitleAndPath.contains(titleAndPath))
+                byTitleAndPath.insert(titleAndPath, index);
+        }
+    }
+}
+
+int ExtractResultLinks(SearchHits& hits, const QString& engineKey, const QString& page,
+                       const QString& marker1, const QString& marker2, const QString& cutAfter,
+                       const QString& cutBefore, int scoreStart) {
+    const QList<HarvestedLink> links = HarvestResultLinks(page, marker1, marker2, cutAfter, cutBefore);
+    MergeResultLinks(hits, engineKey, links, scoreStart);
+    return int(links.size());
+}
+
+} // namespace SearchFunctions

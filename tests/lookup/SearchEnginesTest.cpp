@@ -1,0 +1,196 @@
+#include "lookup/SearchEngines.h"
+
+#include "tests/lookup/LookupFixtures.h"
+#include "tests/support/TrevaTest.h"
+
+namespace {
+
+using LookupFixtures::Question;
+using namespace SearchEngines;
+
+class SearchEnginesTest : public TrevaTest {};
+
+const QStringList EngineKeys = {"google", "yahoo"};
+
+FetchedPage fixture(const char* name) {
+    return FetchedPage::FromBytes(LookupFixtures::Page(name));
+}
+
+QStringList linksOf(const SearchHits& hits) {
+    QStringList links;
+    for (const SearchHit& hit : hits)
+        links << hit.link;
+    return links;
+}
+
+TEST_F(SearchEnginesTest, UnknownNamesAnswerZeroAndWriteNothing) {
+    Question q;
+    SearchHits hits;
+    EXPECT_EQ(BuildSearchEngineURL("excite", "Haus", "deu", ""), "0");
+    EXPECT_EQ(ParseSearchEngineResult(q.doc, q.node, hits, "excite", "u", fixture("search-google.html"),
+                                      "deu", "", 20),
+              "0");
+    EXPECT_TRUE(q.element("search_results").isNull());
+    EXPECT_TRUE(hits.isEmpty());
+}
+
+TEST_F(SearchEnginesTest, EveryKeyIsKnownInAnyLetterCase) {
+    for (const QString& key : EngineKeys) {
+        EXPECT_NE(BuildSearchEngineURL(key, "", "", ""), "0") << key.toStdString();
+        EXPECT_EQ(BuildSearchEngineURL(key.toUpper(), "x", "deu", ""),
+                  BuildSearchEngineURL(key, "x", "deu", ""));
+    }
+}
+
+TEST_F(SearchEnginesTest, QueryUrls) {
+    struct Case {
+        const char* engine;
+        QString term, source;
+        QString expected;
+    } cases[] = {
+        {"google", "Haus", "deu", "http://www.google.com/search?q=Haus&num=20&ie=UTF-8&hl=en&lr=lang_de"},
+        {"google", "Haus", "afr", "http://www.google.com/search?q=Haus&num=20&hl=en&ie=UTF-8"},
+        {"google", "Haus", "", "http://www.google.com/search?q=Haus&num=20&hl=en&ie=UTF-8"},
+        {"google", QString::fromUtf8("Straße"), "deu",
+         "http://www.google.com/search?q=Stra%C3%9Fe&num=20&ie=UTF-8&hl=en&lr=lang_de"},
+        {"google", "a&b#c+d", "eng",
+         "http://www.google.com/search?q=a%26b%23c%2Bd&num=20&ie=UTF-8&hl=en&lr=lang_en"},
+        {"google", "Haus", "chi", "http://www.google.com/search?q=Haus&num=20&ie=UTF-8&hl=en&lr=lang_zh-CN"},
+        {"google", "Haus", "heb", "http://www.google.com/search?q=Haus&num=20&ie=UTF-8&hl=en&lr=lang_iw"},
+        {"yahoo", "Haus", "deu", "http://search.yahoo.com/bin/search?va=Haus&vl=lang_de"},
+        {"yahoo", "Haus", ".cr", "http://search.yahoo.com/bin/search?va=Haus&vl=lang_hr"},
+        {"yahoo", "Haus", "...", "http://search.yahoo.com/bin/search?va=Haus&vl=lang_sr"},
+        {"yahoo", "Haus", "lat", "http://search.yahoo.com/bin/search?va=Haus"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildSearchEngineURL(c.engine, c.term, c.source, "eng"), c.expected)
+            << c.engine << " " << c.source.toStdString();
+}
+
+TEST_F(SearchEnginesTest, GooglePageMergesItsLinksAndRecordsTheQuery) {
+    Question q;
+    SearchHits hits;
+    EXPECT_EQ(ParseSearchEngineResult(q.doc, q.node, hits, "Google", "http://www.google.com/search?q=Haus",
+                                      fixture("search-google.html"), "deu", "eng", 20),
+              "1");
+    const QDomElement engine = q.element("search_results/internet_search/engines/google");
+    ASSERT_FALSE(engine.isNull());
+    EXPECT_EQ(engine.attribute("url"), "http://www.google.com/search?q=Haus");
+    EXPECT_EQ(engine.attribute("no"), "3");
+    ASSERT_EQ(hits.size(), 2);
+    EXPECT_EQ(hits[0].link, "http://www.haus.example/");
+    EXPECT_EQ(hits[0].title, "Das Haus am See");
+    EXPECT_EQ(hits[0].hits, 2);
+    EXPECT_EQ(hits[0].score, 20 + 18);
+    EXPECT_EQ(hits[0].engines, "Google,1;Google,3");
+    // UTF-8 without a META charset, decoded once; the unquoted href with its entity.
+    EXPECT_EQ(hits[1].link, QString::fromUtf8("http://www.häuser.example/liste?a=1&b=2"));
+    EXPECT_EQ(hits[1].title, QString::fromUtf8("Häuser & Wohnungen"));
+}
+
+TEST_F(SearchEnginesTest, YahooUnwrapsItsClickCounterAndMergesWithGoogle) {
+    Question q;
+    SearchHits hits;
+    ParseSearchEngineResult(q.doc, q.node, hits, "google", "u1", fixture("search-google.html"), "deu", "eng",
+                            20);
+    EXPECT_EQ(ParseSearchEngineResult(q.doc, q.node, hits, "yahoo", "u2", fixture("search-yahoo.html"), "deu",
+                                      "eng", 20),
+              "1");
+    EXPECT_EQ(linksOf(hits), (QStringList{"http://www.haus.example/",
+                                          QString::fromUtf8("http://www.häuser.example/liste?a=1&b=2"),
+                                          "http://www.house.example/"}));
+    EXPECT_EQ(hits[0].engines, "Google,1;Google,3;Yahoo,2");
+    EXPECT_EQ(hits[0].score, 20 + 18 + 19);
+}
+
+TEST_F(SearchEnginesTest, PagesThatYieldNothing) {
+    struct Case {
+        const char* name;
+        FetchedPage page;
+    } cases[] = {
+        {"empty page (failed fetch)", FetchedPage::FromBytes({})},
+        {"no markers", fixture("no-markers.html")},
+    };
+    for (const Case& c : cases) {
+        Question q;
+        SearchHits hits;
+        EXPECT_EQ(ParseSearchEngineResult(q.doc, q.node, hits, "yahoo", "u", c.page, "deu", "eng", 20), "")
+            << c.name;
+        const QDomElement engine = q.element("search_results/internet_search/engines/yahoo");
+        EXPECT_EQ(engine.attribute("url"), "u") << c.name;
+        EXPECT_EQ(engine.attribute("no"), "0") << c.name;
+        EXPECT_TRUE(hits.isEmpty()) << c.name;
+    }
+}
+
+TEST_F(SearchEnginesTest, SecondQueryOfAnEngineGetsTheSuffixedElement) {
+    Question q;
+    SearchHits hits;
+    for (const char* url : {"u1", "u2", "u3"})
+        ParseSearchEngineResult(q.doc, q.node, hits, "google", url, fixture("search-google.html"), "deu",
+                                "eng", 20);
+    QStringList names;
+    const QDomElement engines = q.element("search_results/internet_search/engines");
+    for (QDomElement e = engines.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names << e.tagName() + "=" + e.attribute("url");
+    EXPECT_EQ(names, (QStringList{"google=u1", "google_2=u2", "google_2=u3"}));
+}
+
+SearchHits hitsWithScores(std::initializer_list<int> scores) {
+    SearchHits hits;
+    int n = 0;
+    for (int score : scores) {
+        ++n;
+        hits.append({QStringLiteral("http://h%1.example/").arg(n), QStringLiteral("T%1").arg(n), 1, score,
+                     QStringLiteral("Google,%1").arg(n)});
+    }
+    return hits;
+}
+
+QStringList storedLinks(const Question& q) {
+    QStringList links;
+    const QDomElement results = q.element("search_results/internet_search/results");
+    for (QDomElement e = results.firstChildElement("result"); !e.isNull(); e = e.nextSiblingElement("result"))
+        links << e.attribute("link");
+    return links;
+}
+
+TEST_F(SearchEnginesTest, StoredHitsAreSortedOnlyAfterTwoOrMoreQueries) {
+    struct Case {
+        const char* name;
+        int queries;
+        bool restrict;
+        int maxNo;
+        QStringList expected;
+    } cases[] = {
+        {"one query keeps the harvest order",
+         1,
+         true,
+         20,
+         {"http://h1.example/", "http://h2.example/", "http://h3.example/"}},
+        {"two queries sort by score",
+         2,
+         true,
+         20,
+         {"http://h2.example/", "http://h3.example/", "http://h1.example/"}},
+        {"at most the maximum", 2, true, 2, {"http://h2.example/", "http://h3.example/"}},
+        {"no restriction", 2, false, 1, {"http://h2.example/", "http://h3.example/", "http://h1.example/"}},
+        {"a maximum of 0 still stores one", 2, true, 0, {"http://h2.example/"}},
+    };
+    for (const Case& c : cases) {
+        Question q;
+        SearchHits hits = hitsWithScores({5, 9, 7});
+        StoreSearchHits(q.doc, q.node, hits, c.queries, c.restrict, c.maxNo);
+        EXPECT_EQ(storedLinks(q), c.expected) << c.name;
+    }
+    Question q;
+    SearchHits hits = hitsWithScores({5});
+    StoreSearchHits(q.doc, q.node, hits, 1, true, 20);
+    const QDomElement result = q.element("search_results/internet_search/results/result");
+    EXPECT_EQ(result.attribute("title"), "T1");
+    EXPECT_EQ(result.attribute("hits"), "1");
+    EXPECT_EQ(result.attribute("engines"), "Google,1");
+    EXPECT_FALSE(result.hasAttribute("score"));
+}
+
+} // namespace
