@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTreeView>
@@ -177,7 +178,9 @@ QList<QWidget*> FormControls(const QWidget* form) {
         return controls;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
         const QString name = widget->objectName();
-        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !widget->isWindow())
+        // A tab row names its own scroll buttons; they are parts of the page control.
+        if (!name.isEmpty() && !name.startsWith(QLatin1String("qt_")) && !widget->isWindow() &&
+            qobject_cast<const QTabBar*>(widget->parentWidget()) == nullptr)
             controls.append(widget);
     }
     return controls;

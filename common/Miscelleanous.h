@@ -31,7 +31,7 @@ using LayoutTable = QList<ControlLayout>;
 namespace Miscelleanous {
 
 // The controls of `form`: named widgets other than the parts Qt builds inside its own
-// widgets ("qt_" names) and pop-up windows.
+// widgets ("qt_" names, the scroll buttons of a page control's tabs) and pop-up windows.
 QList<QWidget*> FormControls(const QWidget* form);
 
 // Adds progress row `number` (from 2) below the form's "ProgressBar1"/"Label_Progress"

@@ -4,6 +4,9 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "mainwindow/FormDesign.h"
+#include "mainwindow/InterfaceCaptions.h"
+#include "mainwindow/WindowDesign.h"
 #include "service/DialogUnloading.h"
 #include "service/LocalArchives.h"
 #include "service/RequestDocuments.h"
@@ -15,60 +18,52 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-
-namespace {
-
-template <typename Control>
-Control* Place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* control = new Control(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-QWidget* AddPage(QTabWidget* pages, const char* name) {
-    auto* page = new QWidget(pages);
-    page->setObjectName(QString::fromLatin1(name));
-    pages->addTab(page, QString::fromLatin1(name));
-    return page;
-}
-
-} // namespace
+#include <QTreeWidget>
 
 TrevaMain::TrevaMain(QWidget* parent) : QWidget(parent) {
     setObjectName("TrevaMain");
     setWindowTitle("Treva.NET");
-    BuildControls();
+    // The window is designed for 8-point type, the forms' usual size.
+    QFont designFont = font();
+    designFont.setPointSize(8);
+    setFont(designFont);
+
+    const FormDesign design(this);
+    resize(design.Pixels(WindowDesign::WindowWidth), design.Pixels(WindowDesign::WindowHeight));
+    const double margin = WindowDesign::OuterMargin;
+    MultiPage1 =
+        design.Add<QTabWidget>(this, "MultiPage1", margin, margin, WindowDesign::WindowWidth - 2 * margin,
+                               WindowDesign::WindowHeight - 2 * margin);
+    Page_Ask = FormDesign::AddPage(MultiPage1, "Ask");
+    Page_Answer = FormDesign::AddPage(MultiPage1, "Answer");
+    Page_MyHistory = FormDesign::AddPage(MultiPage1, "MyHistory");
+    Page_Settings = FormDesign::AddPage(MultiPage1, "Settings");
+    Page_Statistics = FormDesign::AddPage(MultiPage1, "Statistics");
+    BuildAskPage(design);
+    BuildAnswerPage(design);
+    BuildHistoryPage(design);
+    BuildSettingsPage(design);
+
+    // Nothing fills the list of questions that were only searched; it stays hidden.
+    ListBox_SearchedQuestions = design.AddList(this, "ListBox_SearchedQuestions", 0, 0, 130, 100, {110, 20});
+    CommandButton_ShowSearchResults = design.Add<QPushButton>(this, "CommandButton_ShowSearchResults", 0, 0,
+                                                              100, WindowDesign::ButtonHeight);
+    CommandButton_ListAsNewTreva =
+        design.Add<QPushButton>(this, "CommandButton_ListAsNewTreva", 0, 0, 100, WindowDesign::ButtonHeight);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             ListBox_SearchedQuestions, CommandButton_ShowSearchResults, CommandButton_ListAsNewTreva})
+        hidden->hide();
 }
 
 TrevaMain::~TrevaMain() = default;
 
-void TrevaMain::BuildControls() {
-    resize(800, 600);
-    MultiPage1 = Place<QTabWidget>(this, "MultiPage1", 0, 0, 800, 600);
-    Page_Ask = AddPage(MultiPage1, "Ask");
-    Page_Answer = AddPage(MultiPage1, "Answer");
-    Page_MyHistory = AddPage(MultiPage1, "MyHistory");
-    Page_Settings = AddPage(MultiPage1, "Settings");
-    Page_Statistics = AddPage(MultiPage1, "Statistics");
+// ---- Interface captions ----
 
-    TextBox_MorvLoginID = Place<QLineEdit>(Page_Settings, "TextBox_MorvLoginID", 12, 24, 180, 22);
-    TextBox_Password = Place<QLineEdit>(Page_Settings, "TextBox_Password", 12, 60, 180, 22);
-    TextBox_Password->setEchoMode(QLineEdit::Password);
-    TextBox_Name = Place<QLineEdit>(Page_Settings, "TextBox_Name", 220, 24, 180, 22);
-    TextBox_Email = Place<QLineEdit>(Page_Settings, "TextBox_Email", 220, 60, 180, 22);
-    OptionButton_Winsock = Place<QRadioButton>(Page_Settings, "OptionButton_Winsock", 430, 24, 160, 22);
-    OptionButton_InternetExplorer =
-        Place<QRadioButton>(Page_Settings, "OptionButton_InternetExplorer", 430, 48, 160, 22);
-    OptionButton_Winsock->setChecked(true);
-    ComboBox_Server = Place<QComboBox>(Page_Settings, "ComboBox_Server", 430, 84, 160, 22);
-    ComboBox_Server->setEditable(true);
-    ComboBox_Server->setVisible(false);
-    ListBox_AvailableRAS = Place<QListWidget>(Page_Settings, "ListBox_AvailableRAS", 12, 110, 250, 90);
-    CheckBox_AutoDialIn = Place<QCheckBox>(Page_Settings, "CheckBox_AutoDialIn", 12, 206, 250, 22);
-    CheckBox_AutoHangUp = Place<QCheckBox>(Page_Settings, "CheckBox_AutoHangUp", 12, 230, 250, 22);
+void TrevaMain::ChangeLang(int& L) {
+    InterfaceCaptions::Apply(this, L);
 }
 
 // ---- Service round trip ----

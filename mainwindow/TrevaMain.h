@@ -9,17 +9,29 @@
 
 #include "service/ServiceExchange.h"
 
+class FormDesign;
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTreeWidget;
 
 // The main window: one instance per process. Besides its controls it holds the shared state
 // through which its own operations, the modules and every dialog work on the same data: the
 // loaded archive documents, the nodes that point into them, and a few values and flags.
 // Dialogs read these members and change the documents in place; they never copy or free them.
+//
+// The controls are members by their control names, grouped by the page that holds them; each
+// page builds its controls in its own file (AskPage.cpp, AnswerPage.cpp, HistoryPage.cpp,
+// SettingsPage.cpp) and connects its handlers there. The window's
+// operations live with the page or the module they belong to; this class only declares them.
 class TrevaMain : public QWidget, public ServiceWindow {
     Q_OBJECT
 
@@ -77,26 +89,352 @@ public:
     // writes the empty text. Nothing clears it when a dialog closes.
     QString CurrentDialogName;
 
-    // ---- Controls ----
+    // ==== Controls ====
+    // Index of the page "Settings" in `MultiPage1`.
+    static constexpr int SettingsPage = 3;
+
     QTabWidget* MultiPage1 = nullptr; // pages "Ask", "Answer", "MyHistory", "Settings", "Statistics"
     QWidget* Page_Ask = nullptr;
     QWidget* Page_Answer = nullptr;
     QWidget* Page_MyHistory = nullptr;
     QWidget* Page_Settings = nullptr;
     QWidget* Page_Statistics = nullptr;
+
+    // Outside the page control, hidden: the list of questions that were only searched, which
+    // nothing fills.
+    QTreeWidget* ListBox_SearchedQuestions = nullptr;
+    QPushButton* CommandButton_ShowSearchResults = nullptr;
+    QPushButton* CommandButton_ListAsNewTreva = nullptr;
+
+    // ---- Page "Ask" (AskPage.cpp) ----
+    QGroupBox* Frame_Question = nullptr;
+    QLabel* Label_TermAsked = nullptr;
+    QLineEdit* TextBox_TermAsked = nullptr;
+    QLabel* Label_Languages = nullptr;
+    QComboBox* ComboBox_SourceLang = nullptr;
+    QLineEdit* TextBox_SelectSourceLang = nullptr;
+    QComboBox* ComboBox_TargetLang = nullptr;
+    QLineEdit* TextBox_SelectTargetLang = nullptr;
+    QLabel* Label_Context = nullptr;
+    QPlainTextEdit* TextBox_ContextAsked = nullptr;
+    QLabel* Label_Field = nullptr;
+    QComboBox* ComboBox_Field = nullptr;
+    QLineEdit* TextBox_SelectField = nullptr;
+    QLabel* Label_SpecificFields = nullptr;
+    QLineEdit* TextBox_SpecificFieldsAsked = nullptr;
+    QLabel* Label_ExplanationLang = nullptr;
+    QComboBox* ComboBox_ExplanationLang = nullptr;
+    QLineEdit* TextBox_SelectExplanationLang = nullptr;
+    QLabel* Label_Level = nullptr;
+    QComboBox* ComboBox_Level = nullptr;
+    QLineEdit* TextBox_EmailAddress = nullptr; // designed hidden: the settings page's address is used
+    // The view of a question of the list, laid over the entry controls.
+    QLineEdit* TextBox_InfoNewQues = nullptr;
+    QPlainTextEdit* TextBox_QuestionNewQues = nullptr;
+    QLineEdit* TextBox_GlossaryEntryNewQues = nullptr;
+    QPushButton* CommandButton_DetailsAsk = nullptr;
+    QPushButton* CommandButton_InternetNewQues = nullptr;
+    // Entry buttons; the edit and save buttons share the places of the search and add buttons.
+    QPushButton* CommandButton_EnterNext = nullptr;
+    QPushButton* CommandButton_SearchSingle = nullptr;
+    QPushButton* CommandButton_QuickSearchSingle = nullptr;
+    QPushButton* CommandButton_SendQuestionsSingle = nullptr;
+    QPushButton* CommandButton_EditQuestion = nullptr;
+    QPushButton* CommandButton_AddToList = nullptr;
+    QPushButton* CommandButton_SaveChanges = nullptr;
+    // The list of new questions; the update button shares the place of the send button.
+    QLabel* Label_Terms = nullptr;
+    QTreeWidget* ListBox_Questions = nullptr;
+    QPushButton* CommandButton_Search = nullptr;
+    QPushButton* CommandButton_QuickSearch = nullptr;
+    QPushButton* CommandButton_SendQuestions = nullptr;
+    QPushButton* CommandButton_UpdateAnswers = nullptr;
+    QPushButton* CommandButton_MoveToArchive = nullptr;
+    QPushButton* CommandButton_DeleteRequest = nullptr;
+    // The results of the shown question; the picture and the help text share their place.
+    QLabel* Label_ActiveRequest = nullptr;
+    QLabel* Image_Treva = nullptr;
+    QPlainTextEdit* TextBox_Help = nullptr;
+    QTabWidget* MultiPage_ResultsAsk = nullptr;            // pages "SearchResults", "TrevaAnswers"
+    QTabWidget* MultiPage_SearchResultsNewQues = nullptr;  // pages "Treva", "Internet", "InternetSearch"
+    QTabWidget* MultiPage_InternetSearchResults = nullptr; // pages "Links", "Engines"
+    QTreeWidget* ListBox_Treva = nullptr;
+    QPushButton* CommandButton_TrevaDetails = nullptr;
+    QPushButton* CommandButton_DeleteTreva = nullptr;
+    QTreeWidget* ListBox_Internet = nullptr;
+    QPushButton* CommandButton_InternetDetails = nullptr;
+    QPushButton* CommandButton_SpecialViewSearchResult = nullptr;
+    QPushButton* CommandButton_ViewSearchResultInBrowser = nullptr;
+    QPushButton* CommandButton_DeleteInternet = nullptr;
+    QTreeWidget* ListBox_ResultLinks = nullptr;
+    QPushButton* CommandButton_SpecialViewLinks = nullptr;
+    QPushButton* CommandButton_ViewLinkInBrowser = nullptr;
+    QPushButton* CommandButton_DeleteLink = nullptr;
+    QTreeWidget* ListBox_ResultEngines = nullptr;
+    QPushButton* CommandButton_SpecialViewEngines = nullptr;
+    QPushButton* CommandButton_ViewEngineInBrowser = nullptr;
+    QPushButton* CommandButton_DeleteEngine = nullptr;
+    QTreeWidget* ListBox_AnswersAsk = nullptr;
+    QLineEdit* TextBox_AnswererAsk = nullptr;
+    QPushButton* CommandButton_ViewAnswererAsk = nullptr;
+    QPushButton* CommandButton_AnswererHistoryAsk = nullptr;
+    QLineEdit* TextBox_TimeAnswerAsk = nullptr;
+    QPlainTextEdit* TextBox_AnswerAsk = nullptr;
+
+    // ---- Page "Answer" (AnswerPage.cpp) ----
+    QPushButton* CommandButton_DownloadQuestions = nullptr;
+    QPushButton* CommandButton_Update = nullptr;
+    QLabel* Label_NoOfAnswers2 = nullptr;
+    QLabel* Label_Term = nullptr;
+    QTreeWidget* ListBox_DownloadedQuestions = nullptr;
+    QPushButton* CommandButton_Answer = nullptr;
+    QPushButton* CommandButton_SearchQuesToAns = nullptr;
+    QPushButton* CommandButton_QuickSearchQuesToAns = nullptr;
+    QPushButton* CommandButton_ToggleViewQuesToAns = nullptr;
+    QPushButton* CommandButton_Delete = nullptr;
+    QPushButton* CommandButton_ClearAll = nullptr;
+    QPushButton* CommandButton_SendAnswers = nullptr;
+    // Compact view: the question with its answers and results.
+    QGroupBox* Frame_QuestionQuesToAns = nullptr;
+    QPlainTextEdit* TextBox_QuestionQuesToAns = nullptr;
+    QLineEdit* TextBox_AskerQuesToAns = nullptr;
+    QPushButton* CommandButton_ViewAskerQuesToAns = nullptr;
+    QPushButton* CommandButton_AskerHistoryQuesToAns = nullptr;
+    QLineEdit* TextBox_TimeAskedQuesToAns = nullptr;
+    QLineEdit* TextBox_InfoQuesToAns = nullptr;
+    QLineEdit* TextBox_GlossaryEntryQuesToAns = nullptr;
+    QPushButton* CommandButton_InternetQuesToAns = nullptr;
+    QPushButton* CommandButton_MoreQuesToAns = nullptr;
+    QTabWidget* MultiPage_ResultsQuesToAns = nullptr;
+    QTabWidget* MultiPage_SearchResultsQuesToAns = nullptr;
+    QTabWidget* MultiPage_InternetSearchResultsQuesToAns = nullptr;
+    QTreeWidget* ListBox_TrevaQuesToAns = nullptr;
+    QPushButton* CommandButton_TrevaDetailsQuesToAns = nullptr;
+    QPushButton* CommandButton_DeleteTrevaQuesToAns = nullptr;
+    QTreeWidget* ListBox_InternetQuesToAns = nullptr;
+    QPushButton* CommandButton_InternetDetailsQuesToAns = nullptr;
+    QPushButton* CommandButton_SpecialViewSearchResultQuesToAns = nullptr;
+    QPushButton* CommandButton_ViewSearchResultInBrowserQuesToAns = nullptr;
+    QPushButton* CommandButton_DeleteInternetQuesToAns = nullptr;
+    QTreeWidget* ListBox_ResultLinksQuesToAns = nullptr;
+    QPushButton* CommandButton_SpecialViewLinksQuesToAns = nullptr;
+    QPushButton* CommandButton_ViewLinkInBrowserQuesToAns = nullptr;
+    QPushButton* CommandButton_DeleteLinkQuesToAns = nullptr;
+    QTreeWidget* ListBox_ResultEnginesQuesToAns = nullptr;
+    QPushButton* CommandButton_SpecialViewEnginesQuesToAns = nullptr;
+    QPushButton* CommandButton_ViewEngineInBrowserQuesToAns = nullptr;
+    QPushButton* CommandButton_DeleteEngineQuesToAns = nullptr;
+    QTreeWidget* ListBox_AnswersQuesToAns = nullptr;
+    QLineEdit* TextBox_AnswererQuesToAns = nullptr;
+    QPushButton* CommandButton_ViewAnswererQuesToAns = nullptr;
+    QPushButton* CommandButton_AnswererHistoryQuesToAns = nullptr;
+    QLineEdit* TextBox_TimeAnswerQuesToAns = nullptr;
+    QPlainTextEdit* TextBox_AnswerQuesToAns = nullptr;
+    // The glossary entry of the question, in both views.
+    QGroupBox* Frame_Glossary = nullptr;
+    QLineEdit* TextBox_Glossary = nullptr;
+    // Classic view: the question in separate fields, the chosen answer and its reviews.
+    QGroupBox* Frame_Question2 = nullptr;
+    QLabel* Label_Question2 = nullptr;
+    QLineEdit* TextBox_Term = nullptr;
+    QLineEdit* TextBox_TimeAsked = nullptr;
+    QLabel* Label_Context2 = nullptr;
+    QPlainTextEdit* TextBox_Context = nullptr;
+    QLabel* Label_Languages2 = nullptr;
+    QLineEdit* TextBox_SourceLang = nullptr;
+    QLineEdit* TextBox_TargetLang = nullptr;
+    QPushButton* CommandButton_More = nullptr;
+    QPushButton* CommandButton_Internet = nullptr;
+    QLineEdit* TextBox_Info = nullptr;
+    QGroupBox* Frame_Answer = nullptr;
+    QTreeWidget* ListBox_Answers = nullptr;
+    QLineEdit* TextBox_Answerer = nullptr;
+    QPushButton* CommandButton_ViewAnswerer = nullptr;
+    QPushButton* CommandButton_AnswererHistory = nullptr;
+    QLineEdit* TextBox_TimeAnswer = nullptr;
+    QLineEdit* TextBox_Answer = nullptr;
+    QPlainTextEdit* TextBox_Explanation = nullptr;
+    QProgressBar* ProgressBar_Confidence = nullptr;
+    QLineEdit* TextBox_References1 = nullptr;
+    QPushButton* CommandButton_ViewRef1 = nullptr;
+    QLineEdit* TextBox_References2 = nullptr;
+    QPushButton* CommandButton_ViewRef2 = nullptr;
+    QPushButton* CommandButton_SendReview = nullptr;
+    QPushButton* CommandButton_GradeThisAnswer = nullptr;
+    QPushButton* CommandButton_SendRebuttal = nullptr;
+    QPushButton* CommandButton_SendAddendum = nullptr;
+    QLabel* Label_PeerReviews = nullptr;
+    QTreeWidget* ListBox_Votes = nullptr;
+    QLineEdit* TextBox_User = nullptr;
+    QPushButton* CommandButton_ViewCommentator = nullptr;
+    QPushButton* CommandButton_VoterHistory = nullptr;
+    QPlainTextEdit* TextBox_Comment = nullptr;
+    QLineEdit* TextBox_Grade = nullptr;
+
+    // ---- Page "MyHistory" (HistoryPage.cpp) ----
+    QTabWidget* MultiPage_MyHistory = nullptr; // pages "MyQuestions", "MyAnswers"
+    QWidget* Page_MyQuestions = nullptr;
+    QWidget* Page_MyAnswers = nullptr;
+    // My questions.
+    QLabel* Label_TermAsked2 = nullptr;
+    QLabel* Label_SourceLang2 = nullptr;
+    QLabel* Label_TargetLang2 = nullptr;
+    QLabel* Label_Graded = nullptr;
+    QLabel* Label_NoOfAnswers = nullptr;
+    QTreeWidget* ListBox_MyQuestions = nullptr;
+    QPushButton* CommandButton_ToggleViewMyQues = nullptr;
+    QPushButton* CommandButton_ViewSelectedMyQues = nullptr;
+    QPushButton* CommandButton_DeleteMyQues = nullptr;
+    QPushButton* CommandButton_UpdateItems1 = nullptr;
+    QPushButton* CommandButton_DownloadMyQuestions = nullptr;
+    QGroupBox* Frame_QuestionMyQues = nullptr;
+    QPlainTextEdit* TextBox_QuestionMyQues = nullptr;
+    QLineEdit* TextBox_AskerMyQues = nullptr;
+    QPushButton* CommandButton_ViewAskerMyQues = nullptr;
+    QPushButton* CommandButton_AskerHistoryMyQues = nullptr;
+    QLineEdit* TextBox_TimeAskedMyQues = nullptr;
+    QLineEdit* TextBox_InfoMyQues = nullptr;
+    QLineEdit* TextBox_GlossaryEntryMyQues = nullptr;
+    QPushButton* CommandButton_InternetMyQues = nullptr;
+    QPushButton* CommandButton_MoreMyQues = nullptr;
+    QGroupBox* Frame_GlossaryMyQues = nullptr;
+    QLineEdit* TextBox_GlossaryMyQues = nullptr;
+    QTabWidget* MultiPage_ResultsMyQues = nullptr;
+    QTabWidget* MultiPage_SearchResultsMyQues = nullptr;
+    QTabWidget* MultiPage_InternetSearchResultsMyQues = nullptr;
+    QTreeWidget* ListBox_TrevaMyQues = nullptr;
+    QPushButton* CommandButton_TrevaDetailsMyQues = nullptr;
+    QPushButton* CommandButton_DeleteTrevaMyQues = nullptr;
+    QTreeWidget* ListBox_InternetMyQues = nullptr;
+    QPushButton* CommandButton_InternetDetailsMyQues = nullptr;
+    QPushButton* CommandButton_SpecialViewSearchResultMyQues = nullptr;
+    QPushButton* CommandButton_ViewSearchResultInBrowserMyQues = nullptr;
+    QPushButton* CommandButton_DeleteInternetMyQues = nullptr;
+    QTreeWidget* ListBox_ResultLinksMyQues = nullptr;
+    QPushButton* CommandButton_SpecialViewLinksMyQues = nullptr;
+    QPushButton* CommandButton_ViewLinkInBrowserMyQues = nullptr;
+    QPushButton* CommandButton_DeleteLinkMyQues = nullptr;
+    QTreeWidget* ListBox_ResultEnginesMyQues = nullptr;
+    QPushButton* CommandButton_SpecialViewEnginesMyQues = nullptr;
+    QPushButton* CommandButton_ViewEngineInBrowserMyQues = nullptr;
+    QPushButton* CommandButton_DeleteEngineMyQues = nullptr;
+    QTreeWidget* ListBox_AnswersMyQues = nullptr;
+    QLineEdit* TextBox_AnswererMyQues = nullptr;
+    QPushButton* CommandButton_ViewAnswererMyQues = nullptr;
+    QPushButton* CommandButton_AnswererHistoryMyQues = nullptr;
+    QLineEdit* TextBox_TimeAnswerMyQues = nullptr;
+    QPlainTextEdit* TextBox_AnswerMyQues = nullptr;
+    // My answers.
+    QLabel* Label_TermAsked3 = nullptr;
+    QLabel* Label_SourceLangAnswer = nullptr;
+    QLabel* Label_TargetLangAnswer = nullptr;
+    QLabel* Label_Grade = nullptr;
+    QLabel* Label_MyAnswer = nullptr;
+    QTreeWidget* ListBox_MyAnswers = nullptr;
+    QPushButton* CommandButton_ToggleViewMyAns = nullptr;
+    QPushButton* CommandButton_ViewSelectedMyAns = nullptr;
+    QPushButton* CommandButton_DeleteMyAns = nullptr;
+    QPushButton* CommandButton_UpdateItems2 = nullptr;
+    QPushButton* CommandButton_DownloadMyAnswers = nullptr;
+    QGroupBox* Frame_QuestionMyAns = nullptr;
+    QPlainTextEdit* TextBox_QuestionMyAns = nullptr;
+    QLineEdit* TextBox_AskerMyAns = nullptr;
+    QPushButton* CommandButton_ViewAskerMyAns = nullptr;
+    QPushButton* CommandButton_AskerHistoryMyAns = nullptr;
+    QLineEdit* TextBox_TimeAskedMyAns = nullptr;
+    QLineEdit* TextBox_InfoMyAns = nullptr;
+    QLineEdit* TextBox_GlossaryEntryMyAns = nullptr;
+    QPushButton* CommandButton_InternetMyAns = nullptr;
+    QPushButton* CommandButton_MoreMyAns = nullptr;
+    QGroupBox* Frame_GlossaryMyAns = nullptr;
+    QLineEdit* TextBox_GlossaryMyAns = nullptr;
+    QTabWidget* MultiPage_ResultsMyAns = nullptr;
+    QTabWidget* MultiPage_SearchResultsMyAns = nullptr;
+    QTabWidget* MultiPage_InternetSearchResultsMyAns = nullptr;
+    QTreeWidget* ListBox_TrevaMyAns = nullptr;
+    QPushButton* CommandButton_TrevaDetailsMyAns = nullptr;
+    QPushButton* CommandButton_DeleteTrevaMyAns = nullptr;
+    QTreeWidget* ListBox_InternetMyAns = nullptr;
+    QPushButton* CommandButton_InternetDetailsMyAns = nullptr;
+    QPushButton* CommandButton_SpecialViewSearchResultMyAns = nullptr;
+    QPushButton* CommandButton_ViewSearchResultInBrowserMyAns = nullptr;
+    QPushButton* CommandButton_DeleteInternetMyAns = nullptr;
+    QTreeWidget* ListBox_ResultLinksMyAns = nullptr;
+    QPushButton* CommandButton_SpecialViewLinksMyAns = nullptr;
+    QPushButton* CommandButton_ViewLinkInBrowserMyAns = nullptr;
+    QPushButton* CommandButton_DeleteLinkMyAns = nullptr;
+    QTreeWidget* ListBox_ResultEnginesMyAns = nullptr;
+    QPushButton* CommandButton_SpecialViewEnginesMyAns = nullptr;
+    QPushButton* CommandButton_ViewEngineInBrowserMyAns = nullptr;
+    QPushButton* CommandButton_DeleteEngineMyAns = nullptr;
+    QTreeWidget* ListBox_AnswersMyAns = nullptr;
+    QLineEdit* TextBox_AnswererMyAns = nullptr;
+    QPushButton* CommandButton_ViewAnswererMyAns = nullptr;
+    QPushButton* CommandButton_AnswererHistoryMyAns = nullptr;
+    QLineEdit* TextBox_TimeAnswerMyAns = nullptr;
+    QPlainTextEdit* TextBox_AnswerMyAns = nullptr;
+
+    // ---- Page "Settings" (SettingsPage.cpp) ----
+    QGroupBox* Frame_MorvcomSettings = nullptr;
+    QLabel* Label_MorvUserID = nullptr;
     QLineEdit* TextBox_MorvLoginID = nullptr;
+    QLabel* Label_Password = nullptr;
     QLineEdit* TextBox_Password = nullptr;
+    QLabel* Label_RepeatPassword = nullptr;
+    QLineEdit* TextBox_RepeatPassword = nullptr;
+    QGroupBox* Frame_TrevaSettings = nullptr;
+    QLabel* Label_Name = nullptr;
     QLineEdit* TextBox_Name = nullptr;
+    QLabel* Label_Email = nullptr;
     QLineEdit* TextBox_Email = nullptr;
-    QComboBox* ComboBox_Server = nullptr;
+    QGroupBox* Frame_ConnectionInterface = nullptr;
     QRadioButton* OptionButton_Winsock = nullptr;
     QRadioButton* OptionButton_InternetExplorer = nullptr;
+    QPushButton* CommandButton_ProxySettings = nullptr;
+    QLabel* Label_TimeOut = nullptr;
+    QLineEdit* TextBox_TimeOut = nullptr;
+    QLabel* Label_Server = nullptr;
+    QComboBox* ComboBox_Server = nullptr;
+    QGroupBox* Frame_Miscellaneous = nullptr;
+    QCheckBox* CheckBox_SendQuestionToAll = nullptr;
+    QCheckBox* CheckBox_SuccessMessage = nullptr;
+    QGroupBox* Frame_Startmode = nullptr;
+    QRadioButton* OptionButton_CommandBarMode = nullptr;
+    QRadioButton* OptionButton_TrevaCenterMode = nullptr;
+    QGroupBox* Frame_DisplayOptions = nullptr;
+    QLabel* Label_FontSizeTextBoxes = nullptr;
+    QComboBox* ComboBox_FontSizeTextBoxes = nullptr;
+    QLabel* Label_FontSizeListBoxes = nullptr;
+    QComboBox* ComboBox_FontSizeListBoxes = nullptr;
+    QLabel* Label_FontSizeCommandButtons = nullptr;
+    QComboBox* ComboBox_FontSizeCommandButtons = nullptr;
+    QPushButton* CommandButton_ResetSize = nullptr;
+    QPushButton* CommandButton_Resize = nullptr; // designed hidden
+    QLabel* Label_InterfaceLang = nullptr;
+    QComboBox* Combo_InterfaceLang = nullptr;
+    QPushButton* Command_Localize = nullptr;
+    QGroupBox* Frame_InternetConnections = nullptr;
+    QLabel* Label_AvailableRAS = nullptr;
+    QListWidget* ListBox_AvailableRAS = nullptr;
     QCheckBox* CheckBox_AutoDialIn = nullptr;
     QCheckBox* CheckBox_AutoHangUp = nullptr;
-    QListWidget* ListBox_AvailableRAS = nullptr;
+    QPushButton* CommandButton_DefineAsStandard = nullptr;
+    QPushButton* CommandButton_CheckVersion = nullptr;
+    QPushButton* CommandButton_ShowLastMessage = nullptr;
+    QPushButton* CommandButton_InstallAddins = nullptr;
+    QPushButton* CommandButton_About = nullptr;
+    QPushButton* CommandButton_Help = nullptr;
+    QPushButton* CommandButton_Close = nullptr;
+    QPushButton* CommandButton_MakeControlEventCode = nullptr; // developer button, designed hidden
 
-    // Index of the page "Settings" in `MultiPage1`.
-    static constexpr int SettingsPage = 3;
+    // ---- Page "Statistics" has no controls ----
+
+    // ==== Operations ====
+
+    // ---- Interface captions ----
+    // Captions every control of the window in language `L` (0 English, 1 German, 2 and up a
+    // language file).
+    void ChangeLang(int& L);
 
     // ---- Service round trip ----
     bool LoginCheck();
@@ -149,7 +487,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void BuildControls();
+    // Each page builds its controls at their design geometry and connects its handlers.
+    void BuildAskPage(const FormDesign& design);
+    void BuildAnswerPage(const FormDesign& design);
+    void BuildHistoryPage(const FormDesign& design);
+    void BuildSettingsPage(const FormDesign& design);
 
     bool StartUpFinished = false;
     bool FirstResizePending = true;

@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QtMath>
@@ -76,6 +77,25 @@ TEST_F(LayoutTest, ControlsAreTheNamedWidgetsOfTheForm) {
     EXPECT_EQ(names, QStringList({"TextBox_Term", "ListBox_Results", "ComboBox_Lang", "CommandButton_OK",
                                   "Label_Term", "Frame_Options", "TextBox_Inner", "Panel_Buttons",
                                   "CommandButton_Managed"}));
+}
+
+TEST_F(LayoutTest, APageControlsControlsAreItsPagesAndWhatLiesOnThemNotItsTabRow) {
+    QDialog form;
+    form.resize(200, 150);
+    auto* pages = add<QTabWidget>(&form, "MultiPage_Pages", {0, 0, 200, 150});
+    for (const char* name : {"First", "Second", "Third", "Fourth", "Fifth", "Sixth"}) {
+        auto* page = new QWidget(pages);
+        page->setObjectName(name);
+        pages->addTab(page, QString(name) + " page with a long caption");
+    }
+    add<QLineEdit>(pages->widget(0), "TextBox_OnPage", {5, 5, 100, 20});
+    form.show();
+    QStringList names;
+    for (QWidget* control : Miscelleanous::FormControls(&form))
+        names.append(control->objectName());
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Fifth", "First", "Fourth", "MultiPage_Pages", "Second", "Sixth",
+                                  "TextBox_OnPage", "Third"}));
 }
 
 TEST_F(LayoutTest, ControlsRescaleFromTheirDesignGeometry) {
