@@ -12,13 +12,13 @@ namespace Help {
 
 namespace {
 
-struct HelpTopic {
+struct BuiltInTopic {
     const char* Name;
     int ContextId; // 0: the file opens at its start
 };
 
 // Names are those the windows pass, without their "Dialog_" prefix.
-constexpr HelpTopic Topics[] = {
+constexpr BuiltInTopic Topics[] = {
     {"AnswerQuestions", 510},
     {"AvailableRAS", 110},
     {"Clear", 90},
@@ -62,6 +62,16 @@ QString& messageText() {
     return text;
 }
 
+struct Deliverable {
+    std::function<QString()> folder;
+    QList<HelpTopic> topics;
+};
+
+Deliverable& deliverable() {
+    static Deliverable d;
+    return d;
+}
+
 bool isFile(const QString& path) {
     return QFileInfo(path).isFile();
 }
@@ -72,15 +82,31 @@ QString GetHelpContextId(const QString& dialogName, const QString& topicName) {
     QString name = topicName.isEmpty() ? dialogName : topicName;
     if (name.left(7).toLower() == u"dialog_")
         name.remove(0, 7);
-    for (const HelpTopic& topic : Topics) {
+    if (!deliverable().topics.isEmpty()) {
+        for (const HelpTopic& topic : deliverable().topics)
+            if (name == topic.Name)
+                return QString::number(topic.ContextId);
+        return QStringLiteral("0");
+    }
+    for (const BuiltInTopic& topic : Topics) {
         if (name == QLatin1String(topic.Name))
             return QString::number(topic.ContextId);
     }
     return QStringLiteral("0");
 }
 
+QString GetHelpFolder() {
+    if (deliverable().folder)
+        return deliverable().folder();
+    return Directories::GetProgramDir() + QStringLiteral("/Help");
+}
+
 QString GetHelpFileName(int language) {
-    const QString folder = Directories::GetProgramDir() + QStringLiteral("/Help/");
+    const QString base = GetHelpFolder();
+    // A relative folder would depend on the host's current folder.
+    if (base.isEmpty() || QFileInfo(base).isRelative())
+        return {};
+    const QString folder = base + u'/';
     QString name;
     if (language == 0)
         name = QStringLiteral("English");
@@ -103,7 +129,8 @@ void ShowHelpTopic(int language, const QString& dialogName, const QString& topic
     const QString file = GetHelpFileName(language);
     if (file.isEmpty()) {
         messageText() = TextElements::GetText(language, QStringLiteral("Miscellaneous"),
-                                              QStringLiteral("HelpFilesNotFound"));
+                                              QStringLiteral("HelpFilesNotFound"))
+                            .replace(QStringLiteral("{v1}"), GetHelpFolder());
         MessageBoxUnicode::MsgBoxW(messageText(), MessageBoxUnicode::Exclamation,
                                    TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
         return;
@@ -112,6 +139,14 @@ void ShowHelpTopic(int language, const QString& dialogName, const QString& topic
         HelpViewer::HtmlHelp(file, HelpViewer::HelpContext, contextId);
     else
         HelpViewer::HtmlHelp(file, HelpViewer::DisplayTopic, 0);
+}
+
+void SetHelpFolder(std::function<QString()> folder) {
+    deliverable().folder = std::move(folder);
+}
+
+void SetHelpTopics(QList<HelpTopic> topics) {
+    deliverable().topics = std::move(topics);
 }
 
 } // namespace Help

@@ -44,6 +44,21 @@ State& state() {
     return s;
 }
 
+// What the deliverable set; kept apart from State, which tests reset.
+struct Deliverable {
+    std::span<const TextTableData::Group> builtInGroups;
+    std::function<QString()> languageFilesDir;
+};
+
+Deliverable& deliverable() {
+    static Deliverable d;
+    return d;
+}
+
+std::span<const TextTableData::Group> builtInGroups() {
+    return deliverable().builtInGroups.empty() ? TextTableData::BuiltInGroups() : deliverable().builtInGroups;
+}
+
 // Index of the element: the first group of that name, then the first element of that key
 // in its range; -1 when either is missing.
 int indexOf(const TextTable& table, const QString& group, const QString& key) {
@@ -264,13 +279,16 @@ void LoadTextElements(int language, QString& fileName, TextTable& table, QString
 }
 
 void FillDefaultTexts(int language, TextTable& table) {
-    for (const TextTableData::Group& group : TextTableData::BuiltInGroups()) {
+    // The program's English text names the program folder of the moment; an add-in's
+    // names the folder looked in when the message is shown.
+    const bool programTexts = deliverable().builtInGroups.empty();
+    for (const TextTableData::Group& group : builtInGroups()) {
         beginGroup(QString::fromUtf8(group.Name), table);
         for (const TextTableData::Row& row : group.Rows) {
             const QString key = QString::fromUtf8(row.Key);
-            // The English text names the program folder of the moment.
-            const QString english = key == u"HelpFilesNotFound" ? helpFilesNotFoundEnglish(row.English)
-                                                                : QString::fromUtf8(row.English);
+            const QString english = programTexts && key == u"HelpFilesNotFound"
+                                        ? helpFilesNotFoundEnglish(row.English)
+                                        : QString::fromUtf8(row.English);
             AddTextElement(key, english, QString::fromUtf8(row.German), table, language);
         }
     }
@@ -304,6 +322,8 @@ void NewTextElementTable(TextTable& table) {
 }
 
 QString GetLanguageFilesDir() {
+    if (deliverable().languageFilesDir)
+        return deliverable().languageFilesDir();
     return Directories::GetProgramDir() + QStringLiteral("/LanguageFiles");
 }
 
@@ -460,6 +480,16 @@ QString& MessageText() {
 
 void ResetState() {
     state() = State{};
+}
+
+void SetBuiltInGroups(std::span<const TextTableData::Group> groups) {
+    deliverable().builtInGroups = groups;
+    state().loaded = false;
+    state().titles.clear();
+}
+
+void SetLanguageFilesDir(std::function<QString()> folder) {
+    deliverable().languageFilesDir = std::move(folder);
 }
 
 } // namespace TextElements

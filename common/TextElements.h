@@ -1,8 +1,13 @@
 #pragma once
 
+#include "common/TextTableData.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <span>
 
 class QComboBox;
 class QListWidget;
@@ -62,7 +67,7 @@ QString GetMsgBoxTitle(int kind, int language);
 // for every key the file lacks.
 void LoadTextElements(int language, QString& fileName, TextTable& table, QString& header, QString& report);
 
-// Appends all 26 built-in groups with their texts in `language` (0 English,
+// Appends all built-in groups with their texts in `language` (0 English,
 // 1 German, any other number: every text empty).
 void FillDefaultTexts(int language, TextTable& table);
 
@@ -129,5 +134,15 @@ QString& MessageText();
 
 // Forgets the loaded table, the title cache, the interface language and the message text.
 void ResetState();
+
+// ---- What an add-in library sets for its own copy of this module ----
+
+// The built-in groups of the deliverable (every table starts from them); an empty span
+// goes back to the program's. The next lookup rebuilds the table.
+void SetBuiltInGroups(std::span<const TextTableData::Group> groups);
+
+// Where the language files lie, asked at every use; an empty function goes back to the
+// program folder's "LanguageFiles".
+void SetLanguageFilesDir(std::function<QString()> folder);
 
 } // namespace TextElements

@@ -456,6 +456,45 @@ bool Key::SetValue(const QString& name, const Value& value) const {
     });
 }
 
+QStringList Key::SubKeyNames() const {
+    const QStringList steps = pathSteps(m_path);
+    Tree tree = Tree::parse(readRoot(m_root).text);
+    QStringList names;
+    if (!steps.isEmpty() && !tree.find(steps))
+        return names;
+    for (const KeyData& key : tree.keys) {
+        if (key.steps.size() != steps.size() + 1 || !sameSteps(key.steps.mid(0, steps.size()), steps))
+            continue;
+        if (!names.contains(key.steps.last(), Qt::CaseInsensitive))
+            names.append(key.steps.last());
+    }
+    return names;
+}
+
+QStringList Key::ValueNames() const {
+    Tree tree = Tree::parse(readRoot(m_root).text);
+    QStringList names;
+    if (const KeyData* key = tree.find(pathSteps(m_path)))
+        for (const auto& entry : key->values)
+            names.append(entry.first);
+    return names;
+}
+
+bool DeleteTree(Root root, const QString& path) {
+    const QStringList steps = pathSteps(path);
+    if (steps.isEmpty() || !validSteps(steps))
+        return false;
+    if (!keyExists(root, steps))
+        return true;
+    return modify(root, [&](Tree& tree, bool& changed) {
+        const qsizetype removed = tree.keys.removeIf([&](const KeyData& key) {
+            return key.steps.size() >= steps.size() && sameSteps(key.steps.mid(0, steps.size()), steps);
+        });
+        changed = removed > 0;
+        return true;
+    });
+}
+
 bool Key::DeleteValue(const QString& name) const {
     const QStringList steps = pathSteps(m_path);
     return modify(m_root, [&](Tree& tree, bool& changed) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -54,6 +55,11 @@ public:
     bool SetValue(const QString& name, const Value& value) const;
     bool DeleteValue(const QString& name) const;
 
+    // The names of the key's direct subkeys and of its values, in the file's order; empty
+    // when the key no longer exists.
+    QStringList SubKeyNames() const;
+    QStringList ValueNames() const;
+
     Root root() const { return m_root; }
     const QString& path() const { return m_path; }
 
@@ -62,5 +68,9 @@ private:
     Root m_root;
     QString m_path;
 };
+
+// Deletes the key with all its subkeys and values. True when the key is gone afterwards
+// (also when it never existed); false when the file could not be written.
+bool DeleteTree(Root root, const QString& path);
 
 } // namespace Registry

@@ -86,6 +86,23 @@ int KeyCode(const QKeyEvent& event) {
     }
 }
 
+Qt::Key QtKey(int keyCode) {
+    if ((keyCode >= 'A' && keyCode <= 'Z') || (keyCode >= '0' && keyCode <= '9'))
+        return Qt::Key(keyCode);
+    if (keyCode >= F1 && keyCode < F1 + 24)
+        return Qt::Key(Qt::Key_F1 + (keyCode - F1));
+    // The named keys, looked up through KeyCode so both directions share one table.
+    static constexpr Qt::Key Named[] = {
+        Qt::Key_Backspace, Qt::Key_Tab,   Qt::Key_Return, Qt::Key_Shift,    Qt::Key_Control, Qt::Key_Alt,
+        Qt::Key_Escape,    Qt::Key_Space, Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End,     Qt::Key_Home,
+        Qt::Key_Left,      Qt::Key_Up,    Qt::Key_Right,  Qt::Key_Down,     Qt::Key_Insert,  Qt::Key_Delete,
+    };
+    for (Qt::Key key : Named)
+        if (keyCode != 0 && KeyCode(QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier)) == keyCode)
+            return key;
+    return Qt::Key_unknown;
+}
+
 int ShiftState(Qt::KeyboardModifiers modifiers) {
     int shift = 0;
     if (modifiers & Qt::ShiftModifier)

@@ -24,6 +24,10 @@ constexpr int AltMask = 4;
 int KeyCode(const QKeyEvent& event);
 int ShiftState(Qt::KeyboardModifiers modifiers);
 
+// The key of a key code, the reverse of KeyCode; Qt::Key_unknown for a code KeyCode
+// never gives.
+Qt::Key QtKey(int keyCode);
+
 // Calls handler once for every key press in window or in any of its widgets
 // existing now, with the key code and the shift state, before the widget itself
 // sees the key.

@@ -30,6 +30,8 @@ protected:
     }
     void TearDown() override {
         HelpViewer::SetViewer({});
+        Help::SetHelpFolder({});
+        Help::SetHelpTopics({});
         TrevaTest::TearDown();
     }
 
@@ -121,6 +123,41 @@ TEST_F(HelpTest, WithoutHelpFilesTheUserIsTold) {
                 answer.text(),
                 "Die Hilfe-Dateien konnten nicht gefunden werden.\n\nBitte installieren Sie Treva.NET neu!");
         }
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(HelpTest, ADeliverablesOwnFolderAndTopicsReplaceTheProgramsOnes) {
+    const QString folder = programDir() + "/Elsewhere/Help";
+    QDir().mkpath(folder);
+    QFile english(folder + "/English.chm");
+    ASSERT_TRUE(english.open(QIODevice::WriteOnly));
+    english.close();
+    Help::SetHelpFolder([folder] { return folder; });
+    Help::SetHelpTopics({{"", 500}});
+
+    EXPECT_EQ(Help::GetHelpContextId("", ""), "500");
+    EXPECT_EQ(Help::GetHelpContextId("Dialog_About", ""), "0");
+    Help::ShowHelpTopic(0, "");
+    Help::ShowHelpTopic(1, "Dialog_Options");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].file, folder + "/English.chm");
+    EXPECT_EQ(opened[0].command, HelpViewer::HelpContext);
+    EXPECT_EQ(opened[0].data, 500);
+    EXPECT_EQ(opened[1].command, HelpViewer::DisplayTopic);
+
+    Help::SetHelpTopics({});
+    EXPECT_EQ(Help::GetHelpContextId("Dialog_About", ""), "420");
+}
+
+TEST_F(HelpTest, AnEmptyOrRelativeHelpFolderHasNoHelpFiles) {
+    install("English");
+    for (const QString& folder : {QString(), QString("Help"), QString("program/Help")}) {
+        Help::SetHelpFolder([folder] { return folder; });
+        EXPECT_EQ(Help::GetHelpFileName(0), QString()) << folder.toStdString();
+        ModalAnswer answer(QMessageBox::Ok);
+        Help::ShowHelpTopic(0, "");
+        EXPECT_TRUE(answer.answered());
     }
     EXPECT_TRUE(opened.empty());
 }

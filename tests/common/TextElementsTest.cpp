@@ -1,8 +1,10 @@
 #include "common/TextElements.h"
 
 #include "common/Directories.h"
+#include "common/Variables.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QDir>
 #include <QSet>
 
 #include <tuple>
@@ -11,7 +13,14 @@
 
 namespace {
 
-class TextElementsTest : public TrevaTest {};
+class TextElementsTest : public TrevaTest {
+protected:
+    void TearDown() override {
+        TextElements::SetBuiltInGroups({});
+        TextElements::SetLanguageFilesDir({});
+        TrevaTest::TearDown();
+    }
+};
 
 // The 26 groups of the built-in content with their key counts, in fill order. A
 // mistyped, missing or extra key in the data shows up here.
@@ -130,6 +139,35 @@ TEST_F(TextElementsTest, LookupsAndFallbacks) {
         EXPECT_EQ(TextElements::GetText(c.language, c.group, c.key), c.expected)
             << c.language << " " << c.group << "/" << c.key;
     }
+}
+
+const TextTableData::Row OwnRows[] = {
+    {"Button_OK", "Fine", "Gut"},
+    {"HelpFilesNotFound", "Not found in \"{v1}\"", "Nicht gefunden"},
+};
+const TextTableData::Group OwnGroups[] = {{"Dialogs", OwnRows}};
+
+TEST_F(TextElementsTest, ADeliverablesOwnBuiltInTextsAndLanguageFolderReplaceTheProgramsOnes) {
+    EXPECT_EQ(TextElements::GetText(0, "Dialogs", "Button_OK"), "OK");
+    TextElements::SetBuiltInGroups(OwnGroups);
+    EXPECT_EQ(TextElements::GetText(0, "Dialogs", "Button_OK"), "Fine");
+    EXPECT_EQ(TextElements::GetText(1, "Dialogs", "Button_OK"), "Gut");
+    EXPECT_EQ(TextElements::GetText(0, "Dialogs", "Button_Cancel"), "Cancel") << "the key's fallback";
+    // The program's text names its folder; a deliverable's keeps its placeholder.
+    EXPECT_EQ(TextElements::GetText(0, "Dialogs", "HelpFilesNotFound"), "Not found in \"{v1}\"");
+
+    const QString folder = programDir() + "/Add-ins/LanguageFiles";
+    TextElements::SetLanguageFilesDir([folder] { return folder; });
+    EXPECT_EQ(TextElements::GetLanguageFilesDir(), folder);
+    QDir().mkpath(folder);
+    writeFile(folder + "/Klingon.lng", "<<Dialogs>>\r\nButton_OK=Qapla\r\n");
+    Variables::SaveSetting("General", "MenuLanguageFile", "Klingon");
+    EXPECT_EQ(TextElements::GetText(2, "Dialogs", "Button_OK"), "Qapla");
+
+    TextElements::SetBuiltInGroups({});
+    TextElements::SetLanguageFilesDir({});
+    EXPECT_EQ(TextElements::GetText(0, "Dialogs", "Button_OK"), "OK");
+    EXPECT_EQ(TextElements::GetLanguageFilesDir(), programDir() + "/LanguageFiles");
 }
 
 // English texts as other parts of the program quote them; callers build messages and

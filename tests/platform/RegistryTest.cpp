@@ -88,6 +88,30 @@ TEST_F(RegistryTest, DeleteValue) {
     EXPECT_TRUE(Key::Open(Root::ClassesRoot, "CLSID\\{X}"));
 }
 
+TEST_F(RegistryTest, SubKeysAndValuesAreListedAndATreeIsDeletedWhole) {
+    ASSERT_TRUE(Key::Create(Root::ClassesRoot, "CLSID\\{A}\\InprocServer32"));
+    ASSERT_TRUE(Key::Create(Root::ClassesRoot, "CLSID\\{B}"));
+    ASSERT_TRUE(Key::Create(Root::ClassesRoot, "CLSIDX"));
+    const auto clsid = Key::Open(Root::ClassesRoot, "clsid");
+    ASSERT_TRUE(clsid);
+    EXPECT_EQ(clsid->SubKeyNames(), QStringList({"{A}", "{B}"}));
+    const auto a = Key::Open(Root::ClassesRoot, "CLSID\\{A}");
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(a->SetValue("", Value::String("x")));
+    ASSERT_TRUE(a->SetValue("ProgID", Value::String("y")));
+    EXPECT_EQ(a->ValueNames(), QStringList({"", "ProgID"}));
+
+    EXPECT_TRUE(Registry::DeleteTree(Root::ClassesRoot, "clsid\\{a}"));
+    EXPECT_FALSE(Key::Open(Root::ClassesRoot, "CLSID\\{A}\\InprocServer32"));
+    EXPECT_FALSE(Key::Open(Root::ClassesRoot, "CLSID\\{A}"));
+    EXPECT_TRUE(Key::Open(Root::ClassesRoot, "CLSID\\{B}"));
+    EXPECT_TRUE(Key::Open(Root::ClassesRoot, "CLSIDX"));
+    EXPECT_TRUE(a->SubKeyNames().isEmpty());
+    EXPECT_TRUE(a->ValueNames().isEmpty());
+    EXPECT_TRUE(Registry::DeleteTree(Root::ClassesRoot, "CLSID\\{A}"));
+    EXPECT_FALSE(Registry::DeleteTree(Root::ClassesRoot, ""));
+}
+
 TEST_F(RegistryTest, TwoWritersOfOneKeyKeepBothValues) {
     const auto first = Key::Create(Root::CurrentUser, "Software\\Shared");
     const auto second = Key::Create(Root::CurrentUser, "SOFTWARE\\shared");

@@ -9,6 +9,12 @@ void TrevaTest::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
     QDir(m_dir.path()).mkpath("registry");
     QDir(m_dir.path()).mkpath("program");
+    // Windows found by title (local servers) live in the runtime folder; one per test
+    // keeps a test's windows from meeting another's or the user's.
+    QDir(m_dir.path()).mkpath("runtime");
+    QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_savedRuntimeDir = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtimeDir().toLocal8Bit());
     qputenv("TREVANET_REGISTRY", registryRoot().toLocal8Bit());
     qputenv("TREVANET_HOME", programDir().toLocal8Bit());
     m_savedLocale = QLocale();
@@ -22,10 +28,18 @@ void TrevaTest::TearDown() {
     QLocale::setDefault(m_savedLocale);
     qunsetenv("TREVANET_REGISTRY");
     qunsetenv("TREVANET_HOME");
+    if (m_savedRuntimeDir.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", m_savedRuntimeDir);
 }
 
 QString TrevaTest::registryRoot() const {
     return m_dir.filePath("registry");
+}
+
+QString TrevaTest::runtimeDir() const {
+    return m_dir.filePath("runtime");
 }
 
 QString TrevaTest::programDir() const {

@@ -6,9 +6,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-// Base fixture: every test gets its own registry root and program folder in a
-// temporary directory, a fixed locale and a fresh text table, so no test touches the
-// user's settings, depends on the machine it runs on or on the test before it.
+// Base fixture: every test gets its own registry root, program folder and runtime
+// folder (where windows found by title listen) in a temporary directory, a fixed
+// locale and a fresh text table, so no test touches the user's settings or windows,
+// depends on the machine it runs on or on the test before it.
 class TrevaTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -16,6 +17,7 @@ protected:
 
     QString registryRoot() const;
     QString programDir() const;
+    QString runtimeDir() const;
 
     // Replaces the file's content; a file that cannot be written fails the test.
     static void writeFile(const QString& path, const QByteArray& bytes);
@@ -25,4 +27,5 @@ protected:
 private:
     QTemporaryDir m_dir;
     QLocale m_savedLocale;
+    QByteArray m_savedRuntimeDir;
 };

@@ -1,0 +1,136 @@
+#include "platform/CopyData.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+#include <utility>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace CopyData {
+
+namespace {
+
+constexpr int ConnectTimeoutMs = 1000;
+constexpr int WriteTimeoutMs = 2000;
+// A sender writes its few bytes at once and closes; a connection still open after this
+// is not a sender, and is dropped.
+constexpr int ConnectionLifetimeMs = 5000;
+
+bool samePeerUser(const QLocalSocket* socket) {
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    const int fd = int(socket->socketDescriptor());
+    return fd >= 0 && getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+           credentials.uid == geteuid();
+}
+
+} // namespace
+
+QString ServerName(const QString& windowTitle) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Percent-encoding keeps the title readable and makes every title a name of its own.
+    const QString name = QStringLiteral("trevanet-window-") +
+                         QString::fromLatin1(QUrl::toPercentEncoding(windowTitle, " .()-"));
+    return QDir(folder).filePath(name);
+}
+
+QByteArray Frame(const QString& message) {
+    QByteArray bytes = message.toUtf8();
+    bytes.append('\0');
+    return bytes;
+}
+
+bool WindowExists(const QString& windowTitle) {
+    QLocalSocket socket;
+    socket.connectToServer(ServerName(windowTitle));
+    const bool connected = socket.waitForConnected(ConnectTimeoutMs);
+    socket.abort();
+    return connected;
+}
+
+bool Send(const QString& windowTitle, const QString& message) {
+    const QByteArray frame = Frame(message);
+    if (frame.size() - 1 > MaxMessageBytes)
+        return false;
+    QLocalSocket socket;
+    socket.connectToServer(ServerName(windowTitle));
+    if (!socket.waitForConnected(ConnectTimeoutMs))
+        return false;
+    if (socket.write(frame) != frame.size())
+        return false;
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(WriteTimeoutMs))
+            return false;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(WriteTimeoutMs);
+    return true;
+}
+
+Receiver::Receiver(const QString& windowTitle, QObject* parent)
+    : QObject(parent), m_title(windowTitle), m_server(new QLocalServer(this)) {
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &Receiver::AcceptConnections);
+    // Listening would take the name over from a live window (the server replaces the
+    // name's file), so a title that answers stays with its window.
+    if (WindowExists(windowTitle))
+        return;
+    const QString name = ServerName(windowTitle);
+    if (!m_server->listen(name) && m_server->serverError() == QAbstractSocket::AddressInUseError) {
+        // The name is left over from a program that ended without closing it.
+        QLocalServer::removeServer(name);
+        m_server->listen(name);
+    }
+}
+
+Receiver::~Receiver() = default;
+
+bool Receiver::IsListening() const {
+    return m_server->isListening();
+}
+
+void Receiver::AcceptConnections() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        if (!samePeerUser(socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        Watch(socket);
+    }
+}
+
+void Receiver::Watch(QLocalSocket* socket) {
+    auto data = std::make_shared<QByteArray>();
+    auto* lifetime = new QTimer(socket);
+    lifetime->setSingleShot(true);
+    connect(lifetime, &QTimer::timeout, socket, [socket, data] {
+        data->clear();
+        socket->abort();
+    });
+    lifetime->start(ConnectionLifetimeMs);
+    connect(socket, &QLocalSocket::readyRead, socket, [socket, data] {
+        data->append(socket->readAll());
+        if (data->size() > MaxMessageBytes + 1) {
+            data->clear();
+            socket->abort();
+        }
+    });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket, data] {
+        if (socket->bytesAvailable() > 0 && data->size() + socket->bytesAvailable() <= MaxMessageBytes + 1)
+            data->append(socket->readAll());
+        const QByteArray received = std::exchange(*data, QByteArray());
+        socket->deleteLater();
+        if (!received.isEmpty())
+            emit Received(received);
+    });
+}
+
+} // namespace CopyData

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+class QLocalSocket;
+
+// Short messages to a window of another program, found by its title. The receiving
+// window is a local server named after its title in the user's runtime folder,
+// reachable only by the same user; the sender "finds the window" when it can connect.
+// Each message travels over a connection of its own: the UTF-8 bytes of its text and
+// one NUL byte, after which the sender closes the connection. The receiver hands on
+// the bytes as they came, NUL included, once the connection has closed. No reply
+// is read.
+namespace CopyData {
+
+// The most bytes a message may have before its NUL.
+constexpr int MaxMessageBytes = 255;
+
+// The local-server name of the window titled `windowTitle`: a path in the user's
+// runtime folder, one per title.
+QString ServerName(const QString& windowTitle);
+
+// The bytes that travel for `message`: its UTF-8 form and a NUL.
+QByteArray Frame(const QString& message);
+
+// True when a window of that title accepts connections now.
+bool WindowExists(const QString& windowTitle);
+
+// Delivers `message` to the window titled `windowTitle` and returns once its bytes
+// have been handed over, without waiting for the receiver to handle them. False when
+// there is no such window, when the message is longer than MaxMessageBytes in UTF-8,
+// or when the bytes could not be written.
+bool Send(const QString& windowTitle, const QString& message);
+
+// The receiving window: listens under its title's name while it lives.
+class Receiver : public QObject {
+    Q_OBJECT
+
+public:
+    explicit Receiver(const QString& windowTitle, QObject* parent = nullptr);
+    ~Receiver() override;
+
+    // False when another live window holds the title, or the name cannot be taken.
+    bool IsListening() const;
+    QString WindowTitle() const { return m_title; }
+
+signals:
+    // The bytes of one connection (the sender's frame, NUL included). A connection of
+    // another user, one that sends nothing or more than a frame can hold, or one that
+    // stays open too long delivers nothing.
+    void Received(const QByteArray& data);
+
+private:
+    void AcceptConnections();
+    void Watch(QLocalSocket* socket);
+
+    QString m_title;
+    QLocalServer* m_server;
+};
+
+} // namespace CopyData
