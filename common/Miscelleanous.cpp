@@ -297,6 +297,10 @@ void FocusAndScrollToTop(QWidget* control, QWidget*) {
     }
 }
 
+qint32 LeadingWholeNumber(const QString& text) {
+    return roundToInt32(leadingNumber(text));
+}
+
 QString ValidateNumericInput(QLineEdit* control, int minimum, int maximum, int defaultValue, int warnBelow,
                              const QString& suffix) {
     if (control == nullptr)

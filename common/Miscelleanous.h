@@ -68,4 +68,8 @@ void FocusAndScrollToTop(QWidget* control, QWidget* form);
 QString ValidateNumericInput(QLineEdit* control, int minimum, int maximum, int defaultValue, int warnBelow,
                              const QString& suffix);
 
+// The number the text begins with ("." as decimal point, blanks skipped), rounded to a
+// whole number (a half to the even neighbour); 0 when it begins with none.
+qint32 LeadingWholeNumber(const QString& text);
+
 } // namespace Miscelleanous

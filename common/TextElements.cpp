@@ -195,6 +195,27 @@ QString oneLine(QString text) {
     return text;
 }
 
+// The file of the interface language: a language file is the interface language and
+// General/"MenuLanguageFile" names this file.
+bool isInterfaceLanguageFile(const QString& path) {
+    if (Variables::GetSetting(3, QStringLiteral("General"), QStringLiteral("MenuLanguage"),
+                              QStringLiteral("0"))
+            .toInt() < 2)
+        return false;
+    const QString name =
+        Variables::GetSetting(8, QStringLiteral("General"), QStringLiteral("MenuLanguageFile"), QString())
+            .toString();
+    return !name.isEmpty() &&
+           QFileInfo(path).absoluteFilePath() ==
+               QFileInfo(GetLanguageFilesDir() + u'/' + name + QStringLiteral(".lng")).absoluteFilePath();
+}
+
+void showWriteFailure(int language, const QString& description) {
+    showMessage(GetText(language, QStringLiteral("TextElements"), QStringLiteral("OpenFileError")) + CR + CR +
+                    description,
+                16, GetMsgBoxTitle(TitleError, language));
+}
+
 QString languageFileContent(const TextTable& table, const QString& header, int languageId) {
     QString content;
     if (header.isEmpty())
@@ -337,33 +358,43 @@ bool EnsureLanguageFilesDir() {
 void ReadLanguageFile(const QString& path, TextTable& table, QString& header, QString& error) {
     const QString folder = GetLanguageFilesDir();
     const QFileInfo info(path);
+    // Only a failing interface language sends the interface back to English; a failing
+    // file of the localisation editor must leave the interface as it is.
+    const bool interfaceFile = isInterfaceLanguageFile(path);
+    const QString backToEnglish =
+        CR + CR +
+        QStringLiteral("As menu language \"English\" will be set. To choose another "
+                       "language go to the \"Settings\" tab.");
     if (!info.exists() || !info.isFile()) {
         error = QStringLiteral("File does not exist");
-        Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("MenuLanguage"),
-                               QStringLiteral("0"));
-        showMessage(
-            QStringLiteral("The language file \"") + fileNameOf(path) +
-                QStringLiteral("\" does not exist in directory \"") + folder + QStringLiteral("\".") + CR +
-                CR +
-                QStringLiteral("As menu language \"English\" will be set. To choose another language go "
-                               "to the \"Settings\" tab."),
-            16, GetMsgBoxTitle(TitleError, CurrentMenuLanguage()));
+        if (interfaceFile)
+            Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("MenuLanguage"),
+                                   QStringLiteral("0"));
+        showMessage(QStringLiteral("The language file \"") + fileNameOf(path) +
+                        QStringLiteral("\" does not exist in directory \"") + folder + QStringLiteral("\".") +
+                        (interfaceFile ? backToEnglish : QString()),
+                    16, GetMsgBoxTitle(TitleError, CurrentMenuLanguage()));
         return;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("File in use or not a text file");
-        Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("MenuLanguage"),
-                               QStringLiteral("0"));
+        if (interfaceFile)
+            Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("MenuLanguage"),
+                                   QStringLiteral("0"));
         showMessage(
             QStringLiteral("Error while opening language file \"") + fileNameOf(path) +
                 QStringLiteral("\" in directory \"") + folder + QStringLiteral("\".") + CR + CR +
                 QStringLiteral("The file is either used by another program, or it is not a text file "
                                "(ASCII or Unicode).") +
-                CR + CR +
-                QStringLiteral("As menu language \"English\" will be set. To choose another language open "
-                               "the dialog \"General options\"."),
-            16, QStringLiteral("Menu language error"));
+                (interfaceFile
+                     ? CR + CR +
+                           QStringLiteral("As menu language \"English\" will be set. To choose another "
+                                          "language open the dialog \"General options\".")
+                     : QString()),
+            16,
+            interfaceFile ? QStringLiteral("Menu language error")
+                          : GetMsgBoxTitle(TitleError, CurrentMenuLanguage()));
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -419,9 +450,25 @@ bool WriteLanguageFile(int language, const QString& path, const TextTable& table
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
-    showMessage(GetText(language, QStringLiteral("TextElements"), QStringLiteral("OpenFileError")) + CR + CR +
-                    file.errorString(),
-                16, GetMsgBoxTitle(TitleError, language));
+    showWriteFailure(language, file.errorString());
+    return false;
+}
+
+bool CopyLanguageFile(int language, const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        showWriteFailure(language, source.errorString());
+        return false;
+    }
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) {
+        showWriteFailure(language, source.errorString());
+        return false;
+    }
+    QSaveFile target(to);
+    if (target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() && target.commit())
+        return true;
+    showWriteFailure(language, target.errorString());
     return false;
 }
 

@@ -97,8 +97,10 @@ bool EnsureLanguageFilesDir();
 // empty; the first non-empty text of a key counts), appends the file's header lines
 // (each followed by CR LF) to `header`. On failure sets `error` ("File does not
 // exist", "File in use or not a text file", "File empty", "Error opening file") and,
-// for a missing or unreadable file, shows a message and resets General/"MenuLanguage"
-// to "0". Unknown groups and keys and malformed lines are skipped.
+// for a missing or unreadable file, shows a message; when the file is that of the
+// interface language (General/"MenuLanguage" 2 or more and General/"MenuLanguageFile"
+// naming it), it also resets General/"MenuLanguage" to "0". Unknown groups and keys and
+// malformed lines are skipped.
 void ReadLanguageFile(const QString& path, TextTable& table, QString& header, QString& error);
 
 // Writes `table` as a language file (UTF-16LE with byte-order mark, CR LF lines),
@@ -108,6 +110,11 @@ void ReadLanguageFile(const QString& path, TextTable& table, QString& header, QS
 // message in `language` and returns false.
 bool WriteLanguageFile(int language, const QString& path, const TextTable& table, QString& header,
                        int languageId);
+
+// Copies the file at `from` byte for byte to `to`, replacing an existing file whole or not
+// at all. A failure leaves `to` untouched, shows the write-failure message in `language`
+// and returns false.
+bool CopyLanguageFile(int language, const QString& from, const QString& to);
 
 // The interface-language list: "English", "Deutsch", then the name (without ".lng")
 // of every language file of the folder, in the order the folder lists them.

@@ -10,7 +10,7 @@ namespace {
 
 class KeyDownForwarder : public QObject {
 public:
-    KeyDownForwarder(QWidget* window, std::function<void(int, int)> handler)
+    KeyDownForwarder(QWidget* window, std::function<bool(int, int)> handler)
         : QObject(window), m_handler(std::move(handler)) {}
 
 protected:
@@ -23,20 +23,28 @@ protected:
             const bool focusInside = focus != nullptr && (focus == window || window->isAncestorOf(focus));
             if (watched == focus || (!focusInside && watched == window)) {
                 const auto* key = static_cast<QKeyEvent*>(event);
-                m_handler(KeyCode(*key), ShiftState(key->modifiers()));
+                return m_handler(KeyCode(*key), ShiftState(key->modifiers()));
             }
         }
         return false;
     }
 
 private:
-    std::function<void(int, int)> m_handler;
+    std::function<bool(int, int)> m_handler;
 };
+
+// The platform's scan code of the key beside the left Shift (evdev code 86 + 8).
+constexpr quint32 Oem102ScanCode = 94;
 
 } // namespace
 
 int KeyCode(const QKeyEvent& event) {
     const int key = event.key();
+    if (event.nativeScanCode() == Oem102ScanCode)
+        return Oem102;
+    // Without a scan code (a synthesized event) the key is known by what it types.
+    if (event.nativeScanCode() == 0 && (key == Qt::Key_Less || key == Qt::Key_Greater || key == Qt::Key_Bar))
+        return Oem102;
     if (key >= Qt::Key_A && key <= Qt::Key_Z)
         return key; // Qt's codes of letters and digits are their ASCII codes
     if (key >= Qt::Key_0 && key <= Qt::Key_9)
@@ -115,6 +123,13 @@ int ShiftState(Qt::KeyboardModifiers modifiers) {
 }
 
 void ForwardKeyDowns(QWidget* window, std::function<void(int keyCode, int shift)> handler) {
+    InterceptKeyDowns(window, [handler = std::move(handler)](int keyCode, int shift) {
+        handler(keyCode, shift);
+        return false;
+    });
+}
+
+void InterceptKeyDowns(QWidget* window, std::function<bool(int keyCode, int shift)> handler) {
     auto* forwarder = new KeyDownForwarder(window, std::move(handler));
     window->installEventFilter(forwarder);
     for (QWidget* widget : window->findChildren<QWidget*>())

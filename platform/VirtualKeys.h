@@ -12,6 +12,8 @@ class QWidget;
 namespace VirtualKeys {
 
 constexpr int F1 = 112;
+// The key beside the left Shift on 102-key keyboards ("<" and ">" on European layouts).
+constexpr int Oem102 = 226;
 
 // Shift-state bits.
 constexpr int ShiftMask = 1;
@@ -19,8 +21,8 @@ constexpr int CtrlMask = 2;
 constexpr int AltMask = 4;
 
 // The key code of the event's key: letters as upper-case ASCII, digits as ASCII,
-// F1 to F24 as 112 to 135, and the usual codes of the editing and cursor keys;
-// 0 for a key without one.
+// F1 to F24 as 112 to 135, the usual codes of the editing and cursor keys, and
+// Oem102 for the key beside the left Shift; 0 for a key without one.
 int KeyCode(const QKeyEvent& event);
 int ShiftState(Qt::KeyboardModifiers modifiers);
 
@@ -32,5 +34,10 @@ Qt::Key QtKey(int keyCode);
 // existing now, with the key code and the shift state, before the widget itself
 // sees the key.
 void ForwardKeyDowns(QWidget* window, std::function<void(int keyCode, int shift)> handler);
+
+// As ForwardKeyDowns, but a key for which the handler returns true is used up: the
+// widget never sees it (a window's command key must not also edit a text box).
+// Handlers added later see a key before those added earlier.
+void InterceptKeyDowns(QWidget* window, std::function<bool(int keyCode, int shift)> handler);
 
 } // namespace VirtualKeys

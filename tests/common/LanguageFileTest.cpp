@@ -336,6 +336,7 @@ TEST_F(LanguageFileTest, BadInputLoadsWhatItCanAndNeverMore) {
 
 TEST_F(LanguageFileTest, MissingFileResetsTheLanguageAndTellsTheUser) {
     Variables::SaveSetting("General", "MenuLanguage", "2");
+    Variables::SaveSetting("General", "MenuLanguageFile", "Gone");
     ModalAnswer answer(QMessageBox::Ok);
     const Reading reading = readLanguageFile(languageFile("Gone"));
     EXPECT_EQ(reading.error, "File does not exist");
@@ -347,6 +348,48 @@ TEST_F(LanguageFileTest, MissingFileResetsTheLanguageAndTellsTheUser) {
                   TextElements::GetLanguageFilesDir() +
                   "\".\n\nAs menu language \"English\" will be set. To choose another language go to "
                   "the \"Settings\" tab.");
+}
+
+TEST_F(LanguageFileTest, AFailingFileOtherThanTheInterfaceLanguageLeavesTheInterfaceAlone) {
+    Variables::SaveSetting("General", "MenuLanguage", "2");
+    Variables::SaveSetting("General", "MenuLanguageFile", "Italian");
+    writeFile(languageFile("Italian"), utf16le("<<Dialogs>>\r\nButton_OK=Va bene\r\n"));
+    QDir().mkpath(languageFile("Folder"));
+    for (const QString& name : {QString("Gone"), QString("Folder")}) {
+        ModalAnswer answer(QMessageBox::Ok);
+        const Reading reading = readLanguageFile(languageFile(name));
+        EXPECT_EQ(reading.error, "File does not exist");
+        ASSERT_TRUE(answer.answered());
+        EXPECT_TRUE(answer.text().startsWith("The language file \"" + name + ".lng\" does not exist"));
+        EXPECT_FALSE(answer.text().contains("English")) << answer.text().toStdString();
+        EXPECT_EQ(Variables::GetSetting(8, "General", "MenuLanguage", "").toString(), "2");
+    }
+    // A German interface is never the file named by a stale setting.
+    Variables::SaveSetting("General", "MenuLanguage", "1");
+    Variables::SaveSetting("General", "MenuLanguageFile", "Gone");
+    ModalAnswer answer(QMessageBox::Ok);
+    readLanguageFile(languageFile("Gone"));
+    EXPECT_EQ(Variables::GetSetting(8, "General", "MenuLanguage", "").toString(), "1");
+}
+
+TEST_F(LanguageFileTest, ACopyReplacesItsTargetWholeOrReportsAndKeepsIt) {
+    const QString source = languageFile("Source");
+    writeFile(source, utf16le("<<Dialogs>>\r\nButton_OK=Copied\r\n"));
+    const QString target = languageFile("Target");
+    writeFile(target, "old");
+    EXPECT_TRUE(TextElements::CopyLanguageFile(0, source, target));
+    EXPECT_EQ(readFile(target), readFile(source));
+
+    const QString blocked = languageFile("Blocked");
+    QDir().mkpath(blocked);
+    for (const auto& [from, to] : {std::pair{languageFile("Missing"), target}, std::pair{source, blocked}}) {
+        ModalAnswer answer(QMessageBox::Ok);
+        EXPECT_FALSE(TextElements::CopyLanguageFile(0, from, to));
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(answer.title(), "Error");
+    }
+    EXPECT_EQ(readFile(target), readFile(source));
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
 }
 
 TEST_F(LanguageFileTest, AMissingFileDuringTheFirstLoadLeavesEnglish) {

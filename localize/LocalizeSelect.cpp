@@ -1,0 +1,228 @@
+#include "localize/LocalizeSelect.h"
+
+#include "common/MessageBoxUnicode.h"
+#include "common/Systemdialoge.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Group = QStringLiteral("Dialog_LocalizeAdmin");
+
+template <typename T> T* named(QWidget* parent, const char* name) {
+    auto* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QString adminText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QString::fromLatin1(key));
+}
+
+// The name typed or chosen, with ".lng" unless it already ends so (compared with case).
+QString withLngExtension(const QString& name) {
+    return Variables::TextAfterLast(name, QStringLiteral(".")) == u"lng" ? name
+                                                                         : name + QStringLiteral(".lng");
+}
+
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+} // namespace
+
+LocalizeSelect::LocalizeSelect(DialogHost* host, HeaderEditor headerEditor, QWidget* parent)
+    : DialogBase(QStringLiteral("LocalizeSelect"), QStringLiteral("Dialog_LocalizeAdmin"), host, parent),
+      Label_Available(named<QLabel>(this, "Label_Available")),
+      ListBox_Available(named<QListWidget>(this, "ListBox_Available")),
+      CommandButton_Edit(named<QPushButton>(this, "CommandButton_Edit")),
+      CommandButton_New(named<QPushButton>(this, "CommandButton_New")),
+      CommandButton_SaveAs(named<QPushButton>(this, "CommandButton_SaveAs")),
+      CommandButton_Delete(named<QPushButton>(this, "CommandButton_Delete")),
+      CommandButton_Close(named<QPushButton>(this, "CommandButton_Close")),
+      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
+      m_headerEditor(std::move(headerEditor)) {
+    auto* list = new QVBoxLayout;
+    list->addWidget(Label_Available);
+    list->addWidget(ListBox_Available);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(CommandButton_Edit);
+    buttons->addWidget(CommandButton_New);
+    buttons->addWidget(CommandButton_SaveAs);
+    buttons->addWidget(CommandButton_Delete);
+    buttons->addStretch();
+    buttons->addWidget(CommandButton_Help);
+    buttons->addWidget(CommandButton_Close);
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(list, 1);
+    layout->addLayout(buttons);
+    resize(440, 320);
+    for (QPushButton* button : {CommandButton_Edit, CommandButton_New, CommandButton_SaveAs,
+                                CommandButton_Delete, CommandButton_Close, CommandButton_Help})
+        button->setAutoDefault(false);
+
+    connect(ListBox_Available, &QListWidget::currentRowChanged, this,
+            &LocalizeSelect::ListBox_Available_Click);
+    connect(ListBox_Available, &QListWidget::itemDoubleClicked, this,
+            &LocalizeSelect::ListBox_Available_DblClick);
+    connect(CommandButton_Edit, &QPushButton::clicked, this, &LocalizeSelect::CommandButton_Edit_Click);
+    connect(CommandButton_New, &QPushButton::clicked, this, &LocalizeSelect::CommandButton_New_Click);
+    connect(CommandButton_SaveAs, &QPushButton::clicked, this, &LocalizeSelect::CommandButton_SaveAs_Click);
+    connect(CommandButton_Delete, &QPushButton::clicked, this, &LocalizeSelect::CommandButton_Delete_Click);
+    connect(CommandButton_Close, &QPushButton::clicked, this, &LocalizeSelect::CommandButton_Close_Click);
+    connect(CommandButton_Help, &QPushButton::clicked, this, &LocalizeSelect::CommandButton_Help_Click);
+
+    const QString dialogs = QStringLiteral("Dialogs");
+    SetCaptionRows({
+        {this, Group, QStringLiteral("Caption")},
+        {CommandButton_Close, dialogs, QStringLiteral("Button_Close")},
+        {CommandButton_Edit, Group, QStringLiteral("Button_Edit")},
+        {CommandButton_Delete, dialogs, QStringLiteral("Button_Delete")},
+        {CommandButton_New, dialogs, QStringLiteral("Button_Create")},
+        {CommandButton_SaveAs, Group, QStringLiteral("Button_SaveAs")},
+        {CommandButton_Help, dialogs, QStringLiteral("Button_Help")},
+        {Label_Available, Group, QStringLiteral("Label_Available")},
+    });
+    FinishControls();
+    GetAvailableLangs();
+}
+
+void LocalizeSelect::GetAvailableLangs() {
+    TextElements::FillMenuLanguageList(TextElements::CurrentMenuLanguage(), ListBox_Available);
+    const QString builtIn = u' ' + adminText("BuiltIn");
+    for (int row = 0; row < 2 && row < ListBox_Available->count(); ++row) {
+        QListWidgetItem* item = ListBox_Available->item(row);
+        item->setText(item->text() + builtIn);
+    }
+    ListBox_Available->setCurrentRow(0);
+}
+
+void LocalizeSelect::ListBox_Available_Click() {
+    const bool languageFile = ListBox_Available->currentRow() > 1;
+    CommandButton_Edit->setEnabled(languageFile);
+    CommandButton_Delete->setEnabled(languageFile);
+}
+
+void LocalizeSelect::ListBox_Available_DblClick() {
+    if (ListBox_Available->currentRow() <= 1)
+        return;
+    CommandButton_Edit->setFocus();
+    CommandButton_Edit_Click();
+}
+
+QString LocalizeSelect::fileOfEntry(int position) const {
+    return TextElements::GetLanguageFilesDir() + u'/' + ListBox_Available->item(position)->text() +
+           QStringLiteral(".lng");
+}
+
+bool LocalizeSelect::confirmed(const char* key) {
+    QString& message = TextElements::MessageText();
+    message = adminText(key);
+    const int answer = MessageBoxUnicode::MsgBoxW(
+        message,
+        MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question | MessageBoxUnicode::DefaultButton2,
+        TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, TextElements::CurrentMenuLanguage()));
+    MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(answer));
+    return answer == MessageBoxUnicode::IdYes;
+}
+
+void LocalizeSelect::refillAndSelectLast() {
+    GetAvailableLangs();
+    ListBox_Available->setCurrentRow(ListBox_Available->count() - 1);
+}
+
+void LocalizeSelect::CommandButton_Edit_Click() {
+    const int row = ListBox_Available->currentRow();
+    // The built-in languages have no file to edit.
+    if (row <= 1)
+        return;
+    const QString path = fileOfEntry(row);
+    if (!QFileInfo(path).isFile())
+        return;
+    auto* editor = new LocalizeEdit(Host(), m_headerEditor, this);
+    editor->FilePath = path;
+    editor->ShowModal();
+}
+
+void LocalizeSelect::CommandButton_New_Click() {
+    QInputDialog input(this);
+    input.setObjectName(QStringLiteral("InputBox"));
+    input.setWindowTitle(adminText("NewNameTitle"));
+    input.setLabelText(adminText("NewName"));
+    input.setTextValue(QString());
+    if (input.exec() != QDialog::Accepted)
+        return;
+    const QString name = input.textValue().trimmed();
+    if (name.isEmpty())
+        return;
+    TextElements::EnsureLanguageFilesDir();
+    const QString path = TextElements::GetLanguageFilesDir() + u'/' + withLngExtension(name);
+    // A replaced file is written whole or not at all, so the old one is never deleted first.
+    if (QFileInfo::exists(path) && !confirmed("OverwriteFile"))
+        return;
+    TextTable table;
+    TextElements::NewTextElementTable(table);
+    QString header;
+    TextElements::WriteLanguageFile(TextElements::CurrentMenuLanguage(), path, table, header, 0);
+    refillAndSelectLast();
+}
+
+void LocalizeSelect::CommandButton_SaveAs_Click() {
+    const int row = ListBox_Available->currentRow();
+    if (ListBox_Available->count() == 0 || row < 0)
+        return;
+    TextElements::EnsureLanguageFilesDir();
+    const QString folder = TextElements::GetLanguageFilesDir();
+    const QString entry = ListBox_Available->item(row)->text();
+    QString chosen =
+        Systemdialoge::SaveFile(entry + QStringLiteral(".lng"), adminText("LanguageFiles"), folder);
+    if (chosen.isEmpty())
+        return;
+    chosen = withLngExtension(chosen);
+    const int language = TextElements::CurrentMenuLanguage();
+    if (row <= 1) {
+        if (QFileInfo::exists(chosen) && !confirmed("OverwriteFile"))
+            return;
+        TextTable table;
+        QString noFile;
+        QString header;
+        QString report;
+        TextElements::LoadTextElements(row, noFile, table, header, report);
+        QString emptyHeader;
+        TextElements::WriteLanguageFile(language, chosen, table, emptyHeader, 0);
+    } else {
+        const QString source = fileOfEntry(row);
+        // A file saved onto itself is already what it should be.
+        if (sameFile(source, chosen))
+            return;
+        if (QFileInfo::exists(chosen) && !confirmed("OverwriteFile"))
+            return;
+        TextElements::CopyLanguageFile(language, source, chosen);
+    }
+    refillAndSelectLast();
+}
+
+void LocalizeSelect::CommandButton_Delete_Click() {
+    const int row = ListBox_Available->currentRow();
+    if (ListBox_Available->count() == 0 || row <= 1)
+        return;
+    if (!confirmed("Delete"))
+        return;
+    QFile::remove(fileOfEntry(row));
+    GetAvailableLangs();
+}
+
+void LocalizeSelect::CommandButton_Close_Click() {
+    reject();
+}

@@ -1,0 +1,132 @@
+#include "localize/SearchText.h"
+
+#include "common/Variables.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString General = QStringLiteral("General");
+
+template <typename T> T* named(QWidget* parent, const char* name) {
+    auto* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+QString trueFalse(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+} // namespace
+
+SearchText::SearchText(DialogHost* host, std::function<void()> executeSearch, QWidget* parent)
+    : DialogBase(QStringLiteral("SearchText"), QStringLiteral("Dialog_SearchForText"), host, parent),
+      MultiPage1(named<QTabWidget>(this, "MultiPage1")),
+      Label_TextSearched(named<QLabel>(this, "Label_TextSearched")),
+      TextBox_TextSearched(named<QLineEdit>(this, "TextBox_TextSearched")),
+      Label_TextSearched1(named<QLabel>(this, "Label_TextSearched1")),
+      TextBox_TextSearched1(named<QLineEdit>(this, "TextBox_TextSearched1")),
+      Label_TextSearched2(named<QLabel>(this, "Label_TextSearched2")),
+      TextBox_TextSearched2(named<QLineEdit>(this, "TextBox_TextSearched2")),
+      CheckBox_CaseSensitive(named<QCheckBox>(this, "CheckBox_CaseSensitive")),
+      CheckBox_WholeWordsOnly(named<QCheckBox>(this, "CheckBox_WholeWordsOnly")),
+      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
+      m_executeSearch(std::move(executeSearch)) {
+    auto* normalPage = new QWidget;
+    normalPage->setObjectName(QStringLiteral("Page1"));
+    auto* normal = new QVBoxLayout(normalPage);
+    normal->addWidget(Label_TextSearched);
+    normal->addWidget(TextBox_TextSearched);
+    normal->addStretch();
+    auto* advancedPage = new QWidget;
+    advancedPage->setObjectName(QStringLiteral("Page2"));
+    auto* advanced = new QVBoxLayout(advancedPage);
+    advanced->addWidget(Label_TextSearched1);
+    advanced->addWidget(TextBox_TextSearched1);
+    advanced->addWidget(Label_TextSearched2);
+    advanced->addWidget(TextBox_TextSearched2);
+    advanced->addStretch();
+    MultiPage1->addTab(normalPage, QString());
+    MultiPage1->addTab(advancedPage, QString());
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CommandButton_Help);
+    buttons->addStretch();
+    buttons->addWidget(CommandButton_OK);
+    buttons->addWidget(CommandButton_Cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MultiPage1);
+    layout->addWidget(CheckBox_CaseSensitive);
+    layout->addWidget(CheckBox_WholeWordsOnly);
+    layout->addLayout(buttons);
+    setMinimumWidth(420);
+    CommandButton_OK->setDefault(true);
+
+    connect(CommandButton_OK, &QPushButton::clicked, this, &SearchText::CommandButton_OK_Click);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &SearchText::CommandButton_Cancel_Click);
+    connect(CommandButton_Help, &QPushButton::clicked, this, &SearchText::CommandButton_Help_Click);
+
+    const QString group = QStringLiteral("Dialog_SearchForText");
+    const QString dialogs = QStringLiteral("Dialogs");
+    SetCaptionRows({
+        {this, group, QStringLiteral("Caption")},
+        {normalPage, group, QStringLiteral("MultiPage1(0)")},
+        {advancedPage, group, QStringLiteral("MultiPage1(1)")},
+        {Label_TextSearched, group, QStringLiteral("Label_TextSearched")},
+        {Label_TextSearched1, group, QStringLiteral("Label_TextSearchedInSourceText")},
+        {Label_TextSearched2, group, QStringLiteral("Label_TextSearchedInTranslation")},
+        {CommandButton_OK, dialogs, QStringLiteral("Button_OK")},
+        {CommandButton_Cancel, dialogs, QStringLiteral("Button_Cancel")},
+        {CommandButton_Help, dialogs, QStringLiteral("Button_Help")},
+        {CheckBox_CaseSensitive, group, QStringLiteral("CheckBox_CaseSensitive")},
+        {CheckBox_WholeWordsOnly, group, QStringLiteral("CheckBox_WholeWordsOnly")},
+    });
+    FinishControls();
+    UserForm_Initialize();
+}
+
+void SearchText::UserForm_Initialize() {
+    CheckBox_CaseSensitive->setChecked(
+        Variables::GetSetting(Variables::SettingBoolean, General,
+                              QStringLiteral("TextSearchCaseSensitiveLocalize"), QStringLiteral("False"))
+            .toBool());
+    CheckBox_WholeWordsOnly->setChecked(
+        Variables::GetSetting(Variables::SettingBoolean, General,
+                              QStringLiteral("TextSearchWholeWordsOnlyLocalize"), QStringLiteral("False"))
+            .toBool());
+}
+
+void SearchText::FirstActivation() {
+    const QString key =
+        FromLocalizeEdit ? QStringLiteral("TextSearchModeLocalize") : QStringLiteral("TextSearchMode");
+    const int page =
+        Variables::GetSetting(Variables::SettingInteger, General, key, QStringLiteral("0")).toInt();
+    MultiPage1->setCurrentIndex(page == 1 ? 1 : 0);
+    (page == 1 ? TextBox_TextSearched1 : TextBox_TextSearched)->setFocus();
+}
+
+void SearchText::CommandButton_OK_Click() {
+    Variables::SaveSetting(General, QStringLiteral("TextSearchModeLocalize"),
+                           QString::number(MultiPage1->currentIndex()));
+    Variables::SaveSetting(General, QStringLiteral("TextSearchCaseSensitiveLocalize"),
+                           trueFalse(CheckBox_CaseSensitive->isChecked()));
+    Variables::SaveSetting(General, QStringLiteral("TextSearchWholeWordsOnlyLocalize"),
+                           trueFalse(CheckBox_WholeWordsOnly->isChecked()));
+    if (m_executeSearch)
+        m_executeSearch();
+    accept();
+}
+
+void SearchText::CommandButton_Cancel_Click() {
+    reject();
+}

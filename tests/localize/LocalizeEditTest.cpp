@@ -1,0 +1,747 @@
+#include "localize/LocalizeEdit.h"
+
+#include "common/Language.h"
+#include "common/Variables.h"
+#include "localize/Icons.h"
+#include "localize/SearchText.h"
+#include "tests/localize/LanguageFileFixture.h"
+#include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ModalAnswer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <vector>
+
+namespace {
+
+class RecordingHost : public DialogHost {
+public:
+    void SetCurrentDialogName(const QString& name) override { names << name; }
+    QStringList names;
+};
+
+QString setting(const char* key) {
+    return Variables::GetSetting(Variables::SettingText, "General", key, "<unset>").toString();
+}
+
+class LocalizeEditTest : public LanguageFileFixture {
+protected:
+    // "Caption" twice, a key and a group the program does not know, and two translations
+    // the searches look for.
+    static QString writeFrench() {
+        return writeLanguageFile("French",
+                                 {"Treva.net language file", "LanguageID: 1036", "Translator: Test", "",
+                                  "<<Dialog_Main>>", "", "Caption=Treva.NET premier",
+                                  "Caption=Treva.NET second", "Title_Options=Treva.NET - Options",
+                                  "Unknown_Key=Perdu", "", "<<Unknown_Group>>", "Caption=Perdu aussi", "",
+                                  "<<Dialogs>>", "Button_Close=Quokka", "Button_Delete=Quokka Zyzzyva"});
+    }
+
+    // Shows the editor on the file and waits for its first activation.
+    static void open(LocalizeEdit& editor, const QString& path) {
+        editor.FilePath = path;
+        editor.show();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return editor.ListBox_Elements->currentRow() >= 0 || !editor.isVisible(); }, 3000));
+    }
+    static void focusTranslation(LocalizeEdit& editor) {
+        editor.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+        editor.TextBox_Translation->setFocus();
+    }
+    static void select(LocalizeEdit& editor, const QString& module, const QString& key) {
+        const auto modules = editor.ListBox_Modules->findItems(module, Qt::MatchExactly);
+        ASSERT_FALSE(modules.isEmpty()) << module.toStdString();
+        editor.ListBox_Modules->setCurrentItem(modules.first());
+        const auto keys = editor.ListBox_Elements->findItems(key, Qt::MatchExactly);
+        ASSERT_FALSE(keys.isEmpty()) << key.toStdString();
+        editor.ListBox_Elements->setCurrentItem(keys.first());
+    }
+    static QString shown(const LocalizeEdit& editor) {
+        const auto* module = editor.ListBox_Modules->currentItem();
+        const auto* key = editor.ListBox_Elements->currentItem();
+        return (module ? module->text() : "-") + "/" + (key ? key->text() : "-");
+    }
+    static QString translationBox(const LocalizeEdit& editor) {
+        return editor.TextBox_Translation->toPlainText();
+    }
+    // The element shown, as its number in the tables.
+    static int shownNumber(const LocalizeEdit& editor) {
+        int first = 0;
+        TextTable table;
+        TextElements::NewTextElementTable(table);
+        for (const TextGroup& g : table.Groups) {
+            if (g.Name == editor.ListBox_Modules->currentItem()->text())
+                first = g.FirstIndex;
+        }
+        return first + editor.ListBox_Elements->currentRow();
+    }
+
+    RecordingHost host;
+};
+
+TEST_F(LocalizeEditTest, OpensTheFileBesideTheBuiltInReference) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    ASSERT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.windowTitle(), "Edit language file: \"French.lng\"");
+    EXPECT_TRUE(host.names.contains("LocalizeEdit"));
+    // The lists show languages without their region: 1036 is French, 1033 English.
+    EXPECT_EQ(editor.ComboBox_TargetLang->currentText(), Language::GetLanguageNameByLCID(0x0C, 0));
+    EXPECT_EQ(editor.ComboBox_SourceLang->currentText(), Language::GetLanguageNameByLCID(0x09, 0));
+    ASSERT_EQ(editor.ComboBox_Source->count(), 2);
+    EXPECT_EQ(editor.ComboBox_Source->currentText(), "English");
+    EXPECT_EQ(editor.NoOfElements, builtInKeyCount());
+    EXPECT_EQ(editor.Header, "Treva.net language file\r\nLanguageID: 1036\r\nTranslator: Test\r\n");
+    EXPECT_EQ(shown(editor), "Dialog_Main/Caption");
+    EXPECT_EQ(editor.TextBox_Source->toPlainText(), "Treva.NET");
+    EXPECT_EQ(translationBox(editor), "Treva.NET premier");
+    EXPECT_EQ(editor.ListBox_Modules->item(1)->text(), "MsgBoxTitles");
+    EXPECT_TRUE(editor.ListBox_Modules->findItems("Unknown_Group", Qt::MatchExactly).isEmpty());
+}
+
+TEST_F(LocalizeEditTest, AnotherLanguageFileServesAsReference) {
+    writeLanguageFile("Spanish", {"Treva.net language file", "LanguageID: 3082", "<<Dialog_Main>>",
+                                  "Caption=Treva.NET español"});
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    ASSERT_EQ(editor.ComboBox_Source->count(), 3);
+    editor.ComboBox_Source->setCurrentIndex(2);
+    EXPECT_EQ(editor.TextBox_Source->toPlainText(), "Treva.NET español");
+    EXPECT_EQ(editor.ComboBox_SourceLang->currentText(), Language::GetLanguageNameByLCID(0x0A, 0));
+    // Keys the reference lacks keep their English texts.
+    select(editor, "Dialogs", "Button_Cancel");
+    EXPECT_EQ(editor.TextBox_Source->toPlainText(), "Cancel");
+    editor.ComboBox_Source->setCurrentIndex(1);
+    EXPECT_EQ(editor.TextBox_Source->toPlainText(), "Abbrechen");
+    EXPECT_EQ(editor.ComboBox_SourceLang->currentText(), Language::GetLanguageNameByLCID(0x07, 0));
+}
+
+TEST_F(LocalizeEditTest, WithTheGermanInterfaceTheGermanTextsAreTheReference) {
+    TextElements::SetCurrentMenuLanguage(1);
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    EXPECT_EQ(editor.windowTitle(), "Sprachdatei bearbeiten: \"French.lng\"");
+    EXPECT_EQ(editor.ComboBox_Source->currentText(), "Deutsch");
+    EXPECT_EQ(editor.ComboBox_SourceLang->currentText(), Language::GetLanguageNameByLCID(0x07, 1));
+    select(editor, "Dialogs", "Button_Cancel");
+    EXPECT_EQ(editor.TextBox_Source->toPlainText(), "Abbrechen");
+}
+
+TEST_F(LocalizeEditTest, TheEditedInterfaceLanguageFallsBackToTheEnglishReference) {
+    Variables::SaveSetting("General", "MenuLanguageFile", "French");
+    TextElements::SetCurrentMenuLanguage(2);
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    EXPECT_EQ(editor.ComboBox_Source->count(), 2);
+    EXPECT_EQ(editor.ComboBox_Source->currentIndex(), 0);
+    EXPECT_EQ(editor.TextBox_Source->toPlainText(), "Treva.NET");
+}
+
+TEST_F(LocalizeEditTest, SaveAndCloseWritesEveryKeyOnceAndStoresTheOptions) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialog_Main", "Frame_Resources");
+    focusTranslation(editor);
+    QTest::keyClicks(editor.TextBox_Translation, "Ressources");
+    editor.CheckBox_CheckNoOfPars->setChecked(false);
+    QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+
+    const QStringList keys = keyLines(path);
+    EXPECT_EQ(keys.size(), builtInKeyCount());
+    EXPECT_TRUE(keys.contains("Frame_Resources=Ressources"));
+    EXPECT_EQ(keys.filter("Caption=Treva.NET").size(), 1);
+    EXPECT_TRUE(keys.contains("Caption=Treva.NET premier"));
+    EXPECT_TRUE(keys.filter("Perdu").isEmpty());
+    EXPECT_FALSE(fromUtf16le(readFile(path)).contains("Unknown"));
+    EXPECT_TRUE(fromUtf16le(readFile(path)).startsWith("Treva.net language file\r\nLanguageID: 1036\r\n"));
+
+    EXPECT_EQ(setting("AutoSaveLocalize"), "False");
+    EXPECT_EQ(setting("NoOfWordWarningLocalize"), "True");
+    EXPECT_EQ(setting("CheckForLowerLimitLocalize"), "True");
+    EXPECT_EQ(setting("CheckForUpperLimitLocalize"), "True");
+    EXPECT_EQ(setting("LowerLimitLocalize"), "50");
+    EXPECT_EQ(setting("UpperLimitLocalize"), "200");
+    EXPECT_EQ(setting("CheckForNoOfWordsLocalize"), "True");
+    EXPECT_EQ(setting("CheckForNoOfParsLocalize"), "False");
+    EXPECT_EQ(setting("LastLanguageFile"), path);
+}
+
+TEST_F(LocalizeEditTest, AMissingFileClosesTheEditorAndLeavesTheInterfaceLanguage) {
+    Variables::SaveSetting("General", "MenuLanguage", "2");
+    Variables::SaveSetting("General", "MenuLanguageFile", "Italian");
+    LocalizeEdit editor(&host);
+    ModalAnswer answer(QMessageBox::Ok);
+    open(editor, languageFile("Gone"));
+    EXPECT_FALSE(editor.isVisible());
+    ASSERT_TRUE(answer.answered());
+    EXPECT_TRUE(answer.text().contains("\"Gone.lng\" does not exist"));
+    EXPECT_FALSE(answer.text().contains("English"));
+    EXPECT_EQ(setting("MenuLanguage"), "2");
+    EXPECT_FALSE(QFileInfo::exists(languageFile("Gone")));
+}
+
+TEST_F(LocalizeEditTest, AnEmptyFileClosesTheEditorWithoutAMessageOrAWrite) {
+    writeFile(languageFile("Empty"), {});
+    Variables::SaveSetting("General", "AutoSaveLocalize", "True");
+    LocalizeEdit editor(&host);
+    ModalAnswer answer(QMessageBox::Ok);
+    open(editor, languageFile("Empty"));
+    QTest::qWait(30);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_FALSE(answer.answered());
+    EXPECT_TRUE(readFile(languageFile("Empty")).isEmpty());
+}
+
+TEST_F(LocalizeEditTest, AFailedWriteKeepsTheEditorOpenWithTheChangePending) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialogs", "Button_OK");
+    const int element = shownNumber(editor);
+    focusTranslation(editor);
+    QTest::keyClicks(editor.TextBox_Translation, "D'accord");
+    ASSERT_TRUE(QDir(TextElements::GetLanguageFilesDir()).removeRecursively());
+
+    {
+        ModalAnswer answer(QMessageBox::Ok);
+        QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(answer.title(), "Error");
+    }
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_EQ(editor.TransferTranslation(element), "D'accord");
+
+    ASSERT_TRUE(TextElements::EnsureLanguageFilesDir());
+    QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(keyLines(path).contains("Button_OK=D'accord"));
+}
+
+TEST_F(LocalizeEditTest, CancelEscapeAndTheTitleBarCloseWithoutAQuestionAndDropTheChanges) {
+    const std::vector<std::pair<const char*, std::function<void(LocalizeEdit&)>>> ways = {
+        {"Cancel", [](LocalizeEdit& e) { QTest::mouseClick(e.CommandButton_Cancel, Qt::LeftButton); }},
+        {"Esc", [](LocalizeEdit& e) { QTest::keyClick(e.TextBox_Translation, Qt::Key_Escape); }},
+        {"title bar", [](LocalizeEdit& e) { e.close(); }},
+    };
+    for (const auto& [name, closeEditor] : ways) {
+        const QString path = writeFrench();
+        const QByteArray before = readFile(path);
+        LocalizeEdit editor(&host);
+        open(editor, path);
+        focusTranslation(editor);
+        QTest::keyClicks(editor.TextBox_Translation, "x");
+        ModalAnswer question(QMessageBox::Yes);
+        closeEditor(editor);
+        QTest::qWait(30);
+        EXPECT_FALSE(editor.isVisible()) << name;
+        EXPECT_EQ(editor.result(), QDialog::Rejected) << name;
+        EXPECT_FALSE(question.answered()) << name;
+        EXPECT_EQ(readFile(path), before) << name;
+        EXPECT_EQ(setting("AutoSaveLocalize"), "<unset>") << name;
+    }
+}
+
+TEST_F(LocalizeEditTest, AutoSaveWritesAtOpeningOnModuleChangesAndOnCancel) {
+    Variables::SaveSetting("General", "AutoSaveLocalize", "True");
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    EXPECT_TRUE(editor.CheckBox_AutoSave->isChecked());
+    // The first module is selected while the tables are new: the file is written once.
+    EXPECT_EQ(keyLines(path).size(), builtInKeyCount());
+
+    select(editor, "Dialogs", "Button_OK");
+    focusTranslation(editor);
+    QTest::keyClicks(editor.TextBox_Translation, "Oui");
+    EXPECT_FALSE(keyLines(path).contains("Button_OK=Oui"));
+    editor.ListBox_Modules->setCurrentRow(0);
+    EXPECT_TRUE(keyLines(path).contains("Button_OK=Oui"));
+
+    select(editor, "Dialogs", "Button_Help");
+    focusTranslation(editor);
+    QTest::keyClicks(editor.TextBox_Translation, "Aide");
+    // Leaving the box after an edit saves.
+    editor.ListBox_Elements->setFocus();
+    EXPECT_TRUE(keyLines(path).contains("Button_Help=Aide"));
+
+    select(editor, "Dialogs", "Button_Info");
+    focusTranslation(editor);
+    QTest::keyClicks(editor.TextBox_Translation, "Infos");
+    QTest::mouseClick(editor.CommandButton_Cancel, Qt::LeftButton);
+    EXPECT_TRUE(keyLines(path).contains("Button_Info=Infos"));
+}
+
+TEST_F(LocalizeEditTest, HeaderCancelMarksNothingAndAnEditedHeaderIsWrittenWithItsId) {
+    const QString path = writeFrench();
+    const QByteArray before = readFile(path);
+    QString seenCaption, seenLabel, seenText;
+    QString answer;
+    LocalizeEdit editor(&host, [&](const QString& caption, const QString& label, const QString& text) {
+        seenCaption = caption;
+        seenLabel = label;
+        seenText = text;
+        return answer.isNull() ? text : answer;
+    });
+    open(editor, path);
+    QTest::mouseClick(editor.CommandButton_Header, Qt::LeftButton);
+    EXPECT_EQ(seenCaption, "Edit language file: \"French.lng\" - Header");
+    EXPECT_EQ(seenLabel, "Header");
+    EXPECT_EQ(seenText, editor.Header);
+    QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(readFile(path), before);
+
+    // The viewer hands lines back with LF only; the file keeps CR LF and the id line.
+    answer = "Treva.net language file\nLanguageID: 1036\nTranslator: Someone else\nNotes: checked";
+    LocalizeEdit again(&host, [&](const QString&, const QString&, const QString&) { return answer; });
+    open(again, path);
+    QTest::mouseClick(again.CommandButton_Header, Qt::LeftButton);
+    QTest::mouseClick(again.CommandButton_Close, Qt::LeftButton);
+    EXPECT_TRUE(fromUtf16le(readFile(path))
+                    .startsWith("Treva.net language file\r\nLanguageID: 1036\r\nTranslator: Someone else\r\n"
+                                "Notes: checked\r\n\r\n\r\n<<"));
+}
+
+TEST_F(LocalizeEditTest, WithoutAViewerTheHeaderCannotBeEdited) {
+    LocalizeEdit editor(&host);
+    EXPECT_FALSE(editor.CommandButton_Header->isEnabled());
+}
+
+TEST_F(LocalizeEditTest, ANewTargetLanguageRewritesTheLanguageIdLine) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    const int german = Language::SelectListLanguageByLCID(0, 0x07, editor.ComboBox_TargetLang);
+    ASSERT_GT(german, 0);
+    // Set by the program first (which marks nothing), then chosen by the user.
+    editor.ComboBox_TargetLang->setCurrentIndex(german - 1);
+    editor.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.ComboBox_TargetLang->setFocus();
+    QTest::keyClick(editor.ComboBox_TargetLang, Qt::Key_Down);
+    ASSERT_EQ(editor.ComboBox_TargetLang->currentIndex(), german);
+    QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+    EXPECT_TRUE(fromUtf16le(readFile(path)).startsWith("Treva.net language file\r\nLanguageID: 7\r\n"));
+}
+
+TEST_F(LocalizeEditTest, LanguageIdIsReadFromTheHeaderLine) {
+    const std::vector<std::pair<QString, int>> cases = {
+        {"Treva.net language file\r\nLanguageID: 1036\r\n", 1036},
+        {"languageid=3082\r\n", 3082},
+        {"LanguageID:  1031  \r\nNotes:\r\n", 1031},
+        {"LanguageID: 1036", 0},
+        {"LanguageID:\r\n1036\r\n", 0},
+        {"Translator: Anne\r\n", 0},
+        {"", 0},
+    };
+    for (const auto& [header, id] : cases)
+        EXPECT_EQ(LocalizeEdit::GetLangID(header), id) << header.toStdString();
+}
+
+TEST_F(LocalizeEditTest, TypingStoresAtOnceWithLineBreaksAsParagraphMarks) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialogs", "Button_Select");
+    const int element = shownNumber(editor);
+    focusTranslation(editor);
+    QTest::keyClicks(editor.TextBox_Translation, "a");
+    EXPECT_EQ(editor.TransferTranslation(element), "a");
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Return);
+    QTest::keyClicks(editor.TextBox_Translation, "b");
+    EXPECT_EQ(editor.TransferTranslation(element), "a{p}b");
+    EXPECT_EQ(editor.TransferSource(element), "Select");
+    EXPECT_EQ(editor.TransferElement(element), "");
+}
+
+TEST_F(LocalizeEditTest, AnUntranslatedRepetitionShowsTheEarlierTranslation) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialog_MorvTreva", "Button_Delete");
+    EXPECT_EQ(editor.TextBox_Source->toPlainText(), "Delete");
+    EXPECT_EQ(translationBox(editor), "Quokka Zyzzyva");
+    // Taken over without a change: "Save and close" writes nothing.
+    const QByteArray before = readFile(path);
+    QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+    EXPECT_EQ(readFile(path), before);
+}
+
+TEST_F(LocalizeEditTest, TheReportFollowsTheTranslationBox) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialogs", "Button_Select");
+    EXPECT_EQ(editor.TextBox_QualityCheck->toPlainText(), "No text\n\n");
+    editor.MultiPage1->setCurrentIndex(1);
+    focusTranslation(editor);
+    QTest::keyClicks(editor.TextBox_Translation, "Choisir {v1}");
+    EXPECT_EQ(editor.TextBox_QualityCheck->toPlainText(), "Check these Variables: {v1}\n\n");
+    EXPECT_EQ(editor.MultiPage1->currentIndex(), 0);
+    EXPECT_TRUE(editor.EditChecking(shownNumber(editor)));
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Backspace);
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Backspace);
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Backspace);
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Backspace);
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Backspace);
+    EXPECT_EQ(translationBox(editor), "Choisir");
+    EXPECT_EQ(editor.TextBox_QualityCheck->toPlainText(), "OK");
+    EXPECT_FALSE(editor.EditChecking(shownNumber(editor)));
+    // An empty translation reports without turning the page.
+    editor.MultiPage1->setCurrentIndex(1);
+    editor.DeleteTranslation();
+    EXPECT_EQ(editor.TextBox_QualityCheck->toPlainText(), "No text\n\n");
+    EXPECT_EQ(editor.MultiPage1->currentIndex(), 1);
+    EXPECT_TRUE(editor.EditChecking(shownNumber(editor)));
+}
+
+TEST_F(LocalizeEditTest, WithTheWordsCheckOffItsLimitsAreDisabledFromTheStart) {
+    Variables::SaveSetting("General", "NoOfWordWarningLocalize", "False");
+    LocalizeEdit editor(&host);
+    EXPECT_FALSE(editor.CheckBox_CheckNoOfWords->isChecked());
+    EXPECT_FALSE(editor.TextBox_UpperTolMargin->isEnabled());
+    EXPECT_FALSE(editor.CheckBox_LowerTolMargin->isEnabled());
+    editor.CheckBox_CheckNoOfWords->setChecked(true);
+    EXPECT_TRUE(editor.TextBox_UpperTolMargin->isEnabled());
+    EXPECT_TRUE(editor.Label_PercentLower->isEnabled());
+}
+
+TEST_F(LocalizeEditTest, ToleranceLimitsAreCorrectedWhenTheUserLeavesThem) {
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* expected;
+        bool message;
+    };
+    const std::vector<Case> cases = {
+        {"TextBox_UpperTolMargin", "50", "101", false}, {"TextBox_UpperTolMargin", "600", "500", false},
+        {"TextBox_UpperTolMargin", "abc", "150", true}, {"TextBox_UpperTolMargin", "300", "300", false},
+        {"TextBox_LowerTolMargin", "120", "99", false}, {"TextBox_LowerTolMargin", "abc", "50", true},
+    };
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    editor.MultiPage1->setCurrentIndex(1);
+    editor.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+    for (const Case& c : cases) {
+        // A message box took the activation away.
+        editor.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+        auto* box = editor.findChild<QLineEdit*>(c.box);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, c.typed);
+        ModalAnswer answer(QMessageBox::Ok);
+        editor.CheckBox_CheckNoOfNumbers->setFocus();
+        EXPECT_EQ(box->text(), c.expected) << c.box << " " << c.typed;
+        EXPECT_EQ(answer.answered(), c.message) << c.box << " " << c.typed;
+        if (c.message) {
+            EXPECT_TRUE(answer.text().startsWith("The value entered is not valid."));
+        }
+    }
+}
+
+TEST_F(LocalizeEditTest, KeysMoveThroughTheElements) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int startModule;
+        int startElement; // -1: the module's last element
+        int module;       // -1: the last module
+        int element;      // -1: the module's last element
+    };
+    const std::vector<Case> cases = {
+        {"next element", Qt::Key_Down, Qt::AltModifier, 0, 0, 0, 1},
+        {"next module at a module's end", Qt::Key_Down, Qt::AltModifier, 0, -1, 1, 0},
+        {"nothing past the last element", Qt::Key_Down, Qt::AltModifier, -1, -1, -1, -1},
+        {"previous module's last element", Qt::Key_Up, Qt::AltModifier, 1, 0, 0, -1},
+        {"nothing before the first element", Qt::Key_Up, Qt::AltModifier, 0, 0, 0, 0},
+        {"the key beside the left Shift", Qt::Key_Less, Qt::AltModifier, 0, 0, 0, 1},
+        {"the same key with Shift", Qt::Key_Greater, Qt::AltModifier | Qt::ShiftModifier, 0, 1, 0, 0},
+        {"next element to be edited", Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier, 0, 0, 0, 2},
+        {"previous element to be edited wraps", Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier, 0, 2, -1,
+         -1},
+        {"Alt+Page Down does nothing", Qt::Key_PageDown, Qt::AltModifier, 0, 0, 0, 0},
+    };
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    const int lastModule = editor.ListBox_Modules->count() - 1;
+    for (const Case& c : cases) {
+        editor.ListBox_Modules->setCurrentRow(c.startModule < 0 ? lastModule : c.startModule);
+        editor.ListBox_Elements->setCurrentRow(c.startElement < 0 ? editor.ListBox_Elements->count() - 1
+                                                                  : c.startElement);
+        focusTranslation(editor);
+        const QString text = translationBox(editor);
+        ModalAnswer unexpected(QMessageBox::Ok);
+        QTest::keyClick(editor.TextBox_Translation, c.key, c.modifiers);
+        EXPECT_FALSE(unexpected.answered()) << c.name;
+        EXPECT_EQ(editor.ListBox_Modules->currentRow(), c.module < 0 ? lastModule : c.module) << c.name;
+        EXPECT_EQ(editor.ListBox_Elements->currentRow(),
+                  c.element < 0 ? editor.ListBox_Elements->count() - 1 : c.element)
+            << c.name;
+        if (c.module == c.startModule && c.element == c.startElement) {
+            EXPECT_EQ(translationBox(editor), text) << c.name << ": the key also edited the box";
+        }
+    }
+}
+
+TEST_F(LocalizeEditTest, GoingToTheLastElementTwiceReturns) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialogs", "Button_Help");
+    select(editor, "Dialogs", "Options");
+    focusTranslation(editor);
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Help");
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(shown(editor), "Dialogs/Options");
+    // Across modules: a module's first element is shown on the way.
+    select(editor, "MsgBoxTitles", "Error");
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(shown(editor), "MsgBoxTitles/Info");
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Home, Qt::AltModifier);
+    EXPECT_EQ(shown(editor), "MsgBoxTitles/Error");
+}
+
+TEST_F(LocalizeEditTest, SaveAndCloseKeys) {
+    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {Qt::Key_End, Qt::AltModifier},
+        {Qt::Key_Z, Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const auto& [key, modifiers] : keys) {
+        const QString path = writeFrench();
+        LocalizeEdit editor(&host);
+        open(editor, path);
+        select(editor, "Dialogs", "Button_Help");
+        focusTranslation(editor);
+        QTest::keyClicks(editor.TextBox_Translation, "Aide");
+        QTest::keyClick(editor.TextBox_Translation, key, modifiers);
+        EXPECT_FALSE(editor.isVisible()) << key;
+        EXPECT_EQ(editor.result(), QDialog::Accepted) << key;
+        EXPECT_TRUE(keyLines(path).contains("Button_Help=Aide")) << key;
+    }
+}
+
+TEST_F(LocalizeEditTest, EditingKeysWorkOnTheBoxAndTheTable) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialogs", "Button_Select");
+    const int element = shownNumber(editor);
+    focusTranslation(editor);
+
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_C, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(translationBox(editor), "");
+    EXPECT_EQ(editor.TransferTranslation(element), "");
+
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(translationBox(editor), "Select");
+    EXPECT_EQ(editor.TransferTranslation(element), "Select");
+    // A translation is never overwritten by the copy.
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(translationBox(editor), "Select");
+
+    select(editor, "Dialogs", "Button_Close");
+    const int close = shownNumber(editor);
+    focusTranslation(editor);
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Delete, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(translationBox(editor), "");
+    EXPECT_EQ(editor.TransferTranslation(close), "");
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_Backspace,
+                    Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(translationBox(editor), "Quokka");
+    EXPECT_EQ(editor.TransferTranslation(close), "Quokka");
+    // Redo goes forward again; the toolbar reaches the same commands.
+    editor.Redo();
+    EXPECT_EQ(translationBox(editor), "");
+    editor.Toolbar1->findChild<QToolButton*>("Undo")->click();
+    EXPECT_EQ(translationBox(editor), "Quokka");
+}
+
+TEST_F(LocalizeEditTest, ToolbarButtonsCarryTheirKeysPicturesAndTooltips) {
+    LocalizeEdit editor(&host);
+    const QStringList keys = {"Go down", "Go up",  "Go down fast", "Go up fast", "Go to last",
+                              "Copy",    "Delete", "Undo",         "Redo",       "Search"};
+    for (const QString& key : keys) {
+        auto* button = editor.Toolbar1->findChild<QToolButton*>(key);
+        ASSERT_NE(button, nullptr) << key.toStdString();
+        EXPECT_FALSE(button->icon().isNull()) << key.toStdString();
+    }
+    EXPECT_EQ(editor.Toolbar1->findChild<QToolButton*>("Go down fast")->toolTip(),
+              "Go to next element to be edited (Alt+Shift+Down)");
+    EXPECT_EQ(editor.Toolbar1->findChild<QToolButton*>("Undo")->toolTip(), "Undo (Ctrl+Z)");
+    int separators = 0;
+    for (QAction* action : editor.Toolbar1->actions())
+        separators += action->isSeparator() ? 1 : 0;
+    EXPECT_EQ(separators, 7);
+}
+
+TEST_F(LocalizeEditTest, ThePictureStoreHoldsOnePictureForEachOfItsKeys) {
+    const QStringList& keys = Icons::Keys();
+    EXPECT_EQ(keys.size(), 23);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    for (const QString& key : keys)
+        EXPECT_FALSE(Icons::Picture(key).pixmap(16, 16).toImage().isNull()) << key.toStdString();
+    EXPECT_TRUE(Icons::Picture("NoSuchCommand").isNull());
+    // Pictures differ from each other: a key never falls back to another's picture.
+    EXPECT_NE(Icons::Picture("OpenTU").pixmap(16, 16).toImage(),
+              Icons::Picture("OpenTUup").pixmap(16, 16).toImage());
+}
+
+TEST_F(LocalizeEditTest, CopyNextCopiesIntoTheNextElement) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialogs", "Button_OK");
+    editor.Toolbar1_ButtonClick("Copy next");
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Cancel");
+    EXPECT_EQ(translationBox(editor), "Cancel");
+    editor.Toolbar1_ButtonClick("Go up");
+    EXPECT_EQ(shown(editor), "Dialogs/Button_OK");
+}
+
+TEST_F(LocalizeEditTest, InfoCountsModulesElementsAndWords) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    ModalAnswer answer(QMessageBox::Ok);
+    QTest::mouseClick(editor.CommandButton_Info, Qt::LeftButton);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(answer.title(), "Information");
+    EXPECT_TRUE(answer.text().startsWith(QString("Number of modules: %1\n\nNumber of text elements: %2\n\n\n"
+                                                 "Number of words in source text: ")
+                                             .arg(editor.ListBox_Modules->count())
+                                             .arg(builtInKeyCount())));
+    // "Treva.NET premier", "Treva.NET - Options" (three words each), "Quokka", "Quokka Zyzzyva".
+    EXPECT_TRUE(answer.text().endsWith("\n\nNumber of words in translation: 9"))
+        << answer.text().toStdString();
+}
+
+TEST_F(LocalizeEditTest, F1OpensTheEditorsHelpTopic) {
+    HelpTopicRecorder help(programDir());
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    focusTranslation(editor);
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_F1);
+    EXPECT_EQ(help.contexts, QList<int>{170});
+}
+
+// ---- Searching ----
+
+class LocalizeEditSearchTest : public LocalizeEditTest {
+protected:
+    // Runs a search through the find dialog (Ctrl+F); returns the text of the message the
+    // search showed, empty when none.
+    static QString find(LocalizeEdit& editor, int page, const QString& text,
+                        const QString& translationText = {}) {
+        QString message;
+        ModalAnswer dialogAnswer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<SearchText*>(modal);
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no find dialog";
+                ModalAnswer::pressKey(modal, Qt::Key_Escape);
+                return;
+            }
+            QCoreApplication::processEvents();
+            dialog->MultiPage1->setCurrentIndex(page);
+            (page == 0 ? dialog->TextBox_TextSearched : dialog->TextBox_TextSearched1)->setText(text);
+            dialog->TextBox_TextSearched2->setText(translationText);
+            ModalAnswer box(QMessageBox::Ok);
+            QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+            if (box.answered())
+                message = box.text();
+        });
+        focusTranslation(editor);
+        QTest::keyClick(editor.TextBox_Translation, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(dialogAnswer.answered());
+        return message;
+    }
+    static QString repeat(LocalizeEdit& editor, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        ModalAnswer box(QMessageBox::Ok);
+        focusTranslation(editor);
+        QTest::keyClick(editor.TextBox_Translation, key, modifiers);
+        return box.answered() ? box.text() : QString();
+    }
+};
+
+TEST_F(LocalizeEditSearchTest, FindsForwardAndRepeatsWithTheRepeatKeys) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    EXPECT_EQ(repeat(editor, Qt::Key_F4, Qt::ShiftModifier), "");
+    EXPECT_EQ(shown(editor), "Dialog_Main/Caption");
+
+    EXPECT_EQ(find(editor, 0, "quokka"), "");
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Close");
+    EXPECT_EQ(repeat(editor, Qt::Key_F4, Qt::ShiftModifier), "");
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Delete");
+    EXPECT_EQ(repeat(editor, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier), "");
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Close");
+}
+
+TEST_F(LocalizeEditSearchTest, TheOnlyMatchIsTheElementShownAndNoMatchStays) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialogs", "Button_Delete");
+    EXPECT_EQ(find(editor, 0, "Zyzzyva"), "");
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Delete");
+
+    EXPECT_EQ(find(editor, 0, "Xylophonist"), "No critical text element found.");
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Delete");
+}
+
+TEST_F(LocalizeEditSearchTest, AdvancedSearchNeedsBothSides) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    EXPECT_EQ(find(editor, 1, "Close", "Zyzzyva"), "No critical text element found.");
+    EXPECT_EQ(shown(editor), "Dialog_Main/Caption");
+    EXPECT_EQ(find(editor, 1, "Close", "Quokka"), "");
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Close");
+    EXPECT_EQ(find(editor, 1, "", "Zyzzyva"), "");
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Delete");
+    EXPECT_EQ(setting("TextSearchModeLocalize"), "1");
+}
+
+TEST_F(LocalizeEditSearchTest, WholeWordsAndCaseComeFromTheDialog) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    Variables::SaveSetting("General", "TextSearchCaseSensitiveLocalize", "True");
+    EXPECT_EQ(find(editor, 0, "quokka"), "No critical text element found.");
+    Variables::SaveSetting("General", "TextSearchCaseSensitiveLocalize", "False");
+    Variables::SaveSetting("General", "TextSearchWholeWordsOnlyLocalize", "True");
+    EXPECT_EQ(find(editor, 0, "Quok"), "No critical text element found.");
+    EXPECT_EQ(find(editor, 0, "Quokka"), "");
+    EXPECT_EQ(shown(editor), "Dialogs/Button_Close");
+}
+
+} // namespace

@@ -1,0 +1,323 @@
+#include "localize/LocalizeSelect.h"
+
+#include "tests/localize/LanguageFileFixture.h"
+#include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ModalAnswer.h"
+
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QStringList entries(const QListWidget* list) {
+    QStringList texts;
+    for (int row = 0; row < list->count(); ++row)
+        texts << list->item(row)->text();
+    return texts;
+}
+
+// A double click as the user makes it: the view takes it only after a press on the same row.
+void doubleClick(QListWidget* list, int row) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+// Types `text` into the name entry and confirms it.
+ModalAnswer::Action enterName(const QString& text) {
+    return [text](QWidget* modal) {
+        auto* input = qobject_cast<QInputDialog*>(modal);
+        if (input == nullptr) {
+            ADD_FAILURE() << "no name entry";
+            ModalAnswer::pressKey(modal, Qt::Key_Escape);
+            return;
+        }
+        EXPECT_EQ(input->windowTitle(), "Enter name");
+        EXPECT_EQ(input->labelText(), "Please enter a name for the new language file:");
+        EXPECT_EQ(input->textValue(), "");
+        input->setTextValue(text);
+        ModalAnswer::clickButton(modal, QMessageBox::Ok);
+    };
+}
+
+// Chooses `path` in the save dialog; `proposed` gets the name the dialog offered.
+ModalAnswer::Action chooseFile(const QString& path, QString* proposed) {
+    return [path, proposed](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (edit == nullptr) {
+            ADD_FAILURE() << "no save dialog";
+            ModalAnswer::pressKey(modal, Qt::Key_Escape);
+            return;
+        }
+        *proposed = edit->text();
+        edit->setText(path);
+        // A file selected in the listing would win over the typed path.
+        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+            if (view->selectionModel() != nullptr)
+                view->selectionModel()->clearSelection();
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+class LocalizeSelectTest : public LanguageFileFixture {
+protected:
+    static QString writeKlingon() {
+        return writeLanguageFile("Klingon", {"Treva.net language file", "<<Dialogs>>", "Button_OK=luq"});
+    }
+};
+
+TEST_F(LocalizeSelectTest, WithoutLanguageFilesOnlyTheBuiltInLanguagesAreListed) {
+    LocalizeSelect manager(nullptr);
+    EXPECT_EQ(manager.windowTitle(), "Language files");
+    EXPECT_EQ(entries(manager.ListBox_Available), QStringList({"English (built-in)", "Deutsch (built-in)"}));
+    EXPECT_EQ(manager.ListBox_Available->currentRow(), 0);
+    EXPECT_FALSE(manager.CommandButton_Edit->isEnabled());
+    EXPECT_FALSE(manager.CommandButton_Delete->isEnabled());
+    manager.ListBox_Available->setCurrentRow(1);
+    EXPECT_FALSE(manager.CommandButton_Edit->isEnabled());
+}
+
+TEST_F(LocalizeSelectTest, LanguageFilesFollowTheBuiltInOnesAndEnableEditAndDelete) {
+    writeKlingon();
+    writeLanguageFile("Swiss.German", {"<<Dialogs>>"});
+    writeFile(TextElements::GetLanguageFilesDir() + "/French.LNG", utf16le("<<Dialogs>>"));
+    LocalizeSelect manager(nullptr);
+    EXPECT_EQ(entries(manager.ListBox_Available),
+              QStringList({"English (built-in)", "Deutsch (built-in)", "Klingon", "Swiss.German"}));
+    manager.ListBox_Available->setCurrentRow(3);
+    EXPECT_TRUE(manager.CommandButton_Edit->isEnabled());
+    EXPECT_TRUE(manager.CommandButton_Delete->isEnabled());
+}
+
+TEST_F(LocalizeSelectTest, NewWritesAnEmptyFileOfEveryKeyAndSelectsIt) {
+    writeKlingon();
+    TextElements::SetCurrentMenuLanguage(0);
+    LocalizeSelect manager(nullptr);
+    {
+        ModalAnswer answer(enterName("  Vulcan "));
+        manager.CommandButton_New->click();
+        ASSERT_TRUE(answer.answered());
+    }
+    const QString path = languageFile("Vulcan");
+    const QStringList keys = keyLines(path);
+    EXPECT_EQ(keys.size(), builtInKeyCount());
+    for (const QString& line : keys)
+        EXPECT_TRUE(line.endsWith('=')) << line.toStdString();
+    EXPECT_TRUE(fromUtf16le(readFile(path)).startsWith("Treva.net language file\r\nTranslator: "));
+    EXPECT_EQ(manager.ListBox_Available->currentRow(), manager.ListBox_Available->count() - 1);
+    EXPECT_EQ(manager.ListBox_Available->currentItem()->text(), "Vulcan");
+}
+
+TEST_F(LocalizeSelectTest, NewNamesGetTheExtensionUnlessTheyHaveItInLowerCase) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"Klingon.lng", "Klingon.lng"},
+        {"Klingon.LNG", "Klingon.LNG.lng"},
+    };
+    for (const auto& [typed, file] : cases) {
+        LocalizeSelect manager(nullptr);
+        ModalAnswer answer(enterName(typed));
+        manager.CommandButton_New->click();
+        EXPECT_TRUE(QFileInfo::exists(TextElements::GetLanguageFilesDir() + "/" + file))
+            << file.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(TextElements::GetLanguageFilesDir() + "/Klingon.lng.lng"));
+}
+
+TEST_F(LocalizeSelectTest, NewCancelledOrBlankCreatesNothing) {
+    LocalizeSelect manager(nullptr);
+    {
+        ModalAnswer answer(enterName("   "));
+        manager.CommandButton_New->click();
+    }
+    {
+        ModalAnswer answer([](QWidget* modal) { ModalAnswer::clickButton(modal, QMessageBox::Cancel); });
+        manager.CommandButton_New->click();
+        EXPECT_TRUE(answer.answered());
+    }
+    EXPECT_TRUE(QDir(TextElements::GetLanguageFilesDir()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(manager.ListBox_Available->count(), 2);
+}
+
+TEST_F(LocalizeSelectTest, OverwritingAsksOnceAndNoKeepsTheFile) {
+    const QString path = writeKlingon();
+    const QByteArray before = readFile(path);
+    LocalizeSelect manager(nullptr);
+    for (const auto button : {QMessageBox::No, QMessageBox::Yes}) {
+        std::unique_ptr<ModalAnswer> question;
+        ModalAnswer answer([&](QWidget* modal) {
+            enterName("Klingon")(modal);
+            question = std::make_unique<ModalAnswer>(button);
+        });
+        manager.CommandButton_New->click();
+        ASSERT_TRUE(question && question->answered());
+        EXPECT_EQ(question->title(), "Question");
+        EXPECT_TRUE(question->text().startsWith("Do you really want to overwrite the file?"));
+        if (button == QMessageBox::No) {
+            EXPECT_EQ(readFile(path), before);
+        }
+    }
+    // Yes replaced the file in one step.
+    EXPECT_TRUE(keyLines(path).contains("Button_OK="));
+}
+
+TEST_F(LocalizeSelectTest, SaveAsCopiesALanguageFileByteForByte) {
+    const QString source = writeKlingon();
+    LocalizeSelect manager(nullptr);
+    manager.ListBox_Available->setCurrentRow(2);
+    QString proposed;
+    const QString copy = QDir(programDir()).filePath("Backup");
+    {
+        ModalAnswer answer(chooseFile(copy, &proposed));
+        manager.CommandButton_SaveAs->click();
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(proposed, "Klingon.lng");
+    EXPECT_EQ(readFile(copy + ".lng"), readFile(source));
+    EXPECT_EQ(manager.ListBox_Available->currentRow(), manager.ListBox_Available->count() - 1);
+
+    // Onto an existing Backup.lng: asked once; No keeps it.
+    writeFile(copy + ".lng", "old");
+    manager.ListBox_Available->setCurrentRow(2);
+    std::unique_ptr<ModalAnswer> question;
+    ModalAnswer again([&](QWidget* modal) {
+        chooseFile(copy, &proposed)(modal);
+        question = std::make_unique<ModalAnswer>(QMessageBox::No);
+    });
+    manager.CommandButton_SaveAs->click();
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(question->answered());
+    EXPECT_EQ(readFile(copy + ".lng"), "old");
+}
+
+TEST_F(LocalizeSelectTest, SaveAsOntoItselfLeavesTheFileIntact) {
+    const QString source = writeKlingon();
+    const QByteArray before = readFile(source);
+    LocalizeSelect manager(nullptr);
+    manager.ListBox_Available->setCurrentRow(2);
+    QString proposed;
+    std::unique_ptr<ModalAnswer> question;
+    ModalAnswer answer([&](QWidget* modal) {
+        chooseFile(source, &proposed)(modal);
+        question = std::make_unique<ModalAnswer>(QMessageBox::Yes);
+    });
+    manager.CommandButton_SaveAs->click();
+    ASSERT_TRUE(question);
+    QTest::qWait(30);
+    EXPECT_FALSE(question->answered());
+    EXPECT_EQ(readFile(source), before);
+}
+
+TEST_F(LocalizeSelectTest, SaveAsOfABuiltInLanguageWritesItsTexts) {
+    LocalizeSelect manager(nullptr);
+    manager.ListBox_Available->setCurrentRow(1);
+    QString proposed;
+    const QString target = languageFile("Deutsch2");
+    ModalAnswer answer(chooseFile(target, &proposed));
+    manager.CommandButton_SaveAs->click();
+    EXPECT_EQ(proposed, "Deutsch (built-in).lng");
+    const QStringList keys = keyLines(target);
+    EXPECT_EQ(keys.size(), builtInKeyCount());
+    EXPECT_TRUE(keys.contains("Button_Cancel=Abbrechen"));
+    EXPECT_EQ(manager.ListBox_Available->currentItem()->text(), "Deutsch2");
+}
+
+TEST_F(LocalizeSelectTest, AFailedCopyIsReportedAndWritesNothing) {
+    writeKlingon();
+    LocalizeSelect manager(nullptr);
+    manager.ListBox_Available->setCurrentRow(2);
+    QString proposed;
+    const QString target = QDir(programDir()).filePath("missing folder/Copy.lng");
+    std::unique_ptr<ModalAnswer> failure;
+    ModalAnswer answer([&](QWidget* modal) {
+        chooseFile(target, &proposed)(modal);
+        failure = std::make_unique<ModalAnswer>(QMessageBox::Ok);
+    });
+    manager.CommandButton_SaveAs->click();
+    ASSERT_TRUE(failure && failure->answered());
+    EXPECT_EQ(failure->title(), "Error");
+    EXPECT_FALSE(QFileInfo::exists(target));
+}
+
+TEST_F(LocalizeSelectTest, DeleteAsksThenRemovesTheFileAndSelectsTheFirstEntry) {
+    const QString path = writeKlingon();
+    LocalizeSelect manager(nullptr);
+    manager.ListBox_Available->setCurrentRow(2);
+    {
+        ModalAnswer no(QMessageBox::No);
+        manager.CommandButton_Delete->click();
+        ASSERT_TRUE(no.answered());
+        EXPECT_EQ(no.title(), "Question");
+        EXPECT_TRUE(no.text().startsWith("Do you really want to delete the language selected?"));
+    }
+    EXPECT_TRUE(QFileInfo::exists(path));
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        manager.CommandButton_Delete->click();
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(manager.ListBox_Available->count(), 2);
+    EXPECT_EQ(manager.ListBox_Available->currentRow(), 0);
+}
+
+TEST_F(LocalizeSelectTest, BuiltInEntriesAreNeitherDeletedNorEdited) {
+    LocalizeSelect manager(nullptr);
+    for (int row : {0, 1}) {
+        manager.ListBox_Available->setCurrentRow(row);
+        ModalAnswer nothing(QMessageBox::Yes);
+        manager.CommandButton_Delete_Click();
+        manager.CommandButton_Edit_Click();
+        doubleClick(manager.ListBox_Available, row);
+        EXPECT_FALSE(nothing.answered());
+    }
+}
+
+TEST_F(LocalizeSelectTest, EditAndDoubleClickOpenTheEditorOnTheFile) {
+    writeKlingon();
+    LocalizeSelect manager(nullptr, [](const QString&, const QString&, const QString& text) { return text; });
+    manager.show();
+    manager.ListBox_Available->setCurrentRow(2);
+    for (int way = 0; way < 2; ++way) {
+        QString title;
+        bool headerEditable = false;
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* editor = qobject_cast<LocalizeEdit*>(modal);
+            if (editor == nullptr) {
+                ADD_FAILURE() << "no editor";
+                ModalAnswer::pressKey(modal, Qt::Key_Escape);
+                return;
+            }
+            EXPECT_TRUE(
+                QTest::qWaitFor([editor] { return editor->ListBox_Elements->currentRow() >= 0; }, 3000));
+            title = editor->windowTitle();
+            headerEditable = editor->CommandButton_Header->isEnabled();
+            editor->CommandButton_Cancel->click();
+        });
+        if (way == 0)
+            manager.CommandButton_Edit->click();
+        else
+            doubleClick(manager.ListBox_Available, 2);
+        EXPECT_EQ(title, "Edit language file: \"Klingon.lng\"") << way;
+        EXPECT_TRUE(headerEditable) << way;
+    }
+}
+
+TEST_F(LocalizeSelectTest, F1OpensTheManagersHelpTopic) {
+    HelpTopicRecorder help(programDir());
+    LocalizeSelect manager(nullptr);
+    manager.show();
+    manager.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&manager));
+    manager.ListBox_Available->setFocus();
+    QTest::keyClick(manager.ListBox_Available, Qt::Key_F1);
+    EXPECT_EQ(help.contexts, QList<int>{280});
+}
+
+} // namespace
