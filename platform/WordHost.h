@@ -19,6 +19,13 @@
 // library (CLSID\{id}\InprocServer32), loads it, gets the object from its class
 // factory as IWordAddin, lists it among its COM add-ins, and calls OnConnection and,
 // when its own start-up is complete, OnStartupComplete.
+//
+// A template file, as this word processor reads it: UTF-8 lines, ";" begins a comment
+// line; the first other line is "TREVANET-WORD-TEMPLATE 1"; "macro <name> <ProgID>
+// <method>" makes a macro that runs that public method of the COM add-in with that
+// ProgID; "key <code> <command>" binds a key code to a macro (the command may name the
+// macro qualified, "Module.Macro"). A control's action and a key's command run the
+// macro whose name they end with.
 namespace Word {
 
 using ObjectId = qint32;

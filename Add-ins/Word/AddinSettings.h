@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/WordHost.h"
+
+#include <QString>
+
+// The add-in's own copy of the common modules: its settings store under
+// "Software\TrevanetDOT\", its built-in texts, its language folder beside its own
+// folder, its help in the main program's folder, and what the word processor does
+// around a message to the main program.
+namespace AddinSettings {
+
+inline constexpr char SettingsKey[] = "Software\\TrevanetDOT\\";
+
+// Sets all of it up for the add-in connected to `word`.
+void Install(Word::IWordHost& word);
+
+// "LanguageFiles" beside the add-in folder (the add-in folder cut before its last
+// separator); empty while the add-in folder is unknown.
+QString LanguageFilesDir(Word::IWordHost& word);
+
+} // namespace AddinSettings

@@ -1,0 +1,193 @@
+// Built-in English and German texts of the add-in libraries, one row per key.
+
+#include "Add-ins/Word/AddinTexts.h"
+
+#include "common/TextElements.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace AddinTexts {
+
+namespace {
+
+#define TREVA_MAKER_SITE "https://www.morvane.example"
+
+using TextTableData::Group;
+using TextTableData::Row;
+
+// clang-format off
+const Row DialogOptions[] = {
+    {"Title_Options", "Treva.NET - Options", "Treva.NET - Optionen"},
+    {"Button_EditShortcut", "Edit", "Bearbeiten"},
+    {"Button_Default", "Default", "Voreinstellung"},
+    {"Frame_Shortcuts", "Shortcuts", "Tastenkürzel"},
+    {"Label_Command", "Command", "Befehl"},
+    {"Label_Shortcut", "Shortcut", "Tastenkürzel"},
+    {"Label_InterfaceLang", "Interface language:", "Dialogsprache:"},
+    {"Frame_ShortcutPresentation", "Shortcut presentation", "Darstellung der Tastenkürzel"},
+    {"Option_InterfaceLang", "Interface language", "Dialogsprache"},
+    {"Option_System", "System", "System"},
+    {"Frame_Miscellaneous", "Miscellaneous", "Verschiedenes"},
+    {"CheckBox_Toolbar", " Show toolbar", " Werkzeugleiste anzeigen"},
+    {"BuiltIn", " (built-in)", " (eingebaut)"},
+};
+
+const Row MsgBoxTitles[] = {
+    {"Info", "Information", "Information"},
+    {"Question", "Question", "Frage"},
+    {"Error", "Error", "Fehler"},
+};
+
+const Row Dialogs[] = {
+    {"Button_Help", "Help", "Hilfe"},
+    {"Button_OK", "OK", "OK"},
+    {"Button_Cancel", "Cancel", "Abbrechen"},
+    {"Button_Close", "Close", "Schließen"},
+    {"Button_Select", "Select", "Auswählen"},
+    {"Button_Create", "Create", "Neu"},
+    {"Button_Delete", "Delete", "Löschen"},
+    {"Button_View", "View", "Ansicht"},
+    {"Button_Info", "Info", "Info"},
+    {"Button_Remove", "Remove", "Entf."},
+    {"Button_RemoveL", "Remove", "Entfernen"},
+    {"Options", "Options", "Optionen"},
+};
+
+const Row DialogAbout[] = {
+    {"Caption", "About", "Info"},
+    {"ProgDir", "Program directory", "Programmverzeichnis"},
+    {"Label_Programmer", "Programmed by:", "Programmierer:"},
+};
+
+const Row DialogMorvSettings[] = {
+    {"Caption", "Morvane settings", "Morvane-Einstellungen"},
+    {"Label_UserID", "Morvane username:", "Morvane-Benutzername:"},
+    {"Label_Password", "Morvane password:", "Morvane-Passwort:"},
+    {"Label_RepeatPassword", "Repeat password:", "Wiederhole Passwort:"},
+    {"NotComplete", "The information is not complete. Please enter the relevant information in every text box.", "Die Angaben sind nicht vollständig. Bitte gebe Sie in jedes Feld die entsprechenden Angaben ein."},
+    {"NotRepeatedCorrectly", "The password was not repeated correctly.", "Das Passwort wurde nicht korrekt wiederholt."},
+};
+
+const Row DialogShowContent[] = {
+    {"Caption", "Content of field", "Inhalt des Feldes"},
+};
+
+const Row DialogMessages[] = {
+    {"LaunchingBrowser", "Launching the Internet Explorer...", "Der Internet Explorer wird gestartet..."},
+    {"DownloadingFile", "Please wait! Downloading installation file...", "Bitte warten! Die Installationsdatei wird heruntergeladen..."},
+};
+
+const Row DialogEditShortCut[] = {
+    {"Caption", "Edit shortcut", "Tastenkürzel bearbeiten"},
+    {"Label_Command", "Command:", "Befehl:"},
+    {"Label_OldShortcuts", "Old shortcut(s):", "Alter Tastenkürzel:"},
+    {"Label_NewShortcuts", "New shortcut(s):", "Neuer Tastenkürzel:"},
+    {"Label_CurrentlyAssignedTo", "Currently assigned to:", "Derzeitige Zuordnung:"},
+};
+
+const Row Menu[] = {
+    {"ActivateTrevaNET", "&Activate Treva.NET", "&Treva.NET aktivieren"},
+    {"SearchSelection", "&Search selection", "&Auswahl suchen"},
+    {"ShowOptions", "&Options", "&Optionen"},
+    {"DeActivateTrevaNET", "De-activate Treva.NET add-in...", "Treva.NET-Add-in deaktivieren..."},
+    {"StartHelp", "&Help", "&Hilfe"},
+    {"AboutTrevanet", "&About Treva.NET...", "&Info über Treva.NET..."},
+    {"KalvetrinNotActive", "Kalvetrin is not active.{p}{p}Please, re-install Kalvetrin!", "Kalvetrin ist nicht aktiv.{p}{p}Bitte installieren Sie Kalvetrin neu!"},
+    {"DeletionFailed", "The deletion of the Kalvetrin menu has failed.", "Das Kalvetrin-Menü konnte nicht gelöscht werden."},
+    {"InstallingToolbar", "Installing Kalvetrin toolbar...", "Kalvetrin-Werkzeugleiste wird installiert..."},
+    {"InstallingMenu", "Installing Kalvetrin menu...", "Kalvetrin-Menü wird installiert..."},
+    {"TrevanetNotActive", "The Treva.NET template \"Trevanet.dot\" is not loaded.{p}{p}Please re-install the Treva.NET add-in.", "Die Treva.NET-Vorlage \"Trevanet.dot\" ist nicht geladen.{p}{p}Bitte installieren Sie das Treva.NET-Add-in neu."},
+};
+
+const Row Miscellaneous[] = {
+    {"TrevaConnectionFailed", "The connection to \"Treva.net\" has failed.{p}{p}Please install the latest version of \"Treva.net\" which is available for free at " TREVA_MAKER_SITE ".", "Die Verbindung zu \"Treva.net\" konnte nicht hergestellt werden.{p}{p}Bitte installielen Sie die aktuelle Version von \"Treva.net\", welche bei " TREVA_MAKER_SITE " kostenlos heruntergeladen werden kann."},
+    {"TrevaclientMissing", "The \"Treva.net\" program was not be found.{p}{p}Please install the \"Treva.net\" program which is available for free at " TREVA_MAKER_SITE ".", "Das Program \"Treva.net\" wurde nicht gefunden.{p}{p}Bitte installielen Sie das Programm \"Treva.net\", welches bei " TREVA_MAKER_SITE " kostenlos heruntergeladen werden kann."},
+    {"InputNotValid", "The value entered is not valid. The value must be bigger than {v1}, and smaller than {v2}.{p}{p}The default value {v3} will be set.", "Der eingegebene Wert ist nicht gültig. Der Wert muss größer als {v1} und kleiner als {v2} sein.{p}{p}Der Default {v3} wird gesetzt."},
+    {"VerySmall", "The value entered is very small.{p}{p}It is recommended to choose a value bigger than {v1}.", "Der eingegebene Wert ist sehr klein.{p}{p}Es wird empfohlen, einen Wert einzugeben der größer als {v1} ist."},
+    {"DialogNotShown", "The dialog will not be shown.", "Der Dialog wird nicht angezeigt werden."},
+    {"NotExported", "It cannot be exported.", "Es kann nicht exportiert werden."},
+    {"HelpFilesNotFound", "Help files not found.{p}{p}Please, re-install Treva.NET, or copy the Treva.NET help files in the program directoy \"{v1}\" !", "Die Hilfe-Dateien konnten nicht gefunden werden.{p}{p}Bitte installieren Sie Treva.NET neu!"},
+    {"NoHelpAvailable", "No help available, yet.", "Es ist noch keine Hilfe verfügbar."},
+};
+
+const Row KeyEvents[] = {
+    {"OR", "OR", "ODER"},
+    {"Shift", "Shift", "Umsch"},
+    {"Alt", "Alt", "Alt"},
+    {"Ctrl", "Ctrl", "Strg"},
+    {"Return", "Return", "Return"},
+    {"Back", "Back", "Rück"},
+    {"Delete", "Delete", "Lösch"},
+    {"Ins", "Ins", "Einfg"},
+    {"Home", "Home", "Pos1"},
+    {"End", "End", "EndID"},
+    {"PageDown", "Page-Down", "Bild-Ab"},
+    {"PageUp", "Page-Up", "Bild-Auf"},
+    {"Down", "Down", "Ab"},
+    {"Up", "Up", "Auf"},
+    {"Left", "Left", "Links"},
+    {"Right", "Right", "Rechts"},
+    {"Print", "Print", "Druck"},
+    {"Break", "Break", "Pause"},
+};
+
+const Row Time[] = {
+    {"Seconds", "seconds", "Sekunden"},
+    {"and", "and", "und"},
+    {"Minutes", "minutes", "Minuten"},
+    {"Hours", "hours", "Stunden"},
+};
+
+const Row DialogMorvMessages[] = {
+    {"ExplorerIniFailed", "The web browser could not be started.", "Der Webbrowser konnte nicht gestartet werden."},
+};
+// clang-format on
+
+// The language names are the program's own, key for key.
+std::span<const Row> programLanguages() {
+    const auto groups = TextTableData::BuiltInGroups();
+    const auto found = std::find_if(groups.begin(), groups.end(),
+                                    [](const Group& g) { return qstrcmp(g.Name, "Languages") == 0; });
+    return found == groups.end() ? std::span<const Row>() : found->Rows;
+}
+
+} // namespace
+
+std::span<const Group> BuiltInGroups() {
+    static const std::vector<Group> groups = {
+        {"Dialog_Options", DialogOptions},
+        {"MsgBoxTitles", MsgBoxTitles},
+        {"Dialogs", Dialogs},
+        {"Dialog_About", DialogAbout},
+        {"Dialog_MorvSettings", DialogMorvSettings},
+        {"Dialog_ShowContent", DialogShowContent},
+        {"Dialog_Messages", DialogMessages},
+        {"Dialog_EditShortCut", DialogEditShortCut},
+        {"Menu", Menu},
+        {"Miscellaneous", Miscellaneous},
+        {"KeyEvents", KeyEvents},
+        {"Time", Time},
+        {"Languages", programLanguages()},
+        {"Dialog_MorvMessages", DialogMorvMessages},
+    };
+    return groups;
+}
+
+void Install() {
+    TextElements::SetBuiltInGroups(BuiltInGroups());
+}
+
+QString HomePage() {
+    return QStringLiteral(TREVA_MAKER_SITE);
+}
+
+QString AuthorPage() {
+    return QStringLiteral(TREVA_MAKER_SITE "/members/treva-team");
+}
+
+QString AuthorCredit() {
+    return QStringLiteral("The Treva.NET team at Morvane");
+}
+
+} // namespace AddinTexts

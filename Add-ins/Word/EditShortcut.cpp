@@ -1,0 +1,168 @@
+#include "Add-ins/Word/EditShortcut.h"
+
+#include "Add-ins/Word/DOTOptions.h"
+#include "Add-ins/Word/DialogUtilities.h"
+#include "Add-ins/Word/ShortcutFunctions.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "platform/VirtualKeys.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename Widget> Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+} // namespace
+
+EditShortcut::EditShortcut(Word::IWordHost& word, QWidget* parent)
+    : DialogBase(QStringLiteral("EditShortcut"), QStringLiteral("Dialog_EditShortCut"), nullptr, parent),
+      m_word(word) {
+    Label_Command = named(new QLabel(this), "Label_Command");
+    TextBox_Command = named(new QLineEdit(this), "TextBox_Command");
+    Label_OLD = named(new QLabel(this), "Label_OLD");
+    TextBox_OLD = named(new QLineEdit(this), "TextBox_OLD");
+    Label_New = named(new QLabel(this), "Label_New");
+    TextBox_New = named(new QLineEdit(this), "TextBox_New");
+    Label_Assignment = named(new QLabel(this), "Label_Assignment");
+    TextBox_Assignment = named(new QLineEdit(this), "TextBox_Assignment");
+    CommandButton_OK = named(new QPushButton(this), "CommandButton_OK");
+    CommandButton_Cancel = named(new QPushButton(this), "CommandButton_Cancel");
+    CommandButton_Help = named(new QPushButton(this), "CommandButton_Help");
+    // Only the texts of the pressed combinations go into the boxes.
+    for (QLineEdit* box : {TextBox_Command, TextBox_OLD, TextBox_New, TextBox_Assignment})
+        box->setReadOnly(true);
+    TextBox_New->setMinimumWidth(300);
+
+    auto* fields = new QGridLayout;
+    const QList<std::pair<QLabel*, QLineEdit*>> rows = {{Label_Command, TextBox_Command},
+                                                        {Label_OLD, TextBox_OLD},
+                                                        {Label_New, TextBox_New},
+                                                        {Label_Assignment, TextBox_Assignment}};
+    for (int row = 0; row < rows.size(); ++row) {
+        fields->addWidget(rows[row].first, row, 0);
+        fields->addWidget(rows[row].second, row, 1);
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CommandButton_OK);
+    buttons->addWidget(CommandButton_Cancel);
+    buttons->addWidget(CommandButton_Help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(fields);
+    layout->addLayout(buttons);
+
+    SetCaptionRows({
+        {this, QStringLiteral("Dialog_EditShortCut"), QStringLiteral("Caption")},
+        {CommandButton_Cancel, QStringLiteral("Dialogs"), QStringLiteral("Button_Cancel")},
+        {CommandButton_OK, QStringLiteral("Dialogs"), QStringLiteral("Button_OK")},
+        {CommandButton_Help, QStringLiteral("Dialogs"), QStringLiteral("Button_Help")},
+        {Label_Command, QStringLiteral("Dialog_EditShortCut"), QStringLiteral("Label_Command")},
+        {Label_OLD, QStringLiteral("Dialog_EditShortCut"), QStringLiteral("Label_OldShortcuts")},
+        {Label_New, QStringLiteral("Dialog_EditShortCut"), QStringLiteral("Label_NewShortcuts")},
+        {Label_Assignment, QStringLiteral("Dialog_EditShortCut"),
+         QStringLiteral("Label_CurrentlyAssignedTo")},
+    });
+    FinishControls();
+    DialogUtilities::ApplyVisualStyle(this);
+    m_presentation = Variables::GetSetting(Variables::SettingInteger, QStringLiteral("General"),
+                                           QStringLiteral("ShortcutPresentation"), QStringLiteral("0"))
+                         .toInt();
+    // Installed after the dialog's own key forwarding, so it sees each key first.
+    TextBox_New->installEventFilter(this);
+    TextBox_New->setFocus();
+
+    connect(CommandButton_OK, &QPushButton::clicked, this, &EditShortcut::CommandButton_OK_Click);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &EditShortcut::CommandButton_Cancel_Click);
+    connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
+}
+
+void EditShortcut::SetCommandTexts(const QString& command, const QString& oldShortcuts) {
+    TextBox_Command->setText(command);
+    TextBox_OLD->setText(oldShortcuts);
+}
+
+bool EditShortcut::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != TextBox_New || event->type() != QEvent::KeyPress)
+        return DialogBase::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int keyCode = VirtualKeys::KeyCode(*key);
+    const int shift = VirtualKeys::ShiftState(key->modifiers());
+    // F1 is the dialog's help, which its key forwarding opens; Tab and Escape move the
+    // focus and close the dialog as everywhere.
+    if (keyCode == VirtualKeys::F1 || (shift == 0 && (keyCode == 9 || keyCode == 27)) ||
+        (shift == VirtualKeys::ShiftMask && keyCode == 9))
+        return false;
+    TextBox_New_KeyDown(keyCode, shift);
+    return true;
+}
+
+bool EditShortcut::ShortcutExists(const QString& shortcutString) const {
+    return m_newCodes.split(u';').contains(shortcutString);
+}
+
+void EditShortcut::TextBox_New_KeyDown(int keyCode, int shift) {
+    if (keyCode == 8 && shift == 0) {
+        const qsizetype textCut = TextBox_New->text().lastIndexOf(u';');
+        TextBox_New->setText(textCut < 0 ? QString() : TextBox_New->text().left(textCut));
+        const qsizetype codeCut = m_newCodes.lastIndexOf(u';');
+        m_newCodes = codeCut < 0 ? QString() : m_newCodes.left(codeCut);
+    }
+    const qint32 code = ShortcutFunctions::ShortcutFromKeyEvent(m_word, keyCode, shift);
+    if (ShortcutExists(QString::number(code)))
+        return;
+    if (code != 0) {
+        const int language = TextElements::CurrentMenuLanguage();
+        const QString text = ShortcutFunctions::ShortcutDisplayText(m_word, code, language, m_presentation);
+        TextBox_New->setText(TextBox_New->text().isEmpty() ? text : TextBox_New->text() + u';' + text);
+        m_newCodes = m_newCodes.isEmpty() ? QString::number(code) : m_newCodes + u';' + QString::number(code);
+    }
+    GetAssignments();
+}
+
+void EditShortcut::GetAssignments() {
+    QStringList assignments;
+    for (const QString& code : m_newCodes.split(u';')) {
+        if (code.isEmpty())
+            break;
+        QString assignment;
+        for (int i = 0; List && i < List->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = List->topLevelItem(i);
+            // Whole codes: 75 is not found inside 1875.
+            if (item->text(DOTOptions::ColumnKeysNow).split(u';').contains(code)) {
+                assignment = QStringLiteral("Kalvetrin: ") + item->text(DOTOptions::ColumnCaption);
+                break;
+            }
+        }
+        if (assignment.isEmpty())
+            assignment = m_word.FindKey(code.toInt());
+        if (!assignment.isEmpty())
+            assignments << assignment;
+    }
+    TextBox_Assignment->setText(assignments.join(QStringLiteral("; ")));
+}
+
+void EditShortcut::CommandButton_OK_Click() {
+    if (List && List->currentItem()) {
+        QTreeWidgetItem* item = List->currentItem();
+        item->setText(DOTOptions::ColumnKeysNow, m_newCodes);
+        item->setText(
+            DOTOptions::ColumnText,
+            ShortcutFunctions::DescribeShortcuts(m_word, m_newCodes, TextElements::CurrentMenuLanguage(), 0));
+    }
+    accept();
+}
+
+void EditShortcut::CommandButton_Cancel_Click() {
+    reject();
+}

@@ -1,0 +1,165 @@
+#include "Add-ins/Word/SendData.h"
+
+#include "Add-ins/Word/ExtProgs.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "platform/CopyData.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <optional>
+
+namespace SendData {
+
+namespace {
+
+const QChar Separator1(1);
+const QChar Separator2(2);
+
+// The whole wait after a start: 10 s and 0.1 s for the title while starting, 5 s and
+// 0.1 s for it again, 5 s for the start-up flag.
+constexpr double StartWaitSeconds = 10 + 0.1 + 5 + 0.1 + 5;
+
+struct State {
+    HostHooks host;
+    // Set while a command waits for the program it started; commands that come
+    // meanwhile wait until then instead of starting it again.
+    std::optional<QDeadlineTimer> startWait;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+QString startUpFlag() {
+    return Variables::RegReadValue(Registry::Root::CurrentUser,
+                                   QStringLiteral("Software\\Treva.NET\\General"),
+                                   QStringLiteral("StartUpComplete"));
+}
+
+void yieldPass() {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Starts the program and waits for its start-up to complete, as far as the flag tells.
+void startAndWait() {
+    state().startWait = QDeadlineTimer(qint64(ExtProgs::ScaledMilliseconds(StartWaitSeconds)));
+    ExtProgs::StartMainProgram(state().host.pathSeparator);
+    ExtProgs::WaitForWindow(5, 0.1, QLatin1String(MainWindowTitle));
+    const QDeadlineTimer flagWait(qint64(ExtProgs::ScaledMilliseconds(5)));
+    while (startUpFlag() != u"1" && !flagWait.hasExpired())
+        yieldPass();
+    state().startWait.reset();
+}
+
+// A command that comes while another waits for the start: waits as long as that one
+// does at most, until the program's receiver is there.
+void waitAlong(const QDeadlineTimer& until) {
+    while (!until.hasExpired() &&
+           !(startUpFlag() == u"1" && CopyData::WindowExists(QLatin1String(ReceiverTitle))))
+        yieldPass();
+}
+
+void showConnectionFailed() {
+    if (state().host.activate)
+        state().host.activate();
+    const int language = TextElements::CurrentMenuLanguage();
+    TextElements::MessageText() = TextElements::GetText(language, QStringLiteral("Miscellaneous"),
+                                                        QStringLiteral("TrevaConnectionFailed"));
+    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+}
+
+} // namespace
+
+QString ActivationMessage() {
+    return QString(Separator1) + u'1';
+}
+
+QString SearchMessage(const QString& term, const QString& sourceCode, const QString& targetCode) {
+    return term + Separator2 + sourceCode + Separator2 + targetCode + Separator1 + u'2';
+}
+
+QString SearchTerm(const QString& text) {
+    QString term = text;
+    term.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (QChar& c : term)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    qsizetype first = 0;
+    qsizetype last = term.size();
+    while (first < last && term.at(first) == u' ')
+        ++first;
+    while (last > first && term.at(last - 1) == u' ')
+        --last;
+    return term.mid(first, last - first);
+}
+
+QString FitMessage(const QString& message) {
+    if (message.toUtf8().size() <= CopyData::MaxMessageBytes)
+        return message;
+    const qsizetype lastSeparator = message.lastIndexOf(Separator1);
+    const qsizetype termEnd = message.indexOf(Separator2);
+    if (lastSeparator < 0 || message.mid(lastSeparator + 1) != u"2" ||
+        message.indexOf(Separator1) != lastSeparator || termEnd < 0 || termEnd > lastSeparator)
+        return {};
+    const QString rest = message.mid(termEnd);
+    qsizetype room = CopyData::MaxMessageBytes - rest.toUtf8().size();
+    if (room < 0)
+        return {};
+    // Whole characters from the start of the term while their bytes fit.
+    QString term;
+    const QStringView whole = QStringView(message).left(termEnd);
+    for (qsizetype i = 0; i < whole.size();) {
+        const qsizetype length = whole.at(i).isHighSurrogate() && i + 1 < whole.size() ? 2 : 1;
+        const qsizetype bytes = whole.mid(i, length).toUtf8().size();
+        if (bytes > room)
+            break;
+        room -= bytes;
+        term += whole.mid(i, length);
+        i += length;
+    }
+    return term + rest;
+}
+
+QString GetMainProgramDir() {
+    return Variables::RegReadValue(Registry::Root::LocalMachine,
+                                   QStringLiteral("Software\\Morvane\\Trevanet"),
+                                   QStringLiteral("InstallDir"));
+}
+
+void SetHost(HostHooks hooks) {
+    state().host = std::move(hooks);
+}
+
+bool SendToMainProgram(const QString& text, bool quiet) {
+    if (text.isEmpty())
+        return false;
+    const QString message = FitMessage(text);
+    if (message.isEmpty())
+        return false;
+    const QString receiver = QLatin1String(ReceiverTitle);
+    bool exists = CopyData::WindowExists(receiver);
+    if (!exists) {
+        if (state().startWait && !state().startWait->hasExpired())
+            waitAlong(*state().startWait);
+        else
+            startAndWait();
+        if (startUpFlag() != u"1")
+            return false;
+        exists = CopyData::WindowExists(receiver);
+    }
+    if (exists)
+        return CopyData::Send(receiver, message);
+    if (!quiet)
+        showConnectionFailed();
+    return false;
+}
+
+} // namespace SendData

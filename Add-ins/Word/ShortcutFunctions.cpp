@@ -1,0 +1,216 @@
+#include "Add-ins/Word/ShortcutFunctions.h"
+
+#include "common/TextElements.h"
+#include "common/Variables.h"
+
+#include <QStringList>
+
+namespace ShortcutFunctions {
+
+namespace {
+
+constexpr qint32 Shift = 256;
+constexpr qint32 Ctrl = 512;
+constexpr qint32 Alt = 1024;
+
+const QString EntrySeparator = QStringLiteral("|-|");
+const QString CommandSeparator = QStringLiteral("|.|");
+
+QString keyText(int language, const char* key) {
+    return TextElements::GetText(language, QStringLiteral("KeyEvents"), QLatin1String(key));
+}
+
+QString commandName(const QString& command) {
+    return Variables::TextAfterLast(command, QStringLiteral("."));
+}
+
+bool isModifierKey(int keyCode) {
+    return keyCode == 16 || keyCode == 17 || keyCode == 18;
+}
+
+} // namespace
+
+void SaveKeyBindings(Word::IWordHost& word) {
+    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("ShortKeys"), KeyBindingsText(word));
+}
+
+QString KeyBindingsText(Word::IWordHost& word) {
+    QStringList entries;
+    for (const Word::KeyBinding& binding : word.KeyBindings())
+        entries << QString::number(binding.KeyCode) + CommandSeparator + commandName(binding.Command);
+    return entries.join(EntrySeparator);
+}
+
+QSet<qint32> SavedKeyCodes(const QString& keyBindingList) {
+    QSet<qint32> codes;
+    for (const QString& entry : keyBindingList.split(EntrySeparator)) {
+        const qsizetype end = entry.indexOf(CommandSeparator);
+        for (const QString& field : entry.left(end < 0 ? 0 : end).split(u'|')) {
+            bool ok = false;
+            const qint32 code = field.trimmed().toInt(&ok);
+            if (ok)
+                codes.insert(code);
+        }
+    }
+    return codes;
+}
+
+void RestoreKeyBindings(Word::IWordHost& word, Word::ObjectId addinTemplate) {
+    const QString saved = Variables::GetSetting(Variables::SettingText, QStringLiteral("General"),
+                                                QStringLiteral("ShortKeys"), QString())
+                              .toString();
+    if (saved.isEmpty() || !word.SetCustomizationContext(addinTemplate))
+        return;
+    // Whole codes: a binding on 75 is not kept because 1875 is saved.
+    const QSet<qint32> keep = SavedKeyCodes(saved);
+    for (const Word::KeyBinding& binding : word.KeyBindings())
+        if (!keep.contains(binding.KeyCode))
+            word.ClearKeyBinding(binding.KeyCode);
+    for (const QString& entry : saved.split(EntrySeparator)) {
+        const qsizetype separator = entry.indexOf(CommandSeparator);
+        if (separator < 0)
+            continue;
+        const QString command = entry.mid(separator + CommandSeparator.size());
+        for (const QString& field : entry.left(separator).split(u'|')) {
+            bool ok = false;
+            const qint32 code = field.trimmed().toInt(&ok);
+            if (!ok)
+                continue;
+            if (commandName(word.FindKey(code)) != command)
+                word.AddKeyBinding(Word::KeyCategoryMacro, command, code);
+        }
+    }
+}
+
+QString DescribeShortcuts(Word::IWordHost& word, const QString& keyCodes, int language, int presentation) {
+    QStringList texts;
+    for (const QString& field : keyCodes.split(u';')) {
+        if (field.isEmpty())
+            break;
+        bool ok = false;
+        const qint32 code = field.trimmed().toInt(&ok);
+        if (ok)
+            texts << ShortcutDisplayText(word, code, language, presentation);
+    }
+    return texts.join(u' ' + keyText(language, "OR") + u' ');
+}
+
+QString ShortcutDisplayText(Word::IWordHost& word, qint32 keyCode, int language, int presentation) {
+    if (presentation > 0)
+        return word.KeyString(keyCode);
+    if (keyCode <= 0)
+        return {};
+    struct Range {
+        qint32 above;
+        qint32 base;
+        int modifiers;
+    };
+    // Ranges from the top; each key part is the code minus the range's base.
+    static constexpr Range Ranges[] = {
+        {1792, 1792, Alt | Ctrl | Shift},
+        {1536, 1536, Alt | Ctrl},
+        {1280, 1280, Alt | Shift},
+        {1024, 1024, Alt},
+        {768, 768, Ctrl | Shift},
+        {512, 512, Ctrl},
+        {256, 256, Shift},
+        {0, 0, 0},
+    };
+    for (const Range& range : Ranges) {
+        if (keyCode <= range.above)
+            continue;
+        QString prefix;
+        if (range.modifiers & Alt)
+            prefix += keyText(language, "Alt") + u'+';
+        if (range.modifiers & Ctrl)
+            prefix += keyText(language, "Ctrl") + u'+';
+        if (range.modifiers & Shift)
+            prefix += keyText(language, "Shift") + u'+';
+        return prefix + KeyDisplayName(word, keyCode - range.base, language, presentation);
+    }
+    return {};
+}
+
+QString KeyDisplayName(Word::IWordHost& word, qint32 key, int language, int presentation) {
+    if (presentation > 0)
+        return word.KeyString(key);
+    switch (key) {
+    case 8:
+        return keyText(language, "Back");
+    case 9:
+        return QStringLiteral("TAB");
+    case 13:
+        return keyText(language, "Return");
+    case 19:
+        return keyText(language, "Break");
+    case 33:
+        return keyText(language, "PageUp");
+    case 34:
+        return keyText(language, "PageDown");
+    case 35:
+        return keyText(language, "End");
+    case 36:
+        return keyText(language, "Home");
+    case 37:
+        return keyText(language, "Left");
+    case 38:
+        return keyText(language, "Up");
+    case 39:
+        return keyText(language, "Right");
+    case 40:
+        return keyText(language, "Down");
+    case 42:
+        return keyText(language, "Print");
+    case 45:
+        return keyText(language, "Ins");
+    case 46:
+        return keyText(language, "Delete");
+    case Shift:
+        return keyText(language, "Shift");
+    case Ctrl:
+        return keyText(language, "Ctrl");
+    case Alt:
+        return keyText(language, "Alt");
+    default:
+        if (key >= 112 && key <= 127)
+            return u'F' + QString::number(key - 111);
+        return word.KeyString(key);
+    }
+}
+
+qint32 ShortcutFromKeyEvent(Word::IWordHost& word, int keyCode, int shift) {
+    // A modifier key pressed on its way to a combination is no shortcut of its own.
+    if (isModifierKey(keyCode))
+        return 0;
+    const bool withShift = shift & 1;
+    const bool withCtrl = shift & 2;
+    const bool withAlt = shift & 4;
+    if (withShift && withCtrl && withAlt)
+        return word.BuildKeyCode(Alt, Ctrl, Shift, keyCode);
+    if (withShift && withAlt)
+        return Shift + Alt + keyCode;
+    if (withShift && withCtrl)
+        return Shift + Ctrl + keyCode;
+    if (withCtrl && withAlt)
+        return Alt + Ctrl + keyCode;
+    if (withShift)
+        return word.KeyString(Shift + keyCode) == u"." ? 0 : Shift + keyCode;
+    if (withAlt)
+        return Alt + keyCode;
+    if (withCtrl)
+        return Ctrl + keyCode;
+    if (keyCode == 8 || word.KeyString(keyCode) == u".")
+        return 0;
+    return keyCode;
+}
+
+void BindKey(Word::IWordHost& word, int mode, qint32 keyCode, int category, const QString& command) {
+    if (mode != 1) {
+        word.ClearFindKey(keyCode);
+        return;
+    }
+    if (word.FindKey(keyCode) != command)
+        word.AddKeyBinding(category, command, keyCode);
+}
+
+} // namespace ShortcutFunctions

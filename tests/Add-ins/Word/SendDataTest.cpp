@@ -1,0 +1,234 @@
+#include "Add-ins/Word/SendData.h"
+#include "Add-ins/Word/ExtProgs.h"
+
+#include "Add-ins/Word/AddinTexts.h"
+#include "common/TextElements.h"
+#include "platform/CopyData.h"
+#include "platform/ForegroundWindow.h"
+#include "platform/Registry.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class SendDataTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        AddinTexts::Install();
+        ForegroundWindow::SetTitleSource([] { return QStringLiteral("Treva.NET"); });
+        qputenv("TREVA_STANDIN_LOG", logFile().toLocal8Bit());
+    }
+    void TearDown() override {
+        // A stand-in still waiting for messages ends by itself; its log is in the test's folder.
+        qunsetenv("TREVA_STANDIN_LOG");
+        qunsetenv("TREVA_STANDIN_MESSAGES");
+        qunsetenv("TREVA_STANDIN_DELAY_MS");
+        ForegroundWindow::SetTitleSource({});
+        ExtProgs::SetWaitScale(1);
+        SendData::SetHost({});
+        TextElements::SetBuiltInGroups({});
+        TrevaTest::TearDown();
+    }
+
+    QString logFile() const { return programDir() + "/standin.log"; }
+    QStringList log() const {
+        QFile file(logFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+    // The program folder holds the stand-in under the program's name.
+    void installProgram(const QString& folder) {
+        QDir().mkpath(folder);
+        ASSERT_TRUE(QFile::link(QStringLiteral(TREVA_TREVANET_STANDIN), folder + "/Trevanet"));
+        setInstallDir(folder);
+    }
+    static void setInstallDir(const QString& folder) {
+        const auto key = Registry::Key::Create(Registry::Root::LocalMachine, "Software\\Morvane\\Trevanet");
+        ASSERT_TRUE(key && key->SetValue("InstallDir", Registry::Value::String(folder)));
+    }
+    static void setStartUpFlag(const QString& value) {
+        const auto key = Registry::Key::Create(Registry::Root::CurrentUser, "Software\\Treva.NET\\General");
+        ASSERT_TRUE(key && key->SetValue("StartUpComplete", Registry::Value::String(value)));
+    }
+    static QString message(const char* hex) {
+        return "message " + QString::fromLatin1(QByteArray(hex).toHex());
+    }
+};
+
+const QString Search = QString::fromUtf8("Haus\x02"
+                                         "deu\x02"
+                                         "eng\x01"
+                                         "2");
+
+TEST_F(SendDataTest, AProgramNotRunningIsStartedAndGetsTheSearch) {
+    installProgram(programDir() + "/Treva");
+    EXPECT_TRUE(SendData::SendToMainProgram(Search, false));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log().size() >= 2; }, 5000));
+    EXPECT_EQ(log(), QStringList({"start", "message " + (Search.toUtf8() + '\0').toHex()}));
+}
+
+TEST_F(SendDataTest, ACommandDuringTheStartWaitsAlongInsteadOfStartingAgain) {
+    installProgram(programDir() + "/Treva");
+    qputenv("TREVA_STANDIN_MESSAGES", "2");
+    qputenv("TREVA_STANDIN_DELAY_MS", "600");
+    bool second = false;
+    QTimer::singleShot(100,
+                       [&] { second = SendData::SendToMainProgram(SendData::ActivationMessage(), true); });
+    EXPECT_TRUE(SendData::SendToMainProgram(Search, false));
+    EXPECT_TRUE(second);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log().size() >= 3; }, 5000));
+    const QStringList lines = log();
+    EXPECT_EQ(lines.count("start"), 1);
+    EXPECT_TRUE(lines.contains("message " + (Search.toUtf8() + '\0').toHex()));
+    EXPECT_TRUE(lines.contains("message " + QByteArray("\x01"
+                                                       "1",
+                                                       3)
+                                                .toHex()));
+}
+
+TEST_F(SendDataTest, WithoutAProgramFolderTheUserLearnsThatTheProgramIsMissing) {
+    ExtProgs::SetWaitScale(0.02);
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(SendData::SendToMainProgram(Search, false));
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.value(0).startsWith("The \"Treva.net\" program was not be found."));
+    EXPECT_TRUE(boxes.texts.value(0).endsWith("available for free at https://www.morvane.example."));
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(SendDataTest, AProgramFolderThatIsNotAnAbsolutePathStartsNothing) {
+    ExtProgs::SetWaitScale(0.02);
+    const QString relative = QDir::current().relativeFilePath(programDir() + "/Treva");
+    installProgram(programDir() + "/Treva");
+    for (const QString& folder : {relative, QString("Treva")}) {
+        setInstallDir(folder);
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(SendData::SendToMainProgram(SendData::ActivationMessage(), true));
+        EXPECT_EQ(boxes.texts.size(), 1) << folder.toStdString();
+    }
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(SendDataTest, AStaleStartUpFlagWithoutTheProgramGivesBothMessagesToASearchOnly) {
+    ExtProgs::SetWaitScale(0.02);
+    setStartUpFlag("1");
+    int activations = 0;
+    SendData::SetHost({"/", [&activations] { ++activations; }});
+    {
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(SendData::SendToMainProgram(Search, false));
+        ASSERT_EQ(boxes.texts.size(), 2);
+        EXPECT_TRUE(boxes.texts[0].startsWith("The \"Treva.net\" program was not be found."));
+        EXPECT_TRUE(boxes.texts[1].startsWith("The connection to \"Treva.net\" has failed."));
+        EXPECT_EQ(activations, 1) << "the host comes to the front before the second message";
+    }
+    {
+        MessageBoxRecorder boxes;
+        EXPECT_FALSE(SendData::SendToMainProgram(SendData::ActivationMessage(), true));
+        EXPECT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(activations, 1);
+    }
+}
+
+TEST_F(SendDataTest, OnlyTheExactTitleEndsTheWaitForTheProgramsWindow) {
+    ExtProgs::SetWaitScale(0.05);
+    struct Case {
+        QString title;
+        bool early;
+    };
+    for (const Case& c : {Case{"xTreva.NET", false}, Case{"treva.net", false}, Case{"Treva.NET ", false},
+                          Case{"", false}, Case{"Treva.NET", true}}) {
+        ForegroundWindow::SetTitleSource([title = c.title] { return title; });
+        QElapsedTimer clock;
+        clock.start();
+        ExtProgs::WaitForWindow(10, 0, "Treva.NET");
+        if (c.early)
+            EXPECT_LT(clock.elapsed(), 250) << c.title.toStdString();
+        else
+            EXPECT_GE(clock.elapsed(), 480) << c.title.toStdString();
+    }
+    QElapsedTimer clock;
+    clock.start();
+    ExtProgs::WaitForWindow(10, 0, QString());
+    EXPECT_LT(clock.elapsed(), 50) << "nothing to wait for";
+}
+
+TEST_F(SendDataTest, MessagesAreFittedToTheLimit) {
+    const QString codes = QString::fromUtf8("\x02"
+                                            "rus\x02"
+                                            "deu\x01"
+                                            "2");
+    struct Case {
+        QString message;
+        QString fitted;
+    };
+    const QString cyrillic(150, QChar(0x0434));
+    const QString emoji = QString(60, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80").repeated(60);
+    const std::vector<Case> cases = {
+        {"Haus" + codes, "Haus" + codes},
+        {QString(255, u'a'), QString(255, u'a')},
+        {cyrillic + codes, cyrillic.left((255 - 10) / 2) + codes},
+        // Four-byte characters are kept or dropped whole.
+        {emoji + codes, emoji.left(60 + 2 * ((255 - 10 - 60) / 4)) + codes},
+        // Only a search can be shortened; the codes and the tag are never cut.
+        {QString(300, u'a') + QChar(1) + "0", QString()},
+        {QString(300, u'a'), QString()},
+        {"x" + QString::fromUtf8("\x02") + QString(300, u'a') +
+             QString::fromUtf8("\x02\x01"
+                               "2"),
+         QString()},
+        {QString(300, u'a') + QString::fromUtf8("\x01\x02\x01"
+                                                "2"),
+         QString()},
+    };
+    for (const Case& c : cases) {
+        const QString fitted = SendData::FitMessage(c.message);
+        EXPECT_EQ(fitted, c.fitted) << c.message.left(20).toStdString();
+        EXPECT_LE(fitted.toUtf8().size(), 255);
+    }
+}
+
+TEST_F(SendDataTest, TooLongAMessageIsRefusedWithoutSendingOrStarting) {
+    CopyData::Receiver receiver("DS Treva.NET");
+    QSignalSpy received(&receiver, &CopyData::Receiver::Received);
+    EXPECT_FALSE(SendData::SendToMainProgram(QString(300, u'a') + QChar(1) + "0", false));
+    EXPECT_FALSE(SendData::SendToMainProgram(QString(), false));
+    QTest::qWait(50);
+    EXPECT_TRUE(received.isEmpty());
+}
+
+TEST_F(SendDataTest, SearchTermsAreOneLineWithoutControlCharacters) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"a\r\nb", "a b"},
+        {"a\r\rb", "a  b"},
+        {"\ta\x0B"
+         "b\x07",
+         "a b"},
+        {QString("a") + QChar(1) + "b" + QChar(2) + "c" + QChar(0x7F) + "d" + QChar(0x85), "a b c d"},
+        {"  \r\n ", ""},
+        {QString::fromUtf8("\xC2\xA0Haus\xC2\xA0"), QString::fromUtf8("\xC2\xA0Haus\xC2\xA0")},
+    };
+    for (const auto& [text, term] : cases)
+        EXPECT_EQ(SendData::SearchTerm(text), term) << text.toStdString();
+}
+
+TEST_F(SendDataTest, MessagesHaveTheFormTheProgramReads) {
+    EXPECT_EQ(SendData::ActivationMessage(), QString::fromUtf8("\x01"
+                                                               "1"));
+    EXPECT_EQ(SendData::SearchMessage("a b", "", ""), QString::fromUtf8("a b\x02\x02\x01"
+                                                                        "2"));
+    EXPECT_EQ(SendData::SearchMessage("Haus", "deu", "eng"), Search);
+}
+
+} // namespace

@@ -1,0 +1,409 @@
+#include "tests/Add-ins/Word/WordAddinFixture.h"
+
+#include "Add-ins/Word/DOTOptions.h"
+#include "Add-ins/Word/EditShortcut.h"
+#include "Add-ins/Word/Info.h"
+#include "Add-ins/Word/InterfaceWord.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalAnswer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+using Keys = QList<std::pair<qint32, QString>>;
+
+class WordDialogsTest : public WordAddinTest {
+protected:
+    void SetUp() override {
+        WordAddinTest::SetUp();
+        startWord();
+    }
+
+    // Opens the options dialog through its macro and lets `act` work on it.
+    void withOptions(const std::function<void(DOTOptions*)>& act) {
+        bool seen = false;
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<DOTOptions*>(modal);
+            ASSERT_TRUE(dialog);
+            seen = true;
+            act(dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        ASSERT_TRUE(host->RunMacro("ShowOptions"));
+        ASSERT_TRUE(seen);
+    }
+
+    Keys templateKeys() const {
+        Keys keys;
+        for (const Word::KeyBinding& binding : host->TemplateKeyBindings(addinTemplate()))
+            keys.append({binding.KeyCode, Variables::TextAfterLast(binding.Command, ".")});
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    }
+
+    static QStringList column(QTreeWidget* list, int column) {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(column);
+        return texts;
+    }
+};
+
+TEST_F(WordDialogsTest, OptionsListEveryCommandWithItsShortcuts) {
+    withOptions([&](DOTOptions* dialog) {
+        EXPECT_EQ(dialog->objectName(), "DOTOptions");
+        EXPECT_EQ(dialog->windowTitle(), "Treva.NET - Options");
+        EXPECT_EQ(
+            column(dialog->ListBox_Shortcuts, DOTOptions::ColumnCaption),
+            QStringList({"Activate Treva.NET", "Search selection", "Options", "Help", "About Treva.NET..."}));
+        EXPECT_EQ(column(dialog->ListBox_Shortcuts, DOTOptions::ColumnText),
+                  QStringList(
+                      {"Alt+Ctrl+Shift+T", "Alt+Ctrl+Shift+S", "Alt+Ctrl+Shift+O", "Alt+Ctrl+Shift+F1", ""}));
+        EXPECT_EQ(column(dialog->ListBox_Shortcuts, DOTOptions::ColumnKeysAtOpening),
+                  QStringList({"1876", "1875", "1871", "1904", ""}));
+        EXPECT_TRUE(dialog->OptionButton_InterfaceLang->isChecked());
+        EXPECT_TRUE(dialog->CheckBox_Toolbar->isChecked());
+        EXPECT_EQ(dialog->ComboBox_InterfaceLang->currentText(), "English");
+        EXPECT_EQ(dialog->CheckBox_Toolbar->text(), " Show toolbar");
+        EXPECT_EQ(dialog->Frame_ShortcutPresentation->title(), "Shortcut presentation");
+    });
+}
+
+TEST_F(WordDialogsTest, UnchangedOkSavesNoTemplateAndRebuildsNothing) {
+    const Word::ObjectId oldPopup = popup();
+    withOptions([](DOTOptions* dialog) { QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton); });
+    EXPECT_EQ(host->SaveCount(addinTemplate()), 0);
+    EXPECT_EQ(popup(), oldPopup) << "the menu was not rebuilt";
+    EXPECT_EQ(addinSetting("ToolbarVisible"), "True");
+    EXPECT_EQ(addinSetting("ShortcutPresentation"), "0");
+    EXPECT_EQ(addinSetting("ShortKeys"),
+              "1876|.|ActivateTrevaNET|-|1875|.|SearchSelection|-|1871|.|ShowOptions|-|1904|.|StartHelp");
+    EXPECT_EQ(host->Quit(), QStringList());
+}
+
+TEST_F(WordDialogsTest, DefaultAndOkBindTheDefaultKeysAndStoreThem) {
+    // An earlier session left other keys.
+    saveAddinSetting("ShortKeys", "600|.|ActivateTrevaNET|-|601|.|AboutTrevanet");
+    host.reset();
+    startWord();
+    ASSERT_EQ(templateKeys(), Keys({{600, "ActivateTrevaNET"}, {601, "AboutTrevanet"}}));
+    withOptions([](DOTOptions* dialog) {
+        QTest::mouseClick(dialog->CommandButton_Default, Qt::LeftButton);
+        EXPECT_EQ(column(dialog->ListBox_Shortcuts, DOTOptions::ColumnKeysNow),
+                  QStringList({"1876", "1875", "1871", "1904", ""}));
+        EXPECT_EQ(column(dialog->ListBox_Shortcuts, DOTOptions::ColumnText).value(3), "Alt+Ctrl+Shift+F1");
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    });
+    EXPECT_EQ(templateKeys(), Keys({{1871, "ShowOptions"},
+                                    {1875, "SearchSelection"},
+                                    {1876, "ActivateTrevaNET"},
+                                    {1904, "StartHelp"}}));
+    const QString saved = addinSetting("ShortKeys");
+    for (const char* entry :
+         {"1876|.|ActivateTrevaNET", "1875|.|SearchSelection", "1871|.|ShowOptions", "1904|.|StartHelp"})
+        EXPECT_TRUE(saved.contains(entry)) << entry;
+    EXPECT_FALSE(saved.contains("AboutTrevanet"));
+    EXPECT_GE(host->SaveCount(addinTemplate()), 1);
+    EXPECT_EQ(host->GetControlText(host->Controls(popup())[0], Word::ControlText::ShortcutText),
+              "Alt+Ctrl+Shift+T");
+    EXPECT_EQ(host->Quit(), QStringList());
+}
+
+TEST_F(WordDialogsTest, ARefusedBindingIsReportedOnceAfterTheOthers) {
+    saveAddinSetting("ShortKeys", "600|.|ActivateTrevaNET");
+    host.reset();
+    startWord();
+    host->RefusedKeyCodes = {1875};
+    QString report;
+    withOptions([&](DOTOptions* dialog) {
+        QTest::mouseClick(dialog->CommandButton_Default, Qt::LeftButton);
+        ModalAnswer error(QMessageBox::Ok);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_TRUE(error.answered());
+        EXPECT_EQ(error.title(), "Error");
+        report = error.text();
+    });
+    EXPECT_EQ(report, "Errors: 1");
+    EXPECT_EQ(templateKeys(), Keys({{1871, "ShowOptions"}, {1876, "ActivateTrevaNET"}, {1904, "StartHelp"}}));
+}
+
+TEST_F(WordDialogsTest, SwitchingThePresentationRebuildsWithTheWordProcessorsTexts) {
+    const Word::ObjectId oldPopup = popup();
+    withOptions([](DOTOptions* dialog) {
+        dialog->OptionButton_System->click();
+        EXPECT_EQ(column(dialog->ListBox_Shortcuts, DOTOptions::ColumnText).value(0), "Ctrl+Shift+Alt+T");
+        dialog->CheckBox_Toolbar->setChecked(false);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    });
+    EXPECT_NE(popup(), oldPopup);
+    EXPECT_EQ(host->GetControlText(host->Controls(popup())[0], Word::ControlText::ShortcutText),
+              "Ctrl+Shift+Alt+T");
+    EXPECT_GE(host->SaveCount(addinTemplate()), 1);
+    EXPECT_EQ(addinSetting("ShortcutPresentation"), "1");
+    EXPECT_EQ(addinSetting("ToolbarVisible"), "False");
+    EXPECT_FALSE(host->BarVisible(toolbar()));
+}
+
+TEST_F(WordDialogsTest, ChoosingDeutschRecaptionsAtOnceAndCancelStoresNothing) {
+    withOptions([](DOTOptions* dialog) {
+        dialog->ComboBox_InterfaceLang->setCurrentIndex(1);
+        EXPECT_EQ(dialog->windowTitle(), "Treva.NET - Optionen");
+        EXPECT_EQ(dialog->CommandButton_Cancel->text(), "Abbrechen");
+        EXPECT_EQ(dialog->Label_InterfaceLang->text(), "Dialogsprache:");
+        QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(TextElements::CurrentMenuLanguage(), 1);
+    EXPECT_EQ(addinSetting("MenuLanguage"), "0");
+    EXPECT_EQ(addinSetting("ShortKeys"), "") << "Cancel stores nothing";
+}
+
+TEST_F(WordDialogsTest, ChoosingALanguageFileStoresItAndRebuildsOnlyWhenItChanged) {
+    const QString folder = programDir() + "/Add-ins/Word/LanguageFiles";
+    QDir().mkpath(folder);
+    writeFile(folder + "/Klingon.lng",
+              "<<Menu>>\r\nShowOptions=&Qapla\r\n<<Dialog_Options>>\r\nTitle_Options=Qaj\r\n");
+    withOptions([](DOTOptions* dialog) {
+        ASSERT_EQ(dialog->ComboBox_InterfaceLang->count(), 3);
+        dialog->ComboBox_InterfaceLang->setCurrentIndex(2);
+        EXPECT_EQ(dialog->windowTitle(), "Qaj");
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    });
+    EXPECT_EQ(addinSetting("MenuLanguage"), "2");
+    EXPECT_EQ(addinSetting("MenuLanguageFile"), "Klingon");
+    EXPECT_EQ(host->ControlCaptions(popup()).value(2), "&Qapla");
+    const Word::ObjectId rebuilt = popup();
+    withOptions([](DOTOptions* dialog) {
+        EXPECT_EQ(dialog->ComboBox_InterfaceLang->currentText(), "Klingon");
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    });
+    EXPECT_EQ(popup(), rebuilt) << "the same language file rebuilds nothing";
+}
+
+TEST_F(WordDialogsTest, OkRebuildsAMissingMenuEntry) {
+    host->DeleteControl(popup());
+    withOptions([](DOTOptions* dialog) { QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton); });
+    EXPECT_TRUE(Menu::MainMenuEntryExists(*host));
+}
+
+TEST_F(WordDialogsTest, EditorTakesPressedCombinationsAndShowsTheirAssignments) {
+    withOptions([&](DOTOptions* dialog) {
+        dialog->ListBox_Shortcuts->setCurrentItem(dialog->ListBox_Shortcuts->topLevelItem(4)); // About
+        ModalAnswer editing([&](QWidget* modal) {
+            auto* editor = qobject_cast<EditShortcut*>(modal);
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->windowTitle(), "Edit shortcut");
+            EXPECT_EQ(editor->TextBox_Command->text(), "About Treva.NET...");
+            EXPECT_EQ(editor->TextBox_OLD->text(), "");
+            QLineEdit* box = editor->TextBox_New;
+            const auto ctrlShiftAlt = Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+            QTest::keyClick(box, Qt::Key_S, ctrlShiftAlt);
+            QTest::keyClick(box, Qt::Key_S, ctrlShiftAlt);
+            EXPECT_EQ(box->text(), "Alt+Ctrl+Shift+S") << "one combination once";
+            EXPECT_EQ(editor->TextBox_Assignment->text(), "Kalvetrin: Search selection");
+            QTest::keyClick(box, Qt::Key_B, Qt::ControlModifier);
+            EXPECT_EQ(box->text(), "Alt+Ctrl+Shift+S;Ctrl+B");
+            EXPECT_EQ(editor->TextBox_Assignment->text(), "Kalvetrin: Search selection; Bold");
+            QTest::keyClick(box, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyClick(box, Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+            EXPECT_EQ(editor->NewKeyCodes(), "1875;578;1617");
+            EXPECT_EQ(editor->TextBox_Assignment->text(), "Kalvetrin: Search selection; Bold")
+                << "unbound adds nothing";
+            QTest::keyClick(box, Qt::Key_Backspace);
+            QTest::keyClick(box, Qt::Key_Backspace);
+            EXPECT_EQ(box->text(), "Alt+Ctrl+Shift+S");
+            EXPECT_EQ(editor->NewKeyCodes(), "1875");
+            QTest::keyClick(box, Qt::Key_Backspace);
+            EXPECT_EQ(box->text(), "");
+            EXPECT_EQ(editor->NewKeyCodes(), "");
+            EXPECT_EQ(editor->TextBox_Assignment->text(), "");
+            QTest::keyClick(box, Qt::Key_X, Qt::ControlModifier | Qt::AltModifier);
+            QTest::mouseClick(editor->CommandButton_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->CommandButton_EditShortcut, Qt::LeftButton);
+        EXPECT_TRUE(editing.answered());
+        QTreeWidgetItem* about = dialog->ListBox_Shortcuts->topLevelItem(4);
+        EXPECT_EQ(about->text(DOTOptions::ColumnKeysNow), "1624");
+        EXPECT_EQ(about->text(DOTOptions::ColumnText), "Alt+Ctrl+X");
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    });
+    EXPECT_EQ(host->FindKey(1624), "AboutTrevanet");
+}
+
+TEST_F(WordDialogsTest, EditorFindsWholeCodesOnlyAndOkWithoutCodesClearsTheRow) {
+    withOptions([&](DOTOptions* dialog) {
+        // A row holding 1875 must not be taken for the key 75 ("K" alone).
+        dialog->ListBox_Shortcuts->setCurrentItem(dialog->ListBox_Shortcuts->topLevelItem(0));
+        ModalAnswer editing([&](QWidget* modal) {
+            auto* editor = qobject_cast<EditShortcut*>(modal);
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->TextBox_OLD->text(), "Alt+Ctrl+Shift+T");
+            QTest::keyClick(editor->TextBox_New, Qt::Key_K);
+            EXPECT_EQ(editor->NewKeyCodes(), "75");
+            EXPECT_EQ(editor->TextBox_Assignment->text(), "");
+            QTest::keyClick(editor->TextBox_New, Qt::Key_Backspace);
+            QTest::mouseClick(editor->CommandButton_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->CommandButton_EditShortcut, Qt::LeftButton);
+        EXPECT_EQ(dialog->ListBox_Shortcuts->topLevelItem(0)->text(DOTOptions::ColumnText), "");
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    });
+    EXPECT_EQ(host->FindKey(1876), "") << "the activation lost its key";
+}
+
+TEST_F(WordDialogsTest, EditorCancelChangesNothingAndWithoutARowNothingOpens) {
+    withOptions([&](DOTOptions* dialog) {
+        dialog->ListBox_Shortcuts->clearSelection();
+        dialog->ListBox_Shortcuts->setCurrentItem(nullptr);
+        QTest::mouseClick(dialog->CommandButton_EditShortcut, Qt::LeftButton);
+        EXPECT_EQ(QApplication::activeModalWidget(), dialog) << "no editor without a chosen row";
+        dialog->ListBox_Shortcuts->setCurrentItem(dialog->ListBox_Shortcuts->topLevelItem(1));
+        ModalAnswer editing([&](QWidget* modal) {
+            auto* editor = qobject_cast<EditShortcut*>(modal);
+            ASSERT_TRUE(editor);
+            QTest::keyClick(editor->TextBox_New, Qt::Key_Y, Qt::ControlModifier);
+            QTest::mouseClick(editor->CommandButton_Cancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->CommandButton_EditShortcut, Qt::LeftButton);
+        EXPECT_TRUE(editing.answered());
+        EXPECT_EQ(dialog->ListBox_Shortcuts->topLevelItem(1)->text(DOTOptions::ColumnKeysNow), "1875");
+    });
+}
+
+// ---- Help and about box ----
+
+class WordHelpTest : public WordDialogsTest {
+protected:
+    struct Opened {
+        QString file;
+        int command;
+        int context;
+    };
+    void installHelp(const QStringList& files) {
+        QDir().mkpath(programDir() + "/Treva/Help");
+        for (const QString& file : files)
+            writeFile(programDir() + "/Treva/Help/" + file, "ITSF");
+        const auto key = Registry::Key::Create(Registry::Root::LocalMachine, "Software\\Morvane\\Trevanet");
+        key->SetValue("InstallDir", Registry::Value::String(programDir() + "/Treva"));
+        HelpViewer::SetViewer([this](const QString& file, int command, int context) {
+            opened.push_back({file, command, context});
+            return true;
+        });
+    }
+    std::vector<Opened> opened;
+};
+
+TEST_F(WordHelpTest, GeneralHelpOpensContext500AndDialogsTheDefaultTopic) {
+    installHelp({"English.chm", "Deutsch.chm"});
+    ASSERT_TRUE(host->RunMacro("StartHelp"));
+    withOptions([](DOTOptions* dialog) { QTest::keyClick(dialog->ListBox_Shortcuts, Qt::Key_F1); });
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].file, programDir() + "/Treva/Help/English.chm");
+    EXPECT_EQ(opened[0].command, HelpViewer::HelpContext);
+    EXPECT_EQ(opened[0].context, 500);
+    EXPECT_EQ(opened[1].command, HelpViewer::DisplayTopic);
+    TextElements::SetCurrentMenuLanguage(1);
+    ASSERT_TRUE(host->RunMacro("StartHelp"));
+    EXPECT_EQ(opened.back().file, programDir() + "/Treva/Help/Deutsch.chm");
+}
+
+TEST_F(WordHelpTest, MissingLanguageHelpFallsBackToEnglish) {
+    installHelp({"English.chm"});
+    saveAddinSetting("MenuLanguageFile", "Klingon");
+    for (const int language : {1, 2}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        ASSERT_TRUE(host->RunMacro("StartHelp"));
+        EXPECT_EQ(opened.back().file, programDir() + "/Treva/Help/English.chm") << language;
+    }
+}
+
+TEST_F(WordHelpTest, WithoutHelpTheMessageNamesTheFolderLookedIn) {
+    installHelp({});
+    ModalAnswer answer(QMessageBox::Ok);
+    ASSERT_TRUE(host->RunMacro("StartHelp"));
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(answer.title(), "Information");
+    EXPECT_EQ(answer.text(),
+              "Help files not found.\n\nPlease, re-install Treva.NET, or copy the Treva.NET help files "
+              "in the program directoy \"" +
+                  programDir() + "/Treva/Help\" !");
+    EXPECT_TRUE(opened.empty());
+
+    Registry::Key::Open(Registry::Root::LocalMachine, "Software\\Morvane\\Trevanet")
+        ->DeleteValue("InstallDir");
+    ModalAnswer noFolder(QMessageBox::Ok);
+    ASSERT_TRUE(host->RunMacro("StartHelp"));
+    EXPECT_TRUE(noFolder.answered());
+    EXPECT_TRUE(noFolder.text().endsWith("program directoy \"\" !"));
+}
+
+TEST_F(WordHelpTest, AboutBoxShowsVersionAndFolderAndOpensThePages) {
+    installHelp({"English.chm"});
+    QList<QUrl> pages;
+    bool browserWorks = true;
+    DesktopServices::SetUrlHandler([&](const QUrl& url) {
+        pages << url;
+        return browserWorks;
+    });
+    ModalAnswer about([&](QWidget* modal) {
+        auto* info = qobject_cast<Info*>(modal);
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->windowTitle(), "About");
+        EXPECT_EQ(info->TextBox_Versionsnummer->text(), "Version: 1.2 - 24 March 2003");
+        EXPECT_EQ(info->TextBox_Programmverzeichnis->text(), "Program directory: \"" + addinFolder() + "\"");
+        EXPECT_EQ(info->Label_Programmer->text(), "Programmed by:");
+        QTest::mouseClick(info->Label_Homepage, Qt::LeftButton);
+        browserWorks = false;
+        MessageBoxRecorder failure;
+        QTest::mouseClick(info->Label_ProgrammerName, Qt::LeftButton);
+        EXPECT_EQ(failure.titles, QStringList({"Error"}));
+        EXPECT_EQ(failure.texts, QStringList({"The web browser could not be started."}));
+        QTest::keyClick(info->CommandButton_OK, Qt::Key_F1);
+        QTest::mouseClick(info->CommandButton_OK, Qt::LeftButton);
+    });
+    ASSERT_TRUE(host->RunMacro("AboutTrevanet"));
+    EXPECT_TRUE(about.answered());
+    EXPECT_EQ(pages, QList<QUrl>({QUrl("https://www.morvane.example"),
+                                  QUrl("https://www.morvane.example/members/treva-team")}));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].command, HelpViewer::DisplayTopic);
+}
+
+TEST_F(WordHelpTest, AddinTextsInBothLanguages) {
+    struct Case {
+        int language;
+        QString group;
+        QString key;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {1, "Menu", "ShowOptions", "&Optionen"},
+        {1, "KeyEvents", "End", "EndID"},
+        {0, "Languages", "German", "German"},
+        {1, "Languages", "German", "Deutsch"},
+        {0, "Menu", "TrevanetNotActive",
+         "The Treva.NET template \"Trevanet.dot\" is not loaded.\r\rPlease re-install the Treva.NET add-in."},
+        {1, "Menu", "TrevanetNotActive",
+         "Die Treva.NET-Vorlage \"Trevanet.dot\" ist nicht geladen.\r\rBitte installieren Sie das "
+         "Treva.NET-Add-in neu."},
+        {1, "Dialog_MorvMessages", "ExplorerIniFailed", "Der Webbrowser konnte nicht gestartet werden."},
+        {0, "Dialog_Options", "Frame_SourceText", "SourceText"},
+        {1, "Dialog_EditShortCut", "Label_OldShortcuts", "Alter Tastenkürzel:"},
+        {0, "Dialog_Main", "Caption", "Caption"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TextElements::GetText(c.language, c.group, c.key), c.text)
+            << c.group.toStdString() << "/" << c.key.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+
+// Answers every message box that comes up while it lives with OK, and keeps the title
+// and text of each; other modal windows are left alone. For code that may show several
+// boxes, or other windows before its box.
+class MessageBoxRecorder {
+public:
+    MessageBoxRecorder() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                titles << box->windowTitle();
+                texts << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        m_timer.start(10);
+    }
+
+    MessageBoxRecorder(const MessageBoxRecorder&) = delete;
+    MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
+
+    QStringList titles;
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
