@@ -1,4 +1,3 @@
-#include "common/Language.h"
 #include "mainwindow/TrevaMain.h"
 
 #include <QApplication>
@@ -7,8 +6,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Treva.NET");
     TrevaMain window;
-    int language = Language::GetDefaultMenuLanguage();
-    window.ChangeLang(language);
+    window.UserForm_Initialize();
     window.show();
     return QApplication::exec();
 }

@@ -181,3 +181,11 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
     Frame_Question2->hide();
     Frame_Answer->hide();
 }
+
+// ---- Operations of the page ----
+
+// Lists the downloaded questions; the answering page's list code fills it.
+void TrevaMain::DisplayQuestionsToAnswer() {}
+
+// Lays the page out for its view; the answering page's view code fills it.
+void TrevaMain::SetViewQuesToAns() {}

@@ -206,3 +206,14 @@ void TrevaMain::BuildAskPage(const FormDesign& design) {
                                               resultsHeight);
     TextBox_Help->hide();
 }
+
+// ---- Operations of the page ----
+
+// Lists the new questions; the asking page's list code fills it.
+void TrevaMain::DisplayXMLNewQuestions() {}
+
+// Prepares a fresh question entry; the question entry fills it.
+void TrevaMain::CommandButton_EnterNext_Click() {}
+
+// The eight subject fields of the field list; the code labels of the question views fill them.
+void TrevaMain::FillFieldList() {}

@@ -170,3 +170,13 @@ void TrevaMain::BuildHistoryPage(const FormDesign& design) {
         page, "CommandButton_UpdateItems2", InnerWidth - Margin - 224, ButtonTop, 82, ButtonHeight);
     CommandButton_ViewSelectedMyAns->hide();
 }
+
+// ---- Operations of the page ----
+
+// List the archives of the member's questions and answers; the archive lists fill them.
+void TrevaMain::DisplayXMLMyQuestions(qint32 /*Position*/, qint32 /*Anzahl*/) {}
+void TrevaMain::DisplayXMLMyAnswers(qint32 /*Position*/, qint32 /*Anzahl*/) {}
+
+// Lay the inner pages out for their views; the history pages' view code fills them.
+void TrevaMain::SetViewMyQues() {}
+void TrevaMain::SetViewMyAns() {}

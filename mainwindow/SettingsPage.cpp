@@ -146,4 +146,12 @@ void TrevaMain::BuildSettingsPage(const FormDesign& design) {
                                                                  firstColumn, bottom, 160, buttonHeight);
     CommandButton_MakeControlEventCode->setText("Make control event code");
     CommandButton_MakeControlEventCode->hide();
+
+    connect(CommandButton_CheckVersion, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_CheckVersion_Click);
+    connect(CommandButton_ShowLastMessage, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_ShowLastMessage_Click);
+    connect(CommandButton_InstallAddins, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_InstallAddins_Click);
+    connect(CommandButton_Close, &QPushButton::clicked, this, &TrevaMain::CommandButton_Close_Click);
 }

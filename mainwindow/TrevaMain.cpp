@@ -4,11 +4,14 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/InterfaceCaptions.h"
+#include "mainwindow/WelcomeScreen.h"
 #include "mainwindow/WindowDesign.h"
 #include "service/DialogUnloading.h"
 #include "service/LocalArchives.h"
+#include "service/QuestionTimeStamps.h"
 #include "service/RequestDocuments.h"
 #include "transport/RAS.h"
 
@@ -58,12 +61,61 @@ TrevaMain::TrevaMain(QWidget* parent) : QWidget(parent) {
         hidden->hide();
 }
 
-TrevaMain::~TrevaMain() = default;
+TrevaMain::~TrevaMain() {
+    delete m_welcome;
+}
 
 // ---- Interface captions ----
 
 void TrevaMain::ChangeLang(int& L) {
     InterfaceCaptions::Apply(this, L);
+}
+
+// ---- Account and version check ----
+
+void TrevaMain::VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo) {
+    AccountCheck::VersionCheck(*this, XMLHeader, ShowVersionInfo);
+}
+
+void TrevaMain::SendVersionInfo() {
+    QString xml = CreateXMLHeader("send_version_info", QString()).toString(-1);
+    const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+    if (!reply.isNull())
+        VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), true);
+}
+
+void TrevaMain::ShowLastMorvMessage() {
+    AccountCheck::ShowLastMorvMessage(*this);
+}
+
+void TrevaMain::CommandButton_CheckVersion_Click() {
+    SendVersionInfo();
+}
+
+void TrevaMain::CommandButton_ShowLastMessage_Click() {
+    ShowLastMorvMessage();
+}
+
+void TrevaMain::ShowServiceMessage(const QString& message, const QString& label) {
+    // The content viewer is not there yet: the message box shows the service's text as plain text.
+    MessageBoxUnicode::MsgBoxW(
+        label + ":\r\r" + message, MessageBoxUnicode::Information,
+        TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+}
+
+void TrevaMain::OfferNewVersion(const QDomElement& newVersion, bool showVersionInfo) {
+    if (m_desktopDialogs != nullptr)
+        m_desktopDialogs->ShowUpdateOffer(this, newVersion, showVersionInfo);
+}
+
+// ---- Question time stamps ----
+
+bool TrevaMain::MaximumReached(qint32 Offset) {
+    return QuestionTimeStamps::MaximumReached(Offset);
+}
+
+void TrevaMain::AddTimeStamp(const QDateTime& TimeStamp) {
+    QuestionTimeStamps::AddTimeStamp(TimeStamp);
 }
 
 // ---- Service round trip ----
@@ -138,14 +190,15 @@ void TrevaMain::CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderTy
 bool TrevaMain::CloseDialog(bool UnloadDialog) {
     ClosingDown = true;
 
-    // The size is kept in twips (20 to a point), written in the user's number format.
+    // The size is kept in twips (20 to a point), written in the user's number format. It is the
+    // size of the window's inside, which start-up gives back as it was: the frame around it is the
+    // desktop's.
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    const QRect frame = frameGeometry();
     Variables::SaveSetting("General", "TrevaDialogHeight",
-                           locale.toString(frame.height() * 72.0 * 20.0 / logicalDpiY(), 'g', 7));
+                           locale.toString(height() * 72.0 * 20.0 / logicalDpiY(), 'g', 7));
     Variables::SaveSetting("General", "TrevaDialogWidth",
-                           locale.toString(frame.width() * 72.0 * 20.0 / logicalDpiX(), 'g', 7));
+                           locale.toString(width() * 72.0 * 20.0 / logicalDpiX(), 'g', 7));
 
     QDomDocument* const archives[] = {&DOMTrevaGroups,  &DOMTranslationEngines, &DOMSearchEngines,
                                       &DOMNewQuestions, &DOMQuestionsToAnswer,  &DOMMyQuestions,

@@ -1,15 +1,22 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDomDocument>
 #include <QDomElement>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
-#include "service/ServiceExchange.h"
+#include <functional>
 
+#include "common/Miscelleanous.h"
+#include "service/AccountCheck.h"
+
+class DesktopDialogs;
 class FormDesign;
+class WelcomeScreen;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -32,7 +39,7 @@ class QTreeWidget;
 // page builds its controls in its own file (AskPage.cpp, AnswerPage.cpp, HistoryPage.cpp,
 // SettingsPage.cpp) and connects its handlers there. The window's
 // operations live with the page or the module they belong to; this class only declares them.
-class TrevaMain : public QWidget, public ServiceWindow {
+class TrevaMain : public QWidget, public AccountWindow {
     Q_OBJECT
 
 public:
@@ -431,6 +438,56 @@ public:
 
     // ==== Operations ====
 
+    // ---- Start-up and shut-down ----
+    // The program's start-up, run once before the window is first shown: announces the start to
+    // the add-ins, shows the welcome window, prepares every control, loads the seven archives
+    // under their crash markers and fills the lists. The first resize afterwards completes it.
+    void UserForm_Initialize();
+    // The resize event: completes start-up on its first call, rescales the controls later.
+    void UserForm_Resize();
+    QDomDocument LoadOrCreateNewDatabase(const QString& FileName, const QString& ContentType);
+    void ShowStartUpWarning();
+    void CommandButton_Close_Click();
+    // The add-in installation, offered at start-up (`Initializing`) and from the settings page.
+    void InstallAddinsNow(bool Initializing = false);
+    void CommandButton_InstallAddins_Click();
+    // The dialogs of the desktop integration; without them nothing of theirs opens.
+    void SetDesktopDialogs(DesktopDialogs* dialogs) { m_desktopDialogs = dialogs; }
+    // The design geometry of the window and its controls, recorded at start-up.
+    const LayoutTable& ControlPositions() const { return m_controlPositions; }
+
+    // Shortened waits and a look into the loading, for tests.
+    struct StartUpTestHooks {
+        double WelcomeSeconds = 2.0;
+        std::function<void(const QString& fileName)> BeforeArchiveLoad;
+    } TestHooks;
+
+    // ---- Layout and font sizes ----
+    void ResizeDialogElements();
+
+    // ---- Account and version check ----
+    void VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo);
+    void SendVersionInfo();
+    void ShowLastMorvMessage();
+    void CommandButton_CheckVersion_Click();
+    void CommandButton_ShowLastMessage_Click();
+
+    // ---- Question time stamps ----
+    bool MaximumReached(qint32 Offset);
+    void AddTimeStamp(const QDateTime& TimeStamp);
+
+    // ---- Lists, views and entry of the pages ----
+    // Start-up fills the lists and prepares the entry through these; the pages' own code does the
+    // work.
+    void DisplayXMLNewQuestions();
+    void DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl);
+    void DisplayQuestionsToAnswer();
+    void DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl);
+    void SetViewMyQues();
+    void SetViewQuesToAns();
+    void SetViewMyAns();
+    void CommandButton_EnterNext_Click();
+
     // ---- Interface captions ----
     // Captions every control of the window in language `L` (0 English, 1 German, 2 and up a
     // language file).
@@ -483,8 +540,17 @@ public:
     QWidget* OwnerWindow() override { return this; }
     bool InternetExplorerSelected() const override;
 
+    // ---- What the account and version check needs of the window ----
+    QDomDocument& TeamsDocument() override { return DOMTrevaGroups; }
+    QDomElement& TeamsBody() override { return TrevaGroupsNode; }
+    QDomDocument& TranslationCatalogue() override { return DOMTranslationEngines; }
+    QDomElement& TranslationCatalogueBody() override { return TranslationEnginesNode; }
+    void ShowServiceMessage(const QString& message, const QString& label) override;
+    void OfferNewVersion(const QDomElement& newVersion, bool showVersionInfo) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Each page builds its controls at their design geometry and connects its handlers.
@@ -492,6 +558,21 @@ private:
     void BuildAnswerPage(const FormDesign& design);
     void BuildHistoryPage(const FormDesign& design);
     void BuildSettingsPage(const FormDesign& design);
+
+    // Start-up steps.
+    void LoadArchive(int index, QDomDocument& document, QDomElement& body, const std::function<void()>& list);
+    void ReadSettingsIntoControls();
+    void ReadLoginIntoControls();
+    void FillFontSizeLists();
+    void FillFieldList();
+    void WaitForWelcome();
+    void RestoreWindowSize();
+
+    DesktopDialogs* m_desktopDialogs = nullptr;
+    WelcomeScreen* m_welcome = nullptr;
+    QElapsedTimer WelcomeStartTime;
+    LayoutTable m_controlPositions;
+    bool InitializeStarted = false;
 
     bool StartUpFinished = false;
     bool FirstResizePending = true;

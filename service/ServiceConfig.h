@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the Treva service lives and the fixed values of its protocol. The host names are
 // placeholders of the service's own domain (its web host is the transport's
@@ -23,6 +24,20 @@ inline const QString RegistrationQuery = QStringLiteral("sp=r");
 
 // Name under which the transport shows the service request.
 inline const QString ServiceRequestName = QStringLiteral("Morvane");
+
+// The program's own version: shown at start-up, compared with the version a reply offers, and
+// remembered when the add-ins were offered.
+inline const QString ProgramVersion = QStringLiteral("1.2");
+
+// The server selector of privileged members: "remote control" and the hosts it may choose.
+inline const QStringList ServerSelectorEntries = {
+    RemoteControlEntry,     QStringLiteral("www"),     DeveloperEntry,          QStringLiteral("test"),
+    QStringLiteral("beta"), QStringLiteral("staging"), QStringLiteral("mirror")};
+// Members who may choose the server besides the administrators, and the developer among them
+// who also gets the developer button.
+inline const QStringList PrivilegedUserIds = {QStringLiteral("5836"), QStringLiteral("3"),
+                                              QStringLiteral("6053"), QStringLiteral("90617")};
+inline const QString DeveloperUserId = QStringLiteral("5836");
 
 // Version of the request format, sent in every request header.
 inline const QString RequestVersion = QStringLiteral("1.2");

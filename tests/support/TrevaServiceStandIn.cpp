@@ -39,6 +39,33 @@ void TrevaServiceStandIn::addMember(const Member& member) {
     m_members.append(member);
 }
 
+QString TrevaServiceStandIn::defaultHeaderXml(const Member& member) const {
+    QString xml = "<user_id>" + Escaped(member.userId) + "</user_id><user_name>" + Escaped(member.userName) +
+                  "</user_name>";
+    const auto text = [&xml](const char* element, const QString& value) {
+        if (!value.isEmpty())
+            xml += QString("<%1>%2</%1>").arg(element, Escaped(value));
+    };
+    const auto inner = [&xml](const QString& open, const QString& close, const QString& value) {
+        if (!value.isEmpty())
+            xml += open + value + close;
+    };
+    text("is_admin", m_account.isAdmin);
+    text("is_mod", m_account.isMod);
+    text("banned", m_account.banned);
+    text("user_level", m_account.userLevel);
+    text("user_max_ques", m_account.maxQuestions);
+    text("user_ques_per_day", m_account.questionsPerDay);
+    text("message", m_account.message);
+    text("message_date", m_account.messageDate);
+    text("treva_server", m_account.trevaServer);
+    text("treva_path", m_account.trevaPath);
+    inner("<new_version>", "</new_version>", m_account.newVersionXml);
+    inner("<groups><my_teams>", "</my_teams></groups>", m_account.teamsXml);
+    inner("<search_engines>", "</search_engines>", m_account.enginesXml);
+    return xml;
+}
+
 void TrevaServiceStandIn::setReply(const QString& kind, const QString& headerXml, const QString& bodyXml) {
     setReplyBuilder(kind, [headerXml, bodyXml](const QDomDocument&, const Member&) {
         return Reply{headerXml, bodyXml};
@@ -191,9 +218,7 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
         return answer(refusal);
 
     const QString kind = ElementText(m_lastRequest.documentElement().firstChildElement("header"), "type");
-    Reply content{"<user_id>" + Escaped(member->userId) + "</user_id><user_name>" +
-                      Escaped(member->userName) + "</user_name>",
-                  {}};
+    Reply content{defaultHeaderXml(*member), {}};
     if (const auto builder = m_builders.constFind(kind); builder != m_builders.constEnd())
         content = (*builder)(m_lastRequest, *member);
     return answer("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<treva><header>" + content.headerXml +

@@ -36,6 +36,24 @@ public:
         QString userName;
     };
 
+    // What every reply's header says of the member's account and the service, besides the
+    // member's identity; a field left empty is not sent. XML fields are inner XML.
+    struct AccountHeader {
+        QString isAdmin;         // "is_admin"
+        QString isMod;           // "is_mod"
+        QString banned;          // "banned"
+        QString userLevel;       // "user_level"
+        QString maxQuestions;    // "user_max_ques"
+        QString questionsPerDay; // "user_ques_per_day"
+        QString message;         // "message"
+        QString messageDate;     // "message_date"
+        QString newVersionXml;   // inside "new_version": "no", "link", "size", "type", "page"
+        QString trevaServer;     // "treva_server"
+        QString trevaPath;       // "treva_path"
+        QString teamsXml;        // inside "groups/my_teams"
+        QString enginesXml;      // inside "search_engines": language-pair entries and "version"
+    };
+
     // Inner XML of the reply's header and body (without the "header"/"body" tags).
     struct Reply {
         QString headerXml;
@@ -47,6 +65,10 @@ public:
     static const QStringList& RequestKinds();
 
     void addMember(const Member& member);
+    // The account part of the default header of every reply (and of "send_version_info").
+    void setAccountHeader(const AccountHeader& header) { m_account = header; }
+    // The default header for `member`: identity and account.
+    QString defaultHeaderXml(const Member& member) const;
     // Scripted reply for one kind; the header given replaces the default header (the member's
     // identity), so tests control exactly what the program receives.
     void setReply(const QString& kind, const QString& headerXml, const QString& bodyXml);
@@ -77,6 +99,7 @@ private:
     QString check(const QDomDocument& request, const Member** member) const;
 
     QList<Member> m_members;
+    AccountHeader m_account;
     QHash<QString, ReplyBuilder> m_builders;
     Misbehaviour m_misbehaviour = Misbehaviour::None;
     QString m_message;

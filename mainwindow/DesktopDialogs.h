@@ -1,0 +1,22 @@
+#pragma once
+
+class QDomElement;
+class QWidget;
+
+// The dialogs of the desktop integration that the main window opens: the add-in installation
+// and the update offer. They live above the main window; the program hands the window an
+// implementation, and without one nothing opens.
+class DesktopDialogs {
+public:
+    virtual ~DesktopDialogs() = default;
+
+    // Whether the Word add-in library was installed with the program: the sign that the add-ins
+    // can be offered at start-up.
+    virtual bool WordAddinLibraryExists() const = 0;
+    // Shows the add-in installation dialog modally; returns when the user has closed it.
+    virtual void ShowInstallAddins(QWidget* owner) = 0;
+    // Shows the update offer modally for the version a reply offers (its "new_version" element);
+    // `showVersionInfo` tells that the member asked for the check, so the offer shows no options
+    // for being reminded later.
+    virtual void ShowUpdateOffer(QWidget* owner, const QDomElement& newVersion, bool showVersionInfo) = 0;
+};

@@ -1,0 +1,368 @@
+// Start-up and shut-down of the program: the main window's initialisation is the program's
+// start, its first resize completes it, and closing the window ends the program.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
+#include "common/Language.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/StringsFunctions.h"
+#include "common/TextElements.h"
+#include "common/Unicode.h"
+#include "common/Variables.h"
+#include "lookup/EngineCatalogues.h"
+#include "mainwindow/DesktopDialogs.h"
+#include "mainwindow/StartUpArchives.h"
+#include "mainwindow/WelcomeScreen.h"
+#include "service/Constants.h"
+#include "service/ServiceConfig.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString General = QStringLiteral("General");
+
+// The value the add-ins wait for: "0" while the program starts, "1" once it is ready. A plain
+// string value outside the settings store, so that the add-ins read it as written.
+void SetStartUpComplete(const QString& value) {
+    Variables::RegSetString(Registry::Root::CurrentUser, QStringLiteral("Software\\Treva.NET\\General"),
+                            QStringLiteral("StartUpComplete"), value);
+}
+
+QString Setting(const QString& name, const QString& defaultText = QString()) {
+    return Variables::GetSetting(Variables::SettingText, General, name, defaultText).toString();
+}
+
+qint32 IntegerSetting(const QString& section, const QString& name, const QString& defaultText) {
+    return Variables::GetSetting(Variables::SettingInteger, section, name, defaultText).toInt();
+}
+
+bool BooleanSetting(const QString& section, const QString& name, const QString& defaultText) {
+    return Variables::GetSetting(Variables::SettingBoolean, section, name, defaultText).toBool();
+}
+
+constexpr double PointsPerInch = 72.0;
+constexpr double TwipsPerPoint = 20.0;
+
+} // namespace
+
+// ---- Start-up ----
+
+void TrevaMain::UserForm_Initialize() {
+    SuppressControlEvents = true;
+    FirstResizePending = true;
+    InitializeStarted = true;
+    SetStartUpComplete(QStringLiteral("0"));
+    StartUpFinished = false;
+
+    Unicode::DetermineSavingMode(false);
+    int language = Language::GetDefaultMenuLanguage();
+    TextElements::SetCurrentMenuLanguage(language);
+
+    m_welcome = new WelcomeScreen;
+    m_welcome->Label_Welcome->setText(TextElements::GetText(language, "Dialog_MorvTreva", "Label_Welcome"));
+    m_welcome->Label_Version->setText(TextElements::GetText(language, "Dialog_MorvTreva", "Label_Version") +
+                                      ": " + ServiceConfig::ProgramVersion);
+    m_welcome->show();
+    m_welcome->repaint();
+    WelcomeStartTime.start();
+
+    Miscelleanous::StoreControlPositions(this, m_controlPositions);
+    Language::FillLanguageTable(0, language, false);
+    ChangeLang(language);
+
+    MyQuestionsViewMode =
+        Variables::GetSetting(Variables::SettingByte, General, "MyQuestionsView", "0").toInt();
+    QuestionsToAnswerViewMode =
+        Variables::GetSetting(Variables::SettingByte, General, "QuestionsToAnswerView", "0").toInt();
+    MyAnswersViewMode = Variables::GetSetting(Variables::SettingByte, General, "MyAnswersView", "0").toInt();
+    MaxNoOfQuestions = 10;
+    TrevaServer = Setting("TrevaServer");
+    TrevaPath = Setting("TrevaPath");
+    Constants::ReadAccountSettings();
+
+    ReadSettingsIntoControls();
+    ReadLoginIntoControls();
+    InitializeRAS();
+    FillFontSizeLists();
+
+    LoadArchive(0, DOMTrevaGroups, TrevaGroupsNode, nullptr);
+    LoadArchive(1, DOMTranslationEngines, TranslationEnginesNode, nullptr);
+    TranslationEngines::UpdateTranslationEnginesDefaults(DOMTranslationEngines);
+    LoadArchive(2, DOMSearchEngines, SearchEnginesNode, nullptr);
+    SearchEngines::UpdateSearchEnginesDefaults(DOMSearchEngines);
+    // The search-engine defaults create a missing body.
+    SearchEnginesNode = DOM_XML_parser::GetXMLNode(DOMSearchEngines.documentElement(), "body");
+    LoadArchive(3, DOMNewQuestions, NewQuestionsNode, [this] { DisplayXMLNewQuestions(); });
+    ActiveQuestionNumber = 1;
+    LoadArchive(4, DOMMyQuestions, MyQuestionsNode, [this] { DisplayXMLMyQuestions(-1, 0); });
+
+    ComboBox_Level->setCurrentIndex(IntegerSetting(General, "Level", "1"));
+    FillFieldList();
+    ComboBox_Field->setCurrentIndex(IntegerSetting(General, "Field", "7"));
+
+    LoadArchive(5, DOMQuestionsToAnswer, QuestionsToAnswerNode, [this] { DisplayQuestionsToAnswer(); });
+    LoadArchive(6, DOMMyAnswers, MyAnswersNode, [this] { DisplayXMLMyAnswers(-1, 0); });
+
+    SetViewMyQues();
+    SetViewQuesToAns();
+    SetViewMyAns();
+    // The lists keep their design column widths, from which their views are set.
+    for (QTreeWidget* list : {ListBox_MyQuestions, ListBox_MyAnswers}) {
+        QStringList widths;
+        for (int column = 0; column < list->columnCount(); ++column)
+            widths << QLocale().toString(list->header()->sectionSize(column) * PointsPerInch / logicalDpiX(),
+                                         'g', 5) +
+                          QStringLiteral(" pt");
+        list->setProperty("Tag", widths.join(u';'));
+    }
+    CommandButton_EnterNext_Click();
+
+    StartUpFinished = true;
+    WaitForWelcome();
+    delete m_welcome;
+    m_welcome = nullptr;
+    SuppressControlEvents = false;
+
+    RestoreWindowSize();
+    CommandButton_MakeControlEventCode->setVisible(Constants::Account().ServiceUserId ==
+                                                   ServiceConfig::DeveloperUserId);
+}
+
+void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body,
+                            const std::function<void()>& list) {
+    const StartUpArchives::Archive& archive = StartUpArchives::LoadOrder()[index];
+    if (TestHooks.BeforeArchiveLoad)
+        TestHooks.BeforeArchiveLoad(archive.fileName);
+    document = StartUpArchives::BeginLoad(archive);
+    body = DOM_XML_parser::GetXMLNode(document.documentElement(), "body");
+    // A question archive is listed before its marker is cleared: a start that dies while listing
+    // sets the archive aside next time.
+    if (list)
+        list();
+    StartUpArchives::EndLoad(archive);
+}
+
+QDomDocument TrevaMain::LoadOrCreateNewDatabase(const QString& FileName, const QString& ContentType) {
+    return StartUpArchives::LoadOrCreateNewDatabase(FileName, ContentType);
+}
+
+void TrevaMain::ReadSettingsIntoControls() {
+    const int language = TextElements::CurrentMenuLanguage();
+    CheckBox_SendQuestionToAll->setChecked(BooleanSetting(General, "SendQuestionsToAllMembers", "False"));
+
+    for (QComboBox* list : {ComboBox_SourceLang, ComboBox_TargetLang, ComboBox_ExplanationLang})
+        Language::FillLanguageList(list, language);
+    ComboBox_ExplanationLang->insertItem(0, TextElements::GetText(language, "Languages", "Any"));
+    ComboBox_SourceLang->setCurrentIndex(Language::SelectListLanguageByLCID(
+        language, IntegerSetting(General, "LanguageIDOriginal", "-1"), ComboBox_SourceLang));
+    ComboBox_TargetLang->setCurrentIndex(Language::SelectListLanguageByLCID(
+        language, IntegerSetting(General, "LanguageIDTranslation", "-1"), ComboBox_TargetLang));
+    ComboBox_ExplanationLang->setCurrentIndex(Language::SelectListLanguageByLCID(
+        language, IntegerSetting(General, "LanguageIDExplanation", "-1"), ComboBox_ExplanationLang));
+
+    ComboBox_Level->clear();
+    ComboBox_Level->addItem(TextElements::GetText(language, "Dialog_MorvTreva", "EasyShort"));
+    ComboBox_Level->addItem(TextElements::GetText(language, "Dialog_MorvTreva", "ProShort"));
+
+    TextBox_Name->setText(Directories::GetUserDisplayName());
+    TextBox_Email->setText(Setting("UserEmail"));
+    MultiPage1->setCurrentIndex(0);
+    MultiPage_MyHistory->setCurrentIndex(0);
+
+    if (BooleanSetting("Connection", "UseIE", "False"))
+        OptionButton_InternetExplorer->setChecked(true);
+    else
+        OptionButton_Winsock->setChecked(true);
+    TextBox_TimeOut->setText(
+        Variables::GetSetting(Variables::SettingText, "Connection", "TimeOut", "100").toString());
+
+    // The server selector, for the privileged members only.
+    const Constants::ServiceAccount& account = Constants::Account();
+    DevMode = ServiceConfig::PrivilegedUserIds.contains(account.ServiceUserId) || account.ServiceIsAdmin;
+    Label_Server->setVisible(DevMode);
+    ComboBox_Server->setVisible(DevMode);
+    if (DevMode) {
+        ComboBox_Server->clear();
+        ComboBox_Server->addItems(ServiceConfig::ServerSelectorEntries);
+        const QString stored = Setting("Server", ServiceConfig::RemoteControlEntry);
+        int chosen = 0;
+        for (int i = 0; i < ComboBox_Server->count(); ++i)
+            if (ComboBox_Server->itemText(i).compare(stored, Qt::CaseInsensitive) == 0) {
+                chosen = i;
+                break;
+            }
+        ComboBox_Server->setCurrentIndex(chosen);
+    }
+
+    CheckBox_SuccessMessage->setChecked(BooleanSetting(General, "SuccessMessage", "True"));
+
+    TextElements::FillMenuLanguageList(language, Combo_InterfaceLang);
+    const QString builtIn = u' ' + TextElements::GetText(language, "Dialog_Main", "BuiltIn");
+    for (int i = 0; i < qMin(2, Combo_InterfaceLang->count()); ++i)
+        Combo_InterfaceLang->setItemText(i, Combo_InterfaceLang->itemText(i) + builtIn);
+}
+
+void TrevaMain::ReadLoginIntoControls() {
+    const auto unscrambled = [](const char* name) {
+        return StringsFunctions::ScrambleText(0, Setting(QString::fromLatin1(name)), 0,
+                                              ServiceConfig::CredentialKey);
+    };
+    TextBox_MorvLoginID->setText(unscrambled("1"));
+    // The box shows every character masked; the stored password goes in as it is, so that saving
+    // the settings page keeps it.
+    TextBox_Password->setText(unscrambled("2"));
+    TextBox_RepeatPassword->setText(TextBox_Password->text());
+}
+
+void TrevaMain::FillFontSizeLists() {
+    const struct {
+        QComboBox* list;
+        const char* setting;
+        void (*apply)(int, QWidget*);
+    } kinds[] = {
+        {ComboBox_FontSizeTextBoxes, "FontSizeTextBoxes", &Miscelleanous::SetTextBoxFontSize},
+        {ComboBox_FontSizeListBoxes, "FontSizeListBoxes", &Miscelleanous::SetListBoxFontSize},
+        {ComboBox_FontSizeCommandButtons, "FontSizeCommandButtons", &Miscelleanous::SetCommandButtonFontSize},
+    };
+    for (const auto& kind : kinds) {
+        kind.list->clear();
+        kind.list->addItems({"8", "9", "10", "11", "12"});
+        const int position = IntegerSetting(General, QString::fromLatin1(kind.setting), "0");
+        kind.list->setCurrentIndex(position >= 0 && position < kind.list->count() ? position : -1);
+        if (kind.list->currentIndex() >= 0)
+            kind.apply(kind.list->currentText().toInt(), this);
+    }
+}
+
+void TrevaMain::WaitForWelcome() {
+    // Elapsed time, so that a start across midnight waits no longer.
+    const qint64 wait = qint64(TestHooks.WelcomeSeconds * 1000) - WelcomeStartTime.elapsed();
+    if (wait <= 0)
+        return;
+    const QDeadlineTimer deadline(wait);
+    while (!deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer::singleShot(qMin<qint64>(20, qMax<qint64>(1, deadline.remainingTime())), &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+void TrevaMain::RestoreWindowSize() {
+    bool heightOk = false;
+    bool widthOk = false;
+    const float height =
+        Variables::GetSetting(Variables::SettingSingle, General, "TrevaDialogHeight", "0").toFloat(&heightOk);
+    const float width =
+        Variables::GetSetting(Variables::SettingSingle, General, "TrevaDialogWidth", "0").toFloat(&widthOk);
+    if (!heightOk || !widthOk || height <= 0 || width <= 0)
+        return;
+    const auto pixels = [](float twips, int dpi) {
+        return qRound(twips / TwipsPerPoint * dpi / PointsPerInch);
+    };
+    resize(this->width(), pixels(height, logicalDpiY()));
+    resize(pixels(width, logicalDpiX()), this->height());
+}
+
+// ---- Completion of the start-up and every later resize ----
+
+void TrevaMain::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // A window that was never initialised (made for a dialog or a test) only lays itself out.
+    if (InitializeStarted)
+        UserForm_Resize();
+}
+
+void TrevaMain::UserForm_Resize() {
+    if (!FirstResizePending)
+        ResizeDialogElements();
+    if (!StartUpFinished) {
+        delete m_welcome;
+        m_welcome = nullptr;
+        ShowStartUpWarning();
+    } else if (FirstResizePending) {
+        if (Setting("LastVersioNo") != ServiceConfig::ProgramVersion) {
+            InstallAddinsNow(true);
+            Variables::SaveSetting(General, "LastVersioNo", ServiceConfig::ProgramVersion);
+        } else if (Setting("AddinQuestion") != QLatin1String("1")) {
+            InstallAddinsNow(true);
+        }
+    }
+    SuppressControlEvents = false;
+    FirstResizePending = false;
+    SetStartUpComplete(QStringLiteral("1"));
+}
+
+void TrevaMain::ShowStartUpWarning() {
+    if (StartUpFinished)
+        return;
+    StartUpFinished = true;
+    const int language = TextElements::CurrentMenuLanguage();
+    MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, "Dialog_MorvTreva", "StartupProblems"),
+                               MessageBoxUnicode::Critical,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+}
+
+// ---- Add-in installation offer ----
+
+void TrevaMain::InstallAddinsNow(bool Initializing) {
+    Variables::SaveSetting(General, "AddinQuestion", "1");
+    if (m_desktopDialogs == nullptr)
+        return;
+    if (Initializing && !m_desktopDialogs->WordAddinLibraryExists())
+        return;
+    m_desktopDialogs->ShowInstallAddins(this);
+}
+
+void TrevaMain::CommandButton_InstallAddins_Click() {
+    InstallAddinsNow(false);
+}
+
+// ---- Shut-down ----
+
+void TrevaMain::CommandButton_Close_Click() {
+    CloseDialog(true);
+}
+
+// ---- Layout and font sizes ----
+
+void TrevaMain::ResizeDialogElements() {
+    // A window too small to hold its controls is left as it is (1000 and 4000 twips).
+    const auto twips = [](int pixels, int dpi) { return pixels * PointsPerInch / dpi * TwipsPerPoint; };
+    if (twips(height(), logicalDpiY()) <= 1000 || twips(width(), logicalDpiX()) <= 4000)
+        return;
+    SuppressControlEvents = true;
+    Miscelleanous::ResizeControlsProportionally(this, m_controlPositions);
+    const struct {
+        QComboBox* list;
+        void (*apply)(int, QWidget*);
+    } kinds[] = {
+        {ComboBox_FontSizeTextBoxes, &Miscelleanous::SetTextBoxFontSize},
+        {ComboBox_FontSizeListBoxes, &Miscelleanous::SetListBoxFontSize},
+        {ComboBox_FontSizeCommandButtons, &Miscelleanous::SetCommandButtonFontSize},
+    };
+    for (const auto& kind : kinds)
+        if (kind.list->currentIndex() >= 0)
+            kind.apply(kind.list->currentText().toInt(), this);
+    SetViewMyQues();
+    SetViewQuesToAns();
+    SetViewMyAns();
+    SuppressControlEvents = false;
+}

@@ -1,0 +1,61 @@
+#include "mainwindow/StartUpArchives.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
+#include "common/FileOperations.h"
+#include "common/Variables.h"
+#include "service/LocalArchives.h"
+
+#include <QFileInfo>
+
+namespace StartUpArchives {
+
+namespace {
+
+const QString General = QStringLiteral("General");
+const QString Loading = QStringLiteral("NO");
+
+QDomDocument MakeNew(const QString& path, const QString& contentType) {
+    QString error;
+    return LocalArchives::MakeNewXMLDatabase(path, contentType, error);
+}
+
+} // namespace
+
+const QList<Archive>& LoadOrder() {
+    static const QList<Archive> order = {
+        {"TrevaGroups.xml", "StartUpSuccess_TrevaGroups", "Treva groups database"},
+        {"TranslationEngines.xml", "StartUpSuccess_TranslationEngines", "Search engines"},
+        {"InternetSearchEngines.xml", "StartUpSuccess_SearchEngines", "Search engines"},
+        {"NewQuestions.xml", "StartUpSuccess_NewQuestions", "Treva questions database"},
+        {"MyQuestions.xml", "StartUpSuccess_MyQuestions", "Treva questions database"},
+        {"QuestionsToAnswer.xml", "StartUpSuccess_QuesToAnswer", "Treva questions database"},
+        {"MyAnswers.xml", "StartUpSuccess_MyAnswers", "Treva questions database"},
+    };
+    return order;
+}
+
+QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType) {
+    const QString path = Directories::GetDatabasePath(fileName);
+    if (!QFileInfo::exists(path))
+        return MakeNew(path, contentType);
+    QDomDocument doc;
+    if (DOM_XML_parser::LoadXMLFile(path, doc).isEmpty())
+        return doc;
+    FileOperations::KeepOldCopy(path);
+    return MakeNew(path, contentType);
+}
+
+QDomDocument BeginLoad(const Archive& archive) {
+    if (Variables::GetSetting(Variables::SettingText, General, archive.marker, QString()).toString() ==
+        Loading)
+        FileOperations::KeepOldCopy(Directories::GetDatabasePath(archive.fileName));
+    Variables::SaveSetting(General, archive.marker, Loading);
+    return LoadOrCreateNewDatabase(archive.fileName, archive.contentType);
+}
+
+void EndLoad(const Archive& archive) {
+    Variables::SaveSetting(General, archive.marker, QString());
+}
+
+} // namespace StartUpArchives

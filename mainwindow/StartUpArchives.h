@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QList>
+#include <QString>
+
+// Loading the seven local archives at start-up. Each load is guarded by a crash marker, a
+// setting in section "General" that reads "NO" while its archive is loaded and listed: a marker
+// still "NO" at the next start tells that the start died there, and the archive is then set
+// aside (its file renamed with " OLD" appended) so that an empty one takes its place.
+namespace StartUpArchives {
+
+struct Archive {
+    QString fileName;
+    QString marker;
+    QString contentType; // the header type of an archive created new
+};
+
+// The archives in the order of loading.
+const QList<Archive>& LoadOrder();
+
+// The archive of the file in "Databases", or a new empty one saved at once when there is no
+// file. A file that does not load is set aside with " OLD" appended and replaced by a new empty
+// archive; its content stays in that file.
+QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType);
+
+// Sets the archive aside when its marker is still "NO", marks it as loading and loads it.
+QDomDocument BeginLoad(const Archive& archive);
+// Clears the archive's marker: it is loaded and listed.
+void EndLoad(const Archive& archive);
+
+} // namespace StartUpArchives

@@ -1,0 +1,303 @@
+#include "service/AccountCheck.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "service/Constants.h"
+#include "service/LocalArchives.h"
+#include "service/ServiceConfig.h"
+
+#include <QHostAddress>
+#include <QList>
+#include <QLocale>
+#include <QUrl>
+
+#include <cmath>
+#include <optional>
+
+namespace AccountCheck {
+
+namespace {
+
+const QString General = QStringLiteral("General");
+
+QString Text(const QString& key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                 key);
+}
+
+// A Boolean as the service and the settings write it: "True"/"False" in any case, or a number
+// (any but 0 is true). Anything else does not convert.
+std::optional<bool> ToBoolean(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (trimmed.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double number = trimmed.toDouble(&ok);
+    if (ok)
+        return number != 0;
+    return std::nullopt;
+}
+
+std::optional<double> ToNumber(const QString& text) {
+    bool ok = false;
+    double number = text.trimmed().toDouble(&ok);
+    if (!ok)
+        number = QLocale().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(number))
+        return std::nullopt;
+    return number;
+}
+
+QString BooleanText(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The header's element of that name, or nothing when the reply lacks it.
+std::optional<QString> Value(const QDomElement& header, const QString& name) {
+    const QDomElement element = DOM_XML_parser::GetXMLNode(header, name);
+    if (element.isNull())
+        return std::nullopt;
+    return element.text();
+}
+
+void ApplyServer(AccountWindow& window, const QDomElement& header) {
+    const QString server = DOM_XML_parser::GetXMLValue(header, QStringLiteral("treva_server"));
+    // A reply that names a foreign server is ignored with its path: the login must not follow it.
+    if (!server.isEmpty() && !IsServiceHost(server))
+        return;
+    if (!server.isEmpty()) {
+        window.TrevaServerMember() = server;
+        Variables::SaveSetting(General, QStringLiteral("TrevaServer"), server);
+    }
+    const QString path = DOM_XML_parser::GetXMLValue(header, QStringLiteral("treva_path"));
+    if (!path.isEmpty()) {
+        window.TrevaPathMember() = path;
+        Variables::SaveSetting(General, QStringLiteral("TrevaPath"), path);
+    }
+}
+
+void ApplyAccount(const QDomElement& header) {
+    Constants::ServiceAccount& account = Constants::Account();
+    if (const auto admin = ToBoolean(DOM_XML_parser::GetXMLValue(header, QStringLiteral("is_admin"))))
+        account.ServiceIsAdmin = *admin;
+    if (const auto moderator = ToBoolean(DOM_XML_parser::GetXMLValue(header, QStringLiteral("is_mod"))))
+        account.ServiceIsMod = *moderator;
+    Variables::SaveSetting(General, QStringLiteral("IsAdmin"), BooleanText(account.ServiceIsAdmin));
+    Variables::SaveSetting(General, QStringLiteral("IsMod"), BooleanText(account.ServiceIsMod));
+    account.ServiceBanned = DOM_XML_parser::GetXMLValue(header, QStringLiteral("banned"));
+    Variables::SaveSetting(General, QStringLiteral("Banned"), account.ServiceBanned);
+
+    // The identity; a value missing from the reply keeps what is known.
+    const struct {
+        const char* element;
+        QString Constants::ServiceAccount::*value;
+        const char* setting;
+    } identity[] = {
+        {"user_id", &Constants::ServiceAccount::ServiceUserId, "MorvUserID"},
+        {"user_name", &Constants::ServiceAccount::ServiceUserName, "MorvUserName"},
+        {"user_level", &Constants::ServiceAccount::ServiceUserLevel, "MorvUserLevel"},
+    };
+    for (const auto& field : identity) {
+        const auto value = Value(header, QString::fromLatin1(field.element));
+        if (!value)
+            continue;
+        account.*field.value = *value;
+        if (!value->isEmpty())
+            Variables::SaveSetting(General, QString::fromLatin1(field.setting), *value);
+    }
+
+    // The quota is only stored.
+    if (const auto maximum = Value(header, QStringLiteral("user_max_ques"))) {
+        account.ServiceMaxQuestions = *maximum;
+        if (const auto number = ToNumber(*maximum))
+            Variables::SaveSetting(General, QStringLiteral("MorvUserMaxQues"),
+                                   QString::number(qint64(std::trunc(*number))));
+    }
+    if (const auto perDay = Value(header, QStringLiteral("user_ques_per_day"))) {
+        account.ServiceQuestionsPerDay = *perDay;
+        const qint64 number = qint64(std::trunc(std::fabs(ToNumber(*perDay).value_or(0))));
+        if (number > 0)
+            Variables::SaveSetting(General, QStringLiteral("MorvUserQuesPerDay"), QString::number(number));
+    }
+}
+
+void ApplyMessage(AccountWindow& window, const QDomElement& header) {
+    const QString message = DOM_XML_parser::GetXMLValue(header, QStringLiteral("message"));
+    if (message.isEmpty() || message == Variables::GetSetting(Variables::SettingText, General,
+                                                              QStringLiteral("MorvMessage"), QString())
+                                            .toString())
+        return;
+    const QString date = DOM_XML_parser::GetXMLValue(header, QStringLiteral("message_date"));
+    window.ShowServiceMessage(message, MessageLabel(date));
+    Variables::SaveSetting(General, QStringLiteral("MorvMessage"), message);
+    Variables::SaveSetting(General, QStringLiteral("MorvMessageDate"), date);
+}
+
+void ApplyNewVersion(AccountWindow& window, const QDomElement& header, bool showVersionInfo) {
+    const QDomElement newVersion = DOM_XML_parser::GetXMLNode(header, QStringLiteral("new_version"));
+    if (newVersion.isNull()) {
+        if (showVersionInfo) {
+            TextElements::MessageText() =
+                Text(QStringLiteral("LatestVersion")).replace("{v1}", ServiceConfig::ProgramVersion);
+            MessageBoxUnicode::MsgBoxW(
+                TextElements::MessageText(), MessageBoxUnicode::Information,
+                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+        }
+        return;
+    }
+    const float now = Variables::SingleDayNumber(QDateTime::currentDateTime());
+    const QString remindVersion = Variables::GetSetting(Variables::SettingText, General,
+                                                        QStringLiteral("RemindMeLaterVersion"), QString())
+                                      .toString();
+    const float remindTime =
+        Variables::GetSetting(Variables::SettingSingle, General, QStringLiteral("RemindMeLaterTime"),
+                              Variables::FormatSingle(now - 1))
+            .toFloat();
+    if (showVersionInfo || remindVersion != DOM_XML_parser::GetXMLValue(newVersion, QStringLiteral("no")) ||
+        now > remindTime)
+        window.OfferNewVersion(newVersion, showVersionInfo);
+}
+
+// The elements one, two and three levels below `element`, each with its path of names.
+struct Descendant {
+    QString path;
+    QDomElement element;
+};
+
+QList<Descendant> ThreeLevels(const QDomElement& element, bool numbered) {
+    QList<Descendant> found;
+    const auto walk = [&](auto& self, const QDomElement& parent, const QString& prefix, int depth) -> void {
+        QHash<QString, int> seen;
+        for (QDomElement child = parent.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            QString step = child.tagName();
+            if (numbered)
+                step += u'.' + QString::number(++seen[step.toLower()]);
+            const QString path = prefix.isEmpty() ? step : prefix + u'/' + step;
+            found.append({path, child});
+            if (depth < 3)
+                self(self, child, path, depth + 1);
+        }
+    };
+    walk(walk, element, QString(), 1);
+    return found;
+}
+
+} // namespace
+
+bool IsServiceHost(const QString& server) {
+    const QUrl url(QStringLiteral("http://") + server.trimmed(), QUrl::StrictMode);
+    if (!url.isValid() || !url.userInfo().isEmpty() || !url.path().isEmpty() || url.hasQuery() ||
+        url.hasFragment() || url.host().isEmpty())
+        return false;
+    const QString host = url.host().toLower();
+    const QString domain = ServiceConfig::ServiceDomain.toLower();
+    if (host == domain || host.endsWith(u'.' + domain))
+        return true;
+    if (host == QLatin1String("localhost"))
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+QString MessageLabel(const QString& messageDate) {
+    return Text(QStringLiteral("MorvMessage")) + u' ' + Variables::FormatServerDate(messageDate);
+}
+
+void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement& newTeams) {
+    QDomElement oldTeams = DOM_XML_parser::GetXMLNode(body, QStringLiteral("my_teams"));
+    // The member's choices, collected before anything is replaced; same-named teams are told
+    // apart by their places among their siblings.
+    QStringList selected;
+    if (!oldTeams.isNull()) {
+        for (const Descendant& team : ThreeLevels(oldTeams, true))
+            if (ToBoolean(team.element.attribute(QStringLiteral("selected"))).value_or(false))
+                selected.append(team.path);
+    }
+    QDomElement rebuilt = teams.importNode(newTeams, true).toElement();
+    rebuilt.setTagName(QStringLiteral("my_teams"));
+    QDomElement parent = body;
+    if (oldTeams.isNull())
+        parent.appendChild(rebuilt);
+    else
+        parent.replaceChild(rebuilt, oldTeams);
+    for (const QString& path : selected) {
+        QDomElement team = DOM_XML_parser::GetXMLNode(rebuilt, path);
+        if (!team.isNull())
+            team.setAttribute(QStringLiteral("selected"), QStringLiteral("1"));
+    }
+}
+
+void MergeEngines(QDomDocument& catalogue, QDomElement& body, const QDomElement& serviceEngines) {
+    QDomElement root = catalogue.documentElement();
+    if (body.isNull()) {
+        QDomElement copy = catalogue.importNode(serviceEngines, true).toElement();
+        copy.setTagName(QStringLiteral("body"));
+        body = root.appendChild(copy).toElement();
+    } else {
+        // Entries the catalogue lacks come with the service's type.
+        for (const Descendant& entry : ThreeLevels(serviceEngines, false)) {
+            if (entry.path.count(u'/') != 2 || !DOM_XML_parser::GetXMLNode(body, entry.path).isNull())
+                continue;
+            QDomElement created = DOM_XML_parser::CreateXMLPath(catalogue, body, entry.path, 0);
+            if (created.isNull())
+                continue;
+            created.setTagName(entry.element.tagName());
+            created.setAttribute(QStringLiteral("type"), entry.element.attribute(QStringLiteral("type")));
+        }
+        // Entries the service no longer lists go.
+        for (const Descendant& entry : ThreeLevels(body, false)) {
+            if (entry.path.count(u'/') != 2 ||
+                !DOM_XML_parser::GetXMLNode(serviceEngines, entry.path).isNull())
+                continue;
+            QDomNode parent = entry.element.parentNode();
+            parent.removeChild(entry.element);
+        }
+    }
+    DOM_XML_parser::SetXMLValue(catalogue, root, QStringLiteral("header/version"),
+                                DOM_XML_parser::WriteElement,
+                                DOM_XML_parser::GetXMLValue(serviceEngines, QStringLiteral("version")));
+}
+
+void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo) {
+    if (header.isNull())
+        return;
+    ApplyServer(window, header);
+    ApplyAccount(header);
+    ApplyMessage(window, header);
+    ApplyNewVersion(window, header, showVersionInfo);
+
+    const QDomElement newTeams = DOM_XML_parser::GetXMLNode(header, QStringLiteral("groups/my_teams"));
+    QDomElement& teamsBody = window.TeamsBody();
+    if (!newTeams.isNull() && !window.TeamsDocument().isNull()) {
+        if (teamsBody.isNull())
+            teamsBody = DOM_XML_parser::CreateXMLPath(window.TeamsDocument(),
+                                                      window.TeamsDocument().documentElement(), "body", 0);
+        MergeTeams(window.TeamsDocument(), teamsBody, newTeams);
+        LocalArchives::SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
+    }
+
+    const QDomElement engines = DOM_XML_parser::GetXMLNode(header, QStringLiteral("search_engines"));
+    if (!engines.isNull() && !window.TranslationCatalogue().isNull()) {
+        MergeEngines(window.TranslationCatalogue(), window.TranslationCatalogueBody(), engines);
+        LocalArchives::SaveDOM(window.TranslationCatalogue(), QStringLiteral("TranslationEngines.xml"));
+    }
+}
+
+void ShowLastMorvMessage(AccountWindow& window) {
+    const QString message =
+        Variables::GetSetting(Variables::SettingText, General, QStringLiteral("MorvMessage"), QString())
+            .toString();
+    if (message.isEmpty())
+        return;
+    window.ShowServiceMessage(message,
+                              MessageLabel(Variables::GetSetting(Variables::SettingText, General,
+                                                                 QStringLiteral("MorvMessageDate"), QString())
+                                               .toString()));
+}
+
+} // namespace AccountCheck

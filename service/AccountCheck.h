@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+#include "service/ServiceExchange.h"
+
+// What the account and version check needs of the main window besides the round trip.
+class AccountWindow : public ServiceWindow {
+public:
+    // The teams archive "TrevaGroups.xml" and its body.
+    virtual QDomDocument& TeamsDocument() = 0;
+    virtual QDomElement& TeamsBody() = 0;
+    // The translation-engine catalogue "TranslationEngines.xml" and its body.
+    virtual QDomDocument& TranslationCatalogue() = 0;
+    virtual QDomElement& TranslationCatalogueBody() = 0;
+    // Shows a message of the service, read-only, under its label.
+    virtual void ShowServiceMessage(const QString& message, const QString& label) = 0;
+    // Offers the new version a reply announces (its "new_version" element); `showVersionInfo`
+    // tells that the member asked for the check.
+    virtual void OfferNewVersion(const QDomElement& newVersion, bool showVersionInfo) = 0;
+};
+
+// Every reply of the service carries in its header the member's account, the service's server
+// and script, its latest message, the latest program version, the member's teams and the
+// service's translation engines. The check stores all of it and tells the member what is new.
+namespace AccountCheck {
+
+// Applies the header of a reply (`header` is its "header" element; a null element changes
+// nothing). With `showVersionInfo` the member asked for the check and is told when the program
+// is the latest version, and the update is offered whatever reminder he set.
+//
+// A reply may move every later request, with the member's login, to another server: a server
+// is taken only when it lies in the service's own domain or on the loopback.
+void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo);
+
+// Shows the service message stored by the last check again; nothing when there is none.
+void ShowLastMorvMessage(AccountWindow& window);
+
+// True for a host name, optionally with ":port", that is the service's domain or lies in it,
+// or that is the loopback ("localhost", 127.x.x.x, "[::1]").
+bool IsServiceHost(const QString& server);
+
+// The label of a service message: "MorvMessage" of the window's texts and the date.
+QString MessageLabel(const QString& messageDate);
+
+// Replaces the member's teams below "my_teams" of `body` by those of `newTeams` (a "my_teams"
+// element), keeping the teams he had selected, at any of the three levels, by their places.
+void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement& newTeams);
+
+// Makes the language-pair entries (three levels) of the catalogue's body those of the service's
+// "search_engines" element: missing ones are added with the service's "type", ones the service
+// lacks are removed, existing ones keep their attributes; the header takes the list's version.
+// A catalogue without body gets a copy of the list as its body, which `body` then names.
+void MergeEngines(QDomDocument& catalogue, QDomElement& body, const QDomElement& serviceEngines);
+
+} // namespace AccountCheck

@@ -1,0 +1,329 @@
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
+#include "common/StringsFunctions.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "mainwindow/DesktopDialogs.h"
+#include "mainwindow/StartUpArchives.h"
+#include "service/ServiceConfig.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString StartUpComplete() {
+    return Variables::RegReadValue(Registry::Root::CurrentUser, "Software\\Treva.NET\\General",
+                                   "StartUpComplete");
+}
+
+bool WelcomeShown() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == "WelcomeScreen" && window->isVisible())
+            return true;
+    return false;
+}
+
+// The desktop dialogs as the start-up and the version check meet them.
+struct RecordingDialogs : DesktopDialogs {
+    bool libraryExists = true;
+    int installShown = 0;
+    QString completeWhileInstalling;
+    QStringList offers;
+
+    bool WordAddinLibraryExists() const override { return libraryExists; }
+    void ShowInstallAddins(QWidget*) override {
+        ++installShown;
+        completeWhileInstalling = StartUpComplete();
+    }
+    void ShowUpdateOffer(QWidget*, const QDomElement& newVersion, bool showVersionInfo) override {
+        offers << DOM_XML_parser::GetXMLValue(newVersion, "no") + (showVersionInfo ? " asked" : " offered");
+    }
+};
+
+class StartUp : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        // An offer already made, unless a test asks for one.
+        Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
+        Variables::SaveSetting("General", "AddinQuestion", "1");
+    }
+
+    void TearDown() override {
+        main.reset();
+        TrevaTest::TearDown();
+    }
+
+    TrevaMain& Start(double welcomeSeconds = 0.05) {
+        main = std::make_unique<TrevaMain>();
+        main->TestHooks.WelcomeSeconds = welcomeSeconds;
+        main->SetDesktopDialogs(&dialogs);
+        return *main;
+    }
+
+    static QString DatabasePath(const QString& fileName) { return Directories::GetDatabasePath(fileName); }
+
+    // An archive whose body holds a marker naming the file.
+    static void WriteMarkedArchive(const QString& fileName, const QString& marker) {
+        writeFile(DatabasePath(fileName), ("<?xml version=\"1.0\"?><treva><header><type>t</type><version>0.92"
+                                           "</version></header><body><marker>" +
+                                           marker + "</marker></body></treva>")
+                                              .toUtf8());
+    }
+
+    std::unique_ptr<TrevaMain> main;
+    RecordingDialogs dialogs;
+};
+
+TEST_F(StartUp, AnEmptyFolderGetsTheSevenArchivesInOrderAndTheCataloguesTheirEngines) {
+    TrevaMain& window = Start();
+    QStringList loaded;
+    QStringList flagWhileLoading;
+    window.TestHooks.BeforeArchiveLoad = [&](const QString& fileName) {
+        loaded << fileName;
+        flagWhileLoading << StartUpComplete();
+    };
+    window.UserForm_Initialize();
+
+    EXPECT_EQ(loaded,
+              QStringList({"TrevaGroups.xml", "TranslationEngines.xml", "InternetSearchEngines.xml",
+                           "NewQuestions.xml", "MyQuestions.xml", "QuestionsToAnswer.xml", "MyAnswers.xml"}));
+    EXPECT_EQ(flagWhileLoading, QStringList(7, "0"));
+    for (const auto& archive : StartUpArchives::LoadOrder()) {
+        EXPECT_TRUE(QFile::exists(DatabasePath(archive.fileName))) << archive.fileName.toStdString();
+        EXPECT_EQ(Variables::GetSetting(8, "General", archive.marker, "x").toString(), "x")
+            << "marker cleared";
+    }
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(window.DOMQuestionsToAnswer.documentElement(), "header/type"),
+              "Treva questions database");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(window.DOMTranslationEngines.documentElement(), "header/version"),
+              "1.84");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(window.DOMSearchEngines.documentElement(), "header/version"),
+              "0.92");
+    for (const char* path : {"eng/deu/LEO", "deu/eng/BMW", "eng/eng/acronymfinder"}) {
+        const QDomElement entry = DOM_XML_parser::GetXMLNode(window.TranslationEnginesNode, path);
+        ASSERT_FALSE(entry.isNull()) << path;
+        EXPECT_FALSE(entry.hasAttribute("selected")) << path;
+    }
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(window.SearchEnginesNode, "metacrawler").isNull());
+    EXPECT_FALSE(window.NewQuestionsNode.isNull());
+    EXPECT_FALSE(window.MyAnswersNode.isNull());
+
+    // The welcome window is gone; the first resize completes the start.
+    EXPECT_FALSE(WelcomeShown());
+    EXPECT_EQ(StartUpComplete(), "0");
+    window.show();
+    EXPECT_EQ(StartUpComplete(), "1");
+    EXPECT_EQ(window.windowTitle(), "Treva.NET");
+    EXPECT_EQ(dialogs.installShown, 0);
+}
+
+TEST_F(StartUp, AMarkerLeftAtNoSetsThatArchiveAsideAndTheOthersLoad) {
+    for (const auto& archive : StartUpArchives::LoadOrder())
+        WriteMarkedArchive(archive.fileName, archive.fileName);
+    writeFile(DatabasePath("MyQuestions.xml OLD"), "an older copy");
+    Variables::SaveSetting("General", "StartUpSuccess_MyQuestions", "NO");
+
+    Start().UserForm_Initialize();
+
+    QDomDocument old;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("MyQuestions.xml OLD"), old), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(old.documentElement(), "body/marker"), "MyQuestions.xml");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->MyQuestionsNode, "marker"), "");
+    EXPECT_FALSE(main->MyQuestionsNode.isNull());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->NewQuestionsNode, "marker"), "NewQuestions.xml");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->MyAnswersNode, "marker"), "MyAnswers.xml");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->TrevaGroupsNode, "marker"), "TrevaGroups.xml");
+    EXPECT_EQ(Variables::GetSetting(8, "General", "StartUpSuccess_MyQuestions", "x").toString(), "x");
+}
+
+TEST_F(StartUp, AnArchiveThatIsNoXmlIsSetAsideWithItsBytesAndStartsEmpty) {
+    const QByteArray garbage("\x01\x02not xml at all <treva", 22);
+    writeFile(DatabasePath("NewQuestions.xml"), garbage);
+
+    Start().UserForm_Initialize();
+
+    EXPECT_EQ(readFile(DatabasePath("NewQuestions.xml OLD")), garbage);
+    ASSERT_FALSE(main->NewQuestionsNode.isNull());
+    EXPECT_FALSE(main->NewQuestionsNode.hasChildNodes());
+    QDomDocument fresh;
+    EXPECT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("NewQuestions.xml"), fresh), "");
+}
+
+TEST_F(StartUp, AQuickLoadKeepsTheWelcomeWindowForItsTimeAndASlowOneDoesNotWait) {
+    // Scaled down from 2.0 seconds.
+    const double welcome = 0.6;
+    {
+        TrevaMain& window = Start(welcome);
+        bool shownWhileLoading = true;
+        window.TestHooks.BeforeArchiveLoad = [&](const QString&) {
+            QThread::msleep(10);
+            shownWhileLoading = shownWhileLoading && WelcomeShown();
+        };
+        QElapsedTimer clock;
+        clock.start();
+        window.UserForm_Initialize();
+        EXPECT_GE(clock.elapsed(), qint64(welcome * 1000));
+        EXPECT_TRUE(shownWhileLoading);
+        EXPECT_FALSE(WelcomeShown());
+    }
+    {
+        TrevaMain& window = Start(welcome);
+        QElapsedTimer sinceLastLoad;
+        window.TestHooks.BeforeArchiveLoad = [&](const QString& fileName) {
+            QThread::msleep(120);
+            if (fileName == "MyAnswers.xml")
+                sinceLastLoad.start();
+        };
+        window.UserForm_Initialize();
+        // Loading took longer than the welcome time: the rest of the start does not wait for it.
+        EXPECT_LT(sinceLastLoad.elapsed(), 300);
+    }
+}
+
+TEST_F(StartUp, AResizeBeforeTheWelcomeWaitShowsTheStartUpWarningOnceAndStillCompletes) {
+    TrevaMain& window = Start();
+    window.TestHooks.BeforeArchiveLoad = [&](const QString& fileName) {
+        if (fileName != "TrevaGroups.xml")
+            return;
+        ModalAnswer answer(QMessageBox::Ok);
+        window.show();
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(answer.text(),
+                  ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "StartupProblems")));
+    };
+    window.UserForm_Initialize();
+    EXPECT_EQ(StartUpComplete(), "1");
+    EXPECT_FALSE(WelcomeShown());
+    // Later resizes rescale without a message.
+    window.resize(window.width() + 40, window.height() + 30);
+    EXPECT_EQ(StartUpComplete(), "1");
+}
+
+TEST_F(StartUp, TheFirstStartOfAVersionOffersTheAddinsBeforeTheProgramIsReady) {
+    Variables::SaveSetting("General", "LastVersioNo", "1.1");
+    TrevaMain& window = Start();
+    window.UserForm_Initialize();
+    window.show();
+    EXPECT_EQ(dialogs.installShown, 1);
+    EXPECT_EQ(dialogs.completeWhileInstalling, "0");
+    EXPECT_EQ(StartUpComplete(), "1");
+    EXPECT_EQ(Variables::GetSetting(8, "General", "LastVersioNo", "").toString(), "1.2");
+    EXPECT_EQ(Variables::GetSetting(8, "General", "AddinQuestion", "").toString(), "1");
+
+    // The next start offers nothing.
+    main.reset();
+    Start().UserForm_Initialize();
+    main->show();
+    EXPECT_EQ(dialogs.installShown, 1);
+}
+
+TEST_F(StartUp, WithoutTheWordLibraryNothingIsOfferedButTheOfferCountsAsMade) {
+    Variables::SaveSetting("General", "AddinQuestion", "");
+    dialogs.libraryExists = false;
+    Start().UserForm_Initialize();
+    main->show();
+    EXPECT_EQ(dialogs.installShown, 0);
+    EXPECT_EQ(Variables::GetSetting(8, "General", "AddinQuestion", "").toString(), "1");
+
+    // The settings button opens the dialog all the same.
+    main->CommandButton_InstallAddins->click();
+    EXPECT_EQ(dialogs.installShown, 1);
+}
+
+TEST_F(StartUp, TheStoredPasswordIsShownUnchangedInAMaskedBox) {
+    Variables::SaveSetting("General", "1",
+                           StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
+    Variables::SaveSetting("General", "2",
+                           StringsFunctions::ScrambleText(1, "pa?ss?", 0, ServiceConfig::CredentialKey));
+    Start().UserForm_Initialize();
+    EXPECT_EQ(main->TextBox_MorvLoginID->text(), "anna");
+    EXPECT_EQ(main->TextBox_Password->text(), "pa?ss?");
+    EXPECT_EQ(main->TextBox_RepeatPassword->text(), "pa?ss?");
+    EXPECT_EQ(main->TextBox_Password->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(main->PasswordText(), "pa?ss?");
+}
+
+TEST_F(StartUp, ControlsShowTheStoredSettings) {
+    Variables::SaveSetting("General", "LanguageIDOriginal", "-1");
+    Variables::SaveSetting("General", "LanguageIDTranslation", "7");
+    Variables::SaveSetting("General", "MorvUserID", "6053");
+    Variables::SaveSetting("General", "Server", "Remote Control");
+    Variables::SaveSetting("General", "FontSizeListBoxes", "2");
+    Variables::SaveSetting("Connection", "UseIE", "True");
+    Start().UserForm_Initialize();
+
+    EXPECT_EQ(main->ComboBox_SourceLang->currentIndex(), -1);
+    EXPECT_EQ(main->ComboBox_ExplanationLang->currentIndex(), -1);
+    EXPECT_EQ(main->ComboBox_ExplanationLang->itemText(0), "[Any]");
+    EXPECT_EQ(main->ComboBox_TargetLang->currentText(), "German");
+    EXPECT_EQ(main->ComboBox_Level->currentText(), "Pro");
+    EXPECT_EQ(main->TextBox_TimeOut->text(), "100");
+    EXPECT_TRUE(main->OptionButton_InternetExplorer->isChecked());
+    EXPECT_EQ(main->Combo_InterfaceLang->itemText(0), "English  (built-in)");
+    EXPECT_EQ(main->ComboBox_FontSizeListBoxes->currentText(), "10");
+    EXPECT_EQ(main->ListBox_Questions->font().pointSize(), 10);
+    // A privileged member gets the server selector.
+    EXPECT_TRUE(main->DevMode);
+    EXPECT_FALSE(main->ComboBox_Server->isHidden());
+    EXPECT_EQ(main->ComboBox_Server->currentText(), "remote control");
+    EXPECT_TRUE(main->CommandButton_MakeControlEventCode->isHidden());
+}
+
+TEST_F(StartUp, TheWindowComesBackAtItsStoredSizeAndKeepsItOverRestarts) {
+    Start().UserForm_Initialize();
+    main->show();
+    main->resize(1000, 700);
+    ASSERT_TRUE(main->CloseDialog(true));
+
+    for (int run = 0; run < 2; ++run) {
+        Start().UserForm_Initialize();
+        EXPECT_EQ(main->size(), QSize(1000, 700)) << "start " << run;
+        main->show();
+        ASSERT_TRUE(main->CloseDialog(true));
+    }
+}
+
+TEST_F(StartUp, ClosingByButtonOrCloseBoxSavesTheArchivesAndEndsTheWindow) {
+    for (const bool button : {true, false}) {
+        Start().UserForm_Initialize();
+        main->show();
+        for (QDomDocument* doc : {&main->DOMTrevaGroups, &main->DOMNewQuestions, &main->DOMMyAnswers})
+            DOM_XML_parser::SetXMLValue(*doc, doc->documentElement(), "body/closing",
+                                        DOM_XML_parser::WriteElement, button ? "button" : "box");
+        if (button)
+            main->CommandButton_Close->click();
+        else
+            main->close();
+        EXPECT_FALSE(main->isVisible());
+        EXPECT_TRUE(main->DOMNewQuestions.isNull());
+        for (const char* fileName : {"TrevaGroups.xml", "NewQuestions.xml", "MyAnswers.xml"}) {
+            QDomDocument saved;
+            ASSERT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath(fileName), saved), "");
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "body/closing"),
+                      button ? "button" : "box")
+                << fileName;
+        }
+        // The catalogues got their engines written at closing.
+        QDomDocument catalogue;
+        ASSERT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("TranslationEngines.xml"), catalogue), "");
+        EXPECT_FALSE(DOM_XML_parser::GetXMLNode(catalogue.documentElement(), "body/eng/deu/LEO").isNull());
+    }
+}
+
+} // namespace
