@@ -108,12 +108,12 @@ void TrevaMain::BuildSettingsPage(const FormDesign& design) {
     CommandButton_ResetSize =
         design.Add<QPushButton>(f, "CommandButton_ResetSize", inner, 78, innerWidth, ButtonHeight);
     CommandButton_Resize =
-        design.Add<QPushButton>(f, "CommandButton_Resize", inner, 98, innerWidth, ButtonHeight);
+        design.Add<QPushButton>(f, "CommandButton_Resize", inner, 164, innerWidth, ButtonHeight);
     CommandButton_Resize->setText("Resize");
     CommandButton_Resize->hide();
-    Label_InterfaceLang = design.AddLabel(f, "Label_InterfaceLang", inner, 124, innerWidth, LabelHeight);
-    Combo_InterfaceLang = design.Add<QComboBox>(f, "Combo_InterfaceLang", inner, 138, innerWidth, BoxHeight);
-    Command_Localize = design.Add<QPushButton>(f, "Command_Localize", inner, 160, innerWidth, ButtonHeight);
+    Label_InterfaceLang = design.AddLabel(f, "Label_InterfaceLang", inner, 104, innerWidth, LabelHeight);
+    Combo_InterfaceLang = design.Add<QComboBox>(f, "Combo_InterfaceLang", inner, 118, innerWidth, BoxHeight);
+    Command_Localize = design.Add<QPushButton>(f, "Command_Localize", inner, 140, innerWidth, ButtonHeight);
 
     Frame_InternetConnections =
         design.AddFrame(page, "Frame_InternetConnections", thirdColumn, Gap, thirdWidth, 190);

@@ -1,0 +1,347 @@
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
+#include "common/StringsFunctions.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "mainwindow/DesktopDialogs.h"
+#include "platform/OnlineState.h"
+#include "service/AccountCheck.h"
+#include "service/Constants.h"
+#include "service/ServiceConfig.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaServiceStandIn.h"
+#include "tests/support/TrevaTest.h"
+#include "transport/ConnectionRequests.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <memory>
+
+namespace {
+
+struct OfferRecorder : DesktopDialogs {
+    QStringList offers;
+    bool WordAddinLibraryExists() const override { return false; }
+    void ShowInstallAddins(QWidget*) override {}
+    void ShowUpdateOffer(QWidget*, const QDomElement& newVersion, bool showVersionInfo) override {
+        offers << DOM_XML_parser::GetXMLValue(newVersion, "no") + (showVersionInfo ? " asked" : " offered");
+    }
+};
+
+// Answers every message box with OK while it lives, and keeps what they said; other modal windows
+// (the transport dialog) are left alone.
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || box == m_last)
+                return;
+            m_last = box;
+            texts << box->text();
+            formats << box->textFormat();
+            ModalAnswer::clickButton(box, QMessageBox::Ok);
+        });
+        m_timer.start();
+    }
+
+    QStringList texts;
+    QList<Qt::TextFormat> formats;
+
+private:
+    QTimer m_timer;
+    // A box lives on the stack of its caller: the next one may have the same address.
+    QPointer<QMessageBox> m_last;
+};
+
+QString Setting(const char* name) {
+    return Variables::GetSetting(Variables::SettingText, "General", name, QString()).toString();
+}
+
+class VersionCheck : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        Constants::ResetState();
+        OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+        ResizeConnectionRequests(0);
+        service.addMember({"anna", "s3cret", "4711", "Anna"});
+        service.serveOn(server);
+        ASSERT_TRUE(server.listen());
+
+        Variables::SaveSetting("General", "1",
+                               StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
+        Variables::SaveSetting("General", "2",
+                               StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey));
+        Variables::SaveSetting("General", "TrevaServer", Loopback());
+        Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
+        Variables::SaveSetting("General", "AddinQuestion", "1");
+        main = std::make_unique<TrevaMain>();
+        main->TestHooks.WelcomeSeconds = 0;
+        main->SetDesktopDialogs(&dialogs);
+        main->UserForm_Initialize();
+    }
+
+    void TearDown() override {
+        main.reset();
+        Constants::ResetState();
+        OnlineState::Reset();
+        ResizeConnectionRequests(0);
+        TrevaTest::TearDown();
+    }
+
+    QString Loopback() const { return "127.0.0.1:" + QString::number(server.port()); }
+
+    // The header of a version-information reply of the stand-in.
+    QDomElement ReplyHeader() {
+        QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
+        reply = main->ConnectToMorv(xml, QString(), true);
+        EXPECT_FALSE(reply.isNull());
+        return DOM_XML_parser::GetXMLNode(reply.documentElement(), "header");
+    }
+
+    static QDomElement Header(const QString& innerXml) {
+        static QDomDocument doc;
+        QString xml = "<treva><header>" + innerXml + "</header></treva>";
+        EXPECT_EQ(DOM_XML_parser::LoadXMLString(xml, doc), "");
+        return DOM_XML_parser::GetXMLNode(doc.documentElement(), "header");
+    }
+
+    LoopbackHttpServer server;
+    TrevaServiceStandIn service;
+    OfferRecorder dialogs;
+    std::unique_ptr<TrevaMain> main;
+    QDomDocument reply;
+};
+
+TEST_F(VersionCheck, TheExplicitCheckStoresTheAccountAndTellsTheLatestVersion) {
+    TrevaServiceStandIn::AccountHeader account;
+    account.isAdmin = "1";
+    account.isMod = "False";
+    account.banned = "";
+    account.userLevel = "Pro";
+    account.maxQuestions = "20";
+    account.questionsPerDay = "5";
+    service.setAccountHeader(account);
+
+    BoxAnswerer boxes;
+    main->CommandButton_CheckVersion->click();
+    EXPECT_EQ(boxes.texts, QStringList({"You are running the latest version (1.2)."}));
+
+    EXPECT_EQ(Setting("IsAdmin"), "True");
+    EXPECT_EQ(Setting("IsMod"), "False");
+    EXPECT_EQ(Setting("MorvUserID"), "4711");
+    EXPECT_EQ(Setting("MorvUserName"), "Anna");
+    EXPECT_EQ(Setting("MorvUserLevel"), "Pro");
+    EXPECT_EQ(Setting("MorvUserMaxQues"), "20");
+    EXPECT_EQ(Setting("MorvUserQuesPerDay"), "5");
+    const Constants::ServiceAccount& a = Constants::Account();
+    EXPECT_TRUE(a.ServiceIsAdmin);
+    EXPECT_EQ(a.ServiceUserId, "4711");
+    EXPECT_EQ(a.ServiceQuestionsPerDay, "5");
+    EXPECT_EQ(
+        service.lastRequest().documentElement().firstChildElement("header").firstChildElement("type").text(),
+        "send_version_info");
+}
+
+TEST_F(VersionCheck, AQuotaIsStoredOnlyAsAWholeNumber) {
+    Variables::SaveSetting("General", "MorvUserMaxQues", "7");
+    Variables::SaveSetting("General", "MorvUserQuesPerDay", "4");
+    const struct {
+        const char* max;
+        const char* perDay;
+        const char* storedMax;
+        const char* storedPerDay;
+    } cases[] = {
+        {"abc", "-3", "7", "3"},
+        {"12.8", "0", "12", "3"},
+    };
+    for (const auto& c : cases) {
+        main->VersionCheck(
+            Header(QString("<user_max_ques>%1</user_max_ques><user_ques_per_day>%2</user_ques_per_day>")
+                       .arg(c.max, c.perDay)),
+            false);
+        EXPECT_EQ(Constants::Account().ServiceMaxQuestions, c.max);
+        EXPECT_EQ(Setting("MorvUserMaxQues"), c.storedMax) << c.max;
+        EXPECT_EQ(Setting("MorvUserQuesPerDay"), c.storedPerDay) << c.perDay;
+    }
+}
+
+TEST_F(VersionCheck, AServiceMessageIsShownOnceAsPlainText) {
+    TrevaServiceStandIn::AccountHeader account;
+    account.message = "Maintenance <b>tonight</b>";
+    account.messageDate = "2024-03-05 20:15:00";
+    service.setAccountHeader(account);
+    BoxAnswerer boxes;
+    main->VersionCheck(ReplyHeader(), false);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].endsWith("Maintenance <b>tonight</b>")) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].startsWith("Morvane message from 5 Mar 2024 20:15:"))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(boxes.formats[0], Qt::PlainText);
+    EXPECT_EQ(Setting("MorvMessage"), "Maintenance <b>tonight</b>");
+    EXPECT_EQ(Setting("MorvMessageDate"), "2024-03-05 20:15:00");
+
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(boxes.texts.size(), 1);
+
+    // A new text is shown even with an older date; the button shows the last one again.
+    account.message = "New rules";
+    account.messageDate = "2023-01-01 00:00:00";
+    service.setAccountHeader(account);
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(boxes.texts.size(), 2);
+    main->CommandButton_ShowLastMessage->click();
+    ASSERT_EQ(boxes.texts.size(), 3);
+    EXPECT_TRUE(boxes.texts[2].endsWith("New rules"));
+}
+
+TEST_F(VersionCheck, ANewVersionIsOfferedThroughTheUpdateDialogUnlessPutOff) {
+    TrevaServiceStandIn::AccountHeader account;
+    account.newVersionXml = "<no>1.3</no><link>http://www.morvane.example/setup.exe</link><size>1234</size>";
+    service.setAccountHeader(account);
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(dialogs.offers, QStringList({"1.3 offered"}));
+
+    // Put off until tomorrow for 1.3: not offered again, but a newer version is, and so is the
+    // member's own check.
+    Variables::SaveSetting("General", "RemindMeLaterVersion", "1.3");
+    Variables::SaveSetting(
+        "General", "RemindMeLaterTime",
+        Variables::FormatSingle(Variables::SingleDayNumber(QDateTime::currentDateTime()) + 1));
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(dialogs.offers.size(), 1);
+    {
+        BoxAnswerer boxes;
+        main->SendVersionInfo();
+    }
+    EXPECT_EQ(dialogs.offers.last(), "1.3 asked");
+    account.newVersionXml = "<no>1.4</no>";
+    service.setAccountHeader(account);
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(dialogs.offers.last(), "1.4 offered");
+}
+
+TEST_F(VersionCheck, ARepliedServerIsTakenOnlyInTheServicesDomainOrOnTheLoopback) {
+    const struct {
+        const char* server;
+        bool taken;
+    } cases[] = {
+        {"evil.example.com", false},
+        {"www.morvane.example", true},
+        {"Beta.Morvane.Example:8080", true},
+        {"morvane.example", true},
+        {"morvane.example.evil.com", false},
+        {"evilmorvane.example", false},
+        {"user@www.morvane.example", false},
+        {"www.morvane.example/x", false},
+        {"www.morvane.example?x", false},
+        {"localhost:8080", true},
+        {"127.0.0.1:9", true},
+        {"[::1]:80", true},
+        {"10.0.0.1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AccountCheck::IsServiceHost(c.server), c.taken) << c.server;
+
+    // A foreign server in a reply changes neither the server nor the path; the next request goes
+    // where it went.
+    TrevaServiceStandIn::AccountHeader account;
+    account.trevaServer = "evil.example.com";
+    account.trevaPath = "steal.php";
+    service.setAccountHeader(account);
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(main->TrevaServer, Loopback());
+    EXPECT_EQ(Setting("TrevaServer"), Loopback());
+    EXPECT_NE(main->TrevaPath, "steal.php");
+    const int requests = service.requestCount();
+    ReplyHeader();
+    EXPECT_EQ(service.requestCount(), requests + 1);
+
+    // One on the loopback is kept, with its path.
+    account.trevaServer = Loopback();
+    account.trevaPath = "xml/treva-request.php";
+    service.setAccountHeader(account);
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(main->TrevaServer, Loopback());
+    EXPECT_EQ(Setting("TrevaPath"), "xml/treva-request.php");
+}
+
+TEST_F(VersionCheck, SelectedTeamsSurviveTheMergeAtEveryLevelAndAmongSameNamedSiblings) {
+    QDomDocument& teams = main->DOMTrevaGroups;
+    QString old =
+        "<my_teams><team id=\"1\" selected=\"1\"><team id=\"11\"/><team id=\"12\" selected=\"True\">"
+        "<team id=\"121\" selected=\"1\"/></team></team><team id=\"2\"><team id=\"21\" selected=\"1\"/>"
+        "</team><team id=\"3\" selected=\"1\"/></my_teams>";
+    QDomDocument oldDoc;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLString(old, oldDoc), "");
+    DOM_XML_parser::SetXMLNodeObject(teams, main->TrevaGroupsNode, "my_teams", 0, oldDoc.documentElement());
+
+    TrevaServiceStandIn::AccountHeader account;
+    // The service's list: team 3 is gone, team 2 has a new member team.
+    account.teamsXml =
+        "<team id=\"1\" name=\"Law\"><team id=\"11\"/><team id=\"12\"><team id=\"121\"/></team>"
+        "</team><team id=\"2\" name=\"Tech\"><team id=\"21\"/><team id=\"22\"/></team>";
+    service.setAccountHeader(account);
+    main->VersionCheck(ReplyHeader(), false);
+
+    const auto selected = [&](const QDomElement& body) {
+        QStringList ids;
+        const std::function<void(const QDomElement&)> walk = [&](const QDomElement& parent) {
+            for (QDomElement t = parent.firstChildElement(); !t.isNull(); t = t.nextSiblingElement()) {
+                if (t.attribute("selected") == "1")
+                    ids << t.attribute("id");
+                walk(t);
+            }
+        };
+        walk(DOM_XML_parser::GetXMLNode(body, "my_teams"));
+        return ids;
+    };
+    EXPECT_EQ(selected(main->TrevaGroupsNode), QStringList({"1", "12", "121", "21"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->TrevaGroupsNode, "my_teams/team.2/name"), "Tech");
+    EXPECT_TRUE(DOM_XML_parser::GetXMLNode(main->TrevaGroupsNode, "my_teams/team.3").isNull());
+    // Saved at once.
+    QDomDocument saved;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("TrevaGroups.xml"), saved), "");
+    EXPECT_EQ(selected(DOM_XML_parser::GetXMLNode(saved.documentElement(), "body")),
+              QStringList({"1", "12", "121", "21"}));
+}
+
+TEST_F(VersionCheck, TheServicesEngineListReplacesTheCataloguesEntriesKeepingTheirChoices) {
+    DOM_XML_parser::SetXMLValue(main->DOMTranslationEngines, main->TranslationEnginesNode,
+                                "eng/deu/leo/selected", DOM_XML_parser::WriteAttribute, "0");
+    TrevaServiceStandIn::AccountHeader account;
+    account.enginesXml = "<eng><deu><LEO type=\"MT\"/></deu><fra><Systran type=\"MT\"/></fra></eng>"
+                         "<version>2.0</version>";
+    service.setAccountHeader(account);
+    main->VersionCheck(ReplyHeader(), false);
+
+    QStringList entries;
+    for (QDomElement s = main->TranslationEnginesNode.firstChildElement(); !s.isNull();
+         s = s.nextSiblingElement())
+        for (QDomElement t = s.firstChildElement(); !t.isNull(); t = t.nextSiblingElement())
+            for (QDomElement e = t.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+                entries << s.tagName() + "/" + t.tagName() + "/" + e.tagName() + ":" + e.attribute("type") +
+                               e.attribute("selected");
+    entries.sort();
+    EXPECT_EQ(entries, QStringList({"eng/deu/LEO:DIC0", "eng/fra/Systran:MT"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->DOMTranslationEngines.documentElement(), "header/version"),
+              "2.0");
+    QDomDocument saved;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("TranslationEngines.xml"), saved), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "header/version"), "2.0");
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(saved.documentElement(), "body/eng/fra/systran").isNull());
+}
+
+} // namespace
