@@ -18,8 +18,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTreeWidget>
 #include <QThread>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -303,7 +303,9 @@ TEST_F(StartUp, ClosingByButtonOrCloseBoxSavesTheArchivesAndEndsTheWindow) {
     for (const bool button : {true, false}) {
         Start().UserForm_Initialize();
         main->show();
-        for (QDomDocument* doc : {&main->DOMTrevaGroups, &main->DOMNewQuestions, &main->DOMMyAnswers})
+        for (QDomDocument* doc : {&main->DOMTrevaGroups, &main->DOMTranslationEngines,
+                                  &main->DOMSearchEngines, &main->DOMNewQuestions, &main->DOMMyQuestions,
+                                  &main->DOMQuestionsToAnswer, &main->DOMMyAnswers})
             DOM_XML_parser::SetXMLValue(*doc, doc->documentElement(), "body/closing",
                                         DOM_XML_parser::WriteElement, button ? "button" : "box");
         if (button)
@@ -312,12 +314,13 @@ TEST_F(StartUp, ClosingByButtonOrCloseBoxSavesTheArchivesAndEndsTheWindow) {
             main->close();
         EXPECT_FALSE(main->isVisible());
         EXPECT_TRUE(main->DOMNewQuestions.isNull());
-        for (const char* fileName : {"TrevaGroups.xml", "NewQuestions.xml", "MyAnswers.xml"}) {
+        for (const auto& archive : StartUpArchives::LoadOrder()) {
+            const QString& fileName = archive.fileName;
             QDomDocument saved;
             ASSERT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath(fileName), saved), "");
             EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "body/closing"),
                       button ? "button" : "box")
-                << fileName;
+                << fileName.toStdString();
         }
         // The catalogues got their engines written at closing.
         QDomDocument catalogue;

@@ -17,8 +17,10 @@
 #include "transport/ConnectionRequests.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -342,6 +344,45 @@ TEST_F(VersionCheck, TheServicesEngineListReplacesTheCataloguesEntriesKeepingThe
     ASSERT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("TranslationEngines.xml"), saved), "");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "header/version"), "2.0");
     EXPECT_FALSE(DOM_XML_parser::GetXMLNode(saved.documentElement(), "body/eng/fra/systran").isNull());
+}
+
+// What scripts/try does: the stand-in program stores its address and the demo login in the
+// settings, and the program started next checks its version against it.
+class TryAgainstTheStandIn : public TrevaTest {
+protected:
+    void TearDown() override {
+        Constants::ResetState();
+        OnlineState::Reset();
+        ResizeConnectionRequests(0);
+        TrevaTest::TearDown();
+    }
+};
+
+TEST_F(TryAgainstTheStandIn, TheProgramFindsTheStandInThroughTheSettingsItWrote) {
+    OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+    Constants::ResetState();
+    QProcess standIn;
+    standIn.start(TREVA_SERVICE_STANDIN, {"--demo", "--write-settings"});
+    ASSERT_TRUE(standIn.waitForReadyRead(20000));
+    EXPECT_TRUE(standIn.readLine().contains("stand-in at"));
+    {
+        Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
+        Variables::SaveSetting("General", "AddinQuestion", "1");
+        TrevaMain window;
+        window.TestHooks.WelcomeSeconds = 0;
+        window.UserForm_Initialize();
+        EXPECT_EQ(window.TextBox_MorvLoginID->text(), "demo");
+        BoxAnswerer boxes;
+        window.SendVersionInfo();
+        ASSERT_EQ(boxes.texts.size(), 2);
+        EXPECT_TRUE(boxes.texts[0].contains("stand-in")) << boxes.texts[0].toStdString();
+        EXPECT_EQ(boxes.texts[1], "You are running the latest version (1.2).");
+        EXPECT_EQ(Setting("MorvUserID"), "1000");
+        EXPECT_FALSE(DOM_XML_parser::GetXMLNode(window.TrevaGroupsNode, "my_teams/team/team").isNull());
+        window.CloseDialog(false);
+    }
+    standIn.kill();
+    standIn.waitForFinished();
 }
 
 } // namespace
