@@ -1,3 +1,4 @@
+#include "lookup/EngineCatalogues.h"
 #include "mainwindow/TrevaMain.h"
 
 #include <QApplication>
@@ -6,6 +7,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Treva.NET");
     TrevaMain window;
+    window.SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
+                                &SearchEngines::UpdateSearchEnginesDefaults);
     window.UserForm_Initialize();
     window.show();
     return QApplication::exec();

@@ -118,6 +118,8 @@ void MakeArchives(const QString& folder) {
     {
         TrevaMain first;
         first.TestHooks.WelcomeSeconds = 0;
+        first.SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
+                                   &SearchEngines::UpdateSearchEnginesDefaults);
         first.UserForm_Initialize();
         first.CloseDialog(false);
     }
@@ -144,6 +146,8 @@ int RunProgram(const QString& folder) {
     UseFolder(folder);
     TrevaMain window;
     window.TestHooks.WelcomeSeconds = 0;
+    window.SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
+                                &SearchEngines::UpdateSearchEnginesDefaults);
     window.UserForm_Initialize();
     window.show();
     const QString complete = Variables::RegReadValue(Registry::Root::CurrentUser,

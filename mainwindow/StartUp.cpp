@@ -11,7 +11,6 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
-#include "lookup/EngineCatalogues.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/StartUpArchives.h"
 #include "mainwindow/WelcomeScreen.h"
@@ -81,6 +80,7 @@ void TrevaMain::UserForm_Initialize() {
                                       ": " + ServiceConfig::ProgramVersion);
     m_welcome->show();
     m_welcome->repaint();
+    QApplication::processEvents();
     WelcomeStartTime.start();
 
     Miscelleanous::StoreControlPositions(this, m_controlPositions);
@@ -104,9 +104,11 @@ void TrevaMain::UserForm_Initialize() {
 
     LoadArchive(0, DOMTrevaGroups, TrevaGroupsNode, nullptr);
     LoadArchive(1, DOMTranslationEngines, TranslationEnginesNode, nullptr);
-    TranslationEngines::UpdateTranslationEnginesDefaults(DOMTranslationEngines);
+    if (m_translationDefaults != nullptr)
+        m_translationDefaults(DOMTranslationEngines);
     LoadArchive(2, DOMSearchEngines, SearchEnginesNode, nullptr);
-    SearchEngines::UpdateSearchEnginesDefaults(DOMSearchEngines);
+    if (m_searchDefaults != nullptr)
+        m_searchDefaults(DOMSearchEngines);
     // The search-engine defaults create a missing body.
     SearchEnginesNode = DOM_XML_parser::GetXMLNode(DOMSearchEngines.documentElement(), "body");
     LoadArchive(3, DOMNewQuestions, NewQuestionsNode, [this] { DisplayXMLNewQuestions(); });

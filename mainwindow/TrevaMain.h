@@ -453,6 +453,14 @@ public:
     void CommandButton_InstallAddins_Click();
     // The dialogs of the desktop integration; without them nothing of theirs opens.
     void SetDesktopDialogs(DesktopDialogs* dialogs) { m_desktopDialogs = dialogs; }
+    // The built-in engines that start-up adds to the two engine catalogues belong to the web
+    // lookup; the program hands its two routines in. Without them the catalogues keep what their
+    // files hold.
+    using CatalogueDefaults = void (*)(QDomDocument& catalogue);
+    void SetCatalogueDefaults(CatalogueDefaults translationEngines, CatalogueDefaults searchEngines) {
+        m_translationDefaults = translationEngines;
+        m_searchDefaults = searchEngines;
+    }
     // The design geometry of the window and its controls, recorded at start-up.
     const LayoutTable& ControlPositions() const { return m_controlPositions; }
 
@@ -569,6 +577,8 @@ private:
     void RestoreWindowSize();
 
     DesktopDialogs* m_desktopDialogs = nullptr;
+    CatalogueDefaults m_translationDefaults = nullptr;
+    CatalogueDefaults m_searchDefaults = nullptr;
     WelcomeScreen* m_welcome = nullptr;
     QElapsedTimer WelcomeStartTime;
     LayoutTable m_controlPositions;

@@ -5,6 +5,7 @@
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "lookup/EngineCatalogues.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/StartUpArchives.h"
 #include "service/ServiceConfig.h"
@@ -73,6 +74,8 @@ protected:
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = welcomeSeconds;
         main->SetDesktopDialogs(&dialogs);
+        main->SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
+                                   &SearchEngines::UpdateSearchEnginesDefaults);
         return *main;
     }
 

@@ -5,6 +5,7 @@
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "lookup/EngineCatalogues.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "platform/OnlineState.h"
 #include "service/AccountCheck.h"
@@ -92,6 +93,8 @@ protected:
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
         main->SetDesktopDialogs(&dialogs);
+        main->SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
+                                   &SearchEngines::UpdateSearchEnginesDefaults);
         main->UserForm_Initialize();
     }
 
@@ -370,6 +373,8 @@ TEST_F(TryAgainstTheStandIn, TheProgramFindsTheStandInThroughTheSettingsItWrote)
         Variables::SaveSetting("General", "AddinQuestion", "1");
         TrevaMain window;
         window.TestHooks.WelcomeSeconds = 0;
+        window.SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
+                                    &SearchEngines::UpdateSearchEnginesDefaults);
         window.UserForm_Initialize();
         EXPECT_EQ(window.TextBox_MorvLoginID->text(), "demo");
         BoxAnswerer boxes;
