@@ -161,15 +161,28 @@ QString CharFromCode(qint32 code) {
 
 QString DecodeEntities(const QString& text) {
     constexpr qsizetype MaxReferenceSpan = 9; // ";" at most 9 characters after "&"
-    QString result = text;
-    for (qsizetype p = result.indexOf(u'&'); p >= 0; p = result.indexOf(u'&', p + 1)) {
-        const qsizetype q = result.indexOf(u';', p);
-        if (q < 0 || q > p + MaxReferenceSpan)
+    qsizetype p = text.indexOf(u'&');
+    if (p < 0)
+        return text;
+    // One pass that copies as it goes: a large page with many references costs no
+    // more than its length.
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0; // text before this index is in `result`
+    for (; p >= 0; p = text.indexOf(u'&', p + 1)) {
+        const QStringView window = QStringView(text).mid(p, MaxReferenceSpan + 1);
+        const qsizetype q = window.indexOf(u';');
+        if (q < 0)
             continue;
-        const QString replacement = Replacement(QStringView(result).mid(p + 1, q - p - 1));
-        if (!replacement.isNull())
-            result.replace(p, q - p + 1, replacement);
+        const QString replacement = Replacement(window.mid(1, q - 1));
+        if (replacement.isNull())
+            continue;
+        result += QStringView(text).mid(copied, p - copied);
+        result += replacement;
+        copied = p + q + 1;
+        p = copied - 1; // a replacement is never decoded again
     }
+    result += QStringView(text).mid(copied);
     return result;
 }
 
