@@ -4,6 +4,8 @@
 #include "lookup/SearchFunctions.h"
 #include "transport/ConnectionRequests.h"
 
+#include <QStringDecoder>
+
 FetchedPage FetchedPage::FromBytes(const QByteArray& bytes) {
     FetchedPage page;
     page.form = Form::Bytes;
@@ -40,7 +42,15 @@ QString FetchedPage::decoded(const QString& charset, const QString& firstLanguag
         if (!converted.isEmpty())
             return converted;
     }
-    return Unicode::DecodeText(firstLanguage, secondLanguage, bytes, QString());
+    if (firstLanguage.isEmpty() && secondLanguage.isEmpty())
+        return Unicode::DecodeText(firstLanguage, secondLanguage, bytes, QString()); // the detector guesses
+    // A page in UTF-8 is read as UTF-8 wherever its first non-ASCII byte stands.
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString asUtf8 = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return asUtf8;
+    return Unicode::MultiByteToUnicode(Unicode::GetCodePageForLanguagePair(firstLanguage, secondLanguage),
+                                       bytes);
 }
 
 QString FetchedPage::opened(CharsetDefault charsetDefault, const QString& firstLanguage,

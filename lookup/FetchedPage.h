@@ -31,8 +31,9 @@ struct FetchedPage {
     QString declaredCharset() const;
 
     // The page as Unicode, decoded exactly once: a text page as it is; bytes by
-    // `charset` when it names a code page the program knows, otherwise by the code
-    // page of the two languages (UTF-8 when the bytes are valid UTF-8).
+    // `charset` when it names a code page the program knows, otherwise as UTF-8 when
+    // they are valid UTF-8, else by the code page of the two languages (by the charset
+    // detector when both are empty).
     QString decoded(const QString& charset, const QString& firstLanguage,
                     const QString& secondLanguage) const;
 

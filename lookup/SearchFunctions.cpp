@@ -87,6 +87,26 @@ QString hrefValue(const QString& tag) {
     }
 }
 
+// The first occurrence of a text at or after a position, for positions that never go
+// back: an occurrence found stays the answer until the position passes it, and a text
+// that is not there is not looked for again.
+class NextOccurrence {
+public:
+    NextOccurrence(const QString& text, const QString& what) : m_text(text), m_what(what) {}
+
+    qsizetype from(qsizetype position) {
+        if (m_at == Unknown || (m_at >= 0 && m_at < position))
+            m_at = m_text.indexOf(m_what, position); // -1, once found, holds for every later position
+        return m_at;
+    }
+
+private:
+    static constexpr qsizetype Unknown = -2;
+    const QString& m_text;
+    QString m_what;
+    qsizetype m_at = Unknown;
+};
+
 // "scheme://" at the start of the link, the scheme in any letter case.
 bool hasScheme(const QString& link) {
     const qsizetype colon = link.indexOf(QLatin1String("://"));
@@ -284,19 +304,30 @@ QString URLDecode(const QString& text) {
 
 QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& marker1, const QString& marker2,
                                         const QString& cutAfter, const QString& cutBefore) {
+    // Every search below starts at or after the one before, so each text is found once
+    // per occurrence and a form that never occurs is looked for once: the harvest stays
+    // linear in the page even where a marker exists only in one letter case.
+    NextOccurrence markers[] = {{page, marker1}, {page, marker1.toUpper()}, {page, marker1.toLower()},
+                                {page, marker2}, {page, marker2.toUpper()}, {page, marker2.toLower()}};
+    const auto findMarker = [&markers](qsizetype from) {
+        for (NextOccurrence& form : markers) {
+            const qsizetype at = form.from(from);
+            if (at >= 0)
+                return at;
+        }
+        return qsizetype(-1);
+    };
+    NextOccurrence openLower{page, QStringLiteral("<a ")}, openUpper{page, QStringLiteral("<A ")};
+    NextOccurrence closeLower{page, QStringLiteral("</a>")}, closeUpper{page, QStringLiteral("</A>")};
+    const auto earlier = [](qsizetype a, qsizetype b) { return b >= 0 && (a < 0 || b < a) ? b : a; };
+
     QList<HarvestedLink> links;
-    qsizetype marker = FindEitherMarker(page, marker1, marker2, 0);
+    qsizetype marker = findMarker(0);
     while (marker >= 0) {
-        qsizetype open = page.indexOf(QLatin1String("<a "), marker);
-        const qsizetype openUpper = page.indexOf(QLatin1String("<A "), marker);
-        if (openUpper >= 0 && (open < 0 || openUpper < open))
-            open = openUpper;
+        const qsizetype open = earlier(openLower.from(marker), openUpper.from(marker));
         if (open < 0)
             break;
-        qsizetype close = page.indexOf(QLatin1String("</a>"), marker);
-        const qsizetype closeUpper = page.indexOf(QLatin1String("</A>"), marker);
-        if (closeUpper >= 0 && (close < 0 || closeUpper < close))
-            close = closeUpper;
+        const qsizetype close = earlier(closeLower.from(marker), closeUpper.from(marker));
         if (close < 0)
             break;
         if (close > open) {
@@ -331,7 +362,7 @@ QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& mark
                 }
             }
         }
-        marker = FindEitherMarker(page, marker1, marker2, close);
+        marker = findMarker(close);
     }
     return links;
 }

@@ -18,8 +18,21 @@ struct Engine {
 
 // In the order in which both dispatchers test the keys.
 const Engine Engines[] = {
+    {"freetranslation", BuildFreetranslationURL, ParseFreetranslationResult},
+    {"ectaco", BuildEctacoURL, ParseEctacoResult},
     {"google", BuildGoogleURL, ParseGoogleResult},
+    {"systran", BuildSystranURL, ParseSystranResult},
+    {"logos", BuildLogosURL, ParseLogosResult},
+    {"intertran", BuildIntertranURL, ParseIntertranResult},
     {"leo", BuildLeoURL, ParseLeoResult},
+    {"pons", BuildPonsURL, ParsePonsResult},
+    {"wordreference", BuildWordreferenceURL, ParseWordreferenceResult},
+    {"tis", BuildTisURL, ParseTisResult},
+    {"iev", BuildIevURL, ParseIevResult},
+    {"bmw", BuildBmwURL, ParseBmwResult},
+    {"laixicon", BuildLaixiconURL, ParseLaixiconResult},
+    {"eurodicautom", BuildEurodicautomURL, ParseEurodicautomResult},
+    {"acronymfinder", BuildAcronymfinderURL, ParseAcronymfinderResult},
 };
 
 const Engine* findEngine(const QString& engineName) {

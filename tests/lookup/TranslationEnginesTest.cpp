@@ -1,8 +1,11 @@
 #include "lookup/TranslationEngines.h"
 
+#include "common/Language.h"
 #include "common/Unicode.h"
 #include "tests/lookup/LookupFixtures.h"
 #include "tests/support/TrevaTest.h"
+
+#include <QSet>
 
 #include <optional>
 
@@ -11,10 +14,20 @@ namespace {
 using LookupFixtures::Question;
 using namespace TranslationEngines;
 
-class TranslationEnginesTest : public TrevaTest {};
+class TranslationEnginesTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        // The start-up builds the language table; the code pages of language pairs
+        // and the two-letter codes come from it.
+        Language::FillLanguageTable(0, 0, false);
+    }
+};
 
-// The keys the dispatchers know.
-const QStringList EngineKeys = {"google", "leo"};
+// The keys in the order the dispatchers test them.
+const QStringList EngineKeys = {
+    "freetranslation", "ectaco", "google", "systran", "logos",    "intertran",    "leo",          "pons",
+    "wordreference",   "tis",    "iev",    "bmw",     "laixicon", "eurodicautom", "acronymfinder"};
 
 // What one scrape wrote: the element's attributes and each result's text and type.
 struct Written {
@@ -59,11 +72,16 @@ TEST_F(TranslationEnginesTest, EveryKeyIsKnownAndAnswersEmptyWithoutLanguages) {
 }
 
 TEST_F(TranslationEnginesTest, QueryUrls) {
+    const QString strasse = QString::fromUtf8("Straße");
     struct Case {
         const char* engine;
         QString term, source, target;
         QString expected; // "" when the engine does not serve the pair
     } cases[] = {
+        // Machine translation
+        {"freetranslation", strasse, "deu", "eng",
+         "http://www.freetranslation.com/?mode=text&sequence=Core&SrcText=Stra%DFe&language=German/English"},
+        {"Freetranslation", "Haus", "deu", "fra", ""},
         {"google", "Haus", "deu", "eng",
          "http://translate.google.com/"
          "translate_t?text=Haus&langpair=de%7Cen&hl=en&submit=translate&ie=UTF-8&oe=UTF-8"},
@@ -80,30 +98,159 @@ TEST_F(TranslationEnginesTest, QueryUrls) {
          "oe=UTF-8"},
         {"google", "Haus", "deu", "ita", ""},
         {"google", "Haus", "deu", "", ""},
+        {"systran", "house", "eng", "por",
+         "http://www.systranbox.com/systran/"
+         "box?systran_id=QuillaBoxes-en&systran_charset=utf-8&text=house&systran_lp="
+         "en_po"},
+        {"systran", "kuca", ".cr", "eng",
+         "http://www.systranbox.com/systran/"
+         "box?systran_id=QuillaBoxes-en&systran_charset=utf-8&text=kuca&systran_lp="
+         "cr_en"},
+        {"systran", "Haus", "deu", "fra",
+         "http://www.systranbox.com/systran/"
+         "box?systran_id=QuillaBoxes-en&systran_charset=utf-8&text=Haus&systran_lp="
+         "de_fr"},
+        {"systran", "Haus", "deu", "ita", ""},
+        {"intertran", "kuca", ".cr", "ces",
+         "http://www.tranexp.com:2000/Translate/result.shtml?topfram=yes&from=cro&to=che&text=kuca"},
+        {"intertran", "casa", "esl", "por",
+         "http://www.tranexp.com:2000/Translate/result.shtml?topfram=yes&from=spa&to=poe&text=casa"},
+        {"intertran", "kuca", "...", "eng",
+         "http://www.tranexp.com:2000/Translate/result.shtml?topfram=yes&from=sel&to=eng&text=kuca"},
+        {"intertran", "house", "eng", "eng",
+         "http://www.tranexp.com:2000/Translate/result.shtml?topfram=yes&from=eng&to=eng&text=house"},
+        // The pair's code page: Russian goes in code page 1251.
+        {"intertran", QString::fromUtf8("Дом"), "rus", "eng",
+         "http://www.tranexp.com:2000/Translate/result.shtml?topfram=yes&from=rus&to=eng&text=%C4%EE%EC"},
+        {"intertran", "Haus", "deu", "kor", ""},
+        // Dictionaries
+        {"ectaco", "Haus", "eng", "deu",
+         "http://www.ectaco.com/online/diction.php3?refid=527&lang=13&word=Haus&direction=1"},
+        {"ectaco", strasse, "deu", "eng",
+         "http://www.ectaco.com/online/diction.php3?refid=527&lang=13&word=Strasse&direction=2"},
+        {"ectaco", "Haus", "deu", "fra", ""},
+        {"ectaco", "house", "eng", "eng", ""},
+        {"ectaco", "house", "eng", "jpn", ""},
         {"leo", "house", "eng", "deu",
          "http://dict.leo.org/"
          "?search=house&searchLoc=-1&relink=off&spellToler=standard&sectHdr=off&cmpType=relaxed&"
          "lang=en"},
-        {"LEO", QString::fromUtf8("Straße"), "deu", "eng",
+        {"LEO", strasse, "deu", "eng",
          "http://dict.leo.org/"
          "?search=Stra%DFe&searchLoc=1&relink=off&spellToler=standard&sectHdr=off&cmpType=relaxed&"
          "lang=en"},
         {"leo", "house", "eng", "fra", ""},
+        {"wordreference", strasse, "deu", "eng",
+         "http://www.wordreference.com/de/en/translation.asp?deen=Strasse"},
+        {"wordreference", "house", "eng", "esl",
+         "http://www.wordreference.com/es/translation.asp?tranword=house"},
+        {"wordreference", "Haus", "deu", "fra", ""},
+        {"pons", "house", "eng", "deu",
+         "http://www.pons.de/cgi-bin/wb/wb.pl?Oberflaeche=D&Begriff=house&Richtung=ED"},
+        {"pons", "Haus", "deu", "eng",
+         "http://www.pons.de/cgi-bin/wb/wb.pl?Oberflaeche=D&Begriff=Haus&Richtung=DE"},
+        {"pons", "casa", "ita", "deu",
+         "http://www.pons.de/cgi-bin/wb/wb.pl?Oberflaeche=D&Begriff=casa&Richtung=ID"},
+        {"pons", "Haus", "deu", "ita",
+         "http://www.pons.de/cgi-bin/wb/wb.pl?Oberflaeche=D&Begriff=Haus&Richtung=DI"},
+        {"pons", "Haus", "deu", "pol",
+         "http://www.pons.de/cgi-bin/wb/wb.pl?Oberflaeche=D&Begriff=Haus&Richtung=DP"},
+        {"pons", "house", "eng", "fra", ""},
+        {"pons", "Haus", "deu", "deu", ""},
+        {"logos", "Haus", "deu", "eng",
+         "http://www.logos.it/pls/dictionary/"
+         "new_dictionary.dic.main?u_code=8061&connect_value=&phrase_code=&num_row=20&"
+         "procedure_type=SW-exact&subject_code=&code_language=DE&language_list=DE&trg_lg=EN&word=Haus"},
+        // A target without a two-letter code leaves "&trg_lg=" empty.
+        {"logos", "Haus", "deu", "",
+         "http://www.logos.it/pls/dictionary/"
+         "new_dictionary.dic.main?u_code=8061&connect_value=&phrase_code=&num_row=20&"
+         "procedure_type=SW-exact&subject_code=&code_language=DE&language_list=DE&trg_lg=&word=Haus"},
+        {"logos", "Haus", "xxx", "eng", ""},
+        {"acronymfinder", "NATO", "eng", "eng", "http://www.acronymfinder.com/af-query.asp?Acronym=NATO"},
+        {"acronymfinder", "NATO", "eng", "deu", ""},
+        // Terminology databases
+        {"tis", "house", "eng", "fra",
+         "http://tis.consilium.eu.int/scripts/utfwebtisDir/"
+         "Webdriver.exe?MIval=tispcl&MIlang=&CC=3&START=1&DIR=INITIAL&"
+         "SEARCH_TYPE=Phrase&SEARCH_MODE=Normal&SC=&HPP=200&SL=L04&TL=L01&SEARCH_TERM=house"},
+        {"tis", "domus", "ell", "lat",
+         "http://tis.consilium.eu.int/scripts/utfwebtisDir/"
+         "Webdriver.exe?MIval=tispcl&MIlang=&CC=3&START=1&DIR=INITIAL&"
+         "SEARCH_TYPE=Phrase&SEARCH_MODE=Normal&SC=&HPP=200&SL=L06&TL=L10&SEARCH_TERM=domus"},
+        {"tis", "Haus", "deu", "rus", ""},
+        {"iev", "circuit", "eng", "fra",
+         "http://domino.iec.ch/iev/iev.nsf/SearchViewFR/"
+         "?SearchView&SearchOrder=4&SearchMax=0&Query=field+terms_en=+"
+         "%22circuit%22"},
+        {"iev", "casa", "esl", "deu",
+         "http://domino.iec.ch/iev/iev.nsf/SearchViewDE/"
+         "?SearchView&SearchOrder=4&SearchMax=0&Query=field+terms_sp=+"
+         "%22casa%22"},
+        {"iev", "Haus", "deu", "ita", ""},
+        {"bmw", "Haus", "deu", "eng",
+         "http://partner.bmwgroup.com/servlet/"
+         "partnerdb.termi.termisrv1?Lang=D&B1=Suche+starten&Sprache=DEEN&Orgber=&"
+         "Kogr=&tFound=2&tExist=2&Term=Haus"},
+        {"bmw", "Haus", "fra", "deu", ""},
+        {"bmw", "Haus", "", "deu", ""},
+        {"laixicon", "house", "eng", "deu",
+         "http://www.laixicon.de/de/fterm/"
+         "fastSearch?start_button_fr.x=13&start_button_fr.y=7&display_lang=de&from_lang="
+         "en&to_lang=de&term=house"},
+        {"laixicon", "Haus", "fra", "deu", ""},
+        {"eurodicautom", strasse, "dut", "ell",
+         "http://europa.eu.int/eurodicautom/"
+         "Controller?CURRENTSCREEN=EXPERT2&display_term=HITALL&query=Stra%C3%9Fe&"
+         "source=NL&target=EL"},
+        {"eurodicautom", "Haus", "deu", "rus", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BuildTranslationEngineURL(c.engine, c.term, c.source, c.target), c.expected)
             << c.engine << " " << c.source.toStdString() << "->" << c.target.toStdString();
 }
 
+TEST_F(TranslationEnginesTest, PairsEachEngineServes) {
+    QStringList codes;
+    for (const LanguageRecord& record : Language::LanguageTable())
+        if (!record.Code3.isEmpty() && !codes.contains(record.Code3))
+            codes << record.Code3;
+    const QHash<QString, int> expected = {
+        {"freetranslation", 9}, {"ectaco", 46},       {"google", 12}, {"systran", 24},
+        {"intertran", 676},     {"leo", 2},           {"pons", 10},   {"wordreference", 8},
+        {"tis", 144},           {"iev", 16},          {"bmw", 2},     {"laixicon", 2},
+        {"eurodicautom", 144},  {"acronymfinder", 1},
+    };
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        int served = 0;
+        for (const QString& source : codes)
+            for (const QString& target : codes)
+                served += BuildTranslationEngineURL(it.key(), "x", source, target).isEmpty() ? 0 : 1;
+        EXPECT_EQ(served, it.value()) << it.key().toStdString();
+    }
+}
+
 TEST_F(TranslationEnginesTest, FixturePagesGiveTheirResults) {
     const auto bytes = [](const char* name) { return FetchedPage::FromBytes(LookupFixtures::Page(name)); };
+    const auto text = [](const char* name) {
+        return FetchedPage::FromText(QString::fromUtf8(LookupFixtures::Page(name)));
+    };
+    using Types = QList<std::optional<QString>>;
     struct Case {
         const char* name;
         const char* engine;
         FetchedPage page;
         QString source, target;
         QStringList texts;
+        Types types = {};
     } cases[] = {
+        // Machine translation. The whole page is the result, blanks and line end kept.
+        {"freetranslation",
+         "freetranslation",
+         bytes("translate-freetranslation.html"),
+         "deu",
+         "eng",
+         {QString::fromUtf8("the house & garden of the café owner\r\n")}},
         // UTF-8 without a META charset: Google's pages are UTF-8.
         {"google",
          "google",
@@ -119,6 +266,32 @@ TEST_F(TranslationEnginesTest, FixturePagesGiveTheirResults) {
          "eng",
          {QString::fromUtf8("Straße und Café")}},
         {"google without markers", "google", bytes("no-markers.html"), "deu", "eng", {}},
+        {"systran",
+         "systran",
+         bytes("translate-systran.html"),
+         "eng",
+         "deu",
+         {QString::fromUtf8("the house on the lake & the café")}},
+        {"systran without markers", "systran", bytes("no-markers.html"), "eng", "deu", {}},
+        // The anchor only in its second spelling; code page 1252 by the languages.
+        {"intertran",
+         "intertran",
+         bytes("translate-intertran.html"),
+         "deu",
+         "eng",
+         {QString::fromUtf8("the house & home of the café\r\n")}},
+        {"intertran without markers", "intertran", bytes("no-markers.html"), "deu", "eng", {}},
+        // Dictionaries. Ectaco: one result per row with its part of speech; the row
+        // without a translation takes no number; an HTML entity does not spoil the table.
+        {"ectaco",
+         "ectaco",
+         bytes("dictionary-ectaco.html"),
+         "eng",
+         "deu",
+         {"das Haus", "zu Hause", QString::fromUtf8("das Café & Haus")},
+         {QString("noun"), QString("adverb"), QString("phr")}},
+        {"ectaco malformed table", "ectaco", bytes("dictionary-ectaco-malformed.html"), "eng", "deu", {}},
+        {"ectaco without markers", "ectaco", bytes("no-markers.html"), "eng", "deu", {}},
         // Raw HTML: each cell on a line of its own, lines end CR LF.
         {"leo",
          "leo",
@@ -128,14 +301,88 @@ TEST_F(TranslationEnginesTest, FixturePagesGiveTheirResults) {
          {QString::fromUtf8("\r\n\r\nhouse\r\ndas Haus\r\n\r\nhome\r\ndas Heim & Zuhause\r\n\r\nstreet\r\n"
                             "die Straße\r\n\r\n")}},
         {"leo without markers", "leo", bytes("no-markers.html"), "eng", "deu", {}},
+        // Lines end CR; bracketed notes go.
+        {"wordreference",
+         "wordreference",
+         bytes("dictionary-wordreference.html"),
+         "deu",
+         "eng",
+         {"Haus  n\rhouse, home \rHeim & Herd"}},
+        {"wordreference without markers", "wordreference", bytes("no-markers.html"), "deu", "eng", {}},
+        // Target words after " -> ", style labels after "- ", a CR LF where a sense begins.
+        {"pons",
+         "pons",
+         bytes("dictionary-pons.html"),
+         "deu",
+         "eng",
+         {"\r\nI. Haus nt -> house- fig  -> home\n\r\n2. Haushalt -> household & family"}},
+        {"pons without markers", "pons", bytes("no-markers.html"), "deu", "eng", {}},
+        {"logos",
+         "logos",
+         bytes("dictionary-logos.html"),
+         "deu",
+         "eng",
+         {QString::fromUtf8("Haus\n\nCode: DE-12\nSubject: Bauwesen\nDefinition: Gebäude zum Wohnen")}},
+        {"logos without markers", "logos", bytes("no-markers.html"), "deu", "eng", {}},
+        // Entities stay; the shop's suffix, the headings and runs of blank lines go.
+        {"acronymfinder",
+         "acronymfinder",
+         bytes("dictionary-acronymfinder.html"),
+         "eng",
+         "eng",
+         {"\r\n\r\nNATO\r\nNorth Atlantic Treaty Organization\r\n\r\nNATO\r\nNorth American Treaty "
+          "Organization \r\n"}},
+        {"acronymfinder without markers", "acronymfinder", bytes("no-markers.html"), "eng", "eng", {}},
+        // Terminology databases: LF lines after the standard cleanup.
+        {"tis",
+         "tis",
+         bytes("terminology-tis.html"),
+         "eng",
+         "fra",
+         {QString::fromUtf8("house\nHaus & Hof\nmaison à louer")}},
+        {"tis from the browser",
+         "tis",
+         text("terminology-tis.html"),
+         "eng",
+         "fra",
+         {QString::fromUtf8("house\nHaus & Hof\nmaison à louer")}},
+        {"tis without markers", "tis", bytes("no-markers.html"), "eng", "fra", {}},
+        {"iev",
+         "iev",
+         bytes("terminology-iev.html"),
+         "eng",
+         "deu",
+         {"electric circuit\nStromkreis <elektrisch>"}},
+        {"iev without markers", "iev", bytes("no-markers.html"), "eng", "deu", {}},
+        {"bmw", "bmw", bytes("terminology-bmw.html"), "deu", "eng", {"D: Haus\n\nhouse\n\nbuilding"}},
+        {"bmw without markers", "bmw", bytes("no-markers.html"), "deu", "eng", {}},
+        {"laixicon",
+         "laixicon",
+         bytes("terminology-laixicon.html"),
+         "deu",
+         "eng",
+         {"\n\nHaus\nhouse\n\nHausmeister\ncaretaker & janitor"}},
+        {"laixicon without markers", "laixicon", bytes("no-markers.html"), "deu", "eng", {}},
+        {"eurodicautom",
+         "eurodicautom",
+         bytes("terminology-eurodicautom.html"),
+         "deu",
+         "eng",
+         {QString::fromUtf8("\n 1/2\nDE Haus EN house\nDE Gebäude EN building &amp; site\n")}},
+        {"eurodicautom without markers", "eurodicautom", bytes("no-markers.html"), "deu", "eng", {}},
     };
     for (Case& c : cases) {
         Question q;
         const Written w = scrape(q, c.engine, c.page, c.source, c.target);
         EXPECT_EQ(w.texts, c.texts) << c.name;
+        if (!c.types.isEmpty())
+            EXPECT_EQ(w.types, c.types) << c.name;
+        else
+            EXPECT_EQ(w.types, Types(c.texts.size(), std::nullopt)) << c.name;
         EXPECT_EQ(w.answer, c.texts.isEmpty() ? "" : "1") << c.name;
         EXPECT_EQ(w.url, "http://site.example/q") << c.name;
-        // The stored texts are Unicode, whatever the page's encoding was.
+        // The stored texts are Unicode, whatever the page's encoding was, and readers
+        // take them as they are.
         EXPECT_EQ(w.charset, "utf-16") << c.name;
         EXPECT_EQ(Unicode::DecodeText(c.target, c.source, w.texts.value(0), w.charset), w.texts.value(0))
             << c.name;
@@ -168,14 +415,16 @@ TEST_F(TranslationEnginesTest, SecondScrapeOfAnEngineGetsTheSuffixedElement) {
 }
 
 TEST_F(TranslationEnginesTest, EmptyPageLeavesTheElementWithItsAttributesOnly) {
-    Question q;
-    const Written w = scrape(q, "Google", FetchedPage::FromBytes({}));
-    EXPECT_EQ(w.answer, "");
-    const QDomElement node = q.element("search_results/internet/Google");
-    ASSERT_FALSE(node.isNull());
-    EXPECT_EQ(node.attribute("url"), "http://site.example/q");
-    EXPECT_TRUE(node.hasAttribute("charset"));
-    EXPECT_FALSE(node.hasChildNodes());
+    for (const QString& key : EngineKeys) {
+        Question q;
+        const Written w = scrape(q, key, FetchedPage::FromBytes({}));
+        EXPECT_EQ(w.answer, "") << key.toStdString();
+        const QDomElement node = q.element("search_results/internet/" + key);
+        ASSERT_FALSE(node.isNull()) << key.toStdString();
+        EXPECT_EQ(node.attribute("url"), "http://site.example/q");
+        EXPECT_TRUE(node.hasAttribute("charset"));
+        EXPECT_FALSE(node.hasChildNodes()) << key.toStdString();
+    }
 }
 
 } // namespace
