@@ -16,8 +16,16 @@ struct Engine {
 };
 
 const Engine Engines[] = {
+    {"alltheweb", BuildAllthewebURL, ParseAllthewebResult},
+    {"altavista", BuildAltavistaURL, ParseAltavistaResult},
+    {"aol", BuildAolURL, ParseAolResult},
     {"google", BuildGoogleURL, ParseGoogleResult},
+    {"lycos", BuildLycosURL, ParseLycosResult},
+    {"msn", BuildMsnURL, ParseMsnResult},
+    {"teoma", BuildTeomaURL, ParseTeomaResult},
     {"yahoo", BuildYahooURL, ParseYahooResult},
+    {"metacrawler", BuildMetacrawlerURL, ParseMetacrawlerResult},
+    {"vivisimo", BuildVivisimoURL, ParseVivisimoResult},
 };
 
 const Engine* findEngine(const QString& engineName) {

@@ -1,5 +1,7 @@
 #include "lookup/SearchEngines.h"
 
+#include "common/Language.h"
+
 #include "tests/lookup/LookupFixtures.h"
 #include "tests/support/TrevaTest.h"
 
@@ -8,9 +10,17 @@ namespace {
 using LookupFixtures::Question;
 using namespace SearchEngines;
 
-class SearchEnginesTest : public TrevaTest {};
+class SearchEnginesTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        // The start-up builds the language table, which gives the code pages.
+        Language::FillLanguageTable(0, 0, false);
+    }
+};
 
-const QStringList EngineKeys = {"google", "yahoo"};
+const QStringList EngineKeys = {"alltheweb", "altavista", "aol",   "google",      "lycos",
+                                "msn",       "teoma",     "yahoo", "metacrawler", "vivisimo"};
 
 FetchedPage fixture(const char* name) {
     return FetchedPage::FromBytes(LookupFixtures::Page(name));
@@ -43,28 +53,143 @@ TEST_F(SearchEnginesTest, EveryKeyIsKnownInAnyLetterCase) {
 }
 
 TEST_F(SearchEnginesTest, QueryUrls) {
+    const QString strasse = QString::fromUtf8("Straße");
     struct Case {
         const char* engine;
         QString term, source;
         QString expected;
     } cases[] = {
+        {"alltheweb", "Haus", "deu", "http://www.alltheweb.com/search?q=Haus&cat=web&cs=utf-8&_sb_lang=de"},
+        {"alltheweb", "Haus", "chi", "http://www.alltheweb.com/search?q=Haus&cat=web&cs=utf-8&_sb_lang=szh"},
+        {"alltheweb", "Haus", "", "http://www.alltheweb.com/search?q=Haus&cat=web&cs=utf-8&_sb_lang=any"},
+        {"altavista", "Haus", "deu", "http://www.altavista.com/search?q=Haus%2Cen&kl=de"},
+        {"altavista", "Haus", "chi", "http://www.altavista.com/search?q=Haus%2Cen&kl=zh"},
+        {"altavista", "Haus", "heb", "http://www.altavista.com/search?q=Haus%2Cen&kl=iw"},
+        {"altavista", "Haus", "afr", "http://www.altavista.com/web/results?q=Haus"},
+        // The source language's ANSI code page, and no language in the query.
+        {"aol", strasse, "deu", "http://search.aol.com/aolcom/search?query=Stra%DFe"},
+        {"aol", "Haus", "fra", "http://search.aol.com/aolcom/search?query=Haus"},
+        {"aol", QString::fromUtf8("Дом"), "rus", "http://search.aol.com/aolcom/search?query=%C4%EE%EC"},
         {"google", "Haus", "deu", "http://www.google.com/search?q=Haus&num=20&ie=UTF-8&hl=en&lr=lang_de"},
         {"google", "Haus", "afr", "http://www.google.com/search?q=Haus&num=20&hl=en&ie=UTF-8"},
         {"google", "Haus", "", "http://www.google.com/search?q=Haus&num=20&hl=en&ie=UTF-8"},
-        {"google", QString::fromUtf8("Straße"), "deu",
+        {"google", strasse, "deu",
          "http://www.google.com/search?q=Stra%C3%9Fe&num=20&ie=UTF-8&hl=en&lr=lang_de"},
         {"google", "a&b#c+d", "eng",
          "http://www.google.com/search?q=a%26b%23c%2Bd&num=20&ie=UTF-8&hl=en&lr=lang_en"},
         {"google", "Haus", "chi", "http://www.google.com/search?q=Haus&num=20&ie=UTF-8&hl=en&lr=lang_zh-CN"},
         {"google", "Haus", "heb", "http://www.google.com/search?q=Haus&num=20&ie=UTF-8&hl=en&lr=lang_iw"},
+        {"lycos", "Haus", "deu",
+         "http://search.lycos.com/default.asp?query=Haus&lpv=1&loc=searchhp&tab=web&lang=de"},
+        {"lycos", "Haus", "glg",
+         "http://search.lycos.com/default.asp?query=Haus&lpv=1&loc=searchhp&tab=web&lang=gl"},
+        {"lycos", "Haus", "heb",
+         "http://search.lycos.com/default.asp?query=Haus&lpv=1&loc=searchhp&tab=web&lang=he"},
+        {"lycos", "Haus", "lat", "http://search.lycos.com/default.asp?query=Haus&lpv=1&loc=searchhp&tab=web"},
+        {"msn", "Haus", "chi", "http://search.msn.com/results.asp?q=Haus&RS=CHECKED&FORM=MSNH&v=1&lng=zh-cn"},
+        {"msn", "Haus", "ces", "http://search.msn.com/results.asp?q=Haus&RS=CHECKED&FORM=MSNH&v=1"},
+        {"teoma", strasse, "deu", "http://s.teoma.com/search?q=Stra%DFe+lang%3aDE"},
+        {"teoma", "Haus", "chi", "http://s.teoma.com/search?q=Haus"},
         {"yahoo", "Haus", "deu", "http://search.yahoo.com/bin/search?va=Haus&vl=lang_de"},
+        {"yahoo", "Haus", "chi", "http://search.yahoo.com/bin/search?va=Haus&vl=lang_zh-CN"},
         {"yahoo", "Haus", ".cr", "http://search.yahoo.com/bin/search?va=Haus&vl=lang_hr"},
         {"yahoo", "Haus", "...", "http://search.yahoo.com/bin/search?va=Haus&vl=lang_sr"},
         {"yahoo", "Haus", "lat", "http://search.yahoo.com/bin/search?va=Haus"},
+        {"metacrawler", "Haus", "deu", "http://www.metacrawler.com/texis/search?q=Haus"},
+        {"metacrawler", "Haus", "", "http://www.metacrawler.com/texis/search?q=Haus"},
+        {"vivisimo", "Haus", ".fs",
+         "http://vivisimo.com/"
+         "search?query=Haus&v%3Asources=AltaVista%2CMSN%2CNetscape%2CLycos%2CLooksmart%2CFindWhat&"
+         "x=35&y=12&language=farsi"},
+        {"vivisimo", "Haus", "chi",
+         "http://vivisimo.com/"
+         "search?query=Haus&v%3Asources=AltaVista%2CMSN%2CNetscape%2CLycos%2CLooksmart%2CFindWhat&"
+         "x=35&y=12&language=chinese"},
+        {"vivisimo", "Haus", "...",
+         "http://vivisimo.com/"
+         "search?query=Haus&v%3Asources=AltaVista%2CMSN%2CNetscape%2CLycos%2CLooksmart%2CFindWhat&"
+         "x=35&y=12"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BuildSearchEngineURL(c.engine, c.term, c.source, "eng"), c.expected)
             << c.engine << " " << c.source.toStdString();
+}
+
+TEST_F(SearchEnginesTest, FixturePagesGiveTheirLinks) {
+    const auto bytes = [](const char* name) { return FetchedPage::FromBytes(LookupFixtures::Page(name)); };
+    const auto text = [](const char* name) {
+        return FetchedPage::FromText(QString::fromUtf8(LookupFixtures::Page(name)));
+    };
+    QString withoutPhrase = QString::fromUtf8(LookupFixtures::Page("search-metacrawler.html"));
+    withoutPhrase.replace("Meta-Search results for", "Results for");
+    const QString haus = "http://www.haus.example/";
+    const QString hof = "http://www.hof.example/";
+    struct Case {
+        const char* name;
+        const char* engine;
+        FetchedPage page;
+        QStringList links;
+        QStringList titles;
+    } cases[] = {
+        {"alltheweb",
+         "alltheweb",
+         bytes("search-alltheweb.html"),
+         {haus, "http://www.hof.example/seite"},
+         {"Das Haus", "Hof & Haus"}},
+        {"altavista from the browser",
+         "altavista",
+         text("search-altavista.html"),
+         {haus, hof},
+         {"Haus", "Hof"}},
+        {"aol", "aol", bytes("search-aol.html"), {haus, hof}, {"Haus am See", "Hof"}},
+        {"google",
+         "google",
+         bytes("search-google.html"),
+         {haus, QString::fromUtf8("http://www.häuser.example/liste?a=1&b=2"), haus},
+         {"Das Haus am See", QString::fromUtf8("Häuser & Wohnungen"), "Das Haus am See"}},
+        {"lycos", "lycos", bytes("search-lycos.html"), {haus, hof}, {"Haus", "Hof"}},
+        {"msn", "msn", bytes("search-msn.html"), {haus, hof}, {"Haus am See", "Hof"}},
+        // No META charset: read in the code page of the source language, not as UTF-8.
+        {"teoma",
+         "teoma",
+         bytes("search-teoma.html"),
+         {QString::fromUtf8("http://www.häuser.example/")},
+         {QString::fromUtf8("Häuser am See")}},
+        {"yahoo",
+         "yahoo",
+         bytes("search-yahoo.html"),
+         {"http://www.house.example/", haus},
+         {"House", "Das Haus am See"}},
+        // Only the redirector anchors after the results heading count.
+        {"metacrawler", "metacrawler", bytes("search-metacrawler.html"), {haus, hof}, {"Haus am See", "Hof"}},
+        {"metacrawler without the heading", "metacrawler", FetchedPage::FromText(withoutPhrase), {}, {}},
+        {"vivisimo", "vivisimo", bytes("search-vivisimo.html"), {haus, hof}, {"Haus am See", "Hof"}},
+    };
+    for (const Case& c : cases) {
+        Question q;
+        SearchHits hits;
+        const QString answer =
+            ParseSearchEngineResult(q.doc, q.node, hits, c.engine, "u", c.page, "deu", "eng", 20);
+        EXPECT_EQ(answer, c.links.isEmpty() ? "" : "1") << c.name;
+        const QDomElement engine =
+            q.element(QStringLiteral("search_results/internet_search/engines/") + c.engine);
+        EXPECT_EQ(engine.attribute("no"), QString::number(c.links.size())) << c.name;
+        QStringList links, titles;
+        for (const SearchHit& hit : hits) {
+            links << hit.link;
+            titles << hit.title;
+        }
+        // A link twice on a page is one hit.
+        QStringList distinctLinks, distinctTitles;
+        for (int i = 0; i < c.links.size(); ++i) {
+            if (!distinctLinks.contains(c.links[i])) {
+                distinctLinks << c.links[i];
+                distinctTitles << c.titles[i];
+            }
+        }
+        EXPECT_EQ(links, distinctLinks) << c.name;
+        EXPECT_EQ(titles, distinctTitles) << c.name;
+    }
 }
 
 TEST_F(SearchEnginesTest, GooglePageMergesItsLinksAndRecordsTheQuery) {
