@@ -1,7 +1,9 @@
 #include "lookup/TranslationEngines.h"
 
+#include "common/DOM_XML_parser.h"
 #include "common/Language.h"
 #include "common/Unicode.h"
+#include "lookup/EngineCatalogues.h"
 #include "tests/lookup/LookupFixtures.h"
 #include "tests/support/TrevaTest.h"
 
@@ -425,6 +427,48 @@ TEST_F(TranslationEnginesTest, EmptyPageLeavesTheElementWithItsAttributesOnly) {
         EXPECT_TRUE(node.hasAttribute("charset"));
         EXPECT_FALSE(node.hasChildNodes()) << key.toStdString();
     }
+}
+
+TEST_F(TranslationEnginesTest, BuiltInCatalogueListsOnlyPairsItsBuildersServe) {
+    QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+    DOM_XML_parser::SetXMLValue(doc, doc.documentElement(), "header/version", DOM_XML_parser::WriteElement,
+                                "0");
+    DOM_XML_parser::CreateXMLPath(doc, doc.documentElement(), "body", 1);
+    UpdateTranslationEnginesDefaults(doc);
+    // The catalogue files Croatian and Serbian (Cyrillic) under "scr" and "scc"; the
+    // search hands the builders the question's codes.
+    const auto questionCode = [](const QString& code) {
+        return code == "scr" ? QStringLiteral(".cr") : code == "scc" ? QStringLiteral("...") : code;
+    };
+    QHash<QString, int> entries;
+    QStringList unserved;
+    const QDomElement body = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body");
+    for (QDomElement source = body.firstChildElement(); !source.isNull();
+         source = source.nextSiblingElement())
+        for (QDomElement target = source.firstChildElement(); !target.isNull();
+             target = target.nextSiblingElement())
+            for (QDomElement engine = target.firstChildElement(); !engine.isNull();
+                 engine = engine.nextSiblingElement()) {
+                ++entries[engine.tagName()];
+                if (BuildTranslationEngineURL(engine.tagName(), "x", questionCode(source.tagName()),
+                                              questionCode(target.tagName()))
+                        .isEmpty())
+                    unserved << source.tagName() + "/" + target.tagName() + "/" + engine.tagName();
+            }
+    EXPECT_TRUE(unserved.isEmpty()) << unserved.mid(0, 10).join(", ").toStdString();
+    // The counts the built-in lists give: InterTran's 26 codes each with each, Ectaco's
+    // 23 languages with English both ways.
+    EXPECT_EQ(entries.value("Intertran"), 676);
+    EXPECT_EQ(entries.value("Ectaco"), 46);
+    EXPECT_EQ(entries.value("TIS"), 144);
+    EXPECT_EQ(entries.value("Eurodicautom"), 144);
+    EXPECT_EQ(entries.value("IEV"), 16);
+    EXPECT_EQ(entries.value("Systran"), 22);
+    EXPECT_EQ(entries.value("Pons"), 10);
+    EXPECT_EQ(entries.value("Google"), 12);
+    EXPECT_EQ(entries.value("Freetranslation"), 9);
+    EXPECT_EQ(entries.value("Wordreference"), 8);
+    EXPECT_EQ(entries.value("acronymfinder"), 1);
 }
 
 } // namespace
