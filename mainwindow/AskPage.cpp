@@ -205,15 +205,11 @@ void TrevaMain::BuildAskPage(const FormDesign& design) {
     TextBox_Help = QuestionViews::AddTextView(design, page, "TextBox_Help", Margin, resultsTop, resultsWidth,
                                               resultsHeight);
     TextBox_Help->hide();
+
+    ConnectQuestionEntry();
 }
 
 // ---- Operations of the page ----
-
-// Lists the new questions; the asking page's list code fills it.
-void TrevaMain::DisplayXMLNewQuestions() {}
-
-// Prepares a fresh question entry; the question entry fills it.
-void TrevaMain::CommandButton_EnterNext_Click() {}
 
 // The eight subject fields of the field list; the code labels of the question views fill them.
 void TrevaMain::FillFieldList() {}

@@ -487,14 +487,12 @@ public:
     // ---- Lists, views and entry of the pages ----
     // Start-up fills the lists and prepares the entry through these; the pages' own code does the
     // work.
-    void DisplayXMLNewQuestions();
     void DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl);
     void DisplayQuestionsToAnswer();
     void DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl);
     void SetViewMyQues();
     void SetViewQuesToAns();
     void SetViewMyAns();
-    void CommandButton_EnterNext_Click();
 
     // ---- Interface captions ----
     // Captions every control of the window in language `L` (0 English, 1 German, 2 and up a
@@ -534,6 +532,71 @@ public:
 
     // ---- Dialog unloading ----
     void UnloadDialog(const QString& DialogName);
+
+    // ---- Question entry on the asking page (QuestionEntry.cpp, NewQuestionsView.cpp) ----
+    // The entry controls stand for the entry question `NewQuestionEnteredNode`; in edit mode for
+    // list question `ActiveQuestionNumber` of `NewQuestionsNode`.
+    void ReadQuestion();
+    // Question `Anfragenummer` (from 1) of the list, or with `SingleMode` the entry question, has
+    // a term, a source and a target language; `QuestionComplete` also asks for a context.
+    bool QuestionCompleteSearch(qint32 Anfragenummer, bool SingleMode);
+    bool QuestionComplete(qint32 Anfragenummer, bool SingleMode);
+    void ActivateNewQuestionButtons();
+    void UnLockQuestion();
+    void LockQuestionSearch();
+    void LockQuestionTreva();
+    // Starts a fresh entry from a new, empty question; the lists keep their choices.
+    void CommandButton_EnterNext_Click();
+    void CommandButton_EditQuestion_Click();
+    void CommandButton_SaveChanges_Click();
+    // The entry fields: each change is written into the entry question at once.
+    void TextBox_TermAsked_Change();
+    void TextBox_TermAsked_AfterUpdate();
+    void TextBox_TermAsked_Enter();
+    void TextBox_TermAsked_Exit();
+    void TextBox_ContextAsked_Change();
+    void TextBox_ContextAsked_AfterUpdate();
+    void TextBox_ContextAsked_Enter();
+    void TextBox_ContextAsked_Exit();
+    void TextBox_SpecificFieldsAsked_Change();
+    void TextBox_SpecificFieldsAsked_AfterUpdate();
+    void TextBox_SpecificFieldsAsked_Enter();
+    void TextBox_SpecificFieldsAsked_Exit();
+    void TextBox_EmailAddress_Change();
+    void TextBox_EmailAddress_AfterUpdate();
+    void ComboBox_Field_Change();
+    void ComboBox_Level_Change();
+    void ComboBox_SourceLang_Change();
+    void ComboBox_Targetlang_Change();
+    void ComboBox_Explanationlang_Change();
+    void ComboBox_Field_Enter();
+    void ComboBox_SourceLang_Enter();
+    void ComboBox_TargetLang_Enter();
+    void TextBox_SelectField_Enter();
+    void TextBox_SelectSourceLang_Enter();
+    void TextBox_SelectTargetLang_Enter();
+    void TextBox_SelectExplanationLang_Enter();
+    // Shows list question `ActiveQuestionNumber` read-only, or with `EditMode` the question being
+    // entered or edited in the entry controls, with its answers and search results.
+    void ShowQuestion(bool EditMode = false);
+    // Enables the buttons under the list of new questions by what the selected rows went through.
+    void ActivateButtons();
+    void CommandButton_DeleteRequest_Click();
+    // Removes list question `QuestionID` (from 1); a number that pointed at the removed last
+    // question then points at the new last one, unless `Sendemodus`.
+    void DeleteQuestion(qint32& QuestionID, bool Sendemodus = false);
+    // 0 when no question with the same term and languages is listed or archived; otherwise
+    // offers to show the one found and returns how far it matched (1, or 2 with the same field).
+    quint8 QuestionExists(const QDomElement& ActiveQuestionNode);
+    qint32 NextSearchID();
+    // Files the entry question as the last question of the list, with its serial number.
+    void AddQuestionToList();
+    void CommandButton_AddToList_Click();
+    // The list of new questions: one row per question with its search and service marks.
+    void DisplayXMLNewQuestions();
+    void ListBox_Questions_Change();
+    void ListBox_MyQuestions_Click();
+    void ListBox_MyAnswers_Click();
 
     // ---- What the transport and the service exchange need of the window ----
     void InitializeRAS() override;
@@ -596,6 +659,18 @@ private:
     bool SuppressListChange = false;
     QList<QDomElement> AnswerNodesAsk;
     bool RefillingLanguageLists = false;
+    // Question entry: the term's change handler is cutting the term to its word limit.
+    bool ShorteningTerm = false;
+    void ConnectQuestionEntry();
+    void ShowQuestionInEntryControls(const QDomElement& question, QString& SourceLang, QString& TargetLang);
+    void ShowQuestionInDisplayControls(const QDomElement& question);
+    void DeleteSelectedRequests();
+    // The asking page's question view, answer list and result lists, filled by the question
+    // presentation and the search.
+    void BuildQuestionRichTextAsk(const QDomElement& question);
+    void FillAnswerListAsk(const QDomElement& question, const QString& SourceLang, const QString& TargetLang);
+    void FillSearchResultListsAsk(const QDomElement& question);
+    void EnableSearchResultControlsAsk();
     // The archives that could not be saved when closing was last tried.
     QStringList UnsavedArchives;
 };

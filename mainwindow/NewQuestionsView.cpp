@@ -1,0 +1,325 @@
+// The asking page's list of new questions and the view of a question of it: showing a question
+// read-only or in the entry controls, the list buttons, filing the entry question, the duplicate
+// check, and deleting questions.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Unicode.h"
+#include "mainwindow/ListRows.h"
+#include "questions/NewQuestionList.h"
+#include "service/QuestionElement.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+QString OwnText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                 QString::fromLatin1(key));
+}
+
+QString QuestionPath(qint32 number) {
+    return QStringLiteral("question.") + QString::number(number);
+}
+
+// Asks a Yes/No/Cancel question; the answer is kept as the last message answer.
+bool AskYes(const QString& text) {
+    const int answer = MessageBoxUnicode::MsgBoxW(
+        text, MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
+        TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, TextElements::CurrentMenuLanguage()));
+    MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(answer));
+    return answer == MessageBoxUnicode::IdYes;
+}
+
+} // namespace
+
+// ---- The list of new questions ----
+
+void TrevaMain::DisplayXMLNewQuestions() {
+    if (NewQuestionsNode.isNull())
+        return;
+    for (QDomElement question = NewQuestionsNode.firstChildElement(QStringLiteral("question"));
+         !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
+        auto* row = new QTreeWidgetItem(ListBox_Questions);
+        row->setText(0, Unicode::DecodeText(QString(), QString(),
+                                            QuestionElement::ReadField(question, "term"), QString()));
+        row->setText(1, NewQuestionList::SearchMark(question));
+        row->setText(2, NewQuestionList::ServiceMark(question));
+    }
+}
+
+void TrevaMain::ListBox_Questions_Change() {
+    if (SuppressControlEvents || SuppressListChange)
+        return;
+    const int row = ListRows::ListIndex(ListBox_Questions);
+    if (ListBox_Questions->topLevelItemCount() == 0 || row < 0)
+        return;
+    QuestionEditMode = false;
+    Frame_Question->setTitle(OwnText("Frame_QuestionDetails"));
+    ActiveQuestionNumber = row + 1;
+    ShowQuestion(false);
+    ListBox_Questions->setFocus();
+}
+
+void TrevaMain::CommandButton_AddToList_Click() {
+    if (!QuestionCompleteSearch(1, true))
+        return;
+    // The same term and languages are not listed twice: the list's search would refuse both.
+    if (QuestionExists(NewQuestionEnteredNode) != 0)
+        return;
+    AddQuestionToList();
+    CommandButton_EnterNext_Click();
+}
+
+// ---- Showing a question ----
+
+void TrevaMain::ShowQuestion(bool EditMode) {
+    QDomElement question;
+    if (!EditMode || QuestionEditMode) {
+        if (ActiveQuestionNumber < 1 || ActiveQuestionNumber > ListBox_Questions->topLevelItemCount())
+            return;
+        question = DOM_XML_parser::GetXMLNode(NewQuestionsNode, QuestionPath(ActiveQuestionNumber));
+        if (question.isNull()) {
+            // A row whose question has gone from the archive goes from the list as well.
+            DeleteQuestion(ActiveQuestionNumber, false);
+            return;
+        }
+        ActiveNewQuestionNode = question;
+    } else {
+        question = NewQuestionEnteredNode;
+    }
+
+    QString sourceLang;
+    QString targetLang;
+    if (EditMode) {
+        SuppressListChange = true;
+        ShowQuestionInEntryControls(question, sourceLang, targetLang);
+    } else {
+        ShowQuestionInDisplayControls(question);
+    }
+
+    FillAnswerListAsk(question, sourceLang, targetLang);
+    TrevaSearchResultsNode = DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/treva"));
+    InternetTranslationResultsNode =
+        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet"));
+    InternetSearchResultsNode =
+        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet_search"));
+    FillSearchResultListsAsk(question);
+    EnableSearchResultControlsAsk();
+    ActivateButtons();
+    SuppressListChange = false;
+
+    Frame_Question->setFocus();
+    ComboBox_Level->setFocus();
+}
+
+void TrevaMain::ShowQuestionInDisplayControls(const QDomElement& question) {
+    Image_Treva->hide();
+    TextBox_Help->hide();
+    for (QWidget* view :
+         std::initializer_list<QWidget*>{MultiPage_ResultsAsk, TextBox_InfoNewQues, TextBox_QuestionNewQues,
+                                         CommandButton_DetailsAsk, CommandButton_InternetNewQues})
+        view->show();
+    for (QPushButton* button : {CommandButton_AddToList, CommandButton_SendQuestionsSingle,
+                                CommandButton_SearchSingle, CommandButton_QuickSearchSingle})
+        button->setEnabled(false);
+
+    // The shown question's own row tells whether it was sent: a question the service knows can no
+    // longer be edited.
+    const QTreeWidgetItem* row = ListBox_Questions->topLevelItem(ActiveQuestionNumber - 1);
+    const bool sent = row && !row->text(2).isEmpty();
+    CommandButton_SearchSingle->setVisible(sent);
+    CommandButton_QuickSearchSingle->setVisible(sent);
+    CommandButton_AddToList->setVisible(sent);
+    CommandButton_EditQuestion->setVisible(!sent);
+    CommandButton_SaveChanges->setVisible(!sent);
+    CommandButton_SaveChanges->setEnabled(false);
+
+    BuildQuestionRichTextAsk(question);
+}
+
+void TrevaMain::ActivateButtons() {
+    QList<NewQuestionList::SelectedRow> selected;
+    for (int i = 0; i < ListBox_Questions->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = ListBox_Questions->topLevelItem(i);
+        if (row->isSelected())
+            selected.append({!row->text(0).isEmpty(), !row->text(1).isEmpty(), !row->text(2).isEmpty()});
+    }
+    const NewQuestionList::ListButtons buttons = NewQuestionList::ListButtonStates(selected);
+    CommandButton_Search->setEnabled(buttons.search);
+    CommandButton_QuickSearch->setEnabled(buttons.search);
+    if (buttons.showSend)
+        CommandButton_SendQuestions->setVisible(*buttons.showSend);
+    CommandButton_SendQuestions->setEnabled(buttons.send);
+    if (buttons.showUpdateAnswers)
+        CommandButton_UpdateAnswers->setVisible(*buttons.showUpdateAnswers);
+    CommandButton_UpdateAnswers->setEnabled(buttons.updateAnswers);
+    CommandButton_MoveToArchive->setEnabled(buttons.moveToArchive);
+    CommandButton_DeleteRequest->setEnabled(buttons.deleteRequest);
+}
+
+// ---- Deleting questions ----
+
+void TrevaMain::CommandButton_DeleteRequest_Click() {
+    DeleteSelectedRequests();
+}
+
+void TrevaMain::DeleteSelectedRequests() {
+    if (!AskYes(OwnText("DeleteSelectedItems")))
+        return;
+
+    // From the last row up: removing a row leaves the numbers of the rows above it as they were.
+    int lowestRemoved = 0;
+    for (int i = ListBox_Questions->topLevelItemCount() - 1; i >= 0; --i) {
+        if (!ListRows::IsSelected(ListBox_Questions, i))
+            continue;
+        if (DOM_XML_parser::GetXMLNode(NewQuestionsNode, QuestionPath(i + 1)).isNull())
+            return;
+        lowestRemoved = i;
+        qint32 number = i + 1;
+        DeleteQuestion(number, false);
+    }
+
+    const int row = NewQuestionList::RowAfterDeletion(lowestRemoved, ListBox_Questions->topLevelItemCount());
+    SuppressControlEvents = true;
+    ListRows::SelectOnly(ListBox_Questions, row);
+    ListRows::SetListIndex(ListBox_Questions, row);
+    SuppressControlEvents = false;
+    ListBox_Questions_Change();
+}
+
+void TrevaMain::DeleteQuestion(qint32& QuestionID, bool Sendemodus) {
+    SuppressControlEvents = true;
+    const int rows = ListBox_Questions->topLevelItemCount();
+    if (rows > 1) {
+        if (QuestionID == rows) {
+            SuppressListChange = true;
+            delete ListBox_Questions->takeTopLevelItem(QuestionID - 1);
+            SuppressListChange = false;
+            DOM_XML_parser::RemoveXMLNode(NewQuestionsNode, QuestionPath(QuestionID));
+            if (!Sendemodus)
+                --QuestionID;
+        } else {
+            delete ListBox_Questions->takeTopLevelItem(QuestionID - 1);
+            DOM_XML_parser::RemoveXMLNode(NewQuestionsNode, QuestionPath(QuestionID));
+        }
+    } else {
+        while (!DOM_XML_parser::RemoveXMLNode(NewQuestionsNode, QStringLiteral("question")).isNull()) {
+        }
+        ListBox_Questions->clear();
+        QuestionID = 0;
+        CommandButton_EnterNext_Click();
+    }
+    SuppressControlEvents = false;
+}
+
+// ---- Duplicates, serial numbers and filing ----
+
+quint8 TrevaMain::QuestionExists(const QDomElement& ActiveQuestionNode) {
+    const NewQuestionList::QuestionKey key = NewQuestionList::KeyOf(ActiveQuestionNode);
+
+    // The question being edited is itself a row of the list; selected rows are the questions
+    // about to be searched.
+    if (!QuestionEditMode) {
+        const NewQuestionList::Duplicate found = NewQuestionList::FindDuplicate(
+            NewQuestionsNode, key, [this](int row) { return ListRows::IsSelected(ListBox_Questions, row); });
+        if (found.kind != 0) {
+            if (AskYes(OwnText("ViewSameQuestion"))) {
+                MultiPage1->setCurrentIndex(0);
+                SuppressControlEvents = true;
+                ListRows::SetListIndex(ListBox_Questions, found.position);
+                ListRows::SelectOnly(ListBox_Questions, found.position);
+                SuppressControlEvents = false;
+                ListBox_Questions_Change();
+            }
+            return found.kind;
+        }
+    }
+
+    struct Archive {
+        const QDomElement& body;
+        QTreeWidget* list;
+        int page;
+        void (TrevaMain::*click)();
+    };
+    const Archive archives[] = {
+        {MyQuestionsNode, ListBox_MyQuestions, 0, &TrevaMain::ListBox_MyQuestions_Click},
+        {MyAnswersNode, ListBox_MyAnswers, 1, &TrevaMain::ListBox_MyAnswers_Click},
+    };
+    for (const Archive& archive : archives) {
+        const NewQuestionList::Duplicate found = NewQuestionList::FindDuplicate(archive.body, key);
+        if (found.kind == 0)
+            continue;
+        if (AskYes(OwnText("ViewSameQuestionArchive"))) {
+            QDomElement duplicate = archive.body.firstChildElement(QStringLiteral("question"));
+            for (int i = 0; i < found.position; ++i)
+                duplicate = duplicate.nextSiblingElement(QStringLiteral("question"));
+            const QString identification = NewQuestionList::Identification(duplicate);
+            MultiPage1->setCurrentIndex(2);
+            MultiPage_MyHistory->setCurrentIndex(archive.page);
+            for (int j = 0; j < archive.list->topLevelItemCount(); ++j) {
+                QTreeWidgetItem* row = archive.list->topLevelItem(j);
+                if (row->text(5) == identification) {
+                    row->setSelected(true);
+                    ListRows::SetListIndex(archive.list, j);
+                    (this->*archive.click)();
+                } else {
+                    row->setSelected(false);
+                }
+            }
+        }
+        return found.kind;
+    }
+    return 0;
+}
+
+qint32 TrevaMain::NextSearchID() {
+    return NewQuestionList::NextSearchID();
+}
+
+void TrevaMain::AddQuestionToList() {
+    // Without an entry question or an archive to take it, the list stays in step with the archive.
+    if (NewQuestionsNode.isNull() ||
+        DOM_XML_parser::GetXMLNode(DOMNewQuestionsEntered.documentElement(), QStringLiteral("body/question"))
+            .isNull())
+        return;
+
+    SuppressControlEvents = true;
+    const QDomElement entered = DOM_XML_parser::RemoveXMLNode(DOMNewQuestionsEntered.documentElement(),
+                                                              QStringLiteral("body/question"));
+    const QDomElement listed = DOM_XML_parser::SetXMLNodeObject(DOMNewQuestions, NewQuestionsNode,
+                                                                QStringLiteral("question"), 0, entered, 1);
+    auto* row = new QTreeWidgetItem(ListBox_Questions);
+    row->setText(0, TextBox_TermAsked->text());
+    if (QuestionElement::ReadField(listed, QStringLiteral("search_id")).isEmpty())
+        DOM_XML_parser::SetXMLValue(DOMNewQuestions, listed, QStringLiteral("search_id"),
+                                    DOM_XML_parser::WriteAttribute, QString::number(NextSearchID()));
+    ListRows::SetListIndex(ListBox_Questions, -1);
+    ListBox_Questions->clearSelection();
+    ActiveQuestionNumber = ListBox_Questions->topLevelItemCount();
+    SuppressControlEvents = false;
+}
+
+// ---- Views that other parts of the window fill ----
+
+// The archive lists' click handlers show the picked archived question; the history pages fill them.
+void TrevaMain::ListBox_MyQuestions_Click() {}
+void TrevaMain::ListBox_MyAnswers_Click() {}
+
+// The rendered question with its links, info and glossary entry; the question presentation fills it.
+void TrevaMain::BuildQuestionRichTextAsk(const QDomElement&) {}
+// The question's answers in `ListBox_AnswersAsk`; the question presentation fills it.
+void TrevaMain::FillAnswerListAsk(const QDomElement&, const QString&, const QString&) {}
+// The four result lists of the asking page and their pages; the search fills them.
+void TrevaMain::FillSearchResultListsAsk(const QDomElement&) {}
+void TrevaMain::EnableSearchResultControlsAsk() {}

@@ -1,0 +1,639 @@
+// The entry of a new question on the asking page. The entry controls always stand for one
+// question: the entry question, in a document of its own that is never saved, or in edit mode a
+// question of the list of new questions. Every change of a control is written into the entry
+// question at once, and the entry buttons follow what it holds.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Language.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/Miscelleanous.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "mainwindow/ListRows.h"
+#include "questions/QuestionEntry.h"
+#include "service/QuestionElement.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <functional>
+
+namespace {
+
+const QString General = QStringLiteral("General");
+
+// Windows colours of the entry: dark red placeholders on white, pale yellow behind what is locked.
+const QColor PlaceholderColour(153, 0, 0);
+const QColor EnteredColour(Qt::black);
+const QColor EditableBackground(Qt::white);
+const QColor LockedBackground(255, 255, 204);
+
+QString OwnText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                 QString::fromLatin1(key));
+}
+
+void SetTextColour(QWidget* box, const QColor& colour) {
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, colour);
+    box->setPalette(palette);
+}
+
+QString BoxText(const QWidget* box) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(box))
+        return line->text();
+    if (const auto* multi = qobject_cast<const QPlainTextEdit*>(box))
+        return multi->toPlainText();
+    return {};
+}
+
+void SetBoxText(QWidget* box, const QString& text) {
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setText(text);
+    else if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
+        multi->setPlainText(text);
+}
+
+bool IsLocked(const QWidget* control) {
+    return control->property("Locked").toBool();
+}
+
+// A locked list keeps its look and its focus, but neither the mouse nor the keyboard changes its
+// choice; the window still sets it.
+class LockedListGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->property("Locked").toBool())
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::Wheel:
+            return true;
+        case QEvent::KeyPress:
+            return ChangesChoice(*static_cast<QKeyEvent*>(event));
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool ChangesChoice(const QKeyEvent& key) {
+        switch (key.key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Escape:
+            return false;
+        case Qt::Key_F4:
+            return true;
+        default:
+            break;
+        }
+        if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F35)
+            return false;
+        // Shortcuts of the window pass; Alt with an arrow would open the list.
+        if (key.modifiers() & Qt::ControlModifier)
+            return false;
+        return true;
+    }
+};
+
+// Sets the Locked property of an entry control and its background.
+void SetLocked(QWidget* control, bool locked) {
+    control->setProperty("Locked", locked);
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        line->setReadOnly(locked);
+    else if (auto* multi = qobject_cast<QPlainTextEdit*>(control))
+        multi->setReadOnly(locked);
+    QPalette palette = control->palette();
+    const QColor background = locked ? LockedBackground : EditableBackground;
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Button, background);
+    control->setPalette(palette);
+}
+
+// The Enter and Exit events of controls: the focus moving to or from a control of the window.
+// Focus that leaves with the whole window or for a drop-down list stays in the control.
+class FocusEvents : public QObject {
+public:
+    using QObject::QObject;
+
+    void OnEnter(QWidget* control, std::function<void()> handler) {
+        control->installEventFilter(this);
+        m_enter.insert(control, std::move(handler));
+    }
+    void OnExit(QWidget* control, std::function<void()> handler) {
+        control->installEventFilter(this);
+        m_exit.insert(control, std::move(handler));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+            return false;
+        const auto& handlers = event->type() == QEvent::FocusIn ? m_enter : m_exit;
+        if (const auto handler = handlers.constFind(watched); handler != handlers.constEnd())
+            (*handler)();
+        return false;
+    }
+
+private:
+    QHash<QObject*, std::function<void()>> m_enter;
+    QHash<QObject*, std::function<void()>> m_exit;
+};
+
+// The 3-letter code of the language chosen in a language list; "" without a choice.
+QString ChosenLanguageCode(const QComboBox* list, qint32 lcid) {
+    return list->currentIndex() < 0 ? QString() : Language::GetLanguageCodeByLCID(lcid);
+}
+
+// On entering a box that shows its placeholder the box is emptied for typing; on leaving it
+// empty the placeholder comes back.
+void EnterPlaceholderBox(QWidget* box, const QString& placeholder) {
+    if (BoxText(box) == placeholder) {
+        SetBoxText(box, QString());
+        SetTextColour(box, EnteredColour);
+    }
+}
+
+void ExitPlaceholderBox(QWidget* box, const QString& placeholder) {
+    if (BoxText(box).trimmed().isEmpty()) {
+        SetBoxText(box, placeholder);
+        SetTextColour(box, PlaceholderColour);
+    }
+}
+
+// Shows a stored text in an entry box, or its placeholder when the text is empty and the box
+// may be typed into.
+void ShowEntryText(QWidget* box, const QString& text, const QString& placeholder) {
+    if (text.isEmpty() && !IsLocked(box)) {
+        SetTextColour(box, PlaceholderColour);
+        SetBoxText(box, placeholder);
+    } else {
+        SetTextColour(box, EnteredColour);
+        SetBoxText(box, text);
+    }
+}
+
+} // namespace
+
+// ---- Wiring ----
+
+void TrevaMain::ConnectQuestionEntry() {
+    connect(TextBox_TermAsked, &QLineEdit::textChanged, this, &TrevaMain::TextBox_TermAsked_Change);
+    connect(TextBox_ContextAsked, &QPlainTextEdit::textChanged, this,
+            &TrevaMain::TextBox_ContextAsked_Change);
+    connect(TextBox_SpecificFieldsAsked, &QLineEdit::textChanged, this,
+            &TrevaMain::TextBox_SpecificFieldsAsked_Change);
+    connect(TextBox_EmailAddress, &QLineEdit::textChanged, this, &TrevaMain::TextBox_EmailAddress_Change);
+    connect(ComboBox_Field, &QComboBox::currentIndexChanged, this, &TrevaMain::ComboBox_Field_Change);
+    connect(ComboBox_Level, &QComboBox::currentIndexChanged, this, &TrevaMain::ComboBox_Level_Change);
+    connect(ComboBox_SourceLang, &QComboBox::currentIndexChanged, this,
+            &TrevaMain::ComboBox_SourceLang_Change);
+    connect(ComboBox_TargetLang, &QComboBox::currentIndexChanged, this,
+            &TrevaMain::ComboBox_Targetlang_Change);
+    connect(ComboBox_ExplanationLang, &QComboBox::currentIndexChanged, this,
+            &TrevaMain::ComboBox_Explanationlang_Change);
+
+    auto* focus = new FocusEvents(this);
+    focus->OnEnter(TextBox_TermAsked, [this] { TextBox_TermAsked_Enter(); });
+    focus->OnExit(TextBox_TermAsked, [this] { TextBox_TermAsked_Exit(); });
+    focus->OnEnter(TextBox_ContextAsked, [this] { TextBox_ContextAsked_Enter(); });
+    focus->OnExit(TextBox_ContextAsked, [this] { TextBox_ContextAsked_Exit(); });
+    focus->OnEnter(TextBox_SpecificFieldsAsked, [this] { TextBox_SpecificFieldsAsked_Enter(); });
+    focus->OnExit(TextBox_SpecificFieldsAsked, [this] { TextBox_SpecificFieldsAsked_Exit(); });
+    focus->OnEnter(ComboBox_Field, [this] { ComboBox_Field_Enter(); });
+    focus->OnEnter(ComboBox_SourceLang, [this] { ComboBox_SourceLang_Enter(); });
+    focus->OnEnter(ComboBox_TargetLang, [this] { ComboBox_TargetLang_Enter(); });
+    focus->OnEnter(TextBox_SelectField, [this] { TextBox_SelectField_Enter(); });
+    focus->OnEnter(TextBox_SelectSourceLang, [this] { TextBox_SelectSourceLang_Enter(); });
+    focus->OnEnter(TextBox_SelectTargetLang, [this] { TextBox_SelectTargetLang_Enter(); });
+    focus->OnEnter(TextBox_SelectExplanationLang, [this] { TextBox_SelectExplanationLang_Enter(); });
+
+    auto* guard = new LockedListGuard(this);
+    for (QComboBox* list :
+         {ComboBox_SourceLang, ComboBox_TargetLang, ComboBox_Field, ComboBox_Level, ComboBox_ExplanationLang})
+        list->installEventFilter(guard);
+
+    connect(CommandButton_EnterNext, &QPushButton::clicked, this, &TrevaMain::CommandButton_EnterNext_Click);
+    connect(CommandButton_EditQuestion, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_EditQuestion_Click);
+    connect(CommandButton_SaveChanges, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_SaveChanges_Click);
+    connect(CommandButton_AddToList, &QPushButton::clicked, this, &TrevaMain::CommandButton_AddToList_Click);
+    connect(CommandButton_DeleteRequest, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_DeleteRequest_Click);
+    connect(ListBox_Questions, &QTreeWidget::itemSelectionChanged, this,
+            &TrevaMain::ListBox_Questions_Change);
+}
+
+// ---- Reading the entry controls ----
+
+void TrevaMain::ReadQuestion() {
+    QDomDocument document;
+    QDomElement question;
+    if (QuestionEditMode) {
+        // The edited question becomes the selected row without being shown again.
+        SuppressListChange = true;
+        ListRows::SetListIndex(ListBox_Questions, ActiveQuestionNumber - 1);
+        SuppressListChange = false;
+        document = DOMNewQuestions;
+        question =
+            DOM_XML_parser::GetXMLNode(NewQuestionsNode, "question." + QString::number(ActiveQuestionNumber));
+    } else {
+        document = DOMNewQuestionsEntered;
+        question = NewQuestionEnteredNode;
+    }
+    // Writing below the list into a question that is not there would create one.
+    if (question.isNull())
+        return;
+
+    const int language = TextElements::CurrentMenuLanguage();
+    const auto write = [&](const char* element, const QString& value) {
+        DOM_XML_parser::SetXMLValue(document, question, QString::fromLatin1(element),
+                                    DOM_XML_parser::WriteElement, value);
+    };
+    const auto languageCode = [&](const QComboBox* list) {
+        return ChosenLanguageCode(list, Language::GetListLanguageLCID(language, list));
+    };
+    const QString term = QuestionEntry::EntryText(TextBox_TermAsked->text(), OwnText("EnterTermHere"));
+    write("term", term);
+    write("context",
+          QuestionEntry::EntryText(TextBox_ContextAsked->toPlainText(), OwnText("EnterContextHere")));
+    write("source_lang", languageCode(ComboBox_SourceLang));
+    write("target_lang", languageCode(ComboBox_TargetLang));
+    write("explanation_lang", languageCode(ComboBox_ExplanationLang));
+    if (ComboBox_Field->currentIndex() >= 0)
+        write("field", QString::number(ComboBox_Field->currentIndex() + 1));
+    write("special_field",
+          QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere")));
+    write("level", QuestionEntry::LevelCode(ComboBox_Level->currentIndex()));
+    write("asker_email",
+          TextBox_EmailAddress->isHidden() ? TextBox_Email->text() : TextBox_EmailAddress->text().trimmed());
+
+    // The list row shows the term it now has.
+    if (QuestionEditMode) {
+        if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(ActiveQuestionNumber - 1))
+            row->setText(0, term);
+    }
+}
+
+// ---- Completeness and the entry buttons ----
+
+bool TrevaMain::QuestionCompleteSearch(qint32 Anfragenummer, bool SingleMode) {
+    return QuestionEntry::HasSearchFields(
+        SingleMode
+            ? NewQuestionEnteredNode
+            : DOM_XML_parser::GetXMLNode(NewQuestionsNode, "question." + QString::number(Anfragenummer)));
+}
+
+bool TrevaMain::QuestionComplete(qint32 Anfragenummer, bool SingleMode) {
+    return QuestionEntry::HasAllFields(
+        SingleMode
+            ? NewQuestionEnteredNode
+            : DOM_XML_parser::GetXMLNode(NewQuestionsNode, "question." + QString::number(Anfragenummer)));
+}
+
+void TrevaMain::ActivateNewQuestionButtons() {
+    const QuestionEntry::EntryButtons buttons =
+        QuestionEntry::EntryButtonStates(TextBox_TermAsked->text(), NewQuestionEnteredNode);
+    for (QPushButton* button :
+         {CommandButton_AddToList, CommandButton_SearchSingle, CommandButton_QuickSearchSingle})
+        button->setEnabled(buttons.add);
+    if (buttons.showSend)
+        CommandButton_SendQuestionsSingle->show();
+    CommandButton_SendQuestionsSingle->setEnabled(buttons.send);
+}
+
+// ---- Locks ----
+
+void TrevaMain::UnLockQuestion() {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{TextBox_TermAsked, ComboBox_SourceLang, ComboBox_TargetLang,
+                                         TextBox_ContextAsked, TextBox_SpecificFieldsAsked, ComboBox_Field,
+                                         ComboBox_Level, ComboBox_ExplanationLang, TextBox_EmailAddress})
+        SetLocked(control, false);
+}
+
+void TrevaMain::LockQuestionSearch() {
+    // What was searched for stays as it was; the rest may still be completed for sending.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{TextBox_TermAsked, ComboBox_SourceLang, ComboBox_TargetLang})
+        SetLocked(control, true);
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{TextBox_ContextAsked, TextBox_SpecificFieldsAsked, ComboBox_Field,
+                                         ComboBox_Level, ComboBox_ExplanationLang, TextBox_EmailAddress})
+        SetLocked(control, false);
+}
+
+void TrevaMain::LockQuestionTreva() {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{TextBox_TermAsked, ComboBox_SourceLang, ComboBox_TargetLang,
+                                         TextBox_ContextAsked, TextBox_SpecificFieldsAsked, ComboBox_Field,
+                                         ComboBox_Level, ComboBox_ExplanationLang, TextBox_EmailAddress})
+        SetLocked(control, true);
+}
+
+// ---- Fresh entry and edit mode ----
+
+void TrevaMain::CommandButton_EnterNext_Click() {
+    QuestionEditMode = false;
+
+    CommandButton_SaveChanges->hide();
+    CommandButton_EditQuestion->hide();
+    CommandButton_AddToList->show();
+    CommandButton_SearchSingle->show();
+    CommandButton_QuickSearchSingle->show();
+    Image_Treva->show();
+    TextBox_Help->hide();
+    MultiPage_ResultsAsk->hide();
+
+    Frame_Question->setTitle(OwnText("Frame_QuestionEnter"));
+
+    ListRows::SetListIndex(ListBox_Questions, -1);
+    ListBox_Questions->clearSelection();
+    TextBox_QuestionNewQues->hide();
+    TextBox_InfoNewQues->hide();
+
+    // Every entry starts from a new question: one left from an earlier entry may carry a search
+    // or a service id, which would lock the controls and travel with the new term.
+    DOMNewQuestionsEntered = DOM_XML_parser::CreateXMLDocument(QStringLiteral("treva"));
+    NewQuestionEnteredNode = DOM_XML_parser::CreateXMLPath(
+        DOMNewQuestionsEntered, DOMNewQuestionsEntered.documentElement(), QStringLiteral("body/question"));
+
+    TextBox_TermAsked->clear();
+    TextBox_ContextAsked->clear();
+    TextBox_SpecificFieldsAsked->clear();
+    TextBox_EmailAddress->setText(TextBox_Email->text());
+
+    ReadQuestion();
+    ActivateNewQuestionButtons();
+    ShowQuestion(true);
+
+    TextBox_TermAsked->clear();
+    SetTextColour(TextBox_TermAsked, EnteredColour);
+    TextBox_TermAsked->setFocus();
+}
+
+void TrevaMain::CommandButton_EditQuestion_Click() {
+    QuestionEditMode = true;
+    ShowQuestion(true);
+    ActivateNewQuestionButtons();
+    CommandButton_EditQuestion->hide();
+    CommandButton_SaveChanges->show();
+    CommandButton_SaveChanges->setEnabled(true);
+    CommandButton_SearchSingle->show();
+    CommandButton_QuickSearchSingle->show();
+}
+
+void TrevaMain::CommandButton_SaveChanges_Click() {
+    ReadQuestion();
+    ListBox_Questions_Change();
+}
+
+// ---- Showing a question in the entry controls ----
+
+void TrevaMain::ShowQuestionInEntryControls(const QDomElement& question, QString& SourceLang,
+                                            QString& TargetLang) {
+    const auto field = [&](const char* name) {
+        return QuestionElement::ReadField(question, QString::fromLatin1(name));
+    };
+
+    // The placeholder goes only into a box that the question shown before left editable.
+    ShowEntryText(TextBox_TermAsked, field("term"), OwnText("EnterTermHere"));
+
+    switch (QuestionEntry::LockState(question)) {
+    case QuestionEntry::Lock::Service:
+        LockQuestionTreva();
+        break;
+    case QuestionEntry::Lock::Search:
+        LockQuestionSearch();
+        break;
+    case QuestionEntry::Lock::None:
+        UnLockQuestion();
+        break;
+    }
+
+    const QString context = field("context");
+    ShowEntryText(TextBox_ContextAsked, context, OwnText("EnterContextHere"));
+    if (!context.isEmpty())
+        Miscelleanous::FocusAndScrollToTop(TextBox_ContextAsked, this);
+
+    SourceLang = field("source_lang");
+    TargetLang = field("target_lang");
+    ComboBox_SourceLang->setCurrentIndex(Language::SelectListLanguageByCode(SourceLang, ComboBox_SourceLang));
+    TextBox_SelectSourceLang->setVisible(ComboBox_SourceLang->currentIndex() == -1);
+    ComboBox_TargetLang->setCurrentIndex(Language::SelectListLanguageByCode(TargetLang, ComboBox_TargetLang));
+    TextBox_SelectTargetLang->setVisible(ComboBox_TargetLang->currentIndex() == -1);
+    ComboBox_ExplanationLang->setCurrentIndex(
+        Language::SelectListLanguageByCode(field("explanation_lang"), ComboBox_ExplanationLang));
+
+    if (const std::optional<int> row = QuestionEntry::FieldRow(field("field"), ComboBox_Field->count()))
+        ComboBox_Field->setCurrentIndex(*row);
+    TextBox_SelectField->setVisible(ComboBox_Field->currentIndex() == -1);
+
+    ShowEntryText(TextBox_SpecificFieldsAsked, field("special_field"), OwnText("EnterSpecialFieldsHere"));
+    ComboBox_Level->setCurrentIndex(QuestionEntry::LevelRow(field("level")));
+
+    for (QWidget* view : std::initializer_list<QWidget*>{
+             TextBox_InfoNewQues, TextBox_QuestionNewQues, TextBox_GlossaryEntryNewQues,
+             CommandButton_DetailsAsk, CommandButton_InternetNewQues, TextBox_Help, MultiPage_ResultsAsk})
+        view->hide();
+    Image_Treva->show();
+}
+
+// ---- The entry fields ----
+
+void TrevaMain::TextBox_TermAsked_Change() {
+    if (ShorteningTerm)
+        return;
+    if (TextBox_TermAsked->text() == OwnText("EnterTermHere"))
+        return;
+    if (QuestionEntry::WordCount(TextBox_TermAsked->text()) > QuestionEntry::TermWordLimit) {
+        // The term is cut right after its last allowed word: what was typed or pasted before it
+        // is kept, whatever its length.
+        ShorteningTerm = true;
+        TextBox_TermAsked->setText(QuestionEntry::CutToWordLimit(TextBox_TermAsked->text()));
+        ShorteningTerm = false;
+        const int language = TextElements::CurrentMenuLanguage();
+        MessageBoxUnicode::MsgBoxW(OwnText("TenWordsMaximum"), MessageBoxUnicode::Information,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+    }
+    TextBox_TermAsked_AfterUpdate();
+    ActivateNewQuestionButtons();
+    ActivateButtons();
+}
+
+void TrevaMain::TextBox_TermAsked_AfterUpdate() {
+    DOM_XML_parser::SetXMLValue(
+        DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("term"), DOM_XML_parser::WriteElement,
+        QuestionEntry::EntryText(TextBox_TermAsked->text(), OwnText("EnterTermHere")));
+}
+
+void TrevaMain::TextBox_TermAsked_Enter() {
+    EnterPlaceholderBox(TextBox_TermAsked, OwnText("EnterTermHere"));
+}
+
+void TrevaMain::TextBox_TermAsked_Exit() {
+    ExitPlaceholderBox(TextBox_TermAsked, OwnText("EnterTermHere"));
+}
+
+void TrevaMain::TextBox_ContextAsked_Change() {
+    TextBox_ContextAsked_AfterUpdate();
+    ActivateNewQuestionButtons();
+}
+
+void TrevaMain::TextBox_ContextAsked_AfterUpdate() {
+    DOM_XML_parser::SetXMLValue(
+        DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("context"),
+        DOM_XML_parser::WriteElement,
+        QuestionEntry::EntryText(TextBox_ContextAsked->toPlainText(), OwnText("EnterContextHere")));
+}
+
+void TrevaMain::TextBox_ContextAsked_Enter() {
+    EnterPlaceholderBox(TextBox_ContextAsked, OwnText("EnterContextHere"));
+}
+
+void TrevaMain::TextBox_ContextAsked_Exit() {
+    ExitPlaceholderBox(TextBox_ContextAsked, OwnText("EnterContextHere"));
+}
+
+void TrevaMain::TextBox_SpecificFieldsAsked_Change() {
+    TextBox_SpecificFieldsAsked_AfterUpdate();
+    ActivateNewQuestionButtons();
+}
+
+void TrevaMain::TextBox_SpecificFieldsAsked_AfterUpdate() {
+    const QString value =
+        QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere"));
+    DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode,
+                                QStringLiteral("special_field"), DOM_XML_parser::WriteElement, value);
+    Variables::SaveSetting(General, QStringLiteral("SpecialFields"), value);
+}
+
+void TrevaMain::TextBox_SpecificFieldsAsked_Enter() {
+    EnterPlaceholderBox(TextBox_SpecificFieldsAsked, OwnText("EnterSpecialFieldsHere"));
+}
+
+void TrevaMain::TextBox_SpecificFieldsAsked_Exit() {
+    ExitPlaceholderBox(TextBox_SpecificFieldsAsked, OwnText("EnterSpecialFieldsHere"));
+}
+
+void TrevaMain::TextBox_EmailAddress_Change() {
+    TextBox_EmailAddress_AfterUpdate();
+    ActivateNewQuestionButtons();
+}
+
+void TrevaMain::TextBox_EmailAddress_AfterUpdate() {
+    const QString address = TextBox_EmailAddress->text().trimmed();
+    if (address != TextBox_EmailAddress->text())
+        TextBox_EmailAddress->setText(address);
+    DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("asker_email"),
+                                DOM_XML_parser::WriteElement, address);
+}
+
+void TrevaMain::ComboBox_Field_Change() {
+    const int row = ComboBox_Field->currentIndex();
+    if (!SuppressControlEvents)
+        Variables::SaveSetting(General, QStringLiteral("Field"), QString::number(row));
+    DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("field"),
+                                DOM_XML_parser::WriteElement, QString::number(row + 1));
+    TextBox_SelectField->setVisible(row == -1);
+    ActivateNewQuestionButtons();
+}
+
+void TrevaMain::ComboBox_Level_Change() {
+    const int row = ComboBox_Level->currentIndex();
+    if (!SuppressControlEvents)
+        Variables::SaveSetting(General, QStringLiteral("Level"), QString::number(row));
+    DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("level"),
+                                DOM_XML_parser::WriteElement, QuestionEntry::LevelCode(row));
+    ActivateNewQuestionButtons();
+}
+
+namespace {
+
+// A language list's change: the chosen language becomes the default for the next start unless
+// the window is setting the list itself, and its code is written into the entry question.
+void LanguageListChanged(TrevaMain& main, QComboBox* list, QLineEdit* prompt, const char* setting,
+                         const char* element, bool storeDefault) {
+    const qint32 lcid = Language::GetListLanguageLCID(TextElements::CurrentMenuLanguage(), list);
+    if (storeDefault)
+        Variables::SaveSetting(General, QString::fromLatin1(setting), QString::number(lcid));
+    DOM_XML_parser::SetXMLValue(main.DOMNewQuestionsEntered, main.NewQuestionEnteredNode,
+                                QString::fromLatin1(element), DOM_XML_parser::WriteElement,
+                                ChosenLanguageCode(list, lcid));
+    prompt->setVisible(list->currentIndex() == -1);
+    main.ActivateNewQuestionButtons();
+}
+
+} // namespace
+
+void TrevaMain::ComboBox_SourceLang_Change() {
+    if (RefillingLanguageLists)
+        return;
+    LanguageListChanged(*this, ComboBox_SourceLang, TextBox_SelectSourceLang, "LanguageIDOriginal",
+                        "source_lang", !SuppressControlEvents);
+}
+
+void TrevaMain::ComboBox_Targetlang_Change() {
+    if (RefillingLanguageLists)
+        return;
+    LanguageListChanged(*this, ComboBox_TargetLang, TextBox_SelectTargetLang, "LanguageIDTranslation",
+                        "target_lang", !SuppressControlEvents);
+}
+
+void TrevaMain::ComboBox_Explanationlang_Change() {
+    LanguageListChanged(*this, ComboBox_ExplanationLang, TextBox_SelectExplanationLang,
+                        "LanguageIDExplanation", "explanation_lang", !SuppressControlEvents);
+}
+
+void TrevaMain::ComboBox_Field_Enter() {
+    TextBox_SelectField->hide();
+}
+
+void TrevaMain::ComboBox_SourceLang_Enter() {
+    TextBox_SelectSourceLang->hide();
+}
+
+void TrevaMain::ComboBox_TargetLang_Enter() {
+    TextBox_SelectTargetLang->hide();
+}
+
+void TrevaMain::TextBox_SelectField_Enter() {
+    TextBox_SelectField->hide();
+    ComboBox_Field->setFocus();
+}
+
+void TrevaMain::TextBox_SelectSourceLang_Enter() {
+    TextBox_SelectSourceLang->hide();
+    ComboBox_SourceLang->setFocus();
+}
+
+void TrevaMain::TextBox_SelectTargetLang_Enter() {
+    TextBox_SelectTargetLang->hide();
+    ComboBox_TargetLang->setFocus();
+}
+
+void TrevaMain::TextBox_SelectExplanationLang_Enter() {
+    TextBox_SelectExplanationLang->hide();
+    ComboBox_ExplanationLang->setFocus();
+}

@@ -1,0 +1,112 @@
+#include "questions/NewQuestionList.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Variables.h"
+#include "service/QuestionElement.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace NewQuestionList {
+
+namespace {
+
+QString Field(const QDomNode& question, const char* name) {
+    return QuestionElement::ReadField(question, QString::fromLatin1(name));
+}
+
+bool Has(const QDomNode& question, const char* element) {
+    return !DOM_XML_parser::GetXMLNode(question, QString::fromLatin1(element)).isNull();
+}
+
+} // namespace
+
+QuestionKey KeyOf(const QDomNode& question) {
+    return {Field(question, "term"), Field(question, "source_lang"), Field(question, "target_lang"),
+            Field(question, "field")};
+}
+
+quint8 IsSameQuestion(const QDomNode& question, const QuestionKey& key) {
+    const QuestionKey own = KeyOf(question);
+    if (own.term != key.term || own.sourceLang != key.sourceLang || own.targetLang != key.targetLang)
+        return 0;
+    return own.field == key.field ? 2 : 1;
+}
+
+Duplicate FindDuplicate(const QDomNode& body, const QuestionKey& key,
+                        const std::function<bool(int position)>& skip) {
+    int position = 0;
+    for (QDomElement question = body.firstChildElement(QStringLiteral("question")); !question.isNull();
+         question = question.nextSiblingElement(QStringLiteral("question")), ++position) {
+        if (skip && skip(position))
+            continue;
+        if (const quint8 kind = IsSameQuestion(question, key))
+            return {position, kind};
+    }
+    return {};
+}
+
+QString Identification(const QDomNode& question) {
+    const QString trevaId = Field(question, "treva_id");
+    return trevaId.isEmpty() ? Field(question, "search_id") : trevaId;
+}
+
+qint32 NextSearchID() {
+    const qint32 last = Variables::GetSetting(Variables::SettingInteger, QStringLiteral("General"),
+                                              QStringLiteral("LastSearchID"), QStringLiteral("0"))
+                            .toInt();
+    // Past the largest number the count starts again at 1 rather than overflowing.
+    const qint32 next = last == std::numeric_limits<qint32>::max() ? 1 : last + 1;
+    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("LastSearchID"), QString::number(next));
+    return next;
+}
+
+QString SearchMark(const QDomNode& question) {
+    const bool searched =
+        Variables::ConvertToType(Field(question, "searched"), Variables::SettingBoolean, QStringLiteral("0"))
+            .toBool();
+    if (!searched)
+        return {};
+    return Has(question, "search_results") ? QStringLiteral("S+") : QStringLiteral("S-");
+}
+
+QString ServiceMark(const QDomNode& question) {
+    if (Field(question, "treva_id").isEmpty())
+        return {};
+    return Has(question, "answers") ? QStringLiteral("T+") : QStringLiteral("T-");
+}
+
+ListButtons ListButtonStates(const QList<SelectedRow>& selectedRows) {
+    bool someTerm = false;
+    bool someSearched = false;
+    bool someSent = false;
+    for (const SelectedRow& row : selectedRows) {
+        someTerm = someTerm || row.hasTerm;
+        someSearched = someSearched || row.searched;
+        someSent = someSent || row.sent;
+    }
+
+    ListButtons buttons;
+    if (selectedRows.isEmpty()) {
+        buttons.showSend = true;
+        buttons.showUpdateAnswers = false;
+    } else if (someSent) {
+        // A sent question can only be updated, not sent again.
+        buttons = {true, false, false, true, true, true, true};
+    } else if (someSearched) {
+        buttons = {true, true, true, false, false, true, true};
+    } else if (someTerm) {
+        buttons = {true, true, true, false, false, false, true};
+    } else {
+        buttons.deleteRequest = true;
+    }
+    return buttons;
+}
+
+int RowAfterDeletion(int lowestRemoved, int rowCount) {
+    if (rowCount <= 0)
+        return -1;
+    return std::min(std::max(lowestRemoved, 0), rowCount - 1);
+}
+
+} // namespace NewQuestionList

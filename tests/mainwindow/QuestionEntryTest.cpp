@@ -1,0 +1,581 @@
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
+#include "common/Language.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Answers every message box that opens while it lives with `button` and keeps what each showed.
+class MessageBoxes {
+public:
+    explicit MessageBoxes(QMessageBox::StandardButton button) : m_button(button) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start(5);
+    }
+    QStringList texts;
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == m_last)
+            return;
+        m_last = box;
+        texts << box->text();
+        box->button(m_button)->click();
+    }
+
+    QMessageBox::StandardButton m_button;
+    QTimer m_timer;
+    QMessageBox* m_last = nullptr;
+};
+
+QString OwnText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
+}
+
+QString Shown(const char* key) {
+    return ModalAnswer::asShown(OwnText(key));
+}
+
+QString Question(const QString& term, const QString& extra = QString(),
+                 const QString& attributes = QString()) {
+    return "<question" + attributes + "><term>" + term +
+           "</term><source_lang>eng</source_lang><target_lang>deu</target_lang>" + extra + "</question>";
+}
+
+class QuestionEntryWindow : public TrevaTest {
+protected:
+    void TearDown() override {
+        main.reset();
+        TrevaTest::TearDown();
+    }
+
+    // The window as start-up leaves it: the lists filled and set from the settings, the new
+    // questions listed, and a fresh entry.
+    TrevaMain& Start(const QString& newQuestions = QString()) {
+        main = std::make_unique<TrevaMain>();
+        TrevaMain& m = *main;
+        const int language = TextElements::CurrentMenuLanguage();
+        Language::FillLanguageTable(0, language, false);
+        for (QComboBox* list : {m.ComboBox_SourceLang, m.ComboBox_TargetLang, m.ComboBox_ExplanationLang})
+            Language::FillLanguageList(list, language);
+        m.ComboBox_ExplanationLang->insertItem(0, TextElements::GetText(language, "Languages", "Any"));
+        for (QComboBox* list : {m.ComboBox_SourceLang, m.ComboBox_TargetLang, m.ComboBox_ExplanationLang})
+            list->setCurrentIndex(-1);
+        m.ComboBox_Level->addItem(OwnText("EasyShort"));
+        m.ComboBox_Level->addItem(OwnText("ProShort"));
+        m.ComboBox_Level->setCurrentIndex(1);
+        for (const char* key : {"Tech", "Art", "Medical", "Law", "Science", "Bus", "Marketing", "Other"})
+            m.ComboBox_Field->addItem(OwnText(key));
+        m.ComboBox_Field->setCurrentIndex(7);
+        m.TextBox_Email->setText(" asker@example.org ");
+
+        QString xml =
+            "<treva><header><type>new_questions</type></header><body>" + newQuestions + "</body></treva>";
+        DOM_XML_parser::LoadXMLString(xml, m.DOMNewQuestions);
+        m.NewQuestionsNode = DOM_XML_parser::GetXMLNode(m.DOMNewQuestions.documentElement(), "body");
+        for (QDomDocument* archive : {&m.DOMMyQuestions, &m.DOMMyAnswers}) {
+            QString empty = "<treva><body/></treva>";
+            DOM_XML_parser::LoadXMLString(empty, *archive);
+        }
+        m.MyQuestionsNode = DOM_XML_parser::GetXMLNode(m.DOMMyQuestions.documentElement(), "body");
+        m.MyAnswersNode = DOM_XML_parser::GetXMLNode(m.DOMMyAnswers.documentElement(), "body");
+        m.show();
+        QApplication::setActiveWindow(&m);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
+        m.DisplayXMLNewQuestions();
+        m.CommandButton_EnterNext_Click();
+        return m;
+    }
+
+    void ChooseLanguages(const QString& source, const QString& target) {
+        main->ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(source, main->ComboBox_SourceLang));
+        main->ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(target, main->ComboBox_TargetLang));
+    }
+
+    QString Entered(const char* field) const {
+        return DOM_XML_parser::GetXMLValue(main->NewQuestionEnteredNode, field);
+    }
+
+    QStringList ListedTerms() const {
+        QStringList terms;
+        for (QDomElement q = main->NewQuestionsNode.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
+            terms << DOM_XML_parser::GetXMLValue(q, "term");
+        return terms;
+    }
+
+    QStringList RowTerms() const {
+        QStringList terms;
+        for (int i = 0; i < main->ListBox_Questions->topLevelItemCount(); ++i)
+            terms << main->ListBox_Questions->topLevelItem(i)->text(0);
+        return terms;
+    }
+
+    QList<int> SelectedRows() const {
+        QList<int> rows;
+        for (int i = 0; i < main->ListBox_Questions->topLevelItemCount(); ++i)
+            if (main->ListBox_Questions->topLevelItem(i)->isSelected())
+                rows << i;
+        return rows;
+    }
+
+    void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTreeWidget* list = main->ListBox_Questions;
+        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+
+    void TypeTerm(const QString& text) {
+        main->TextBox_TermAsked->setFocus();
+        QTest::keyClicks(main->TextBox_TermAsked, text);
+    }
+
+    void TypeContext(const QString& text) {
+        main->TextBox_ContextAsked->setFocus();
+        QTest::keyClicks(main->TextBox_ContextAsked, text);
+    }
+
+    static bool LooksLocked(QWidget* control) {
+        return control->property("Locked").toBool() &&
+               control->palette().color(QPalette::Base) == QColor(255, 255, 204);
+    }
+
+    std::unique_ptr<TrevaMain> main;
+};
+
+TEST_F(QuestionEntryWindow, FreshEntryIsEmptyWithItsButtonsDisabled) {
+    TrevaMain& m = Start();
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "");
+    EXPECT_TRUE(m.TextBox_TermAsked->hasFocus());
+    EXPECT_EQ(m.Frame_Question->title(), OwnText("Frame_QuestionEnter"));
+    EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), OwnText("EnterContextHere"));
+    EXPECT_EQ(m.TextBox_ContextAsked->palette().color(QPalette::Text), QColor(153, 0, 0));
+    EXPECT_EQ(Entered("context"), "");
+    EXPECT_TRUE(m.TextBox_SelectSourceLang->isVisible());
+    EXPECT_FALSE(m.TextBox_SelectField->isVisible());
+    for (QPushButton* button : {m.CommandButton_AddToList, m.CommandButton_SearchSingle,
+                                m.CommandButton_QuickSearchSingle, m.CommandButton_SendQuestionsSingle})
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_TRUE(m.Image_Treva->isVisible());
+    EXPECT_FALSE(m.MultiPage_ResultsAsk->isVisible());
+    // The e-mail box is hidden: the settings page's address goes in as it stands.
+    EXPECT_EQ(Entered("asker_email"), " asker@example.org ");
+    EXPECT_EQ(Entered("level"), "pro");
+    EXPECT_EQ(Entered("field"), "8");
+}
+
+TEST_F(QuestionEntryWindow, TermWithLanguagesCanBeSearchedAndWithContextSent) {
+    TrevaMain& m = Start();
+    TypeTerm("house");
+    ChooseLanguages("eng", "deu");
+    EXPECT_EQ(Entered("term"), "house");
+    EXPECT_EQ(Entered("source_lang"), "eng");
+    EXPECT_EQ(Entered("target_lang"), "deu");
+    EXPECT_FALSE(m.TextBox_SelectSourceLang->isVisible());
+    EXPECT_TRUE(m.CommandButton_AddToList->isEnabled());
+    EXPECT_TRUE(m.CommandButton_SearchSingle->isEnabled());
+    EXPECT_TRUE(m.CommandButton_QuickSearchSingle->isEnabled());
+    EXPECT_FALSE(m.CommandButton_SendQuestionsSingle->isEnabled());
+
+    TypeContext("  the place where one lives ");
+    EXPECT_EQ(Entered("context"), "the place where one lives");
+    EXPECT_TRUE(m.CommandButton_SendQuestionsSingle->isVisible());
+    EXPECT_TRUE(m.CommandButton_SendQuestionsSingle->isEnabled());
+
+    // The choices become the defaults of the next start.
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingInteger, "General", "LanguageIDOriginal", "-1").toInt(),
+              Language::GetListLanguageLCID(0, m.ComboBox_SourceLang));
+}
+
+TEST_F(QuestionEntryWindow, ButtonsFollowEachIncompleteEntry) {
+    struct Case {
+        const char* name;
+        QString term;
+        QString source;
+        QString target;
+        QString context;
+        bool add;
+        bool send;
+    };
+    const Case cases[] = {
+        {"term only", "house", "", "", "", false, false},
+        {"no target", "house", "eng", "", "a home", false, false},
+        {"no source", "house", "", "deu", "", false, false},
+        {"blanks only", "   ", "eng", "deu", "a home", false, false},
+        {"everything", "house", "eng", "deu", "a home", true, true},
+    };
+    for (const Case& c : cases) {
+        TrevaMain& m = Start();
+        TypeTerm(c.term);
+        ChooseLanguages(c.source, c.target);
+        if (!c.context.isEmpty())
+            TypeContext(c.context);
+        EXPECT_EQ(m.CommandButton_AddToList->isEnabled(), c.add) << c.name;
+        EXPECT_EQ(m.CommandButton_SearchSingle->isEnabled(), c.add) << c.name;
+        EXPECT_EQ(m.CommandButton_SendQuestionsSingle->isEnabled(), c.send) << c.name;
+    }
+}
+
+TEST_F(QuestionEntryWindow, ListChoicesAreWrittenAndKept) {
+    TrevaMain& m = Start();
+    m.ComboBox_Field->setFocus();
+    m.ComboBox_Field->setCurrentIndex(0);
+    EXPECT_EQ(Entered("field"), "1");
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "Field", "").toString(), "0");
+    m.ComboBox_Level->setCurrentIndex(0);
+    EXPECT_EQ(Entered("level"), "easy");
+    m.ComboBox_Level->setCurrentIndex(-1);
+    EXPECT_EQ(Entered("level"), "pro");
+    m.ComboBox_ExplanationLang->setCurrentIndex(0);
+    EXPECT_EQ(Entered("explanation_lang"), "");
+    m.ComboBox_ExplanationLang->setCurrentIndex(
+        Language::SelectListLanguageByCode("fra", m.ComboBox_ExplanationLang));
+    EXPECT_EQ(Entered("explanation_lang"), "fra");
+
+    m.TextBox_SpecificFieldsAsked->setFocus();
+    QTest::keyClicks(m.TextBox_SpecificFieldsAsked, "roofing ");
+    EXPECT_EQ(Entered("special_field"), "roofing");
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "SpecialFields", "").toString(),
+              "roofing");
+
+    // A fresh entry empties the texts; the lists keep their choices.
+    TypeTerm("house");
+    m.CommandButton_EnterNext->click();
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "");
+    EXPECT_EQ(m.TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere"));
+    EXPECT_EQ(Entered("field"), "1");
+    EXPECT_EQ(Entered("explanation_lang"), "fra");
+    EXPECT_EQ(Entered("special_field"), "");
+}
+
+TEST_F(QuestionEntryWindow, PlaceholdersComeAndGoWithTheFocus) {
+    TrevaMain& m = Start();
+    // Leaving the empty term box puts its placeholder in, in dark red; it is not a term.
+    m.TextBox_ContextAsked->setFocus();
+    EXPECT_EQ(m.TextBox_TermAsked->text(), OwnText("EnterTermHere"));
+    EXPECT_EQ(m.TextBox_TermAsked->palette().color(QPalette::Text), QColor(153, 0, 0));
+    EXPECT_EQ(Entered("term"), "");
+    EXPECT_FALSE(m.CommandButton_AddToList->isEnabled());
+    // Entering the context box empties it for typing, in black.
+    EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), "");
+    EXPECT_EQ(m.TextBox_ContextAsked->palette().color(QPalette::Text), QColor(Qt::black));
+
+    m.TextBox_TermAsked->setFocus();
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "");
+    EXPECT_EQ(m.TextBox_TermAsked->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), OwnText("EnterContextHere"));
+
+    // Blanks only count as empty when leaving.
+    QTest::keyClicks(m.TextBox_TermAsked, "   ");
+    m.ComboBox_Level->setFocus();
+    EXPECT_EQ(m.TextBox_TermAsked->text(), OwnText("EnterTermHere"));
+
+    // A prompt over a list gives way to the list.
+    m.TextBox_SelectSourceLang->setFocus();
+    EXPECT_FALSE(m.TextBox_SelectSourceLang->isVisible());
+    EXPECT_TRUE(m.ComboBox_SourceLang->hasFocus());
+}
+
+TEST_F(QuestionEntryWindow, PastedTwelveWordsAreCutToTenWithOneMessage) {
+    TrevaMain& m = Start();
+    ChooseLanguages("eng", "deu");
+    m.TextBox_TermAsked->setFocus();
+    QApplication::clipboard()->setText("one two three four five six seven eight nine ten eleven twelve");
+    MessageBoxes boxes(QMessageBox::Ok);
+    QTest::keyClick(m.TextBox_TermAsked, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(boxes.texts, QStringList{Shown("TenWordsMaximum")});
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "one two three four five six seven eight nine ten");
+    EXPECT_EQ(Entered("term"), "one two three four five six seven eight nine ten");
+    EXPECT_TRUE(m.CommandButton_AddToList->isEnabled());
+
+    // Typing an eleventh word cuts it off again.
+    QTest::keyClicks(m.TextBox_TermAsked, " x");
+    EXPECT_EQ(boxes.texts.size(), 2);
+    EXPECT_EQ(Entered("term"), "one two three four five six seven eight nine ten");
+}
+
+TEST_F(QuestionEntryWindow, AddFilesTheQuestionWithTheNextSerialNumber) {
+    Variables::SaveSetting("General", "LastSearchID", "41");
+    TrevaMain& m = Start(Question("tree"));
+    TypeTerm("house");
+    ChooseLanguages("eng", "deu");
+    m.CommandButton_AddToList->click();
+
+    EXPECT_EQ(RowTerms(), QStringList({"tree", "house"}));
+    EXPECT_TRUE(SelectedRows().isEmpty());
+    const QDomElement filed = DOM_XML_parser::GetXMLNode(m.NewQuestionsNode, "question.2");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(filed, "term"), "house");
+    EXPECT_EQ(filed.attribute("search_id"), "42");
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "LastSearchID", "").toString(), "42");
+    // A fresh entry follows, from a new question.
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "");
+    EXPECT_EQ(Entered("term"), "");
+    EXPECT_NE(m.NewQuestionEnteredNode, filed);
+
+    // The archive is written whole when the window closes.
+    ASSERT_TRUE(m.CloseDialog(false));
+    QDomDocument saved;
+    EXPECT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("NewQuestions.xml"), saved), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "body/question.2/term"), "house");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "body/question.2/search_id"), "42");
+}
+
+TEST_F(QuestionEntryWindow, TheSameTermAndPairIsNotFiledTwice) {
+    TrevaMain& m = Start(Question("house", "<field>3</field>"));
+    TypeTerm("house");
+    ChooseLanguages("eng", "deu");
+    {
+        ModalAnswer no(QMessageBox::No);
+        m.CommandButton_AddToList->click();
+        EXPECT_TRUE(no.answered());
+        EXPECT_EQ(no.text(), Shown("ViewSameQuestion"));
+    }
+    EXPECT_EQ(ListedTerms(), QStringList{"house"});
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+
+    // Yes shows the question already listed.
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        m.CommandButton_AddToList->click();
+        EXPECT_TRUE(yes.answered());
+    }
+    EXPECT_EQ(ListedTerms(), QStringList{"house"});
+    EXPECT_EQ(SelectedRows(), QList<int>{0});
+    EXPECT_EQ(m.Frame_Question->title(), OwnText("Frame_QuestionDetails"));
+    EXPECT_EQ(m.ActiveNewQuestionNode, DOM_XML_parser::GetXMLNode(m.NewQuestionsNode, "question.1"));
+
+    // Another case is another term.
+    m.CommandButton_EnterNext->click();
+    TypeTerm("House");
+    ChooseLanguages("eng", "deu");
+    m.CommandButton_AddToList->click();
+    EXPECT_EQ(ListedTerms(), QStringList({"house", "House"}));
+}
+
+TEST_F(QuestionEntryWindow, DuplicateInTheArchiveIsOffered) {
+    TrevaMain& m = Start();
+    QString archive = "<treva><body>" + Question("roof", "<treva_id>77</treva_id>") + "</body></treva>";
+    DOM_XML_parser::LoadXMLString(archive, m.DOMMyQuestions);
+    m.MyQuestionsNode = DOM_XML_parser::GetXMLNode(m.DOMMyQuestions.documentElement(), "body");
+    m.ListBox_MyQuestions->setColumnCount(6);
+    auto* row = new QTreeWidgetItem(m.ListBox_MyQuestions);
+    row->setText(5, "77");
+
+    TypeTerm("roof");
+    ChooseLanguages("eng", "deu");
+    ModalAnswer yes(QMessageBox::Yes);
+    EXPECT_EQ(m.QuestionExists(m.NewQuestionEnteredNode), 1);
+    EXPECT_EQ(yes.text(), Shown("ViewSameQuestionArchive"));
+    EXPECT_EQ(m.MultiPage1->currentIndex(), 2);
+    EXPECT_TRUE(row->isSelected());
+    EXPECT_EQ(m.ListBox_MyQuestions->currentItem(), row);
+}
+
+class DeletingQuestions : public QuestionEntryWindow {
+protected:
+    TrevaMain& StartWithTen() {
+        QString questions;
+        for (int i = 0; i < 10; ++i)
+            questions += Question("term" + QString::number(i));
+        return Start(questions);
+    }
+};
+
+TEST_F(DeletingQuestions, YesRemovesExactlyTheSelectedQuestions) {
+    TrevaMain& m = StartWithTen();
+    ClickRow(2);
+    ClickRow(5, Qt::ControlModifier);
+    ClickRow(7, Qt::ControlModifier);
+    ASSERT_EQ(SelectedRows(), QList<int>({2, 5, 7}));
+    ASSERT_TRUE(m.CommandButton_DeleteRequest->isEnabled());
+
+    ModalAnswer yes(QMessageBox::Yes);
+    m.CommandButton_DeleteRequest->click();
+    EXPECT_TRUE(yes.answered());
+    EXPECT_EQ(yes.text(), Shown("DeleteSelectedItems"));
+    const QStringList left = {"term0", "term1", "term3", "term4", "term6", "term8", "term9"};
+    EXPECT_EQ(ListedTerms(), left);
+    EXPECT_EQ(RowTerms(), left);
+    // The row at the lowest removed place is selected and its question shown.
+    EXPECT_EQ(SelectedRows(), QList<int>{2});
+    EXPECT_EQ(m.ListBox_Questions->currentItem(), m.ListBox_Questions->topLevelItem(2));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveNewQuestionNode, "term"), "term3");
+    EXPECT_TRUE(m.TextBox_QuestionNewQues->isVisible());
+}
+
+TEST_F(DeletingQuestions, NoOrCancelRemovesNothing) {
+    for (const auto button : {QMessageBox::No, QMessageBox::Cancel}) {
+        TrevaMain& m = StartWithTen();
+        ClickRow(2);
+        ClickRow(5, Qt::ControlModifier);
+        ModalAnswer answer(button);
+        m.CommandButton_DeleteRequest->click();
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(ListedTerms().size(), 10);
+        EXPECT_EQ(RowTerms().size(), 10);
+        EXPECT_EQ(SelectedRows(), QList<int>({2, 5}));
+    }
+}
+
+TEST_F(DeletingQuestions, TheLastRowGivesWayToTheNewLastAndAllRowsToAFreshEntry) {
+    TrevaMain& m = StartWithTen();
+    ClickRow(9);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        m.CommandButton_DeleteRequest->click();
+    }
+    EXPECT_EQ(SelectedRows(), QList<int>{8});
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveNewQuestionNode, "term"), "term8");
+
+    m.ListBox_Questions->selectAll();
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        m.CommandButton_DeleteRequest->click();
+    }
+    EXPECT_TRUE(ListedTerms().isEmpty());
+    EXPECT_EQ(m.ListBox_Questions->topLevelItemCount(), 0);
+    EXPECT_EQ(m.Frame_Question->title(), OwnText("Frame_QuestionEnter"));
+    EXPECT_TRUE(m.Image_Treva->isVisible());
+    EXPECT_FALSE(m.CommandButton_DeleteRequest->isEnabled());
+}
+
+TEST_F(QuestionEntryWindow, RowsCarryTheMarksOfTheirQuestions) {
+    TrevaMain& m = Start(Question("entered") +
+                         Question("searched", "<search_results><treva/></search_results>", " searched='1'") +
+                         Question("nothing found", QString(), " searched='1'") +
+                         Question("answered", "<treva_id>8</treva_id><answers><answer/></answers>") +
+                         Question("waiting", "<treva_id>9</treva_id>"));
+    const QStringList marks = {"||", "|S+|", "|S-|", "||T+", "||T-"};
+    for (int i = 0; i < marks.size(); ++i) {
+        const QTreeWidgetItem* row = m.ListBox_Questions->topLevelItem(i);
+        EXPECT_EQ("|" + row->text(1) + "|" + row->text(2), marks[i]) << i;
+    }
+}
+
+TEST_F(QuestionEntryWindow, PickedQuestionsAreShownWithTheirLocks) {
+    TrevaMain& m = Start(Question("sent", "<context>c</context><treva_id>8</treva_id>", " searched='1'") +
+                         Question("searched", "<context>c</context><field>3</field><level>easy</level>",
+                                  " searched='1' search_id='5'") +
+                         Question("entered", "<field>x</field>"));
+    // A sent question is shown read-only; it cannot be edited any more.
+    ClickRow(0);
+    EXPECT_EQ(m.Frame_Question->title(), OwnText("Frame_QuestionDetails"));
+    EXPECT_TRUE(m.TextBox_QuestionNewQues->isVisible());
+    EXPECT_TRUE(m.MultiPage_ResultsAsk->isVisible());
+    EXPECT_FALSE(m.Image_Treva->isVisible());
+    EXPECT_FALSE(m.CommandButton_EditQuestion->isVisible());
+    EXPECT_FALSE(m.CommandButton_SaveChanges->isVisible());
+    EXPECT_TRUE(m.CommandButton_SearchSingle->isVisible());
+    EXPECT_FALSE(m.CommandButton_SearchSingle->isEnabled());
+    EXPECT_TRUE(m.CommandButton_UpdateAnswers->isVisible());
+    EXPECT_FALSE(m.CommandButton_SendQuestions->isVisible());
+    // Were it put into the entry controls, every one would be locked.
+    m.CommandButton_EditQuestion_Click();
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             m.TextBox_TermAsked, m.ComboBox_SourceLang, m.ComboBox_TargetLang, m.TextBox_ContextAsked,
+             m.TextBox_SpecificFieldsAsked, m.ComboBox_Field, m.ComboBox_Level, m.ComboBox_ExplanationLang,
+             m.TextBox_EmailAddress})
+        EXPECT_TRUE(LooksLocked(control)) << control->objectName().toStdString();
+    const int source = m.ComboBox_SourceLang->currentIndex();
+    m.ComboBox_SourceLang->setFocus();
+    QTest::keyClick(m.ComboBox_SourceLang, Qt::Key_Down);
+    QTest::keyClick(m.ComboBox_SourceLang, Qt::Key_G);
+    EXPECT_EQ(m.ComboBox_SourceLang->currentIndex(), source);
+    // A locked box shows no placeholder.
+    EXPECT_EQ(m.TextBox_SpecificFieldsAsked->text(), "");
+
+    // A question that was only searched can be edited, all but its term and languages.
+    ClickRow(1);
+    EXPECT_TRUE(m.CommandButton_EditQuestion->isVisible());
+    EXPECT_TRUE(m.CommandButton_SaveChanges->isVisible());
+    EXPECT_FALSE(m.CommandButton_SaveChanges->isEnabled());
+    m.CommandButton_EditQuestion->click();
+    EXPECT_TRUE(LooksLocked(m.TextBox_TermAsked));
+    EXPECT_TRUE(LooksLocked(m.ComboBox_SourceLang));
+    EXPECT_TRUE(LooksLocked(m.ComboBox_TargetLang));
+    EXPECT_FALSE(LooksLocked(m.TextBox_ContextAsked));
+    EXPECT_FALSE(LooksLocked(m.ComboBox_Field));
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "searched");
+    EXPECT_EQ(m.ComboBox_Field->currentIndex(), 2);
+    EXPECT_EQ(m.ComboBox_Level->currentIndex(), 0);
+    EXPECT_TRUE(m.CommandButton_SaveChanges->isEnabled());
+    EXPECT_TRUE(m.Image_Treva->isVisible());
+    EXPECT_FALSE(m.TextBox_QuestionNewQues->isVisible());
+
+    // A question entered only is open to every change; a field that is no number leaves the list.
+    ClickRow(2);
+    m.CommandButton_EditQuestion->click();
+    EXPECT_FALSE(LooksLocked(m.TextBox_TermAsked));
+    EXPECT_EQ(m.ComboBox_Field->currentIndex(), 2);
+    EXPECT_EQ(m.ComboBox_Level->currentIndex(), 1);
+}
+
+TEST_F(QuestionEntryWindow, SavedChangesReachTheListedQuestionAndItsRow) {
+    TrevaMain& m = Start(Question("hose", "<context>c</context>") + Question("tree"));
+    ClickRow(0);
+    m.CommandButton_EditQuestion->click();
+    m.TextBox_TermAsked->selectAll();
+    QTest::keyClicks(m.TextBox_TermAsked, "house");
+    m.TextBox_ContextAsked->setFocus();
+    m.TextBox_ContextAsked->moveCursor(QTextCursor::End);
+    QTest::keyClicks(m.TextBox_ContextAsked, " of a cat");
+    m.CommandButton_SaveChanges->click();
+
+    const QDomElement edited = DOM_XML_parser::GetXMLNode(m.NewQuestionsNode, "question.1");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "term"), "house");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "context"), "c of a cat");
+    EXPECT_EQ(RowTerms(), QStringList({"house", "tree"}));
+    // Saving leaves edit mode and shows the question again.
+    EXPECT_TRUE(m.TextBox_QuestionNewQues->isVisible());
+    EXPECT_TRUE(m.CommandButton_EditQuestion->isVisible());
+}
+
+TEST_F(QuestionEntryWindow, FreshEntryAfterASearchIsUnlockedAndEmpty) {
+    TrevaMain& m = Start();
+    TypeTerm("house");
+    ChooseLanguages("eng", "deu");
+    // A single search that was not followed by filing leaves its marks in the entry question.
+    DOM_XML_parser::SetXMLValue(m.DOMNewQuestionsEntered, m.NewQuestionEnteredNode, "searched",
+                                DOM_XML_parser::WriteAttribute, "1");
+    DOM_XML_parser::SetXMLValue(m.DOMNewQuestionsEntered, m.NewQuestionEnteredNode, "search_id",
+                                DOM_XML_parser::WriteAttribute, "12");
+    m.ShowQuestion(true);
+    ASSERT_TRUE(LooksLocked(m.TextBox_TermAsked));
+
+    m.CommandButton_EnterNext->click();
+    EXPECT_FALSE(LooksLocked(m.TextBox_TermAsked));
+    EXPECT_FALSE(LooksLocked(m.ComboBox_SourceLang));
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "");
+    EXPECT_EQ(Entered("searched"), "");
+    EXPECT_EQ(Entered("search_id"), "");
+    QTest::keyClicks(m.TextBox_TermAsked, "tree");
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "tree");
+    EXPECT_EQ(Entered("term"), "tree");
+}
+
+} // namespace
