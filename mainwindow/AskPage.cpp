@@ -211,5 +211,8 @@ void TrevaMain::BuildAskPage(const FormDesign& design) {
 
 // ---- Operations of the page ----
 
-// The eight subject fields of the field list; the code labels of the question views fill them.
-void TrevaMain::FillFieldList() {}
+// The eight subject fields of the field list.
+void TrevaMain::FillFieldList() {
+    if (m_fieldListFiller)
+        m_fieldListFiller(ComboBox_Field);
+}

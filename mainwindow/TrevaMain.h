@@ -536,6 +536,10 @@ public:
     // ---- Question entry on the asking page (QuestionEntry.cpp, NewQuestionsView.cpp) ----
     // The entry controls stand for the entry question `NewQuestionEnteredNode`; in edit mode for
     // list question `ActiveQuestionNumber` of `NewQuestionsNode`.
+    // The subject fields of the field list are the question presentation's labels; the program
+    // hands its routine in. Without it the field list stays empty.
+    using FieldListFiller = void (*)(QComboBox* list);
+    void SetFieldListFiller(FieldListFiller filler) { m_fieldListFiller = filler; }
     void ReadQuestion();
     // Question `Anfragenummer` (from 1) of the list, or with `SingleMode` the entry question, has
     // a term, a source and a target language; `QuestionComplete` also asks for a context.
@@ -661,6 +665,7 @@ private:
     bool RefillingLanguageLists = false;
     // Question entry: the term's change handler is cutting the term to its word limit.
     bool ShorteningTerm = false;
+    FieldListFiller m_fieldListFiller = nullptr;
     void ConnectQuestionEntry();
     void ShowQuestionInEntryControls(const QDomElement& question, QString& SourceLang, QString& TargetLang);
     void ShowQuestionInDisplayControls(const QDomElement& question);

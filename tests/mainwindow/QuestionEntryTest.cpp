@@ -72,42 +72,31 @@ protected:
         TrevaTest::TearDown();
     }
 
-    // The window as start-up leaves it: the lists filled and set from the settings, the new
-    // questions listed, and a fresh entry.
-    TrevaMain& Start(const QString& newQuestions = QString()) {
-        main = std::make_unique<TrevaMain>();
-        TrevaMain& m = *main;
-        const int language = TextElements::CurrentMenuLanguage();
-        Language::FillLanguageTable(0, language, false);
-        for (QComboBox* list : {m.ComboBox_SourceLang, m.ComboBox_TargetLang, m.ComboBox_ExplanationLang})
-            Language::FillLanguageList(list, language);
-        m.ComboBox_ExplanationLang->insertItem(0, TextElements::GetText(language, "Languages", "Any"));
-        for (QComboBox* list : {m.ComboBox_SourceLang, m.ComboBox_TargetLang, m.ComboBox_ExplanationLang})
-            list->setCurrentIndex(-1);
-        m.ComboBox_Level->addItem(OwnText("EasyShort"));
-        m.ComboBox_Level->addItem(OwnText("ProShort"));
-        m.ComboBox_Level->setCurrentIndex(1);
-        for (const char* key : {"Tech", "Art", "Medical", "Law", "Science", "Bus", "Marketing", "Other"})
-            m.ComboBox_Field->addItem(OwnText(key));
-        m.ComboBox_Field->setCurrentIndex(7);
-        m.TextBox_Email->setText(" asker@example.org ");
+    static void WriteArchive(const QString& fileName, const QString& questions) {
+        writeFile(
+            Directories::GetDatabasePath(fileName),
+            ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>" +
+             questions + "</body></treva>")
+                .toUtf8());
+    }
 
-        QString xml =
-            "<treva><header><type>new_questions</type></header><body>" + newQuestions + "</body></treva>";
-        DOM_XML_parser::LoadXMLString(xml, m.DOMNewQuestions);
-        m.NewQuestionsNode = DOM_XML_parser::GetXMLNode(m.DOMNewQuestions.documentElement(), "body");
-        for (QDomDocument* archive : {&m.DOMMyQuestions, &m.DOMMyAnswers}) {
-            QString empty = "<treva><body/></treva>";
-            DOM_XML_parser::LoadXMLString(empty, *archive);
-        }
-        m.MyQuestionsNode = DOM_XML_parser::GetXMLNode(m.DOMMyQuestions.documentElement(), "body");
-        m.MyAnswersNode = DOM_XML_parser::GetXMLNode(m.DOMMyAnswers.documentElement(), "body");
-        m.show();
-        QApplication::setActiveWindow(&m);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
-        m.DisplayXMLNewQuestions();
-        m.CommandButton_EnterNext_Click();
-        return m;
+    // The window started as the program starts it, with these new questions, and shown.
+    TrevaMain& Start(const QString& newQuestions = QString()) {
+        WriteArchive("NewQuestions.xml", newQuestions);
+        Variables::SaveSetting("General", "UserEmail", " asker@example.org ");
+        main = std::make_unique<TrevaMain>();
+        main->TestHooks.WelcomeSeconds = 0;
+        main->SetFieldListFiller([](QComboBox* list) {
+            list->clear();
+            for (const char* key : {"Tech", "Art", "Medical", "Law", "Science", "Bus", "Marketing", "Other"})
+                list->addItem(OwnText(key));
+            list->setCurrentIndex(0);
+        });
+        main->UserForm_Initialize();
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        return *main;
     }
 
     void ChooseLanguages(const QString& source, const QString& target) {
@@ -378,10 +367,10 @@ TEST_F(QuestionEntryWindow, TheSameTermAndPairIsNotFiledTwice) {
 }
 
 TEST_F(QuestionEntryWindow, DuplicateInTheArchiveIsOffered) {
+    WriteArchive("MyQuestions.xml", Question("roof", "<treva_id>77</treva_id>"));
     TrevaMain& m = Start();
-    QString archive = "<treva><body>" + Question("roof", "<treva_id>77</treva_id>") + "</body></treva>";
-    DOM_XML_parser::LoadXMLString(archive, m.DOMMyQuestions);
-    m.MyQuestionsNode = DOM_XML_parser::GetXMLNode(m.DOMMyQuestions.documentElement(), "body");
+    // The archive list's own row of the question, whatever the history page lists.
+    m.ListBox_MyQuestions->clear();
     m.ListBox_MyQuestions->setColumnCount(6);
     auto* row = new QTreeWidgetItem(m.ListBox_MyQuestions);
     row->setText(5, "77");

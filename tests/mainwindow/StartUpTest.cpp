@@ -272,7 +272,8 @@ TEST_F(StartUp, ControlsShowTheStoredSettings) {
     Start().UserForm_Initialize();
 
     EXPECT_EQ(main->ComboBox_SourceLang->currentIndex(), -1);
-    EXPECT_EQ(main->ComboBox_ExplanationLang->currentIndex(), -1);
+    // The fresh entry shows its question's empty explanation language as "[Any]".
+    EXPECT_EQ(main->ComboBox_ExplanationLang->currentIndex(), 0);
     EXPECT_EQ(main->ComboBox_ExplanationLang->itemText(0), "[Any]");
     EXPECT_EQ(main->ComboBox_TargetLang->currentText(), "German");
     EXPECT_EQ(main->ComboBox_Level->currentText(), "Pro");
