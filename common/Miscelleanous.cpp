@@ -112,10 +112,34 @@ void scrollToTop(QAbstractScrollArea* view) {
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
 }
 
-// The number a text begins with, read with "." as decimal point whatever the locale:
-// blanks, tabs and line feeds are skipped, and reading stops at the first character
-// that cannot continue the number.
-double leadingNumber(const QString& text) {
+qint32 roundToInt32(double value) {
+    const double rounded = std::nearbyint(value); // a half goes to the even neighbour
+    return qint32(qBound(double(std::numeric_limits<qint32>::min()), rounded,
+                         double(std::numeric_limits<qint32>::max())));
+}
+
+void showInputError(const QString& key, const QStringList& values) {
+    const int language = TextElements::CurrentMenuLanguage();
+    QString message = TextElements::GetText(language, QStringLiteral("Miscellaneous"), key);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        message.replace(QStringLiteral("{v%1}").arg(i + 1), values[i]);
+    MessageBoxUnicode::MsgBoxW(message, MessageBoxUnicode::Critical,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+}
+
+// The controls the form places by geometry; a layout manager places the others.
+QList<QWidget*> placedControls(const QWidget* form) {
+    QList<QWidget*> controls = FormControls(form);
+    controls.removeIf([](const QWidget* control) {
+        const QWidget* parent = control->parentWidget();
+        return parent != nullptr && parent->layout() != nullptr;
+    });
+    return controls;
+}
+
+} // namespace
+
+double LeadingNumber(const QString& text) {
     QString number;
     bool digits = false, point = false, exponent = false, exponentDigits = false;
     for (const QChar c : text) {
@@ -144,33 +168,6 @@ double leadingNumber(const QString& text) {
         number = number.left(number.indexOf(u'e'));
     return number.toDouble();
 }
-
-qint32 roundToInt32(double value) {
-    const double rounded = std::nearbyint(value); // a half goes to the even neighbour
-    return qint32(qBound(double(std::numeric_limits<qint32>::min()), rounded,
-                         double(std::numeric_limits<qint32>::max())));
-}
-
-void showInputError(const QString& key, const QStringList& values) {
-    const int language = TextElements::CurrentMenuLanguage();
-    QString message = TextElements::GetText(language, QStringLiteral("Miscellaneous"), key);
-    for (qsizetype i = 0; i < values.size(); ++i)
-        message.replace(QStringLiteral("{v%1}").arg(i + 1), values[i]);
-    MessageBoxUnicode::MsgBoxW(message, MessageBoxUnicode::Critical,
-                               TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
-}
-
-// The controls the form places by geometry; a layout manager places the others.
-QList<QWidget*> placedControls(const QWidget* form) {
-    QList<QWidget*> controls = FormControls(form);
-    controls.removeIf([](const QWidget* control) {
-        const QWidget* parent = control->parentWidget();
-        return parent != nullptr && parent->layout() != nullptr;
-    });
-    return controls;
-}
-
-} // namespace
 
 QList<QWidget*> FormControls(const QWidget* form) {
     QList<QWidget*> controls;
@@ -298,7 +295,7 @@ void FocusAndScrollToTop(QWidget* control, QWidget*) {
 }
 
 qint32 LeadingWholeNumber(const QString& text) {
-    return roundToInt32(leadingNumber(text));
+    return roundToInt32(LeadingNumber(text));
 }
 
 QString ValidateNumericInput(QLineEdit* control, int minimum, int maximum, int defaultValue, int warnBelow,
@@ -311,7 +308,7 @@ QString ValidateNumericInput(QLineEdit* control, int minimum, int maximum, int d
     // "nan" and "inf" read as numbers in the locale but are no whole number.
     converted = converted && std::isfinite(number);
     if (!converted)
-        number = leadingNumber(text);
+        number = LeadingNumber(text);
     const qint32 value = roundToInt32(number);
 
     if (!converted && value == 0 && !text.startsWith(QLatin1Char('0'))) {

@@ -60,6 +60,12 @@ void SetCommandButtonFontSize(int size, QWidget* form);
 // that it shows its beginning. An empty control is left alone.
 void FocusAndScrollToTop(QWidget* control, QWidget* form);
 
+// The number a text begins with, as the program's text-to-number conversion reads it: "."
+// is the decimal point whatever the locale, blanks, tabs and line feeds are skipped, and
+// reading stops at the first character that cannot continue the number; 0 when the text
+// does not begin with one.
+double LeadingNumber(const QString& text);
+
 // Corrects the whole number typed into `control`: invalid input shows
 // Miscellaneous/"InputNotValid" and sets `defaultValue`; a number below `minimum` becomes
 // `minimum`; below a non-zero `warnBelow` it shows Miscellaneous/"VerySmall" and stays;

@@ -450,6 +450,7 @@ const Row Group6[] = {
     {"RequestSuccess", "Your request was sent successfully. The server has returned the following message:", "Ihre Anfrage wurde erfolgreich gesendet. Der Server hat folgende Nachricht zurückgegeben:"},
     {"RequestFailed", "The request was sent, but the response was not accepted. There was a matching error.", "Die Anfrage wurde gesendet, aber die Antwort wurde nicht akzeptiert. Die Antwort passte nicht zur Anfrage."},
     {"ErrorReturned", "The server has returned an error message:", "Der Server hat eine Fehlermeldung zurückgegeben:"},
+    {"CobaltWarning", "This function is only available for Cobalt members.", "Diese Funktion steht nur Cobalt-Mitgliedern zur Verfügung."},
 };
 
 const Row Group7[] = {

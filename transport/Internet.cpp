@@ -163,6 +163,9 @@ QString ServiceWebHost() {
 
 bool CreateWebBrowserControl(QWidget* window) {
     if (window) {
+        // The control stays on the window once added: later calls use it again.
+        if (window->findChild<WebBrowser*>(QStringLiteral("WebBrowser"), Qt::FindDirectChildrenOnly))
+            return true;
         auto* browser = new WebBrowser(window);
         browser->setObjectName(QStringLiteral("WebBrowser"));
         browser->setVisible(false);

@@ -21,8 +21,8 @@ bool AddHTTPRequest(const EngineQuery& query);
 // Host of the service's web pages (question and profile pages).
 QString ServiceWebHost();
 
-// Adds a hidden browser control "WebBrowser" to window. When none can be added it
-// shows "ExplorerIniFailed" and returns false.
+// Adds a hidden browser control "WebBrowser" to window, or finds the one added before.
+// When none can be added it shows "ExplorerIniFailed" and returns false.
 bool CreateWebBrowserControl(QWidget* window);
 
 // After asking the user, opens the service's page of the question (a numeric

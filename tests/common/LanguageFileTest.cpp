@@ -1,5 +1,6 @@
 #include "common/TextElements.h"
 
+#include "common/TextTableData.h"
 #include "common/Variables.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -166,7 +167,10 @@ TEST_F(LanguageFileTest, WrittenFileHasTheExactLayout) {
     EXPECT_TRUE(text.endsWith("Xhosa=Xhosa\r\nZhuang=Zhuang\r\nZulu=Zulu\r\n\r\n\r\n"));
     // Header lines, an empty line after them, then per group: its line, an empty line,
     // its keys and two empty lines.
-    EXPECT_EQ(text.count("\r\n"), 3 + 2 + 26 * 4 + 835);
+    qsizetype keys = 0;
+    for (const TextTableData::Group& group : TextTableData::BuiltInGroups())
+        keys += qsizetype(group.Rows.size());
+    EXPECT_EQ(text.count("\r\n"), 3 + 2 + 26 * 4 + keys);
 }
 
 TEST_F(LanguageFileTest, ReadingBackGivesTheSameTexts) {
@@ -249,7 +253,7 @@ TEST_F(LanguageFileTest, AFileTextOverridesEnglishAndTheRestFallsBack) {
     TextElements::LoadTextElements(2, fileName, table, header, report);
     EXPECT_EQ(fileName, languageFile("Test"));
     EXPECT_EQ(header, "Treva.net language file\r\n");
-    EXPECT_EQ(report.count('\r'), 834);
+    EXPECT_EQ(report.count('\r'), table.Elements.size() - 1);
     EXPECT_TRUE(report.startsWith("Dialog_Main: Caption\rDialog_Main: Title_Options\r"));
     EXPECT_FALSE(report.contains("Dialogs: Button_OK\r"));
 }

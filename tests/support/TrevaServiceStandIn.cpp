@@ -76,6 +76,44 @@ void TrevaServiceStandIn::setReplyBuilder(const QString& kind, ReplyBuilder buil
     m_builders.insert(kind, std::move(builder));
 }
 
+void TrevaServiceStandIn::addQuestion(const QString& questionXml) {
+    m_questions.append(questionXml);
+}
+
+QString TrevaServiceStandIn::memberQuestions(const QDomDocument& request, bool answered) const {
+    const QDomElement query = request.documentElement().firstChildElement("body").firstChildElement("query");
+    const QString userId = ElementText(query, "user_id");
+    const QString field = query.firstChildElement("fields").firstChildElement("field").text();
+    const QDomElement pair = query.firstChildElement("lang_pairs").firstChildElement("pair");
+    bool numeric = false;
+    int count = ElementText(query, "count").toInt(&numeric);
+    if (!numeric || count <= 0 || count > 500)
+        count = 500;
+    QString body;
+    for (const QString& xml : m_questions) {
+        QDomDocument doc;
+        if (!doc.setContent(xml))
+            continue;
+        const QDomElement question = doc.documentElement();
+        bool matches = false;
+        if (answered) {
+            const QDomElement answers = question.firstChildElement("answers");
+            for (QDomElement a = answers.firstChildElement(); !a.isNull(); a = a.nextSiblingElement())
+                matches = matches || ElementText(a, "answerer_id") == userId;
+        } else {
+            matches = question.attribute("asker_id", ElementText(question, "asker_id")) == userId;
+        }
+        if (!field.isEmpty() && ElementText(question, "field") != field)
+            matches = false;
+        if (!pair.isNull() && (ElementText(question, "source_lang") != ElementText(pair, "source_lang") ||
+                               ElementText(question, "target_lang") != ElementText(pair, "target_lang")))
+            matches = false;
+        if (matches && count-- > 0)
+            body += xml;
+    }
+    return body;
+}
+
 void TrevaServiceStandIn::setMisbehaviour(Misbehaviour misbehaviour, const QString& text) {
     m_misbehaviour = misbehaviour;
     m_message = text;
@@ -221,6 +259,8 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
     Reply content{defaultHeaderXml(*member), {}};
     if (const auto builder = m_builders.constFind(kind); builder != m_builders.constEnd())
         content = (*builder)(m_lastRequest, *member);
+    else if (kind == "retrieve_my_questions" || kind == "retrieve_my_answers")
+        content.bodyXml = memberQuestions(m_lastRequest, kind == "retrieve_my_answers");
     return answer("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<treva><header>" + content.headerXml +
                   "</header><body>" + content.bodyXml + "</body></treva>");
 }

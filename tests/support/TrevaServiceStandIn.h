@@ -77,6 +77,13 @@ public:
     // The text is the message of ServiceMessage (a default one when empty).
     void setMisbehaviour(Misbehaviour misbehaviour, const QString& text = {});
 
+    // A question the service keeps (a "question" element as XML text). Unless a test scripts
+    // the kind, "retrieve_my_questions" answers with the kept questions whose "asker_id" is the
+    // query's "user_id", and "retrieve_my_answers" with those holding an answer whose
+    // "answerer_id" is it; both only with the query's field and language pair where given, and
+    // at most "count" of them, in the order they were added.
+    void addQuestion(const QString& questionXml);
+
     // Makes `server` answer every request as the service. The stand-in must outlive the server's
     // use of it.
     void serveOn(LoopbackHttpServer& server);
@@ -97,10 +104,12 @@ public:
 private:
     QByteArray encodeForPath(const QByteArray& path, const QByteArray& text) const;
     QString check(const QDomDocument& request, const Member** member) const;
+    QString memberQuestions(const QDomDocument& request, bool answered) const;
 
     QList<Member> m_members;
     AccountHeader m_account;
     QHash<QString, ReplyBuilder> m_builders;
+    QStringList m_questions;
     Misbehaviour m_misbehaviour = Misbehaviour::None;
     QString m_message;
     QList<QByteArray> m_targets;

@@ -324,6 +324,9 @@ TEST_F(WebHelpersTest, BrowserControlIsAddedHidden) {
     auto* browser = window.findChild<WebBrowser*>("WebBrowser");
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(browser->isHidden());
+    // A second call uses the control added by the first.
+    EXPECT_TRUE(Internet::CreateWebBrowserControl(&window));
+    EXPECT_EQ(window.findChildren<WebBrowser*>().size(), 1);
 
     ModalAnswer error(QMessageBox::Ok);
     EXPECT_FALSE(Internet::CreateWebBrowserControl(nullptr));

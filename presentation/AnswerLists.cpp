@@ -1,0 +1,300 @@
+#include "presentation/AnswerLists.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Miscelleanous.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "presentation/AnswerRendering.h"
+#include "presentation/NamedControls.h"
+#include "presentation/PresentationWindow.h"
+#include "presentation/ViewText.h"
+
+#include <QProgressBar>
+
+#include <cmath>
+
+namespace Miscelleanous {
+
+namespace {
+
+const QString Group = QStringLiteral("Dialog_MorvTreva");
+
+QString value(const QDomNode& node, const char* path) {
+    return DOM_XML_parser::GetXMLValue(node, QLatin1String(path), 0);
+}
+
+bool isOwnDraft(const QDomElement& answer) {
+    return answer.tagName().compare(QLatin1String("my_answer"), Qt::CaseInsensitive) == 0;
+}
+
+// Agreeing reviews less disagreeing ones.
+int agreementBalance(const QDomElement& answer) {
+    int balance = 0;
+    const QDomElement votes = DOM_XML_parser::GetXMLNode(answer, QStringLiteral("votes"));
+    for (QDomElement vote = votes.firstChildElement(); !vote.isNull(); vote = vote.nextSiblingElement()) {
+        if (vote.tagName() != QLatin1String("vote"))
+            continue;
+        const QString agreement = value(vote, "agreement");
+        if (agreement == QLatin1String("agree"))
+            ++balance;
+        else if (agreement == QLatin1String("disagree"))
+            --balance;
+    }
+    return balance;
+}
+
+// A table indexed like the rows of its list, keeping at least two slots as the windows expect.
+void padToTwo(QList<QDomElement>& nodes) {
+    while (nodes.size() < 2)
+        nodes.append(QDomElement());
+}
+
+// Steps on the controls of a window that stop at the first control it lacks.
+class StopAtMissing {
+public:
+    explicit StopAtMissing(QWidget* window) : m_window(window) {}
+    QWidget* operator()(const char* name) {
+        if (m_stopped)
+            return nullptr;
+        QWidget* control = NamedControls::Find(m_window, QLatin1String(name));
+        m_stopped = control == nullptr;
+        return control;
+    }
+    bool stopped() const { return m_stopped; }
+
+private:
+    QWidget* m_window;
+    bool m_stopped = false;
+};
+
+void setValue(StopAtMissing& control, const char* name, const QString& text) {
+    NamedControls::SetValue(control(name), text);
+}
+
+} // namespace
+
+AnswerListRows BuildAnswerListRows(const QDomElement& question, const QString& memberId, int language,
+                                   const QString& sourceLang, const QString& targetLang) {
+    AnswerListRows result;
+    const QDomElement answers = DOM_XML_parser::GetXMLNode(question, QStringLiteral("answers"));
+    for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
+         answer = answer.nextSiblingElement())
+        result.Nodes.append(answer);
+    int own = -1;
+    if (const QDomElement draft = DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
+        !draft.isNull()) {
+        own = int(result.Nodes.size());
+        result.Nodes.append(draft);
+    }
+    int graded = 0;
+    for (int i = 0; i < result.Nodes.size(); ++i) {
+        const QDomElement& answer = result.Nodes[i];
+        QStringList row(4);
+        if (!value(answer, "grade").isEmpty()) {
+            row[0] = QStringLiteral("=>");
+            graded = i;
+        }
+        const int balance = agreementBalance(answer);
+        if (balance > 0)
+            row[1] = QStringLiteral("(+%1)").arg(balance);
+        row[2] =
+            DecodedForView(targetLang, sourceLang, value(answer, "answer_term"), value(answer, "charset"));
+        if (i == own) {
+            row[3] = QStringLiteral("[") +
+                     TextElements::GetText(language, Group, QStringLiteral("NotYetSent")) +
+                     QStringLiteral(":] ");
+        } else if (value(answer, "answerer_id") == memberId) {
+            row[3] = QStringLiteral("[") + TextElements::GetText(language, Group, QStringLiteral("Me")) +
+                     QStringLiteral("] ");
+        } else {
+            const QString name = value(answer, "answerer_name");
+            row[3] = name.isEmpty() ? value(answer, "answerer_id") : name;
+        }
+        result.Rows.append(row);
+    }
+    if (!result.Rows.isEmpty())
+        result.SelectedRow = own >= 0 ? own : graded;
+    padToTwo(result.Nodes);
+    return result;
+}
+
+void FillAnswerList(PresentationWindow& main, QWidget* AnswerList, const QDomElement& QuestionNode,
+                    QDomElement& ActiveAnswerNode, QList<QDomElement>& AnswerNodes, QWidget* AnswererBox,
+                    QWidget* TimeAnsweredBox, QWidget* AnswerView, const QString& SourceLang,
+                    const QString& TargetLang, QWidget* ViewAnswererButton) {
+    ClearAnswerTextBoxes(AnswererBox, TimeAnsweredBox, AnswerView);
+    NamedControls::Clear(AnswerList);
+    const AnswerListRows rows = BuildAnswerListRows(
+        QuestionNode, main.Account().UserId, TextElements::CurrentMenuLanguage(), SourceLang, TargetLang);
+    AnswerNodes = rows.Nodes;
+    for (const QStringList& row : rows.Rows)
+        NamedControls::AddRow(AnswerList, row);
+    if (rows.Rows.isEmpty()) {
+        ActiveAnswerNode = QDomElement();
+        NamedControls::SetRemoteCaption(ViewAnswererButton, QString());
+    } else {
+        NamedControls::SelectRow(AnswerList, rows.SelectedRow);
+    }
+    if (AnswerList != nullptr)
+        AnswerList->setFocus();
+}
+
+void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElement& QuestionNode,
+                       const QDomElement& AnswerNode, QDomElement& ActiveVoteNode,
+                       QList<QDomElement>& VoteNodes, QDomElement& VotesNode, const QString& SourceLang,
+                       const QString& TargetLang) {
+    auto control = [Dialog](const char* name) { return NamedControls::Find(Dialog, QLatin1String(name)); };
+    auto decoded = [&](const QString& text, const QString& charset) {
+        return DecodedForView(TargetLang, SourceLang, text, charset);
+    };
+    const QString me = main.Account().UserId;
+
+    NamedControls::SetRemoteCaption(control("CommandButton_ViewCommentator"), QString());
+    NamedControls::SetValue(control("TextBox_User"), QString());
+    NamedControls::SetValue(control("TextBox_Comment"), QString());
+
+    const QString answererId = value(AnswerNode, "answerer_id");
+    QString answerer = value(AnswerNode, "answerer_name");
+    if (answerer.isEmpty())
+        answerer = answererId;
+    NamedControls::SetValue(control("TextBox_Answerer"), answerer);
+    NamedControls::SetRemoteCaption(control("CommandButton_ViewAnswerer"), answerer);
+    NamedControls::SetValue(
+        control("TextBox_TimeAnswer"),
+        Variables::FormatTimeSpan(value(QuestionNode, "time_asked"), value(AnswerNode, "time_posted")));
+    const bool draft = isOwnDraft(AnswerNode);
+    if (QWidget* addendum = control("CommandButton_SendAddendum"))
+        addendum->setVisible(answererId == me && !draft);
+
+    const QString charset = value(AnswerNode, "charset");
+    NamedControls::SetValue(control("TextBox_Answer"), decoded(value(AnswerNode, "answer_term"), charset));
+    if (QWidget* explanation = control("TextBox_Explanation")) {
+        NamedControls::SetValue(explanation,
+                                DecodedWithNotesForView(TargetLang, SourceLang,
+                                                        value(AnswerNode, "answer_explanation"), charset));
+        FocusAndScrollToTop(explanation, Dialog);
+    }
+    NamedControls::SetValue(control("TextBox_References1"),
+                            decoded(value(AnswerNode, "reference_link1"), charset));
+    NamedControls::SetValue(control("TextBox_References2"),
+                            decoded(value(AnswerNode, "reference_link2"), charset));
+
+    if (QWidget* gradeBox = control("TextBox_Grade")) {
+        QString grade = value(AnswerNode, "grade");
+        const QString gradeExplanation = value(AnswerNode, "grade_explanation");
+        if (!gradeExplanation.isEmpty()) {
+            if (!grade.isEmpty())
+                grade += QStringLiteral(": ");
+            grade += decoded(gradeExplanation, value(AnswerNode, "charset_grade"));
+        }
+        NamedControls::SetValue(gradeBox, grade);
+    }
+
+    if (auto* bar = qobject_cast<QProgressBar*>(control("ProgressBar_Confidence"))) {
+        bool numeric = false;
+        const double confidence = value(AnswerNode, "reply_confidence").trimmed().toDouble(&numeric);
+        bar->setEnabled(numeric && std::isfinite(confidence));
+        if (bar->isEnabled())
+            bar->setValue(int(std::nearbyint(confidence)));
+    }
+
+    QWidget* votesList = control("ListBox_Votes");
+    NamedControls::Clear(votesList);
+    VotesNode = DOM_XML_parser::GetXMLNode(AnswerNode, QStringLiteral("votes"));
+    VoteNodes.clear();
+    QWidget* rebuttalButton = control("CommandButton_SendRebuttal");
+    QWidget* reviewButton = control("CommandButton_SendReview");
+    auto showSendButtons = [&](bool rebuttal, bool review) {
+        if (rebuttalButton)
+            rebuttalButton->setVisible(rebuttal);
+        if (reviewButton)
+            reviewButton->setVisible(review);
+    };
+    if (VotesNode.isNull()) {
+        showSendButtons(false, !draft && answererId != me);
+    } else {
+        const QString meMark =
+            QStringLiteral("[") +
+            TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QStringLiteral("Me")) +
+            QStringLiteral(":] ");
+        for (QDomElement vote = VotesNode.firstChildElement(); !vote.isNull();
+             vote = vote.nextSiblingElement()) {
+            if (vote.tagName() != QLatin1String("vote"))
+                continue;
+            // Every review gets its row, so that a row's index is always its review's index.
+            VoteNodes.append(vote);
+            const QString prefix = value(vote, "voter_id") == me ? meMark : QString();
+            const QString agreement = value(vote, "agreement");
+            NamedControls::AddRow(votesList, {prefix + (agreement.isEmpty() ? value(vote, "vote")
+                                                                            : GetAgreementLabel(agreement))});
+        }
+        const bool ownAnswer = answererId == me;
+        showSendButtons(!draft && ownAnswer, !draft && !ownAnswer);
+    }
+    padToTwo(VoteNodes);
+
+    if (NamedControls::RowCount(votesList) > 0)
+        NamedControls::SelectRow(votesList, 0);
+    else
+        ActiveVoteNode = QDomElement();
+}
+
+void ShowVoteDetails(QWidget* Dialog, const QDomElement& VoteNode, const QString& SourceLang,
+                     const QString& TargetLang) {
+    StopAtMissing control(Dialog);
+    QString user = value(VoteNode, "voter_name");
+    if (user.isEmpty())
+        user = value(VoteNode, "voter_id");
+    setValue(control, "TextBox_User", user);
+    NamedControls::SetRemoteCaption(control("CommandButton_ViewCommentator"), user);
+    QWidget* commentBox = control("TextBox_Comment");
+    if (control.stopped())
+        return;
+    const int language = TextElements::CurrentMenuLanguage();
+    QString comment;
+    const QString storedComment = value(VoteNode, "comment");
+    if (!storedComment.isEmpty())
+        comment = TextElements::GetText(language, Group, QStringLiteral("ReviewersComment")) +
+                  QLatin1Char(' ') +
+                  DecodedForView(TargetLang, SourceLang, storedComment, value(VoteNode, "charset"));
+    const QString rebuttal = value(VoteNode, "rebuttal");
+    if (!rebuttal.isEmpty()) {
+        if (!comment.isEmpty())
+            comment += QLatin1Char('\r');
+        comment += TextElements::GetText(language, Group, QStringLiteral("AnswerersResponse")) +
+                   QLatin1Char(' ') +
+                   DecodedForView(TargetLang, SourceLang, rebuttal, value(VoteNode, "charset_reb"));
+    }
+    NamedControls::SetValue(commentBox, comment);
+    FocusAndScrollToTop(commentBox, Dialog);
+}
+
+void ClearAnswerDetails(QWidget* Dialog, bool MainWindowMode) {
+    Q_UNUSED(MainWindowMode);
+    StopAtMissing control(Dialog);
+    for (const char* button : {"CommandButton_SendAddendum", "CommandButton_GradeThisAnswer",
+                               "CommandButton_SendRebuttal", "CommandButton_SendReview"}) {
+        if (QWidget* found = control(button))
+            found->setVisible(false);
+    }
+    NamedControls::SetRemoteCaption(control("CommandButton_ViewAnswerer"), QString());
+    for (const char* box : {"TextBox_Answerer", "TextBox_TimeAnswer", "TextBox_Answer", "TextBox_Explanation",
+                            "TextBox_References1", "TextBox_References2", "TextBox_Grade"})
+        setValue(control, box, QString());
+    if (auto* bar = qobject_cast<QProgressBar*>(control("ProgressBar_Confidence"))) {
+        bar->setEnabled(false);
+        bar->setValue(0);
+    }
+    NamedControls::Clear(control("ListBox_Votes"));
+    NamedControls::SetRemoteCaption(control("CommandButton_ViewCommentator"), QString());
+    setValue(control, "TextBox_User", QString());
+    setValue(control, "TextBox_Comment", QString());
+}
+
+void ClearAnswerTextBoxes(QWidget* AnswererBox, QWidget* TimeAnsweredBox, QWidget* AnswerView) {
+    NamedControls::SetValue(AnswererBox, QString());
+    NamedControls::SetValue(TimeAnsweredBox, QString());
+    NamedControls::SetValue(AnswerView, QString());
+}
+
+} // namespace Miscelleanous

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QDomElement>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class PresentationWindow;
+class QWidget;
+
+// A question's answers as list rows, and the chosen answer in the separate controls of the
+// answer windows (the answering page's classic frame, the details dialogs, the grading dialog).
+namespace Miscelleanous {
+
+// The rows of a page's answers list, one per answer in document order and then the member's
+// unsent "my_answer": column 0 "=>" for a graded answer, column 1 the agreement balance "(+n)"
+// when above 0, column 2 the answer term, column 3 the answerer ("[Me] ", "[Not yet sent:] ").
+struct AnswerListRows {
+    QList<QStringList> Rows;
+    // The answer of each row, then empty slots up to two entries.
+    QList<QDomElement> Nodes;
+    // The row to show: the unsent answer, else the last graded one, else 0; -1 without rows.
+    int SelectedRow = -1;
+};
+AnswerListRows BuildAnswerListRows(const QDomElement& question, const QString& memberId, int language,
+                                   const QString& sourceLang, const QString& targetLang);
+
+// Fills a page's answers list (a tree widget of four columns) and its answer-node table,
+// empties the answer view's three boxes, and selects the row to show: the list reports the
+// change, and the page's handler shows that answer. Without answers `ActiveAnswerNode` is
+// emptied and so is the view-answerer button's caption.
+void FillAnswerList(PresentationWindow& main, QWidget* AnswerList, const QDomElement& QuestionNode,
+                    QDomElement& ActiveAnswerNode, QList<QDomElement>& AnswerNodes, QWidget* AnswererBox,
+                    QWidget* TimeAnsweredBox, QWidget* AnswerView, const QString& SourceLang,
+                    const QString& TargetLang, QWidget* ViewAnswererButton);
+
+// Fills the classic answer controls of `Dialog` (found by name; those it lacks are skipped)
+// with the answer, lists its reviews in `ListBox_Votes` (every review gets a row, the row index
+// being its index in `VoteNodes`), sets the send buttons' visibility, and selects the first
+// review, which the window's votes-list handler then shows.
+void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElement& QuestionNode,
+                       const QDomElement& AnswerNode, QDomElement& ActiveVoteNode,
+                       QList<QDomElement>& VoteNodes, QDomElement& VotesNode, const QString& SourceLang,
+                       const QString& TargetLang);
+
+// Fills `TextBox_User`, `CommandButton_ViewCommentator` and `TextBox_Comment` of `Dialog` with
+// the review; stops at the first control the window lacks.
+void ShowVoteDetails(QWidget* Dialog, const QDomElement& VoteNode, const QString& SourceLang,
+                     const QString& TargetLang);
+
+// Empties the classic answer controls of `Dialog` and hides its send buttons; stops at the
+// first control the window lacks. `MainWindowMode` makes no difference.
+void ClearAnswerDetails(QWidget* Dialog, bool MainWindowMode);
+
+// Empties the three boxes of a page's answer view.
+void ClearAnswerTextBoxes(QWidget* AnswererBox, QWidget* TimeAnsweredBox, QWidget* AnswerView);
+
+} // namespace Miscelleanous

@@ -1,0 +1,254 @@
+#include "presentation/AnswerRendering.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Miscelleanous.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "presentation/NamedControls.h"
+#include "presentation/PresentationWindow.h"
+#include "presentation/TextView.h"
+
+#include <cmath>
+
+namespace Miscelleanous {
+
+namespace {
+
+const QChar CR = QLatin1Char('\r');
+const QString Group = QStringLiteral("Dialog_MorvTreva");
+// More "+" than the highest confidence say nothing more, and a huge number would never end.
+constexpr int MostConfidenceMarks = 5;
+
+QString value(const QDomNode& node, const char* path) {
+    return DOM_XML_parser::GetXMLValue(node, QLatin1String(path), 0);
+}
+
+bool isOwnDraft(const QDomElement& answer) {
+    return answer.tagName().compare(QLatin1String("my_answer"), Qt::CaseInsensitive) == 0;
+}
+
+// The number of a confidence as text, or nothing when it is no number.
+bool confidenceMarks(const QString& text, int& marks) {
+    bool numeric = false;
+    const double number = text.trimmed().toDouble(&numeric);
+    if (!numeric || !std::isfinite(number))
+        return false;
+    marks = int(std::clamp(std::nearbyint(number), 0.0, double(MostConfidenceMarks)));
+    return true;
+}
+
+} // namespace
+
+AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& answer,
+                             const QList<QDomElement>& answerNodes, const QDomDocument& sourceDOM,
+                             QWidget* dialog, const ViewContext& context, const QString& sourceLang,
+                             const QString& targetLang) {
+    auto text = [&](const char* key) {
+        return TextElements::GetText(context.Language, Group, QLatin1String(key));
+    };
+    auto decoded = [&](const QString& stored, const QString& charset) {
+        return DecodedForView(targetLang, sourceLang, stored, charset);
+    };
+    AnswerRendering result;
+    QString& out = result.Text;
+    TextCommands& commands = result.Commands;
+    commands.append(TextCommand()); // record 0 stays unused
+    auto begin = [&](const QString& action) -> TextCommand& {
+        TextCommand command;
+        command.Action = action;
+        command.Start = qint32(out.size());
+        commands.append(command);
+        return commands.last();
+    };
+    auto end = [&](TextCommand& command) { command.End = qint32(out.size()); };
+
+    const QString me = QStringLiteral("[") + text("Me") + QStringLiteral("]");
+    result.AnswererCaption = value(answer, "answerer_name");
+    const QString answererId = value(answer, "answerer_id");
+    result.AnswererText = result.AnswererCaption.isEmpty() ? answererId : result.AnswererCaption;
+    result.TimeText = Variables::FormatTimeSpan(value(question, "time_asked"), value(answer, "time_posted"));
+
+    const QDomElement votes = DOM_XML_parser::GetXMLNode(answer, QStringLiteral("votes"));
+    const QString charset = value(answer, "charset");
+    const double f = WidthFactor(context.ViewWidth, context.FontSize);
+
+    {
+        TextCommand& link = begin(Actions::ViewUser);
+        link.UserID = answererId;
+        out += QLatin1Char('[') + result.AnswererText + QLatin1Char(']');
+        end(link);
+    }
+    out += QLatin1Char(' ') + text("AnsweredAfter") + QLatin1Char(' ') + result.TimeText + QLatin1Char(':');
+    out += CR + Rule(u'-', 100, f);
+
+    int marks = 0;
+    if (confidenceMarks(value(answer, "reply_confidence"), marks))
+        out += CR + text("Confidence") + QStringLiteral(": ") + QString(marks, u'+');
+
+    int agree = 0, disagree = 0, other = 0;
+    for (QDomElement vote = votes.firstChildElement(); !vote.isNull(); vote = vote.nextSiblingElement()) {
+        if (vote.tagName() != QLatin1String("vote"))
+            continue;
+        const QString agreement = value(vote, "agreement");
+        if (agreement == QLatin1String("agree"))
+            ++agree;
+        else if (agreement == QLatin1String("disagree"))
+            ++disagree;
+        else
+            ++other;
+    }
+    out += CR + text("Agrees") + QStringLiteral(": ") + QString(agree, u'+') + QLatin1Char(' ') +
+           QString(other, u'|') + QLatin1Char(' ') + QString(disagree, u'-');
+
+    const QString grade = value(answer, "grade");
+    if (!grade.isEmpty())
+        out += CR + text("Grade") + QStringLiteral(": ") + grade;
+    const QString gradeExplanation = value(answer, "grade_explanation");
+    if (!gradeExplanation.isEmpty()) {
+        const QString oneLine = decoded(gradeExplanation, value(answer, "charset_grade")).replace(CR, u' ');
+        out += QStringLiteral(" (\"") + oneLine + QStringLiteral("\")");
+    }
+    out += CR + Rule(u'-', 100, f) + CR;
+
+    // The member's own unsent answer has no links.
+    if (!isOwnDraft(answer)) {
+        const bool othersAnswer = answererId != context.MemberId;
+        TextCommand& link = begin(othersAnswer ? Actions::SendReview : Actions::SendAddendum);
+        link.Dialog = dialog;
+        link.SourceDOM = sourceDOM;
+        link.AnswerNode = answer;
+        if (othersAnswer)
+            link.VotesNode = votes;
+        else
+            link.QuestionNode = question;
+        out += QLatin1Char('[') + text(othersAnswer ? "Button_SendReview" : "Button_SendAddendum").toUpper() +
+               QLatin1Char(']');
+        end(link);
+        if (value(question, "asker_id") == context.MemberId &&
+            value(question, "status") != QLatin1String("closed")) {
+            out += QLatin1Char(' ');
+            TextCommand& gradeLink = begin(Actions::SendGrade);
+            gradeLink.Dialog = dialog;
+            gradeLink.SourceDOM = sourceDOM;
+            gradeLink.QuestionNode = question;
+            gradeLink.AnswerNode = answer;
+            gradeLink.AnswerNodes = answerNodes;
+            out += QLatin1Char('[') + text("Button_GradeAnswer").toUpper() + QLatin1Char(']');
+            end(gradeLink);
+        }
+    }
+
+    out +=
+        CR + Rule(u'=', 50, f) + CR + decoded(value(answer, "answer_term"), charset) + CR + Rule(u'=', 50, f);
+
+    const QString explanation = value(answer, "answer_explanation");
+    if (!explanation.isEmpty())
+        out += CR + DecodedWithNotesForView(targetLang, sourceLang, explanation, charset);
+
+    const QString reference1 = value(answer, "reference_link1");
+    const QString reference2 = value(answer, "reference_link2");
+    if (!reference1.isEmpty() || !reference2.isEmpty()) {
+        out += CR + Rule(u'-', 100, f);
+        if (!reference1.isEmpty())
+            out += CR + text("Reference") + QStringLiteral(" 1: ") + decoded(reference1, charset);
+        if (!reference2.isEmpty())
+            out += CR + text("Reference") + QStringLiteral(" 2: ") + decoded(reference2, charset);
+    }
+
+    if (!votes.isNull()) {
+        out += CR + Rule(u'-', 100, f) + CR + text("Reviews") + QStringLiteral(": ");
+        for (QDomElement vote = votes.firstChildElement(); !vote.isNull(); vote = vote.nextSiblingElement()) {
+            if (vote.tagName() != QLatin1String("vote"))
+                continue;
+            const QString voteCharset = value(vote, "charset");
+            const QString voterId = value(vote, "voter_id");
+            out += CR + QStringLiteral("- ");
+            if (voterId == context.MemberId)
+                out += me;
+            const QString agreement = value(vote, "agreement");
+            out += agreement.isEmpty() ? value(vote, "vote") : GetAgreementLabel(agreement);
+            {
+                TextCommand& link = begin(Actions::ViewUser);
+                link.UserID = voterId;
+                const QString voterName = value(vote, "voter_name");
+                out += QStringLiteral(" [") + (voterName.isEmpty() ? voterId : voterName) + QLatin1Char(']');
+                end(link);
+            }
+            const QString comment = value(vote, "comment");
+            if (!comment.isEmpty())
+                out += CR + QStringLiteral("  \"") + decoded(comment, voteCharset) + QLatin1Char('"');
+            const QString rebuttal = value(vote, "rebuttal");
+            if (!rebuttal.isEmpty()) {
+                // The rebuttal is the answerer's text, stored in its own character set.
+                QString rebuttalCharset = value(vote, "charset_reb");
+                if (rebuttalCharset.isEmpty())
+                    rebuttalCharset = voteCharset;
+                out +=
+                    CR + QStringLiteral("  {\"") + decoded(rebuttal, rebuttalCharset) + QStringLiteral("\"}");
+            } else if (answererId == context.MemberId) {
+                out += CR;
+                TextCommand& link = begin(Actions::SendRebuttal);
+                link.Dialog = dialog;
+                link.SourceDOM = sourceDOM;
+                link.QuestionNode = question;
+                link.AnswerNode = answer;
+                link.VoteNode = vote;
+                link.VotesNode = votes;
+                out += QStringLiteral("  [") + text("Button_SendRebuttal").toUpper() + QLatin1Char(']');
+                end(link);
+            }
+        }
+    }
+    return result;
+}
+
+void BuildAnswerRichText(PresentationWindow& main, const QDomDocument& SourceDOM,
+                         const QDomElement& QuestionNode, const QDomElement& AnswerNode,
+                         const QList<QDomElement>& AnswerNodes, QWidget* AnswererBox,
+                         QWidget* TimeAnsweredBox, TextView* AnswerView, const QString& SourceLang,
+                         const QString& TargetLang, QWidget* ViewAnswererButton) {
+    NamedControls::SetValue(AnswererBox, QString());
+    NamedControls::SetValue(TimeAnsweredBox, QString());
+    if (AnswerView != nullptr)
+        AnswerView->SetContent(QString());
+    if (AnswerNode.isNull())
+        return;
+    const AnswerRendering rendering =
+        RenderAnswer(QuestionNode, AnswerNode, AnswerNodes, SourceDOM, main.MainWidget(),
+                     ContextOf(main, AnswerView), SourceLang, TargetLang);
+    NamedControls::SetValue(AnswererBox, rendering.AnswererText);
+    NamedControls::SetRemoteCaption(ViewAnswererButton, rendering.AnswererCaption);
+    NamedControls::SetValue(TimeAnsweredBox, rendering.TimeText);
+    if (AnswerView != nullptr) {
+        AnswerView->setVisible(true);
+        AnswerView->SetContent(rendering.Text, rendering.Commands);
+        FocusAndScrollToTop(AnswerView, main.MainWidget());
+    }
+}
+
+QString GetAgreementLabel(const QString& agreement) {
+    const int language = TextElements::CurrentMenuLanguage();
+    const QString group = QStringLiteral("Miscellaneous");
+    if (agreement == QLatin1String("agree"))
+        return TextElements::GetText(language, group, QStringLiteral("Agree"));
+    if (agreement == QLatin1String("neutral"))
+        return TextElements::GetText(language, group, QStringLiteral("Neutral"));
+    if (agreement == QLatin1String("disagree"))
+        return TextElements::GetText(language, group, QStringLiteral("Disagree"));
+    return TextElements::GetText(language, QStringLiteral("MsgBoxTitles"), QStringLiteral("Error"));
+}
+
+void ShowGlossaryEntry(const QString& GlossaryText, const QWidget* Dialog, QWidget* GlossaryEntryBox,
+                       QWidget* QuestionBox, float ViewHeight) {
+    const double s = WindowScale(Dialog);
+    NamedControls::SetValue(GlossaryEntryBox, GlossaryText);
+    if (QuestionBox == nullptr)
+        return;
+    if (GlossaryText.isEmpty())
+        NamedControls::SetHeightPoints(QuestionBox, s * ViewHeight);
+    else
+        NamedControls::SetHeightPoints(
+            QuestionBox, s * ViewHeight - (NamedControls::HeightPoints(GlossaryEntryBox) + 5 * s));
+}
+
+} // namespace Miscelleanous

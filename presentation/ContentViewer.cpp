@@ -1,0 +1,115 @@
+#include "presentation/ContentViewer.h"
+
+#include "common/TextElements.h"
+#include "presentation/NamedControls.h"
+#include "presentation/PresentationWindow.h"
+#include "presentation/ShowContent.h"
+#include "presentation/TextView.h"
+#include "transport/Internet.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVariant>
+
+namespace Miscelleanous {
+
+namespace {
+
+const char* const ViewKindProperty = "QuestionViewKind";
+
+// The window the viewer opens over; a window already closed (and about to be deleted, with
+// its children) owns nothing.
+QWidget* owner() {
+    QWidget* window = QApplication::activeWindow();
+    return window != nullptr && window->isVisible() ? window : nullptr;
+}
+
+ShowContent* newViewer(DialogHost* host, PresentationWindow* main) {
+    auto* viewer = new ShowContent(host, main, owner());
+    viewer->ApplyViewerStyle();
+    return viewer;
+}
+
+void showReadOnly(ShowContent* viewer, const QString& text, const QString& caption) {
+    viewer->CommandButton_Cancel->setVisible(false);
+    viewer->SetEscapeButton(viewer->CommandButton_OK);
+    viewer->TextBox_Content->setReadOnly(true);
+    viewer->TextBox_Content->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                                     Qt::TextSelectableByKeyboard);
+    viewer->TextBox_Content->SetContent(text);
+    viewer->setWindowTitle(caption);
+    viewer->Label_Content->setText(caption + QLatin1Char(':'));
+    viewer->ShowModal();
+}
+
+} // namespace
+
+TextCommands& ContentCommands() {
+    static TextCommands commands;
+    return commands;
+}
+
+void ShowTextInContentDialog(const QString& Text, const QString& Caption, DialogHost* host) {
+    ContentCommands() = TextCommands(2);
+    ShowContent* viewer = newViewer(host, nullptr);
+    viewer->CommandButton_OK->setDefault(true);
+    showReadOnly(viewer, Text, Caption);
+}
+
+void ShowRichTextInContentDialog(const QString& Text, const QString& Caption, const TextCommands& Commands,
+                                 PresentationWindow& main, DialogHost* host) {
+    ContentCommands() = Commands;
+    ShowContent* viewer = newViewer(host, &main);
+    viewer->WithCommands = true;
+    showReadOnly(viewer, Text, Caption);
+}
+
+void EditTextInContentDialog(QWidget* TextBox, const QString& Name, DialogHost* host) {
+    ShowContent* viewer = newViewer(host, nullptr);
+    // Esc keeps the edit, as OK does; only Cancel and the close box drop it.
+    viewer->SetEscapeButton(viewer->CommandButton_OK);
+    viewer->EditMode = true;
+    viewer->TextBox_Content->SetContent(NamedControls::Value(TextBox));
+    viewer->setWindowTitle(QStringLiteral("Edit textbox"));
+    viewer->Label_Content->setText(QStringLiteral("Edit ") + Name);
+    viewer->TextBox = TextBox;
+    viewer->ShowModal();
+}
+
+void EditHeaderInContentDialog(QString& Header, const QString& EditorCaption, DialogHost* host) {
+    auto* viewer = new ShowContent(host, nullptr, owner());
+    const QString label =
+        TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_LocalizeEdit"),
+                              QStringLiteral("Button_Header"));
+    viewer->Label_Content->setText(label);
+    viewer->setWindowTitle(EditorCaption + QStringLiteral(" - ") + label);
+    viewer->TextBox_Content->SetContent(Header);
+    viewer->FromLocalizeEdit = true;
+    viewer->Header = &Header;
+    viewer->ShowModal();
+}
+
+void OpenReferenceLink(const QString& Reference) {
+    const QString address = Reference.trimmed();
+    if (address.isEmpty() || !address.contains(QLatin1Char('.')))
+        return;
+    Internet::OpenURL(address);
+}
+
+void DeclareQuestionViewKind(QWidget* window, QuestionViewKind kind) {
+    if (window != nullptr)
+        window->setProperty(ViewKindProperty, qint32(kind));
+}
+
+qint32 GetQuestionViewKind(const QWidget* Dialog) {
+    if (Dialog == nullptr)
+        return HistoryQuestionDetailsView;
+    const QVariant declared = Dialog->property(ViewKindProperty);
+    if (declared.isValid())
+        return declared.toInt();
+    return dynamic_cast<const PresentationWindow*>(Dialog) != nullptr ? MainWindowView
+                                                                      : HistoryQuestionDetailsView;
+}
+
+} // namespace Miscelleanous

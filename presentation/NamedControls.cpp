@@ -1,0 +1,196 @@
+#include "presentation/NamedControls.h"
+
+#include "presentation/TextView.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace NamedControls {
+
+namespace {
+
+constexpr double PointsPerInch = 72.0;
+
+QTreeWidgetItem* treeRow(const QTreeWidget* tree, int row) {
+    return row >= 0 && row < tree->topLevelItemCount() ? tree->topLevelItem(row) : nullptr;
+}
+
+} // namespace
+
+QWidget* Find(const QWidget* window, const QString& name) {
+    if (window == nullptr)
+        return nullptr;
+    return window->findChild<QWidget*>(name);
+}
+
+QString Value(const QWidget* control) {
+    if (auto* view = qobject_cast<const TextView*>(control))
+        return view->Text();
+    if (auto* lineEdit = qobject_cast<const QLineEdit*>(control))
+        return lineEdit->text();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return plain->toPlainText();
+    if (auto* rich = qobject_cast<const QTextEdit*>(control))
+        return rich->toPlainText();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    return {};
+}
+
+void SetValue(QWidget* control, const QString& text) {
+    if (auto* view = qobject_cast<TextView*>(control)) {
+        view->SetContent(text);
+    } else if (auto* lineEdit = qobject_cast<QLineEdit*>(control)) {
+        lineEdit->setText(text);
+        lineEdit->setCursorPosition(0);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        plain->setPlainText(text);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
+        rich->setPlainText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+    }
+}
+
+void SetRemoteCaption(QWidget* control, const QString& text) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        QString caption = text;
+        button->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(text);
+    }
+}
+
+QString Caption(const QWidget* control) {
+    if (auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (auto* label = qobject_cast<const QLabel*>(control))
+        return label->text();
+    return {};
+}
+
+int RowCount(const QWidget* list) {
+    if (auto* tree = qobject_cast<const QTreeWidget*>(list))
+        return tree->topLevelItemCount();
+    if (auto* widget = qobject_cast<const QListWidget*>(list))
+        return widget->count();
+    return 0;
+}
+
+void Clear(QWidget* list) {
+    if (auto* tree = qobject_cast<QTreeWidget*>(list))
+        tree->clear();
+    else if (auto* widget = qobject_cast<QListWidget*>(list))
+        widget->clear();
+}
+
+void AddRow(QWidget* list, const QStringList& columns) {
+    if (auto* tree = qobject_cast<QTreeWidget*>(list))
+        tree->addTopLevelItem(new QTreeWidgetItem(columns));
+    else if (auto* widget = qobject_cast<QListWidget*>(list))
+        widget->addItem(columns.value(0));
+}
+
+QString Cell(const QWidget* list, int row, int column) {
+    if (auto* tree = qobject_cast<const QTreeWidget*>(list)) {
+        const QTreeWidgetItem* item = treeRow(tree, row);
+        return item ? item->text(column) : QString();
+    }
+    if (auto* widget = qobject_cast<const QListWidget*>(list)) {
+        const QListWidgetItem* item = column == 0 ? widget->item(row) : nullptr;
+        return item ? item->text() : QString();
+    }
+    return {};
+}
+
+int SelectedRow(const QWidget* list) {
+    if (auto* tree = qobject_cast<const QTreeWidget*>(list)) {
+        if (QTreeWidgetItem* current = tree->currentItem(); current && current->isSelected())
+            return tree->indexOfTopLevelItem(current);
+        const QList<QTreeWidgetItem*> selected = tree->selectedItems();
+        return selected.isEmpty() ? -1 : tree->indexOfTopLevelItem(selected.first());
+    }
+    if (auto* widget = qobject_cast<const QListWidget*>(list)) {
+        if (QListWidgetItem* current = widget->currentItem(); current && current->isSelected())
+            return widget->row(current);
+        const QList<QListWidgetItem*> selected = widget->selectedItems();
+        return selected.isEmpty() ? -1 : widget->row(selected.first());
+    }
+    return -1;
+}
+
+void SelectRow(QWidget* list, int row) {
+    if (auto* tree = qobject_cast<QTreeWidget*>(list)) {
+        if (QTreeWidgetItem* item = treeRow(tree, row)) {
+            tree->setCurrentItem(item);
+            item->setSelected(true);
+        }
+    } else if (auto* widget = qobject_cast<QListWidget*>(list)) {
+        if (row >= 0 && row < widget->count()) {
+            widget->setCurrentRow(row);
+            widget->item(row)->setSelected(true);
+        }
+    }
+}
+
+void RemoveRow(QWidget* list, int row) {
+    if (auto* tree = qobject_cast<QTreeWidget*>(list)) {
+        if (treeRow(tree, row))
+            delete tree->takeTopLevelItem(row);
+    } else if (auto* widget = qobject_cast<QListWidget*>(list)) {
+        if (row >= 0 && row < widget->count())
+            delete widget->takeItem(row);
+    }
+}
+
+double ToPoints(const QWidget* control, int pixels) {
+    return pixels * PointsPerInch / control->logicalDpiY();
+}
+
+int ToPixels(const QWidget* control, double points) {
+    return int(std::lround(points * control->logicalDpiY() / PointsPerInch));
+}
+
+double TopPoints(const QWidget* control) {
+    return control ? ToPoints(control, control->y()) : 0;
+}
+
+double HeightPoints(const QWidget* control) {
+    return control ? ToPoints(control, control->height()) : 0;
+}
+
+double WidthPoints(const QWidget* control) {
+    return control ? control->width() * PointsPerInch / control->logicalDpiX() : 0;
+}
+
+void SetTopPoints(QWidget* control, double points) {
+    if (control)
+        control->move(control->x(), ToPixels(control, points));
+}
+
+void SetHeightPoints(QWidget* control, double points) {
+    if (control)
+        control->resize(control->width(), qMax(0, ToPixels(control, points)));
+}
+
+void SetLeftPoints(QWidget* control, double points) {
+    if (control)
+        control->move(int(std::lround(points * control->logicalDpiX() / PointsPerInch)), control->y());
+}
+
+void SetWidthPoints(QWidget* control, double points) {
+    if (control)
+        control->resize(qMax(0, int(std::lround(points * control->logicalDpiX() / PointsPerInch))),
+                        control->height());
+}
+
+} // namespace NamedControls

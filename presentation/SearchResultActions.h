@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+
+class PresentationWindow;
+class QWidget;
+
+// The actions on the selected row of a question view's four result lists: details, the row's
+// page in the web browser (after a confirmation), the whole list in the mini browser, and
+// deleting the row. A row's node is found by counting the question's "search_results" in the
+// order the lists were filled: one row per element child (text and comment nodes never count)
+// of "treva", "internet_search/results" and "internet_search/engines"; in "internet", one row
+// per hit of each engine, and one for an engine without hits that has a "url".
+//
+// Each routine does nothing when the list has no rows, when the question is null, or when its
+// results node is missing; all but the mini-browser routines also need a selected row.
+namespace Miscelleanous {
+
+// One entry of the dictionary details that the translation result viewer shows.
+struct DictionaryHit {
+    QString Engine; // the engine's element name, first letter upper-cased
+    QString URL;    // the address of the engine's result page
+    QString Text;   // the labelled source and translation of the hit; "" for an engine row
+};
+
+// The entries the dictionary details built last; one blank entry before the first build.
+QList<DictionaryHit>& DictionaryHits();
+// The entries for the hits below "search_results/internet", one per row of the dictionary
+// list; one blank entry when there is none.
+QList<DictionaryHit> BuildDictionaryHits(const QDomElement& internetResults);
+
+// Service hits. The details open the row's own hit, whatever kind the hits before it are.
+void ShowServiceHitDetails(PresentationWindow& main, QWidget* FocusControl, QWidget* List,
+                           const QDomDocument& SourceDOM, const QDomElement& TrevaResultsNode);
+void DeleteServiceHit(QWidget* List, const QDomElement& QuestionNode);
+
+// Dictionary hits.
+void ShowDictionaryHitDetails(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode);
+void ViewDictionaryHitInBrowser(QWidget* List, const QDomElement& QuestionNode);
+// Removes the row's hit; an engine left without hits goes too when it has a "url" (it would
+// come back as a row of its own), and an engine row removes its engine.
+void DeleteDictionaryHit(QWidget* List, const QDomElement& QuestionNode);
+void ShowDictionaryHitsInMiniBrowser(PresentationWindow& main, QWidget* List,
+                                     const QDomElement& QuestionNode);
+
+// Web results.
+void ShowWebResultsInMiniBrowser(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode);
+void ViewWebResultInBrowser(QWidget* List, const QDomElement& QuestionNode);
+void DeleteWebResult(QWidget* List, const QDomElement& QuestionNode);
+
+// Search engines.
+void ShowSearchEnginesInMiniBrowser(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode);
+void ViewSearchEngineInBrowser(QWidget* List, const QDomElement& QuestionNode);
+void DeleteSearchEngineEntry(QWidget* List, const QDomElement& QuestionNode);
+
+} // namespace Miscelleanous

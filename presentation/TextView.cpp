@@ -1,0 +1,51 @@
+#include "presentation/TextView.h"
+
+#include <QKeyEvent>
+#include <QTextDocument>
+
+TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
+    setReadOnly(true);
+    // A read-only box still shows its caret, which the links are found by.
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+void TextView::SetContent(const QString& text, Miscelleanous::TextCommands commands) {
+    m_text = text;
+    m_commands = std::move(commands);
+    setPlainText(text);
+    document()->setModified(false);
+}
+
+QString TextView::Text() const {
+    if (!document()->isModified())
+        return m_text;
+    QString edited = document()->toRawText();
+    return edited.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+void TextView::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    emit MouseUp(qint32(textCursor().selectionStart()), m_commands);
+}
+
+void TextView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    emit DoubleClicked();
+}
+
+void TextView::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !m_enterStartsNewLine) {
+        if (event->modifiers() & Qt::ControlModifier) {
+            if (!isReadOnly())
+                insertPlainText(QStringLiteral("\n"));
+            event->accept();
+        } else {
+            // Left to the window, which presses its default button.
+            event->ignore();
+        }
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "presentation/ActionLinks.h"
+
+#include <QPlainTextEdit>
+#include <QString>
+
+// The text box of the question and answer views and of the content viewer: plain text with a
+// caret, read-only unless made editable. It keeps the table of action ranges built with its
+// text; a mouse release reports the caret position (the start of the selection) with that
+// table. Positions are those of the text as given, provided every line break is a single
+// character (renderers write CR): Qt counts a CR LF pair as one break, which would shift every
+// later position by one.
+class TextView : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit TextView(QWidget* parent = nullptr);
+
+    // Shows `text` and takes `commands` as the view's action ranges.
+    void SetContent(const QString& text, Miscelleanous::TextCommands commands = {});
+    // The text as given, or as edited.
+    QString Text() const;
+    const Miscelleanous::TextCommands& Commands() const { return m_commands; }
+
+    // Whether the Enter key starts a new line; when it does not, Enter goes to the window (its
+    // default button) and Ctrl+Enter breaks the line of an editable view.
+    void SetEnterKeyBehavior(bool newLine) { m_enterStartsNewLine = newLine; }
+
+signals:
+    void MouseUp(qint32 selectionStart, const Miscelleanous::TextCommands& commands);
+    void DoubleClicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_text;
+    Miscelleanous::TextCommands m_commands;
+    bool m_enterStartsNewLine = false;
+};

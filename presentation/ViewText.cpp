@@ -1,0 +1,77 @@
+#include "presentation/ViewText.h"
+
+#include "common/TextElements.h"
+#include "common/Unicode.h"
+#include "presentation/NamedControls.h"
+#include "presentation/PresentationWindow.h"
+
+#include <QWidget>
+
+#include <cmath>
+
+namespace Miscelleanous {
+
+namespace {
+
+// No rule is longer than this, however narrow the font.
+constexpr int LongestRule = 4000;
+
+double fontPoints(const QWidget* view) {
+    const QFont font = view->font();
+    if (font.pointSizeF() > 0)
+        return font.pointSizeF();
+    return font.pixelSize() > 0 ? NamedControls::ToPoints(view, font.pixelSize()) : 8;
+}
+
+} // namespace
+
+ViewContext ContextOf(PresentationWindow& main, const QWidget* view) {
+    ViewContext context;
+    context.MemberId = main.Account().UserId;
+    context.Language = TextElements::CurrentMenuLanguage();
+    context.TeamsNode = main.TeamsNode();
+    if (view != nullptr) {
+        context.ViewWidth = NamedControls::WidthPoints(view);
+        context.FontSize = fontPoints(view);
+    }
+    return context;
+}
+
+double WidthFactor(double viewWidth, double fontSize) {
+    if (!(fontSize > 0) || !(viewWidth >= 0))
+        return 1;
+    return (viewWidth / 330.0) * (8.0 / fontSize);
+}
+
+QString Rule(QChar c, int n, double factor) {
+    const double length = std::nearbyint(factor * n); // a half goes to the even neighbour
+    if (!(length > 0))
+        return {};
+    return QString(int(std::min(length, double(LongestRule))), c);
+}
+
+QString SingleBreaks(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"))
+        .replace(QLatin1Char('\n'), QLatin1Char('\r'));
+}
+
+QString DecodedForView(const QString& firstLanguage, const QString& secondLanguage, const QString& text,
+                       const QVariant& charset) {
+    return SingleBreaks(Unicode::DecodeText(firstLanguage, secondLanguage, text, charset));
+}
+
+QString DecodedWithNotesForView(const QString& firstLanguage, const QString& secondLanguage,
+                                const QString& text, const QVariant& charset) {
+    return SingleBreaks(Unicode::DecodeTextWithNotes(firstLanguage, secondLanguage, text, charset));
+}
+
+double WindowScale(const QWidget* window) {
+    // The main window declares itself by the interface it implements.
+    const auto* main = dynamic_cast<const PresentationWindow*>(window);
+    if (main == nullptr)
+        return 1;
+    const double scale = main->WindowScale();
+    return scale > 0 && std::isfinite(scale) ? scale : 1;
+}
+
+} // namespace Miscelleanous

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDomElement>
+#include <QString>
+#include <QVariant>
+
+class PresentationWindow;
+class QWidget;
+
+// What writing a question or answer into a text view depends on besides the element itself.
+namespace Miscelleanous {
+
+struct ViewContext {
+    QString MemberId;       // the member's service user id
+    int Language = 0;       // the interface language
+    QDomElement TeamsNode;  // the teams document's body, for the names of addressed teams
+    double ViewWidth = 330; // width of the view in points
+    double FontSize = 8;    // font size of the view in points
+};
+
+// The context of rendering into `view` (its width and font) for the member of `main`.
+ViewContext ContextOf(PresentationWindow& main, const QWidget* view);
+
+// The rules of a view scale with its width and font: f = (width / 330) * (8 / font size).
+double WidthFactor(double viewWidth, double fontSize);
+// `c` repeated f * n times, rounded to the nearest whole number (a half to the even neighbour).
+QString Rule(QChar c, int n, double factor);
+
+// A stored text decoded for a view, its line breaks made single CRs.
+QString DecodedForView(const QString& firstLanguage, const QString& secondLanguage, const QString& text,
+                       const QVariant& charset);
+QString DecodedWithNotesForView(const QString& firstLanguage, const QString& secondLanguage,
+                                const QString& text, const QVariant& charset);
+// CR LF pairs and LFs as single CRs.
+QString SingleBreaks(QString text);
+
+// The vertical scale of a window's layout: the main window's current height over its design
+// height; 1 for every other window.
+double WindowScale(const QWidget* window);
+
+} // namespace Miscelleanous

@@ -1,0 +1,277 @@
+#include "presentation/ActionLinks.h"
+
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "platform/DesktopServices.h"
+#include "tests/presentation/PresentationFakes.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Miscelleanous;
+
+class ActionLinksTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        main.account.UserId = "100";
+        main.account.UserLevel = "2";
+        DesktopServices::SetUrlHandler([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override {
+        DesktopServices::SetUrlHandler({});
+        TrevaTest::TearDown();
+    }
+
+    // A record of SendInfo over [start, end] whose question is named `term`.
+    TextCommand info(qint32 start, qint32 end, const QString& term) {
+        TextCommand command;
+        command.Start = start;
+        command.End = end;
+        command.Action = Actions::SendInfo;
+        questions.append(Xml(QString("<question><term>%1</term></question>").arg(term)));
+        command.QuestionNode = questions.last().documentElement();
+        return command;
+    }
+
+    // The terms of the questions whose information dialog was opened.
+    QStringList infoOpened() const {
+        QStringList terms;
+        for (const MoreInfoMembers& members : main.dialogs.moreInfos)
+            terms << members.ActiveQuestionNode.firstChildElement("term").text();
+        return terms;
+    }
+
+    FakeMainWindow main;
+    QList<QDomDocument> questions;
+    QStringList opened;
+};
+
+TEST_F(ActionLinksTest, DispatcherRunsTheFirstRecordHoldingThePosition) {
+    const TextCommands table{TextCommand(), info(5, 10, "a"), info(8, 20, "b"), info(0, 3, "c")};
+    const struct {
+        qint32 position;
+        const char* opens;
+    } cases[] = {
+        {5, "a"},                       // at the start
+        {10, "a"},                      // at the end
+        {4, ""},                        // one before the start
+        {8, "a"},                       // overlapping ranges: the lower index wins
+        {11, "b"}, {20, "b"}, {21, ""}, // one beyond the end
+        {0, ""},                        // the unused record 0 catches position 0
+        {2, "c"},  {-1, ""},
+    };
+    for (const auto& c : cases) {
+        main.dialogs.moreInfos.clear();
+        ExecuteTextCommand(c.position, table, main);
+        EXPECT_EQ(infoOpened().join(""), c.opens) << c.position;
+    }
+}
+
+TEST_F(ActionLinksTest, UnfilledAndEmptyTablesDoNothing) {
+    ExecuteTextCommand(0, {}, main);
+    ExecuteTextCommand(3, {info(0, 10, "x")}, main); // a table of one record is never looked at
+    ExecuteTextCommand(0, TextCommands(2), main);
+    ExecuteTextCommand(5, TextCommands(11), main);
+    EXPECT_TRUE(main.dialogs.opened.isEmpty());
+}
+
+TEST_F(ActionLinksTest, GuestLinkExplainsAndOpensNothing) {
+    TextCommand link;
+    link.Start = 0;
+    link.End = 7;
+    link.Action = Actions::ViewUser;
+    link.UserID = "11";
+    ModalAnswer box(QMessageBox::Ok);
+    ExecuteTextCommand(3, {TextCommand(), link}, main);
+    EXPECT_TRUE(box.answered());
+    EXPECT_EQ(box.text(), "This question was posted by a guest. There is no profile page at Morvane.");
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+class OpenersTest : public ActionLinksTest {
+protected:
+    void SetUp() override {
+        ActionLinksTest::SetUp();
+        doc = Xml(
+            "<treva><body><question><asker_id>100</asker_id><source_lang>eng</source_lang>"
+            "<target_lang>deu</target_lang><answers>"
+            "<answer><answerer_id>200</answerer_id><votes>"
+            "<vote><voter_id>300</voter_id><agreement>agree</agreement></vote>"
+            "<vote><voter_id>400</voter_id><agreement>neutral</agreement><rebuttal>Nein</rebuttal>"
+            "<charset_reb>utf-16</charset_reb></vote></votes></answer>"
+            "<answer><answerer_id>100</answerer_id><votes>"
+            "<vote><voter_id>300</voter_id><agreement>agree</agreement></vote>"
+            "<vote><voter_id>400</voter_id><agreement>neutral</agreement><rebuttal>Alt &amp; gut</rebuttal>"
+            "<charset_reb>utf-16</charset_reb></vote></votes></answer>"
+            "</answers></question></body></treva>");
+        question = doc.documentElement().firstChildElement("body").firstChildElement("question");
+        const QDomElement answers = question.firstChildElement("answers");
+        others = answers.firstChildElement("answer");
+        own = others.nextSiblingElement("answer");
+    }
+
+    QDomElement votesOf(const QDomElement& answer) { return answer.firstChildElement("votes"); }
+    QDomElement vote(const QDomElement& answer, int n) {
+        QDomElement v = votesOf(answer).firstChildElement("vote");
+        while (n-- > 0)
+            v = v.nextSiblingElement("vote");
+        return v;
+    }
+
+    QDomDocument doc;
+    QDomElement question, others, own;
+};
+
+TEST_F(OpenersTest, ReviewOfOnesOwnAnswerDoesNothingSilently) {
+    ModalAnswer noBox(QMessageBox::Ok);
+    OpenSendPeerReview(main, &main, doc, nullptr, own, votesOf(own));
+    EXPECT_FALSE(noBox.answered());
+    EXPECT_TRUE(main.dialogs.opened.isEmpty());
+}
+
+TEST_F(OpenersTest, SecondReviewIsRefused) {
+    main.account.UserId = "300";
+    ModalAnswer box(QMessageBox::Ok);
+    OpenSendPeerReview(main, &main, doc, nullptr, others, votesOf(others));
+    EXPECT_TRUE(box.answered());
+    EXPECT_EQ(box.text(), "You have already sent a review.");
+    EXPECT_TRUE(main.dialogs.opened.isEmpty());
+}
+
+TEST_F(OpenersTest, ReviewOpensWithAnswerAndDocument) {
+    OpenSendPeerReview(main, &main, doc, nullptr, others, votesOf(others));
+    ASSERT_EQ(main.dialogs.reviews.size(), 1);
+    EXPECT_EQ(main.dialogs.reviews[0].ActiveAnswerNode, others);
+    EXPECT_EQ(main.dialogs.reviews[0].SourceDOM, doc);
+    EXPECT_EQ(main.dialogs.reviews[0].Dialog, &main);
+}
+
+TEST_F(OpenersTest, AnswerListWithoutSelectionBlocksReviewAndRebuttal) {
+    QTreeWidget list;
+    OpenSendPeerReview(main, &main, doc, &list, others, votesOf(others)); // no rows
+    list.addTopLevelItem(new QTreeWidgetItem(QStringList{"a"}));
+    list.addTopLevelItem(new QTreeWidgetItem(QStringList{"b"}));
+    list.clearSelection();
+    list.setCurrentItem(nullptr);
+    OpenSendPeerReview(main, &main, doc, &list, others, votesOf(others));
+    OpenSendRebuttal(main, &main, doc, &list, question, own, vote(own, 0), votesOf(own));
+    EXPECT_TRUE(main.dialogs.opened.isEmpty());
+
+    list.setCurrentItem(list.topLevelItem(1));
+    OpenSendPeerReview(main, &main, doc, &list, others, votesOf(others));
+    OpenSendRebuttal(main, &main, doc, &list, question, own, vote(own, 0), votesOf(own));
+    EXPECT_EQ(main.dialogs.opened, QStringList({"SendPeerReview", "SendRebuttal"}));
+}
+
+TEST_F(OpenersTest, RebuttalOnlyOfOnesOwnAnswer) {
+    OpenSendRebuttal(main, &main, doc, nullptr, question, others, vote(others, 0), votesOf(others));
+    OpenSendRebuttal(main, &main, doc, nullptr, question, own, vote(own, 0), QDomElement());
+    EXPECT_TRUE(main.dialogs.opened.isEmpty());
+
+    OpenSendRebuttal(main, &main, doc, nullptr, question, own, vote(own, 0), votesOf(own));
+    ASSERT_EQ(main.dialogs.rebuttals.size(), 1);
+    const SendRebuttalMembers& members = main.dialogs.rebuttals[0];
+    EXPECT_EQ(members.TextBox_Rebuttal, "");
+    EXPECT_EQ(members.ActiveQuestionNode, question);
+    EXPECT_EQ(members.ActiveAnswerNode, own);
+    EXPECT_EQ(members.ActiveVoteNode, vote(own, 0));
+}
+
+TEST_F(OpenersTest, EarlierRebuttalIsEditedOnlyOnYes) {
+    for (const auto button : {QMessageBox::No, QMessageBox::Cancel}) {
+        ModalAnswer box(button);
+        OpenSendRebuttal(main, &main, doc, nullptr, question, own, vote(own, 1), votesOf(own));
+        EXPECT_TRUE(box.answered());
+        EXPECT_EQ(box.text(),
+                  ModalAnswer::asShown("You have already sent a rebuttal.\r\rDo you want to edit it?"));
+    }
+    EXPECT_TRUE(main.dialogs.opened.isEmpty());
+    EXPECT_EQ(MessageBoxUnicode::MessageAnswer(), MessageBoxUnicode::IdCancel);
+
+    ModalAnswer yes(QMessageBox::Yes);
+    OpenSendRebuttal(main, &main, doc, nullptr, question, own, vote(own, 1), votesOf(own));
+    ASSERT_EQ(main.dialogs.rebuttals.size(), 1);
+    EXPECT_EQ(main.dialogs.rebuttals[0].TextBox_Rebuttal, "Alt & gut");
+    EXPECT_EQ(main.dialogs.rebuttals[0].ActiveVoteNode, vote(own, 1));
+}
+
+TEST_F(OpenersTest, GradedQuestionIsNotGradedAgain) {
+    const QList<QDomElement> answers{others, own};
+    OpenGradeAnswer(main, &main, doc, question, others, answers);
+    ASSERT_EQ(main.dialogs.grades.size(), 1);
+    EXPECT_EQ(main.dialogs.grades[0].ActiveAnswerNode, others);
+
+    DOM_XML_parser::SetXMLValue(doc, own, "grade", 0, "4");
+    ModalAnswer box(QMessageBox::Ok);
+    OpenGradeAnswer(main, &main, doc, question, others, {QDomElement(), others, own});
+    EXPECT_TRUE(box.answered());
+    EXPECT_EQ(box.text(), "One of the answers has already been graded.");
+    EXPECT_EQ(main.dialogs.grades.size(), 1);
+}
+
+TEST_F(OpenersTest, RequestingInformationNeedsACobaltLevel) {
+    const struct {
+        const char* level;
+        bool mod;
+        bool admin;
+        bool opens;
+    } cases[] = {
+        {"", false, false, false}, {"0", false, false, false}, {"1", false, false, false},
+        {"2", false, false, true}, {"10", false, false, true}, {"1", true, false, true},
+        {"0", false, true, true},
+    };
+    for (const auto& c : cases) {
+        main.account.UserLevel = c.level;
+        main.account.IsMod = c.mod;
+        main.account.IsAdmin = c.admin;
+        main.dialogs.moreInfos.clear();
+        ModalAnswer box(QMessageBox::Ok);
+        OpenRequestInfo(main, &main, doc, question);
+        EXPECT_EQ(box.answered(), !c.opens) << c.level;
+        if (!c.opens) {
+            EXPECT_EQ(box.text(), "This function is only available for Cobalt members.");
+            EXPECT_TRUE(main.dialogs.moreInfos.isEmpty());
+        } else {
+            ASSERT_EQ(main.dialogs.moreInfos.size(), 1) << c.level;
+            EXPECT_EQ(main.dialogs.moreInfos[0].Mode, "Request");
+            EXPECT_EQ(main.dialogs.moreInfos[0].ActiveQuestionNode, question);
+        }
+    }
+}
+
+TEST_F(OpenersTest, CobaltWarningInGerman) {
+    TextElements::SetCurrentMenuLanguage(1);
+    main.account.UserLevel = "1";
+    ModalAnswer box(QMessageBox::Ok);
+    OpenRequestInfo(main, &main, doc, question);
+    EXPECT_EQ(box.text(), "Diese Funktion steht nur Cobalt-Mitgliedern zur Verfügung.");
+}
+
+TEST_F(OpenersTest, SendingInformationAndAddendaOpenWithoutChecks) {
+    main.account.UserLevel = "";
+    OpenSendInfo(main, &main, doc, question);
+    OpenSendAddendum(main, &main, doc, question, own);
+    ASSERT_EQ(main.dialogs.moreInfos.size(), 1);
+    EXPECT_EQ(main.dialogs.moreInfos[0].Mode, "NewInfo");
+    ASSERT_EQ(main.dialogs.addenda.size(), 1);
+    EXPECT_EQ(main.dialogs.addenda[0].ActiveAnswerNode, own);
+    EXPECT_EQ(main.dialogs.addenda[0].ActiveQuestionNode, question);
+}
+
+TEST_F(OpenersTest, UserIdCheckWarnsOnlyForAnEmptyId) {
+    EXPECT_TRUE(CheckUserID("42"));
+    ModalAnswer box(QMessageBox::Ok);
+    EXPECT_FALSE(CheckUserID(""));
+    EXPECT_TRUE(box.answered());
+    EXPECT_EQ(box.title(), "Error");
+}
+
+} // namespace

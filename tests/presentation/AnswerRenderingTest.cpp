@@ -1,0 +1,259 @@
+#include "presentation/AnswerRendering.h"
+
+#include "common/TextElements.h"
+#include "presentation/NamedControls.h"
+#include "presentation/TextView.h"
+#include "tests/presentation/PresentationFakes.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Miscelleanous;
+
+const QString CR = "\r";
+
+QString Votes(const QStringList& agreements, const QString& extra = {}) {
+    QString xml = "<votes>";
+    int voter = 300;
+    for (const QString& agreement : agreements)
+        xml +=
+            QString(
+                "<vote><voter_id>%1</voter_id><voter_name>V%1</voter_name><agreement>%2</agreement>%3</vote>")
+                .arg(voter++)
+                .arg(agreement, extra);
+    return xml + "</votes>";
+}
+
+class AnswerRenderingTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        main.account.UserId = "100";
+        context.MemberId = "100";
+    }
+
+    // Question of `asker` with one answer of `answerer`; `answerXml` completes the answer.
+    AnswerRendering render(const QString& asker, const QString& answerer, const QString& answerXml,
+                           const QString& questionExtra = {}, const QString& element = "answer") {
+        doc = Xml(QString("<question><asker_id>%1</asker_id><time_asked>2004-05-03 10:00:00</time_asked>%2"
+                          "<answers><%5><answerer_id>%3</answerer_id><answerer_name>Bea</answerer_name>"
+                          "<time_posted>2004-05-03 12:05:00</time_posted><charset>utf-16</charset>%4</%5>"
+                          "</answers></question>")
+                      .arg(asker, questionExtra, answerer, answerXml, element));
+        question = doc.documentElement();
+        answer = question.firstChildElement("answers").firstChildElement();
+        nodes = {answer, QDomElement()};
+        return RenderAnswer(question, answer, nodes, doc, &main, context, "eng", "deu");
+    }
+
+    static QStringList lines(const AnswerRendering& r) { return r.Text.split(CR); }
+    static int linksOf(const AnswerRendering& r, const QString& action) {
+        int n = 0;
+        for (const TextCommand& command : r.Commands)
+            n += command.Action == action ? 1 : 0;
+        return n;
+    }
+
+    FakeMainWindow main;
+    ViewContext context;
+    QDomDocument doc;
+    QDomElement question, answer;
+    QList<QDomElement> nodes;
+};
+
+TEST_F(AnswerRenderingTest, AnotherMembersAnswerToOnesOpenQuestion) {
+    const AnswerRendering r = render("100", "200",
+                                     "<reply_confidence>3</reply_confidence><answer_term>Haus</answer_term>" +
+                                         Votes({"agree", "agree", "neutral", "disagree"}));
+    const QStringList l = lines(r);
+    EXPECT_EQ(l[0], "[Bea] answered after 2 h 5 min:");
+    EXPECT_EQ(l[1], QString(100, '-'));
+    EXPECT_EQ(l[2], "Confidence: +++");
+    EXPECT_EQ(l[3], "Agrees: ++ | -");
+    EXPECT_EQ(l[4], QString(100, '-'));
+    EXPECT_EQ(l[5], "[SEND REVIEW] [GRADE THIS ANSWER]");
+    EXPECT_EQ(l[6], QString(50, '='));
+    EXPECT_EQ(l[7], "Haus");
+    EXPECT_EQ(r.AnswererText, "Bea");
+    EXPECT_EQ(r.TimeText, "2 h 5 min");
+
+    // The grade link opens the grading dialog with the question and this answer.
+    const TextCommand& grade = r.Commands[3];
+    ASSERT_EQ(grade.Action, Actions::SendGrade);
+    EXPECT_EQ(r.Text.mid(grade.Start, grade.End - grade.Start), "[GRADE THIS ANSWER]");
+    ExecuteTextCommand(grade.Start + 2, r.Commands, main);
+    ASSERT_EQ(main.dialogs.grades.size(), 1);
+    EXPECT_EQ(main.dialogs.grades[0].ActiveQuestionNode, question);
+    EXPECT_EQ(main.dialogs.grades[0].ActiveAnswerNode, answer);
+
+    const TextCommand& review = r.Commands[2];
+    EXPECT_EQ(review.Action, Actions::SendReview);
+    EXPECT_EQ(review.VotesNode, answer.firstChildElement("votes"));
+    EXPECT_EQ(review.AnswerList, nullptr);
+}
+
+TEST_F(AnswerRenderingTest, ClosedQuestionKeepsOnlyTheReviewLink) {
+    const AnswerRendering r =
+        render("100", "200", "<answer_term>Haus</answer_term>", "<status>closed</status>");
+    EXPECT_EQ(lines(r)[4], "[SEND REVIEW]");
+    EXPECT_EQ(linksOf(r, Actions::SendGrade), 0);
+}
+
+TEST_F(AnswerRenderingTest, AgreementAndConfidenceLines) {
+    const struct {
+        const char* confidence;
+        const char* confidenceLine; // nullptr: no line
+    } cases[] = {
+        {"3", "Confidence: +++"},
+        {"5", "Confidence: +++++"},
+        {"1000000000", "Confidence: +++++"},
+        {"-2", "Confidence: "},
+        {"", nullptr},
+        {"high", nullptr},
+    };
+    for (const auto& c : cases) {
+        const AnswerRendering r =
+            render("500", "200", QString("<reply_confidence>%1</reply_confidence>").arg(c.confidence));
+        const QStringList l = lines(r);
+        if (c.confidenceLine) {
+            EXPECT_EQ(l[2], c.confidenceLine);
+            EXPECT_EQ(l[3], "Agrees:   ") << "no reviews: the label and two blanks";
+        } else {
+            EXPECT_EQ(l[2], "Agrees:   ") << c.confidence;
+        }
+    }
+}
+
+TEST_F(AnswerRenderingTest, GradeAndItsExplanationOnOneLine) {
+    const AnswerRendering r =
+        render("100", "200",
+               "<grade>4</grade><grade_explanation>good&#13;&#10;answer</grade_explanation>"
+               "<charset_grade>utf-16</charset_grade>");
+    EXPECT_EQ(lines(r)[3], "Grade: 4 (\"good answer\")");
+    const AnswerRendering noGrade = render("100", "200",
+                                           "<grade_explanation>fine</grade_explanation>"
+                                           "<charset_grade>utf-16</charset_grade>");
+    EXPECT_EQ(lines(noGrade)[2], "Agrees:    (\"fine\")");
+}
+
+TEST_F(AnswerRenderingTest, OwnDraftHasNoLinksButItsAnswerer) {
+    const AnswerRendering r = render("100", "100", "<answer_term>Haus</answer_term>", {}, "my_answer");
+    EXPECT_EQ(lines(r)[4], "");
+    EXPECT_EQ(lines(r)[5], QString(50, '='));
+    EXPECT_EQ(r.Commands.size(), 2);
+    EXPECT_EQ(r.Commands[1].Action, Actions::ViewUser);
+}
+
+TEST_F(AnswerRenderingTest, OwnAnswerOffersAnAddendumAndARebuttalForEveryReview) {
+    const AnswerRendering r =
+        render("500", "100",
+               "<answer_term>Haus</answer_term>" + Votes({"agree", "neutral", "disagree", "agree", "agree"}));
+    EXPECT_EQ(lines(r)[4], "[SEND ADDENDUM]");
+    ASSERT_EQ(linksOf(r, Actions::SendRebuttal), 5);
+    const QDomElement votes = answer.firstChildElement("votes");
+    QDomElement vote = votes.firstChildElement("vote");
+    for (const TextCommand& command : r.Commands) {
+        if (command.Action != Actions::SendRebuttal)
+            continue;
+        EXPECT_EQ(r.Text.mid(command.Start, command.End - command.Start), "  [SEND REBUTTAL]");
+        // Each link works, and rebuts its own review.
+        main.dialogs.rebuttals.clear();
+        ExecuteTextCommand(command.End, r.Commands, main);
+        ASSERT_EQ(main.dialogs.rebuttals.size(), 1);
+        EXPECT_EQ(main.dialogs.rebuttals[0].ActiveVoteNode, vote);
+        vote = vote.nextSiblingElement("vote");
+    }
+}
+
+TEST_F(AnswerRenderingTest, ReviewsWithCommentsRebuttalsAndTheMembersOwn) {
+    context.MemberId = "300";
+    const AnswerRendering r = render(
+        "500", "200",
+        "<votes><vote><voter_id>300</voter_id><voter_name>Me myself</voter_name><agreement>agree</agreement>"
+        "<comment>Right</comment><charset>utf-16</charset><rebuttal>Thanks</rebuttal>"
+        "<charset_reb>utf-16</charset_reb></vote>"
+        "<vote><voter_id>301</voter_id><vote>Old opinion</vote></vote>"
+        "<vote><voter_id>302</voter_id><agreement>maybe</agreement></vote></votes>");
+    const QStringList l = lines(r);
+    const qsizetype reviews = l.indexOf("Reviews: ");
+    ASSERT_GT(reviews, 0);
+    EXPECT_EQ(l[reviews + 1], "- [Me]Agree [Me myself]");
+    EXPECT_EQ(l[reviews + 2], "  \"Right\"");
+    EXPECT_EQ(l[reviews + 3], "  {\"Thanks\"}");
+    EXPECT_EQ(l[reviews + 4], "- Old opinion [301]");
+    EXPECT_EQ(l[reviews + 5], "- Error [302]");
+    EXPECT_EQ(linksOf(r, Actions::ViewUser), 4);
+}
+
+TEST_F(AnswerRenderingTest, AnswererWithoutNameShowsTheId) {
+    doc = Xml("<question><answers><answer><answerer_id>777</answerer_id></answer></answers></question>");
+    question = doc.documentElement();
+    answer = question.firstChildElement("answers").firstChildElement();
+    QLineEdit answerer, time;
+    QPushButton button;
+    button.setText("old");
+    TextView view;
+    BuildAnswerRichText(main, doc, question, answer, {answer}, &answerer, &time, &view, "eng", "deu",
+                        &button);
+    EXPECT_EQ(answerer.text(), "777");
+    EXPECT_EQ(button.text(), "");
+    EXPECT_TRUE(view.Text().startsWith("[777] answered after"));
+}
+
+TEST_F(AnswerRenderingTest, LineBreaksOfTheExplanationShiftNoClickInTheRealView) {
+    TextView view;
+    view.resize(600, 400);
+    QObject::connect(&view, &TextView::MouseUp, [this](qint32 position, const TextCommands& commands) {
+        ExecuteTextCommand(position, commands, main);
+    });
+    doc = Xml("<question><asker_id>500</asker_id><answers><answer><answerer_id>100</answerer_id>"
+              "<charset>utf-16</charset><answer_term>Haus</answer_term>"
+              "<answer_explanation>one&#13;&#10;two&#10;three&#13;&#10;&#13;&#10;four</answer_explanation>"
+              "<votes><vote><voter_id>v1</voter_id><agreement>agree</agreement></vote>"
+              "<vote><voter_id>v2</voter_id><agreement>disagree</agreement></vote></votes>"
+              "</answer></answers></question>");
+    question = doc.documentElement();
+    answer = question.firstChildElement("answers").firstChildElement();
+    BuildAnswerRichText(main, doc, question, answer, {answer}, nullptr, nullptr, &view, "eng", "deu",
+                        nullptr);
+    EXPECT_TRUE(view.Text().contains("one\rtwo\rthree\r\rfour"));
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    // The user clicks the first character of the last rebuttal link as the view shows it: the
+    // position the view reports must be the link's Start in the rendered text.
+    const QTextCursor link = view.document()->find("[SEND REBUTTAL]", view.document()->characterCount(),
+                                                   QTextDocument::FindBackward);
+    ASSERT_FALSE(link.isNull());
+    QTextCursor cursor(view.document());
+    cursor.setPosition(link.selectionStart() - 2);
+    EXPECT_EQ(cursor.position(), view.Commands().last().Start);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(cursor).center());
+    ASSERT_EQ(main.dialogs.rebuttals.size(), 1);
+    EXPECT_EQ(main.dialogs.rebuttals[0].ActiveVoteNode,
+              answer.firstChildElement("votes").lastChildElement("vote"));
+}
+
+TEST_F(AnswerRenderingTest, AgreementLabels) {
+    EXPECT_EQ(GetAgreementLabel("agree"), "Agree");
+    EXPECT_EQ(GetAgreementLabel("neutral"), "Neutral");
+    EXPECT_EQ(GetAgreementLabel("disagree"), "Disagree");
+    EXPECT_EQ(GetAgreementLabel("Agree"), "Error");
+    TextElements::SetCurrentMenuLanguage(1);
+    EXPECT_EQ(GetAgreementLabel("?"), "Fehler");
+}
+
+TEST_F(AnswerRenderingTest, ViewRulesScaleWithTheViewsWidth) {
+    context.ViewWidth = 660;
+    const QStringList l = lines(render("100", "200", "<answer_term>Haus</answer_term>"));
+    EXPECT_EQ(l[1], QString(200, '-'));
+    EXPECT_EQ(l[5], QString(100, '='));
+}
+
+} // namespace

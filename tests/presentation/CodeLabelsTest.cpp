@@ -1,0 +1,132 @@
+#include "presentation/CodeLabels.h"
+
+#include "common/TextElements.h"
+#include "tests/presentation/PresentationFakes.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Miscelleanous;
+
+class CodeLabelsTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        ResetTypeNameCache();
+    }
+    void TearDown() override {
+        ResetTypeNameCache();
+        TrevaTest::TearDown();
+    }
+};
+
+TEST_F(CodeLabelsTest, FieldCodesGiveTheirLabels) {
+    const struct {
+        QVariant code;
+        QString label;
+    } cases[] = {
+        {3, "Medical"},
+        {"3", "Medical"},
+        {3.0, "Medical"},
+        {"3 kg", "Medical"},
+        {" 3", "Medical"},
+        {1, "Tech/Engineering"},
+        {8, "Other"},
+        {"2.5", "Art/Literary"},
+        {"3.5", "Law/Patents"},
+        {0, ""},
+        {9, ""},
+        {"", ""},
+        {"x3", ""},
+        {-1, ""},
+        {QVariant(), ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetFieldName(c.code), c.label) << c.code.toString().toStdString();
+}
+
+TEST_F(CodeLabelsTest, FieldListsHoldTheEightLabelsInCodeOrder) {
+    QComboBox combo;
+    combo.addItem("stale");
+    FillFieldList(&combo);
+    ASSERT_EQ(combo.count(), 8);
+    EXPECT_EQ(combo.currentIndex(), 0);
+    for (int row = 0; row < 8; ++row)
+        EXPECT_EQ(combo.itemText(row), GetFieldName(row + 1));
+
+    TextElements::SetCurrentMenuLanguage(1);
+    QListWidget list;
+    FillFieldList(&list);
+    ASSERT_EQ(list.count(), 8);
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_EQ(list.item(0)->text(), "Technik");
+    EXPECT_EQ(list.item(7)->text(), "Sonstiges");
+}
+
+TEST_F(CodeLabelsTest, LevelsAreComparedWithoutCase) {
+    EXPECT_EQ(GetLevelName("EASY"), "Easy");
+    EXPECT_EQ(GetLevelName("pro"), "Pro");
+    EXPECT_EQ(GetLevelName("expert"), "");
+    EXPECT_EQ(GetLevelName(""), "");
+    TextElements::SetCurrentMenuLanguage(1);
+    EXPECT_EQ(GetLevelName("Easy"), "Leicht");
+}
+
+TEST_F(CodeLabelsTest, TypeLabelsFollowTheInterfaceLanguage) {
+    EXPECT_EQ(GetResourceTypeName("dic"), "Dictionary");
+    EXPECT_EQ(GetResourceTypeName("TM"), "Translation memory (TM)");
+    EXPECT_EQ(GetResourceTypeName("Enc"), "Encyclopdia");
+    EXPECT_EQ(GetResourceTypeName("web"), "");
+    EXPECT_EQ(GetEngineTypeName("META"), "Meta search engine");
+    EXPECT_EQ(GetEngineTypeName("dic"), "");
+
+    TextElements::SetCurrentMenuLanguage(1);
+    EXPECT_EQ(GetResourceTypeName("DIC"), "Wörterbuch");
+    EXPECT_EQ(GetResourceTypeName("mt"), "Maschinelle Übersetzung");
+    EXPECT_EQ(GetEngineTypeName("engine"), "Suchmaschine");
+}
+
+TEST_F(CodeLabelsTest, TeamNamesOfKnownIdsOnly) {
+    const QDomDocument teams = Xml("<treva><my_teams>"
+                                   "<team><id>7</id><name>Legal</name>"
+                                   "<team><id>12</id><name>Patents</name></team></team>"
+                                   "<team id=\"9\"><name>Medicine</name></team>"
+                                   "</my_teams></treva>");
+    const QDomElement body = teams.documentElement();
+    EXPECT_EQ(GetTeamNames("##9##7#", body), "Medicine, Legal");
+    EXPECT_EQ(GetTeamNames("12", body), "Patents");
+    EXPECT_EQ(GetTeamNames("3#9", body), "Medicine");
+    EXPECT_EQ(GetTeamNames("3", body), "");
+    EXPECT_EQ(GetTeamNames("", body), "");
+    EXPECT_EQ(GetTeamNames("7", Xml("<treva/>").documentElement()), "");
+    EXPECT_EQ(GetTeamNames("7", Xml("<treva><my_teams/></treva>").documentElement()), "");
+}
+
+TEST_F(CodeLabelsTest, DraftMarks) {
+    const struct {
+        const char* draft;
+        const char* mark;
+    } cases[] = {
+        {"", ""},
+        {"<my_answer/>", ""},
+        {"<my_answer><reference_link2>www.x.org</reference_link2></my_answer>", ".."},
+        {"<my_answer><reply_confidence>3</reply_confidence></my_answer>", ".."},
+        {"<my_answer><answer_term>Haus</answer_term></my_answer>", "~"},
+        {"<my_answer><answer_term>Haus</answer_term><answer_explanation>e</answer_explanation></my_answer>",
+         "~"},
+        {"<my_answer><answer_term>Haus</answer_term><reply_confidence>4</reply_confidence></my_answer>", "~"},
+        {"<my_answer><answer_term>Haus</answer_term><answer_explanation>e</answer_explanation>"
+         "<reply_confidence>4</reply_confidence></my_answer>",
+         "+"},
+    };
+    for (const auto& c : cases) {
+        const QDomDocument question = Xml(QString("<question><term>house</term>%1</question>").arg(c.draft));
+        EXPECT_EQ(GetAnswerDraftStatus(question.documentElement()), c.mark) << c.draft;
+    }
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+#include "presentation/ContentViewer.h"
+
+#include "common/TextElements.h"
+#include "platform/DesktopServices.h"
+#include "presentation/ShowContent.h"
+#include "presentation/TextView.h"
+#include "tests/presentation/PresentationFakes.h"
+#include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Miscelleanous;
+
+class RecordingHost : public DialogHost {
+public:
+    void SetCurrentDialogName(const QString& name) override { names << name; }
+    QStringList names;
+};
+
+// What the viewer showed when the test met it.
+struct Seen {
+    QString title;
+    QString label;
+    QString content;
+    bool readOnly = false;
+    bool cancelShown = false;
+};
+
+Seen Look(QWidget* modal) {
+    Seen seen;
+    seen.title = modal->windowTitle();
+    seen.label = modal->findChild<QLabel*>("Label_Content")->text();
+    auto* box = modal->findChild<TextView*>("TextBox_Content");
+    seen.content = box->Text();
+    seen.readOnly = box->isReadOnly();
+    seen.cancelShown = !modal->findChild<QPushButton*>("CommandButton_Cancel")->isHidden();
+    return seen;
+}
+
+void ClickAt(TextView* box, int position) {
+    QTextCursor cursor(box->document());
+    cursor.setPosition(position);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->cursorRect(cursor).center());
+}
+
+class ContentViewerTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        main.account.UserId = "100";
+        DesktopServices::SetUrlHandler([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override {
+        DesktopServices::SetUrlHandler({});
+        TrevaTest::TearDown();
+    }
+
+    // A table whose link (SendInfo) covers the positions 0 to 9 of a text.
+    TextCommands infoLink() {
+        question = Xml("<question><term>x</term></question>");
+        TextCommand link;
+        link.Start = 0;
+        link.End = 9;
+        link.Action = Actions::SendInfo;
+        link.QuestionNode = question.documentElement();
+        return {TextCommand(), link};
+    }
+
+    FakeMainWindow main;
+    RecordingHost host;
+    QDomDocument question;
+    QStringList opened;
+};
+
+TEST_F(ContentViewerTest, ReadOnlyTextIsShownLiterallyAndClosedByEnter) {
+    Seen seen;
+    ModalAnswer answer([&](QWidget* modal) {
+        seen = Look(modal);
+        ModalAnswer::pressKey(modal, Qt::Key_Return);
+    });
+    ShowTextInContentDialog("<b>x</b>\rsecond line", "Content", &host);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_EQ(seen.title, "Content");
+    EXPECT_EQ(seen.label, "Content:");
+    EXPECT_EQ(seen.content, "<b>x</b>\rsecond line");
+    EXPECT_TRUE(seen.readOnly);
+    EXPECT_FALSE(seen.cancelShown);
+    EXPECT_TRUE(host.names.contains("ShowContent"));
+    EXPECT_EQ(ContentCommands().size(), 2);
+}
+
+TEST_F(ContentViewerTest, EscapeClosesTheReadOnlyViewer) {
+    ModalAnswer answer([](QWidget* modal) { ModalAnswer::pressKey(modal, Qt::Key_Escape); });
+    ShowTextInContentDialog("", "Connection log", &host);
+    EXPECT_TRUE(answer.answered());
+}
+
+TEST_F(ContentViewerTest, LinksWorkInTheViewerButNotInAPlainOneAfterIt) {
+    ModalAnswer withLinks([](QWidget* modal) {
+        ClickAt(modal->findChild<TextView*>("TextBox_Content"), 4);
+        ModalAnswer::pressKey(modal, Qt::Key_Escape);
+    });
+    ShowRichTextInContentDialog("[SEND INFO] more text", "Content", infoLink(), main, &host);
+    ASSERT_TRUE(withLinks.answered());
+    ASSERT_EQ(main.dialogs.moreInfos.size(), 1);
+    EXPECT_EQ(main.dialogs.moreInfos[0].ActiveQuestionNode, question.documentElement());
+
+    ModalAnswer plain([](QWidget* modal) {
+        ClickAt(modal->findChild<TextView*>("TextBox_Content"), 4);
+        ModalAnswer::pressKey(modal, Qt::Key_Escape);
+    });
+    ShowTextInContentDialog("[SEND INFO] more text", "Content", &host);
+    ASSERT_TRUE(plain.answered());
+    EXPECT_EQ(main.dialogs.moreInfos.size(), 1);
+}
+
+TEST_F(ContentViewerTest, ClickOutsideEveryLinkDoesNothing) {
+    ModalAnswer answer([](QWidget* modal) {
+        ClickAt(modal->findChild<TextView*>("TextBox_Content"), 15);
+        ModalAnswer::pressKey(modal, Qt::Key_Escape);
+    });
+    ShowRichTextInContentDialog("[SEND INFO] more text", "Content", infoLink(), main, &host);
+    ASSERT_TRUE(answer.answered());
+    EXPECT_TRUE(main.dialogs.moreInfos.isEmpty());
+}
+
+TEST_F(ContentViewerTest, EditingWritesBackOnOkAndEscapeOnly) {
+    QLineEdit field;
+    auto edit = [&](const std::function<void(QWidget*)>& leave) {
+        field.setText("before");
+        Seen seen;
+        ModalAnswer answer([&](QWidget* modal) {
+            seen = Look(modal);
+            auto* box = modal->findChild<TextView*>("TextBox_Content");
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, "after");
+            leave(modal);
+        });
+        EditTextInContentDialog(&field, "Answer:", &host);
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(seen.title, "Edit textbox");
+        EXPECT_EQ(seen.label, "Edit Answer:");
+        EXPECT_EQ(seen.content, "before");
+        EXPECT_FALSE(seen.readOnly);
+        EXPECT_TRUE(seen.cancelShown);
+        return field.text();
+    };
+    EXPECT_EQ(edit([](QWidget* modal) { ModalAnswer::clickButton(modal, "OK"); }), "after");
+    EXPECT_EQ(edit([](QWidget* modal) { ModalAnswer::pressKey(modal, Qt::Key_Escape); }), "after");
+    EXPECT_EQ(edit([](QWidget* modal) { ModalAnswer::clickButton(modal, "Cancel"); }), "before");
+    EXPECT_EQ(edit([](QWidget* modal) { modal->close(); }), "before");
+}
+
+TEST_F(ContentViewerTest, CtrlEnterBreaksALineWhereEnterWouldPressOk) {
+    QPlainTextEdit field;
+    field.setPlainText("one");
+    ModalAnswer answer([](QWidget* modal) {
+        auto* box = modal->findChild<TextView*>("TextBox_Content");
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClicks(box, "two");
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EditTextInContentDialog(&field, "Explanation:", &host);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(field.toPlainText(), "one\ntwo");
+}
+
+TEST_F(ContentViewerTest, HeaderOfTheLocalisationEditor) {
+    QString header = "; old header";
+    ModalAnswer ok([](QWidget* modal) {
+        auto* box = modal->findChild<TextView*>("TextBox_Content");
+        box->setFocus();
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, " & more");
+        ModalAnswer::clickButton(modal, "OK");
+    });
+    EditHeaderInContentDialog(header, "Localize", &host);
+    ASSERT_TRUE(ok.answered());
+    EXPECT_EQ(ok.title(), "Localize - Header");
+    EXPECT_EQ(header, "; old header & more");
+
+    ModalAnswer escape([](QWidget* modal) {
+        auto* box = modal->findChild<TextView*>("TextBox_Content");
+        box->setFocus();
+        QTest::keyClicks(box, "x");
+        ModalAnswer::pressKey(modal, Qt::Key_Escape);
+    });
+    EditHeaderInContentDialog(header, "Localize", &host);
+    EXPECT_EQ(header, "; old header & more");
+}
+
+TEST_F(ContentViewerTest, HelpKeyOpensTheViewersTopic) {
+    HelpTopicRecorder help(programDir());
+    ModalAnswer answer([](QWidget* modal) {
+        QTest::keyClick(modal->focusWidget(), Qt::Key_F1);
+        ModalAnswer::pressKey(modal, Qt::Key_Escape);
+    });
+    ShowTextInContentDialog("x", "Content", &host);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(help.contexts.size(), 1);
+}
+
+TEST_F(ContentViewerTest, GermanCaptions) {
+    TextElements::SetCurrentMenuLanguage(1);
+    QString cancel;
+    ModalAnswer answer([&](QWidget* modal) {
+        cancel = modal->findChild<QPushButton*>("CommandButton_Cancel")->text();
+        ModalAnswer::clickButton(modal, "Abbrechen");
+    });
+    QLineEdit field;
+    EditTextInContentDialog(&field, "x", &host);
+    EXPECT_EQ(cancel, "Abbrechen");
+}
+
+TEST_F(ContentViewerTest, ReferenceLinksAreTrimmedAndAllowListed) {
+    for (const char* reference : {" www.example.org ", "   ", "no dot here", "file:///etc/passwd",
+                                  "/etc/passwd.d", "https://ok.example/a"})
+        OpenReferenceLink(reference);
+    EXPECT_EQ(opened, QStringList({"http://www.example.org", "https://ok.example/a"}));
+}
+
+TEST_F(ContentViewerTest, WindowsDeclareTheirViewKind) {
+    QWidget details, historyDetails, other;
+    DeclareQuestionViewKind(&details, QuestionDetailsView);
+    DeclareQuestionViewKind(&historyDetails, HistoryQuestionDetailsView);
+    EXPECT_EQ(GetQuestionViewKind(&main), 0);
+    EXPECT_EQ(GetQuestionViewKind(&details), 1);
+    EXPECT_EQ(GetQuestionViewKind(&historyDetails), 2);
+    EXPECT_EQ(GetQuestionViewKind(&other), 2);
+}
+
+} // namespace

@@ -1,0 +1,335 @@
+#include "presentation/QuestionRendering.h"
+
+#include "common/Language.h"
+#include "common/TextElements.h"
+#include "platform/DesktopServices.h"
+#include "presentation/AnswerRendering.h"
+#include "presentation/NamedControls.h"
+#include "presentation/TextView.h"
+#include "tests/presentation/AnswerWindowForm.h"
+#include "tests/presentation/PresentationFakes.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Miscelleanous;
+
+const QString CR = "\r";
+
+// A question of member 200, sent, with a note; member 100 looks at it.
+const char* const SentQuestion =
+    "<question asker_id=\"200\"><asker_name>Anna &amp; Co</asker_name>"
+    "<time_asked>2004-05-03 10:20:00</time_asked><treva_id>5001</treva_id><charset>utf-16</charset>"
+    "<source_lang>eng</source_lang><target_lang>deu</target_lang><explanation_lang>fra</explanation_lang>"
+    "<field>3</field><special_field>Cardiology</special_field><level>pro</level>"
+    "<term>heart</term><context>The heart&#13;&#10;beats.</context>"
+    "<notes><note><charset>utf-16</charset><noter_name></noter_name><note_title>More</note_title>"
+    "<note_text>Line one&#10;two</note_text><time_noted>2004-05-04 09:00:00</time_noted></note></notes>"
+    "</question>";
+
+class QuestionRenderingTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        Language::FillLanguageTable(0, 0, true);
+        main.account.UserId = "100";
+        main.account.UserLevel = "2";
+        context.MemberId = "100";
+        context.TeamsNode = main.TeamsNode();
+        DesktopServices::SetUrlHandler([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override {
+        DesktopServices::SetUrlHandler({});
+        TrevaTest::TearDown();
+    }
+
+    QuestionRendering render(const QString& xml) {
+        doc = Xml(xml);
+        return RenderQuestion(doc.documentElement(), doc, &main, context);
+    }
+
+    FakeMainWindow main;
+    ViewContext context;
+    QDomDocument doc;
+    QStringList opened;
+};
+
+TEST_F(QuestionRenderingTest, SentQuestionOfAnotherMember) {
+    const QuestionRendering r = render(SentQuestion);
+    const QString expected = "[Anna & Co] asked at 3 May 2004 10:20:" + CR + QString(75, '-') + CR +
+                             "English > German (Medical - Cardiology) [Pro] {French}" + CR +
+                             QString(50, '=') + CR + "heart" + CR + QString(50, '=') + CR + "The heart" + CR +
+                             "beats." + CR + CR +
+                             "-------------Note by Asker (4 May 2004 09:00)-------------" + CR +
+                             "Title: More" + CR + "Line one" + CR + "two" + CR + "-------------End of note" +
+                             QString(39, '-') + CR + QString(100, '-') + CR + "[REQUEST INFO]";
+    EXPECT_EQ(r.Text, expected);
+    EXPECT_EQ(r.AskerCaption, "Anna & Co");
+    EXPECT_EQ(r.SourceLang, "eng");
+    EXPECT_EQ(r.TargetLang, "deu");
+    ASSERT_EQ(r.Commands.size(), 11);
+    EXPECT_EQ(r.Commands[1].Action, Actions::ViewUser);
+    EXPECT_EQ(r.Commands[1].UserID, "200");
+    EXPECT_EQ(r.Commands[1].Start, 0);
+    EXPECT_EQ(r.Commands[1].End, 11);
+    EXPECT_EQ(r.Commands[2].Action, Actions::RequestInfo);
+    EXPECT_EQ(r.Commands[2].Start, r.Text.size() - 14);
+    EXPECT_EQ(r.Commands[2].End, r.Text.size());
+    EXPECT_EQ(r.Commands[2].QuestionNode, doc.documentElement());
+    EXPECT_EQ(r.Commands[2].Dialog, &main);
+    for (int i : {0, 3, 10})
+        EXPECT_TRUE(r.Commands[i].Action.isEmpty());
+}
+
+TEST_F(QuestionRenderingTest, OwnQuestionOffersToSendInformation) {
+    context.MemberId = "200";
+    const QuestionRendering r = render(SentQuestion);
+    EXPECT_TRUE(r.Text.endsWith(CR + "[SEND INFO]"));
+    EXPECT_EQ(r.Commands[2].Action, Actions::SendInfo);
+}
+
+TEST_F(QuestionRenderingTest, UnsentQuestionsSayHowFarTheyGot) {
+    const struct {
+        const char* extra;
+        const char* start;
+    } cases[] = {
+        {"", "Neither searched, nor sent as Treva question"},
+        {"<searched>1</searched>", "Searched - no results"},
+        {"<searched>1</searched><search_results/>", "Searched - with results"},
+    };
+    for (const auto& c : cases) {
+        const QuestionRendering r = render(
+            QString("<question><term>house</term><source_lang>eng</source_lang>%1</question>").arg(c.extra));
+        EXPECT_TRUE(r.Text.startsWith(QString(c.start) + CR)) << r.Text.toStdString();
+        for (const TextCommand& command : r.Commands)
+            EXPECT_TRUE(command.Action.isEmpty());
+    }
+}
+
+TEST_F(QuestionRenderingTest, GuestQuestionLinksToTheGuestMessage) {
+    const QuestionRendering r =
+        render("<question><asker_id>11</asker_id><time_asked>2004-05-03 10:20:00</time_asked>"
+               "<term>x</term></question>");
+    EXPECT_TRUE(r.Text.startsWith("[Guest] asked at ")) << r.Text.toStdString();
+    EXPECT_EQ(r.Commands[1].UserID, "11");
+    EXPECT_EQ(r.AskerCaption, "");
+
+    ModalAnswer box(QMessageBox::Ok);
+    ExecuteTextCommand(3, r.Commands, main);
+    EXPECT_TRUE(box.answered());
+    EXPECT_EQ(box.text(), "This question was posted by a guest. There is no profile page at Morvane.");
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(QuestionRenderingTest, RulesFollowWidthAndFont) {
+    const struct {
+        double width;
+        double font;
+        int dashes, equals, long_;
+    } cases[] = {
+        {330, 8, 75, 50, 100},
+        {412.5, 8, 94, 62, 125}, // 93.75 up, 62.5 to the even neighbour
+        {660, 8, 150, 100, 200},
+        {330, 16, 38, 25, 50}, // 37.5 to the even neighbour
+    };
+    for (const auto& c : cases) {
+        context.ViewWidth = c.width;
+        context.FontSize = c.font;
+        const QStringList lines = render(SentQuestion).Text.split(CR);
+        EXPECT_EQ(lines[1], QString(c.dashes, '-')) << c.width << " " << c.font;
+        EXPECT_EQ(lines[3], QString(c.equals, '=')) << c.width << " " << c.font;
+        EXPECT_EQ(lines[lines.size() - 2], QString(c.long_, '-')) << c.width << " " << c.font;
+    }
+}
+
+TEST_F(QuestionRenderingTest, AddressedQuestions) {
+    DOM_XML_parser::SetXMLValue(main.teams, main.teams.documentElement(), "my_teams/team/id", 0, "7");
+    DOM_XML_parser::SetXMLValue(main.teams, main.teams.documentElement(), "my_teams/team/name", 0, "Legal");
+    const QString base = "<question><asker_id>200</asker_id><asker_name>A</asker_name>"
+                         "<time_asked>2004-05-03 10:20:00</time_asked>%1</question>";
+    const struct {
+        const char* member;
+        const char* addressed;
+        const char* line;
+    } cases[] = {
+        {"100", "<restricted>1</restricted><individuals>#5#100#</individuals><teams>7</teams>",
+         "This question was sent to you PERSONALLY !"},
+        {"100", "<restricted>1</restricted><individuals>#5#</individuals><teams>3#7</teams>",
+         "This question was sent to YOUR TEAM: Legal"},
+        {"100", "<restricted>0</restricted><individuals>#100#</individuals>", nullptr},
+        {"100", "<restricted>1</restricted><teams>3</teams>", nullptr},
+        // Without an id of his own the member is addressed by nobody's list.
+        {"", "<restricted>1</restricted><individuals>#5##6#</individuals>", nullptr},
+    };
+    for (const auto& c : cases) {
+        context.MemberId = c.member;
+        const QStringList lines = render(base.arg(c.addressed)).Text.split(CR);
+        if (c.line) {
+            EXPECT_EQ(lines[2], c.line);
+            EXPECT_EQ(lines[3], QString(75, '-'));
+        } else {
+            EXPECT_TRUE(lines[2].startsWith(" > ")) << lines[2].toStdString();
+        }
+    }
+}
+
+TEST_F(QuestionRenderingTest, PageViewGetsTextLinksAndGlossary) {
+    TextView view;
+    QLineEdit timeBox, infoBox, glossaryBox;
+    QPushButton askerButton;
+    timeBox.setText("old");
+    infoBox.setText("old");
+    QFont font = view.font();
+    font.setPointSizeF(8);
+    view.setFont(font);
+    view.resize(NamedControls::ToPixels(&view, 330), 200);
+    glossaryBox.resize(100, NamedControls::ToPixels(&glossaryBox, 30));
+
+    doc = Xml(QString(SentQuestion)
+                  .replace("</question>", "<term_gloss>heart</term_gloss>"
+                                          "<answer_term_gloss>Herz</answer_term_gloss>"
+                                          "<charset_gloss>utf-16</charset_gloss></question>"));
+    QString source, target;
+    main.scale = 1.5;
+    BuildQuestionRichText(main, doc.documentElement(), doc, &timeBox, &infoBox, &view, &glossaryBox, 123,
+                          source, target, &askerButton);
+    EXPECT_EQ(timeBox.text(), "");
+    EXPECT_EQ(infoBox.text(), "");
+    EXPECT_EQ(askerButton.text(), "Anna && Co");
+    EXPECT_EQ(source, "eng");
+    EXPECT_EQ(target, "deu");
+    EXPECT_TRUE(view.Text().startsWith("[Anna & Co] asked at"));
+    EXPECT_EQ(view.Text().split(CR)[1], QString(75, '-'));
+    EXPECT_EQ(view.Commands().size(), 11);
+    EXPECT_EQ(glossaryBox.text(), "heart  >  Herz");
+    // 1.5 x 123 less the entry's 30 points and a 7.5-point gap.
+    EXPECT_NEAR(NamedControls::HeightPoints(&view), 1.5 * 123 - 30 - 7.5, 1);
+
+    BuildQuestionRichText(main, QDomElement(), doc, &timeBox, &infoBox, &view, &glossaryBox, 123, source,
+                          target, &askerButton);
+    EXPECT_EQ(view.Text(), "");
+}
+
+TEST_F(QuestionRenderingTest, GlossaryEntryTakesItsPlaceFromTheView) {
+    QLineEdit entry, view;
+    entry.resize(100, NamedControls::ToPixels(&entry, 20));
+    ShowGlossaryEntry("", &main, &entry, &view, 129);
+    EXPECT_NEAR(NamedControls::HeightPoints(&view), 129, 0.8);
+    ShowGlossaryEntry("a  >  b", &main, &entry, &view, 129);
+    EXPECT_EQ(entry.text(), "a  >  b");
+    EXPECT_NEAR(NamedControls::HeightPoints(&view), 129 - 25, 0.8);
+    // Another window than the main window keeps the design heights.
+    QWidget dialog;
+    main.scale = 2;
+    ShowGlossaryEntry("", &dialog, &entry, &view, 129);
+    EXPECT_NEAR(NamedControls::HeightPoints(&view), 129, 0.8);
+}
+
+TEST_F(QuestionRenderingTest, ClickOnTheRealViewRunsTheLink) {
+    TextView view;
+    view.resize(500, 300);
+    QObject::connect(&view, &TextView::MouseUp, [this](qint32 position, const TextCommands& commands) {
+        ExecuteTextCommand(position, commands, main);
+    });
+    doc = Xml(SentQuestion);
+    QString source, target;
+    BuildQuestionRichText(main, doc.documentElement(), doc, nullptr, nullptr, &view, nullptr, 123, source,
+                          target, nullptr);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    QTextCursor cursor(view.document());
+    cursor.setPosition(int(view.Text().size()) - 3);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(cursor).center());
+    ASSERT_EQ(main.dialogs.moreInfos.size(), 1);
+    EXPECT_EQ(main.dialogs.moreInfos[0].Mode, "Request");
+    EXPECT_EQ(main.dialogs.moreInfos[0].ActiveQuestionNode, doc.documentElement());
+}
+
+class QuestionDetailsTest : public QuestionRenderingTest {
+protected:
+    void show(bool mainWindowMode, bool detailsLayout, bool keepInfoButtons) {
+        form.Question = doc.documentElement();
+        ShowQuestionDetails(main, &form, mainWindowMode, form.Question, form.AnswerNodes, form.SourceLang,
+                            form.TargetLang, detailsLayout, keepInfoButtons, &form.Members);
+    }
+    AnswerWindowForm form{main};
+};
+
+TEST_F(QuestionDetailsTest, SentQuestionFillsTheDetailControls) {
+    doc = Xml(SentQuestion);
+    show(false, true, false);
+    EXPECT_EQ(form.text("TextBox_Asker"), "Anna & Co");
+    EXPECT_EQ(form.text("CommandButton_ViewAsker"), "Anna && Co");
+    EXPECT_EQ(form.text("TextBox_TimeAsked"), "3 May 2004 10:20");
+    EXPECT_EQ(form.text("TextBox_Term"), "heart");
+    EXPECT_TRUE(form.text("TextBox_Context").startsWith("The heart\nbeats.\n\n-------------Note by Asker"));
+    EXPECT_EQ(form.text("TextBox_SourceLang"), "English");
+    EXPECT_EQ(form.text("TextBox_ExplanationLang"), "French");
+    EXPECT_EQ(form.text("TextBox_Field"), "Medical");
+    EXPECT_EQ(form.text("TextBox_SpecificFields"), "Cardiology");
+    EXPECT_EQ(form.text("TextBox_Level"), "Pro");
+    EXPECT_FALSE(form.shown("CommandButton_SendInfo"));
+    EXPECT_TRUE(form.shown("CommandButton_RequestInfo"));
+    EXPECT_EQ(form.SourceLang, "eng");
+    EXPECT_EQ(form.answers->count(), 0);
+    ASSERT_EQ(form.AnswerNodes.size(), 2);
+    EXPECT_TRUE(form.AnswerNodes[0].isNull() && form.AnswerNodes[1].isNull());
+}
+
+TEST_F(QuestionDetailsTest, MainWindowModeWritesTheInfoLine) {
+    DOM_XML_parser::SetXMLValue(main.teams, main.teams.documentElement(), "my_teams/team/id", 0, "7");
+    DOM_XML_parser::SetXMLValue(main.teams, main.teams.documentElement(), "my_teams/team/name", 0, "Legal");
+    doc = Xml(QString(SentQuestion).replace("<field>", "<restricted>1</restricted><teams>7</teams><field>"));
+    show(true, false, false);
+    EXPECT_EQ(form.text("TextBox_Info"),
+              "English > German (Medical - Cardiology) [Pro] {French} - Sent to YOUR TEAM: Legal");
+    EXPECT_EQ(form.text("TextBox_TimeAsked"), "3 May 2004 10:20");
+    EXPECT_EQ(form.text("TextBox_Asker"), "");
+}
+
+TEST_F(QuestionDetailsTest, SearchedQuestionShowsItsSearchDetails) {
+    doc = Xml("<question><term>house</term><searched>1</searched>"
+              "<time_searched>2004-06-01 08:00:00</time_searched></question>");
+    show(false, true, false);
+    EXPECT_EQ(form.text("TextBox_Asker"), "Search details:");
+    EXPECT_EQ(form.text("TextBox_TimeAsked"), "1 Jun 2004 08:00");
+    EXPECT_FALSE(form.shown("CommandButton_ViewAsker"));
+    EXPECT_FALSE(form.shown("CommandButton_AskerHistory"));
+    EXPECT_FALSE(form.shown("Label_Asker"));
+    EXPECT_FALSE(form.shown("CommandButton_SendInfo"));
+    EXPECT_FALSE(form.shown("CommandButton_RequestInfo"));
+    EXPECT_TRUE(form.findChild<QLineEdit*>("TextBox_Asker")->font().italic());
+}
+
+TEST_F(QuestionDetailsTest, AnswerListMarksAndTheGradedRowIsShownNotBlanked) {
+    doc = Xml("<question><asker_id>100</asker_id><treva_id>9</treva_id><answers>"
+              "<answer><answerer_id>200</answerer_id><answer_term>Haus</answer_term><charset>utf-16</charset>"
+              "<votes><vote><agreement>agree</agreement></vote><vote><agreement>agree</agreement></vote>"
+              "<vote><agreement>disagree</agreement></vote></votes></answer>"
+              "<answer><answerer_id>100</answerer_id><answer_term>Heim</answer_term><grade>4</grade>"
+              "<charset>utf-16</charset></answer>"
+              "</answers><my_answer><answer_term>Bau</answer_term><charset>utf-16</charset></my_answer>"
+              "</question>");
+    show(false, true, false);
+    ASSERT_EQ(form.answers->count(), 3);
+    EXPECT_EQ(form.answers->item(0)->text(), "(+1) Haus");
+    EXPECT_EQ(form.answers->item(1)->text(), "(0) [4] [Me:] Heim");
+    EXPECT_EQ(form.answers->item(2)->text(), "(0) [Not yet sent:] Bau");
+    EXPECT_EQ(form.answers->currentRow(), 1);
+    // The graded answer is shown: the controls were emptied before it was chosen.
+    EXPECT_EQ(form.text("TextBox_Answer"), "Heim");
+    EXPECT_EQ(form.Members.ActiveAnswerNode, form.AnswerNodes[1]);
+    EXPECT_TRUE(form.shown("CommandButton_SendInfo"));
+}
+
+} // namespace

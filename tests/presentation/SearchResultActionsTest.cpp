@@ -1,0 +1,257 @@
+#include "presentation/SearchResultActions.h"
+
+#include "platform/DesktopServices.h"
+#include "platform/WebBrowser.h"
+#include "tests/presentation/PresentationFakes.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Miscelleanous;
+
+const char* const Results =
+    "<question><term>house</term><search_results>"
+    "<treva>"
+    "<gloss><source_lang>eng</source_lang><target_lang>deu</target_lang><term_gloss>house</term_gloss>"
+    "<answer_term_gloss>Haus</answer_term_gloss><charset_gloss>utf-16</charset_gloss></gloss>"
+    "<!-- a comment counts for nothing -->"
+    "<question><term>big house</term></question>"
+    "<question><term>house boat</term></question>"
+    "</treva>"
+    "<internet>"
+    "<leo charset=\"utf-16\" url=\"http://dict.leo.example/house\">"
+    "<hit><source>house</source><translation>Haus</translation></hit>"
+    "<hit><translation type=\"noun\">Gebäude</translation></hit>"
+    "<hit><source>to house</source></hit>"
+    "</leo>"
+    "<dictcc url=\"http://dict.cc.example/?s=house\"/>"
+    "<nourl/>"
+    "<beolingus url=\"http://beo.example/house\"><hit><source>house</source></hit></beolingus>"
+    "<plain><hit><source>house</source></hit></plain>"
+    "</internet>"
+    "<internet_search><results>"
+    "<r><title>House</title><link>http://a.example/house</link></r>"
+    "<r><title>Passwords</title><link>file:///etc/passwd</link></r>"
+    "<r><title>Home</title><link> www.home.example </link></r>"
+    "</results><engines><google url=\"http://google.example/?q=house\"/><yahoo url=\"\"/></engines>"
+    "</internet_search>"
+    "</search_results></question>";
+
+class SearchResultActionsTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        doc = Xml(Results);
+        question = doc.documentElement();
+        DesktopServices::SetUrlHandler([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override {
+        DesktopServices::SetUrlHandler({});
+        TrevaTest::TearDown();
+    }
+
+    // A list with `rows` rows, `selected` selected (-1: none).
+    void rows(int count, int selected) {
+        list.clear();
+        list.setColumnCount(2);
+        for (int i = 0; i < count; ++i)
+            list.addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(i), ""}));
+        if (selected >= 0)
+            list.setCurrentItem(list.topLevelItem(selected));
+        else
+            list.setCurrentItem(nullptr);
+    }
+
+    QDomElement node(const QString& path) { return DOM_XML_parser::GetXMLNode(question, path); }
+    QStringList childNames(const QString& path) {
+        QStringList names;
+        for (QDomElement e = node(path).firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            names << e.tagName();
+        return names;
+    }
+    QStringList hitSources(const QString& engine) {
+        QStringList sources;
+        for (QDomElement e = node("search_results/internet/" + engine).firstChildElement(); !e.isNull();
+             e = e.nextSiblingElement())
+            sources << e.firstChildElement("source").text() + "|" + e.firstChildElement("translation").text();
+        return sources;
+    }
+
+    FakeMainWindow main;
+    QDomDocument doc;
+    QDomElement question;
+    QTreeWidget list;
+    QStringList opened;
+};
+
+TEST_F(SearchResultActionsTest, ServiceHitDetailsOpenTheRowsOwnHit) {
+    rows(3, 1);
+    QWidget button;
+    ShowServiceHitDetails(main, &button, &list, doc, node("search_results/treva"));
+    ASSERT_EQ(main.dialogs.historyDetails.size(), 1);
+    const HistoryQuestionDetailsMembers& members = main.dialogs.historyDetails[0];
+    EXPECT_EQ(members.Mode, 3);
+    EXPECT_EQ(members.ActiveQuestionNode.firstChildElement("term").text(), "big house");
+    EXPECT_EQ(members.SourceDOM, doc);
+    EXPECT_FALSE(members.CommandButton_GradeThisAnswer);
+    EXPECT_FALSE(members.CommandButton_SendRebuttal);
+    EXPECT_TRUE(members.CommandButton_SendReview);
+
+    rows(3, -1);
+    ShowServiceHitDetails(main, &button, &list, doc, node("search_results/treva"));
+    ShowServiceHitDetails(main, &button, &list, doc, QDomElement());
+    EXPECT_EQ(main.dialogs.historyDetails.size(), 1);
+}
+
+TEST_F(SearchResultActionsTest, DeletingEntriesRemovesTheNodeAndTheRow) {
+    rows(3, 1);
+    DeleteServiceHit(&list, question);
+    EXPECT_EQ(childNames("search_results/treva"), QStringList({"gloss", "question"}));
+    EXPECT_EQ(node("search_results/treva").lastChildElement().text(), "house boat");
+    EXPECT_EQ(list.topLevelItemCount(), 2);
+
+    rows(3, 2);
+    DeleteWebResult(&list, question);
+    EXPECT_EQ(childNames("search_results/internet_search/results").size(), 2);
+    EXPECT_EQ(list.topLevelItemCount(), 2);
+
+    rows(2, 0);
+    DeleteSearchEngineEntry(&list, question);
+    EXPECT_EQ(childNames("search_results/internet_search/engines"), QStringList({"yahoo"}));
+
+    // A row beyond the nodes changes nothing.
+    rows(5, 4);
+    DeleteWebResult(&list, question);
+    EXPECT_EQ(list.topLevelItemCount(), 5);
+    // Nothing without a selection or a question.
+    rows(2, -1);
+    DeleteServiceHit(&list, question);
+    rows(2, 0);
+    DeleteServiceHit(&list, QDomElement());
+    EXPECT_EQ(childNames("search_results/treva").size(), 2);
+}
+
+TEST_F(SearchResultActionsTest, DeletingDictionaryHits) {
+    // Rows: leo 0-2, dictcc 3, beolingus 4, plain 5.
+    rows(6, 1);
+    DeleteDictionaryHit(&list, question);
+    EXPECT_EQ(hitSources("leo"), QStringList({"house|Haus", "to house|"}));
+    EXPECT_EQ(list.topLevelItemCount(), 5);
+
+    // Rows now: leo 0-1, dictcc 2, beolingus 3, plain 4.
+    rows(5, 2);
+    DeleteDictionaryHit(&list, question);
+    EXPECT_EQ(childNames("search_results/internet"), QStringList({"leo", "nourl", "beolingus", "plain"}));
+
+    // The only hit of an engine with a url takes the engine along.
+    rows(4, 2);
+    DeleteDictionaryHit(&list, question);
+    EXPECT_EQ(childNames("search_results/internet"), QStringList({"leo", "nourl", "plain"}));
+
+    // Without a url only the hit goes.
+    rows(3, 2);
+    DeleteDictionaryHit(&list, question);
+    EXPECT_EQ(childNames("search_results/internet"), QStringList({"leo", "nourl", "plain"}));
+    EXPECT_TRUE(hitSources("plain").isEmpty());
+    EXPECT_EQ(list.topLevelItemCount(), 2);
+}
+
+TEST_F(SearchResultActionsTest, DictionaryDetailsTexts) {
+    rows(6, 4);
+    ShowDictionaryHitDetails(main, &list, question);
+    ASSERT_EQ(main.dialogs.translationResults.size(), 1);
+    EXPECT_EQ(main.dialogs.translationResults[0].StartIndex, 4);
+    const QList<DictionaryHit>& hits = DictionaryHits();
+    ASSERT_EQ(hits.size(), 6);
+    EXPECT_EQ(hits[0].Engine, "Leo");
+    EXPECT_EQ(hits[0].URL, "http://dict.leo.example/house");
+    EXPECT_EQ(hits[0].Text, "SOURCE: \r\rhouse\r\r\rTRANSLATION: \r\rHaus");
+    EXPECT_EQ(hits[1].Text, " [Type: Noun] \r\rGebäude");
+    EXPECT_EQ(hits[2].Text, "SOURCE: \r\rto house\r\r");
+    EXPECT_EQ(hits[3].Engine, "Dictcc");
+    EXPECT_EQ(hits[3].Text, "");
+    EXPECT_EQ(hits[4].Engine, "Beolingus");
+    EXPECT_EQ(hits[5].URL, "");
+
+    EXPECT_EQ(BuildDictionaryHits(QDomElement()).size(), 1);
+    const QDomDocument typed = Xml("<internet><e url=\"u\"><hit><source>a</source>"
+                                   "<translation type=\"verb\">b</translation></hit></e></internet>");
+    EXPECT_EQ(BuildDictionaryHits(typed.documentElement())[0].Text,
+              "SOURCE: \r\ra\r\r\rTRANSLATION [Verb]: \r\rb");
+}
+
+TEST_F(SearchResultActionsTest, ViewingAsksFirstAndOpensOnlyOnYes) {
+    rows(6, 2);
+    for (const auto button : {QMessageBox::No, QMessageBox::Cancel}) {
+        ModalAnswer box(button);
+        ViewDictionaryHitInBrowser(&list, question);
+        EXPECT_TRUE(box.answered());
+        EXPECT_EQ(box.text(), "Do you want to view the selected search result in the Internet browser?");
+    }
+    EXPECT_TRUE(opened.isEmpty());
+
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        ViewDictionaryHitInBrowser(&list, question); // a hit of leo opens leo's page
+    }
+    {
+        rows(6, 3);
+        ModalAnswer yes(QMessageBox::Yes);
+        ViewDictionaryHitInBrowser(&list, question);
+    }
+    {
+        rows(2, 0);
+        ModalAnswer yes(QMessageBox::Yes);
+        ViewSearchEngineInBrowser(&list, question);
+    }
+    EXPECT_EQ(opened, QStringList({"http://dict.leo.example/house", "http://dict.cc.example/?s=house",
+                                   "http://google.example/?q=house"}));
+}
+
+TEST_F(SearchResultActionsTest, WebLinksGoOnlyThroughTheAllowListTrimmed) {
+    rows(3, 1);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        ViewWebResultInBrowser(&list, question);
+        EXPECT_TRUE(yes.answered());
+    }
+    rows(3, 2);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        ViewWebResultInBrowser(&list, question);
+    }
+    EXPECT_EQ(opened, QStringList({"http://www.home.example"}));
+}
+
+TEST_F(SearchResultActionsTest, MiniBrowserGetsItsNodesAndTheRow) {
+    rows(3, -1);
+    ShowWebResultsInMiniBrowser(main, &list, question);
+    rows(6, 2);
+    ShowDictionaryHitsInMiniBrowser(main, &list, question);
+    rows(2, 1);
+    ShowSearchEnginesInMiniBrowser(main, &list, question);
+    ASSERT_EQ(main.dialogs.miniBrowsers.size(), 3);
+    EXPECT_EQ(main.dialogs.miniBrowsers[0].StartIndex, -1);
+    EXPECT_EQ(main.dialogs.miniBrowsers[0].ResultsNode, node("search_results/internet_search/results"));
+    EXPECT_TRUE(main.dialogs.miniBrowsers[0].EnginesNode.isNull());
+    EXPECT_EQ(main.dialogs.miniBrowsers[1].StartIndex, 2);
+    EXPECT_EQ(main.dialogs.miniBrowsers[1].EnginesNode, node("search_results/internet"));
+    EXPECT_EQ(main.dialogs.miniBrowsers[2].EnginesNode, node("search_results/internet_search/engines"));
+    // Every opening uses the one browser control of the window.
+    EXPECT_EQ(main.findChildren<WebBrowser*>().size(), 1);
+
+    const QDomDocument bare = Xml("<question><term>x</term></question>");
+    ShowWebResultsInMiniBrowser(main, &list, bare.documentElement());
+    rows(0, -1);
+    ShowSearchEnginesInMiniBrowser(main, &list, question);
+    EXPECT_EQ(main.dialogs.miniBrowsers.size(), 3);
+}
+
+} // namespace
