@@ -486,6 +486,9 @@ QString EncodeInvalidXMLChars(const QString& text) {
 }
 
 QString DecodeInvalidXMLChars(const QString& text) {
+    // Every escape begins so; most texts hold none, and long ones are read once only.
+    if (!text.contains(QLatin1String("[_")))
+        return text;
     QString result = text;
     for (int code = FirstEscaped; code <= LastEscaped; ++code) {
         if (isEscapedCode(code))

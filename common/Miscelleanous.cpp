@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeView>
 
@@ -103,6 +104,15 @@ QString controlText(const QWidget* control) {
     if (auto* comboBox = qobject_cast<const QComboBox*>(control))
         return comboBox->currentText();
     return {};
+}
+
+// Asked of text views holding whole answers: the document answers without copying its text.
+bool controlIsEmpty(const QWidget* control) {
+    if (auto* textEdit = qobject_cast<const QTextEdit*>(control))
+        return textEdit->document()->isEmpty();
+    if (auto* plainTextEdit = qobject_cast<const QPlainTextEdit*>(control))
+        return plainTextEdit->document()->isEmpty();
+    return controlText(control).isEmpty();
 }
 
 // Moving the caret to the start brings the first line into view, but the document's
@@ -278,7 +288,7 @@ void SetCommandButtonFontSize(int size, QWidget* form) {
 }
 
 void FocusAndScrollToTop(QWidget* control, QWidget*) {
-    if (control == nullptr || controlText(control).isEmpty())
+    if (control == nullptr || controlIsEmpty(control))
         return;
     control->setFocus();
     // The caret is moved directly rather than by a Ctrl+Home keystroke, so the box

@@ -45,11 +45,12 @@ std::optional<char> ansiByte(QChar c) {
 // False when some character has no byte in 1252.
 bool unicodeToAnsiExact(const QString& text, QByteArray* bytes) {
     bytes->resize(text.size());
+    char* out = bytes->data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const auto byte = ansiByte(text[i]);
         if (!byte)
             return false;
-        (*bytes)[i] = *byte;
+        out[i] = *byte;
     }
     return true;
 }
@@ -546,8 +547,9 @@ CharsetDetector& charsetDetector() {
 // The bytes of a byte text; nothing when a character has no byte, i.e. the text is
 // Unicode already and converting it would garble it.
 std::optional<QByteArray> bytesOf(const QString& byteText) {
-    QByteArray bytes = UnicodeToAnsi(byteText);
-    if (AnsiToUnicode(bytes) != byteText)
+    // The byte mapping is one to one: a text is bytes when each character has its byte.
+    QByteArray bytes;
+    if (!unicodeToAnsiExact(byteText, &bytes))
         return std::nullopt;
     return bytes;
 }

@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Miscelleanous.h"
 #include "common/TextElements.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
@@ -54,11 +55,10 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     TextCommands& commands = result.Commands;
     commands.append(TextCommand()); // record 0 stays unused
     auto begin = [&](const QString& action) -> TextCommand& {
-        TextCommand command;
+        TextCommand& command = commands.emplaceBack();
         command.Action = action;
         command.Start = qint32(out.size());
-        commands.append(command);
-        return commands.last();
+        return command;
     };
     auto end = [&](TextCommand& command) { command.End = qint32(out.size()); };
 
@@ -71,6 +71,11 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     const QDomElement votes = DOM_XML_parser::GetXMLNode(answer, QStringLiteral("votes"));
     const QString charset = value(answer, "charset");
     const double f = WidthFactor(context.ViewWidth, context.FontSize);
+    // An explanation may be long and the reviews many: the text is built in one piece.
+    const QString explanation = value(answer, "answer_explanation");
+    const int reviews = votes.childNodes().size();
+    out.reserve(explanation.size() + 160 * reviews + 1024);
+    commands.reserve(2 * reviews + 4);
 
     {
         TextCommand& link = begin(Actions::ViewUser);
@@ -141,9 +146,10 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     out +=
         CR + Rule(u'=', 50, f) + CR + decoded(value(answer, "answer_term"), charset) + CR + Rule(u'=', 50, f);
 
-    const QString explanation = value(answer, "answer_explanation");
-    if (!explanation.isEmpty())
-        out += CR + DecodedWithNotesForView(targetLang, sourceLang, explanation, charset);
+    if (!explanation.isEmpty()) {
+        out += CR;
+        AppendSingleBreaks(out, Unicode::DecodeTextWithNotes(targetLang, sourceLang, explanation, charset));
+    }
 
     const QString reference1 = value(answer, "reference_link1");
     const QString reference2 = value(answer, "reference_link2");
@@ -209,10 +215,11 @@ void BuildAnswerRichText(PresentationWindow& main, const QDomDocument& SourceDOM
                          const QString& TargetLang, QWidget* ViewAnswererButton) {
     NamedControls::SetValue(AnswererBox, QString());
     NamedControls::SetValue(TimeAnsweredBox, QString());
-    if (AnswerView != nullptr)
-        AnswerView->SetContent(QString());
-    if (AnswerNode.isNull())
+    if (AnswerNode.isNull()) {
+        if (AnswerView != nullptr)
+            AnswerView->SetContent(QString());
         return;
+    }
     const AnswerRendering rendering =
         RenderAnswer(QuestionNode, AnswerNode, AnswerNodes, SourceDOM, main.MainWidget(),
                      ContextOf(main, AnswerView), SourceLang, TargetLang);

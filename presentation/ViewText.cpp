@@ -50,9 +50,32 @@ QString Rule(QChar c, int n, double factor) {
     return QString(int(std::min(length, double(LongestRule))), c);
 }
 
+void AppendSingleBreaks(QString& out, const QString& text) {
+    if (!text.contains(QLatin1Char('\n'))) {
+        out += text;
+        return;
+    }
+    // One pass into the view's text: explanations run to megabytes.
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    QChar* to = out.data() + start;
+    const QChar* from = text.constData();
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (from[i] != u'\n')
+            to[n++] = from[i];
+        else if (i == 0 || from[i - 1] != u'\r')
+            to[n++] = u'\r';
+    }
+    out.truncate(start + n);
+}
+
 QString SingleBreaks(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\r"))
-        .replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    if (!text.contains(QLatin1Char('\n')))
+        return text;
+    QString result;
+    AppendSingleBreaks(result, text);
+    return result;
 }
 
 QString DecodedForView(const QString& firstLanguage, const QString& secondLanguage, const QString& text,

@@ -33,6 +33,8 @@ QString DecodedWithNotesForView(const QString& firstLanguage, const QString& sec
                                 const QString& text, const QVariant& charset);
 // CR LF pairs and LFs as single CRs.
 QString SingleBreaks(QString text);
+// Appends `text` to `out` so.
+void AppendSingleBreaks(QString& out, const QString& text);
 
 // The vertical scale of a window's layout: the main window's current height over its design
 // height; 1 for every other window.
