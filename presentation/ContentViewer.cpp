@@ -1,6 +1,5 @@
 #include "presentation/ContentViewer.h"
 
-#include "common/TextElements.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/ShowContent.h"
@@ -77,17 +76,17 @@ void EditTextInContentDialog(QWidget* TextBox, const QString& Name, DialogHost* 
     viewer->ShowModal();
 }
 
-void EditHeaderInContentDialog(QString& Header, const QString& EditorCaption, DialogHost* host) {
+QString EditHeaderInContentDialog(const QString& Caption, const QString& Label, const QString& Text,
+                                  DialogHost* host) {
+    QString header = Text;
     auto* viewer = new ShowContent(host, nullptr, owner());
-    const QString label =
-        TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_LocalizeEdit"),
-                              QStringLiteral("Button_Header"));
-    viewer->Label_Content->setText(label);
-    viewer->setWindowTitle(EditorCaption + QStringLiteral(" - ") + label);
-    viewer->TextBox_Content->SetContent(Header);
+    viewer->Label_Content->setText(Label);
+    viewer->setWindowTitle(Caption);
+    viewer->TextBox_Content->SetContent(Text);
     viewer->FromLocalizeEdit = true;
-    viewer->Header = &Header;
+    viewer->Header = &header;
     viewer->ShowModal();
+    return header;
 }
 
 void OpenReferenceLink(const QString& Reference) {

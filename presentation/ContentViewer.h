@@ -22,10 +22,11 @@ void ShowRichTextInContentDialog(const QString& Text, const QString& Caption, co
 // Edits the text of `TextBox` in the larger box; OK and Esc write it back, Cancel and the
 // close box do not. `Name` names the field in the caption line.
 void EditTextInContentDialog(QWidget* TextBox, const QString& Name, DialogHost* host);
-// Edits the localisation editor's header text: its caption line is the text
-// "Dialog_LocalizeEdit"/"Button_Header", the window's caption `EditorCaption`, " - " and that
-// text. OK writes the edited text into `Header`; Esc, Cancel and the close box leave it.
-void EditHeaderInContentDialog(QString& Header, const QString& EditorCaption, DialogHost* host);
+// Edits the localisation editor's header text `Text` under the window caption `Caption` and
+// the caption line `Label`, and gives back the text as the user left it: edited on OK, `Text`
+// itself on Esc, Cancel or the close box. It is the editor's header editor.
+QString EditHeaderInContentDialog(const QString& Caption, const QString& Label, const QString& Text,
+                                  DialogHost* host);
 
 // Opens an answer's reference in the browser: a text without a "." or of blanks only is no
 // address. Member texts go only through the allow-listed opener, trimmed.

@@ -189,7 +189,7 @@ TEST_F(ContentViewerTest, HeaderOfTheLocalisationEditor) {
         QTest::keyClicks(box, " & more");
         ModalAnswer::clickButton(modal, "OK");
     });
-    EditHeaderInContentDialog(header, "Localize", &host);
+    header = EditHeaderInContentDialog("Localize - Header", "Header", header, &host);
     ASSERT_TRUE(ok.answered());
     EXPECT_EQ(ok.title(), "Localize - Header");
     EXPECT_EQ(header, "; old header & more");
@@ -200,8 +200,7 @@ TEST_F(ContentViewerTest, HeaderOfTheLocalisationEditor) {
         QTest::keyClicks(box, "x");
         ModalAnswer::pressKey(modal, Qt::Key_Escape);
     });
-    EditHeaderInContentDialog(header, "Localize", &host);
-    EXPECT_EQ(header, "; old header & more");
+    EXPECT_EQ(EditHeaderInContentDialog("Localize - Header", "Header", header, &host), "; old header & more");
 }
 
 TEST_F(ContentViewerTest, HelpKeyOpensTheViewersTopic) {
