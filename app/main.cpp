@@ -1,5 +1,6 @@
 #include "lookup/EngineCatalogues.h"
 #include "mainwindow/TrevaMain.h"
+#include "presentation/CodeLabels.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     TrevaMain window;
     window.SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
                                 &SearchEngines::UpdateSearchEnginesDefaults);
+    window.SetFieldListFiller(&Miscelleanous::FillFieldList);
     window.UserForm_Initialize();
     window.show();
     return QApplication::exec();

@@ -5,6 +5,7 @@
 #include "common/Language.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "presentation/CodeLabels.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -86,12 +87,7 @@ protected:
         Variables::SaveSetting("General", "UserEmail", " asker@example.org ");
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
-        main->SetFieldListFiller([](QComboBox* list) {
-            list->clear();
-            for (const char* key : {"Tech", "Art", "Medical", "Law", "Science", "Bus", "Marketing", "Other"})
-                list->addItem(OwnText(key));
-            list->setCurrentIndex(0);
-        });
+        main->SetFieldListFiller(&Miscelleanous::FillFieldList);
         main->UserForm_Initialize();
         main->show();
         QApplication::setActiveWindow(main.get());
