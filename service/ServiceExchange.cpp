@@ -162,6 +162,40 @@ bool Connect(ServiceWindow& window) {
     return true;
 }
 
+ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument& reply) {
+    ReplyCheck check;
+    // A script that answers in plain XML sends a reply that looks like a page to the tests below.
+    const bool plainXmlReply = extension == "xml" && response.startsWith("<?xml");
+    if (!plainXmlReply) {
+        const QString head = response.left(100);
+        if (response.startsWith('<') && head.contains('>')) {
+            check.code = ServiceFailed;
+            check.failureKey = QStringLiteral("ConnectionFailed");
+            return check;
+        }
+        if (head.toLower().contains("error")) {
+            check.code = ServiceFailed;
+            check.failureKey = QStringLiteral("PHPError");
+            return check;
+        }
+    }
+
+    response = DecodeReply(response, extension);
+
+    if (response.startsWith("<?xml")) {
+        response = DOM_XML_parser::EncodeInvalidXMLChars(response);
+        QString text = response;
+        check.parseError = DOM_XML_parser::LoadXMLString(text, reply);
+        if (!check.parseError.isEmpty()) {
+            reply = QDomDocument();
+            check.code = ReplyNotWellFormed;
+        }
+        return check;
+    }
+    check.code = response.toLower().contains("authentication error") ? AuthenticationFailed : ServiceFailed;
+    return check;
+}
+
 void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& errorCode) {
     QList<ConnectionRequest>& table = ConnectionRequests();
     const int upperBound = ConnectionRequestsUpperBound();
@@ -178,44 +212,26 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
 
     ConnectionRequest& record = table[1];
     QString& response = record.Result.Response;
-    const QString extension = ScriptExtension(record.BaseURL);
-    // A script that answers in plain XML sends a reply that looks like a page to the tests below.
-    const bool plainXmlReply = extension == "xml" && response.startsWith("<?xml");
-    if (!plainXmlReply) {
-        const QString head = response.left(100);
-        if (response.startsWith('<') && head.contains('>')) {
-            FailService(record, "ConnectionFailed", single);
-            errorCode = ServiceFailed;
-            return;
-        }
-        if (head.toLower().contains("error")) {
-            FailService(record, "PHPError", single);
-            errorCode = ServiceFailed;
-            return;
-        }
+    const ReplyCheck check = CheckReply(response, ScriptExtension(record.BaseURL), reply);
+    if (!check.failureKey.isEmpty()) {
+        FailService(record, check.failureKey, single);
+        errorCode = ServiceFailed;
+        return;
     }
-
-    response = DecodeReply(response, extension);
-
-    if (response.startsWith("<?xml")) {
-        response = DOM_XML_parser::EncodeInvalidXMLChars(response);
-        QString text = response;
-        const QString error = DOM_XML_parser::LoadXMLString(text, reply);
-        if (!error.isEmpty()) {
-            MessageBoxUnicode::MsgBoxW(error + "\r\r" + Text("TryAgain"), 0, QString());
-            reply = QDomDocument();
-            errorCode = ReplyNotWellFormed;
-        }
+    if (check.code == ReplyLoaded)
+        return;
+    if (check.code == ReplyNotWellFormed) {
+        MessageBoxUnicode::MsgBoxW(check.parseError + "\r\r" + Text("TryAgain"), 0, QString());
+        errorCode = ReplyNotWellFormed;
         return;
     }
 
     record.Result.ErrorText = WithoutQuery(response, record);
     QString& message = TextElements::MessageText();
-    if (response.toLower().contains("authentication error")) {
-        errorCode = AuthenticationFailed;
+    errorCode = check.code;
+    if (errorCode == AuthenticationFailed) {
         message = Text("AuthenticationError");
     } else {
-        errorCode = ServiceFailed;
         message = Text("MorvErrorMessage") + "\r\r" + record.Result.ErrorText;
     }
     if (!single)

@@ -58,6 +58,22 @@ QString EncodeRequest(const QString& xml);
 // cannot be decoded comes back unchanged.
 QString DecodeReply(const QString& response, const QString& extension);
 
+// What the check of the service record's response found, before any message is shown.
+struct ReplyCheck {
+    int code = ReplyLoaded;
+    // For an HTML page or a script error: the text key of the failure ("ConnectionFailed",
+    // "PHPError"); the response is then left undecoded. Empty otherwise.
+    QString failureKey;
+    // For ReplyNotWellFormed: the parser's "XML error: " text.
+    QString parseError;
+};
+
+// Checks the response of the service record and decodes it in place by the script's extension.
+// A decoded reply that begins with "<?xml" has its control characters escaped and is loaded into
+// `reply` (a null document when it does not parse); any other decoded text is a message of the
+// service (AuthenticationFailed when it says "authentication error"). Shows nothing.
+ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument& reply);
+
 // The lower-case text after the last "." of the script URL.
 QString ScriptExtension(const QString& baseURL);
 
