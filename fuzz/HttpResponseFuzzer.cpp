@@ -39,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!request.RequestText.isEmpty());
         return 0;
     }
-    FUZZ_CHECK(request.Processed || response.isEmpty());
+    // Only a redirect without a Location stays unprocessed, with its own body as the response.
+    FUZZ_CHECK(request.Processed || response.isEmpty() ||
+               Http::GetStatusCode(request.Result.ResponseHeaders) / 100 == 3);
     // The body stays a byte text: one character per byte.
     for (const QChar c : request.Result.Response)
         FUZZ_CHECK(c.unicode() <= 0xFF);

@@ -24,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(TextElements::WriteLanguageFile(0, path, read, header, 1031));
     TextTable again = empty;
     QString headerAgain;
+    error.clear();
     TextElements::ReadLanguageFile(path, again, headerAgain, error);
     FUZZ_CHECK(error.isEmpty());
     for (qsizetype i = 0; i < read.Elements.size(); ++i)

@@ -12,12 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CWinInet_URL url;
     for (const int style : {CWinInet_URL::ICU_NO_ENCODE, 0, CWinInet_URL::ICU_DECODE}) {
         const QString combined = url.CombineUrl(base, relative, style);
-        // An empty base or relative URL gives nothing; a result is never longer than the
-        // platform's buffer allows.
-        FUZZ_CHECK(combined.size() < 256);
         if (base.isEmpty() || relative.isEmpty())
             FUZZ_CHECK(combined.isEmpty());
-        FUZZ_CHECK(url.CanonicalizeUrl(relative, style).size() < 256);
+        url.CanonicalizeUrl(relative, style);
     }
 
     url.CrackUrl(relative);

@@ -259,6 +259,15 @@ struct KeyData {
         values.append({name, value});
     }
 
+    // A value that a file names twice (a hand edit, two spellings of one name) reads as its
+    // first line, as a lookup finds it; the write that follows keeps that one.
+    void addRead(const QString& name, const Value& value) {
+        for (const auto& entry : values)
+            if (sameName(entry.first, name))
+                return;
+        values.append({name, value});
+    }
+
     bool remove(const QString& name) {
         return values.removeIf([&](const auto& entry) { return sameName(entry.first, name); }) > 0;
     }
@@ -288,7 +297,7 @@ struct Tree {
                 tree.damaged = true;
                 continue;
             }
-            current->set(entry->first, entry->second);
+            current->addRead(entry->first, entry->second);
         }
         return tree;
     }

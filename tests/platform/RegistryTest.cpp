@@ -200,6 +200,19 @@ TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
     EXPECT_EQ(readFile(QDir(registryRoot()).filePath(kept.first())), garbage);
 }
 
+// A value named twice in the file (found by fuzzing: it read as the first line, and the next write
+// kept the second) reads the same before and after a write of another value.
+TEST_F(RegistryTest, AValueNamedTwiceKeepsWhatItReadsAcrossAWrite) {
+    writeFile(rootFile("HKEY_CURRENT_USER.reg"), "[software\\treva.NET1\\general]\r\n\"a\"=sz:\"first\"\r\n"
+                                                 "\"A\"=sz:\"second\"\r\n[Software\\Treva.net1\\General]\r\n"
+                                                 "\"a\"=sz:\"third\"\r\n");
+    const auto key = Key::Open(Root::CurrentUser, "Software\\Treva.net1\\General");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->Query("A")->text, "first");
+    ASSERT_TRUE(key->SetValue("Other", Value::DWord(1)));
+    EXPECT_EQ(key->Query("A")->text, "first");
+}
+
 TEST_F(RegistryTest, UnreadableFileIsNeverReplaced) {
     // A folder in the file's place cannot be read as a file, even by the superuser.
     ASSERT_TRUE(QDir(registryRoot()).mkdir("HKEY_CURRENT_USER.reg"));
