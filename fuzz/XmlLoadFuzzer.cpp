@@ -1,8 +1,9 @@
 // XML loading (service replies, downloaded XML, archive files): any text either loads or
 // gives "XML error: ", never reads a DTD, and a loaded document can be walked, written
-// through paths, saved and loaded again. The first byte chooses between text and file.
+// through paths, saved as an archive and loaded again. The first byte chooses between text and file.
 #include "common/DOM_XML_parser.h"
 #include "fuzz/FuzzSupport.h"
+#include "service/LocalArchives.h"
 
 #include <QFile>
 
@@ -39,9 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DOM_XML_parser::SetXMLNodeObject(doc, root, QStringLiteral("body/copy"), 0, root.firstChildElement());
     DOM_XML_parser::RemoveXMLNode(root, QStringLiteral("body/question"));
 
-    // What the program saves it can load again.
-    QString saved = doc.toString();
+    // What the program saves as an archive it can load again.
+    const QString archive = FuzzSupport::WorkFolder() + QStringLiteral("/saved.xml");
+    QString saveError;
+    FUZZ_CHECK(LocalArchives::SaveArchive(doc, archive, saveError));
     QDomDocument again;
-    FUZZ_CHECK(DOM_XML_parser::LoadXMLString(saved, again).isEmpty());
+    FUZZ_CHECK(DOM_XML_parser::LoadXMLFile(archive, again).isEmpty());
     return 0;
 }

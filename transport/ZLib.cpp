@@ -111,6 +111,57 @@ QByteArray InflateGzipMembers(const QByteArray& body) {
     return result;
 }
 
+// Inflates a zlib stream whose length was announced, with the results of zlib's uncompress():
+// Z_BUF_ERROR when the data go on past the announced length, Z_DATA_ERROR when they are damaged
+// or end early. The output grows with what the data really hold: a short text that announces
+// many megabytes costs nothing unless its stream is sound, and only then is it padded with
+// blanks to the announced length.
+QByteArray InflateAnnounced(const QByteArray& data, qsizetype announced) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        RaiseUncompressError(Z_MEM_ERROR);
+    stream.next_in = const_cast<Bytef*>(Bytes(data));
+    stream.avail_in = static_cast<uInt>(data.size());
+
+    QByteArray result;
+    constexpr qsizetype Chunk = 64 * 1024;
+    int status = Z_OK;
+    for (;;) {
+        const qsizetype produced = result.size();
+        const qsizetype room = std::min(Chunk, announced - produced);
+        // Once the announced length is reached, one spare byte tells whether more would follow.
+        Bytef spare = 0;
+        if (room > 0) {
+            result.resize(produced + room);
+            stream.next_out = reinterpret_cast<Bytef*>(result.data() + produced);
+            stream.avail_out = static_cast<uInt>(room);
+        } else {
+            stream.next_out = &spare;
+            stream.avail_out = 1;
+        }
+        status = inflate(&stream, Z_NO_FLUSH);
+        if (room > 0) {
+            result.resize(produced + room - stream.avail_out);
+        } else if (stream.avail_out == 0) {
+            status = Z_BUF_ERROR;
+            break;
+        }
+        if (status == Z_STREAM_END)
+            break;
+        if (status == Z_BUF_ERROR || status == Z_NEED_DICT) {
+            status = Z_DATA_ERROR; // the data ended before the stream did
+            break;
+        }
+        if (status != Z_OK)
+            break;
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        RaiseUncompressError(status);
+    result.resize(announced, ' ');
+    return result;
+}
+
 } // namespace
 
 Error::Error(qint32 number, const QString& source, const QString& description)
@@ -147,14 +198,7 @@ QByteArray UncompressString(const QByteArray& compressed) {
     // itself is not looked for, so a length written with leading zeros or blanks makes
     // the data start too early and read as corrupt.
     const QByteArray data = compressed.mid(QByteArray::number(announced).size() + 1);
-
-    QByteArray result(static_cast<qsizetype>(announced), ' ');
-    uLongf resultLength = static_cast<uLongf>(announced);
-    const int status = uncompress(reinterpret_cast<Bytef*>(result.data()), &resultLength, Bytes(data),
-                                  static_cast<uLong>(data.size()));
-    if (status != Z_OK)
-        RaiseUncompressError(status);
-    return result;
+    return InflateAnnounced(data, static_cast<qsizetype>(announced));
 }
 
 QByteArray GunzipString(const QByteArray& body) {

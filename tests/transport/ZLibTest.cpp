@@ -103,6 +103,11 @@ TEST(ZLib, AnnouncedLengthLongerThanDataPadsWithBlanks) {
     const QByteArray stream = CompressString("abc").mid(2);
     EXPECT_EQ(UncompressString("7:" + stream), QByteArray("abc    "));
     EXPECT_EQ(UncompressString("7;" + stream), QByteArray("abc    ")); // the separator is not looked at
+
+    // Inflated in pieces: a text of many pieces, padded past its last one.
+    const QByteArray large = SampleBytes(200000);
+    const QByteArray padded = UncompressString("300000:" + CompressString(large).mid(7));
+    EXPECT_EQ(padded, large + QByteArray(100000, ' '));
 }
 
 TEST(ZLib, UncompressErrors) {
@@ -123,6 +128,10 @@ TEST(ZLib, UncompressErrors) {
         {"0500:" + stream, CorruptData}, // leading zero: the data start one character early
         {"500:" + stream.left(stream.size() / 2), CorruptData},
         {"500:", CorruptData},
+        {"0:" + stream, OutputTooSmall},
+        // Found by fuzzing: a few digits announcing megabytes and no stream took seconds,
+        // because the whole announced length was laid out before the data were looked at.
+        {"55555540", CorruptData},
         {"67108865:" + stream, TooLarge},
         {"99999999999999999999999:" + stream, TooLarge},
     };
