@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace DOM_XML_parser {
 
 namespace {
@@ -104,6 +106,22 @@ bool prologHasDtd(QXmlStreamReader& reader) {
 }
 
 const QString DtdRefused = QStringLiteral("document type declarations are not accepted");
+
+// Qt's parser lets some characters through that XML 1.0 forbids (a NUL right after the target of a
+// processing instruction, found by fuzzing): such a file loads, but what is saved of it does not,
+// and the next start would lose the whole archive. A file that is not UTF-16 and holds such a
+// control byte is refused like any malformed file. In UTF-16 NUL bytes belong to the encoding.
+bool holdsForbiddenControlByte(const QByteArray& content) {
+    if (content.size() >= 2 && (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF") ||
+                                content[0] == '\0' || content[1] == '\0'))
+        return false;
+    return std::any_of(content.begin(), content.end(), [](char c) {
+        const uchar u = uchar(c);
+        return u < 0x20 && u != 9 && u != 10 && u != 13;
+    });
+}
+
+const QString ControlCharRefused = QStringLiteral("the file holds control characters that XML cannot carry");
 
 // Parses with Qt's DOM (which itself never fetches external entities); `doc` is a new document,
 // empty on failure.
@@ -436,6 +454,8 @@ QString LoadXMLFile(const QString& path, QDomDocument& doc) {
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
+    if (holdsForbiddenControlByte(content))
+        return XmlErrorPrefix + ControlCharRefused;
     QXmlStreamReader prolog(content);
     if (prologHasDtd(prolog))
         return XmlErrorPrefix + DtdRefused;

@@ -134,6 +134,27 @@ TEST_F(DomXmlDocuments, FileInDeclaredEncodingLoads) {
     EXPECT_EQ(GetXMLValue(doc, q("treva")), q("Größe"));
 }
 
+// Found by fuzzing: Qt's parser took a NUL after the target of a processing instruction, and the
+// document saved from it (with the NUL escaped) could not be loaded again. A file holding control
+// characters that XML forbids is refused; a UTF-16 file, whose bytes hold NULs, still loads.
+TEST_F(DomXmlDocuments, FileWithForbiddenControlCharactersIsRefused) {
+    QDomDocument doc;
+    static const char nulText[] = "<?xm\0\0?>\r\n<treva>x</treva>";
+    const QString nul = writeFile(q("nul.xml"), QByteArray(nulText, sizeof(nulText) - 1));
+    EXPECT_TRUE(LoadXMLFile(nul, doc).startsWith(q("XML error: ")));
+    EXPECT_TRUE(doc.documentElement().isNull());
+    const QString bell = writeFile(q("bell.xml"), "<treva>a\x07b</treva>");
+    EXPECT_TRUE(LoadXMLFile(bell, doc).startsWith(q("XML error: ")));
+
+    QByteArray utf16("\xFF\xFE", 2);
+    for (const QChar c : q("<?xml version=\"1.0\" encoding=\"UTF-16\"?><treva>Gr\u00f6\u00dfe</treva>")) {
+        utf16.append(char(c.unicode() & 0xFF));
+        utf16.append(char(c.unicode() >> 8));
+    }
+    ASSERT_EQ(LoadXMLFile(writeFile(q("utf16.xml"), utf16), doc), QString());
+    EXPECT_EQ(GetXMLValue(doc, q("treva")), q("Größe"));
+}
+
 TEST_F(DomXmlDocuments, MissingOrBrokenFileGivesError) {
     QDomDocument doc = CreateXMLDocument(q("old"));
     EXPECT_TRUE(LoadXMLFile(QDir(programDir()).filePath(q("none.xml")), doc).startsWith(q("XML error: ")));
