@@ -143,7 +143,8 @@ TEST_F(DomXmlDocuments, FileWithForbiddenControlCharactersIsRefused) {
     const QString nul = writeFile(q("nul.xml"), QByteArray(nulText, sizeof(nulText) - 1));
     EXPECT_TRUE(LoadXMLFile(nul, doc).startsWith(q("XML error: ")));
     EXPECT_TRUE(doc.documentElement().isNull());
-    const QString bell = writeFile(q("bell.xml"), "<treva>a\x07b</treva>");
+    const QString bell = writeFile(q("bell.xml"), "<treva>a\x07"
+                                                  "b</treva>");
     EXPECT_TRUE(LoadXMLFile(bell, doc).startsWith(q("XML error: ")));
 
     QByteArray utf16("\xFF\xFE", 2);
