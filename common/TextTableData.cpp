@@ -495,6 +495,7 @@ const Row Group10[] = {
     {"NoProgramDefined", "For the active option no program/command has been defined, yet.{p}{p}Please define a program/command.", "Für die aktive Option wurde noch kein Programm/Befehl festgelegt.{p}{p}Bitte legen Sie ein Programm/einen Befehl fest."},
     {"NameUsed", "The name chosen is in use, already.{p}{p}Please, define another name.", "Der gewählte Name wird bereits verwendet.{p}{p}Bitte legen Sie einen anderen Namen fest."},
     {"DefineExternalProgram", "Define external program", "Externes Programm definieren"},
+    {"SeparatorInField", "The name, the program file and the window title must not contain the character \"|\".{p}{p}Please, remove it.", "Name, Programmdatei und Fenstertitel dürfen das Zeichen \"|\" nicht enthalten.{p}{p}Bitte entfernen Sie es."},
 };
 
 const Row Group11[] = {

@@ -21,8 +21,11 @@ constexpr int CtrlMask = 2;
 constexpr int AltMask = 4;
 
 // The key code of the event's key: letters as upper-case ASCII, digits as ASCII,
-// F1 to F24 as 112 to 135, the usual codes of the editing and cursor keys, and
-// Oem102 for the key beside the left Shift; 0 for a key without one.
+// F1 to F24 as 112 to 135, the usual codes of the editing, cursor and lock keys, and
+// Oem102 for the key beside the left Shift; 0 for a key without one. A key is named by
+// its key, not by the character it types: Shift+Tab is Tab (9), and a symbol of the
+// digit row is its digit (Shift+1 typing "!" is 49), found by the key's native scan
+// code where the event has one, else by the US layout.
 int KeyCode(const QKeyEvent& event);
 int ShiftState(Qt::KeyboardModifiers modifiers);
 
@@ -39,5 +42,19 @@ void ForwardKeyDowns(QWidget* window, std::function<void(int keyCode, int shift)
 // widget never sees it (a window's command key must not also edit a text box).
 // Handlers added later see a key before those added earlier.
 void InterceptKeyDowns(QWidget* window, std::function<bool(int keyCode, int shift)> handler);
+
+// Hands every key press in `field` to handler and keeps it from the field and the
+// window (Return does not press the default button, Escape does not close the dialog),
+// for a field that records key combinations. Tab and Shift+Tab still move the focus
+// after the handler has seen them. Takes precedence over ForwardKeyDowns when
+// called after it.
+void CaptureKeyDowns(QWidget* field, std::function<void(int keyCode, int shift)> handler);
+
+// Whether any key of the keyboard is held down now: the X key map where there is an X
+// display, else the modifier keys that Qt sees.
+bool AnyKeyDown();
+
+// Replaces the question asked by AnyKeyDown, for tests; an empty function restores it.
+void SetKeyStateProbe(std::function<bool()> probe);
 
 } // namespace VirtualKeys

@@ -1,0 +1,209 @@
+#include "desktop/Keyboard.h"
+
+#include "common/TextElements.h"
+#include "common/Unicode.h"
+#include "common/Variables.h"
+#include "platform/VirtualKeys.h"
+
+namespace Keyboard {
+
+namespace {
+
+constexpr qint32 ShiftValue = 256;
+constexpr qint32 CtrlValue = 512;
+constexpr qint32 AltValue = 1024;
+
+QString keyText(const char* key, int language) {
+    return TextElements::GetText(language, QStringLiteral("KeyEvents"), QLatin1String(key));
+}
+
+// The character the system's ANSI code page gives a key code; "" outside a byte.
+QString characterOf(qint32 code) {
+    if (code < 0 || code > 255)
+        return {};
+    return Unicode::AnsiToUnicode(QByteArray(1, char(code)));
+}
+
+} // namespace
+
+KeyShortcut ShortcutFromKeyEvent(qint16 keyCode, qint16 shift) {
+    const int k = keyCode;
+    // A key event without a key code (a key the platform does not name) makes nothing,
+    // rather than a keystroke of the character 0.
+    if (k == 16 || k == 17 || k == 18 || k < 1 || k > 255)
+        return {};
+    const bool withShift = shift & VirtualKeys::ShiftMask;
+    const bool withCtrl = shift & VirtualKeys::CtrlMask;
+    const bool withAlt = shift & VirtualKeys::AltMask;
+    if (!withShift && !withCtrl && !withAlt) {
+        if (k == 8)
+            return {};
+        return {KeystrokeKeyText(keyCode, true), k};
+    }
+    QString prefix;
+    qint32 code = k;
+    if (withAlt) {
+        prefix += u'%';
+        code += AltValue;
+    }
+    if (withCtrl) {
+        prefix += u'^';
+        code += CtrlValue;
+    }
+    if (withShift) {
+        prefix += u'+';
+        code += ShiftValue;
+    }
+    return {prefix + KeystrokeKeyText(keyCode, false), code};
+}
+
+QString KeystrokeKeyText(qint16 keyCode, bool specialOnly) {
+    if (keyCode >= 112 && keyCode <= 127)
+        return QStringLiteral("{F%1}").arg(keyCode - 111);
+    switch (keyCode) {
+    case 8:
+        return QStringLiteral("{BACKSPACE}");
+    case 9:
+        return QStringLiteral("{TAB}");
+    case 13:
+        return QStringLiteral("{ENTER}");
+    case 19:
+        return QStringLiteral("{BREAK}");
+    case 20:
+        return QStringLiteral("{CAPSLOCK}");
+    case 27:
+        return QStringLiteral("{ESC}");
+    case 33:
+        return QStringLiteral("{PGUP}");
+    case 34:
+        return QStringLiteral("{PGDN}");
+    case 35:
+        return QStringLiteral("{END}");
+    case 36:
+        return QStringLiteral("{HOME}");
+    case 37:
+        return QStringLiteral("{LEFT}");
+    case 38:
+        return QStringLiteral("{UP}");
+    case 39:
+        return QStringLiteral("{RIGHT}");
+    case 40:
+        return QStringLiteral("{DOWN}");
+    case 42:
+        return QStringLiteral("{PRTSC}");
+    case 45:
+        return QStringLiteral("{INS}");
+    case 46:
+        return QStringLiteral("{DEL}");
+    case 47:
+        return QStringLiteral("{HELP}");
+    case 144:
+        return QStringLiteral("{NUMLOCK}");
+    case 145:
+        return QStringLiteral("{SCROLLLOCK}");
+    default:
+        return specialOnly ? QString() : characterOf(keyCode);
+    }
+}
+
+QString KeyName(qint32 code, int language) {
+    if (code >= 112 && code <= 127)
+        return QStringLiteral("F%1").arg(code - 111);
+    switch (code) {
+    case 8:
+        return keyText("Back", language);
+    case 9:
+        return QStringLiteral("TAB");
+    case 13:
+        return keyText("Return", language);
+    case 19:
+        return keyText("Break", language);
+    case 33:
+        return keyText("PageUp", language);
+    case 34:
+        return keyText("PageDown", language);
+    case 35:
+        return keyText("End", language);
+    case 36:
+        return keyText("Home", language);
+    case 37:
+        return keyText("Left", language);
+    case 38:
+        return keyText("Up", language);
+    case 39:
+        return keyText("Right", language);
+    case 40:
+        return keyText("Down", language);
+    case 42:
+        return keyText("Print", language);
+    case 45:
+        return keyText("Ins", language);
+    case 46:
+        return keyText("Delete", language);
+    case ShiftValue:
+        return keyText("Shift", language);
+    case CtrlValue:
+        return keyText("Ctrl", language);
+    case AltValue:
+        return keyText("Alt", language);
+    default:
+        return characterOf(code);
+    }
+}
+
+QString ShortcutText(qint32 code, int language) {
+    if (code < 1)
+        return {};
+    // The ranges of the codes: 1 to 256 no modifier, 257 to 512 Shift, and so on; each
+    // range's first key is 1 and its last is 256.
+    const qint32 modifiers = code <= ShiftValue ? 0 : qMin<qint32>((code - 1) / ShiftValue, 7);
+    const qint32 key = code - modifiers * ShiftValue;
+    QString text;
+    if (modifiers & 4)
+        text += keyText("Alt", language) + u'+';
+    if (modifiers & 2)
+        text += keyText("Ctrl", language) + u'+';
+    if (modifiers & 1)
+        text += keyText("Shift", language) + u'+';
+    return text + KeyName(key, language);
+}
+
+QString ShortcutListText(const QString& codes, int language) {
+    const QString separator = u' ' + keyText("OR", language) + u' ';
+    QStringList texts;
+    const int count = Variables::CountFields(codes, QStringLiteral(";"));
+    for (int i = 1; i <= count; ++i) {
+        const QString field = Variables::GetField(codes, i, QStringLiteral(";"));
+        if (field.isEmpty())
+            break;
+        bool number = false;
+        const qint32 code = field.trimmed().toInt(&number);
+        if (number)
+            texts << ShortcutText(code, language);
+    }
+    return texts.join(separator);
+}
+
+qint32 CombineShortcutCode(qint16 value1, qint16 value2, qint16 value3, qint16 value4) {
+    const qint16 values[] = {value1, value2, value3, value4};
+    qint32 modifiers = 0;
+    qint32 key = 0;
+    bool keyFound = false;
+    for (qint16 value : values) {
+        if (value == ShiftValue || value == CtrlValue || value == AltValue) {
+            modifiers |= value;
+        } else if (!keyFound) {
+            key = value;
+            keyFound = true;
+        }
+    }
+    if (modifiers == 0)
+        return key >= 1 ? key : 0;
+    return key + modifiers;
+}
+
+bool AnyKeyDown() {
+    return VirtualKeys::AnyKeyDown();
+}
+
+} // namespace Keyboard

@@ -1,0 +1,204 @@
+#include "desktop/ExtProgLaunch.h"
+#include "desktop/EditShortCut.h"
+#include "desktop/ExtProgDefine.h"
+#include "desktop/ExtProgSelect.h"
+#include "desktop/ExternalProgs.h"
+#include "desktop/ProgramListBox.h"
+#include "desktop/ShowMessages.h"
+#include "platform/DesktopServices.h"
+#include "service/DialogUnloading.h"
+#include "tests/desktop/DesktopFakes.h"
+#include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ModalAnswer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExtProgLaunchTest : public LaunchTest {
+protected:
+    void SetUp() override {
+        LaunchTest::SetUp();
+        dictionary = makeProgram("dict/dictionary");
+        editor = makeProgram("edit/editor");
+        setPrograms("Editor|..|113|..|" + definition(editor, "", "x") + "|-|Dictionary|..|598;1107|..|" +
+                    definition(dictionary, "dictionary", "%s;^v;{Enter}"));
+        dialog = new ExtProgLaunch(&host);
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        dialog->ListBox_ExternalProgs->setFocus();
+    }
+    void TearDown() override {
+        delete dialog;
+        LaunchTest::TearDown();
+    }
+
+    QString dictionary;
+    QString editor;
+    RecordingHost host;
+    ExtProgLaunch* dialog = nullptr;
+};
+
+TEST_F(ExtProgLaunchTest, TheListShowsEveryProgramWithItsShortcuts) {
+    ProgramListBox* list = dialog->ListBox_ExternalProgs;
+    ASSERT_EQ(list->ListCount(), 2);
+    EXPECT_EQ(list->List(1, 0), "Dictionary");
+    EXPECT_EQ(list->List(1, 1), "Ctrl+V OR Alt+S");
+    EXPECT_EQ(list->ListIndex(), -1);
+}
+
+TEST_F(ExtProgLaunchTest, AShortcutLaunchesItsProgramWhateverRowIsSelected) {
+    dialog->ListBox_ExternalProgs->SetListIndex(0);
+    QTest::keyClick(dialog->ListBox_ExternalProgs, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].Program, dictionary);
+    EXPECT_EQ(starts[0].WorkingFolder, QFileInfo(dictionary).absolutePath());
+    EXPECT_EQ(sentKeys(), QStringList({"%s", "^v", "{Enter}"}));
+    for (const Step& step : sent)
+        EXPECT_EQ(step.ActiveTitle, "Stand-in Dictionary");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(host.names.contains("ShowMessages"));
+}
+
+TEST_F(ExtProgLaunchTest, ArrowKeysStartNothingAndStillMoveTheSelection) {
+    dialog->ListBox_ExternalProgs->SetListIndex(0);
+    QTest::keyClick(dialog->ListBox_ExternalProgs, Qt::Key_Down);
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_EQ(dialog->ListBox_ExternalProgs->ListIndex(), 1);
+}
+
+TEST_F(ExtProgLaunchTest, LaunchStartsTheSelectedProgramAndCloses) {
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_TRUE(starts.isEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+
+    dialog->ListBox_ExternalProgs->SetListIndex(0);
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].Program, editor);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(ExtProgLaunchTest, F1OpensHelpInsteadOfLaunching) {
+    HelpTopicRecorder help(programDir());
+    setPrograms("Helpful|..|112|..|" + definition(editor, "", ""));
+    QTest::keyClick(dialog->ListBox_ExternalProgs, Qt::Key_F1);
+    EXPECT_EQ(help.contexts.size(), 1);
+    EXPECT_TRUE(starts.isEmpty());
+}
+
+TEST_F(ExtProgLaunchTest, CaptionsInEnglishAndGerman) {
+    EXPECT_EQ(dialog->windowTitle(), "Launch local program");
+    EXPECT_EQ(dialog->CommandButton_OK->text(), "Launch");
+    int german = 1;
+    dialog->ChangeLang(german);
+    EXPECT_EQ(dialog->windowTitle(), "Lokales Programm starten");
+    EXPECT_EQ(dialog->CommandButton_OK->text(), "Starten");
+    EXPECT_EQ(dialog->Label_Shortcut->text(), "Tastenkürzel:");
+}
+
+using ExtProgSelectTest = LaunchTest;
+
+TEST_F(ExtProgSelectTest, OnlyAListedCatalogueEntryCountsAsExisting) {
+    ProgramListBox list;
+    list.AddItem("Lexicon");
+    ExtProgSelect selection(nullptr);
+    selection.ProgramList = &list;
+    EXPECT_FALSE(selection.ProgramExists());
+    selection.ListBox_Programs->addItem("Lexicon");
+    selection.ListBox_Programs->addItem("Thesaurus");
+    selection.ListBox_Programs->setCurrentRow(1);
+    EXPECT_FALSE(selection.ProgramExists());
+    selection.ListBox_Programs->setCurrentRow(0);
+    EXPECT_TRUE(selection.ProgramExists());
+}
+
+TEST_F(ExtProgSelectTest, F1OpensItsHelp) {
+    HelpTopicRecorder help(programDir());
+    ExtProgSelect selection(nullptr);
+    selection.show();
+    selection.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&selection));
+    QTest::keyClick(selection.ListBox_Programs, Qt::Key_F1);
+    EXPECT_EQ(help.contexts.size(), 1);
+}
+
+// The busy window's two other tasks.
+class ShowMessagesTest : public LaunchTest, public ShowMessagesHost {
+protected:
+    void SetDownloadSuccess(bool success) override { downloads << success; }
+    QList<bool> downloads;
+};
+
+TEST_F(ShowMessagesTest, ADownloadTellsTheMainWindowWhetherItGotAFile) {
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.route("/setup.bin", LoopbackHttpServer::text("installer", "application/octet-stream"));
+    const QString folder = programDir() + "/Downloads";
+    QDir().mkpath(folder);
+    for (const QString& path : {QStringLiteral("/setup.bin"), QStringLiteral("/missing.bin")}) {
+        auto* busy = new ShowMessages(nullptr);
+        busy->Aktion = "DownloadFile";
+        busy->URL = server.origin() + path;
+        busy->SavePath = folder;
+        busy->MainWindow = this;
+        busy->ShowModal();
+    }
+    EXPECT_EQ(downloads, QList<bool>({true, false}));
+    EXPECT_EQ(readFile(folder + "/setup.bin"), "installer");
+}
+
+TEST_F(ShowMessagesTest, ABrowserThatCannotOpenTheAddressIsReported) {
+    QList<QUrl> opened;
+    DesktopServices::SetUrlHandler([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    for (const QString& address :
+         {QStringLiteral("https://example.org/"), QStringLiteral("ftp://example.org/")}) {
+        MessageBoxWatch boxes;
+        auto* busy = new ShowMessages(nullptr);
+        busy->Procedure = "LaunchingBrowser";
+        busy->Parameter = address;
+        busy->ShowModal();
+        EXPECT_EQ(boxes.texts.size(), address.startsWith("ftp") ? 1 : 0);
+    }
+    DesktopServices::SetUrlHandler({});
+    EXPECT_EQ(opened, QList<QUrl>({QUrl("https://example.org/")}));
+}
+
+TEST_F(ShowMessagesTest, AnUnknownTaskOnlyClosesTheWindow) {
+    QPointer<ShowMessages> busy = new ShowMessages(nullptr);
+    busy->Procedure = "Format the disk";
+    EXPECT_EQ(busy->ShowModal(), QDialog::Accepted);
+    EXPECT_TRUE(starts.isEmpty());
+}
+
+TEST_F(ShowMessagesTest, EveryDialogClosesByItsFormName) {
+    ProgramListBox list;
+    QList<QPointer<DialogBase>> dialogs{new ExternalProgs(nullptr), new ExtProgDefine(nullptr),
+                                        new ExtProgSelect(nullptr), new EditShortCut(nullptr),
+                                        new ExtProgLaunch(nullptr)};
+    const QStringList names = {"ExternalProgs", "ExtProgDefine", "ExtProgSelect", "EditShortCut",
+                               "ExtProgLaunch"};
+    for (int i = 0; i < dialogs.size(); ++i) {
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_EQ(dialogs[i]->objectName(), names[i]);
+        dialogs[i]->show();
+        DialogUnloading::UnloadDialog(names[i]);
+        EXPECT_FALSE(dialogs[i]->isVisible());
+        delete dialogs[i];
+    }
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+#include "desktop/ExternalProgs.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "desktop/EditShortCut.h"
+#include "desktop/ExtProgDefine.h"
+#include "desktop/ExtProgSelect.h"
+#include "desktop/ProgramListBox.h"
+#include "tests/desktop/DesktopFakes.h"
+#include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ModalAnswer.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ExternalProgsTest : public LaunchTest {
+protected:
+    void TearDown() override {
+        delete dialog;
+        LaunchTest::TearDown();
+    }
+
+    void open() {
+        dialog = new ExternalProgs(&host);
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QTest::qWait(10);
+    }
+
+    static QString setting() {
+        return Variables::GetSetting(Variables::SettingText, "General", "UserDefinedPrograms", "").toString();
+    }
+
+    void click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    ProgramListBox* list() const { return dialog->ListBox_ExternalProgs; }
+
+    RecordingHost host;
+    ExternalProgs* dialog = nullptr;
+};
+
+TEST_F(ExternalProgsTest, EveryRecordOfTheSettingIsARowEmptyOnesSkipped) {
+    setPrograms("A|..|598;1107|..|/bin/a|.|A|.|^v|.|Ctrl+V|-||-|B|..||..|/bin/b|.||.||.|");
+    open();
+    ASSERT_EQ(list()->ListCount(), 2);
+    const QStringList a = {"A", "Ctrl+V OR Alt+S", "598;1107", "598;1107", "", "/bin/a|.|A|.|^v|.|Ctrl+V"};
+    const QStringList b = {"B", "", "", "", "", "/bin/b|.||.||.|"};
+    for (int column = 0; column < ProgramListBox::ColumnCount; ++column) {
+        EXPECT_EQ(list()->List(0, column), a[column]) << column;
+        EXPECT_EQ(list()->List(1, column), b[column]) << column;
+    }
+    // Two columns are shown.
+    EXPECT_FALSE(list()->isColumnHidden(0));
+    EXPECT_FALSE(list()->isColumnHidden(1));
+    for (int column = 2; column < ProgramListBox::ColumnCount; ++column)
+        EXPECT_TRUE(list()->isColumnHidden(column));
+    EXPECT_EQ(host.names.value(0), "ExternalProgs");
+}
+
+TEST_F(ExternalProgsTest, AFixedFirstRowIsNotSavedAndTheSavedListReadsBackTheSame) {
+    setPrograms("Fixed|..|13|..|0built-in|-|A|..|598|..|/bin/a|.||.||.|");
+    open();
+    ASSERT_EQ(list()->ListCount(), 2);
+    click(dialog->CommandButton_OK);
+    EXPECT_EQ(setting(), "|-|A|..|598|..|/bin/a|.||.||.|");
+    delete dialog;
+    open();
+    ASSERT_EQ(list()->ListCount(), 1);
+    EXPECT_EQ(list()->List(0, 0), "A");
+    EXPECT_EQ(list()->List(0, 2), "598");
+    click(dialog->CommandButton_OK);
+    EXPECT_EQ(setting(), "A|..|598|..|/bin/a|.||.||.|");
+}
+
+TEST_F(ExternalProgsTest, AFixedRowCannotBeEditedButCanBeRemoved) {
+    setPrograms("Fixed|..||..|0built-in");
+    open();
+    list()->SetListIndex(0);
+    {
+        MessageBoxWatch boxes;
+        click(dialog->CommandButton_Edit);
+        EXPECT_EQ(boxes.texts, QStringList({"NotEditable"}));
+        EXPECT_EQ(boxes.icons, QList<QMessageBox::Icon>({QMessageBox::Information}));
+    }
+    MessageBoxWatch yes(QMessageBox::Yes);
+    click(dialog->CommandButton_Remove);
+    EXPECT_EQ(list()->ListCount(), 0);
+}
+
+TEST_F(ExternalProgsTest, RemovingAsksAndOnlyYesRemoves) {
+    setPrograms("A|..||..|/bin/a|-|B|..||..|/bin/b");
+    open();
+    list()->SetListIndex(1);
+    for (QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Cancel}) {
+        QMessageBox::StandardButton preselected = QMessageBox::NoButton;
+        ModalAnswer watch([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), TextElements::GetText(0, "Dialog_ExternalPrograms", "DeleteProgram"));
+            EXPECT_EQ(box->windowTitle(), "Question");
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            preselected = box->standardButton(box->defaultButton());
+            ModalAnswer::clickButton(box, answer);
+        });
+        click(dialog->CommandButton_Remove);
+        EXPECT_TRUE(watch.answered());
+        EXPECT_EQ(preselected, QMessageBox::No);
+        EXPECT_EQ(list()->ListCount(), 2);
+    }
+    MessageBoxWatch yes(QMessageBox::Yes);
+    click(dialog->CommandButton_Remove);
+    ASSERT_EQ(list()->ListCount(), 1);
+    EXPECT_EQ(list()->List(0, 0), "A");
+    // Without a selection nothing is asked.
+    list()->SetListIndex(-1);
+    MessageBoxWatch none;
+    click(dialog->CommandButton_Remove);
+    EXPECT_TRUE(none.texts.isEmpty());
+}
+
+TEST_F(ExternalProgsTest, CancelWritesNothing) {
+    setPrograms("A|..||..|/bin/a");
+    open();
+    list()->SetListIndex(0);
+    MessageBoxWatch yes(QMessageBox::Yes);
+    click(dialog->CommandButton_Remove);
+    click(dialog->CommandButton_Cancel);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(setting(), "A|..||..|/bin/a");
+}
+
+TEST_F(ExternalProgsTest, ANewProgramIsDefinedAndSavedWithOk) {
+    setPrograms("A|..|598|..|/bin/a");
+    const QString program = makeProgram("dict");
+    open();
+    list()->SetListIndex(0);
+    QString openedName = "unset";
+    ModalAnswer define([&](QWidget* modal) {
+        auto* definition = qobject_cast<ExtProgDefine*>(modal);
+        ASSERT_NE(definition, nullptr);
+        openedName = definition->TextBox_Name->text();
+        definition->TextBox_Name->setText("Dict");
+        definition->TextBox_ProgramFile->setText(program);
+        QTest::mouseClick(definition->CommandButton_OK, Qt::LeftButton);
+    });
+    click(dialog->CommandButton_Add);
+    EXPECT_TRUE(define.answered());
+    EXPECT_EQ(openedName, "");
+    ASSERT_EQ(list()->ListCount(), 2);
+    click(dialog->CommandButton_OK);
+    EXPECT_EQ(setting(), "A|..|598|..|/bin/a|-|Dict|..||..|" + program + "|.||.||.|");
+}
+
+TEST_F(ExternalProgsTest, EditingOpensTheDefinitionOfTheSelectedRow) {
+    const QString program = makeProgram("dict");
+    setPrograms("A|..|598|..|" + program + "|.|Old title|.|^v|.|Ctrl+V");
+    open();
+    list()->SetListIndex(0);
+    ModalAnswer define([&](QWidget* modal) {
+        auto* definition = qobject_cast<ExtProgDefine*>(modal);
+        ASSERT_NE(definition, nullptr);
+        QTest::qWait(10);
+        EXPECT_EQ(definition->TextBox_Name->text(), "A");
+        EXPECT_EQ(definition->TextBox_ProgramNameInWindowTitle->text(), "Old title");
+        definition->TextBox_ProgramNameInWindowTitle->setText("New title");
+        QTest::mouseClick(definition->CommandButton_OK, Qt::LeftButton);
+    });
+    click(dialog->CommandButton_Edit);
+    EXPECT_TRUE(define.answered());
+    click(dialog->CommandButton_OK);
+    EXPECT_EQ(setting(), "A|..|598|..|" + program + "|.|New title|.|^v|.|Ctrl+V");
+}
+
+TEST_F(ExternalProgsTest, AtTwentyRowsNoPredefinedProgramIsAddedButANewOneIs) {
+    QStringList records;
+    for (int i = 1; i <= 20; ++i)
+        records << QStringLiteral("P%1|..||..|/bin/p").arg(i);
+    setPrograms(records.join("|-|"));
+    open();
+    {
+        MessageBoxWatch boxes;
+        click(dialog->CommandButton_Vordefinierte);
+        EXPECT_EQ(boxes.texts, QStringList({"MaxNoExtDict"}));
+        EXPECT_EQ(boxes.titles, QStringList({"Information"}));
+    }
+    QString opened;
+    ModalAnswer cancel([&](QWidget* modal) {
+        opened = modal->objectName();
+        modal->close();
+    });
+    click(dialog->CommandButton_Add);
+    EXPECT_EQ(opened, "ExtProgDefine");
+    EXPECT_EQ(list()->ListCount(), 20);
+}
+
+TEST_F(ExternalProgsTest, ThePredefinedSelectionOffersNothingAndChangesNothing) {
+    setPrograms("A|..||..|/bin/a");
+    open();
+    QStringList visibleButtons;
+    int rows = -1;
+    bool stayedOpen = false;
+    ModalAnswer select([&](QWidget* modal) {
+        auto* selection = qobject_cast<ExtProgSelect*>(modal);
+        ASSERT_NE(selection, nullptr);
+        QTest::qWait(10);
+        for (QPushButton* button : selection->findChildren<QPushButton*>())
+            if (button->isVisible())
+                visibleButtons << button->text();
+        rows = selection->ListBox_Programs->count();
+        QTest::mouseClick(selection->CommandButton_OK, Qt::LeftButton);
+        stayedOpen = selection->isVisible();
+        QTest::mouseClick(selection->CommandButton_Cancel, Qt::LeftButton);
+    });
+    click(dialog->CommandButton_Vordefinierte);
+    EXPECT_TRUE(select.answered());
+    visibleButtons.sort();
+    EXPECT_EQ(visibleButtons, QStringList({"Cancel", "Help", "Select"}));
+    EXPECT_EQ(rows, 0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(list()->ListCount(), 1);
+}
+
+TEST_F(ExternalProgsTest, TheShortcutEditorWritesIntoTheSelectedRow) {
+    setPrograms("A|..|1107|..|/bin/a|-|B|..||..|/bin/b");
+    open();
+    list()->SetListIndex(1);
+    QString command;
+    QString old;
+    ModalAnswer edit([&](QWidget* modal) {
+        auto* editor = qobject_cast<EditShortCut*>(modal);
+        ASSERT_NE(editor, nullptr);
+        command = editor->TextBox_Command->text();
+        old = editor->TextBox_Old->text();
+        QTest::keyClick(editor->TextBox_New, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor->TextBox_New, Qt::Key_Return);
+        QTest::mouseClick(editor->CommandButton_OK, Qt::LeftButton);
+    });
+    click(dialog->CommandButton_Shortcut);
+    EXPECT_TRUE(edit.answered());
+    EXPECT_EQ(command, "B");
+    EXPECT_EQ(old, "");
+    EXPECT_EQ(list()->List(1, 1), "Ctrl+V OR Return");
+    EXPECT_EQ(list()->List(1, 2), "598;13");
+    click(dialog->CommandButton_OK);
+    EXPECT_EQ(setting(), "A|..|1107|..|/bin/a|-|B|..|598;13|..|/bin/b");
+}
+
+TEST_F(ExternalProgsTest, F1AnywhereOpensHelpAndCaptionsFollowTheLanguage) {
+    HelpTopicRecorder help(programDir());
+    open();
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_F1);
+    dialog->CommandButton_Edit->setFocus();
+    QTest::keyClick(dialog->CommandButton_Edit, Qt::Key_F1);
+    EXPECT_EQ(help.contexts.size(), 2);
+    EXPECT_EQ(dialog->windowTitle(), "Local programs");
+    int german = 1;
+    dialog->ChangeLang(german);
+    EXPECT_EQ(dialog->windowTitle(), "Lokale Programme");
+    EXPECT_EQ(dialog->CommandButton_Vordefinierte->text(), "Vordefiniertes hinzufügen");
+    EXPECT_EQ(dialog->CommandButton_OK->text(), "OK");
+}
+
+} // namespace
