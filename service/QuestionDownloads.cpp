@@ -1,0 +1,278 @@
+#include "service/QuestionDownloads.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Language.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "service/QuestionElement.h"
+
+#include <QHash>
+#include <QList>
+
+#include <algorithm>
+#include <vector>
+
+namespace QuestionDownloads {
+
+namespace {
+
+const QString Section = QStringLiteral("DownloadQuestions");
+const QString Group = QStringLiteral("Dialog_MorvTreva");
+constexpr int MaximumCount = 500;
+
+bool BoolSetting(const char* name, const char* defaultText) {
+    return Variables::GetSetting(Variables::SettingBoolean, Section, QString::fromLatin1(name),
+                                 QString::fromLatin1(defaultText))
+        .toBool();
+}
+
+QString TextSetting(const char* name) {
+    return Variables::GetSetting(Variables::SettingText, Section, QString::fromLatin1(name), QString())
+        .toString();
+}
+
+QDomElement AddElement(QDomDocument doc, QDomElement parent, const QString& name, const QString& text = {}) {
+    QDomElement element = doc.createElement(name);
+    if (!text.isEmpty())
+        element.appendChild(doc.createTextNode(text));
+    parent.appendChild(element);
+    return element;
+}
+
+QDomElement NewQuery(QDomDocument request) {
+    QDomElement root = request.documentElement();
+    QDomElement body = DOM_XML_parser::GetXMLNode(root, "body");
+    if (body.isNull())
+        body = AddElement(request, root, "body");
+    return AddElement(request, body, "query");
+}
+
+// A copy of a reply question, as an archive question.
+QDomElement ArchiveCopy(QDomDocument archive, const QDomElement& reply) {
+    QDomElement copy = archive.importNode(reply, true).toElement();
+    copy.setTagName("question");
+    return copy;
+}
+
+// A reply question without "answers" leaves the known question's answers as they are.
+void ReplaceAnswers(QDomDocument archive, const QDomElement& question, const QDomElement& reply) {
+    const QDomElement replacement = DOM_XML_parser::GetXMLNode(reply, "answers");
+    if (replacement.isNull())
+        return;
+    QDomElement target = question;
+    const QDomNode copy = archive.importNode(replacement, true);
+    const QDomElement old = DOM_XML_parser::GetXMLNode(question, "answers");
+    if (old.isNull())
+        target.appendChild(copy);
+    else
+        target.replaceChild(copy, old);
+}
+
+QHash<QString, QDomElement> IndexById(const QDomElement& body) {
+    QHash<QString, QDomElement> index;
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
+        const QString id = QuestionElement::ReadField(q, "treva_id");
+        if (!id.isEmpty() && !index.contains(id))
+            index.insert(id, q);
+    }
+    return index;
+}
+
+// The leading number of a text as a count: blanks skipped, digits with an optional fraction;
+// 0 when the text does not begin with one.
+double LeadingNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    if (end < trimmed.size() && (trimmed[end] == '+' || trimmed[end] == '-'))
+        ++end;
+    while (end < trimmed.size() && (trimmed[end].isDigit() || trimmed[end] == '.'))
+        ++end;
+    bool ok = false;
+    const double value = trimmed.left(end).toDouble(&ok);
+    return ok ? value : 0;
+}
+
+} // namespace
+
+DownloadFilter ReadDownloadFilter() {
+    DownloadFilter filter;
+    filter.groupsPublicOnly = BoolSetting("GroupsPublicOnly", "False");
+    filter.groupsTeamsOnly = BoolSetting("GroupsTeamsOnly", "False");
+    filter.languagePairs = TextSetting("LanguagePairs");
+    for (int i = 0; i < 8; ++i)
+        filter.fields[i] = BoolSetting(QByteArray("Field" + QByteArray::number(i + 1)).constData(), "True");
+    filter.levelEasy = BoolSetting("LevelEasy", "True");
+    filter.levelPro = BoolSetting("LevelPro", "True");
+    filter.statusUnanswered = BoolSetting("StatusUnanswered", "False");
+    filter.statusOpen = BoolSetting("StatusOpen", "False");
+    filter.keyword = TextSetting("Keyword");
+    filter.count = TextSetting("Count");
+    return filter;
+}
+
+QString RestrictionMode(const DownloadFilter& filter) {
+    if (filter.groupsPublicOnly)
+        return "0";
+    return filter.groupsTeamsOnly ? "2" : "1";
+}
+
+bool WriteOpenQuestionsQuery(QDomDocument request, const DownloadFilter& filter, bool update,
+                             const QDomElement& downloaded) {
+    if (filter.languagePairs.isEmpty())
+        return false;
+    QDomElement query = NewQuery(request);
+    AddElement(request, query, "restriction_mode", RestrictionMode(filter));
+
+    QDomElement pairs;
+    for (const QString& entry : filter.languagePairs.split('|')) {
+        const QString source = Language::GetLanguageCodeByLCID(Variables::GetField(entry, 1, ",").toInt());
+        const QString target = Language::GetLanguageCodeByLCID(Variables::GetField(entry, 2, ",").toInt());
+        if (source.isEmpty() || target.isEmpty())
+            continue;
+        if (pairs.isNull())
+            pairs = AddElement(request, query, "lang_pairs");
+        QDomElement pair = AddElement(request, pairs, "pair");
+        AddElement(request, pair, "source_lang", source);
+        AddElement(request, pair, "target_lang", target);
+    }
+
+    if (!std::all_of(filter.fields.begin(), filter.fields.end(), [](bool chosen) { return chosen; })) {
+        QDomElement fields = AddElement(request, query, "fields");
+        for (int i = 0; i < 8; ++i)
+            if (filter.fields[i])
+                AddElement(request, fields, "field", QString::number(i + 1));
+    }
+    if (filter.levelEasy != filter.levelPro)
+        AddElement(request, query, "level", filter.levelEasy ? "easy" : "pro");
+    AddElement(request, query, "status", filter.statusUnanswered ? "0" : filter.statusOpen ? "1" : "2");
+    AddElement(request, query, "keyword", filter.keyword);
+    AddElement(request, query, "count", filter.count);
+
+    if (update) {
+        QDomElement updateElement = AddElement(request, query, "update");
+        const QDomElement first = downloaded.firstChildElement();
+        AddElement(request, updateElement, "last_question_time",
+                   first.isNull() ? QString() : QuestionElement::ReadField(first, "time_asked"));
+        QDomElement ids;
+        for (QDomElement q = downloaded.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
+            const QString id = QuestionElement::ReadField(q, "treva_id");
+            if (id.isEmpty())
+                continue;
+            if (ids.isNull())
+                ids = AddElement(request, updateElement, "ids");
+            AddElement(request, ids, "id", id);
+        }
+    }
+    return true;
+}
+
+MergeCounts MergeOpenQuestions(QDomDocument archive, const QDomElement& body, const QDomElement& replyBody) {
+    MergeCounts counts;
+    QDomElement target = body;
+    QHash<QString, QDomElement> known = IndexById(body);
+    // New questions go above everything the body held before, in the order of the reply.
+    const QDomNode top = body.firstChild();
+    for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement()) {
+        const QString id = QuestionElement::ReadField(rp, "treva_id");
+        if (const QDomElement dq = known.value(id); !id.isEmpty() && !dq.isNull()) {
+            ++counts.updated;
+            ReplaceAnswers(archive, dq, rp);
+            continue;
+        }
+        ++counts.added;
+        const QDomElement copy = ArchiveCopy(archive, rp);
+        if (top.isNull())
+            target.appendChild(copy);
+        else
+            target.insertBefore(copy, top);
+        if (!id.isEmpty() && !known.contains(id))
+            known.insert(id, copy);
+    }
+    return counts;
+}
+
+QString Report(const MergeCounts& counts, int language) {
+    const auto text = [language](const char* key, int number) {
+        return TextElements::GetText(language, Group, QString::fromLatin1(key))
+            .replace("{v1}", QString::number(number));
+    };
+    if (counts.added == 0 && counts.updated == 0)
+        return TextElements::GetText(language, Group, "NoQuestionsDownloaded");
+    if (counts.added == 0)
+        return text("UpdatedQuestions", counts.updated);
+    if (counts.updated == 0)
+        return text("NewQuestions", counts.added);
+    return text("DownloadedQuestions", counts.added + counts.updated) + " " +
+           text("UpdatedQuestions", counts.updated) + " " + text("NewQuestions", counts.added);
+}
+
+void WriteOwnQuery(QDomDocument request, const QString& userId, QString& count, const QString& field,
+                   const QString& sourceLang, const QString& targetLang, const QString& startTime,
+                   const QString& endTime) {
+    QDomElement query = NewQuery(request);
+    AddElement(request, query, "user_id", userId);
+    if (count.isEmpty() || LeadingNumber(count) > MaximumCount)
+        count = QString::number(MaximumCount);
+    AddElement(request, query, "count", count);
+    AddElement(request, AddElement(request, query, "fields"), "field", field);
+    if (!sourceLang.isEmpty() && !targetLang.isEmpty()) {
+        QDomElement pair = AddElement(request, AddElement(request, query, "lang_pairs"), "pair");
+        AddElement(request, pair, "source_lang", sourceLang);
+        AddElement(request, pair, "target_lang", targetLang);
+    }
+    if (!startTime.isEmpty() && !endTime.isEmpty()) {
+        AddElement(request, query, "start_time", startTime);
+        AddElement(request, query, "end_time", endTime);
+    }
+}
+
+MergeCounts MergeOwnQuestions(QDomDocument archive, const QDomElement& body, const QDomElement& replyBody) {
+    MergeCounts counts;
+    QDomElement target = body;
+    QHash<QString, QDomElement> known = IndexById(body);
+    // Into an empty archive the reply goes in its own order.
+    const bool wasEmpty = !body.hasChildNodes();
+
+    // The body's questions in order with, for each, the earliest "time_asked" up to it. That
+    // running minimum only falls, so the first question asked earlier than a time is found by a
+    // binary search over it, whether or not the archive is in perfect order.
+    std::vector<QDomElement> questions;
+    std::vector<QString> earliest;
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
+        const QString time = QuestionElement::ReadField(q, "time_asked");
+        earliest.push_back(earliest.empty() ? time : std::min(earliest.back(), time));
+        questions.push_back(q);
+    }
+
+    for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement()) {
+        const QString id = QuestionElement::ReadField(rp, "treva_id");
+        if (const QDomElement dq = known.value(id); !id.isEmpty() && !dq.isNull()) {
+            ++counts.updated;
+            ReplaceAnswers(archive, dq, rp);
+            continue;
+        }
+        ++counts.added;
+        const QDomElement copy = ArchiveCopy(archive, rp);
+        if (!id.isEmpty())
+            known.insert(id, copy);
+        if (wasEmpty) {
+            target.appendChild(copy);
+            continue;
+        }
+        const QString time = QuestionElement::ReadField(rp, "time_asked");
+        const auto place = std::partition_point(earliest.begin(), earliest.end(),
+                                                [&time](const QString& e) { return !(time > e); });
+        const auto index = place - earliest.begin();
+        if (place == earliest.end())
+            target.appendChild(copy);
+        else
+            target.insertBefore(copy, questions[size_t(index)]);
+        // Everything before the new question was asked no earlier than it: the running minimum
+        // at its place is its own time, and behind it the minimum stays as it was.
+        earliest.insert(place, time);
+        questions.insert(questions.begin() + index, copy);
+    }
+    return counts;
+}
+
+} // namespace QuestionDownloads
