@@ -1,0 +1,123 @@
+#include "desktop/AddinInstallation.h"
+
+#include "common/Directories.h"
+#include "common/Variables.h"
+#include "desktop/AddinFiles.h"
+#include "desktop/GetWordFolders.h"
+#include "desktop/Register.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace AddinInstallation {
+
+namespace {
+
+bool isFile(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+QString toolbarClassId(const QString& library) {
+    return Directories::GetClassIdFromTypeLib(library, AddinFiles::ToolbarClass).value_or(QString());
+}
+
+// The template's place in Word's start-up folder; empty when that folder does not exist.
+QString installedTemplate() {
+    const QString folder = GetWordFolders::GetWordStartupFolder();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return {};
+    return folder + QLatin1Char('/') + AddinFiles::TemplateFileName;
+}
+
+} // namespace
+
+QString ToolbarLibrary() {
+    return AddinFiles::InProgramDir(AddinFiles::ToolbarLibrary);
+}
+
+QString ChosenWordLibrary() {
+    if (!GetWordFolders::GetWordInstallRoot9().isEmpty())
+        return AddinFiles::InProgramDir(AddinFiles::WordLibrary2000);
+    if (!GetWordFolders::GetWordInstallRoot10().isEmpty())
+        return AddinFiles::InProgramDir(AddinFiles::WordLibraryXP);
+    if (!GetWordFolders::GetWordInstallRoot11().isEmpty())
+        return AddinFiles::InProgramDir(AddinFiles::WordLibrary2003);
+    return {};
+}
+
+bool WordInstalled() {
+    return !ChosenWordLibrary().isEmpty();
+}
+
+bool ToolbarInstalled() {
+    const QString library = ToolbarLibrary();
+    if (!Directories::IsComponentRegistered(library, AddinFiles::ToolbarClass))
+        return false;
+    const QString classId = toolbarClassId(library);
+    return !classId.isEmpty() &&
+           !Variables::RegReadValue(Registry::Root::LocalMachine, ToolbarListKey, classId).isEmpty();
+}
+
+bool WordAddinInstalled() {
+    if (WordInstalled())
+        return Directories::IsComponentRegistered(ChosenWordLibrary(), AddinFiles::WordClass);
+    const QString dot = installedTemplate();
+    return !dot.isEmpty() && isFile(dot);
+}
+
+Outcome InstallToolbar() {
+    const QString library = ToolbarLibrary();
+    if (!isFile(library))
+        return Outcome::FileMissing;
+    const QString classId = toolbarClassId(library);
+    if (classId.isEmpty() || !Register::RegisterComServer(library, true))
+        return Outcome::Failed;
+    // A toolbar missing from the browser's list is not installed, whatever the
+    // registration says.
+    const auto list = Registry::Key::Create(Registry::Root::LocalMachine, ToolbarListKey);
+    if (!list || !list->SetValue(classId, Registry::Value::String(ToolbarTitle)))
+        return Outcome::Failed;
+    return Outcome::Done;
+}
+
+Outcome UninstallToolbar() {
+    const QString library = ToolbarLibrary();
+    if (!isFile(library))
+        return Outcome::FileMissing;
+    if (!Register::RegisterComServer(library, false))
+        return Outcome::Failed;
+    const QString classId = toolbarClassId(library);
+    if (!classId.isEmpty())
+        Variables::RegDeleteValueOf(Registry::Root::LocalMachine, ToolbarListKey, classId);
+    return Outcome::Done;
+}
+
+Outcome RegisterWordLibrary(bool doRegister) {
+    const QString library = ChosenWordLibrary();
+    if (library.isEmpty() || !isFile(library))
+        return Outcome::FileMissing;
+    return Register::RegisterComServer(library, doRegister) ? Outcome::Done : Outcome::Failed;
+}
+
+Outcome InstallWord97Template() {
+    const QString target = installedTemplate();
+    if (target.isEmpty())
+        return Outcome::NoStartupFolder;
+    const QString source = AddinFiles::InProgramDir(AddinFiles::Word97Template);
+    if (!isFile(source))
+        return Outcome::FileMissing;
+    if (QFileInfo::exists(target) && !QFile::remove(target))
+        return Outcome::TemplateInUse;
+    return QFile::copy(source, target) ? Outcome::Done : Outcome::Failed;
+}
+
+Outcome UninstallWord97Template() {
+    const QString target = installedTemplate();
+    if (target.isEmpty())
+        return Outcome::NoStartupFolder;
+    if (!isFile(target))
+        return Outcome::NoTemplate;
+    return QFile::remove(target) ? Outcome::Done : Outcome::TemplateInUse;
+}
+
+} // namespace AddinInstallation

@@ -1,0 +1,66 @@
+// An add-in library in miniature: it carries its type information and the two registration
+// entry points as the real add-ins do. What it names and how its entry points behave is
+// chosen when it is built (see CMakeLists.txt):
+//   FIXTURE_CLASS, FIXTURE_CLASS_ID   the class its type information names and registers
+//   FIXTURE_REGISTER_FAILS            both entry points fail and write nothing
+//   FIXTURE_UNREGISTER_FAILS          only unregistration fails
+//   FIXTURE_DELAY_MS                  each entry point first sleeps that long
+#include "platform/Registry.h"
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+#include <dlfcn.h>
+
+#define FIXTURE_TEXT(x) #x
+#define FIXTURE_STRING(x) FIXTURE_TEXT(x)
+
+[[gnu::used]] static const char typeLib[] =
+    "TREVANET-TYPELIB 1\n"
+    "library {0B1C2D3E-4F50-4617-8293-A4B5C6D7E8F9}\n"
+    "class " FIXTURE_STRING(FIXTURE_CLASS) " " FIXTURE_STRING(FIXTURE_CLASS_ID) "\n";
+
+namespace {
+
+constexpr std::int32_t Failed = std::int32_t(0x80004005u);
+
+const QString ServerKey = QStringLiteral("CLSID\\" FIXTURE_STRING(FIXTURE_CLASS_ID) "\\InprocServer32");
+
+void delay() {
+#ifdef FIXTURE_DELAY_MS
+    std::this_thread::sleep_for(std::chrono::milliseconds(FIXTURE_DELAY_MS));
+#endif
+}
+
+// The path under which the host loaded this library.
+QString ownPath() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&ownPath), &info) == 0 || info.dli_fname == nullptr)
+        return {};
+    return QString::fromUtf8(info.dli_fname);
+}
+
+} // namespace
+
+extern "C" [[gnu::visibility("default")]] std::int32_t DllRegisterServer() {
+    delay();
+#ifdef FIXTURE_REGISTER_FAILS
+    return Failed;
+#else
+    const auto key = Registry::Key::Create(Registry::Root::ClassesRoot, ServerKey);
+    return key && key->SetValue(QString(), Registry::Value::String(ownPath())) ? 0 : Failed;
+#endif
+}
+
+extern "C" [[gnu::visibility("default")]] std::int32_t DllUnregisterServer() {
+    delay();
+#if defined(FIXTURE_REGISTER_FAILS) || defined(FIXTURE_UNREGISTER_FAILS)
+    return Failed;
+#else
+    // Removing what was never there is no failure.
+    if (const auto key = Registry::Key::Open(Registry::Root::ClassesRoot, ServerKey))
+        key->DeleteValue(QString());
+    return 0;
+#endif
+}
