@@ -451,6 +451,8 @@ const Row Group6[] = {
     {"RequestFailed", "The request was sent, but the response was not accepted. There was a matching error.", "Die Anfrage wurde gesendet, aber die Antwort wurde nicht akzeptiert. Die Antwort passte nicht zur Anfrage."},
     {"ErrorReturned", "The server has returned an error message:", "Der Server hat eine Fehlermeldung zurückgegeben:"},
     {"CobaltWarning", "This function is only available for Cobalt members.", "Diese Funktion steht nur Cobalt-Mitgliedern zur Verfügung."},
+    {"UpdateLinkRefused", "The update was not downloaded: {v1} is not a secure address of the Treva service.", "Das Update wurde nicht heruntergeladen: {v1} ist keine sichere Adresse des Treva-Dienstes."},
+    {"UpdateDownloaded", "The installation file of the new version was downloaded to:{p}{v1}{p}{p}Please close Treva.NET and then start the installation from that folder.", "Die Installationsdatei der neuen Version wurde heruntergeladen nach:{p}{v1}{p}{p}Bitte schließen Sie Treva.NET und starten Sie dann die Installation aus diesem Ordner."},
 };
 
 const Row Group7[] = {

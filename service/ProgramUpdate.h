@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include "service/ServiceExchange.h"
+
+// Downloading the installation file of a new program version that the service offered.
+//
+// The file is fetched only from a secure address of the service's own domain, kept only
+// when it arrived whole, and never started: it lies, not executable, in "Downloads", and
+// the user is told where and shown the folder. The program stays open.
+namespace ProgramUpdate {
+
+// `TrevaMain.LaunchProgram`. URL is the offered file's address ("link"), InstallSize its
+// size in bytes as the service announced it ("size", 0 when unknown); DownloadPage is
+// accepted and not used. True when the complete file lies in "Downloads".
+//  - An address that is not https on the service's domain (or a subdomain) is refused with
+//    "UpdateLinkRefused": it is neither fetched nor handed to the browser.
+//  - Offline: false, without a message.
+//  - With the browser transport chosen, the browser's download gets the URL: false.
+//  - The file is complete when its length equals the length the server announced (a
+//    response without one is not complete) and, when InstallSize is above 0, InstallSize.
+//    An incomplete file is deleted; "DownloadInstFailed" asks whether the browser should
+//    download the update instead.
+bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, const QString& DownloadPage);
+
+// Whether the program fetches an update from url: https on the service's domain or one of
+// its subdomains.
+bool IsUpdateLink(const QString& url);
+
+// Tests serve updates from their loopback server: its host counts as the service's too.
+// The empty text removes it.
+void SetTestHost(const QString& host);
+
+} // namespace ProgramUpdate

@@ -1,0 +1,263 @@
+#include "service/ProgramUpdate.h"
+
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "platform/DesktopServices.h"
+#include "platform/OnlineState.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+#include "transport/ConnectionRequests.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+// Stands in for the main window: the browser option, and the window that owns the dialogs.
+class FakeWindow : public ServiceWindow {
+public:
+    bool InternetExplorerSelected() const override { return browserTransport; }
+    void InitializeRAS() override {}
+    void SetCurrentDialogName(const QString&) override {}
+    QString LoginNameText() const override { return {}; }
+    QString PasswordText() const override { return {}; }
+    bool DevModeOn() const override { return false; }
+    QString ServerSelectorText() const override { return {}; }
+    QString& TrevaServerMember() override { return server; }
+    QString& TrevaPathMember() override { return path; }
+    void ShowSettingsPage() override {}
+    QWidget* OwnerWindow() override { return &owner; }
+
+    bool browserTransport = false;
+    QString server;
+    QString path;
+    QWidget owner;
+};
+
+QString English(const QString& key) {
+    return TextElements::GetText(0, "Dialog_MorvTreva", key);
+}
+
+QString Failed(const QString& missing) {
+    return ModalAnswer::asShown(English("DownloadInstFailed").replace("{v1}", missing));
+}
+
+const QByteArray Installer(1000, 'x');
+
+class ProgramUpdateTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+        ResizeConnectionRequests(0);
+        DesktopServices::SetUrlHandler([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+        ProgramUpdate::SetTestHost("127.0.0.1");
+        // The certificate of the test server counts as issued by a known authority.
+        m_savedSsl = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration trusting = m_savedSsl;
+        trusting.addCaCertificate(LoopbackHttpServer::certificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        ASSERT_TRUE(server.listenSecure());
+    }
+
+    void TearDown() override {
+        QSslConfiguration::setDefaultConfiguration(m_savedSsl);
+        ProgramUpdate::SetTestHost({});
+        DesktopServices::SetUrlHandler({});
+        OnlineState::Reset();
+        ResizeConnectionRequests(0);
+        TrevaTest::TearDown();
+    }
+
+    static LoopbackHttpServer::Response
+    installer(const QByteArray& contentType = "application/octet-stream") {
+        LoopbackHttpServer::Response response;
+        response.body = Installer;
+        response.header("Content-Type", contentType);
+        return response;
+    }
+
+    // Runs the download of `url`, answering the one message box it shows with `button` (the
+    // transport dialog, modal too, is left to do its work).
+    struct Run {
+        bool result = false;
+        bool asked = false;
+        QString title;
+        QString text;
+    };
+    Run launch(QString url, qint32 size, QMessageBox::StandardButton button = QMessageBox::Ok) {
+        Run run;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            poll.stop();
+            run.asked = true;
+            run.title = box->windowTitle();
+            run.text = box->text();
+            ModalAnswer::clickButton(box, button);
+        });
+        poll.start();
+        run.result = ProgramUpdate::LaunchProgram(window, url, size, "https://www.morvane.example/download");
+        return run;
+    }
+
+    QStringList downloads() const { return QDir(programDir() + "/Downloads").entryList(QDir::Files); }
+
+    FakeWindow window;
+    LoopbackHttpServer server;
+    QList<QUrl> opened;
+
+private:
+    QSslConfiguration m_savedSsl;
+};
+
+TEST_F(ProgramUpdateTest, ACompleteFileIsKeptNotStartedAndItsFolderShown) {
+    server.route("/setup.exe", installer());
+    const Run run = launch(server.origin() + "/setup.exe", 1000);
+
+    EXPECT_TRUE(run.result);
+    const QString file = programDir() + "/Downloads/setup.exe";
+    ASSERT_TRUE(run.asked);
+    EXPECT_EQ(run.text, ModalAnswer::asShown(English("UpdateDownloaded").replace("{v1}", file)));
+    EXPECT_EQ(run.title, "Information");
+    EXPECT_EQ(readFile(file), Installer);
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther), 0);
+    // Only the folder went to the desktop: the file itself was never opened.
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(programDir() + "/Downloads")});
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].method, "GET");
+    EXPECT_EQ(server.requests()[0].target, "/setup.exe");
+}
+
+TEST_F(ProgramUpdateTest, WithoutAnnouncedSizeTheServersLengthDecides) {
+    server.route("/setup.exe", installer());
+    EXPECT_TRUE(launch(server.origin() + "/setup.exe", 0).result);
+}
+
+TEST_F(ProgramUpdateTest, AFileCutShortIsNotKeptAndTheBrowserIsOffered) {
+    LoopbackHttpServer::Response cut = installer();
+    cut.closeAfterBytes = int(LoopbackHttpServer::serialize(cut).size()) - 2;
+    server.route("/setup.exe", cut);
+
+    const Run refused = launch(server.origin() + "/setup.exe", 1000, QMessageBox::No);
+    EXPECT_FALSE(refused.result);
+    EXPECT_EQ(refused.text, Failed("1 000"));
+    EXPECT_EQ(refused.title, "Question");
+    EXPECT_EQ(downloads(), QStringList());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(MessageBoxUnicode::MessageAnswer(), MessageBoxUnicode::IdNo);
+
+    const Run accepted = launch(server.origin() + "/setup.exe", 1000, QMessageBox::Yes);
+    EXPECT_FALSE(accepted.result);
+    EXPECT_EQ(downloads(), QStringList());
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(server.origin() + "/setup.exe")});
+}
+
+TEST_F(ProgramUpdateTest, AFileOfAnotherSizeThanOfferedIsDeleted) {
+    const struct {
+        const char* name;
+        LoopbackHttpServer::Response response;
+        qint32 size;
+        const char* missing;
+        bool saved; // the transport wrote a file, which has to go
+    } cases[] = {
+        {"shorter than offered", installer(), 1500, "500", true},
+        {"no length announced",
+         [] {
+             LoopbackHttpServer::Response r = installer();
+             r.framing = LoopbackHttpServer::Response::Framing::CloseDelimited;
+             return r;
+         }(),
+         1000, "0", true},
+        {"sent as text: no file at all, the whole size missing", installer("text/plain"), 1000, "1 000",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/setup.exe", c.response);
+        const Run run = launch(server.origin() + "/setup.exe", c.size, QMessageBox::No);
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.text, Failed(c.missing));
+        EXPECT_EQ(!ConnectionRequests()[1].Result.FileName.isEmpty(), c.saved);
+        EXPECT_EQ(downloads(), QStringList());
+    }
+}
+
+TEST_F(ProgramUpdateTest, AddressesOutsideTheServicesSecureSitesAreNeitherFetchedNorHandedOn) {
+    LoopbackHttpServer plain;
+    ASSERT_TRUE(plain.listen());
+    plain.route("/setup.exe", installer());
+    server.route("/setup.exe", installer());
+    const QString port = QString::number(server.port());
+    for (const QString& url : {plain.origin() + "/setup.exe", "https://localhost:" + port + "/setup.exe",
+                               QString("https://morvane.example.attacker.org/setup.exe")}) {
+        SCOPED_TRACE(url.toStdString());
+        const Run run = launch(url, 1000);
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.text, ModalAnswer::asShown(English("UpdateLinkRefused").replace("{v1}", url)));
+        EXPECT_EQ(run.title, "Error");
+    }
+    EXPECT_TRUE(plain.requests().isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(ProgramUpdateTest, UpdateLinks) {
+    ProgramUpdate::SetTestHost({});
+    const struct {
+        const char* url;
+        bool allowed;
+    } cases[] = {
+        {"https://morvane.example/setup.exe", true},
+        {"https://www.morvane.example/files/setup.exe", true},
+        {"HTTPS://Download.Morvane.Example:8443/setup.exe", true},
+        {"http://www.morvane.example/setup.exe", false},
+        {"ftp://www.morvane.example/setup.exe", false},
+        {"https://evilmorvane.example/setup.exe", false},
+        {"https://morvane.example.attacker.org/setup.exe", false},
+        {"https://morvane.example@attacker.org/setup.exe", false},
+        {"https://127.0.0.1/setup.exe", false},
+        {"www.morvane.example/setup.exe", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramUpdate::IsUpdateLink(c.url), c.allowed) << c.url;
+    ProgramUpdate::SetTestHost("127.0.0.1");
+    EXPECT_TRUE(ProgramUpdate::IsUpdateLink("https://127.0.0.1:4433/setup.exe"));
+}
+
+TEST_F(ProgramUpdateTest, TheBrowserTransportLeavesTheDownloadToTheBrowser) {
+    server.route("/setup.exe", installer());
+    window.browserTransport = true;
+    const Run run = launch(server.origin() + "/setup.exe", 1000);
+    EXPECT_FALSE(run.result);
+    EXPECT_FALSE(run.asked);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(server.origin() + "/setup.exe")});
+}
+
+TEST_F(ProgramUpdateTest, OfflineDoesNothingAndSaysNothing) {
+    OnlineState::SetConnectedState(OnlineState::ConnectedState{false, 0});
+    Variables::SaveSetting("RAS", "AutoDialIn", "1");
+    server.route("/setup.exe", installer());
+    const Run run = launch(server.origin() + "/setup.exe", 1000);
+    EXPECT_FALSE(run.result);
+    EXPECT_FALSE(run.asked);
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+} // namespace
