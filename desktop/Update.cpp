@@ -1,0 +1,198 @@
+#include "desktop/Update.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/StringsFunctions.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+
+#include <QButtonGroup>
+#include <QDate>
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString Group = QStringLiteral("Dialog_MorvTreva");
+const QString General = QStringLiteral("General");
+const QString RemindVersion = QStringLiteral("RemindMeLaterVersion");
+const QString RemindTime = QStringLiteral("RemindMeLaterTime");
+
+template <typename T> T* named(QWidget* parent, const char* name) {
+    auto* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// The present wall-clock moment, in a container without daylight-saving jumps, so that
+// adding an hour adds an hour to the day number.
+QDateTime wallClockNow() {
+    return QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC);
+}
+
+void saveMoment(const QDateTime& moment) {
+    Variables::SaveSetting(General, RemindTime, Variables::FormatSingle(Variables::SingleDayNumber(moment)));
+}
+
+} // namespace
+
+Update::Update(DialogHost* host, LaunchProgramCall launchProgram, QWidget* parent)
+    : DialogBase(QStringLiteral("Update"), QStringLiteral("Dialog_Update"), host, parent),
+      TextBox_NewVersionAvailable(named<QPlainTextEdit>(this, "TextBox_NewVersionAvailable")),
+      Label_FileName(named<QLabel>(this, "Label_FileName")),
+      TextBox_FileName(named<QLineEdit>(this, "TextBox_FileName")),
+      Label_FileSize(named<QLabel>(this, "Label_FileSize")),
+      TextBox_FileSize(named<QLineEdit>(this, "TextBox_FileSize")),
+      Label_Link(named<QLabel>(this, "Label_Link")), TextBox_Link(named<QLineEdit>(this, "TextBox_Link")),
+      Frame_Options(named<QGroupBox>(this, "Frame_Options")),
+      OptionButton_DownloadNow(named<QRadioButton>(Frame_Options, "OptionButton_DownloadNow")),
+      OptionButton_RemindMeLater(named<QRadioButton>(Frame_Options, "OptionButton_RemindMeLater")),
+      OptionButton_OneHour(named<QRadioButton>(Frame_Options, "OptionButton_OneHour")),
+      OptionButton_Tomorrow(named<QRadioButton>(Frame_Options, "OptionButton_Tomorrow")),
+      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
+      m_launchProgram(std::move(launchProgram)) {
+    // The offer's texts come from the service: shown, selectable, never edited.
+    TextBox_NewVersionAvailable->setReadOnly(true);
+    TextBox_NewVersionAvailable->setFixedHeight(QFontMetrics(font()).lineSpacing() * 4 + 12);
+    for (QLineEdit* box : {TextBox_FileName, TextBox_FileSize, TextBox_Link})
+        box->setReadOnly(true);
+
+    // Two groups of options: what to do, and when to be reminded.
+    auto* choice = new QButtonGroup(this);
+    choice->addButton(OptionButton_DownloadNow);
+    choice->addButton(OptionButton_RemindMeLater);
+    auto* nextTime = new QButtonGroup(this);
+    nextTime->addButton(OptionButton_OneHour);
+    nextTime->addButton(OptionButton_Tomorrow);
+    OptionButton_DownloadNow->setChecked(true);
+    OptionButton_OneHour->setChecked(true);
+    ActivateControls();
+
+    auto* fields = new QFormLayout;
+    fields->addRow(Label_FileName, TextBox_FileName);
+    fields->addRow(Label_FileSize, TextBox_FileSize);
+    fields->addRow(Label_Link, TextBox_Link);
+    auto* times = new QHBoxLayout;
+    times->addSpacing(24);
+    times->addWidget(OptionButton_OneHour);
+    times->addWidget(OptionButton_Tomorrow);
+    times->addStretch();
+    auto* options = new QVBoxLayout(Frame_Options);
+    options->addWidget(OptionButton_DownloadNow);
+    options->addWidget(OptionButton_RemindMeLater);
+    options->addLayout(times);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(CommandButton_OK);
+    buttons->addWidget(CommandButton_Cancel);
+    buttons->addWidget(CommandButton_Help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(TextBox_NewVersionAvailable);
+    layout->addLayout(fields);
+    layout->addWidget(Frame_Options);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    TextBox_NewVersionAvailable->setMinimumWidth(420);
+    CommandButton_OK->setDefault(true);
+
+    connect(OptionButton_RemindMeLater, &QRadioButton::toggled, this, &Update::ActivateControls);
+    connect(CommandButton_OK, &QPushButton::clicked, this, &Update::CommandButton_OK_Click);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &Update::CommandButton_Cancel_Click);
+    connect(CommandButton_Help, &QPushButton::clicked, this, &Update::CommandButton_Help_Click);
+
+    const QString dialogs = QStringLiteral("Dialogs");
+    SetCaptionRows({
+        {this, Group, QStringLiteral("Title_Update")},
+        {CommandButton_Help, dialogs, QStringLiteral("Button_Help")},
+        {CommandButton_OK, dialogs, QStringLiteral("Button_OK")},
+        {CommandButton_Cancel, dialogs, QStringLiteral("Button_Cancel")},
+        {Label_FileName, Group, QStringLiteral("Label_FileName")},
+        {Label_FileSize, Group, QStringLiteral("Label_FileSize")},
+        {Label_Link, Group, QStringLiteral("Label_Link")},
+        {Frame_Options, Group, QStringLiteral("Frame_Options")},
+        {OptionButton_DownloadNow, Group, QStringLiteral("Option_DownloadNow")},
+        {OptionButton_RemindMeLater, Group, QStringLiteral("Option_RemindMeLater")},
+        {OptionButton_OneHour, Group, QStringLiteral("Option_OneHour")},
+        {OptionButton_Tomorrow, Group, QStringLiteral("Option_Tomorrow")},
+    });
+    FinishControls();
+}
+
+void Update::ActivateControls() {
+    const bool later = OptionButton_RemindMeLater->isChecked();
+    OptionButton_OneHour->setEnabled(later);
+    OptionButton_Tomorrow->setEnabled(later);
+}
+
+void Update::ApplyInformationLayout() {
+    Frame_Options->hide();
+}
+
+void Update::showEvent(QShowEvent* event) {
+    if (!m_filled) {
+        m_filled = true;
+        FillDialog();
+    }
+    DialogBase::showEvent(event);
+}
+
+QString Update::Value(const QString& name) const {
+    return DOM_XML_parser::GetXMLValue(NewVersionNode, name);
+}
+
+qint32 Update::InstallSize() const {
+    bool ok = false;
+    const qint32 size = Value(QStringLiteral("size")).trimmed().toInt(&ok);
+    return ok ? size : 0;
+}
+
+void Update::FillDialog() {
+    if (!ShowVersionInfo) {
+        // Showing the offer again ends an earlier postponement.
+        Variables::SaveSetting(General, RemindVersion, QString());
+        saveMoment(wallClockNow().addDays(-1));
+    }
+    const int language = TextElements::CurrentMenuLanguage();
+    TextBox_NewVersionAvailable->setPlainText(
+        TextElements::GetText(language, Group, QStringLiteral("NewVersionAvailable")) + QLatin1Char(' ') +
+        Value(QStringLiteral("no")) + QStringLiteral("\r\r") +
+        TextElements::GetText(language, Group, QStringLiteral("Recommendation")));
+    TextBox_FileName->setText(Value(QStringLiteral("type")));
+    // "Bytes" is the same in every language.
+    TextBox_FileSize->setText(StringsFunctions::FormatDigitGroups(InstallSize()) + QStringLiteral(" Bytes"));
+    TextBox_Link->setText(Value(QStringLiteral("link")));
+    TextBox_Link->setCursorPosition(0);
+}
+
+void Update::CommandButton_OK_Click() {
+    const QString no = Value(QStringLiteral("no"));
+    QString link = Value(QStringLiteral("link"));
+    const qint32 size = InstallSize();
+    const QString page = Value(QStringLiteral("page"));
+    if (OptionButton_DownloadNow->isChecked() || ShowVersionInfo) {
+        // The download runs with the offer already closed.
+        accept();
+        if (m_launchProgram)
+            m_launchProgram(link, size, page);
+        return;
+    }
+    const QDateTime now = wallClockNow();
+    Variables::SaveSetting(General, RemindVersion, no);
+    saveMoment(OptionButton_OneHour->isChecked() ? now.addSecs(3600) : now.addDays(1));
+    accept();
+}
+
+void Update::CommandButton_Cancel_Click() {
+    reject();
+}
