@@ -1,9 +1,10 @@
 #include "desktop/Register.h"
 
+#include "platform/ComServer.h"
+
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -18,8 +19,6 @@ namespace {
 constexpr int DefaultWaitMs = 10000;
 std::atomic<int> waitMs = DefaultWaitMs;
 
-using EntryPoint = std::int32_t (*)();
-
 // What the waiting thread and the worker share. Whoever is last to need the library
 // releases it: the waiting thread when the worker ended in time, else the worker.
 struct Run {
@@ -27,7 +26,7 @@ struct Run {
     std::condition_variable ended;
     bool finished = false;
     bool abandoned = false;
-    std::int32_t status = 0;
+    Com::HRESULT status = 0;
 };
 
 } // namespace
@@ -37,8 +36,9 @@ bool RegisterComServer(const QString& filePath, bool doRegister) {
     void* library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr)
         return false;
-    const char* name = doRegister ? "DllRegisterServer" : "DllUnregisterServer";
-    const auto entry = reinterpret_cast<EntryPoint>(dlsym(library, name));
+    // Both entry points have the same type.
+    const char* name = doRegister ? Com::DllRegisterServerName : Com::DllUnregisterServerName;
+    const auto entry = reinterpret_cast<Com::DllRegisterServerFunction>(dlsym(library, name));
     if (entry == nullptr) {
         dlclose(library);
         return false;
@@ -48,7 +48,7 @@ bool RegisterComServer(const QString& filePath, bool doRegister) {
     std::thread worker;
     try {
         worker = std::thread([run, entry, library] {
-            const std::int32_t status = entry();
+            const Com::HRESULT status = entry();
             bool release = false;
             {
                 std::lock_guard lock(run->mutex);
@@ -76,12 +76,11 @@ bool RegisterComServer(const QString& filePath, bool doRegister) {
         worker.detach();
         return false;
     }
-    const std::int32_t status = run->status;
+    const Com::HRESULT status = run->status;
     lock.unlock();
     worker.join();
     dlclose(library);
-    // Failure codes of the entry point have the sign bit set.
-    return status >= 0;
+    return !Com::Failed(status);
 }
 
 void SetWaitMilliseconds(int milliseconds) {

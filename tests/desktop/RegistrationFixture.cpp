@@ -5,10 +5,10 @@
 //   FIXTURE_REGISTER_FAILS            both entry points fail and write nothing
 //   FIXTURE_UNREGISTER_FAILS          only unregistration fails
 //   FIXTURE_DELAY_MS                  each entry point first sleeps that long
+#include "platform/ComServer.h"
 #include "platform/Registry.h"
 
 #include <chrono>
-#include <cstdint>
 #include <thread>
 
 #include <dlfcn.h>
@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr std::int32_t Failed = std::int32_t(0x80004005u);
-
 const QString ServerKey = QStringLiteral("CLSID\\" FIXTURE_STRING(FIXTURE_CLASS_ID) "\\InprocServer32");
 
 void delay() {
@@ -33,7 +31,9 @@ void delay() {
 #endif
 }
 
-// The path under which the host loaded this library.
+// The path under which the host loaded this library. (The add-ins' own registration
+// helpers bring unique symbols, which would keep this library loaded for good; the tests
+// watch it being released.)
 QString ownPath() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&ownPath), &info) == 0 || info.dli_fname == nullptr)
@@ -43,24 +43,25 @@ QString ownPath() {
 
 } // namespace
 
-extern "C" [[gnu::visibility("default")]] std::int32_t DllRegisterServer() {
+extern "C" [[gnu::visibility("default")]] Com::HRESULT DllRegisterServer() {
     delay();
 #ifdef FIXTURE_REGISTER_FAILS
-    return Failed;
+    return Com::E_FAIL;
 #else
     const auto key = Registry::Key::Create(Registry::Root::ClassesRoot, ServerKey);
-    return key && key->SetValue(QString(), Registry::Value::String(ownPath())) ? 0 : Failed;
+    return key && key->SetValue(QString(), Registry::Value::String(ownPath())) ? Com::S_OK
+                                                                               : Com::SELFREG_E_CLASS;
 #endif
 }
 
-extern "C" [[gnu::visibility("default")]] std::int32_t DllUnregisterServer() {
+extern "C" [[gnu::visibility("default")]] Com::HRESULT DllUnregisterServer() {
     delay();
 #if defined(FIXTURE_REGISTER_FAILS) || defined(FIXTURE_UNREGISTER_FAILS)
-    return Failed;
+    return Com::E_FAIL;
 #else
     // Removing what was never there is no failure.
     if (const auto key = Registry::Key::Open(Registry::Root::ClassesRoot, ServerKey))
         key->DeleteValue(QString());
-    return 0;
+    return Com::S_OK;
 #endif
 }
