@@ -1,8 +1,46 @@
+#include "desktop/DesktopIntegration.h"
+#include "desktop/Info.h"
+#include "desktop/InstallAddins.h"
+#include "desktop/KeyEventsCode.h"
+#include "desktop/Update.h"
+#include "localize/LocalizeEdit.h"
+#include "localize/LocalizeSelect.h"
+#include "localize/SearchText.h"
 #include "lookup/EngineCatalogues.h"
 #include "mainwindow/TrevaMain.h"
 #include "presentation/CodeLabels.h"
+#include "transport/AvailableInternetConnections.h"
+#include "transport/Connecting.h"
+#include "transport/ProxySettings.h"
 
 #include <QApplication>
+
+#include <memory>
+
+namespace {
+
+// The windows of this program for the key-handler code generator: the main window as it
+// is open, the dialogs built for the moment.
+KeyEventsCode::FormSources KeyEventsForms(TrevaMain& window) {
+    KeyEventsCode::FormSources forms;
+    forms["TrevaMain"].Instance = &window;
+    forms["AvailableInternetConnections"].Create = [&window] {
+        return std::make_unique<AvailableInternetConnections>(&window);
+    };
+    forms["Connecting"].Create = [&window] { return std::make_unique<Connecting>(&window); };
+    forms["ProxySettings"].Create = [&window] { return std::make_unique<ProxySettings>(&window); };
+    forms["Info"].Create = [&window] { return std::make_unique<Info>(&window); };
+    forms["InstallAddins"].Create = [&window] { return std::make_unique<InstallAddins>(&window); };
+    forms["Update"].Create = [&window] {
+        return std::make_unique<Update>(&window, Update::LaunchProgramCall());
+    };
+    forms["LocalizeEdit"].Create = [&window] { return std::make_unique<LocalizeEdit>(&window); };
+    forms["LocalizeSelect"].Create = [&window] { return std::make_unique<LocalizeSelect>(&window); };
+    forms["SearchText"].Create = [&window] { return std::make_unique<SearchText>(&window); };
+    return forms;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -11,6 +49,8 @@ int main(int argc, char** argv) {
     window.SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
                                 &SearchEngines::UpdateSearchEnginesDefaults);
     window.SetFieldListFiller(&Miscelleanous::FillFieldList);
+    DesktopIntegration desktop(window, KeyEventsForms(window), {});
+    window.SetDesktopDialogs(&desktop);
     window.UserForm_Initialize();
     window.show();
     return QApplication::exec();

@@ -3,9 +3,9 @@
 class QDomElement;
 class QWidget;
 
-// The dialogs of the desktop integration that the main window opens: the add-in installation
-// and the update offer. They live above the main window; the program hands the window an
-// implementation, and without one nothing opens.
+// The dialogs of the desktop integration that the main window opens: the add-in installation,
+// the update offer, the about box and the key-handler code generator. They live above the main
+// window; the program hands the window an implementation, and without one nothing opens.
 class DesktopDialogs {
 public:
     virtual ~DesktopDialogs() = default;
@@ -19,4 +19,9 @@ public:
     // `showVersionInfo` tells that the member asked for the check, so the offer shows no options
     // for being reminded later.
     virtual void ShowUpdateOffer(QWidget* owner, const QDomElement& newVersion, bool showVersionInfo) = 0;
+    // Shows the about box modally (the settings page's About button).
+    virtual void ShowAbout(QWidget* /*owner*/) {}
+    // The developer's tool behind the settings page's hidden button: writes the key-forwarding
+    // handlers of every window and shows them in the content viewer.
+    virtual void MakeKeyEventsCode(QWidget* /*owner*/) {}
 };

@@ -11,6 +11,7 @@
 #include "mainwindow/WindowDesign.h"
 #include "service/DialogUnloading.h"
 #include "service/LocalArchives.h"
+#include "service/ProgramUpdate.h"
 #include "service/QuestionTimeStamps.h"
 #include "service/RequestDocuments.h"
 #include "transport/RAS.h"
@@ -106,6 +107,12 @@ void TrevaMain::ShowServiceMessage(const QString& message, const QString& label)
 void TrevaMain::OfferNewVersion(const QDomElement& newVersion, bool showVersionInfo) {
     if (m_desktopDialogs != nullptr)
         m_desktopDialogs->ShowUpdateOffer(this, newVersion, showVersionInfo);
+}
+
+// ---- Program update download ----
+
+bool TrevaMain::LaunchProgram(QString& URL, qint32 InstallSize, const QString& DownloadPage) {
+    return ProgramUpdate::LaunchProgram(*this, URL, InstallSize, DownloadPage);
 }
 
 // ---- Question time stamps ----

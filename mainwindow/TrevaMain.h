@@ -480,6 +480,10 @@ public:
     void CommandButton_CheckVersion_Click();
     void CommandButton_ShowLastMessage_Click();
 
+    // ---- Program update download ----
+    // Downloads the offered installation file (see ProgramUpdate::LaunchProgram).
+    bool LaunchProgram(QString& URL, qint32 InstallSize, const QString& DownloadPage);
+
     // ---- Question time stamps ----
     bool MaximumReached(qint32 Offset);
     void AddTimeStamp(const QDateTime& TimeStamp);

@@ -1,0 +1,48 @@
+#include "desktop/DesktopIntegration.h"
+
+#include "desktop/AddinFiles.h"
+#include "desktop/Info.h"
+#include "desktop/InstallAddins.h"
+#include "desktop/Update.h"
+#include "mainwindow/TrevaMain.h"
+
+#include <QDomElement>
+#include <QFileInfo>
+
+DesktopIntegration::DesktopIntegration(TrevaMain& window, KeyEventsCode::FormSources forms,
+                                       ContentViewer showContent)
+    : m_window(window), m_forms(std::move(forms)), m_showContent(std::move(showContent)) {}
+
+bool DesktopIntegration::WordAddinLibraryExists() const {
+    return QFileInfo(AddinFiles::InProgramDir(AddinFiles::WordLibrary2000)).isFile();
+}
+
+void DesktopIntegration::ShowInstallAddins(QWidget* owner) {
+    (new InstallAddins(&m_window, owner))->ShowModal();
+}
+
+void DesktopIntegration::ShowUpdateOffer(QWidget* owner, const QDomElement& newVersion,
+                                         bool showVersionInfo) {
+    auto* offer = new Update(
+        &m_window,
+        [this](QString& url, qint32 size, const QString& page) {
+            return m_window.LaunchProgram(url, size, page);
+        },
+        owner);
+    offer->NewVersionNode = newVersion;
+    offer->ShowVersionInfo = showVersionInfo;
+    if (showVersionInfo)
+        offer->ApplyInformationLayout();
+    offer->ShowModal();
+}
+
+void DesktopIntegration::ShowAbout(QWidget* owner) {
+    (new Info(&m_window, owner))->ShowModal();
+}
+
+void DesktopIntegration::MakeKeyEventsCode(QWidget* owner) {
+    if (!m_showContent)
+        return;
+    KeyEventsCode::MakeKeyEventsCodeAllForms(
+        m_forms, [this, owner](const QString& text) { m_showContent(owner, text); });
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "desktop/KeyEventsCode.h"
+#include "mainwindow/DesktopDialogs.h"
+
+#include <QString>
+
+#include <functional>
+
+class TrevaMain;
+
+// The desktop integration's dialogs as the main window opens them: each is made for the
+// occasion, shown modally over the window that asks, and gone when it closes.
+class DesktopIntegration : public DesktopDialogs {
+public:
+    // Shows a text modally over `owner` in the content viewer.
+    using ContentViewer = std::function<void(QWidget* owner, const QString& text)>;
+
+    // `forms` are the windows the key-handler generator covers; `showContent` shows its text.
+    DesktopIntegration(TrevaMain& window, KeyEventsCode::FormSources forms, ContentViewer showContent);
+
+    bool WordAddinLibraryExists() const override;
+    void ShowInstallAddins(QWidget* owner) override;
+    void ShowUpdateOffer(QWidget* owner, const QDomElement& newVersion, bool showVersionInfo) override;
+    void ShowAbout(QWidget* owner) override;
+    void MakeKeyEventsCode(QWidget* owner) override;
+
+private:
+    TrevaMain& m_window;
+    KeyEventsCode::FormSources m_forms;
+    ContentViewer m_showContent;
+};
