@@ -9,6 +9,8 @@
 #include "lookup/EngineCatalogues.h"
 #include "mainwindow/TrevaMain.h"
 #include "presentation/CodeLabels.h"
+#include "presentation/ShowContent.h"
+#include "presentation/TextView.h"
 #include "transport/AvailableInternetConnections.h"
 #include "transport/Connecting.h"
 #include "transport/ProxySettings.h"
@@ -37,6 +39,7 @@ KeyEventsCode::FormSources KeyEventsForms(TrevaMain& window) {
     forms["LocalizeEdit"].Create = [&window] { return std::make_unique<LocalizeEdit>(&window); };
     forms["LocalizeSelect"].Create = [&window] { return std::make_unique<LocalizeSelect>(&window); };
     forms["SearchText"].Create = [&window] { return std::make_unique<SearchText>(&window); };
+    forms["ShowContent"].Create = [&window] { return std::make_unique<ShowContent>(&window, nullptr); };
     return forms;
 }
 
@@ -49,7 +52,13 @@ int main(int argc, char** argv) {
     window.SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
                                 &SearchEngines::UpdateSearchEnginesDefaults);
     window.SetFieldListFiller(&Miscelleanous::FillFieldList);
-    DesktopIntegration desktop(window, KeyEventsForms(window), {});
+    // The generated code goes to the content viewer, which only shows it.
+    DesktopIntegration desktop(window, KeyEventsForms(window),
+                               [&window](QWidget* owner, const QString& text) {
+                                   auto* viewer = new ShowContent(&window, nullptr, owner);
+                                   viewer->TextBox_Content->SetContent(text);
+                                   viewer->ShowModal();
+                               });
     window.SetDesktopDialogs(&desktop);
     window.UserForm_Initialize();
     window.show();
