@@ -55,7 +55,10 @@ QMessageBox::Icon iconOf(int style) {
 QWidget* activeOwner() {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    return QApplication::activeWindow();
+    // A dialog just closed can stay the active window until its deletion: a box owned by it
+    // would be deleted with it while still open.
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr && active->isVisible() ? active : nullptr;
 }
 
 int showBox(const QString& text, int style, const QString& title) {

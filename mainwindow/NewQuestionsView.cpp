@@ -316,10 +316,6 @@ void TrevaMain::AddQuestionToList() {
 void TrevaMain::ListBox_MyQuestions_Click() {}
 void TrevaMain::ListBox_MyAnswers_Click() {}
 
-// The rendered question with its links, info and glossary entry; the question presentation fills it.
-void TrevaMain::BuildQuestionRichTextAsk(const QDomElement&) {}
-// The question's answers in `ListBox_AnswersAsk`; the question presentation fills it.
-void TrevaMain::FillAnswerListAsk(const QDomElement&, const QString&, const QString&) {}
 // The four result lists of the asking page and their pages; the search fills them.
 void TrevaMain::FillSearchResultListsAsk(const QDomElement&) {}
 void TrevaMain::EnableSearchResultControlsAsk() {}

@@ -2,6 +2,7 @@
 
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/WindowDesign.h"
+#include "presentation/TextView.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -52,12 +53,12 @@ QLineEdit* AddShownText(const FormDesign& design, QWidget* parent, const QString
     return box;
 }
 
-QPlainTextEdit* AddTextView(const FormDesign& design, QWidget* parent, const QString& name, double left,
-                            double top, double width, double height) {
-    auto* view = design.AddMultiLine(parent, name, left, top, width, height);
-    view->setReadOnly(true);
-    // The text stays selectable: a click in a link is found by the caret it leaves.
-    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+TextView* AddTextView(const FormDesign& design, QWidget* parent, const QString& name, double left, double top,
+                      double width, double height) {
+    // Read-only with its caret: a click in a link is found by the caret it leaves.
+    auto* view = design.Add<TextView>(parent, name, left, top, width, height);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return view;
 }
 

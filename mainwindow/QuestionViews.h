@@ -10,6 +10,7 @@ class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 class QWidget;
+class TextView;
 
 // The parts that the four pages showing one question (asking, answering, my questions, my
 // answers) have in common, built alike on each page under the page's own control names.
@@ -43,7 +44,7 @@ struct ResultsArea {
     QPushButton*& ViewAnswerer;
     QPushButton*& AnswererHistory;
     QLineEdit*& TimeAnswer;
-    QPlainTextEdit*& Answer;
+    TextView*& Answer;
 };
 
 // The control names of a page's results area: `answers` ends the names of the outer page
@@ -64,7 +65,7 @@ void BuildResultsArea(const FormDesign& design, QWidget* parent, double left, do
 // info box, and the buttons for the question's web page and its details.
 struct QuestionFrame {
     QGroupBox*& Frame;
-    QPlainTextEdit*& Question;
+    TextView*& Question;
     QLineEdit*& Asker;
     QPushButton*& ViewAsker;
     QPushButton*& AskerHistory;
@@ -94,8 +95,8 @@ void BuildGlossaryFrame(const FormDesign& design, QWidget* parent, const QString
 // A text box that only shows what the window writes into it.
 QLineEdit* AddShownText(const FormDesign& design, QWidget* parent, const QString& name, double left,
                         double top, double width, double height);
-// A text view: a question or answer rendered with its action links.
-QPlainTextEdit* AddTextView(const FormDesign& design, QWidget* parent, const QString& name, double left,
-                            double top, double width, double height);
+// A text view: a question or answer rendered with its action links, or a long text shown whole.
+TextView* AddTextView(const FormDesign& design, QWidget* parent, const QString& name, double left, double top,
+                      double width, double height);
 
 } // namespace QuestionViews

@@ -9,6 +9,7 @@
 #include "mainwindow/InterfaceCaptions.h"
 #include "mainwindow/WelcomeScreen.h"
 #include "mainwindow/WindowDesign.h"
+#include "presentation/ContentViewer.h"
 #include "service/DialogUnloading.h"
 #include "service/LocalArchives.h"
 #include "service/ProgramUpdate.h"
@@ -50,6 +51,7 @@ TrevaMain::TrevaMain(QWidget* parent) : QWidget(parent) {
     BuildAnswerPage(design);
     BuildHistoryPage(design);
     BuildSettingsPage(design);
+    WireTextViews();
 
     // Nothing fills the list of questions that were only searched; it stays hidden.
     ListBox_SearchedQuestions = design.AddList(this, "ListBox_SearchedQuestions", 0, 0, 130, 100, {110, 20});
@@ -98,10 +100,7 @@ void TrevaMain::CommandButton_ShowLastMessage_Click() {
 }
 
 void TrevaMain::ShowServiceMessage(const QString& message, const QString& label) {
-    // The content viewer is not there yet: the message box shows the service's text as plain text.
-    MessageBoxUnicode::MsgBoxW(
-        label + ":\r\r" + message, MessageBoxUnicode::Information,
-        TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+    Miscelleanous::ShowTextInContentDialog(message, label, this);
 }
 
 void TrevaMain::OfferNewVersion(const QDomElement& newVersion, bool showVersionInfo) {

@@ -12,9 +12,12 @@
 #include <functional>
 
 #include "common/Miscelleanous.h"
+#include "presentation/PresentationWindow.h"
+#include "presentation/TextView.h"
 #include "service/AccountCheck.h"
 
 class DesktopDialogs;
+class DialogOpener;
 class FormDesign;
 class WelcomeScreen;
 class QCheckBox;
@@ -39,7 +42,7 @@ class QTreeWidget;
 // page builds its controls in its own file (AskPage.cpp, AnswerPage.cpp, HistoryPage.cpp,
 // SettingsPage.cpp) and connects its handlers there. The window's
 // operations live with the page or the module they belong to; this class only declares them.
-class TrevaMain : public QWidget, public AccountWindow {
+class TrevaMain : public QWidget, public AccountWindow, public PresentationWindow {
     Q_OBJECT
 
 public:
@@ -82,6 +85,7 @@ public:
     QDomElement SearchedQuestionsNode; // no operation sets it
     QDomElement NewQuestionEnteredNode;
     QDomElement ActiveNewQuestionNode;
+    QDomElement ActiveAnswerNodeAsk;
     QDomElement ActiveQuestionToAnswerNode;
     QDomElement ActiveAnswerNodeQuesToAns;
     QDomElement ActiveMyQuestionNode;
@@ -137,7 +141,7 @@ public:
     QLineEdit* TextBox_EmailAddress = nullptr; // designed hidden: the settings page's address is used
     // The view of a question of the list, laid over the entry controls.
     QLineEdit* TextBox_InfoNewQues = nullptr;
-    QPlainTextEdit* TextBox_QuestionNewQues = nullptr;
+    TextView* TextBox_QuestionNewQues = nullptr;
     QLineEdit* TextBox_GlossaryEntryNewQues = nullptr;
     QPushButton* CommandButton_DetailsAsk = nullptr;
     QPushButton* CommandButton_InternetNewQues = nullptr;
@@ -186,7 +190,7 @@ public:
     QPushButton* CommandButton_ViewAnswererAsk = nullptr;
     QPushButton* CommandButton_AnswererHistoryAsk = nullptr;
     QLineEdit* TextBox_TimeAnswerAsk = nullptr;
-    QPlainTextEdit* TextBox_AnswerAsk = nullptr;
+    TextView* TextBox_AnswerAsk = nullptr;
 
     // ---- Page "Answer" (AnswerPage.cpp) ----
     QPushButton* CommandButton_DownloadQuestions = nullptr;
@@ -203,7 +207,7 @@ public:
     QPushButton* CommandButton_SendAnswers = nullptr;
     // Compact view: the question with its answers and results.
     QGroupBox* Frame_QuestionQuesToAns = nullptr;
-    QPlainTextEdit* TextBox_QuestionQuesToAns = nullptr;
+    TextView* TextBox_QuestionQuesToAns = nullptr;
     QLineEdit* TextBox_AskerQuesToAns = nullptr;
     QPushButton* CommandButton_ViewAskerQuesToAns = nullptr;
     QPushButton* CommandButton_AskerHistoryQuesToAns = nullptr;
@@ -236,7 +240,7 @@ public:
     QPushButton* CommandButton_ViewAnswererQuesToAns = nullptr;
     QPushButton* CommandButton_AnswererHistoryQuesToAns = nullptr;
     QLineEdit* TextBox_TimeAnswerQuesToAns = nullptr;
-    QPlainTextEdit* TextBox_AnswerQuesToAns = nullptr;
+    TextView* TextBox_AnswerQuesToAns = nullptr;
     // The glossary entry of the question, in both views.
     QGroupBox* Frame_Glossary = nullptr;
     QLineEdit* TextBox_Glossary = nullptr;
@@ -295,7 +299,7 @@ public:
     QPushButton* CommandButton_UpdateItems1 = nullptr;
     QPushButton* CommandButton_DownloadMyQuestions = nullptr;
     QGroupBox* Frame_QuestionMyQues = nullptr;
-    QPlainTextEdit* TextBox_QuestionMyQues = nullptr;
+    TextView* TextBox_QuestionMyQues = nullptr;
     QLineEdit* TextBox_AskerMyQues = nullptr;
     QPushButton* CommandButton_ViewAskerMyQues = nullptr;
     QPushButton* CommandButton_AskerHistoryMyQues = nullptr;
@@ -330,7 +334,7 @@ public:
     QPushButton* CommandButton_ViewAnswererMyQues = nullptr;
     QPushButton* CommandButton_AnswererHistoryMyQues = nullptr;
     QLineEdit* TextBox_TimeAnswerMyQues = nullptr;
-    QPlainTextEdit* TextBox_AnswerMyQues = nullptr;
+    TextView* TextBox_AnswerMyQues = nullptr;
     // My answers.
     QLabel* Label_TermAsked3 = nullptr;
     QLabel* Label_SourceLangAnswer = nullptr;
@@ -344,7 +348,7 @@ public:
     QPushButton* CommandButton_UpdateItems2 = nullptr;
     QPushButton* CommandButton_DownloadMyAnswers = nullptr;
     QGroupBox* Frame_QuestionMyAns = nullptr;
-    QPlainTextEdit* TextBox_QuestionMyAns = nullptr;
+    TextView* TextBox_QuestionMyAns = nullptr;
     QLineEdit* TextBox_AskerMyAns = nullptr;
     QPushButton* CommandButton_ViewAskerMyAns = nullptr;
     QPushButton* CommandButton_AskerHistoryMyAns = nullptr;
@@ -379,7 +383,7 @@ public:
     QPushButton* CommandButton_ViewAnswererMyAns = nullptr;
     QPushButton* CommandButton_AnswererHistoryMyAns = nullptr;
     QLineEdit* TextBox_TimeAnswerMyAns = nullptr;
-    QPlainTextEdit* TextBox_AnswerMyAns = nullptr;
+    TextView* TextBox_AnswerMyAns = nullptr;
 
     // ---- Page "Settings" (SettingsPage.cpp) ----
     QGroupBox* Frame_MorvcomSettings = nullptr;
@@ -526,7 +530,7 @@ public:
     QDomDocument MakeNewXMLDatabase(const QString& FilePath, const QString& ContentType,
                                     QString* SaveError = nullptr);
     void CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderType, const QString& HeaderVersion,
-                         const QString& DOMFilePath, QString* SaveError = nullptr);
+                         const QString& DOMFilePath, QString* SaveError = nullptr) override;
     // Stores the window size, saves the seven archives and releases every document; with
     // `UnloadDialog` it also closes the window. When an archive cannot be saved the user is told
     // which, the documents are kept, the window stays open and false is returned; closing again
@@ -627,11 +631,31 @@ public:
     void ShowServiceMessage(const QString& message, const QString& label) override;
     void OfferNewVersion(const QDomElement& newVersion, bool showVersionInfo) override;
 
+    // ---- What the question presentation needs of the window (PresentationWiring.cpp) ----
+    // The follow-up dialogs are built over the presentation; the program hands them in.
+    // Without them nothing of theirs opens.
+    void SetDialogOpener(DialogOpener* dialogs) { m_dialogOpener = dialogs; }
+    QWidget* MainWidget() override { return this; }
+    MemberAccount Account() const override;
+    QDomElement TeamsNode() const override { return TrevaGroupsNode; }
+    double WindowScale() const override;
+    DialogOpener* Dialogs() override { return m_dialogOpener; }
+    qint32 DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument& DOMDatabase, QDomElement& BodyNode,
+                             QString& Count, QString& SourceLang, QString& TargetLang, QString& Field,
+                             QString& StartTime, QString& EndTime) override;
+    void ListQuestions(const QDomNode& QuestionsNode, QTreeWidget* List, quint8 Mode, const QString& UserID,
+                       qint32 Position, qint32 Anzahl) override;
+    QDomDocument& HistoryDocument(HistoryKind kind) override;
+    void ReleaseHistoryDocuments() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The eight question and answer views run their links and open in the content viewer.
+    void WireTextViews();
+
     // Each page builds its controls at their design geometry and connects its handlers.
     void BuildAskPage(const FormDesign& design);
     void BuildAnswerPage(const FormDesign& design);
@@ -648,6 +672,7 @@ private:
     void RestoreWindowSize();
 
     DesktopDialogs* m_desktopDialogs = nullptr;
+    DialogOpener* m_dialogOpener = nullptr;
     CatalogueDefaults m_translationDefaults = nullptr;
     CatalogueDefaults m_searchDefaults = nullptr;
     WelcomeScreen* m_welcome = nullptr;

@@ -91,7 +91,8 @@ void OpenSendPeerReview(PresentationWindow& main, QWidget* Dialog, const QDomDoc
             return;
         }
     }
-    main.Dialogs().ShowSendPeerReview({Dialog, AnswerNode, SourceDOM});
+    if (DialogOpener* dialogs = main.Dialogs())
+        dialogs->ShowSendPeerReview({Dialog, AnswerNode, SourceDOM});
 }
 
 void OpenSendRebuttal(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
@@ -119,7 +120,8 @@ void OpenSendRebuttal(PresentationWindow& main, QWidget* Dialog, const QDomDocum
         earlier = Unicode::DecodeText(value(QuestionNode, "target_lang"), value(QuestionNode, "source_lang"),
                                       stored, charset);
     }
-    main.Dialogs().ShowSendRebuttal({earlier, Dialog, QuestionNode, AnswerNode, VoteNode, SourceDOM});
+    if (DialogOpener* dialogs = main.Dialogs())
+        dialogs->ShowSendRebuttal({earlier, Dialog, QuestionNode, AnswerNode, VoteNode, SourceDOM});
 }
 
 void OpenGradeAnswer(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
@@ -132,24 +134,28 @@ void OpenGradeAnswer(PresentationWindow& main, QWidget* Dialog, const QDomDocume
             return;
         }
     }
-    main.Dialogs().ShowGradeAnswer({Dialog, QuestionNode, AnswerNode, SourceDOM});
+    if (DialogOpener* dialogs = main.Dialogs())
+        dialogs->ShowGradeAnswer({Dialog, QuestionNode, AnswerNode, SourceDOM});
 }
 
 void OpenRequestInfo(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
                      const QDomElement& QuestionNode) {
     if (CheckMembershipLevel(main.Account()))
         return;
-    main.Dialogs().ShowMoreInfo({QStringLiteral("Request"), Dialog, QuestionNode, SourceDOM});
+    if (DialogOpener* dialogs = main.Dialogs())
+        dialogs->ShowMoreInfo({QStringLiteral("Request"), Dialog, QuestionNode, SourceDOM});
 }
 
 void OpenSendInfo(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
                   const QDomElement& QuestionNode) {
-    main.Dialogs().ShowMoreInfo({QStringLiteral("NewInfo"), Dialog, QuestionNode, SourceDOM});
+    if (DialogOpener* dialogs = main.Dialogs())
+        dialogs->ShowMoreInfo({QStringLiteral("NewInfo"), Dialog, QuestionNode, SourceDOM});
 }
 
 void OpenSendAddendum(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
                       const QDomElement& QuestionNode, const QDomElement& AnswerNode) {
-    main.Dialogs().ShowSendAddendum({Dialog, AnswerNode, QuestionNode, SourceDOM});
+    if (DialogOpener* dialogs = main.Dialogs())
+        dialogs->ShowSendAddendum({Dialog, AnswerNode, QuestionNode, SourceDOM});
 }
 
 bool CheckMembershipLevel(const MemberAccount& account) {

@@ -70,7 +70,6 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
 
     const QDomElement votes = DOM_XML_parser::GetXMLNode(answer, QStringLiteral("votes"));
     const QString charset = value(answer, "charset");
-    const double f = WidthFactor(context.ViewWidth, context.FontSize);
     // An explanation may be long and the reviews many: the text is built in one piece.
     const QString explanation = value(answer, "answer_explanation");
     const int reviews = votes.childNodes().size();
@@ -84,7 +83,7 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
         end(link);
     }
     out += QLatin1Char(' ') + text("AnsweredAfter") + QLatin1Char(' ') + result.TimeText + QLatin1Char(':');
-    out += CR + Rule(u'-', 100, f);
+    out += CR + context.Rule(u'-', 100);
 
     int marks = 0;
     if (confidenceMarks(value(answer, "reply_confidence"), marks))
@@ -113,7 +112,7 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
         const QString oneLine = decoded(gradeExplanation, value(answer, "charset_grade")).replace(CR, u' ');
         out += QStringLiteral(" (\"") + oneLine + QStringLiteral("\")");
     }
-    out += CR + Rule(u'-', 100, f) + CR;
+    out += CR + context.Rule(u'-', 100) + CR;
 
     // The member's own unsent answer has no links.
     if (!isOwnDraft(answer)) {
@@ -143,8 +142,8 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
         }
     }
 
-    out +=
-        CR + Rule(u'=', 50, f) + CR + decoded(value(answer, "answer_term"), charset) + CR + Rule(u'=', 50, f);
+    out += CR + context.Rule(u'=', 50) + CR + decoded(value(answer, "answer_term"), charset) + CR +
+           context.Rule(u'=', 50);
 
     if (!explanation.isEmpty()) {
         out += CR;
@@ -154,7 +153,7 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     const QString reference1 = value(answer, "reference_link1");
     const QString reference2 = value(answer, "reference_link2");
     if (!reference1.isEmpty() || !reference2.isEmpty()) {
-        out += CR + Rule(u'-', 100, f);
+        out += CR + context.Rule(u'-', 100);
         if (!reference1.isEmpty())
             out += CR + text("Reference") + QStringLiteral(" 1: ") + decoded(reference1, charset);
         if (!reference2.isEmpty())
@@ -162,7 +161,7 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     }
 
     if (!votes.isNull()) {
-        out += CR + Rule(u'-', 100, f) + CR + text("Reviews") + QStringLiteral(": ");
+        out += CR + context.Rule(u'-', 100) + CR + text("Reviews") + QStringLiteral(": ");
         for (QDomElement vote = votes.firstChildElement(); !vote.isNull(); vote = vote.nextSiblingElement()) {
             if (vote.tagName() != QLatin1String("vote"))
                 continue;

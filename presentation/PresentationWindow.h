@@ -34,7 +34,8 @@ public:
     virtual QDomElement TeamsNode() const = 0;
     // The window's current height divided by its design height; 1 when that cannot be had.
     virtual double WindowScale() const = 0;
-    virtual DialogOpener& Dialogs() = 0;
+    // The follow-up dialogs; none yet (nullptr): nothing of theirs opens.
+    virtual DialogOpener* Dialogs() = 0;
 
     // ---- Histories of other members ----
     // Makes a skeleton archive (root "treva", "header" with type and version, empty "body") in

@@ -135,7 +135,6 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
     const QString charset = value(question, "charset");
     const QString& source = result.SourceLang = value(question, "source_lang");
     const QString& target = result.TargetLang = value(question, "target_lang");
-    const double f = WidthFactor(context.ViewWidth, context.FontSize);
 
     const bool sent = !asker.isEmpty() && !time.isEmpty();
     if (!sent) {
@@ -156,27 +155,28 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
         link.End = qint32(out.size());
         out += QLatin1Char(' ') + label(language, "AskedAt") + QLatin1Char(' ') + time + QLatin1Char(':');
     }
-    out += CR + Rule(u'-', 75, f) + CR;
+    out += CR + context.Rule(u'-', 75) + CR;
 
     QString teams;
     switch (sentTo(question, context.MemberId, context.TeamsNode, teams)) {
     case SentTo::Member:
-        out += label(language, "SentPersonally") + CR + Rule(u'-', 75, f) + CR;
+        out += label(language, "SentPersonally") + CR + context.Rule(u'-', 75) + CR;
         break;
     case SentTo::Teams:
-        out += label(language, "SentToTeams") + QLatin1Char(' ') + teams + CR + Rule(u'-', 75, f) + CR;
+        out += label(language, "SentToTeams") + QLatin1Char(' ') + teams + CR + context.Rule(u'-', 75) + CR;
         break;
     case SentTo::Nobody:
         break;
     }
 
     out += infoLine(question, source, target, language);
-    out += CR + Rule(u'=', 50, f) + CR + DecodedForView(source, target, value(question, "term"), charset) +
-           CR + Rule(u'=', 50, f) + CR + DecodedForView(source, target, value(question, "context"), charset);
+    out += CR + context.Rule(u'=', 50) + CR +
+           DecodedForView(source, target, value(question, "term"), charset) + CR + context.Rule(u'=', 50) +
+           CR + DecodedForView(source, target, value(question, "context"), charset);
     out += notesBlock(question, source, target, language);
 
     if (sent) {
-        out += CR + Rule(u'-', 100, f) + CR;
+        out += CR + context.Rule(u'-', 100) + CR;
         TextCommand& link = result.Commands[2];
         link.UserID = askerId;
         link.QuestionNode = question;

@@ -135,7 +135,8 @@ void showInMiniBrowser(PresentationWindow& main, QWidget* list, const QDomElemen
     MiniBrowserMembers members;
     members.StartIndex = target.Row;
     (results ? members.ResultsNode : members.EnginesNode) = target.Node;
-    main.Dialogs().ShowMiniBrowser(members);
+    if (DialogOpener* dialogs = main.Dialogs())
+        dialogs->ShowMiniBrowser(members);
 }
 
 QString hitText(const QDomNode& hit, const QString& charset, int language) {
@@ -211,7 +212,8 @@ void ShowServiceHitDetails(PresentationWindow& main, QWidget* FocusControl, QWid
     // The rows count every hit, glossary hits too.
     members.ActiveQuestionNode = entryAt(TrevaResultsNode, row).toElement();
     members.SourceDOM = SourceDOM;
-    main.Dialogs().ShowHistoryQuestionDetails(members);
+    if (DialogOpener* dialogs = main.Dialogs())
+        dialogs->ShowHistoryQuestionDetails(members);
     if (List)
         List->setFocus();
 }
@@ -225,7 +227,8 @@ void ShowDictionaryHitDetails(PresentationWindow& main, QWidget* List, const QDo
     if (!find(List, QuestionNode, "search_results/internet", true, target))
         return;
     DictionaryHits() = BuildDictionaryHits(target.Node);
-    main.Dialogs().ShowTranslationResults({target.Row});
+    if (DialogOpener* dialogs = main.Dialogs())
+        dialogs->ShowTranslationResults({target.Row});
 }
 
 void ViewDictionaryHitInBrowser(QWidget* List, const QDomElement& QuestionNode) {

@@ -8,17 +8,25 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     // A read-only box still shows its caret, which the links are found by.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (m_settingContent)
+            return;
+        m_showsContent = false;
+        m_commands.clear();
+    });
 }
 
 void TextView::SetContent(const QString& text, Miscelleanous::TextCommands commands) {
     m_text = text;
     m_commands = std::move(commands);
+    m_settingContent = true;
     setPlainText(text);
-    document()->setModified(false);
+    m_settingContent = false;
+    m_showsContent = true;
 }
 
 QString TextView::Text() const {
-    if (!document()->isModified())
+    if (m_showsContent)
         return m_text;
     QString edited = document()->toRawText();
     return edited.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));

@@ -17,9 +17,10 @@ class TextView : public QPlainTextEdit {
 public:
     explicit TextView(QWidget* parent = nullptr);
 
-    // Shows `text` and takes `commands` as the view's action ranges.
+    // Shows `text` and takes `commands` as the view's action ranges. Text given any other way
+    // (typed, or set on the box directly) has no action ranges.
     void SetContent(const QString& text, Miscelleanous::TextCommands commands = {});
-    // The text as given, or as edited.
+    // The text as given, or as it stands after any other change (line breaks as LF).
     QString Text() const;
     const Miscelleanous::TextCommands& Commands() const { return m_commands; }
 
@@ -39,5 +40,8 @@ protected:
 private:
     QString m_text;
     Miscelleanous::TextCommands m_commands;
+    // The document shows `m_text` as SetContent gave it.
+    bool m_showsContent = true;
+    bool m_settingContent = false;
     bool m_enterStartsNewLine = false;
 };

@@ -65,7 +65,8 @@ void ShowUserHistory(const QString& UserID, const QString& UserName, const QStri
                                    TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
         return;
     }
-    main.Dialogs().ShowHistory({Document, body, Mode, UserID, UserName, GetFieldName(field)});
+    if (DialogOpener* dialogs = main.Dialogs())
+        dialogs->ShowHistory({Document, body, Mode, UserID, UserName, GetFieldName(field)});
     main.ReleaseHistoryDocuments();
 }
 

@@ -5,6 +5,10 @@
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 
+#include <QFontMetricsF>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QWidget>
 
 #include <cmath>
@@ -33,8 +37,27 @@ ViewContext ContextOf(PresentationWindow& main, const QWidget* view) {
     if (view != nullptr) {
         context.ViewWidth = NamedControls::WidthPoints(view);
         context.FontSize = fontPoints(view);
+        double line = view->width();
+        if (const auto* box = qobject_cast<const QPlainTextEdit*>(view)) {
+            // The text's room: the viewport less the document's margins and the scroll bar that
+            // a long text brings along.
+            line = box->viewport()->width() - 2 * box->document()->documentMargin();
+            if (!box->verticalScrollBar()->isVisible())
+                line -= box->verticalScrollBar()->sizeHint().width();
+        }
+        const QFontMetricsF metrics(view->font());
+        context.DashesPerLine = std::max(1, int(line / metrics.horizontalAdvance(u'-')));
+        context.EqualsPerLine = std::max(1, int(line / metrics.horizontalAdvance(u'=')));
     }
     return context;
+}
+
+QString ViewContext::Rule(QChar c, int n) const {
+    QString rule = Miscelleanous::Rule(c, n, WidthFactor(ViewWidth, FontSize));
+    const int fit = c == u'=' ? EqualsPerLine : c == u'-' ? DashesPerLine : 0;
+    if (fit > 0 && rule.size() > fit)
+        rule.truncate(fit);
+    return rule;
 }
 
 double WidthFactor(double viewWidth, double fontSize) {

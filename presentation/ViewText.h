@@ -16,6 +16,13 @@ struct ViewContext {
     QDomElement TeamsNode;  // the teams document's body, for the names of addressed teams
     double ViewWidth = 330; // width of the view in points
     double FontSize = 8;    // font size of the view in points
+    // How many "-" and "=" one line of the view holds (0: no limit). The rules are measured in
+    // the width of the forms' own font; a wider one would break them over two lines.
+    int DashesPerLine = 0;
+    int EqualsPerLine = 0;
+
+    // A rule of n characters `c` for this view: f * n of them (see WidthFactor), at most a line.
+    QString Rule(QChar c, int n) const;
 };
 
 // The context of rendering into `view` (its width and font) for the member of `main`.

@@ -2,8 +2,10 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <thread>
@@ -166,6 +168,31 @@ TEST_F(MessageBoxUnicodeTest, BoxIsOwnedByTheOpenModalDialog) {
     EXPECT_TRUE(openDialog.answered());
     EXPECT_EQ(boxParent, &dialog);
     EXPECT_EQ(innerResult, 7);
+}
+
+// A dialog just closed may still be the active window while its deletion is pending: a box that
+// follows it must not be owned by it, or the dialog's deletion frees the box under its caller.
+TEST_F(MessageBoxUnicodeTest, BoxIsNotOwnedByADialogJustClosed) {
+    QWidget mainWindow;
+    mainWindow.show();
+    auto* closed = new QDialog(&mainWindow);
+    ModalAnswer closeIt([&](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+    closed->exec();
+    ASSERT_TRUE(closeIt.answered());
+    QApplication::setActiveWindow(closed);
+    closed->deleteLater();
+    QPointer<QDialog> watch(closed);
+
+    QWidget* boxParent = nullptr;
+    ModalAnswer answer([&](QWidget* box) {
+        boxParent = box->parentWidget();
+        ModalAnswer::clickButton(box, QMessageBox::Ok);
+    });
+    EXPECT_EQ(MsgBoxW(q("Done."), 64, q("Info")), 1);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_NE(boxParent, closed);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -48,24 +49,33 @@ public:
     BoxAnswerer() {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible() || box == m_last)
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible() || modal == m_last)
                 return;
-            m_last = box;
-            texts << box->text();
-            formats << box->textFormat();
-            ModalAnswer::clickButton(box, QMessageBox::Ok);
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                m_last = box;
+                texts << box->text();
+                formats << box->textFormat();
+                ModalAnswer::clickButton(box, QMessageBox::Ok);
+            } else if (modal->objectName() == "ShowContent") {
+                m_last = modal;
+                viewed << modal->windowTitle() + "|" +
+                              modal->findChild<QPlainTextEdit*>("TextBox_Content")->toPlainText();
+                modal->findChild<QPushButton*>("CommandButton_OK")->click();
+            }
         });
         m_timer.start();
     }
 
     QStringList texts;
     QList<Qt::TextFormat> formats;
+    // What the content viewer showed: its caption, "|", its text.
+    QStringList viewed;
 
 private:
     QTimer m_timer;
     // A box lives on the stack of its caller: the next one may have the same address.
-    QPointer<QMessageBox> m_last;
+    QPointer<QWidget> m_last;
 };
 
 QString Setting(const char* name) {
@@ -190,26 +200,25 @@ TEST_F(VersionCheck, AServiceMessageIsShownOnceAsPlainText) {
     service.setAccountHeader(account);
     BoxAnswerer boxes;
     main->VersionCheck(ReplyHeader(), false);
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_TRUE(boxes.texts[0].endsWith("Maintenance <b>tonight</b>")) << boxes.texts[0].toStdString();
-    EXPECT_TRUE(boxes.texts[0].startsWith("Morvane message from 5 Mar 2024 20:15:"))
-        << boxes.texts[0].toStdString();
-    EXPECT_EQ(boxes.formats[0], Qt::PlainText);
+    // The content viewer shows the message in a plain-text box.
+    EXPECT_EQ(boxes.viewed,
+              QStringList({"Morvane message from 5 Mar 2024 20:15|Maintenance <b>tonight</b>"}));
     EXPECT_EQ(Setting("MorvMessage"), "Maintenance <b>tonight</b>");
     EXPECT_EQ(Setting("MorvMessageDate"), "2024-03-05 20:15:00");
 
     main->VersionCheck(ReplyHeader(), false);
-    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.viewed.size(), 1);
 
     // A new text is shown even with an older date; the button shows the last one again.
     account.message = "New rules";
     account.messageDate = "2023-01-01 00:00:00";
     service.setAccountHeader(account);
     main->VersionCheck(ReplyHeader(), false);
-    EXPECT_EQ(boxes.texts.size(), 2);
+    EXPECT_EQ(boxes.viewed.size(), 2);
     main->CommandButton_ShowLastMessage->click();
-    ASSERT_EQ(boxes.texts.size(), 3);
-    EXPECT_TRUE(boxes.texts[2].endsWith("New rules"));
+    ASSERT_EQ(boxes.viewed.size(), 3);
+    EXPECT_TRUE(boxes.viewed[2].endsWith("|New rules"));
+    EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
 TEST_F(VersionCheck, ANewVersionIsOfferedThroughTheUpdateDialogUnlessPutOff) {
@@ -379,9 +388,10 @@ TEST_F(TryAgainstTheStandIn, TheProgramFindsTheStandInThroughTheSettingsItWrote)
         EXPECT_EQ(window.TextBox_MorvLoginID->text(), "demo");
         BoxAnswerer boxes;
         window.SendVersionInfo();
-        ASSERT_EQ(boxes.texts.size(), 2);
-        EXPECT_TRUE(boxes.texts[0].contains("stand-in")) << boxes.texts[0].toStdString();
-        EXPECT_EQ(boxes.texts[1], "You are running the latest version (1.2).");
+        // The service's message in the content viewer, then the version box.
+        ASSERT_EQ(boxes.viewed.size(), 1);
+        EXPECT_TRUE(boxes.viewed[0].contains("stand-in")) << boxes.viewed[0].toStdString();
+        EXPECT_EQ(boxes.texts, QStringList({"You are running the latest version (1.2)."}));
         EXPECT_EQ(Setting("MorvUserID"), "1000");
         EXPECT_FALSE(DOM_XML_parser::GetXMLNode(window.TrevaGroupsNode, "my_teams/team/team").isNull());
         window.CloseDialog(false);

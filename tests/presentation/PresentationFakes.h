@@ -81,7 +81,7 @@ public:
     MemberAccount Account() const override { return account; }
     QDomElement TeamsNode() const override { return teams.documentElement(); }
     double WindowScale() const override { return scale; }
-    DialogOpener& Dialogs() override { return dialogs; }
+    DialogOpener* Dialogs() override { return &dialogs; }
 
     void CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderType, const QString& HeaderVersion,
                          const QString& DOMFilePath, QString* SaveError) override {

@@ -151,6 +151,15 @@ TEST_F(QuestionRenderingTest, RulesFollowWidthAndFont) {
     }
 }
 
+TEST_F(QuestionRenderingTest, RulesNeverBreakOverALine) {
+    context.ViewWidth = 660;
+    context.DashesPerLine = 120;
+    context.EqualsPerLine = 70;
+    const QStringList lines = render(SentQuestion).Text.split(CR);
+    EXPECT_EQ(lines[1], QString(120, '-'));
+    EXPECT_EQ(lines[3], QString(70, '='));
+}
+
 TEST_F(QuestionRenderingTest, AddressedQuestions) {
     DOM_XML_parser::SetXMLValue(main.teams, main.teams.documentElement(), "my_teams/team/id", 0, "7");
     DOM_XML_parser::SetXMLValue(main.teams, main.teams.documentElement(), "my_teams/team/name", 0, "Legal");
