@@ -11,9 +11,14 @@
 #include "presentation/TextView.h"
 #include "service/Constants.h"
 
+#include <QAbstractScrollArea>
+#include <QEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -53,22 +58,65 @@ void TrevaMain::ReleaseHistoryDocuments() {
     DOMVotersAnswers = QDomDocument();
 }
 
+namespace {
+
+QString contentCaption() {
+    // Read at each double-click: the caption follows the interface language of the moment.
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", "Content");
+}
+
+// Runs `action` on each double-click in a watched field, leaving the click to the field, which
+// still selects the word under it.
+class DoubleClickWatch : public QObject {
+public:
+    DoubleClickWatch(QWidget* field, std::function<void()> action)
+        : QObject(field), m_action(std::move(action)) {
+        // A multi-line box gets its mouse events in its viewport.
+        if (auto* box = qobject_cast<QAbstractScrollArea*>(field))
+            box->viewport()->installEventFilter(this);
+        else
+            field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            m_action();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
 void TrevaMain::WireTextViews() {
     for (TextView* view :
          {TextBox_QuestionNewQues, TextBox_AnswerAsk, TextBox_QuestionQuesToAns, TextBox_AnswerQuesToAns,
           TextBox_QuestionMyQues, TextBox_AnswerMyQues, TextBox_QuestionMyAns, TextBox_AnswerMyAns}) {
+        // Each view runs only the links it was filled with.
         connect(view, &TextView::MouseUp, this,
                 [this](qint32 position, const Miscelleanous::TextCommands& commands) {
                     Miscelleanous::ExecuteTextCommand(position, commands, *this);
                 });
         // The view whole in the content viewer, its links still working there.
         connect(view, &TextView::DoubleClicked, this, [this, view] {
-            Miscelleanous::ShowRichTextInContentDialog(
-                view->Text(),
-                TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", "Content"),
-                view->Commands(), *this, this);
+            Miscelleanous::ShowRichTextInContentDialog(view->Text(), contentCaption(), view->Commands(),
+                                                       *this, this);
         });
     }
+    // The single fields show their whole text read-only.
+    for (QLineEdit* field :
+         {TextBox_Term, TextBox_Answer, TextBox_Grade, TextBox_Glossary, TextBox_GlossaryEntryNewQues,
+          TextBox_GlossaryEntryQuesToAns, TextBox_GlossaryEntryMyQues, TextBox_GlossaryEntryMyAns})
+        new DoubleClickWatch(field, [this, field] {
+            Miscelleanous::ShowTextInContentDialog(field->text(), contentCaption(), this);
+        });
+    for (QPlainTextEdit* field : {TextBox_Context, TextBox_Explanation, TextBox_Comment})
+        new DoubleClickWatch(field, [this, field] {
+            Miscelleanous::ShowTextInContentDialog(field->toPlainText(), contentCaption(), this);
+        });
 }
 
 void TrevaMain::BuildQuestionRichTextAsk(const QDomElement& question) {

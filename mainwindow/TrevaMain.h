@@ -653,7 +653,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The eight question and answer views run their links and open in the content viewer.
+    // The eight question and answer views run their links and open in the content viewer; the
+    // single fields with long texts open there read-only.
     void WireTextViews();
 
     // Each page builds its controls at their design geometry and connects its handlers.

@@ -1,6 +1,7 @@
 #include "mainwindow/TrevaMain.h"
 
 #include "common/Directories.h"
+#include "common/TextElements.h"
 #include "common/Variables.h"
 #include "presentation/CodeLabels.h"
 #include "presentation/QuestionRendering.h"
@@ -13,8 +14,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -55,28 +60,55 @@ protected:
     QList<QDomDocument> questions;
 };
 
-TEST_F(PresentationWiring, EveryViewRunsItsOwnLinks) {
+// Brings the page holding `control` to the front, and shows the frames around it that the
+// page's view mode hid.
+void ShowPageOf(QWidget* control) {
+    for (QWidget* w = control; w->parentWidget() != nullptr; w = w->parentWidget()) {
+        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
+            pages->setCurrentWidget(w);
+        else if (!w->isVisibleTo(w->parentWidget()))
+            w->show();
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(control->isVisible()) << control->objectName().toStdString();
+}
+
+// Where character `position` of `view` stands on the screen, in its viewport.
+QPoint PointOf(TextView* view, int position) {
+    QTextCursor cursor(view->document());
+    cursor.setPosition(position);
+    return view->cursorRect(cursor).center() + QPoint(2, 0);
+}
+
+TEST_F(PresentationWiring, AClickInEachViewRunsThatViewsOwnLink) {
     Start();
     const QList<TextView*> views{main->TextBox_QuestionNewQues,   main->TextBox_AnswerAsk,
                                  main->TextBox_QuestionQuesToAns, main->TextBox_AnswerQuesToAns,
                                  main->TextBox_QuestionMyQues,    main->TextBox_AnswerMyQues,
                                  main->TextBox_QuestionMyAns,     main->TextBox_AnswerMyAns};
+    // Each view gets a link on its third line, acting on a question named after the view.
     for (int i = 0; i < views.size(); ++i) {
         ASSERT_NE(views[i], nullptr) << i;
         questions << Xml(QString("<question><term>%1</term></question>").arg(views[i]->objectName()));
         TextCommand link;
-        link.Start = 0;
-        link.End = 10;
+        link.Start = 12;
+        link.End = 25;
         link.Action = Actions::SendInfo;
         link.QuestionNode = questions.last().documentElement();
-        views[i]->SetContent("[SEND INFO] text", {TextCommand(), link});
+        views[i]->SetContent("first line\rsecond\r[SEND INFO] text", {TextCommand(), link});
     }
-    for (TextView* view : views)
-        emit view->MouseUp(4, view->Commands());
-    ASSERT_EQ(dialogs.moreInfos.size(), views.size());
-    for (int i = 0; i < views.size(); ++i)
-        EXPECT_EQ(dialogs.moreInfos[i].ActiveQuestionNode.firstChildElement("term").text(),
-                  views[i]->objectName());
+    for (TextView* view : views) {
+        ShowPageOf(view);
+        // A click outside the link does nothing, one on it opens the dialog.
+        const int before = int(dialogs.moreInfos.size());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, PointOf(view, 2));
+        EXPECT_EQ(int(dialogs.moreInfos.size()), before) << view->objectName().toStdString();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, PointOf(view, 20));
+        ASSERT_EQ(int(dialogs.moreInfos.size()), before + 1) << view->objectName().toStdString();
+        EXPECT_EQ(dialogs.moreInfos.last().ActiveQuestionNode.firstChildElement("term").text(),
+                  view->objectName());
+        EXPECT_EQ(dialogs.moreInfos.last().Mode, "NewInfo");
+    }
 }
 
 TEST_F(PresentationWiring, DoubleClickShowsTheViewWithItsLinksInTheViewer) {
@@ -92,22 +124,60 @@ TEST_F(PresentationWiring, DoubleClickShowsTheViewWithItsLinksInTheViewer) {
                           main->CommandButton_ViewAskerQuesToAns);
     TextView* view = main->TextBox_QuestionQuesToAns;
     ASSERT_TRUE(view->Text().endsWith("[REQUEST INFO]"));
+    ShowPageOf(view);
 
     QString title, shown;
     ModalAnswer viewer([&](QWidget* modal) {
         title = modal->windowTitle();
         auto* box = modal->findChild<TextView*>("TextBox_Content");
         shown = box->Text();
-        emit box->MouseUp(qint32(shown.size()) - 2, box->Commands());
+        // The link clicked in the viewer acts on the same question.
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, PointOf(box, int(shown.size()) - 3));
         ModalAnswer::pressKey(modal, Qt::Key_Escape);
     });
-    emit view->DoubleClicked();
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, PointOf(view, 2));
     ASSERT_TRUE(viewer.answered());
     EXPECT_EQ(title, "Content");
     EXPECT_EQ(shown, view->Text());
     ASSERT_EQ(dialogs.moreInfos.size(), 1);
     EXPECT_EQ(dialogs.moreInfos[0].Mode, "Request");
+    EXPECT_EQ(dialogs.moreInfos[0].ActiveQuestionNode, doc.documentElement());
     EXPECT_EQ(dialogs.moreInfos[0].Dialog, main.get());
+}
+
+TEST_F(PresentationWiring, DoubleClickShowsASingleFieldReadOnlyUnderTheCaptionOfTheMoment) {
+    Start();
+    main->TextBox_Term->setText("heart murmur");
+    main->TextBox_Explanation->setPlainText("line one\nline two");
+    struct Case {
+        QWidget* field;
+        QWidget* clicked;
+        int language;
+        QString text, caption;
+    };
+    const QList<Case> cases{
+        {main->TextBox_Term, main->TextBox_Term, 0, "heart murmur", "Content"},
+        {main->TextBox_Explanation, main->TextBox_Explanation->viewport(), 1, "line one\nline two", "Inhalt"},
+    };
+    for (const Case& c : cases) {
+        TextElements::SetCurrentMenuLanguage(c.language);
+        ShowPageOf(c.field);
+        QString title, shown;
+        bool readOnly = false;
+        ModalAnswer viewer([&](QWidget* modal) {
+            title = modal->windowTitle();
+            auto* box = modal->findChild<TextView*>("TextBox_Content");
+            shown = box->Text();
+            readOnly = box->isReadOnly();
+            ModalAnswer::pressKey(modal, Qt::Key_Escape);
+        });
+        QTest::mouseDClick(c.clicked, Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_TRUE(viewer.answered()) << c.field->objectName().toStdString();
+        EXPECT_EQ(title, c.caption);
+        EXPECT_EQ(shown, c.text);
+        EXPECT_TRUE(readOnly);
+    }
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 TEST_F(PresentationWiring, AccountTeamsScaleAndHistoryDocuments) {
