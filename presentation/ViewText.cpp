@@ -39,11 +39,11 @@ ViewContext ContextOf(PresentationWindow& main, const QWidget* view) {
         context.FontSize = fontPoints(view);
         double line = view->width();
         if (const auto* box = qobject_cast<const QPlainTextEdit*>(view)) {
-            // The text's room: the viewport less the document's margins and the scroll bar that
-            // a long text brings along.
-            line = box->viewport()->width() - 2 * box->document()->documentMargin();
-            if (!box->verticalScrollBar()->isVisible())
-                line -= box->verticalScrollBar()->sizeHint().width();
+            // The text's room: the box less its frame, the document's margins and the scroll bar
+            // that a long text brings along. Taken from the box's own width, which a view not
+            // shown yet already has, while its viewport is only sized when shown.
+            line = box->width() - 2 * box->frameWidth() - 2 * box->document()->documentMargin() -
+                   box->verticalScrollBar()->sizeHint().width();
         }
         const QFontMetricsF metrics(view->font());
         context.DashesPerLine = std::max(1, int(line / metrics.horizontalAdvance(u'-')));

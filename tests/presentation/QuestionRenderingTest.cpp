@@ -6,6 +6,7 @@
 #include "presentation/AnswerRendering.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
+#include "presentation/ViewText.h"
 #include "tests/presentation/AnswerWindowForm.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/ModalAnswer.h"
@@ -14,6 +15,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +162,33 @@ TEST_F(QuestionRenderingTest, RulesNeverBreakOverALine) {
     const QStringList lines = render(SentQuestion).Text.split(CR);
     EXPECT_EQ(lines[1], QString(120, '-'));
     EXPECT_EQ(lines[3], QString(70, '='));
+}
+
+// A view filled before it is first shown (a page not yet opened) gets rules as wide as the view,
+// each on one line of it.
+TEST_F(QuestionRenderingTest, RulesOfAViewNotYetShownFillOneLineOfIt) {
+    QWidget window;
+    TextView view(&window);
+    view.setGeometry(0, 0, 700, 300);
+    doc = Xml(SentQuestion);
+    const ViewContext wide = ContextOf(main, &view);
+    const QuestionRendering r = RenderQuestion(doc.documentElement(), doc, &main, wide);
+    view.SetContent(r.Text, r.Commands);
+    window.resize(720, 320);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    int rules = 0;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+        const QString line = block.text();
+        if (line.size() < 10 || line.count(line[0]) != line.size())
+            continue;
+        ++rules;
+        EXPECT_EQ(block.layout()->lineCount(), 1) << line.toStdString();
+        // Wider than the few characters a view's unshown viewport would allow.
+        EXPECT_GT(line.size(), 40) << line.toStdString();
+    }
+    EXPECT_GE(rules, 4);
 }
 
 TEST_F(QuestionRenderingTest, AddressedQuestions) {
