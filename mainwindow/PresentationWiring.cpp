@@ -126,6 +126,12 @@ void TrevaMain::BuildQuestionRichTextAsk(const QDomElement& question) {
                                          AskingViewHeight, sourceLang, targetLang, nullptr);
     // The entry box lies at the view's foot, where the view's height leaves it room.
     TextBox_GlossaryEntryNewQues->setVisible(!question.isNull());
+    // The view lies over the entry rows: it reaches down to the entry box, so no entry control
+    // shows through the spacing above the box.
+    const int boxTop = TextBox_GlossaryEntryNewQues->y();
+    if (TextBox_QuestionNewQues->geometry().bottom() < boxTop)
+        TextBox_QuestionNewQues->resize(TextBox_QuestionNewQues->width(),
+                                        boxTop - TextBox_QuestionNewQues->y());
 }
 
 void TrevaMain::FillAnswerListAsk(const QDomElement& question, const QString& SourceLang,

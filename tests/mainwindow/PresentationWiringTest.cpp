@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -205,6 +206,7 @@ TEST_F(PresentationWiring, AccountTeamsScaleAndHistoryDocuments) {
 TEST_F(PresentationWiring, AskingPageShowsTheRenderedQuestionAndItsAnswers) {
     Start("<question><term>house</term><source_lang>eng</source_lang><target_lang>deu</target_lang>"
           "<searched>1</searched><charset>utf-16</charset><field>3</field>"
+          "<term_gloss>house</term_gloss><answer_term_gloss>Haus</answer_term_gloss>"
           "<answers><answer><answerer_id>7</answerer_id><answerer_name>Bea</answerer_name>"
           "<answer_term>Haus</answer_term><charset>utf-16</charset><grade>4</grade></answer>"
           "<answer><answerer_id>8</answerer_id><answer_term>Heim</answer_term><charset>utf-16</charset></"
@@ -220,6 +222,20 @@ TEST_F(PresentationWiring, AskingPageShowsTheRenderedQuestionAndItsAnswers) {
     EXPECT_EQ(main->ListBox_AnswersAsk->topLevelItem(0)->text(2), "Haus");
     EXPECT_EQ(main->ListBox_AnswersAsk->topLevelItem(1)->text(3), "8");
     EXPECT_EQ(main->ListBox_AnswersAsk->currentItem(), main->ListBox_AnswersAsk->topLevelItem(0));
+
+    // The glossary entry at the view's foot, and no entry control showing between the two.
+    QLineEdit* glossary = main->TextBox_GlossaryEntryNewQues;
+    EXPECT_TRUE(glossary->isVisible());
+    EXPECT_EQ(glossary->text(), "house  >  Haus");
+    const QRect view = main->TextBox_QuestionNewQues->geometry();
+    EXPECT_LT(view.bottom(), glossary->y());
+    for (int y = view.top(); y < glossary->geometry().bottom(); y += 2) {
+        const QWidget* shown = main->Frame_Question->childAt(view.center().x(), y);
+        ASSERT_TRUE(shown == glossary ||
+                    (shown != nullptr && shown->parentWidget() == main->TextBox_QuestionNewQues) ||
+                    shown == main->TextBox_QuestionNewQues)
+            << y << " " << (shown ? shown->objectName().toStdString() : "nothing");
+    }
 }
 
 TEST_F(PresentationWiring, FieldListHoldsThePresentationsLabels) {
