@@ -184,12 +184,3 @@ void TrevaMain::SetViewMyAns() {}
 // The rows of an archive list or of a member's history; the archive lists fill them.
 void TrevaMain::ListQuestions(const QDomNode& /*QuestionsNode*/, QTreeWidget* /*List*/, quint8 /*Mode*/,
                               const QString& /*UserID*/, qint32 /*Position*/, qint32 /*Anzahl*/) {}
-
-// A member's questions or answers from the service; the download of own questions and answers
-// fills it. Until then nothing is fetched and a history finds no questions.
-qint32 TrevaMain::DownloadMyQuesAns(QString& /*Mode*/, QString& /*UserID*/, QDomDocument& /*DOMDatabase*/,
-                                    QDomElement& /*BodyNode*/, QString& /*Count*/, QString& /*SourceLang*/,
-                                    QString& /*TargetLang*/, QString& /*Field*/, QString& /*StartTime*/,
-                                    QString& /*EndTime*/) {
-    return 0;
-}

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "common/Miscelleanous.h"
+#include "dialogs/DownloadDialogsWindow.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
 #include "service/AccountCheck.h"
@@ -42,7 +43,10 @@ class QTreeWidget;
 // page builds its controls in its own file (AskPage.cpp, AnswerPage.cpp, HistoryPage.cpp,
 // SettingsPage.cpp) and connects its handlers there. The window's
 // operations live with the page or the module they belong to; this class only declares them.
-class TrevaMain : public QWidget, public AccountWindow, public PresentationWindow {
+class TrevaMain : public QWidget,
+                  public AccountWindow,
+                  public PresentationWindow,
+                  public DownloadDialogsWindow {
     Q_OBJECT
 
 public:
@@ -495,9 +499,9 @@ public:
     // ---- Lists, views and entry of the pages ----
     // Start-up fills the lists and prepares the entry through these; the pages' own code does the
     // work.
-    void DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl);
+    void DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) override;
     void DisplayQuestionsToAnswer();
-    void DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl);
+    void DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl) override;
     void SetViewMyQues();
     void SetViewQuesToAns();
     void SetViewMyAns();
@@ -536,7 +540,7 @@ public:
     // which, the documents are kept, the window stays open and false is returned; closing again
     // with the same failures goes on without them. True when the documents were released.
     bool CloseDialog(bool UnloadDialog);
-    void SaveDOM(QDomDocument DOMObject, const QString& FileName);
+    void SaveDOM(QDomDocument DOMObject, const QString& FileName) override;
 
     // ---- Dialog unloading ----
     void UnloadDialog(const QString& DialogName);
@@ -624,6 +628,7 @@ public:
     bool InternetExplorerSelected() const override;
 
     // ---- What the account and version check needs of the window ----
+    // (Also what the addressee dialog ticks the teams in.)
     QDomDocument& TeamsDocument() override { return DOMTrevaGroups; }
     QDomElement& TeamsBody() override { return TrevaGroupsNode; }
     QDomDocument& TranslationCatalogue() override { return DOMTranslationEngines; }
@@ -647,6 +652,62 @@ public:
                        qint32 Position, qint32 Anzahl) override;
     QDomDocument& HistoryDocument(HistoryKind kind) override;
     void ReleaseHistoryDocuments() override;
+
+    // ---- Sending questions, updating answers, downloading (SendQuestions.cpp, QuestionDownloads.cpp) ----
+    void CommandButton_SendQuestionsSingle_Click();
+    void CommandButton_SendQuestions_Click();
+    // Sends the question of the entry controls (`SingleMode`) or the selected, complete and not yet
+    // sent questions of the list of new questions.
+    void SendQuestions(bool SingleMode);
+    void CommandButton_UpdateAnswers_Click();
+    void CommandButton_UpdateItems1_Click();
+    void CommandButton_UpdateItems2_Click();
+    // Fetches the state of the known questions of the selected rows of `List` (mode 0 the list of
+    // new questions, 1 My questions, 2 My answers) and merges it into the list's archive.
+    void UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDatabase,
+                     QDomElement& SourceQuestionsNode);
+    void CommandButton_DownloadQuestions_Click();
+    void CommandButton_Update_Click();
+    void DownloadNewQuestions(bool Update) override;
+    void CommandButton_DownloadMyquestions_Click();
+    void CommandButton_DownloadMyAnswers_Click();
+    // DownloadMyQuesAns (declared with the presentation's needs above) also serves the download
+    // dialog of the member's own questions and answers.
+
+    // ---- The list of downloaded questions (QuestionsToAnswerList.cpp) ----
+    void SetAnswerStatusInList(qint32& Index, qint32& Column, QDomElement& ActiveQuestionToAnswerNode);
+    // Empties the list of downloaded questions and the classic view's question and answers.
+    void ClearList();
+    // Opens the question details for the picked rows of `ListBox_MyQuestions`.
+    void ShowSelectedItems();
+    void CommandButton_ViewSelectedMyQues_Click();
+    // Steps through the list of new questions.
+    void ShowFirstQuestion();
+    void ShowPreviousQuestion();
+    void ShowNextQuestion();
+    void ShowLastQuestion();
+    // The question details dialog is built over the pages; the program hands in how to open it
+    // with the archive whose picked rows it shows and its buttons' visibility.
+    struct QuestionDetailsMembers {
+        QDomDocument SourceDOM;
+        bool CommandButton_GradeThisAnswer = false;
+        bool CommandButton_SendRebuttal = false;
+        bool CommandButton_SendReview = false;
+    };
+    void SetQuestionDetailsOpener(std::function<void(const QuestionDetailsMembers&)> opener) {
+        m_questionDetailsOpener = std::move(opener);
+    }
+    // The answering page's operations that its own code fills (AnswerPage.cpp).
+    void ShowDownloadedQuestion(qint32& Index);
+    void ListBox_DownloadedQuestions_Click();
+    void ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool PartlyAnswered) override;
+
+    // ---- What the download and addressing dialogs need of the window ----
+    void SetSendQuestionsNow(bool now) override;
+    QDomDocument& MyQuestionsDocument() override { return DOMMyQuestions; }
+    QDomElement& MyQuestionsBody() override { return MyQuestionsNode; }
+    QDomDocument& MyAnswersDocument() override { return DOMMyAnswers; }
+    QDomElement& MyAnswersBody() override { return MyAnswersNode; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -708,4 +769,7 @@ private:
     void EnableSearchResultControlsAsk();
     // The archives that could not be saved when closing was last tried.
     QStringList UnsavedArchives;
+    // Sending and downloading: the buttons of the pages.
+    void ConnectSending();
+    std::function<void(const QuestionDetailsMembers&)> m_questionDetailsOpener;
 };

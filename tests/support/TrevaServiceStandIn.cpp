@@ -1,6 +1,8 @@
 #include "tests/support/TrevaServiceStandIn.h"
 
 #include <QUrl>
+
+#include <algorithm>
 #include <zlib.h>
 
 namespace {
@@ -89,12 +91,18 @@ QString TrevaServiceStandIn::memberQuestions(const QDomDocument& request, bool a
     int count = ElementText(query, "count").toInt(&numeric);
     if (!numeric || count <= 0 || count > 500)
         count = 500;
-    QString body;
+    const QString startTime = ElementText(query, "start_time");
+    const QString endTime = ElementText(query, "end_time");
+    // Newest first; questions of the same time in the order they were added.
+    QList<std::pair<QString, QString>> found;
     for (const QString& xml : m_questions) {
         QDomDocument doc;
         if (!doc.setContent(xml))
             continue;
         const QDomElement question = doc.documentElement();
+        const QString asked = question.attribute("time_asked", ElementText(question, "time_asked"));
+        if (!startTime.isEmpty() && !endTime.isEmpty() && (asked < startTime || asked > endTime))
+            continue;
         bool matches = false;
         if (answered) {
             const QDomElement answers = question.firstChildElement("answers");
@@ -108,9 +116,14 @@ QString TrevaServiceStandIn::memberQuestions(const QDomDocument& request, bool a
         if (!pair.isNull() && (ElementText(question, "source_lang") != ElementText(pair, "source_lang") ||
                                ElementText(question, "target_lang") != ElementText(pair, "target_lang")))
             matches = false;
-        if (matches && count-- > 0)
-            body += xml;
+        if (matches)
+            found.append({asked, xml});
     }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    QString body;
+    for (qsizetype i = 0; i < found.size() && i < count; ++i)
+        body += found[i].second;
     return body;
 }
 
@@ -261,6 +274,12 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
         content = (*builder)(m_lastRequest, *member);
     else if (kind == "retrieve_my_questions" || kind == "retrieve_my_answers")
         content.bodyXml = memberQuestions(m_lastRequest, kind == "retrieve_my_answers");
+    else if (kind == "send_questions")
+        content.bodyXml = sendQuestionsReply(m_lastRequest, *member);
+    else if (kind == "retrieve_answers")
+        content.bodyXml = answersReply(m_lastRequest);
+    else if (kind == "retrieve_questions")
+        content.bodyXml = openQuestionsReply(m_lastRequest, *member);
     return answer("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<treva><header>" + content.headerXml +
                   "</header><body>" + content.bodyXml + "</body></treva>");
 }

@@ -84,6 +84,27 @@ public:
     // at most "count" of them, in the order they were added.
     void addQuestion(const QString& questionXml);
 
+    // Questions and their answers as the service keeps them, for the question kinds below when
+    // no test scripts them. "send_questions" keeps each question of the request with a new
+    // "treva_id" (counting up from 5001), the member as asker, the addressees of
+    // "header/restrictions" ("individuals" and "teams", each id between "#") and the time it came,
+    // and answers it with "asker_term_id", "treva_id", "pwd" and "time_asked"; a refused term gets
+    // "treva_error" instead, a dropped term no answer at all. "retrieve_answers" answers each
+    // known "treva_id" with the question's status, grade, glossary, answers and notes.
+    // "retrieve_questions" answers other members' questions by the query's pairs, fields, level,
+    // status ("0" without answers, "1" not closed) and keyword (in term or context), newest first,
+    // at most a numeric "count"; with "update" it answers the known "ids" and the questions newer
+    // than "last_question_time" instead. "retrieve_my_questions" and "retrieve_my_answers" take
+    // only questions asked between "start_time" and "end_time" where both are given, newest first.
+    void refuseQuestion(const QString& term, const QString& reason);
+    void dropQuestion(const QString& term);
+    // The time the service gives what it receives ("yyyy-MM-dd hh:mm:ss"); now when empty.
+    void setClock(const QString& time) { m_clock = time; }
+    // The kept questions, as XML texts, in the order they were added.
+    const QStringList& questions() const { return m_questions; }
+    // Replaces the kept question of that "treva_id" (answers arrive this way).
+    void replaceQuestion(const QString& trevaId, const QString& questionXml);
+
     // Makes `server` answer every request as the service. The stand-in must outlive the server's
     // use of it.
     void serveOn(LoopbackHttpServer& server);
@@ -105,11 +126,18 @@ private:
     QByteArray encodeForPath(const QByteArray& path, const QByteArray& text) const;
     QString check(const QDomDocument& request, const Member** member) const;
     QString memberQuestions(const QDomDocument& request, bool answered) const;
+    QString sendQuestionsReply(const QDomDocument& request, const Member& member);
+    QString answersReply(const QDomDocument& request) const;
+    QString openQuestionsReply(const QDomDocument& request, const Member& member) const;
 
     QList<Member> m_members;
     AccountHeader m_account;
     QHash<QString, ReplyBuilder> m_builders;
     QStringList m_questions;
+    QHash<QString, QString> m_refusals;
+    QStringList m_dropped;
+    QString m_clock;
+    int m_lastTrevaId = 5000;
     Misbehaviour m_misbehaviour = Misbehaviour::None;
     QString m_message;
     QList<QByteArray> m_targets;

@@ -7,7 +7,8 @@
 // "127.0.0.1:<port>" as the setting General/"TrevaServer" (the script path is the default
 // "xml/treva-request.php"; a path ending in ".gzip" or ".xml" gets replies in that form).
 // kind is one of: html, php, message, brokenxml, empty.
-// --demo answers with a service message, teams, and a few questions and answers to download.
+// --demo answers with a service message and teams, and keeps a few questions and answers to
+// download; questions sent are kept too, so that they can be fetched back.
 // --write-settings stores the server and the first member's login in the program's settings
 // (below $TREVANET_REGISTRY), so that the program started next uses the stand-in.
 #include "common/StringsFunctions.h"
@@ -58,33 +59,26 @@ void AddDemo(TrevaServiceStandIn& service) {
                        "<team id=\"2\" name=\"Engineering\"/>";
     service.setAccountHeader(account);
 
-    const QString open =
-        Question("9001", "torque wrench", "Tighten the bolts with a torque wrench to 40 Nm.", "eng", "deu",
-                 "Klaus", "2001", "2024-05-13 18:02:11",
-                 Answer("7001", "Maria", "2002", "2024-05-13 19:15:00", "Drehmomentschlüssel",
-                        "The usual term in German workshops.", "5"),
-                 1) +
-        Question("9002", "Gewährleistung", "Die Gewährleistung beträgt zwei Jahre.", "deu", "eng", "Petra",
-                 "2003", "2024-05-14 08:40:00", QString(), 0) +
+    service.addQuestion(Question("9001", "torque wrench", "Tighten the bolts with a torque wrench to 40 Nm.",
+                                 "eng", "deu", "Klaus", "2001", "2024-05-13 18:02:11",
+                                 Answer("7001", "Maria", "2002", "2024-05-13 19:15:00", "Drehmomentschlüssel",
+                                        "The usual term in German workshops.", "5"),
+                                 1));
+    service.addQuestion(Question("9002", "Gewährleistung", "Die Gewährleistung beträgt zwei Jahre.", "deu",
+                                 "eng", "Petra", "2003", "2024-05-14 08:40:00", QString(), 0));
+    service.addQuestion(
         Question("9003", "lead time", "The lead time for spare parts is six weeks.", "eng", "fra", "John",
                  "2004", "2024-05-14 09:05:30",
                  Answer("7002", "Luc", "2005", "2024-05-14 09:20:00", "délai de livraison",
                         "Common in purchasing.", "4") +
                      Answer("7003", "Anne", "2006", "2024-05-14 09:25:00", "délai d'approvisionnement",
                             "For spare parts specifically.", "3"),
-                 2);
-    const QString mine = Question(
+                 2));
+    service.addQuestion(Question(
         "8001", "Rückstellung", "Die Rückstellungen wurden erhöht.", "deu", "eng", "demo", "1000",
         "2024-05-12 10:00:00",
         Answer("7004", "Sarah", "2007", "2024-05-12 11:30:00", "provision", "Accounting term (IFRS).", "5"),
-        1);
-    service.setReplyBuilder("retrieve_questions", [&service, open](const QDomDocument&, const auto& member) {
-        return TrevaServiceStandIn::Reply{service.defaultHeaderXml(member), open};
-    });
-    for (const char* kind : {"retrieve_my_questions", "retrieve_answers"})
-        service.setReplyBuilder(kind, [&service, mine](const QDomDocument&, const auto& member) {
-            return TrevaServiceStandIn::Reply{service.defaultHeaderXml(member), mine};
-        });
+        1));
 }
 
 } // namespace

@@ -1,0 +1,406 @@
+#include "dialogs/SelectTrevaGroup.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "dialogs/DownloadDialogsWindow.h"
+#include "presentation/ContentViewer.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace {
+
+const QString Group = QStringLiteral("Dialog_MorvTreva");
+const QString General = QStringLiteral("General");
+constexpr int PathRole = Qt::UserRole;
+constexpr int TickRole = Qt::UserRole + 1;
+
+template <typename T> T* named(QWidget* parent, const char* name) {
+    auto* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+bool BoolSetting(const char* name, const char* defaultText) {
+    return Variables::GetSetting(Variables::SettingBoolean, General, QString::fromLatin1(name),
+                                 QString::fromLatin1(defaultText))
+        .toBool();
+}
+
+QString TrueFalse(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// A member id as typed: the whole number it reads as, trimmed; nothing when it reads as none.
+bool ReadsAsNumber(const QString& text, double* number = nullptr) {
+    bool ok = false;
+    double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok)
+        value = QLocale().toDouble(text.trimmed(), &ok);
+    if (ok && number != nullptr)
+        *number = value;
+    return ok && std::isfinite(value);
+}
+
+// What the team element says of itself; its child elements are its sub-teams.
+QString Attribute(const QDomElement& team, const char* name) {
+    return DOM_XML_parser::GetXMLValue(team, QString::fromLatin1(name), DOM_XML_parser::ReadAttributeOnly);
+}
+
+} // namespace
+
+SelectTrevaGroup::SelectTrevaGroup(DownloadDialogsWindow* window, DialogHost* host, QWidget* parent)
+    : DialogBase(QStringLiteral("SelectTrevaGroup"), QStringLiteral("Dialog_SelectTrevaGroup"), host, parent),
+      Frame_Options(named<QGroupBox>(this, "Frame_Options")),
+      OptionButton_AllMembers(named<QRadioButton>(Frame_Options, "OptionButton_AllMembers")),
+      OptionButton_SelectedGroups(named<QRadioButton>(Frame_Options, "OptionButton_SelectedGroups")),
+      OptionButton_Individual(named<QRadioButton>(Frame_Options, "OptionButton_Individual")),
+      TextBox_Individual(named<QLineEdit>(Frame_Options, "TextBox_Individual")),
+      Label_AvailableGroups(named<QLabel>(this, "Label_AvailableGroups")),
+      TreeView_Groups(named<QTreeWidget>(this, "TreeView_Groups")),
+      CommandButton_DisplayDetails(named<QPushButton>(this, "CommandButton_DisplayDetails")),
+      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")), m_window(window) {
+    TreeView_Groups->setHeaderHidden(true);
+    TreeView_Groups->setColumnCount(1);
+    TreeView_Groups->setMinimumSize(340, 220);
+    TextBox_Individual->setMaximumWidth(110);
+    CommandButton_OK->setDefault(true);
+
+    auto* options = new QVBoxLayout(Frame_Options);
+    options->addWidget(OptionButton_AllMembers);
+    options->addWidget(OptionButton_SelectedGroups);
+    auto* individual = new QHBoxLayout;
+    individual->addWidget(OptionButton_Individual);
+    individual->addWidget(TextBox_Individual);
+    individual->addStretch();
+    options->addLayout(individual);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CommandButton_DisplayDetails);
+    buttons->addStretch();
+    buttons->addWidget(CommandButton_OK);
+    buttons->addWidget(CommandButton_Cancel);
+    buttons->addWidget(CommandButton_Help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Frame_Options);
+    layout->addWidget(Label_AvailableGroups);
+    layout->addWidget(TreeView_Groups, 1);
+    layout->addLayout(buttons);
+
+    for (QRadioButton* option :
+         {OptionButton_AllMembers, OptionButton_SelectedGroups, OptionButton_Individual})
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                SetOptionButtons();
+        });
+    connect(TreeView_Groups, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node, int) {
+        // The item reports every change of its look too; only a new tick is the member's check.
+        const int tick = node->checkState(0);
+        if (node->data(0, TickRole).toInt() == tick)
+            return;
+        node->setData(0, TickRole, tick);
+        if (!m_changingTree)
+            TreeView_Groups_NodeCheck(node);
+    });
+    connect(TextBox_Individual, &QLineEdit::editingFinished, this,
+            &SelectTrevaGroup::TextBox_Individual_AfterUpdate);
+    connect(CommandButton_DisplayDetails, &QPushButton::clicked, this,
+            &SelectTrevaGroup::CommandButton_DisplayDetails_Click);
+    connect(CommandButton_OK, &QPushButton::clicked, this, &SelectTrevaGroup::CommandButton_OK_Click);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &SelectTrevaGroup::CommandButton_Cancel_Click);
+    connect(CommandButton_Help, &QPushButton::clicked, this, &SelectTrevaGroup::CommandButton_Help_Click);
+
+    const QString dialogs = QStringLiteral("Dialogs");
+    SetCaptionRows({
+        {this, Group, QStringLiteral("Title_SelectGroup")},
+        {CommandButton_Help, dialogs, QStringLiteral("Button_Help")},
+        {CommandButton_OK, dialogs, QStringLiteral("Button_OK")},
+        {CommandButton_Cancel, dialogs, QStringLiteral("Button_Cancel")},
+        {CommandButton_DisplayDetails, Group, QStringLiteral("Button_DisplayDetails")},
+        {Label_AvailableGroups, Group, QStringLiteral("Label_AvailableGroups")},
+        {OptionButton_AllMembers, Group, QStringLiteral("Option_AllMembers")},
+        {OptionButton_SelectedGroups, Group, QStringLiteral("Option_SelectedGroups")},
+        {OptionButton_Individual, Group, QStringLiteral("Option_Individual")},
+    });
+    FinishControls();
+    UserForm_Initialize();
+}
+
+void SelectTrevaGroup::UserForm_Initialize() {
+    FillGroupsTree();
+    SetCheckedNodes();
+    // The last stored option that is set wins, as a group of options allows only one.
+    OptionButton_AllMembers->setChecked(BoolSetting("SendToAll", "True"));
+    if (BoolSetting("SendToSelected", "False"))
+        OptionButton_SelectedGroups->setChecked(true);
+    if (BoolSetting("SendToIndividual", "False"))
+        OptionButton_Individual->setChecked(true);
+    SetOptionButtons();
+}
+
+void SelectTrevaGroup::ChangeLang(int& language) {
+    DialogBase::ChangeLang(language);
+    if (!m_nodes.isEmpty())
+        m_nodes.first()->setText(0, TextElements::GetText(language, Group, QStringLiteral("MyTeams")) + " (" +
+                                        QString::number(m_total) + ")");
+}
+
+QString SelectTrevaGroup::NodePath(const QTreeWidgetItem* node) {
+    return node == nullptr ? QString() : node->data(0, PathRole).toString();
+}
+
+QTreeWidgetItem* SelectTrevaGroup::AddChild(QTreeWidgetItem* mother, const QString& name, bool selected,
+                                            const QString& path, bool bold, const QColor& color) {
+    auto* node = mother == nullptr ? new QTreeWidgetItem(TreeView_Groups) : new QTreeWidgetItem(mother);
+    node->setText(0, name);
+    node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
+    node->setCheckState(0, Qt::Unchecked);
+    node->setData(0, TickRole, int(Qt::Unchecked));
+    node->setData(0, PathRole, path);
+    QFont font = node->font(0);
+    font.setBold(bold);
+    node->setFont(0, font);
+    node->setForeground(0, color);
+    if (selected)
+        TreeView_Groups->setCurrentItem(node);
+    m_nodes.append(node);
+    return node;
+}
+
+void SelectTrevaGroup::FillGroupsTree() {
+    m_changingTree = true;
+    TreeView_Groups->clear();
+    m_nodes.clear();
+    m_total = 0;
+    const QDomElement myTeams = DOM_XML_parser::GetXMLNode(m_window->TeamsBody(), "my_teams");
+    if (!myTeams.isNull()) {
+        const int language = TextElements::CurrentMenuLanguage();
+        QTreeWidgetItem* root = AddChild(nullptr, TextElements::GetText(language, Group, "MyTeams"), false,
+                                         myTeams.tagName(), true, QColor(153, 0, 0));
+        // Each team is found by its element name and its place among same-named siblings, so
+        // that teams that share an element name stay apart.
+        const std::function<void(QTreeWidgetItem*, const QDomElement&, const QString&, int)> addTeams =
+            [&](QTreeWidgetItem* mother, const QDomElement& parent, const QString& parentPath, int level) {
+                QHash<QString, int> matches;
+                for (QDomElement team = parent.firstChildElement(); !team.isNull();
+                     team = team.nextSiblingElement()) {
+                    const int match = ++matches[team.tagName().toLower()];
+                    const QString path = parentPath + "/" + team.tagName() + "." + QString::number(match);
+                    const qint64 size =
+                        Variables::ConvertToType(Attribute(team, "size"), Variables::SettingInteger, "0")
+                            .toLongLong();
+                    const bool selected = Variables::ConvertToType(Attribute(team, "selected"),
+                                                                   Variables::SettingBoolean, "False")
+                                              .toBool();
+                    QTreeWidgetItem* node =
+                        AddChild(mother, Attribute(team, "name") + " (" + QString::number(size) + ")",
+                                 selected, path, level == 1, QColor(Qt::black));
+                    if (level == 1)
+                        m_total += size;
+                    if (level < 3)
+                        addTeams(node, team, path, level + 1);
+                }
+            };
+        addTeams(root, myTeams, myTeams.tagName(), 1);
+        root->setText(0, root->text(0) + " (" + QString::number(m_total) + ")");
+    }
+    TreeView_Groups->expandAll();
+    m_changingTree = false;
+}
+
+void SelectTrevaGroup::SetCheckedNodes() {
+    m_changingTree = true;
+    for (QTreeWidgetItem* node : m_nodes) {
+        const bool ticked = DOM_XML_parser::GetXMLValue(m_window->TeamsBody(),
+                                                        NodePath(node) + "/selected") == QLatin1String("1");
+        node->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+    }
+    m_changingTree = false;
+}
+
+void SelectTrevaGroup::SetOptionButtons() {
+    for (QRadioButton* option :
+         {OptionButton_AllMembers, OptionButton_SelectedGroups, OptionButton_Individual}) {
+        QFont font = option->font();
+        font.setBold(option->isChecked());
+        option->setFont(font);
+    }
+    TreeView_Groups->setEnabled(OptionButton_SelectedGroups->isChecked());
+    if (OptionButton_SelectedGroups->isChecked())
+        SetNodesBold();
+    else
+        SetAllNodesNotBold();
+    TextBox_Individual->setEnabled(OptionButton_Individual->isChecked());
+}
+
+void SelectTrevaGroup::SetAllNodesNotBold() {
+    m_changingTree = true;
+    for (QTreeWidgetItem* node : m_nodes) {
+        QFont font = node->font(0);
+        font.setBold(false);
+        node->setFont(0, font);
+    }
+    m_changingTree = false;
+}
+
+void SelectTrevaGroup::SetNodesBold() {
+    m_changingTree = true;
+    for (int i = 0; i < TreeView_Groups->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* top = TreeView_Groups->topLevelItem(i);
+        QList<QTreeWidgetItem*> bold{top};
+        for (int c = 0; c < top->childCount(); ++c)
+            bold << top->child(c);
+        for (QTreeWidgetItem* node : bold) {
+            QFont font = node->font(0);
+            font.setBold(true);
+            node->setFont(0, font);
+        }
+    }
+    m_changingTree = false;
+}
+
+void SelectTrevaGroup::TreeView_Groups_NodeCheck(QTreeWidgetItem* node) {
+    if (TreeView_Groups->currentItem() != node)
+        TreeView_Groups->setCurrentItem(node);
+    const Qt::CheckState checked = node->checkState(0);
+    m_changingTree = true;
+    SetSubNodes(node, checked);
+    SetMotherNode(node, checked);
+    m_changingTree = false;
+}
+
+void SelectTrevaGroup::SetSubNodes(QTreeWidgetItem* mother, Qt::CheckState checked) {
+    for (int i = 0; i < mother->childCount(); ++i) {
+        mother->child(i)->setCheckState(0, checked);
+        SetSubNodes(mother->child(i), checked);
+    }
+}
+
+void SelectTrevaGroup::SetMotherNode(QTreeWidgetItem* node, Qt::CheckState checked) {
+    // Clearing a team clears the team above it; ticking never ticks a team above.
+    QTreeWidgetItem* mother = node->parent();
+    if (checked == Qt::Unchecked && mother != nullptr && mother->checkState(0) == Qt::Checked)
+        mother->setCheckState(0, Qt::Unchecked);
+}
+
+void SelectTrevaGroup::TextBox_Individual_AfterUpdate() {
+    const QString text = TextBox_Individual->text().trimmed();
+    double number = 0;
+    if (!ReadsAsNumber(text, &number))
+        TextBox_Individual->setText(QString());
+    else
+        TextBox_Individual->setText(QString::number(qint64(std::trunc(number))));
+}
+
+void SelectTrevaGroup::CommandButton_DisplayDetails_Click() {
+    QString text;
+    QTreeWidgetItem* node = TreeView_Groups->currentItem();
+    const QDomElement team =
+        node == nullptr ? QDomElement() : DOM_XML_parser::GetXMLNode(m_window->TeamsBody(), NodePath(node));
+    if (!team.isNull()) {
+        // The document keeps no order of attributes: the ones that say who the team is come
+        // first, the others by name.
+        const QStringList first = {"name", "id", "type", "size"};
+        QStringList names;
+        const QDomNamedNodeMap attributes = team.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QString name = attributes.item(i).nodeName();
+            if (name.toLower() != QLatin1String("selected"))
+                names << name;
+        }
+        std::sort(names.begin(), names.end(), [&first](const QString& a, const QString& b) {
+            const auto rank = [&first](const QString& n) {
+                const int r = int(first.indexOf(n.toLower()));
+                return r < 0 ? int(first.size()) : r;
+            };
+            return rank(a) != rank(b) ? rank(a) < rank(b) : a.toLower() < b.toLower();
+        });
+        for (const QString& name : names)
+            text += name.toUpper() + ":  " + team.attribute(name) + "\r\n\r\n";
+    }
+    const int language = TextElements::CurrentMenuLanguage();
+    if (!text.isEmpty())
+        Miscelleanous::ShowTextInContentDialog(text, node->text(0), Host());
+    else
+        MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, Group, "NoDetailsAvailable"),
+                                   MessageBoxUnicode::Information,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+}
+
+void SelectTrevaGroup::CommandButton_OK_Click() {
+    Variables::SaveSetting(General, "SendToAll", TrueFalse(OptionButton_AllMembers->isChecked()));
+    Variables::SaveSetting(General, "SendToSelected", TrueFalse(OptionButton_SelectedGroups->isChecked()));
+    Variables::SaveSetting(General, "SendToIndividual", TrueFalse(OptionButton_Individual->isChecked()));
+
+    QDomDocument teams = m_window->TeamsDocument();
+    const QDomElement teamsBody = m_window->TeamsBody();
+    bool anyTicked = false;
+    for (QTreeWidgetItem* node : m_nodes) {
+        const bool ticked = node->checkState(0) == Qt::Checked;
+        anyTicked = anyTicked || ticked;
+        DOM_XML_parser::SetXMLValue(teams, teamsBody, NodePath(node) + "/selected",
+                                    DOM_XML_parser::WriteAttribute, ticked ? "1" : "0");
+    }
+
+    const QDomElement root = DOMRequest.documentElement();
+    if (OptionButton_SelectedGroups->isChecked()) {
+        if (!anyTicked)
+            return;
+        QDomElement restrictions = DOM_XML_parser::CreateXMLPath(DOMRequest, root, "header/restrictions", 1);
+        for (QTreeWidgetItem* node : m_nodes) {
+            if (node->checkState(0) != Qt::Checked || node->parent() == nullptr)
+                continue;
+            // A team below a team whose element name is already among the restrictions is left
+            // out: the team above it stands for it.
+            const QStringList steps = NodePath(node).split('/');
+            bool covered = false;
+            for (int i = 1; i < steps.size() - 1 && !covered; ++i)
+                covered = !DOM_XML_parser::GetXMLNode(restrictions, steps[i].section('.', 0, 0)).isNull();
+            if (covered)
+                continue;
+            const QString id = DOM_XML_parser::GetXMLValue(teamsBody, NodePath(node) + "/id");
+            const QString type = DOM_XML_parser::GetXMLValue(teamsBody, NodePath(node) + "/type");
+            // Every addressed team is an element of its own, even where two share a type.
+            if (id.isEmpty() || type.isEmpty())
+                continue;
+            QDomElement entry = DOMRequest.createElement(type);
+            entry.setAttribute("id", id);
+            restrictions.appendChild(entry);
+        }
+    } else if (OptionButton_Individual->isChecked()) {
+        const QString id = TextBox_Individual->text();
+        if (id.isEmpty() || !ReadsAsNumber(id))
+            return;
+        const QDomElement restrictions =
+            DOM_XML_parser::CreateXMLPath(DOMRequest, root, "header/restrictions", 1);
+        DOM_XML_parser::SetXMLValue(DOMRequest, restrictions, "individual/id", DOM_XML_parser::WriteAttribute,
+                                    id);
+    }
+    m_window->SetSendQuestionsNow(true);
+    accept();
+}
+
+void SelectTrevaGroup::CommandButton_Cancel_Click() {
+    reject();
+}
+
+void SelectTrevaGroup::reject() {
+    m_window->SetSendQuestionsNow(false);
+    DialogBase::reject();
+}

@@ -1,0 +1,110 @@
+// Downloading from the service: other members' open questions into the answering page's list, and
+// the member's own questions and answers into the history pages' archives.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "dialogs/ClearDownloadedQues.h"
+#include "dialogs/DownloadMine.h"
+#include "dialogs/DownloadQuestions.h"
+#include "service/QuestionDownloads.h"
+
+#include <QCheckBox>
+#include <QTreeWidget>
+
+namespace {
+
+QDomElement ReplyPart(const QDomDocument& reply, const char* name) {
+    return DOM_XML_parser::GetXMLNode(reply.documentElement(), QString::fromLatin1(name));
+}
+
+void ShowReport(const QString& report) {
+    TextElements::MessageText() = report;
+    MessageBoxUnicode::MsgBoxW(
+        report, MessageBoxUnicode::Information,
+        TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+}
+
+} // namespace
+
+// ---- Open questions ----
+
+void TrevaMain::CommandButton_DownloadQuestions_Click() {
+    (new DownloadQuestions(this, this, this))->ShowModal();
+}
+
+void TrevaMain::CommandButton_Update_Click() {
+    DownloadNewQuestions(true);
+}
+
+void TrevaMain::DownloadNewQuestions(bool Update) {
+    if (!Update && ListBox_DownloadedQuestions->topLevelItemCount() > 0) {
+        auto* clear = new ClearDownloadedQues(this, this, this);
+        clear->Mode = 1;
+        clear->ShowModal();
+    }
+
+    QDomDocument request = CreateXMLHeader("retrieve_questions", QString());
+    if (!QuestionDownloads::WriteOpenQuestionsQuery(request, QuestionDownloads::ReadDownloadFilter(), Update,
+                                                    QuestionsToAnswerNode))
+        return;
+    QString xml = request.toString(-1);
+    const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+    if (reply.isNull() || QuestionsToAnswerNode.isNull())
+        return;
+
+    QuestionDownloads::MergeCounts counts;
+    if (const QDomElement body = ReplyPart(reply, "body"); !body.isNull()) {
+        counts = QuestionDownloads::MergeOpenQuestions(DOMQuestionsToAnswer, QuestionsToAnswerNode, body);
+        SaveDOM(DOMQuestionsToAnswer, "QuestionsToAnswer.xml");
+        DisplayQuestionsToAnswer();
+    }
+    NoOfNew = counts.added;
+    if (CheckBox_SuccessMessage->isChecked())
+        ShowReport(QuestionDownloads::Report(counts, TextElements::CurrentMenuLanguage()));
+    if (!Update)
+        UnloadDialog("DownloadQuestions");
+    VersionCheck(ReplyPart(reply, "header"), false);
+}
+
+// ---- Own questions and answers ----
+
+void TrevaMain::CommandButton_DownloadMyquestions_Click() {
+    auto* dialog = new DownloadMine(this, this, this);
+    dialog->Mode = 0;
+    dialog->ShowModal();
+}
+
+void TrevaMain::CommandButton_DownloadMyAnswers_Click() {
+    auto* dialog = new DownloadMine(this, this, this);
+    dialog->Mode = 1;
+    dialog->ShowModal();
+}
+
+qint32 TrevaMain::DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument& DOMDatabase,
+                                    QDomElement& BodyNode, QString& Count, QString& SourceLang,
+                                    QString& TargetLang, QString& Field, QString& StartTime,
+                                    QString& EndTime) {
+    QDomDocument request = CreateXMLHeader(Mode, QString());
+    QuestionDownloads::WriteOwnQuery(request, UserID, Count, Field, SourceLang, TargetLang, StartTime,
+                                     EndTime);
+    QString xml = request.toString(-1);
+    const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+    if (reply.isNull())
+        return 0;
+
+    QuestionDownloads::MergeCounts counts;
+    if (const QDomElement body = ReplyPart(reply, "body"); !body.isNull())
+        counts = QuestionDownloads::MergeOwnQuestions(DOMDatabase, BodyNode, body);
+    ShowReport(QuestionDownloads::Report(counts, TextElements::CurrentMenuLanguage()));
+    VersionCheck(ReplyPart(reply, "header"), false);
+    return counts.added;
+}
+
+// ---- What the download and addressing dialogs need of the window ----
+
+void TrevaMain::SetSendQuestionsNow(bool now) {
+    SendQuestionsNow = now;
+}

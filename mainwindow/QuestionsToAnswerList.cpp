@@ -1,0 +1,126 @@
+// The answering page's list of downloaded questions, the opening of the question details for the
+// picked own questions, and the steps through the list of new questions.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "mainwindow/ListRows.h"
+#include "mainwindow/QuestionsToAnswerRows.h"
+#include "presentation/CodeLabels.h"
+#include "service/Constants.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+// ---- The list of downloaded questions ----
+
+void TrevaMain::DisplayQuestionsToAnswer() {
+    ClearList();
+    if (QuestionsToAnswerNode.isNull())
+        return;
+
+    const QList<QuestionsToAnswerRows::Row> rows = QuestionsToAnswerRows::Rows(
+        QuestionsToAnswerNode, Constants::Account().ServiceUserId, TrevaGroupsNode);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    bool completeDraft = false;
+    for (const QuestionsToAnswerRows::Row& row : rows) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, row.grade);
+        item->setText(1, row.caption);
+        item->setText(2, row.draftMark);
+        item->setText(4, row.trevaId);
+        items << item;
+        completeDraft = completeDraft || row.draftMark == QLatin1String("+");
+    }
+    ListBox_DownloadedQuestions->addTopLevelItems(items);
+
+    if (!items.isEmpty()) {
+        if (ListBox_DownloadedQuestions->selectionMode() == QAbstractItemView::SingleSelection) {
+            // Making the row current selects it, and the list's own click shows it.
+            ListBox_DownloadedQuestions->setCurrentItem(items.first());
+        } else {
+            ListRows::SetListIndex(ListBox_DownloadedQuestions, 0);
+            items.first()->setSelected(true);
+            qint32 first = 0;
+            ShowDownloadedQuestion(first);
+        }
+    }
+    CommandButton_SendAnswers->setEnabled(completeDraft);
+}
+
+void TrevaMain::SetAnswerStatusInList(qint32& Index, qint32& Column,
+                                      QDomElement& ActiveQuestionToAnswerNode) {
+    if (QTreeWidgetItem* row = ListBox_DownloadedQuestions->topLevelItem(Index);
+        row != nullptr && Column >= 0)
+        row->setText(Column, Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode));
+}
+
+void TrevaMain::ClearList() {
+    for (QLineEdit* box :
+         {TextBox_TimeAsked, TextBox_Term, TextBox_Info, TextBox_SourceLang, TextBox_TargetLang})
+        box->clear();
+    TextBox_Context->clear();
+    ListBox_Answers->clear();
+    ListBox_DownloadedQuestions->clear();
+}
+
+// ---- Question details for the picked own questions ----
+
+void TrevaMain::CommandButton_ViewSelectedMyQues_Click() {
+    ShowSelectedItems();
+}
+
+void TrevaMain::ShowSelectedItems() {
+    if (ListBox_MyQuestions->topLevelItemCount() == 0)
+        return;
+    const int current = ListRows::ListIndex(ListBox_MyQuestions);
+    if (current < 0 || (current == 0 && !ListRows::IsSelected(ListBox_MyQuestions, 0)))
+        return;
+    // Leaving the list and coming back ends an edit of its rows before the dialog reads them.
+    if (CommandButton_ViewSelectedMyQues->isVisible())
+        CommandButton_ViewSelectedMyQues->setFocus();
+    else
+        CommandButton_MoreMyQues->setFocus();
+    ListBox_MyQuestions->setFocus();
+
+    if (!m_questionDetailsOpener)
+        return;
+    QuestionDetailsMembers members;
+    members.SourceDOM = DOMMyQuestions;
+    members.CommandButton_GradeThisAnswer = true;
+    members.CommandButton_SendRebuttal = false;
+    members.CommandButton_SendReview = false;
+    m_questionDetailsOpener(members);
+}
+
+// ---- Steps through the list of new questions ----
+
+void TrevaMain::ShowFirstQuestion() {
+    if (ActiveQuestionNumber < 2)
+        return;
+    ActiveQuestionNumber = 1;
+    ShowQuestion(false);
+}
+
+void TrevaMain::ShowPreviousQuestion() {
+    if (ActiveQuestionNumber < 2)
+        return;
+    --ActiveQuestionNumber;
+    ShowQuestion(false);
+}
+
+void TrevaMain::ShowNextQuestion() {
+    if (ActiveQuestionNumber >= ListBox_Questions->topLevelItemCount())
+        return;
+    ++ActiveQuestionNumber;
+    ShowQuestion(false);
+}
+
+void TrevaMain::ShowLastQuestion() {
+    if (ActiveQuestionNumber >= ListBox_Questions->topLevelItemCount())
+        return;
+    ActiveQuestionNumber = ListBox_Questions->topLevelItemCount();
+    ShowQuestion(false);
+}

@@ -1,0 +1,320 @@
+// Sending new questions and fetching the answers to known ones: the asking page's send buttons
+// and the three update buttons of the asking and history pages.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Unicode.h"
+#include "dialogs/SelectTrevaGroup.h"
+#include "mainwindow/ListRows.h"
+#include "presentation/ContentViewer.h"
+#include "service/AnswerUpdates.h"
+#include "service/Constants.h"
+#include "service/QuestionElement.h"
+#include "service/QuestionSending.h"
+
+#include <QCheckBox>
+#include <QHash>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString Group = QStringLiteral("Dialog_MorvTreva");
+
+QString OwnText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QString::fromLatin1(key));
+}
+
+QDomElement Body(const QDomDocument& doc) {
+    return DOM_XML_parser::GetXMLNode(doc.documentElement(), "body");
+}
+
+// The log of a batch, read-only in the content viewer.
+void ShowLog(DialogHost* host) {
+    Miscelleanous::ShowTextInContentDialog(TextElements::MessageText(), OwnText("ConnectionLog"), host);
+}
+
+} // namespace
+
+void TrevaMain::ConnectSending() {
+    const struct {
+        QPushButton* button;
+        void (TrevaMain::*handler)();
+    } buttons[] = {
+        {CommandButton_SendQuestionsSingle, &TrevaMain::CommandButton_SendQuestionsSingle_Click},
+        {CommandButton_SendQuestions, &TrevaMain::CommandButton_SendQuestions_Click},
+        {CommandButton_UpdateAnswers, &TrevaMain::CommandButton_UpdateAnswers_Click},
+        {CommandButton_UpdateItems1, &TrevaMain::CommandButton_UpdateItems1_Click},
+        {CommandButton_UpdateItems2, &TrevaMain::CommandButton_UpdateItems2_Click},
+        {CommandButton_DownloadQuestions, &TrevaMain::CommandButton_DownloadQuestions_Click},
+        {CommandButton_Update, &TrevaMain::CommandButton_Update_Click},
+        {CommandButton_DownloadMyQuestions, &TrevaMain::CommandButton_DownloadMyquestions_Click},
+        {CommandButton_DownloadMyAnswers, &TrevaMain::CommandButton_DownloadMyAnswers_Click},
+        {CommandButton_ViewSelectedMyQues, &TrevaMain::CommandButton_ViewSelectedMyQues_Click},
+    };
+    for (const auto& b : buttons)
+        connect(b.button, &QPushButton::clicked, this, b.handler);
+}
+
+// ---- Sending questions ----
+
+void TrevaMain::CommandButton_SendQuestionsSingle_Click() {
+    if (QuestionEditMode) {
+        ReadQuestion();
+        SendQuestions(false);
+    } else {
+        SendQuestions(true);
+    }
+}
+
+void TrevaMain::CommandButton_SendQuestions_Click() {
+    SendQuestions(false);
+}
+
+void TrevaMain::SendQuestions(bool SingleMode) {
+    const int rememberedRow = ListRows::ListIndex(ListBox_Questions);
+    if (MaximumReached(0))
+        return;
+    if (!SingleMode)
+        ListRows::SetListIndex(ListBox_Questions, 0);
+
+    QDomDocument request = CreateXMLHeader("send_questions", QString());
+    bool numeric = false;
+    qint32 counter =
+        DOM_XML_parser::GetXMLValue(DOMMyQuestions.documentElement(), "header/last_id").toInt(&numeric);
+    if (!numeric)
+        counter = 0;
+
+    // The stored questions in list order, found once.
+    QList<QDomElement> listed;
+    for (QDomElement q = NewQuestionsNode.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question"))
+        listed << q;
+
+    int count = 0;
+    if (SingleMode) {
+        if (QuestionComplete(1, true)) {
+            QuestionEditMode = false;
+            QuestionElement::WriteField(DOMNewQuestionsEntered, NewQuestionEnteredNode, "asker_term_id", "1");
+            count = 1;
+            InsertXMLQuestion(request, 1, "1", true, false);
+        }
+    } else {
+        const int rows = ListBox_Questions->topLevelItemCount();
+        for (int i = 1; i <= rows; ++i) {
+            ActiveQuestionNumber = i;
+            const QDomElement q = listed.value(i - 1);
+            const QTreeWidgetItem* row = ListBox_Questions->topLevelItem(i - 1);
+            if (row->isSelected() && row->text(2).isEmpty() && QuestionComplete(i, false)) {
+                ++counter;
+                const QString pairing = QString::number(counter);
+                QuestionElement::WriteField(DOMNewQuestions, q, "asker_term_id", pairing);
+                ++count;
+                InsertXMLQuestion(request, i, pairing, false, false);
+            } else {
+                QuestionElement::WriteField(DOMNewQuestions, q, "asker_term_id", QString());
+            }
+        }
+        ActiveQuestionNumber = 1;
+    }
+
+    if (count == 0) {
+        TextElements::MessageText() = OwnText("NoNewCompleteRequests");
+        MessageBoxUnicode::MsgBoxW(
+            TextElements::MessageText(), MessageBoxUnicode::Exclamation,
+            TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+        return;
+    }
+    DOM_XML_parser::SetXMLValue(DOMMyQuestions, DOMMyQuestions.documentElement(), "header/last_id",
+                                DOM_XML_parser::WriteElement, QString::number(counter));
+
+    if (!CheckBox_SendQuestionToAll->isChecked()) {
+        // Only an OK of this showing sends: an earlier OK, or a dialog closed by its close box,
+        // must not.
+        SendQuestionsNow = false;
+        auto* addressee = new SelectTrevaGroup(this, this, this);
+        addressee->DOMRequest = request;
+        addressee->ShowModal();
+        if (!SendQuestionsNow)
+            return;
+    }
+
+    QString xml = request.toString(-1);
+    const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+    if (reply.isNull())
+        return;
+
+    // The stored questions by their pairing number, for the accepted ones of a batch.
+    QHash<QString, int> rowOfPairing;
+    if (!SingleMode) {
+        for (int k = 0; k < listed.size(); ++k) {
+            const QString pairing = QuestionElement::ReadField(listed[k], "asker_term_id");
+            if (!pairing.isEmpty() && !rowOfPairing.contains(pairing))
+                rowOfPairing.insert(pairing, k);
+        }
+    }
+
+    const int language = TextElements::CurrentMenuLanguage();
+    const Constants::ServiceAccount& account = Constants::Account();
+    QString& log = TextElements::MessageText();
+    log.clear();
+    int accepted = 0;
+    for (const QuestionSending::Outcome& outcome : QuestionSending::MatchReply(Body(request), Body(reply))) {
+        log += QuestionSending::LogEntry(outcome, language);
+        if (!outcome.accepted())
+            continue;
+        ++accepted;
+        if (SingleMode) {
+            QuestionSending::WriteAcceptedFields(DOMNewQuestionsEntered, NewQuestionEnteredNode, outcome,
+                                                 account.ServiceUserId, account.ServiceUserName);
+            AddQuestionToList();
+            const int rows = ListBox_Questions->topLevelItemCount();
+            if (rows > 0)
+                ListBox_Questions->topLevelItem(rows - 1)->setText(2, "T-");
+            ActiveQuestionNumber = rows;
+            AddTimeStamp(QDateTime::currentDateTime());
+        } else if (const auto k = rowOfPairing.constFind(outcome.askerTermId); k != rowOfPairing.constEnd()) {
+            // The stored question takes what the service gave it and keeps everything it had.
+            QuestionSending::WriteAcceptedFields(DOMNewQuestions, listed[*k], outcome, account.ServiceUserId,
+                                                 account.ServiceUserName);
+            if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(*k))
+                row->setText(2, "T-");
+            AddTimeStamp(QDateTime::currentDateTime());
+        }
+    }
+    // The ids and passwords are the only key to the questions at the service: they reach the disk
+    // now, not only when the window closes.
+    if (accepted > 0)
+        SaveDOM(DOMNewQuestions, "NewQuestions.xml");
+
+    if (CheckBox_SuccessMessage->isChecked() || accepted == 0)
+        ShowLog(this);
+    SaveDOM(DOMMyQuestions, "MyQuestions.xml");
+
+    if (SingleMode) {
+        // A refused question stays in the entry, to be mended and sent again.
+        if (accepted > 0)
+            CommandButton_EnterNext_Click();
+    } else {
+        SuppressControlEvents = true;
+        ListRows::SetListIndex(ListBox_Questions, rememberedRow);
+        if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(rememberedRow))
+            row->setSelected(true);
+        SuppressControlEvents = false;
+        ListBox_Questions_Change();
+    }
+    VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), false);
+}
+
+// ---- Updating answers ----
+
+void TrevaMain::CommandButton_UpdateAnswers_Click() {
+    UpdateItems(0, ListBox_Questions, DOMNewQuestions, NewQuestionsNode);
+}
+
+void TrevaMain::CommandButton_UpdateItems1_Click() {
+    UpdateItems(1, ListBox_MyQuestions, DOMMyQuestions, MyQuestionsNode);
+}
+
+void TrevaMain::CommandButton_UpdateItems2_Click() {
+    UpdateItems(2, ListBox_MyAnswers, DOMMyAnswers, MyAnswersNode);
+}
+
+void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDatabase,
+                            QDomElement& SourceQuestionsNode) {
+    QDomDocument request = CreateXMLHeader("retrieve_answers", QString());
+
+    // The archive's questions in order, and the term of each id, found once.
+    QList<QDomElement> questions;
+    QHash<QString, QString> termOfId;
+    for (QDomElement q = SourceQuestionsNode.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
+        questions << q;
+        const QString id = QuestionElement::ReadField(q, "treva_id");
+        if (!id.isEmpty() && !termOfId.contains(id))
+            termOfId.insert(id, QuestionElement::ReadField(q, "term"));
+    }
+
+    int count = 0;
+    for (int i = 0; i < List->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = List->topLevelItem(i);
+        if (!row->isSelected())
+            continue;
+        QString term;
+        QString id;
+        if (Mode == 0) {
+            term = QuestionElement::ReadField(questions.value(i), "term");
+            id = QuestionElement::ReadField(questions.value(i), "treva_id");
+        } else if (termOfId.contains(row->text(5))) {
+            id = row->text(5);
+            term = termOfId.value(id);
+        }
+        if (!term.isEmpty() && !id.isEmpty()) {
+            ++count;
+            InsertXMLQuestionUpdate(request, term, id);
+        }
+    }
+    const int language = TextElements::CurrentMenuLanguage();
+    if (count == 0) {
+        MessageBoxUnicode::MsgBoxW(OwnText("NoTrevaquestionInSelection"), MessageBoxUnicode::Information,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+        return;
+    }
+
+    QString xml = request.toString(-1);
+    const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+    if (reply.isNull())
+        return;
+
+    const QString userId = Constants::Account().ServiceUserId;
+    const auto refreshRow = [&](const QString& id, const QDomElement& rp, int answers) {
+        // The rows of the asking page's list hold no service id.
+        if (Mode == 0)
+            return;
+        QTreeWidgetItem* row = nullptr;
+        for (int r = 0; r < List->topLevelItemCount() && row == nullptr; ++r) {
+            QTreeWidgetItem* candidate = List->topLevelItem(r);
+            if (candidate->isSelected() && candidate->text(5) == id)
+                row = candidate;
+        }
+        if (row == nullptr)
+            return;
+        if (Mode == 1) {
+            row->setText(3, QuestionElement::ReadField(rp, "grade"));
+            row->setText(4, QString::number(answers));
+            return;
+        }
+        // The member's own answer, in the question's own languages.
+        const QString sourceLang = QuestionElement::ReadField(rp, "source_lang");
+        const QString targetLang = QuestionElement::ReadField(rp, "target_lang");
+        const bool closed = QuestionElement::ReadField(rp, "status") == QLatin1String("closed");
+        const QDomElement answersNode = DOM_XML_parser::GetXMLNode(rp, "answers");
+        for (QDomElement answer = answersNode.firstChildElement(); !answer.isNull();
+             answer = answer.nextSiblingElement()) {
+            if (QuestionElement::ReadField(answer, "answerer_id") != userId)
+                continue;
+            if (closed) {
+                const QString grade = QuestionElement::ReadField(answer, "grade");
+                row->setText(3, grade.isEmpty() ? QStringLiteral("-") : grade);
+            }
+            row->setText(4, Unicode::DecodeText(targetLang, sourceLang,
+                                                QuestionElement::ReadField(answer, "answer_term"),
+                                                QuestionElement::ReadField(answer, "charset")));
+        }
+    };
+    const AnswerUpdates::Result result = AnswerUpdates::Apply(Body(request), Body(reply), DOMDatabase,
+                                                              SourceQuestionsNode, language, refreshRow);
+    TextElements::MessageText() = result.log;
+
+    // The archive that changed is the one saved.
+    if (result.updated > 0) {
+        static const char* const files[] = {"NewQuestions.xml", "MyQuestions.xml", "MyAnswers.xml"};
+        SaveDOM(DOMDatabase, files[Mode < 3 ? Mode : 1]);
+    }
+    if (CheckBox_SuccessMessage->isChecked() || result.updated == 0)
+        ShowLog(this);
+    ShowQuestion(false);
+    VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), false);
+}

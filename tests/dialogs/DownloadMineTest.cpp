@@ -1,0 +1,136 @@
+#include "dialogs/DownloadMine.h"
+
+#include "common/Variables.h"
+#include "service/Constants.h"
+#include "tests/dialogs/FakeDownloadWindow.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DownloadMineTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        Constants::ResetState();
+        Constants::Account().ServiceUserId = "4711";
+    }
+    void TearDown() override {
+        Constants::ResetState();
+        TrevaTest::TearDown();
+    }
+
+    std::unique_ptr<DownloadMine> Open(qint32 mode) {
+        auto dialog = std::make_unique<DownloadMine>(&window, &window);
+        dialog->Mode = mode;
+        dialog->show();
+        QApplication::setActiveWindow(dialog.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return dialog;
+    }
+
+    // Types into a box and leaves it by Tab, as the member does.
+    static void Type(QLineEdit* box, const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+
+    static void Fill(DownloadMine& dialog, const QStringList& six) {
+        QLineEdit* boxes[] = {dialog.TextBox_FromDay, dialog.TextBox_FromMonth, dialog.TextBox_FromYear,
+                              dialog.TextBox_ToDay,   dialog.TextBox_ToMonth,   dialog.TextBox_ToYear};
+        for (int i = 0; i < 6; ++i)
+            Type(boxes[i], six[i]);
+    }
+
+    FakeDownloadWindow window;
+};
+
+TEST_F(DownloadMineTest, TheModeNamesTheDialogAndItsButton) {
+    auto dialog = Open(1);
+    EXPECT_EQ(dialog->windowTitle(), "Download my answers");
+    EXPECT_EQ(dialog->CommandButton_DownloadQuestions->text(), "Download my answers");
+    EXPECT_EQ(dialog->Label_Note->text(),
+              "Please note:\nThe maximum number of questions which can be downloaded at a time is 500.");
+    EXPECT_EQ(dialog->Label_From->text(), "From:");
+    dialog = Open(0);
+    EXPECT_EQ(dialog->windowTitle(), "Download my questions");
+    EXPECT_EQ(window.currentDialogName, "DownloadMine");
+}
+
+TEST_F(DownloadMineTest, ABoxLeftAfterAChangeIsKeptWithinItsBounds) {
+    auto dialog = Open(0);
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {dialog->TextBox_FromDay, "45", "31"},    {dialog->TextBox_FromDay, "0", "1"},
+        {dialog->TextBox_ToMonth, "13", "12"},    {dialog->TextBox_FromYear, "1985", "1990"},
+        {dialog->TextBox_ToYear, "2003", "2003"}, {dialog->TextBox_ToDay, "7", "7"},
+    };
+    for (const auto& c : cases) {
+        Type(c.box, c.typed);
+        EXPECT_EQ(c.box->text(), c.kept) << c.typed;
+    }
+
+    ModalAnswer invalid(QMessageBox::Ok);
+    Type(dialog->TextBox_FromMonth, "ab");
+    EXPECT_TRUE(invalid.answered());
+    EXPECT_TRUE(invalid.text().startsWith("The value entered is not valid. The value must be bigger than 1"));
+    EXPECT_EQ(dialog->TextBox_FromMonth->text(), "0");
+}
+
+TEST_F(DownloadMineTest, ThePeriodRunsFromTheFirstDaysStartToTheLastDaysEnd) {
+    window.added = 2;
+    auto dialog = Open(0);
+    Fill(*dialog, {"5", "3", "2003", "7", "3", "2003"});
+    QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(window.calls,
+              QStringList({"DownloadMyQuesAns|retrieve_my_questions|4711|MyQuestions|MyQuestions|||||"
+                           "2003-03-05 00:00:00|2003-03-07 23:59:59",
+                           "SaveDOM(MyQuestions, MyQuestions.xml)", "DisplayXMLMyQuestions(-1, 0)"}));
+}
+
+TEST_F(DownloadMineTest, OwnAnswersWithNothingNewLeaveTheArchiveAlone) {
+    window.added = 0;
+    auto dialog = Open(1);
+    Fill(*dialog, {"1", "12", "2004", "31", "12", "2004"});
+    QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
+    EXPECT_EQ(window.calls, QStringList({"DownloadMyQuesAns|retrieve_my_answers|4711|MyAnswers|MyAnswers|||||"
+                                         "2004-12-01 00:00:00|2004-12-31 23:59:59"}));
+}
+
+TEST_F(DownloadMineTest, AnEmptyBoxKeepsTheDialogOpenAndTheDatesAreOfferedAgain) {
+    auto dialog = Open(0);
+    Fill(*dialog, {"5", "3", "2003", "7", "3", "2003"});
+    dialog->TextBox_ToYear->clear();
+    {
+        ModalAnswer notDefined(QMessageBox::Ok);
+        QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
+        EXPECT_TRUE(notDefined.answered());
+        EXPECT_EQ(notDefined.text(), "You have not yet defined all required fields.");
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(window.calls.isEmpty());
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "DownloadMine", "FromYear", "").toString(),
+              "2003");
+
+    dialog->TextBox_ToYear->setText("2003");
+    QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    dialog = Open(0);
+    EXPECT_EQ(dialog->TextBox_FromDay->text(), "5");
+    EXPECT_EQ(dialog->TextBox_ToYear->text(), "2003");
+}
+
+} // namespace

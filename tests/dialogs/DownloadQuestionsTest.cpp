@@ -1,0 +1,201 @@
+#include "dialogs/DownloadQuestions.h"
+
+#include "common/Help.h"
+#include "common/Language.h"
+#include "common/Variables.h"
+#include "tests/dialogs/ClickIndicator.h"
+#include "tests/dialogs/FakeDownloadWindow.h"
+#include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString Section = "DownloadQuestions";
+
+class DownloadQuestionsTest : public TrevaTest {
+protected:
+    std::unique_ptr<DownloadQuestions> Open() {
+        auto dialog = std::make_unique<DownloadQuestions>(&window, &window);
+        dialog->show();
+        return dialog;
+    }
+
+    static QString Stored(const QString& key) {
+        return Variables::GetSetting(Variables::SettingText, Section, key, "(none)").toString();
+    }
+
+    static QStringList Pairs(const DownloadQuestions& dialog) {
+        QStringList pairs;
+        for (int row = 0; row < dialog.ListBox_LanguagePairs->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = dialog.ListBox_LanguagePairs->topLevelItem(row);
+            pairs << item->text(0) + ">" + item->text(1) + " " + item->text(2) + "," + item->text(3);
+        }
+        return pairs;
+    }
+
+    static void Choose(QComboBox* combo, qint32 lcid) {
+        combo->setCurrentIndex(Language::SelectListLanguageByLCID(0, lcid, combo));
+    }
+
+    FakeDownloadWindow window;
+};
+
+TEST_F(DownloadQuestionsTest, TheFirstOpeningOffersEverything) {
+    auto dialog = Open();
+    for (QCheckBox* box : dialog->CheckBox_Field)
+        EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+    EXPECT_EQ(dialog->CheckBox_Field[5]->objectName(), "CheckBox_Field6");
+    EXPECT_EQ(dialog->CheckBox_Field[5]->text(), "Bus/Financial");
+    EXPECT_TRUE(dialog->CheckBox_LevelEasy->isChecked());
+    EXPECT_TRUE(dialog->CheckBox_LevelPro->isChecked());
+    EXPECT_TRUE(dialog->OptionButton_GroupsAll->isChecked());
+    EXPECT_TRUE(dialog->OptionButton_StatusAll->isChecked());
+    EXPECT_EQ(dialog->ListBox_LanguagePairs->topLevelItemCount(), 0);
+    EXPECT_EQ(dialog->ComboBox_SourceLang->currentIndex(), -1);
+    EXPECT_EQ(dialog->ComboBox_TargetLang->currentIndex(), -1);
+    EXPECT_EQ(dialog->ComboBox_Count->currentText(), "Last 25");
+    EXPECT_EQ(dialog->TextBox_Keyword->text(), "");
+    EXPECT_EQ(dialog->windowTitle(), "Download questions");
+    EXPECT_EQ(window.currentDialogName, "DownloadQuestions");
+}
+
+TEST_F(DownloadQuestionsTest, TheLastFieldAndTheLastLevelStayTicked) {
+    auto dialog = Open();
+    for (int i = 0; i < 7; ++i)
+        ClickIndicator(dialog->CheckBox_Field[i]);
+    ClickIndicator(dialog->CheckBox_Field[7]);
+    EXPECT_TRUE(dialog->CheckBox_Field[7]->isChecked());
+    EXPECT_FALSE(dialog->CheckBox_Field[6]->isChecked());
+
+    ClickIndicator(dialog->CheckBox_LevelEasy);
+    ClickIndicator(dialog->CheckBox_LevelPro);
+    EXPECT_TRUE(dialog->CheckBox_LevelPro->isChecked());
+    EXPECT_FALSE(dialog->CheckBox_LevelEasy->isChecked());
+}
+
+TEST_F(DownloadQuestionsTest, PairsAreAddedOnceAndStoredAtEveryChange) {
+    auto dialog = Open();
+    QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);
+    EXPECT_EQ(dialog->ListBox_LanguagePairs->topLevelItemCount(), 0);
+    EXPECT_EQ(Stored("LanguagePairs"), "(none)");
+
+    // The lists offer the languages without a region: German 7, English 9.
+    Choose(dialog->ComboBox_SourceLang, 7);
+    Choose(dialog->ComboBox_TargetLang, 9);
+    QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);
+    QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);
+    Choose(dialog->ComboBox_TargetLang, 7);
+    QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);
+    EXPECT_EQ(Pairs(*dialog), QStringList({"German>English 7,9", "German>German 7,7"}));
+    EXPECT_EQ(Stored("LanguagePairs"), "7,9|7,7");
+    // The combos keep their choice.
+    EXPECT_EQ(Language::GetListLanguageLCID(0, dialog->ComboBox_SourceLang), 7);
+
+    dialog->ListBox_LanguagePairs->clearSelection();
+    QTest::mouseClick(dialog->CommandButton_DeleteLanguagePair, Qt::LeftButton);
+    EXPECT_EQ(dialog->ListBox_LanguagePairs->topLevelItemCount(), 2);
+    dialog->ListBox_LanguagePairs->topLevelItem(0)->setSelected(true);
+    QTest::mouseClick(dialog->CommandButton_DeleteLanguagePair, Qt::LeftButton);
+    EXPECT_EQ(Stored("LanguagePairs"), "7,7");
+    dialog->ListBox_LanguagePairs->topLevelItem(0)->setSelected(true);
+    QTest::mouseClick(dialog->CommandButton_DeleteLanguagePair, Qt::LeftButton);
+    // An empty value reads as the default: "7,7" is gone.
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, Section, "LanguagePairs", QString()).toString(),
+              "");
+}
+
+TEST_F(DownloadQuestionsTest, AStoredListOpensWithItsValidPairsInOrderAndOnce) {
+    Variables::SaveSetting(Section, "LanguagePairs", "1031,1033||x,1|0,1033|1036,1031|1031,1033");
+    auto dialog = Open();
+    // Stored pairs may name regional variants too.
+    const auto name = [](qint32 lcid) { return Language::GetLanguageNameByLCID(lcid, 0); };
+    EXPECT_EQ(Pairs(*dialog), QStringList({name(1031) + ">" + name(1033) + " 1031,1033",
+                                           name(1036) + ">" + name(1031) + " 1036,1031"}));
+    EXPECT_FALSE(name(1031).isEmpty());
+}
+
+TEST_F(DownloadQuestionsTest, TheStoredCountIsSelectedAndAnUnknownOneGivesTheFirst) {
+    const struct {
+        const char* stored;
+        const char* shown;
+    } cases[] = {{"3_days", "Last 3 days"}, {"week", "Last week"}, {"", "Last 25"}, {"1000", "Last 25"}};
+    for (const auto& c : cases) {
+        Variables::SaveSetting(Section, "Count", c.stored);
+        EXPECT_EQ(Open()->ComboBox_Count->currentText(), c.shown) << c.stored;
+    }
+}
+
+TEST_F(DownloadQuestionsTest, DownloadingWithoutAPairStoresTheFilterAndSaysWhatIsMissing) {
+    auto dialog = Open();
+    ClickIndicator(dialog->OptionButton_GroupsTeamsOnly);
+    ClickIndicator(dialog->CheckBox_Field[0]);
+    dialog->TextBox_Keyword->setText("  roof truss ");
+    ModalAnswer notDefined(QMessageBox::Ok);
+    QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
+    EXPECT_TRUE(notDefined.answered());
+    EXPECT_EQ(notDefined.text(), "You have not yet defined all required fields.");
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(window.calls.isEmpty());
+    EXPECT_EQ(Stored("GroupsTeamsOnly"), "True");
+    EXPECT_EQ(Stored("GroupsAll"), "False");
+    EXPECT_EQ(Stored("Field1"), "False");
+    EXPECT_EQ(Stored("Keyword"), "  roof truss ");
+    EXPECT_EQ(Stored("Count"), "25");
+    EXPECT_EQ(Stored("SourceLangID"), "0");
+}
+
+TEST_F(DownloadQuestionsTest, DownloadingWithAPairHandsOverToTheWindow) {
+    Variables::SaveSetting(Section, "LanguagePairs", "1031,1033");
+    Variables::SaveSetting(Section, "SourceLangID", "12");
+    auto dialog = Open();
+    EXPECT_EQ(Language::GetListLanguageLCID(0, dialog->ComboBox_SourceLang), 12);
+    dialog->ComboBox_Count->setCurrentIndex(1);
+    QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
+    EXPECT_EQ(window.calls, QStringList({"DownloadNewQuestions(False)"}));
+    EXPECT_EQ(Stored("Count"), "50");
+    EXPECT_EQ(Stored("SourceLangID"), "12");
+}
+
+TEST_F(DownloadQuestionsTest, EscAndCancelKeepTheFilterTheCloseBoxOnlyThePairs) {
+    auto dialog = Open();
+    ClickIndicator(dialog->CheckBox_LevelEasy);
+    dialog->TextBox_Keyword->setFocus();
+    QTest::keyClick(dialog->TextBox_Keyword, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Stored("LevelEasy"), "False");
+
+    dialog = Open();
+    EXPECT_FALSE(dialog->CheckBox_LevelEasy->isChecked());
+    ClickIndicator(dialog->CheckBox_LevelEasy);
+    Choose(dialog->ComboBox_SourceLang, 7);
+    Choose(dialog->ComboBox_TargetLang, 9);
+    QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);
+    dialog->close();
+    EXPECT_EQ(Stored("LevelEasy"), "False");
+    EXPECT_EQ(Stored("LanguagePairs"), "7,9");
+    // What Esc stored (no language chosen), not the close box's German.
+    EXPECT_EQ(Stored("SourceLangID"), "0");
+}
+
+TEST_F(DownloadQuestionsTest, F1InAnyControlOpensTheDialogsTopic) {
+    HelpTopicRecorder help(programDir());
+    auto dialog = Open();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{dialog->ListBox_LanguagePairs, dialog->ComboBox_Count,
+                                         dialog->ComboBox_SourceLang, dialog->TextBox_Keyword})
+        QTest::keyClick(control, Qt::Key_F1);
+    const int topic = Help::GetHelpContextId("Dialog_DownloadQuestions", QString()).toInt();
+    EXPECT_EQ(help.contexts, QList<int>({topic, topic, topic, topic}));
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "dialogs/SelectTrevaGroup.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Help.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "tests/dialogs/ClickIndicator.h"
+#include "tests/dialogs/FakeDownloadWindow.h"
+#include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Team 5 ("Legal") with the sub-teams "Patents" (3, with one sub-sub-team) and "Contracts" (3),
+// and team 2 ("Engineering"); a fourth level that the dialog does not show.
+const QString Teams =
+    "<team name='Legal' size='5' id='1' type='team'>"
+    "<team name='Patents' size='3' id='11' type='subteam'>"
+    "<team name='EPO' size='1' id='111' type='subteam'><team name='Deep' size='1' id='1111'/></team>"
+    "</team>"
+    "<team name='Contracts' size='3' id='12' type='subteam'/>"
+    "</team>"
+    "<team name='Engineering' size='2' id='2' type='team' selected='1'/>";
+
+class SelectTrevaGroupTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        window.SetTeams(Teams);
+        request = DOM_XML_parser::CreateXMLDocument("treva");
+        DOM_XML_parser::CreateXMLPath(request, request.documentElement(), "header/type", 0);
+    }
+
+    std::unique_ptr<SelectTrevaGroup> Open() {
+        auto dialog = std::make_unique<SelectTrevaGroup>(&window, &window);
+        dialog->DOMRequest = request;
+        dialog->show();
+        return dialog;
+    }
+
+    // The tree's nodes in the order they were added.
+    static QList<QTreeWidgetItem*> Nodes(QTreeWidget* tree) {
+        QList<QTreeWidgetItem*> nodes;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            nodes << *it;
+        return nodes;
+    }
+
+    // Ticks or clears a node as the member does: the node made current, then the space bar.
+    static void Toggle(QTreeWidget* tree, QTreeWidgetItem* node) {
+        tree->setCurrentItem(node);
+        QTest::keyClick(tree, Qt::Key_Space);
+    }
+
+    static QStringList Ticks(QTreeWidget* tree) {
+        QStringList ticks;
+        for (QTreeWidgetItem* node : Nodes(tree))
+            ticks << (node->checkState(0) == Qt::Checked ? "x" : "-");
+        return ticks;
+    }
+
+    QDomElement Restrictions() const {
+        return DOM_XML_parser::GetXMLNode(request.documentElement(), "header/restrictions");
+    }
+
+    QString Selected(const QString& path) const {
+        return DOM_XML_parser::GetXMLValue(window.teamsBody, path + "/selected");
+    }
+
+    FakeDownloadWindow window;
+    QDomDocument request;
+};
+
+TEST_F(SelectTrevaGroupTest, TheTreeShowsThreeLevelsOfTeamsWithTheTotalOfTheFirst) {
+    auto dialog = Open();
+    const QList<QTreeWidgetItem*> nodes = Nodes(dialog->TreeView_Groups);
+    QStringList texts;
+    for (QTreeWidgetItem* node : nodes)
+        texts << node->text(0);
+    EXPECT_EQ(texts, QStringList({"My teams (7)", "Legal (5)", "Patents (3)", "EPO (1)", "Contracts (3)",
+                                  "Engineering (2)"}));
+    EXPECT_EQ(SelectTrevaGroup::NodePath(nodes[5]), "my_teams/team.2");
+    EXPECT_EQ(SelectTrevaGroup::NodePath(nodes[3]), "my_teams/team.1/team.1/team.1");
+    // The stored flag ticks a team and makes the last such team the current node.
+    EXPECT_EQ(Ticks(dialog->TreeView_Groups), QStringList({"-", "-", "-", "-", "-", "x"}));
+    EXPECT_EQ(dialog->TreeView_Groups->currentItem(), nodes[5]);
+    EXPECT_EQ(nodes[0]->foreground(0).color(), QColor(153, 0, 0));
+    EXPECT_TRUE(nodes[2]->isExpanded());
+
+    int german = 1;
+    dialog->ChangeLang(german);
+    EXPECT_EQ(nodes[0]->text(0), "Meine Teams (7)");
+    EXPECT_EQ(dialog->windowTitle(), "Adressat bestimmen");
+}
+
+TEST_F(SelectTrevaGroupTest, TheFirstShowingAddressesAllMembersWithTreeAndIdDisabled) {
+    auto dialog = Open();
+    EXPECT_TRUE(dialog->OptionButton_AllMembers->isChecked());
+    EXPECT_TRUE(dialog->OptionButton_AllMembers->font().bold());
+    EXPECT_FALSE(dialog->TreeView_Groups->isEnabled());
+    EXPECT_FALSE(dialog->TextBox_Individual->isEnabled());
+    for (QTreeWidgetItem* node : Nodes(dialog->TreeView_Groups))
+        EXPECT_FALSE(node->font(0).bold()) << node->text(0).toStdString();
+
+    ClickIndicator(dialog->OptionButton_SelectedGroups);
+    EXPECT_TRUE(dialog->TreeView_Groups->isEnabled());
+    EXPECT_FALSE(dialog->OptionButton_AllMembers->font().bold());
+    const QList<QTreeWidgetItem*> nodes = Nodes(dialog->TreeView_Groups);
+    EXPECT_TRUE(nodes[0]->font(0).bold());
+    EXPECT_TRUE(nodes[1]->font(0).bold());
+    EXPECT_FALSE(nodes[2]->font(0).bold());
+    EXPECT_TRUE(nodes[5]->font(0).bold());
+}
+
+TEST_F(SelectTrevaGroupTest, TicksReachTheTeamsBelowAndClearingATeamClearsOnlyTheOneAbove) {
+    Variables::SaveSetting("General", "SendToAll", "False");
+    Variables::SaveSetting("General", "SendToSelected", "True");
+    auto dialog = Open();
+    QTreeWidget* tree = dialog->TreeView_Groups;
+    const QList<QTreeWidgetItem*> nodes = Nodes(tree);
+
+    Toggle(tree, nodes[1]);
+    EXPECT_EQ(Ticks(tree), QStringList({"-", "x", "x", "x", "x", "x"}));
+    Toggle(tree, nodes[3]);
+    EXPECT_EQ(Ticks(tree), QStringList({"-", "x", "-", "-", "x", "x"}));
+    // Ticking a team never ticks the one above it.
+    Toggle(tree, nodes[3]);
+    EXPECT_EQ(Ticks(tree), QStringList({"-", "x", "-", "x", "x", "x"}));
+    Toggle(tree, nodes[0]);
+    EXPECT_EQ(Ticks(tree), QStringList({"x", "x", "x", "x", "x", "x"}));
+}
+
+TEST_F(SelectTrevaGroupTest, TheMemberIdIsTrimmedToAWholeNumberOrEmptied) {
+    Variables::SaveSetting("General", "SendToAll", "False");
+    Variables::SaveSetting("General", "SendToIndividual", "True");
+    auto dialog = Open();
+    ASSERT_TRUE(dialog->TextBox_Individual->isEnabled());
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{" 4711 ", "4711"}, {"12.9", "12"}, {"abc", ""}, {"47x", ""}};
+    for (const auto& c : cases) {
+        dialog->TextBox_Individual->setText(c.typed);
+        emit dialog->TextBox_Individual->editingFinished();
+        EXPECT_EQ(dialog->TextBox_Individual->text(), c.kept) << c.typed;
+    }
+}
+
+TEST_F(SelectTrevaGroupTest, OneMemberIsAddressedByHisId) {
+    auto dialog = Open();
+    ClickIndicator(dialog->OptionButton_Individual);
+    // An empty id keeps the dialog open.
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(window.sendQuestionsNowCalls, 0);
+
+    dialog->TextBox_Individual->setText(" 4711 ");
+    emit dialog->TextBox_Individual->editingFinished();
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(window.sendQuestionsNow);
+    ASSERT_FALSE(Restrictions().isNull());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(Restrictions(), "individual/id"), "4711");
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "SendToIndividual", "").toString(),
+              "True");
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "SendToAll", "").toString(), "False");
+}
+
+TEST_F(SelectTrevaGroupTest, EveryTickedTeamIsAnElementOfItsOwnAndTheFlagsAreKept) {
+    window.SetTeams(
+        "<team name='A' size='4' id='1' type='team'/><team name='B' size='2' id='2' type='team'/>"
+        "<team name='C' size='2' id='3' type='group'/><team name='D' size='2' id='4' type='group'/>");
+    auto dialog = Open();
+    ClickIndicator(dialog->OptionButton_SelectedGroups);
+    // Nothing ticked keeps the dialog open.
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(Restrictions().isNull());
+
+    const QList<QTreeWidgetItem*> nodes = Nodes(dialog->TreeView_Groups);
+    Toggle(dialog->TreeView_Groups, nodes[1]);
+    Toggle(dialog->TreeView_Groups, nodes[2]);
+    Toggle(dialog->TreeView_Groups, nodes[3]);
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(window.sendQuestionsNow);
+
+    QStringList entries;
+    for (QDomElement e = Restrictions().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        entries << e.tagName() + "=" + e.attribute("id");
+    EXPECT_EQ(entries, QStringList({"team=1", "team=2", "group=3"}));
+    EXPECT_EQ(Selected("my_teams"), "0");
+    EXPECT_EQ(Selected("my_teams/team.1"), "1");
+    EXPECT_EQ(Selected("my_teams/team.2"), "1");
+    EXPECT_EQ(Selected("my_teams/team.3"), "1");
+    EXPECT_EQ(Selected("my_teams/team.4"), "0");
+}
+
+TEST_F(SelectTrevaGroupTest, CancelAndTheCloseBoxSendNothingAndKeepTheFlags) {
+    Variables::SaveSetting("General", "SendToAll", "False");
+    Variables::SaveSetting("General", "SendToSelected", "True");
+    window.sendQuestionsNow = true;
+    auto dialog = Open();
+    Toggle(dialog->TreeView_Groups, Nodes(dialog->TreeView_Groups)[1]);
+    QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(window.sendQuestionsNow);
+    EXPECT_EQ(Selected("my_teams/team.1"), "");
+    EXPECT_EQ(Selected("my_teams/team.2"), "1");
+    EXPECT_TRUE(Restrictions().isNull());
+
+    window.sendQuestionsNow = true;
+    dialog = Open();
+    dialog->close();
+    EXPECT_FALSE(window.sendQuestionsNow);
+}
+
+TEST_F(SelectTrevaGroupTest, DetailsShowTheTeamsValuesOrSayThereAreNone) {
+    window.SetTeams("<team name='Legal' size='5' id='1' type='team' selected='1' founded='2001'/>"
+                    "<team selected='1'/>");
+    auto dialog = Open();
+    const QList<QTreeWidgetItem*> nodes = Nodes(dialog->TreeView_Groups);
+
+    dialog->TreeView_Groups->setCurrentItem(nodes[1]);
+    QString shown;
+    {
+        ModalAnswer answer([&shown](QWidget* viewer) {
+            if (QWidget* box = viewer->findChild<QWidget*>("TextBox_Content"))
+                shown = box->property("plainText").toString();
+            viewer->close();
+        });
+        QTest::mouseClick(dialog->CommandButton_DisplayDetails, Qt::LeftButton);
+        EXPECT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(shown, "NAME:  Legal\n\nID:  1\n\nTYPE:  team\n\nSIZE:  5\n\nFOUNDED:  2001\n\n");
+
+    dialog->TreeView_Groups->setCurrentItem(nodes[2]);
+    ModalAnswer none(QMessageBox::Ok);
+    QTest::mouseClick(dialog->CommandButton_DisplayDetails, Qt::LeftButton);
+    EXPECT_TRUE(none.answered());
+    EXPECT_EQ(none.text(), "No details available.");
+}
+
+TEST_F(SelectTrevaGroupTest, F1AndTheHelpButtonOpenTheDialogsTopicAndItsNameIsReported) {
+    HelpTopicRecorder help(programDir());
+    auto dialog = Open();
+    EXPECT_EQ(window.currentDialogName, "SelectTrevaGroup");
+    QTest::keyClick(dialog->TreeView_Groups, Qt::Key_F1);
+    QTest::mouseClick(dialog->CommandButton_Help, Qt::LeftButton);
+    const int topic = Help::GetHelpContextId("Dialog_SelectTrevaGroup", QString()).toInt();
+    EXPECT_NE(topic, 0);
+    EXPECT_EQ(help.contexts, QList<int>({topic, topic}));
+}
+
+} // namespace

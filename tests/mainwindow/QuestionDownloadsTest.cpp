@@ -1,0 +1,263 @@
+// Downloading other members' open questions and the member's own questions, through the window's
+// buttons and the download dialogs, against the service stand-in; and the list of downloaded
+// questions.
+#include "tests/mainwindow/ServiceWindowTest.h"
+
+#include "common/Language.h"
+#include "dialogs/ClearDownloadedQues.h"
+#include "dialogs/DownloadMine.h"
+#include "dialogs/DownloadQuestions.h"
+#include "service/QuestionElement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace {
+
+void ClickLater(QAbstractButton* button) {
+    QTimer::singleShot(0, button, &QAbstractButton::click);
+}
+
+QString Open(const QString& id, const QString& asked, const QString& extra = QString()) {
+    return "<question><treva_id>" + id + "</treva_id><term>term " + id +
+           "</term><source_lang>deu</source_lang><target_lang>eng</target_lang><field>2</field>"
+           "<level>pro</level><asker_id>900</asker_id><time_asked>" +
+           asked + "</time_asked><status>open</status>" + extra + "</question>";
+}
+
+QStringList Ids(const QDomElement& body) {
+    QStringList ids;
+    for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question"))
+        ids << QuestionElement::ReadField(q, "treva_id");
+    return ids;
+}
+
+bool DialogOpen(const QString& name) {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            return true;
+    return false;
+}
+
+using Downloads = ServiceWindowTest;
+
+TEST_F(Downloads, TheFilterDialogDownloadsMergesAndCloses) {
+    WriteArchive("QuestionsToAnswer.xml", Open("6001", "2004-05-01 08:00:00", "<answers/>"));
+    service.addQuestion(Open("6001", "2004-05-01 08:00:00",
+                             "<answers><answer><answerer_id>901</answerer_id><grade>3</grade></answer>"
+                             "<answer><answerer_id>902</answerer_id></answer></answers>"));
+    service.addQuestion(Open("6002", "2004-05-03 08:00:00"));
+    service.addQuestion(Open("6003", "2004-05-02 08:00:00"));
+    // Not asked for: another pair, a closed question, the member's own.
+    service.addQuestion(Open("6004", "2004-05-03 09:00:00").replace("<target_lang>eng", "<target_lang>fra"));
+    service.addQuestion(Open("6005", "2004-05-03 09:00:00").replace("<status>open", "<status>closed"));
+    service.addQuestion(Open("6006", "2004-05-03 09:00:00").replace("<asker_id>900", "<asker_id>4711"));
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(true);
+    ASSERT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 1);
+
+    ModalWindows windows;
+    windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+        auto* dialog = static_cast<DownloadQuestions*>(modal);
+        for (QComboBox* combo : {dialog->ComboBox_SourceLang, dialog->ComboBox_TargetLang})
+            combo->setCurrentIndex(Language::SelectListLanguageByCode(
+                combo == dialog->ComboBox_SourceLang ? "deu" : "eng", combo));
+        dialog->CommandButton_AddLangPair->click();
+        dialog->CommandButton_AddLangPair->click();
+        for (int i = 0; i < 8; ++i)
+            if (i != 1)
+                dialog->CheckBox_Field[i]->click();
+        dialog->CheckBox_LevelEasy->click();
+        dialog->OptionButton_StatusOpen->click();
+        dialog->ComboBox_Count->setCurrentIndex(1);
+        ClickLater(dialog->CommandButton_DownloadQuestions);
+    };
+    windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+        auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+        EXPECT_TRUE(dialog->OptionButton_DoNotClear->isVisible());
+        dialog->OptionButton_DoNotClear->click();
+        ClickLater(dialog->CommandButton_OK);
+    };
+    m.CommandButton_DownloadQuestions->click();
+    EXPECT_EQ(windows.names, QStringList({"DownloadQuestions", "ClearDownloadedQues", "MessageBox"}));
+
+    // The query, in its order.
+    ASSERT_EQ(SentType(), "retrieve_questions");
+    const QDomElement query =
+        DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body/query");
+    QStringList names;
+    for (QDomElement e = query.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names << e.tagName();
+    EXPECT_EQ(names, QStringList({"restriction_mode", "lang_pairs", "fields", "level", "status", "keyword",
+                                  "count"}));
+    EXPECT_EQ(query.firstChildElement("restriction_mode").text(), "1");
+    EXPECT_EQ(query.firstChildElement("lang_pairs").childNodes().size(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(query, "lang_pairs/pair/source_lang"), "deu");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(query, "lang_pairs/pair/target_lang"), "eng");
+    EXPECT_EQ(query.firstChildElement("fields").childNodes().size(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(query, "fields/field"), "2");
+    EXPECT_EQ(query.firstChildElement("level").text(), "pro");
+    EXPECT_EQ(query.firstChildElement("status").text(), "1");
+    EXPECT_EQ(query.firstChildElement("count").text(), "50");
+
+    // Two new ones on top in the order of the reply, the known one with the new answers.
+    EXPECT_EQ(Ids(m.QuestionsToAnswerNode), QStringList({"6002", "6003", "6001"}));
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"6002", "6003", "6001"}));
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 0), QStringList({"", "", "3"}));
+    EXPECT_EQ(windows.boxes,
+              QStringList({"3 questions were downloaded. 1 questions were updated. 2 questions were "
+                           "downloaded."}));
+    EXPECT_EQ(
+        Ids(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("QuestionsToAnswer.xml").documentElement(), "body")),
+        QStringList({"6002", "6003", "6001"}));
+    EXPECT_FALSE(DialogOpen("DownloadQuestions"));
+}
+
+TEST_F(Downloads, WithoutAPairTheFilterDialogStaysAndNothingIsAsked) {
+    TrevaMain& m = Start();
+    ModalWindows windows;
+    windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+        auto* dialog = static_cast<DownloadQuestions*>(modal);
+        ClickLater(dialog->CommandButton_DownloadQuestions);
+        // After the message the dialog is still there; Cancel ends the test.
+        QTimer::singleShot(200, dialog, [dialog] {
+            EXPECT_TRUE(dialog->isVisible());
+            dialog->CommandButton_Cancel->click();
+        });
+    };
+    m.CommandButton_DownloadQuestions->click();
+    EXPECT_EQ(windows.boxes, QStringList({"You have not yet defined all required fields."}));
+    EXPECT_EQ(service.requestCount(), 0);
+}
+
+TEST_F(Downloads, TheUpdateSendsTheKnownIdsAndTakesNewerQuestions) {
+    WriteArchive("QuestionsToAnswer.xml",
+                 Open("6002", "2004-05-03 08:00:00", "<answers/>") + Open("6001", "2004-05-01 08:00:00"));
+    service.addQuestion(Open("6001", "2004-05-01 08:00:00",
+                             "<answers><answer><answerer_id>901</answerer_id></answer></answers>"));
+    service.addQuestion(Open("6002", "2004-05-03 08:00:00", "<answers/>"));
+    service.addQuestion(Open("6000", "2004-04-01 08:00:00"));
+    service.addQuestion(Open("6007", "2004-05-04 08:00:00"));
+    Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1033");
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(false);
+
+    ModalWindows windows;
+    m.CommandButton_Update->click();
+    EXPECT_TRUE(windows.names.isEmpty());
+    EXPECT_EQ(Sent("body/query/update/last_question_time"), "2004-05-03 08:00:00");
+    QStringList sentIds;
+    const QDomElement ids =
+        DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body/query/update/ids");
+    for (QDomElement id = ids.firstChildElement("id"); !id.isNull(); id = id.nextSiblingElement("id"))
+        sentIds << id.text();
+    EXPECT_EQ(sentIds, QStringList({"6002", "6001"}));
+    EXPECT_EQ(Ids(m.QuestionsToAnswerNode), QStringList({"6007", "6002", "6001"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(m.QuestionsToAnswerNode, "question.3/answers").childNodes().size(),
+              1);
+}
+
+// ---- Own questions ----
+
+QString Own(const QString& id, const QString& asked, const QString& answers = QString()) {
+    return "<question><treva_id>" + id + "</treva_id><term>own " + id +
+           "</term><source_lang>deu</source_lang><target_lang>eng</target_lang><asker_id>4711</asker_id>"
+           "<time_asked>" +
+           asked + "</time_asked><status>open</status><answers>" + answers + "</answers></question>";
+}
+
+class OwnDownloads : public ServiceWindowTest {
+protected:
+    // Opens the dialog from the history page's button and downloads the period typed into it.
+    ModalWindows& Download(QPushButton* button, const QStringList& dates) {
+        windows.answers["DownloadMine"] = [dates](QWidget* modal) {
+            auto* dialog = static_cast<DownloadMine*>(modal);
+            const QList<QLineEdit*> boxes = {dialog->TextBox_FromDay,  dialog->TextBox_FromMonth,
+                                             dialog->TextBox_FromYear, dialog->TextBox_ToDay,
+                                             dialog->TextBox_ToMonth,  dialog->TextBox_ToYear};
+            for (int i = 0; i < boxes.size(); ++i)
+                boxes[i]->setText(dates[i]);
+            ClickLater(dialog->CommandButton_DownloadQuestions);
+        };
+        button->click();
+        return windows;
+    }
+
+    ModalWindows windows;
+};
+
+TEST_F(OwnDownloads, ThePeriodIsAskedForWithTheLimitAndNoField) {
+    TrevaMain& m = Start();
+    Download(m.CommandButton_DownloadMyQuestions, {"5", "3", "2003", "7", "3", "2003"});
+    EXPECT_EQ(SentType(), "retrieve_my_questions");
+    EXPECT_EQ(Sent("body/query/user_id"), "4711");
+    EXPECT_EQ(Sent("body/query/count"), "500");
+    EXPECT_FALSE(
+        DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body/query/fields/field")
+            .isNull());
+    EXPECT_EQ(Sent("body/query/fields/field"), "");
+    EXPECT_EQ(Sent("body/query/start_time"), "2003-03-05 00:00:00");
+    EXPECT_EQ(Sent("body/query/end_time"), "2003-03-07 23:59:59");
+    EXPECT_EQ(windows.boxes, QStringList({"No questions were downloaded."}));
+}
+
+TEST_F(OwnDownloads, NewQuestionsFindTheirPlaceByTimeAndKnownOnesAreNotDoubled) {
+    // Newest first; the service gives the third question a later time than the archive holds.
+    WriteArchive("MyQuestions.xml", Own("1", "2004-05-03 10:00:00") + Own("2", "2004-05-01 10:00:00") +
+                                        Own("3", "2004-04-20 10:00:00"));
+    service.addQuestion(Own("4", "2004-05-02 10:00:00"));
+    service.addQuestion(Own("3", "2004-05-05 10:00:00", "<answer><answerer_id>900</answerer_id></answer>"));
+    service.addQuestion(Own("5", "2003-01-01 10:00:00"));
+    TrevaMain& m = Start();
+
+    Download(m.CommandButton_DownloadMyQuestions, {"1", "5", "2004", "31", "5", "2004"});
+    EXPECT_EQ(windows.boxes,
+              QStringList({"2 questions were downloaded. 1 questions were updated. 1 questions were "
+                           "downloaded."}));
+    EXPECT_EQ(Ids(m.MyQuestionsNode), QStringList({"1", "4", "2", "3"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(m.MyQuestionsNode, "question.4/answers").childNodes().size(), 1);
+    // Something new came: the archive is on disk.
+    EXPECT_EQ(Ids(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("MyQuestions.xml").documentElement(), "body")),
+              QStringList({"1", "4", "2", "3"}));
+}
+
+TEST_F(OwnDownloads, AnswersGoIntoTheirOwnArchive) {
+    service.addQuestion("<question><treva_id>7</treva_id><term>answered</term><asker_id>900</asker_id>"
+                        "<time_asked>2004-05-02 10:00:00</time_asked><answers><answer><answerer_id>4711"
+                        "</answerer_id></answer></answers></question>");
+    TrevaMain& m = Start();
+    Download(m.CommandButton_DownloadMyAnswers, {"1", "5", "2004", "31", "5", "2004"});
+    EXPECT_EQ(SentType(), "retrieve_my_answers");
+    EXPECT_EQ(Ids(m.MyAnswersNode), QStringList({"7"}));
+    EXPECT_EQ(Ids(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("MyAnswers.xml").documentElement(), "body")),
+              QStringList({"7"}));
+}
+
+// ---- The list of downloaded questions ----
+
+TEST_F(Downloads, TheListShowsGradeMarksAndIdAndEnablesSendingCompleteDrafts) {
+    WriteArchive("TrevaGroups.xml", "<my_teams><team name='Legal' size='5' id='77' type='team'/></my_teams>");
+    WriteArchive("QuestionsToAnswer.xml",
+                 "<question><treva_id>1</treva_id><term>roof</term><replies>0</replies><teams>#77#</teams>"
+                 "<answers><answer><grade></grade></answer><answer><grade>4</grade></answer>"
+                 "<answer><grade></grade></answer></answers></question>"
+                 "<question><treva_id>2</treva_id><term>wall</term><replies>2</replies>"
+                 "<individuals>#4711#</individuals><teams>#77#</teams></question>"
+                 "<question><treva_id>3</treva_id><term>door</term><replies>x</replies>"
+                 "<individuals>#47#471#</individuals><teams>#5#</teams></question>");
+    TrevaMain& m = Start();
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 1),
+              QStringList({"(-) [T] roof", "(2) [P] wall", "(-) door"}));
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 0), QStringList({"4", "", ""}));
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"1", "2", "3"}));
+    EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+
+    // Listing again shows each question once.
+    m.DisplayQuestionsToAnswer();
+    EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 3);
+}
+
+} // namespace

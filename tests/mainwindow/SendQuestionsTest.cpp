@@ -1,0 +1,299 @@
+// Sending new questions and fetching the answers of known ones, through the window's buttons,
+// against the service stand-in.
+#include "tests/mainwindow/ServiceWindowTest.h"
+
+#include "common/Language.h"
+#include "dialogs/SelectTrevaGroup.h"
+#include "service/QuestionElement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace {
+
+QString Question(const QString& term, const QString& context, const QString& extra = QString()) {
+    return "<question><term>" + term + "</term>" +
+           (context.isEmpty() ? "" : "<context>" + context + "</context>") +
+           "<source_lang>eng</source_lang><target_lang>deu</target_lang>" + extra + "</question>";
+}
+
+// Clicks a dialog's button once the modal poll has returned, so that the windows the click opens
+// are answered too.
+void ClickLater(QAbstractButton* button) {
+    QTimer::singleShot(0, button, &QAbstractButton::click);
+}
+
+class SendQuestions : public ServiceWindowTest {
+protected:
+    void SetUp() override {
+        ServiceWindowTest::SetUp();
+        WriteArchive("MyQuestions.xml", QString(), "<last_id>41</last_id>");
+        WriteArchive("TrevaGroups.xml", "<my_teams><team name='Legal' size='5' id='1' type='team'/>"
+                                        "<team name='Tech' size='2' id='2' type='team'/></my_teams>");
+    }
+
+    QDomElement Stored(int row) const {
+        QDomElement q = main->NewQuestionsNode.firstChildElement("question");
+        for (int i = 0; i < row; ++i)
+            q = q.nextSiblingElement("question");
+        return q;
+    }
+
+    void EnterQuestion(const QString& term, const QString& context) {
+        main->TextBox_TermAsked->setFocus();
+        QTest::keyClicks(main->TextBox_TermAsked, term);
+        main->ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("eng", main->ComboBox_SourceLang));
+        main->ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("deu", main->ComboBox_TargetLang));
+        if (!context.isEmpty()) {
+            main->TextBox_ContextAsked->setFocus();
+            QTest::keyClicks(main->TextBox_ContextAsked, context);
+        }
+        main->TextBox_TermAsked->setFocus();
+    }
+};
+
+TEST_F(SendQuestions, BatchSendsTheSelectedCompleteUnsentRowsToTheTickedTeams) {
+    const QString results =
+        "<search_results><treva><question><term>alpha</term></question></treva></search_results>";
+    WriteArchive("NewQuestions.xml", Question("alpha", "first", results) +
+                                         Question("beta", "second", "<treva_id>77</treva_id>") +
+                                         Question("gamma", "third") + Question("delta", QString()));
+    TrevaMain& m = Start();
+    ASSERT_EQ(Column(m.ListBox_Questions, 2), QStringList({"", "T-", "", ""}));
+    m.CheckBox_SendQuestionToAll->setChecked(false);
+    m.CheckBox_SuccessMessage->setChecked(true);
+    ClickRow(m.ListBox_Questions, 0);
+    ClickRow(m.ListBox_Questions, 1, Qt::ControlModifier);
+    ClickRow(m.ListBox_Questions, 3, Qt::ControlModifier);
+
+    ModalWindows windows;
+    windows.answers["SelectTrevaGroup"] = [](QWidget* modal) {
+        auto* dialog = static_cast<SelectTrevaGroup*>(modal);
+        dialog->OptionButton_SelectedGroups->click();
+        QTreeWidgetItem* root = dialog->TreeView_Groups->topLevelItem(0);
+        root->child(0)->setCheckState(0, Qt::Checked);
+        root->child(1)->setCheckState(0, Qt::Checked);
+        ClickLater(dialog->CommandButton_OK);
+    };
+    // With a sent row among the selected the list offers no batch send; the send runs all the same
+    // when the single-send button sends the selection of a question being edited.
+    m.SendQuestions(false);
+    EXPECT_EQ(windows.names, QStringList({"SelectTrevaGroup", "ShowContent"}));
+
+    // One question went out, numbered after the counter, without its search results, to both
+    // teams of the one type.
+    ASSERT_EQ(SentType(), "send_questions");
+    const QDomElement sentBody = DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body");
+    ASSERT_EQ(sentBody.elementsByTagName("question").size(), 1);
+    const QDomElement sent = sentBody.firstChildElement("question");
+    EXPECT_EQ(QuestionElement::ReadField(sent, "term"), "alpha");
+    EXPECT_EQ(sent.attribute("asker_term_id"), "42");
+    EXPECT_TRUE(sent.firstChildElement("search_results").isNull());
+    QStringList teams;
+    const QDomElement restrictions =
+        DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "header/restrictions");
+    for (QDomElement r = restrictions.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+        teams << r.tagName() + "=" + r.attribute("id");
+    EXPECT_EQ(teams, QStringList({"team=1", "team=2"}));
+
+    EXPECT_EQ(
+        DOM_XML_parser::GetXMLValue(ArchiveOnDisk("MyQuestions.xml").documentElement(), "header/last_id"),
+        "42");
+    EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"T-", "T-", "", ""}));
+
+    // The stored question keeps what it had and gains what the service gave it.
+    const QDomElement first = Stored(0);
+    EXPECT_FALSE(first.firstChildElement("search_results").isNull());
+    EXPECT_EQ(first.firstChildElement("treva_id").text(), "5001");
+    EXPECT_EQ(first.attribute("pwd"), "pw5001");
+    EXPECT_EQ(first.attribute("asker_id"), "4711");
+    EXPECT_EQ(first.attribute("asker_name"), "Anna");
+    EXPECT_EQ(first.attribute("time_asked"), "2004-05-04 10:00:00");
+    EXPECT_EQ(QuestionElement::ReadField(Stored(1), "asker_term_id"), "");
+    EXPECT_EQ(QuestionElement::ReadField(Stored(3), "asker_term_id"), "");
+    EXPECT_EQ(TextElements::MessageText(), "Term: \"alpha\"\rSuccessfully sent.\r\r");
+
+    // The id and password are on disk at once, not only when the window closes.
+    const QDomDocument onDisk = ArchiveOnDisk("NewQuestions.xml");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(onDisk.documentElement(), "body/question/treva_id"), "5001");
+}
+
+TEST_F(SendQuestions, SingleRefusedKeepsTheEntryAndLogsTheReasonOnly) {
+    service.refuseQuestion("house", "You have asked this question before.");
+    TrevaMain& m = Start();
+    m.CheckBox_SendQuestionToAll->setChecked(true);
+    m.CheckBox_SuccessMessage->setChecked(false);
+    EnterQuestion("house", "a place to live");
+
+    ModalWindows windows;
+    m.CommandButton_SendQuestionsSingle->click();
+    // Nothing was accepted: the log is shown although success messages are off.
+    EXPECT_EQ(windows.names, QStringList({"ShowContent"}));
+    EXPECT_EQ(TextElements::MessageText(), "Term: \"house\"\rYou have asked this question before.\r\r");
+    EXPECT_TRUE(Sent("header/restrictions").isEmpty());
+    EXPECT_EQ(m.ListBox_Questions->topLevelItemCount(), 0);
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+}
+
+TEST_F(SendQuestions, SingleAcceptedIsListedAsSentAndTheEntryStartsAfresh) {
+    TrevaMain& m = Start();
+    m.CheckBox_SendQuestionToAll->setChecked(true);
+    m.CheckBox_SuccessMessage->setChecked(false);
+    EnterQuestion("house", "a place to live");
+
+    ModalWindows windows;
+    m.CommandButton_SendQuestionsSingle->click();
+    EXPECT_TRUE(windows.names.isEmpty());
+    EXPECT_EQ(Sent("body/question/asker_term_id"), "1");
+    EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"T-"}));
+    EXPECT_EQ(Stored(0).firstChildElement("treva_id").text(), "5001");
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "");
+    // A single send leaves the counter alone.
+    EXPECT_EQ(
+        DOM_XML_parser::GetXMLValue(ArchiveOnDisk("MyQuestions.xml").documentElement(), "header/last_id"),
+        "41");
+}
+
+TEST_F(SendQuestions, SingleWithoutContextSendsNothing) {
+    TrevaMain& m = Start();
+    m.CheckBox_SendQuestionToAll->setChecked(true);
+    EnterQuestion("house", QString());
+
+    ModalWindows windows;
+    m.SendQuestions(true);
+    EXPECT_EQ(windows.boxes, QStringList({ModalAnswer::asShown(OwnText("NoNewCompleteRequests"))}));
+    EXPECT_EQ(service.requestCount(), 0);
+}
+
+TEST_F(SendQuestions, ClosingTheAddresseeDialogSendsNothingEvenAfterAnEarlierOk) {
+    TrevaMain& m = Start();
+    m.CheckBox_SendQuestionToAll->setChecked(false);
+    m.CheckBox_SuccessMessage->setChecked(false);
+
+    ModalWindows windows;
+    windows.answers["SelectTrevaGroup"] = [](QWidget* modal) {
+        auto* dialog = static_cast<SelectTrevaGroup*>(modal);
+        dialog->OptionButton_AllMembers->click();
+        ClickLater(dialog->CommandButton_OK);
+    };
+    EnterQuestion("house", "a place to live");
+    m.CommandButton_SendQuestionsSingle->click();
+    ASSERT_EQ(service.requestCount(), 1);
+    EXPECT_TRUE(Sent("header/restrictions").isEmpty());
+
+    windows.answers["SelectTrevaGroup"] = [](QWidget* modal) {
+        QTimer::singleShot(0, modal, &QWidget::close);
+    };
+    EnterQuestion("garden", "behind the house");
+    m.CommandButton_SendQuestionsSingle->click();
+    EXPECT_EQ(windows.names.count("SelectTrevaGroup"), 2);
+    EXPECT_EQ(service.requestCount(), 1);
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "garden");
+}
+
+// ---- Updating answers ----
+
+const QString Answers2 =
+    "<answers><answer><answerer_id>900</answerer_id><answer_term>Drehmoment</answer_term>"
+    "<grade>4</grade></answer><answer><answerer_id>4711</answerer_id>"
+    "<answer_term>Schluessel</answer_term><grade></grade></answer></answers>";
+
+class UpdateAnswers : public SendQuestions {
+protected:
+    void SetUp() override {
+        SendQuestions::SetUp();
+        service.addQuestion(
+            "<question><treva_id>9001</treva_id><term>torque</term><source_lang>eng</source_lang>"
+            "<target_lang>deu</target_lang><status>closed</status><grade>4</grade>"
+            "<term_gloss>torque</term_gloss>" +
+            Answers2 + "<notes><note>see DIN</note></notes></question>");
+        service.addQuestion(
+            "<question><treva_id>9002</treva_id><term>lever</term><source_lang>eng</source_lang>"
+            "<target_lang>deu</target_lang><status>open</status></question>");
+    }
+
+    // What the history list builder puts into a row: the id in column 5.
+    static void ListRows(QTreeWidget* list, const QStringList& ids) {
+        list->clear();
+        for (const QString& id : ids) {
+            auto* row = new QTreeWidgetItem(list);
+            row->setText(5, id);
+            row->setSelected(true);
+        }
+    }
+
+    static QString Archived(const QString& ids) {
+        QString body;
+        for (const QString& id : ids.split(','))
+            body += "<question><treva_id>" + id + "</treva_id><term>t" + id +
+                    "</term><source_lang>eng</source_lang><target_lang>deu</target_lang>"
+                    "<status>open</status><answers/></question>";
+        return body;
+    }
+};
+
+TEST_F(UpdateAnswers, MyQuestionsGetTheAnswersAndTheLogSaysHowMany) {
+    WriteArchive("MyQuestions.xml", Archived("9001,9002"), "<last_id>41</last_id>");
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(true);
+    ListRows(m.ListBox_MyQuestions, {"9001", "9002"});
+
+    ModalWindows windows;
+    m.CommandButton_UpdateItems1->click();
+    EXPECT_EQ(windows.names, QStringList({"ShowContent"}));
+    EXPECT_EQ(SentType(), "retrieve_answers");
+    EXPECT_EQ(
+        TextElements::MessageText(),
+        "Question: \"t9001\" (9001)\r2 anwer(s) were successfully retrieved. The database was updated.\r\r"
+        "Question: \"t9002\" (9002)\rThe connection was succesful. However no answers have been submitted, "
+        "yet.\r\r");
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 4), QStringList({"2", ""}));
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 3), QStringList({"4", ""}));
+
+    const QDomElement saved = ArchiveOnDisk("MyQuestions.xml").documentElement();
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(saved, "body/question.1/answers").childNodes().size(), 2);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved, "body/question.1/status"), "closed");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved, "body/question.1/notes/note"), "see DIN");
+}
+
+TEST_F(UpdateAnswers, MyAnswersShowTheOwnAnswerAndSaveTheirOwnArchive) {
+    WriteArchive("MyAnswers.xml", Archived("9001"));
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    ListRows(m.ListBox_MyAnswers, {"9001"});
+    const QByteArray myQuestionsBefore = readFile(Directories::GetDatabasePath("MyQuestions.xml"));
+
+    ModalWindows windows;
+    m.CommandButton_UpdateItems2->click();
+    // Every question was updated and success messages are off: no log.
+    EXPECT_TRUE(windows.names.isEmpty());
+    // The question is closed and the member's own answer has no grade.
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 3), QStringList({"-"}));
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 4), QStringList({"Schluessel"}));
+    EXPECT_EQ(
+        DOM_XML_parser::GetXMLNode(ArchiveOnDisk("MyAnswers.xml").documentElement(), "body/question/answers")
+            .childNodes()
+            .size(),
+        2);
+    EXPECT_EQ(readFile(Directories::GetDatabasePath("MyQuestions.xml")), myQuestionsBefore);
+}
+
+TEST_F(UpdateAnswers, NothingKnownInTheSelectionAsksNothing) {
+    WriteArchive("NewQuestions.xml", Question("alpha", "first"));
+    TrevaMain& m = Start();
+    ClickRow(m.ListBox_Questions, 0);
+
+    ModalWindows windows;
+    // The list offers no update for a question never sent; the operation refuses it too.
+    EXPECT_FALSE(m.CommandButton_UpdateAnswers->isEnabled());
+    m.CommandButton_UpdateAnswers_Click();
+    EXPECT_EQ(windows.boxes, QStringList({OwnText("NoTrevaquestionInSelection")}));
+    EXPECT_EQ(service.requestCount(), 0);
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+#pragma once
+
+#include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
+#include "common/StringsFunctions.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "mainwindow/TrevaMain.h"
+#include "platform/OnlineState.h"
+#include "presentation/CodeLabels.h"
+#include "presentation/ShowContent.h"
+#include "presentation/TextView.h"
+#include "service/Constants.h"
+#include "service/ServiceConfig.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaServiceStandIn.h"
+#include "tests/support/TrevaTest.h"
+#include "transport/ConnectionRequests.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* os) {
+    *os << '{' << texts.join("\", \"").prepend('"').append('"').toStdString() << '}';
+}
+
+// Answers the modal windows that open while it lives, by their form name: message boxes with OK
+// and the content viewer with its OK, each after keeping what it showed; a dialog named in
+// `answers` gets that action. The transport dialog is left to run.
+class ModalWindows {
+public:
+    ModalWindows() {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start();
+    }
+
+    QHash<QString, std::function<void(QWidget*)>> answers;
+    QStringList names;    // every window answered, in order
+    QStringList boxes;    // the texts of the message boxes
+    QStringList contents; // the texts the content viewer showed
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        // A dialog comes to the top again when the windows it opened close: it is answered once.
+        if (modal == nullptr || !modal->isVisible() || m_answered.contains(modal))
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            m_answered << modal;
+            names << "MessageBox";
+            boxes << box->text();
+            ModalAnswer::clickButton(box, QMessageBox::Ok);
+            return;
+        }
+        const QString name = modal->objectName();
+        if (auto* viewer = qobject_cast<ShowContent*>(modal)) {
+            m_answered << modal;
+            names << name;
+            contents << viewer->TextBox_Content->toPlainText();
+            viewer->CommandButton_OK->click();
+            return;
+        }
+        if (const auto answer = answers.constFind(name); answer != answers.constEnd()) {
+            m_answered << modal;
+            names << name;
+            (*answer)(modal);
+        }
+    }
+
+    QTimer m_timer;
+    // A window may be created where an answered one was: the pointers forget closed ones.
+    QList<QPointer<QWidget>> m_answered;
+};
+
+// The main window started as the program starts it, over archives the test writes, talking to the
+// service stand-in on 127.0.0.1 as the member anna (id 4711).
+class ServiceWindowTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+        ResizeConnectionRequests(0);
+        service.addMember({"anna", "s3cret", "4711", "Anna"});
+        service.setClock("2004-05-04 10:00:00");
+        service.serveOn(server);
+        ASSERT_TRUE(server.listen());
+        Variables::SaveSetting("General", "1",
+                               StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
+        Variables::SaveSetting("General", "2",
+                               StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey));
+        Variables::SaveSetting("General", "TrevaServer", "127.0.0.1:" + QString::number(server.port()));
+        Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
+        Variables::SaveSetting("General", "AddinQuestion", "1");
+        Variables::SaveSetting("General", "MorvUserID", "4711");
+        Variables::SaveSetting("General", "MorvUserName", "Anna");
+        Variables::SaveSetting("Connection", "TimeOut", "5");
+        Constants::ResetState();
+    }
+
+    void TearDown() override {
+        main.reset();
+        Constants::ResetState();
+        OnlineState::Reset();
+        ResizeConnectionRequests(0);
+        TrevaTest::TearDown();
+    }
+
+    static QString ArchiveXml(const QString& body, const QString& header = QString()) {
+        return "<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type>" + header +
+               "</header><body>" + body + "</body></treva>";
+    }
+    static void WriteArchive(const QString& fileName, const QString& body,
+                             const QString& header = QString()) {
+        writeFile(Directories::GetDatabasePath(fileName), ArchiveXml(body, header).toUtf8());
+    }
+    static QDomDocument ArchiveOnDisk(const QString& fileName) {
+        QDomDocument doc;
+        doc.setContent(readFile(Directories::GetDatabasePath(fileName)));
+        return doc;
+    }
+
+    // The window over the archives written so far, shown.
+    TrevaMain& Start() {
+        main = std::make_unique<TrevaMain>();
+        main->TestHooks.WelcomeSeconds = 0;
+        main->SetFieldListFiller(&Miscelleanous::FillFieldList);
+        main->UserForm_Initialize();
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        return *main;
+    }
+
+    static void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        list->scrollToItem(list->topLevelItem(row));
+        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+
+    static QStringList Column(QTreeWidget* list, int column) {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(column);
+        return texts;
+    }
+
+    static QString OwnText(const char* key) {
+        return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
+    }
+
+    // The request the service received last, and a value below its root.
+    QString Sent(const QString& path) const {
+        return DOM_XML_parser::GetXMLValue(service.lastRequest().documentElement(), path);
+    }
+    QString SentType() const { return Sent("header/type"); }
+
+    LoopbackHttpServer server;
+    TrevaServiceStandIn service;
+    std::unique_ptr<TrevaMain> main;
+};

@@ -1,0 +1,199 @@
+// The stand-in's archive of questions: what "send_questions" keeps and the retrieve kinds give
+// back, so that a question sent by one test step can be answered, downloaded and updated by the
+// next.
+#include "tests/support/TrevaServiceStandIn.h"
+
+#include <QDateTime>
+#include <QTextStream>
+
+#include <algorithm>
+
+namespace {
+
+// A field of a question as the program writes it: an attribute or a child element.
+QString Value(const QDomElement& question, const QString& name) {
+    if (question.hasAttribute(name))
+        return question.attribute(name);
+    return question.firstChildElement(name).text();
+}
+
+QDomElement Parsed(const QString& xml, QDomDocument& doc) {
+    return doc.setContent(xml) ? doc.documentElement() : QDomElement();
+}
+
+QString Xml(const QDomElement& element) {
+    QString text;
+    QTextStream stream(&text);
+    element.save(stream, -1);
+    return text;
+}
+
+int AnswerCount(const QDomElement& question) {
+    int count = 0;
+    for (QDomElement a = question.firstChildElement("answers").firstChildElement("answer"); !a.isNull();
+         a = a.nextSiblingElement("answer"))
+        ++count;
+    return count;
+}
+
+} // namespace
+
+void TrevaServiceStandIn::refuseQuestion(const QString& term, const QString& reason) {
+    m_refusals.insert(term, reason);
+}
+
+void TrevaServiceStandIn::dropQuestion(const QString& term) {
+    m_dropped.append(term);
+}
+
+void TrevaServiceStandIn::replaceQuestion(const QString& trevaId, const QString& questionXml) {
+    for (QString& xml : m_questions) {
+        QDomDocument doc;
+        if (Value(Parsed(xml, doc), "treva_id") == trevaId) {
+            xml = questionXml;
+            return;
+        }
+    }
+    m_questions.append(questionXml);
+}
+
+QString TrevaServiceStandIn::sendQuestionsReply(const QDomDocument& request, const Member& member) {
+    const QString now =
+        m_clock.isEmpty() ? QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss") : m_clock;
+    // Who the questions go to, as the downloaded questions name it.
+    QString individuals;
+    QString teams;
+    const QDomElement restrictions =
+        request.documentElement().firstChildElement("header").firstChildElement("restrictions");
+    for (QDomElement r = restrictions.firstChildElement(); !r.isNull(); r = r.nextSiblingElement()) {
+        QString& list = r.tagName() == "individual" ? individuals : teams;
+        list += (list.isEmpty() ? "#" : "") + r.attribute("id") + "#";
+    }
+
+    QString body;
+    const QDomElement requestBody = request.documentElement().firstChildElement("body");
+    for (QDomElement q = requestBody.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question")) {
+        const QString term = Value(q, "term");
+        const QString pairing = q.attribute("asker_term_id").toHtmlEscaped();
+        if (m_dropped.contains(term))
+            continue;
+        if (const auto refusal = m_refusals.constFind(term); refusal != m_refusals.constEnd()) {
+            body += "<question><asker_term_id>" + pairing + "</asker_term_id><treva_id/><treva_error>" +
+                    refusal->toHtmlEscaped() + "</treva_error></question>";
+            continue;
+        }
+        const QString id = QString::number(++m_lastTrevaId);
+        const QString pwd = "pw" + id;
+
+        QDomDocument kept;
+        QDomElement question = kept.createElement("question");
+        kept.appendChild(question);
+        for (QDomElement field = q.firstChildElement(); !field.isNull(); field = field.nextSiblingElement())
+            question.appendChild(kept.importNode(field, true));
+        const auto set = [&](const QString& name, const QString& value) {
+            QDomElement old = question.firstChildElement(name);
+            QDomElement fresh = kept.createElement(name);
+            fresh.appendChild(kept.createTextNode(value));
+            if (old.isNull())
+                question.appendChild(fresh);
+            else
+                question.replaceChild(fresh, old);
+        };
+        set("treva_id", id);
+        set("asker_id", member.userId);
+        set("asker_name", member.userName);
+        set("time_asked", now);
+        set("individuals", individuals);
+        set("teams", teams);
+        set("status", "open");
+        set("replies", "0");
+        m_questions.append(Xml(question));
+
+        body += "<question><asker_term_id>" + pairing + "</asker_term_id><treva_id>" + id +
+                "</treva_id><treva_error/><pwd>" + pwd + "</pwd><time_asked>" + now +
+                "</time_asked></question>";
+    }
+    return body;
+}
+
+QString TrevaServiceStandIn::answersReply(const QDomDocument& request) const {
+    static const QStringList fields = {"treva_id", "source_lang", "target_lang",       "status",
+                                       "grade",    "term_gloss",  "answer_term_gloss", "charset_gloss",
+                                       "answers",  "notes"};
+    QString body;
+    const QDomElement requestBody = request.documentElement().firstChildElement("body");
+    for (QDomElement q = requestBody.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question")) {
+        const QString id = Value(q, "treva_id");
+        for (const QString& xml : m_questions) {
+            QDomDocument doc;
+            const QDomElement kept = Parsed(xml, doc);
+            if (id.isEmpty() || Value(kept, "treva_id") != id)
+                continue;
+            body += "<question>";
+            for (const QString& name : fields)
+                if (const QDomElement field = kept.firstChildElement(name); !field.isNull())
+                    body += Xml(field);
+            body += "</question>";
+            break;
+        }
+    }
+    return body;
+}
+
+QString TrevaServiceStandIn::openQuestionsReply(const QDomDocument& request, const Member& member) const {
+    const QDomElement query = request.documentElement().firstChildElement("body").firstChildElement("query");
+    QList<std::pair<QString, QString>> pairs;
+    for (QDomElement p = query.firstChildElement("lang_pairs").firstChildElement("pair"); !p.isNull();
+         p = p.nextSiblingElement("pair"))
+        pairs.append({p.firstChildElement("source_lang").text(), p.firstChildElement("target_lang").text()});
+    QStringList fields;
+    for (QDomElement f = query.firstChildElement("fields").firstChildElement("field"); !f.isNull();
+         f = f.nextSiblingElement("field"))
+        fields << f.text();
+    const QString level = query.firstChildElement("level").text();
+    const QString status = query.firstChildElement("status").text();
+    const QString keyword = query.firstChildElement("keyword").text();
+    bool numeric = false;
+    const int count = query.firstChildElement("count").text().toInt(&numeric);
+
+    const QDomElement update = query.firstChildElement("update");
+    const QString lastTime = update.firstChildElement("last_question_time").text();
+    QStringList known;
+    for (QDomElement i = update.firstChildElement("ids").firstChildElement("id"); !i.isNull();
+         i = i.nextSiblingElement("id"))
+        known << i.text();
+
+    QList<std::pair<QString, QString>> found;
+    for (const QString& xml : m_questions) {
+        QDomDocument doc;
+        const QDomElement q = Parsed(xml, doc);
+        if (q.isNull() || Value(q, "asker_id") == member.userId)
+            continue;
+        const QString asked = Value(q, "time_asked");
+        if (!update.isNull()) {
+            if (known.contains(Value(q, "treva_id")) || asked > lastTime)
+                found.append({asked, xml});
+            continue;
+        }
+        const bool pairMatches = std::any_of(pairs.begin(), pairs.end(), [&q](const auto& pair) {
+            return Value(q, "source_lang") == pair.first && Value(q, "target_lang") == pair.second;
+        });
+        if (!pairMatches || (!fields.isEmpty() && !fields.contains(Value(q, "field"))) ||
+            (!level.isEmpty() && Value(q, "level") != level))
+            continue;
+        if ((status == "0" && AnswerCount(q) > 0) || (status == "1" && Value(q, "status") == "closed"))
+            continue;
+        if (!keyword.isEmpty() && !Value(q, "term").contains(keyword, Qt::CaseInsensitive) &&
+            !Value(q, "context").contains(keyword, Qt::CaseInsensitive))
+            continue;
+        found.append({asked, xml});
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    QString body;
+    for (qsizetype i = 0; i < found.size() && (!numeric || i < count); ++i)
+        body += found[i].second;
+    return body;
+}
