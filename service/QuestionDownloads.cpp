@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace QuestionDownloads {
@@ -68,10 +69,22 @@ void ReplaceAnswers(QDomDocument archive, const QDomElement& question, const QDo
         target.replaceChild(copy, old);
 }
 
+// A field of an archived question, read as the question element reads it. The archives hold
+// tens of thousands of questions, so the usual forms (an attribute, or an element of that exact
+// name holding text) are read directly; anything else goes through the path layer.
+QString Field(const QDomElement& question, const QString& name) {
+    if (question.hasAttribute(name))
+        return question.attribute(name);
+    if (const QDomElement element = question.firstChildElement(name);
+        !element.isNull() && element.firstChildElement().isNull())
+        return element.text();
+    return QuestionElement::ReadField(question, name);
+}
+
 QHash<QString, QDomElement> IndexById(const QDomElement& body) {
     QHash<QString, QDomElement> index;
     for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-        const QString id = QuestionElement::ReadField(q, "treva_id");
+        const QString id = Field(q, "treva_id");
         if (!id.isEmpty() && !index.contains(id))
             index.insert(id, q);
     }
@@ -152,10 +165,10 @@ bool WriteOpenQuestionsQuery(QDomDocument request, const DownloadFilter& filter,
         QDomElement updateElement = AddElement(request, query, "update");
         const QDomElement first = downloaded.firstChildElement();
         AddElement(request, updateElement, "last_question_time",
-                   first.isNull() ? QString() : QuestionElement::ReadField(first, "time_asked"));
+                   first.isNull() ? QString() : Field(first, "time_asked"));
         QDomElement ids;
         for (QDomElement q = downloaded.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-            const QString id = QuestionElement::ReadField(q, "treva_id");
+            const QString id = Field(q, "treva_id");
             if (id.isEmpty())
                 continue;
             if (ids.isNull())
@@ -173,7 +186,7 @@ MergeCounts MergeOpenQuestions(QDomDocument archive, const QDomElement& body, co
     // New questions go above everything the body held before, in the order of the reply.
     const QDomNode top = body.firstChild();
     for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement()) {
-        const QString id = QuestionElement::ReadField(rp, "treva_id");
+        const QString id = Field(rp, "treva_id");
         if (const QDomElement dq = known.value(id); !id.isEmpty() && !dq.isNull()) {
             ++counts.updated;
             ReplaceAnswers(archive, dq, rp);
@@ -236,16 +249,17 @@ MergeCounts MergeOwnQuestions(QDomDocument archive, const QDomElement& body, con
     // The body's questions in order with, for each, the earliest "time_asked" up to it. That
     // running minimum only falls, so the first question asked earlier than a time is found by a
     // binary search over it, whether or not the archive is in perfect order.
-    std::vector<QDomElement> questions;
+    // (Held by pointer: a node handle is copied, not moved, when the vector makes room.)
+    std::vector<std::unique_ptr<QDomElement>> questions;
     std::vector<QString> earliest;
     for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-        const QString time = QuestionElement::ReadField(q, "time_asked");
+        const QString time = Field(q, "time_asked");
         earliest.push_back(earliest.empty() ? time : std::min(earliest.back(), time));
-        questions.push_back(q);
+        questions.push_back(std::make_unique<QDomElement>(q));
     }
 
     for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement()) {
-        const QString id = QuestionElement::ReadField(rp, "treva_id");
+        const QString id = Field(rp, "treva_id");
         if (const QDomElement dq = known.value(id); !id.isEmpty() && !dq.isNull()) {
             ++counts.updated;
             ReplaceAnswers(archive, dq, rp);
@@ -259,18 +273,18 @@ MergeCounts MergeOwnQuestions(QDomDocument archive, const QDomElement& body, con
             target.appendChild(copy);
             continue;
         }
-        const QString time = QuestionElement::ReadField(rp, "time_asked");
+        const QString time = Field(rp, "time_asked");
         const auto place = std::partition_point(earliest.begin(), earliest.end(),
                                                 [&time](const QString& e) { return !(time > e); });
         const auto index = place - earliest.begin();
         if (place == earliest.end())
             target.appendChild(copy);
         else
-            target.insertBefore(copy, questions[size_t(index)]);
+            target.insertBefore(copy, *questions[size_t(index)]);
         // Everything before the new question was asked no earlier than it: the running minimum
         // at its place is its own time, and behind it the minimum stays as it was.
         earliest.insert(place, time);
-        questions.insert(questions.begin() + index, copy);
+        questions.insert(questions.begin() + index, std::make_unique<QDomElement>(copy));
     }
     return counts;
 }
