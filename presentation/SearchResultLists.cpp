@@ -1,0 +1,297 @@
+#include "presentation/SearchResultLists.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/StringsFunctions.h"
+#include "common/Unicode.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace Miscelleanous {
+
+namespace {
+
+const QString Arrow = QStringLiteral("  ->  ");
+constexpr int DictionaryTextLength = 100;
+
+QString value(const QDomNode& node, const char* path) {
+    return DOM_XML_parser::GetXMLValue(node, QLatin1String(path));
+}
+
+bool isEntry(const QDomNode& node) {
+    return !node.nodeName().startsWith(QLatin1Char('#'));
+}
+
+// The answer term of the first graded answer, decoded; "" when no answer is graded.
+QString gradedAnswerTerm(const QDomElement& hit, const QString& sourceLang, const QString& targetLang) {
+    const QDomElement answers = DOM_XML_parser::GetXMLNode(hit, QStringLiteral("answers"));
+    for (QDomNode answer = answers.firstChild(); !answer.isNull(); answer = answer.nextSibling()) {
+        if (value(answer, "grade").isEmpty())
+            continue;
+        return Unicode::DecodeText(targetLang, sourceLang, value(answer, "answer_term"), value(answer, "charset"));
+    }
+    return {};
+}
+
+ResultRow serviceHitRow(const QString& searchedTerm, const QDomElement& hit) {
+    const QString sourceLang = value(hit, "source_lang");
+    const QString targetLang = value(hit, "target_lang");
+    const QString termGloss = value(hit, "term_gloss");
+    const QString answerTermGloss = value(hit, "answer_term_gloss");
+
+    if (!termGloss.isEmpty() && !answerTermGloss.isEmpty()) {
+        const QString charset = value(hit, "charset_gloss");
+        const QString term = Unicode::DecodeText(targetLang, sourceLang, searchedTerm, charset);
+        const QString marked =
+            MarkSearchTerm(Unicode::DecodeText(sourceLang, targetLang, termGloss, charset), term, false);
+        return {QStringLiteral("+"),
+                marked + Arrow + Unicode::DecodeText(targetLang, sourceLang, answerTermGloss, charset)};
+    }
+
+    const QString charset = value(hit, "charset");
+    const QString term = Unicode::DecodeText(targetLang, sourceLang, searchedTerm, charset);
+    const QString marked =
+        MarkSearchTerm(Unicode::DecodeText(sourceLang, targetLang, value(hit, "term"), charset), term, false);
+    const QString answerTerm = gradedAnswerTerm(hit, sourceLang, targetLang);
+    if (answerTerm.isEmpty())
+        return {QStringLiteral("-"), marked + QStringLiteral(" (still open)")};
+    return {QStringLiteral("-"), marked + Arrow + answerTerm};
+}
+
+void fillList(QTreeWidget* list, const QList<ResultRow>& rows) {
+    if (list == nullptr)
+        return;
+    list->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const ResultRow& row : rows)
+        items.append(new QTreeWidgetItem(QStringList{row.Mark, row.Text}));
+    list->addTopLevelItems(items);
+    if (!items.isEmpty()) {
+        list->setCurrentItem(items.first());
+        items.first()->setSelected(true);
+    }
+}
+
+int rowCount(const QTreeWidget* list) {
+    return list == nullptr ? 0 : list->topLevelItemCount();
+}
+
+void setControlsOfPage(QWidget* page, bool enabled) {
+    if (page == nullptr)
+        return;
+    for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        control->setEnabled(enabled);
+}
+
+void setPageEnabled(QTabWidget* pages, int index, bool enabled) {
+    if (pages == nullptr || index >= pages->count())
+        return;
+    pages->setTabEnabled(index, enabled);
+    pages->widget(index)->setEnabled(enabled);
+}
+
+// The page's Enabled and that of every control placed directly on it.
+void setPageWithControls(QTabWidget* pages, int index, bool enabled) {
+    setPageEnabled(pages, index, enabled);
+    if (pages != nullptr && index < pages->count())
+        setControlsOfPage(pages->widget(index), enabled);
+}
+
+void selectPage(QTabWidget* pages, int index) {
+    if (pages != nullptr && index < pages->count())
+        pages->setCurrentIndex(index);
+}
+
+void setListBackground(QTreeWidget* list, const QColor& colour) {
+    if (list == nullptr)
+        return;
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, colour);
+    list->setPalette(palette);
+}
+
+// Enables the answers page with every control on it and shows it.
+void showAnswersPage(QTabWidget* outerPages) {
+    setPageEnabled(outerPages, 1, true);
+    selectPage(outerPages, 1);
+    if (outerPages != nullptr && outerPages->count() > 1)
+        setControlsOfPage(outerPages->widget(1), true);
+}
+
+QColor tooltipBackground() {
+    return QApplication::palette().color(QPalette::ToolTipBase);
+}
+
+} // namespace
+
+QString MarkSearchTerm(const QString& Text, const QString& SearchedTerm, bool CaseSensitive) {
+    if (SearchedTerm.isEmpty())
+        return Text;
+    // Comparing letter by letter without case keeps the positions of the text as passed in.
+    const qsizetype position =
+        Text.indexOf(SearchedTerm, 0, CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    if (position < 0)
+        return Text;
+    const qsizetype length = SearchedTerm.size();
+    return Text.left(position) + QLatin1Char('|') + Text.mid(position, length) + QLatin1Char('|') +
+           Text.mid(position + length);
+}
+
+QString DictionaryRowText(const QString& Source, const QString& Translation, const QString& Type) {
+    QString translation = Translation;
+    if (!Type.isEmpty())
+        translation = QLatin1Char('[') + StringsFunctions::CapitalizeFirst(Type) + QStringLiteral(":] ") +
+                      translation;
+    QString text;
+    if (!Source.isEmpty() && !translation.isEmpty())
+        text = Source + Arrow + translation;
+    else
+        text = Source.isEmpty() ? translation : Source;
+    text.truncate(DictionaryTextLength);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+QList<ResultRow> ServiceHitRows(const QString& SearchedTerm, const QDomElement& TrevaResultsNode) {
+    QList<ResultRow> rows;
+    for (QDomNode hit = TrevaResultsNode.firstChild(); !hit.isNull(); hit = hit.nextSibling()) {
+        if (isEntry(hit))
+            rows.append(serviceHitRow(SearchedTerm, hit.toElement()));
+    }
+    return rows;
+}
+
+QList<ResultRow> DictionaryHitRows(const QString& SearchedTerm, const QDomElement& InternetResultsNode) {
+    QList<ResultRow> rows;
+    for (QDomNode engine = InternetResultsNode.firstChild(); !engine.isNull(); engine = engine.nextSibling()) {
+        if (!isEntry(engine))
+            continue;
+        const QString name = StringsFunctions::CapitalizeFirst(engine.nodeName());
+        const QString charset = value(engine, "charset");
+        int hits = 0;
+        for (QDomNode hit = engine.firstChild(); !hit.isNull(); hit = hit.nextSibling()) {
+            if (!isEntry(hit))
+                continue;
+            ++hits;
+            const QString term = Unicode::DecodeText(QString(), QString(), SearchedTerm, charset);
+            const QString source =
+                MarkSearchTerm(Unicode::DecodeText(QString(), QString(), value(hit, "source"), charset), term, false);
+            const QString translation =
+                Unicode::DecodeText(QString(), QString(), value(hit, "translation"), charset);
+            rows.append({name, DictionaryRowText(source, translation, value(hit, "translation/type"))});
+        }
+        // An engine that found nothing still shows that it was asked, when its page is known.
+        if (hits == 0 && !value(engine, "url").isEmpty())
+            rows.append({name, QString()});
+    }
+    return rows;
+}
+
+QList<ResultRow> WebResultRows(const QString& SearchedTerm, const QDomElement& InternetSearchNode) {
+    QList<ResultRow> rows;
+    const QDomElement results = DOM_XML_parser::GetXMLNode(InternetSearchNode, QStringLiteral("results"));
+    for (QDomNode result = results.firstChild(); !result.isNull(); result = result.nextSibling()) {
+        if (isEntry(result))
+            rows.append({StringsFunctions::CapitalizeFirst(MarkSearchTerm(value(result, "title"), SearchedTerm, false)),
+                         value(result, "link")});
+    }
+    return rows;
+}
+
+QList<ResultRow> SearchEngineRows(const QDomElement& InternetSearchNode) {
+    QList<ResultRow> rows;
+    const QDomElement engines = DOM_XML_parser::GetXMLNode(InternetSearchNode, QStringLiteral("engines"));
+    for (QDomNode engine = engines.firstChild(); !engine.isNull(); engine = engine.nextSibling()) {
+        if (isEntry(engine))
+            rows.append({StringsFunctions::CapitalizeFirst(engine.nodeName()), value(engine, "url")});
+    }
+    return rows;
+}
+
+void FillSearchResultLists(const QString& SearchedTerm, const QDomElement& TrevaResultsNode,
+                           const QDomElement& InternetResultsNode, const QDomElement& InternetSearchNode,
+                           QTreeWidget* ServiceList, QTreeWidget* DictionaryList, QTreeWidget* LinksList,
+                           QTreeWidget* EnginesList) {
+    fillList(ServiceList, ServiceHitRows(SearchedTerm, TrevaResultsNode));
+    FillDictionaryHitList(SearchedTerm, InternetResultsNode, DictionaryList);
+    FillWebResultLists(SearchedTerm, InternetSearchNode, LinksList, EnginesList);
+}
+
+void FillDictionaryHitList(const QString& SearchedTerm, const QDomElement& InternetResultsNode,
+                           QTreeWidget* DictionaryList) {
+    fillList(DictionaryList, DictionaryHitRows(SearchedTerm, InternetResultsNode));
+}
+
+void FillWebResultLists(const QString& SearchedTerm, const QDomElement& InternetSearchNode,
+                        QTreeWidget* LinksList, QTreeWidget* EnginesList) {
+    fillList(LinksList, WebResultRows(SearchedTerm, InternetSearchNode));
+    fillList(EnginesList, SearchEngineRows(InternetSearchNode));
+}
+
+void EnableSearchResultControls(QTabWidget* OuterPages, QTabWidget* InnerPages, QTabWidget* InternetSearchPages,
+                                QTreeWidget* AnswersList, QTreeWidget* ServiceList, QTreeWidget* DictionaryList,
+                                QTreeWidget* LinksList, QTreeWidget* EnginesList) {
+    const int services = rowCount(ServiceList);
+    const int dictionaries = rowCount(DictionaryList);
+    const int links = rowCount(LinksList);
+    const int engines = rowCount(EnginesList);
+    const int answers = rowCount(AnswersList);
+    const bool web = links > 0 || engines > 0;
+
+    if (services > 0 || dictionaries > 0 || web) {
+        setPageEnabled(OuterPages, 0, true);
+        if (InnerPages != nullptr)
+            InnerPages->setEnabled(true);
+        setListBackground(ServiceList, Qt::white);
+
+        setPageWithControls(InnerPages, 0, services > 0);
+        setPageWithControls(InnerPages, 1, dictionaries > 0);
+        setPageWithControls(InnerPages, 2, web);
+
+        selectPage(InnerPages, 0);
+        if (services > 0)
+            selectPage(InnerPages, 0);
+        else if (dictionaries > 0)
+            selectPage(InnerPages, 1);
+        else if (web)
+            selectPage(InnerPages, 2);
+        if (web)
+            selectPage(InternetSearchPages, links > 0 ? 0 : 1);
+
+        if (answers > 0) {
+            showAnswersPage(OuterPages);
+        } else {
+            selectPage(OuterPages, 0);
+            setPageEnabled(OuterPages, 1, false);
+        }
+        return;
+    }
+
+    if (answers > 0) {
+        showAnswersPage(OuterPages);
+        selectPage(InnerPages, 0);
+        setPageEnabled(OuterPages, 0, false);
+        setListBackground(ServiceList, tooltipBackground());
+        return;
+    }
+
+    setPageEnabled(OuterPages, 0, true);
+    setListBackground(ServiceList, tooltipBackground());
+    selectPage(OuterPages, 0);
+    if (InnerPages != nullptr)
+        InnerPages->setEnabled(true);
+    setPageEnabled(InnerPages, 0, true);
+    setPageEnabled(InnerPages, 1, false);
+    setPageEnabled(InnerPages, 2, false);
+    selectPage(InnerPages, 0);
+    if (OuterPages != nullptr && OuterPages->count() > 0)
+        setControlsOfPage(OuterPages->widget(0), false);
+    setPageEnabled(OuterPages, 1, false);
+}
+
+} // namespace Miscelleanous

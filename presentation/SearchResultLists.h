@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QDomElement>
+#include <QList>
+#include <QString>
+
+class QTabWidget;
+class QTreeWidget;
+
+// The four result lists of a question view (service hits, dictionary hits, web result links,
+// search engines asked) filled from the question's "search_results", and the pages around
+// them enabled and selected by how many rows each list got.
+//
+// The row order is binding: the actions on a selected row find the row's node by counting in
+// the same order. Every child element is one entry, in document order; text and comment nodes
+// (whose names begin with "#") count for nothing. In "internet" each hit of each engine is one
+// row, and an engine without hits is one row of its own when it has a "url".
+//
+// Stored texts are shown as plain text; nothing here renders markup.
+namespace Miscelleanous {
+
+// One row of a result list: column 0 a mark or a name, column 1 the text.
+struct ResultRow {
+    QString Mark;
+    QString Text;
+
+    bool operator==(const ResultRow&) const = default;
+};
+
+// The rows of each list, as the fill routines below add them. A null node gives no rows.
+QList<ResultRow> ServiceHitRows(const QString& SearchedTerm, const QDomElement& TrevaResultsNode);
+QList<ResultRow> DictionaryHitRows(const QString& SearchedTerm, const QDomElement& InternetResultsNode);
+QList<ResultRow> WebResultRows(const QString& SearchedTerm, const QDomElement& InternetSearchNode);
+QList<ResultRow> SearchEngineRows(const QDomElement& InternetSearchNode);
+
+// The text of a dictionary row: source and translation joined by "  ->  " (either alone when
+// the other is empty), the translation after "[Type:] " when the hit has a type; cut to 100
+// characters, and then every line break made one blank.
+QString DictionaryRowText(const QString& Source, const QString& Translation, const QString& Type);
+
+// `Text` with the first occurrence of `SearchedTerm` between two "|"; the marked part keeps the
+// letters of the text. Unchanged when the term does not occur (or is empty).
+QString MarkSearchTerm(const QString& Text, const QString& SearchedTerm, bool CaseSensitive);
+
+// Fills all four lists (any of which may be null) from the nodes at "search_results/treva",
+// "search_results/internet" and "search_results/internet_search" of a question; `SearchedTerm`
+// is the question's "term" as stored. Each list that gets rows shows its first row selected.
+void FillSearchResultLists(const QString& SearchedTerm, const QDomElement& TrevaResultsNode,
+                           const QDomElement& InternetResultsNode, const QDomElement& InternetSearchNode,
+                           QTreeWidget* ServiceList, QTreeWidget* DictionaryList, QTreeWidget* LinksList,
+                           QTreeWidget* EnginesList);
+void FillDictionaryHitList(const QString& SearchedTerm, const QDomElement& InternetResultsNode,
+                           QTreeWidget* DictionaryList);
+void FillWebResultLists(const QString& SearchedTerm, const QDomElement& InternetSearchNode,
+                        QTreeWidget* LinksList, QTreeWidget* EnginesList);
+
+// Enables, disables and selects the pages of the results area by the row counts of the five
+// lists: the outer pages (search results, answers), the inner pages (service hits,
+// dictionaries, internet search) and the internet-search pages (links, engines). The service
+// list gets a white background while anything was found, else the tooltip background. A
+// page's controls are the widgets placed directly on it; a nested page control takes its
+// contents with it.
+void EnableSearchResultControls(QTabWidget* OuterPages, QTabWidget* InnerPages, QTabWidget* InternetSearchPages,
+                                QTreeWidget* AnswersList, QTreeWidget* ServiceList, QTreeWidget* DictionaryList,
+                                QTreeWidget* LinksList, QTreeWidget* EnginesList);
+
+} // namespace Miscelleanous

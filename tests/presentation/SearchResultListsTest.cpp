@@ -1,0 +1,322 @@
+#include "presentation/SearchResultLists.h"
+
+#include "common/DOM_XML_parser.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Miscelleanous::ResultRow;
+
+// The "search_results" of a question, from its inner XML.
+QDomElement Results(const QString& innerXml) {
+    QDomDocument doc;
+    EXPECT_TRUE(doc.setContent("<question><term>Haus</term><search_results>" + innerXml +
+                               "</search_results></question>"));
+    return doc.documentElement().firstChildElement("search_results");
+}
+
+QDomElement Part(const QDomElement& results, const char* name) {
+    return results.firstChildElement(QLatin1String(name));
+}
+
+class SearchResultListsTest : public TrevaTest {};
+
+TEST_F(SearchResultListsTest, ServiceHitsAreGlossaryEntriesOrQuestions) {
+    const QDomElement results = Results(
+        "<treva>"
+        // A glossary entry: both glossary texts are there.
+        "<hit><source_lang>deu</source_lang><target_lang>eng</target_lang><charset_gloss>utf-16</charset_gloss>"
+        "<term_gloss>Hochhaus</term_gloss><answer_term_gloss>high-rise</answer_term_gloss></hit>"
+        "<!-- a comment counts for nothing -->"
+        // A question whose first graded answer comes after an ungraded one.
+        "<hit><source_lang>deu</source_lang><target_lang>eng</target_lang><charset>utf-16</charset>"
+        "<term>Das HAUS am See</term><answers>"
+        "<answer><grade></grade><answer_term>cottage</answer_term></answer>"
+        "<answer><grade>3</grade><answer_term>lake house</answer_term><charset>utf-16</charset></answer>"
+        "<answer><grade>4</grade><answer_term>villa</answer_term></answer>"
+        "</answers></hit>"
+        // Only ungraded answers: still open.
+        "<hit><charset>utf-16</charset><term>Haustür</term>"
+        "<answers><answer><answer_term>front door</answer_term></answer></answers></hit>"
+        // A glossary entry without its translation is a question without answers.
+        "<hit><charset>utf-16</charset><term>Hausflur</term><term_gloss>Flur</term_gloss></hit>"
+        // The texts of the service arrive one character per byte, in their charset.
+        "<hit><charset>utf-8</charset><term>Haus f\u00c3\u00bcr alle</term></hit>"
+        "</treva>");
+
+    const QList<ResultRow> rows = Miscelleanous::ServiceHitRows("haus", Part(results, "treva"));
+
+    const QList<ResultRow> expected = {
+        {"+", "Hoch|haus|  ->  high-rise"},
+        {"-", "Das |HAUS| am See  ->  lake house"},
+        {"-", "|Haus|t\u00fcr (still open)"},
+        {"-", "|Haus|flur (still open)"},
+        {"-", "|Haus| f\u00fcr alle (still open)"},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_F(SearchResultListsTest, DictionaryRowsAreHitsEngineByEngine) {
+    const QDomElement results = Results(
+        "<internet>"
+        "<leo url='http://dict.leo.org/?q=Haus' charset='utf-16'>"
+        "<result><source>das Haus</source><translation type='noun'>house</translation></result>"
+        "<result><translation>home</translation></result>"
+        "<result><source>zu Hause</source></result>"
+        "</leo>"
+        "<google url='http://translate.google.com/?q=Haus' charset='utf-16'/>"
+        "<pons charset='utf-16'/>"
+        "<ectaco url='http://www.ectaco.com/' charset='utf-16'>"
+        "<result><source></source><translation type='adverb'></translation></result>"
+        "</ectaco>"
+        "</internet>");
+
+    const QList<ResultRow> rows = Miscelleanous::DictionaryHitRows("Haus", Part(results, "internet"));
+
+    const QList<ResultRow> expected = {
+        {"Leo", "das |Haus|  ->  [Noun:] house"},
+        {"Leo", "home"},
+        {"Leo", "zu |Haus|e"},
+        // Asked, found nothing, page known: one row without text. An engine without a page: none.
+        {"Google", ""},
+        // The type is put in front before the emptiness test.
+        {"Ectaco", "[Adverb:] "},
+    };
+    EXPECT_EQ(rows, expected);
+}
+
+TEST_F(SearchResultListsTest, DictionaryTextIsCutBeforeLineBreaksBecomeBlanks) {
+    const struct {
+        const char* name;
+        QString source;
+        QString translation;
+        QString type;
+        QString expected;
+    } cases[] = {
+        {"both", "Haus", "house", "", "Haus  ->  house"},
+        {"source only", "Haus", "", "", "Haus"},
+        {"translation only", "", "house", "", "house"},
+        {"nothing", "", "", "", ""},
+        {"type keeps the rest of its letters", "", "house", "nOUN", "[NOUN:] house"},
+        {"line breaks", "a\r\nb\rc\nd", "", "", "a b c d"},
+        // The 100th character is the CR of a CR LF pair: cut first, so one blank ends the text.
+        {"cut at a pair", QString(99, 'x') + "\r\nrest", "", "", QString(99, 'x') + " "},
+        {"long", QString(150, 'y'), "", "", QString(100, 'y')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Miscelleanous::DictionaryRowText(c.source, c.translation, c.type), c.expected);
+    }
+}
+
+TEST_F(SearchResultListsTest, MarkingFindsTheFirstOccurrenceWithoutCase) {
+    const struct {
+        QString text;
+        QString term;
+        bool caseSensitive;
+        QString expected;
+    } cases[] = {
+        {"Das Haus, das Haus", "HAUS", false, "Das |Haus|, das Haus"},
+        {"Das Haus", "HAUS", true, "Das Haus"},
+        {"Haus", "haus", true, "Haus"},
+        {"Garten", "Haus", false, "Garten"},
+        {"Stra\u00dfe", "STRA\u00dfE", false, "|Stra\u00dfe|"},
+        {"Haus", "", false, "Haus"},
+        {"", "Haus", false, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Miscelleanous::MarkSearchTerm(c.text, c.term, c.caseSensitive), c.expected)
+            << c.text.toStdString();
+}
+
+TEST_F(SearchResultListsTest, WebResultsAndEnginesAsStored) {
+    const QDomElement results = Results(
+        "<internet_search>"
+        "<results>"
+        "<result link='http://www.haus.example/' title='haus und Hof' hits='2' engines='Google,1;Yahoo,4'/>"
+        "<result link='http://garten.example/' title='garten am Haus' hits='1' engines='Google,2'/>"
+        "</results>"
+        "<engines><google url='http://www.google.com/search?q=Haus' no='2'/>"
+        "<yahoo url='http://search.yahoo.com/search?p=Haus' no='1'/></engines>"
+        "</internet_search>");
+    const QDomElement web = Part(results, "internet_search");
+
+    // A title that begins with the term begins with the mark, and is not upper-cased.
+    const QList<ResultRow> links = {{"|haus| und Hof", "http://www.haus.example/"},
+                                    {"Garten am |Haus|", "http://garten.example/"}};
+    EXPECT_EQ(Miscelleanous::WebResultRows("Haus", web), links);
+    const QList<ResultRow> engines = {{"Google", "http://www.google.com/search?q=Haus"},
+                                      {"Yahoo", "http://search.yahoo.com/search?p=Haus"}};
+    EXPECT_EQ(Miscelleanous::SearchEngineRows(web), engines);
+
+    // Without "results" only the links are missing.
+    const QDomElement enginesOnly = Results("<internet_search><engines><msn url='u'/></engines></internet_search>");
+    EXPECT_TRUE(Miscelleanous::WebResultRows("Haus", Part(enginesOnly, "internet_search")).isEmpty());
+    EXPECT_EQ(Miscelleanous::SearchEngineRows(Part(enginesOnly, "internet_search")).size(), 1);
+}
+
+TEST_F(SearchResultListsTest, FillingRebuildsEachListAndSelectsItsFirstRow) {
+    QTreeWidget service, dictionary, links, engines;
+    for (QTreeWidget* list : {&service, &dictionary, &links, &engines}) {
+        list->setColumnCount(2);
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{"old", "row"}));
+    }
+    const QDomElement results = Results("<treva><hit><charset>utf-16</charset><term>Haus</term></hit></treva>"
+                                        "<internet_search><engines><google url='g'/><msn url='m'/></engines>"
+                                        "</internet_search>");
+
+    Miscelleanous::FillSearchResultLists("Haus", Part(results, "treva"), Part(results, "internet"),
+                                         Part(results, "internet_search"), &service, &dictionary, &links,
+                                         &engines);
+
+    ASSERT_EQ(service.topLevelItemCount(), 1);
+    EXPECT_EQ(service.topLevelItem(0)->text(0), "-");
+    EXPECT_EQ(service.topLevelItem(0)->text(1), "|Haus| (still open)");
+    EXPECT_TRUE(service.topLevelItem(0)->isSelected());
+    EXPECT_EQ(service.currentItem(), service.topLevelItem(0));
+    EXPECT_EQ(dictionary.topLevelItemCount(), 0);
+    EXPECT_EQ(links.topLevelItemCount(), 0);
+    EXPECT_TRUE(links.selectedItems().isEmpty());
+    ASSERT_EQ(engines.topLevelItemCount(), 2);
+    EXPECT_EQ(engines.topLevelItem(1)->text(0), "Msn");
+    EXPECT_EQ(engines.selectedItems(), QList<QTreeWidgetItem*>{engines.topLevelItem(0)});
+}
+
+// A results area as the question views build it: outer pages (search results, answers), inner
+// pages (service, dictionaries, internet search) and the internet-search pages (links, engines),
+// each list with a button beside it.
+class ResultsArea {
+public:
+    ResultsArea() {
+        auto* searchPage = page(&outer, "SearchResults");
+        auto* answersPage = page(&outer, "TrevaAnswers");
+        inner = new QTabWidget(searchPage);
+        answers = list(answersPage);
+        answerButton = new QPushButton(answersPage);
+        service = list(page(inner, "Treva"));
+        serviceButton = new QPushButton(inner->widget(0));
+        dictionary = list(page(inner, "Internet"));
+        internetSearch = new QTabWidget(page(inner, "InternetSearch"));
+        links = list(page(internetSearch, "Links"));
+        engines = list(page(internetSearch, "Engines"));
+    }
+
+    void rows(QTreeWidget* list, int count) {
+        list->clear();
+        for (int i = 0; i < count; ++i)
+            list->addTopLevelItem(new QTreeWidgetItem(QStringList{"x", "y"}));
+    }
+
+    void enable() {
+        Miscelleanous::EnableSearchResultControls(&outer, inner, internetSearch, answers, service, dictionary,
+                                                  links, engines);
+    }
+
+    QTabWidget outer;
+    QTabWidget* inner = nullptr;
+    QTabWidget* internetSearch = nullptr;
+    QTreeWidget* answers = nullptr;
+    QTreeWidget* service = nullptr;
+    QTreeWidget* dictionary = nullptr;
+    QTreeWidget* links = nullptr;
+    QTreeWidget* engines = nullptr;
+    QPushButton* answerButton = nullptr;
+    QPushButton* serviceButton = nullptr;
+
+private:
+    static QWidget* page(QTabWidget* pages, const char* name) {
+        auto* widget = new QWidget;
+        widget->setObjectName(QLatin1String(name));
+        pages->addTab(widget, QLatin1String(name));
+        return widget;
+    }
+    static QTreeWidget* list(QWidget* parent) {
+        auto* widget = new QTreeWidget(parent);
+        widget->setColumnCount(2);
+        return widget;
+    }
+};
+
+TEST_F(SearchResultListsTest, PagesFollowTheRowCounts) {
+    const QColor tooltip = QApplication::palette().color(QPalette::ToolTipBase);
+    const struct {
+        const char* name;
+        int service, dictionary, links, engines, answers;
+        int outerPage, innerPage, internetPage;
+        bool outer0, outer1, inner0, inner1, inner2, serviceButton;
+        bool white;
+    } cases[] = {
+        {"service hits only", 2, 0, 0, 0, 0, 0, 0, 0, true, false, true, false, false, true, true},
+        {"dictionary first when no service hits", 0, 1, 3, 0, 0, 0, 1, 0, true, false, false, true, true, false,
+         true},
+        {"engines only: the engines page", 0, 0, 0, 2, 0, 0, 2, 1, true, false, false, false, true, false, true},
+        {"answers win over hits", 1, 0, 0, 0, 2, 1, 0, 0, true, true, true, false, false, true, true},
+        {"answers without results", 0, 0, 0, 0, 1, 1, 0, 0, false, true, true, true, true, true, false},
+        // Nothing at all: the search page shows, enabled, but every control on it is off.
+        {"nothing", 0, 0, 0, 0, 0, 0, 0, 0, true, false, true, false, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsArea area;
+        area.rows(area.service, c.service);
+        area.rows(area.dictionary, c.dictionary);
+        area.rows(area.links, c.links);
+        area.rows(area.engines, c.engines);
+        area.rows(area.answers, c.answers);
+
+        area.enable();
+
+        EXPECT_EQ(area.outer.currentIndex(), c.outerPage);
+        EXPECT_EQ(area.inner->currentIndex(), c.innerPage);
+        if (c.links + c.engines > 0) {
+            EXPECT_EQ(area.internetSearch->currentIndex(), c.internetPage);
+        }
+        EXPECT_EQ(area.outer.isTabEnabled(0), c.outer0);
+        EXPECT_EQ(area.outer.isTabEnabled(1), c.outer1);
+        if (c.outer0 && !(c.service + c.dictionary + c.links + c.engines == 0 && c.answers == 0)) {
+            EXPECT_EQ(area.inner->isTabEnabled(0), c.inner0);
+            EXPECT_EQ(area.inner->isTabEnabled(1), c.inner1);
+            EXPECT_EQ(area.inner->isTabEnabled(2), c.inner2);
+            EXPECT_EQ(area.serviceButton->isEnabled(), c.serviceButton);
+        }
+        EXPECT_EQ(area.service->palette().color(QPalette::Base), c.white ? QColor(Qt::white) : tooltip);
+        if (c.answers > 0) {
+            EXPECT_TRUE(area.answerButton->isEnabled());
+        }
+    }
+}
+
+TEST_F(SearchResultListsTest, WithNothingFoundTheSearchPageIsShownButItsControlsAreOff) {
+    ResultsArea area;
+    area.rows(area.service, 1);
+    area.enable();
+    ASSERT_TRUE(area.service->isEnabled());
+
+    area.rows(area.service, 0);
+    area.enable();
+
+    EXPECT_EQ(area.outer.currentIndex(), 0);
+    EXPECT_TRUE(area.outer.isTabEnabled(0));
+    EXPECT_FALSE(area.outer.isTabEnabled(1));
+    EXPECT_TRUE(area.inner->isTabEnabled(0));
+    EXPECT_FALSE(area.inner->isTabEnabled(1));
+    EXPECT_FALSE(area.inner->isTabEnabled(2));
+    EXPECT_FALSE(area.inner->isEnabled());
+    EXPECT_FALSE(area.service->isEnabled());
+
+    // Results again: everything comes back.
+    area.rows(area.dictionary, 1);
+    area.enable();
+    EXPECT_TRUE(area.inner->isEnabled());
+    EXPECT_TRUE(area.dictionary->isEnabled());
+    EXPECT_EQ(area.inner->currentIndex(), 1);
+}
+
+} // namespace
