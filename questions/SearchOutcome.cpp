@@ -1,0 +1,159 @@
+#include "questions/SearchOutcome.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "service/QuestionElement.h"
+
+namespace SearchOutcome {
+
+namespace {
+
+const QString Section = QStringLiteral("Search");
+
+bool readBoolean(const char* key, const char* defaultText) {
+    return Variables::GetSetting(Variables::SettingBoolean, Section, QLatin1String(key), QLatin1String(defaultText))
+        .toBool();
+}
+
+QString flag(bool on) {
+    return on ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+QDomElement child(const QDomElement& parent, const char* path) {
+    return DOM_XML_parser::GetXMLNode(parent, QLatin1String(path));
+}
+
+void remove(const QDomElement& question, const QString& path) {
+    DOM_XML_parser::RemoveXMLNode(question, path);
+}
+
+// The element at `path` below `parent`, created when it is missing.
+QDomElement element(QDomDocument doc, const QDomElement& parent, const QString& path) {
+    const QDomElement found = DOM_XML_parser::GetXMLNode(parent, path);
+    return found.isNull() ? DOM_XML_parser::CreateXMLPath(doc, parent, path, 1) : found;
+}
+
+// A copy of `part` (from any document) appended below `parent`.
+void appendCopy(QDomDocument doc, QDomElement parent, const QDomElement& part) {
+    parent.appendChild(doc.importNode(part, true));
+}
+
+// An engine's elements: its own, and that of its second query (the reverse direction).
+void removeEngine(const QDomElement& question, const QString& name) {
+    remove(question, QStringLiteral("search_results/internet/") + name);
+    remove(question, QStringLiteral("search_results/internet/") + name + QStringLiteral("_2"));
+}
+
+} // namespace
+
+ServiceOptions ServiceOptions::FromSettings() {
+    ServiceOptions o;
+    o.Treva = readBoolean("Treva", "True");
+    o.Edited = readBoolean("TrevaEdited", "True");
+    o.Unedited = readBoolean("TrevaUnedited", "False");
+    o.RestrictToField = readBoolean("TrevaRestrictToField", "True");
+    o.RestrictToLevel = readBoolean("TrevaRestrictToLevel", "False");
+    o.ClosedOnly = readBoolean("TrevaClosedOnly", "True");
+    o.WholeWordsOnly = readBoolean("TrevaWholeWordsOnly", "False");
+    o.CaseSensitive = readBoolean("TrevaCaseSensitive", "False");
+    o.Bidirectional = readBoolean("TrevaBidirectional", "False");
+    o.MinMatchValueActive = readBoolean("TrevaMinMatchValueActive", "False");
+    o.MinMatchValue = Variables::GetSetting(Variables::SettingByte, Section, QStringLiteral("TrevaMinMatchValue"),
+                                            QStringLiteral("30"))
+                          .toInt();
+    return o;
+}
+
+void WriteSearchParams(QDomDocument request, const ServiceOptions& options) {
+    const QDomElement params =
+        DOM_XML_parser::CreateXMLPath(request, request.documentElement(), QStringLiteral("header/search_params"), 1);
+    if (!options.Treva)
+        return;
+    QDomElement ressource = request.createElement(QStringLiteral("ressource"));
+    ressource.setAttribute(QStringLiteral("name"), QStringLiteral("treva"));
+    QDomElement values = request.createElement(QStringLiteral("params"));
+    values.setAttribute(QStringLiteral("edited"), flag(options.Edited));
+    values.setAttribute(QStringLiteral("unedited"), flag(options.Unedited));
+    values.setAttribute(QStringLiteral("restr_disc"), flag(options.RestrictToField));
+    values.setAttribute(QStringLiteral("restr_level"), flag(options.RestrictToLevel));
+    values.setAttribute(QStringLiteral("closed_only"), flag(options.ClosedOnly));
+    values.setAttribute(QStringLiteral("whole_words_only"), flag(options.WholeWordsOnly));
+    values.setAttribute(QStringLiteral("case_sensitive"), flag(options.CaseSensitive));
+    values.setAttribute(QStringLiteral("bidirectional"), flag(options.Bidirectional));
+    if (options.MinMatchValueActive)
+        values.setAttribute(QStringLiteral("min_match_value"), QString::number(options.MinMatchValue));
+    ressource.appendChild(values);
+    QDomElement(params).appendChild(ressource);
+}
+
+void StampSearched(QDomDocument doc, const QDomElement& question, const std::function<qint32()>& nextSearchID,
+                   const QString& time) {
+    if (QuestionElement::ReadField(question, QStringLiteral("search_id")).isEmpty() && nextSearchID)
+        QuestionElement::WriteField(doc, question, QStringLiteral("search_id"), QString::number(nextSearchID()));
+    QuestionElement::WriteField(doc, question, QStringLiteral("searched"), QStringLiteral("1"));
+    QuestionElement::WriteField(doc, question, QStringLiteral("time_searched"), time);
+}
+
+void StoreSingleResults(QDomDocument doc, const QDomElement& question, const QDomElement& results) {
+    if (results.isNull()) {
+        remove(question, QStringLiteral("search_results"));
+        return;
+    }
+    DOM_XML_parser::SetXMLNodeObject(doc, question, QStringLiteral("search_results"), 0, results, 0);
+}
+
+void StoreListResults(QDomDocument doc, const QDomElement& question, const QDomElement& results,
+                      const Asked& asked) {
+    const QDomElement serviceHits = child(results, "treva");
+    const QDomElement dictionaryHits = child(results, "internet");
+    const QDomElement webSearch = child(results, "internet_search");
+
+    // The parts that were searched go; what came back takes their place.
+    if (!serviceHits.isNull() || asked.Service)
+        remove(question, QStringLiteral("search_results/treva"));
+    for (const QString& name : asked.TranslationEngines)
+        removeEngine(question, name);
+    if (!webSearch.isNull() || asked.SearchEngines)
+        remove(question, QStringLiteral("search_results/internet_search"));
+
+    if (results.isNull()) {
+        // Nothing is left of the old results: the question counts as searched without results.
+        const QDomElement stored = child(question, "search_results");
+        if (!stored.isNull() && stored.firstChildElement().isNull())
+            remove(question, QStringLiteral("search_results"));
+        return;
+    }
+
+    const QDomElement stored = element(doc, question, QStringLiteral("search_results"));
+    if (!serviceHits.isNull())
+        appendCopy(doc, stored, serviceHits);
+    if (!dictionaryHits.isNull()) {
+        // The new results stand first; engines not asked this time follow.
+        QDomElement internet = element(doc, stored, QStringLiteral("internet"));
+        const QDomNode first = internet.firstChild();
+        for (QDomNode hit = dictionaryHits.firstChild(); !hit.isNull(); hit = hit.nextSibling())
+            internet.insertBefore(doc.importNode(hit, true), first);
+    }
+    if (!webSearch.isNull())
+        appendCopy(doc, stored, webSearch);
+}
+
+QString OutcomeText(Outcome outcome, const QString& reason, int language) {
+    const QString group = QStringLiteral("Dialog_MorvTreva");
+    switch (outcome) {
+    case Outcome::NotInReply:
+        return TextElements::GetText(language, group, QStringLiteral("XMLError"));
+    case Outcome::Refused:
+        return reason;
+    case Outcome::NoResults:
+        return TextElements::GetText(language, group, QStringLiteral("SearchedNoResults"));
+    case Outcome::Success:
+        return TextElements::GetText(language, group, QStringLiteral("SearchedSuccess"));
+    case Outcome::ServiceFailed:
+        return TextElements::GetText(language, group, QStringLiteral("SearchServiceFailed"));
+    }
+    return {};
+}
+
+} // namespace SearchOutcome

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What a search writes: the service-search options of the request, and the outcome stored in a
+// searched question ("search_id", "searched", "time_searched" and its "search_results"). Plain
+// functions over question elements; the main window's search calls them.
+namespace SearchOutcome {
+
+// ---- The request ----
+
+// The service-search options of the settings section "Search".
+struct ServiceOptions {
+    bool Treva = true;
+    bool Edited = true;
+    bool Unedited = false;
+    bool RestrictToField = true;
+    bool RestrictToLevel = false;
+    bool ClosedOnly = true;
+    bool WholeWordsOnly = false;
+    bool CaseSensitive = false;
+    bool Bidirectional = false;
+    bool MinMatchValueActive = false;
+    int MinMatchValue = 30;
+
+    static ServiceOptions FromSettings();
+};
+
+// Creates "header/search_params" below the request's root; when the service is searched it holds
+// "ressource" named "treva" with "params", whose attributes are the options, each "-1" or "0",
+// and "min_match_value" when that is active.
+void WriteSearchParams(QDomDocument request, const ServiceOptions& options);
+
+// ---- Storing ----
+
+// What the search asked besides the service.
+struct Asked {
+    bool Service = false;            // the service search was on
+    QStringList TranslationEngines;  // the chosen translation engines, by catalogue name
+    bool SearchEngines = false;      // at least one search engine was chosen
+};
+
+// Marks a found question as searched now: "search_id" from `nextSearchID` when it has none,
+// "searched" = "1", "time_searched" = `time`.
+void StampSearched(QDomDocument doc, const QDomElement& question, const std::function<qint32()>& nextSearchID,
+                   const QString& time);
+
+// A single search: the question's "search_results" becomes a copy of `results`, or goes when
+// there are none.
+void StoreSingleResults(QDomDocument doc, const QDomElement& question, const QDomElement& results);
+
+// A question of the list: only the parts that were searched are replaced. The service's part
+// when it was searched or came back; each chosen translation engine's element (and that of its
+// second query), the new engine elements standing first; the web search when it was asked or
+// came back. Parts not searched this time stay. Without results the searched parts go.
+void StoreListResults(QDomDocument doc, const QDomElement& question, const QDomElement& results,
+                      const Asked& asked);
+
+// ---- The log ----
+
+// The outcome of one question, as the log tells it.
+enum class Outcome {
+    NotInReply,     // the reply holds no question with its pairing number
+    Refused,        // the service refused it (its reason is logged)
+    NoResults,      // not searched by the service, or nothing came back
+    Success,        // results came back
+    ServiceFailed,  // the service gave no usable reply; the web results were stored
+};
+
+// The log line of the outcome in `language`; `reason` is the service's text of a refusal.
+QString OutcomeText(Outcome outcome, const QString& reason, int language);
+
+} // namespace SearchOutcome
