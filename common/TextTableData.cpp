@@ -453,6 +453,7 @@ const Row Group6[] = {
     {"CobaltWarning", "This function is only available for Cobalt members.", "Diese Funktion steht nur Cobalt-Mitgliedern zur Verfügung."},
     {"UpdateLinkRefused", "The update was not downloaded: {v1} is not a secure address of the Treva service.", "Das Update wurde nicht heruntergeladen: {v1} ist keine sichere Adresse des Treva-Dienstes."},
     {"UpdateDownloaded", "The installation file of the new version was downloaded to:{p}{v1}{p}{p}Please close Treva.NET and then start the installation from that folder.", "Die Installationsdatei der neuen Version wurde heruntergeladen nach:{p}{v1}{p}{p}Bitte schließen Sie Treva.NET und starten Sie dann die Installation aus diesem Ordner."},
+    {"SearchServiceFailed", "Morvane could not be searched. The results of the language resources and search engines were stored.", "Die Suche bei Morvane war nicht möglich. Die Ergebnisse der Sprachressourcen und Suchmaschinen wurden gespeichert."},
 };
 
 const Row Group7[] = {

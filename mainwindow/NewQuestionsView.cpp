@@ -9,6 +9,7 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "mainwindow/ListRows.h"
+#include "presentation/SearchResultLists.h"
 #include "questions/NewQuestionList.h"
 #include "service/QuestionElement.h"
 
@@ -316,6 +317,16 @@ void TrevaMain::AddQuestionToList() {
 void TrevaMain::ListBox_MyQuestions_Click() {}
 void TrevaMain::ListBox_MyAnswers_Click() {}
 
-// The four result lists of the asking page and their pages; the search fills them.
-void TrevaMain::FillSearchResultListsAsk(const QDomElement&) {}
-void TrevaMain::EnableSearchResultControlsAsk() {}
+// The four result lists of the asking page and their pages.
+void TrevaMain::FillSearchResultListsAsk(const QDomElement& question) {
+    Miscelleanous::FillSearchResultLists(QuestionElement::ReadField(question, QStringLiteral("term")),
+                                         TrevaSearchResultsNode, InternetTranslationResultsNode,
+                                         InternetSearchResultsNode, ListBox_Treva, ListBox_Internet,
+                                         ListBox_ResultLinks, ListBox_ResultEngines);
+}
+
+void TrevaMain::EnableSearchResultControlsAsk() {
+    Miscelleanous::EnableSearchResultControls(MultiPage_ResultsAsk, MultiPage_SearchResultsNewQues,
+                                              MultiPage_InternetSearchResults, ListBox_AnswersAsk, ListBox_Treva,
+                                              ListBox_Internet, ListBox_ResultLinks, ListBox_ResultEngines);
+}

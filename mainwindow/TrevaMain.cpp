@@ -53,6 +53,7 @@ TrevaMain::TrevaMain(QWidget* parent) : QWidget(parent) {
     BuildSettingsPage(design);
     WireTextViews();
     ConnectSending();
+    ConnectSearch();
 
     // Nothing fills the list of questions that were only searched; it stays hidden.
     ListBox_SearchedQuestions = design.AddList(this, "ListBox_SearchedQuestions", 0, 0, 130, 100, {110, 20});

@@ -15,7 +15,9 @@
 #include "dialogs/DownloadDialogsWindow.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
+#include "questions/SearchOutcome.h"
 #include "service/AccountCheck.h"
+#include "transport/EngineQuery.h"
 
 class DesktopDialogs;
 class DialogOpener;
@@ -614,6 +616,21 @@ public:
     void ListBox_MyQuestions_Click();
     void ListBox_MyAnswers_Click();
 
+    // ---- Search (Search.cpp) ----
+    // The asking page's single and list searches, through the options dialog or at once with the
+    // stored options, and the answering page's two.
+    void CommandButton_SearchSingle_Click();
+    void CommandButton_QuickSearchSingle_Click();
+    void CommandButton_Search_Click();
+    void CommandButton_QuickSearch_Click();
+    void CommandButton_SearchQuesToAns_Click();
+    void CommandButton_QuickSearchQuesToAns_Click();
+    // Searches the entered question (`SingleMode`), the downloaded question being answered
+    // (`SingleMode` and `QuestionToAnswerMode`) or the selected questions of the list, at the
+    // service, in the web dictionaries and in web search engines, in one transport run, and
+    // stores what came back in each question. `DirectSearch` has no effect.
+    void Search(bool SingleMode = true, bool QuestionToAnswerMode = false, bool DirectSearch = false);
+
     // ---- What the transport and the service exchange need of the window ----
     void InitializeRAS() override;
     void SetCurrentDialogName(const QString& name) override;
@@ -767,6 +784,22 @@ private:
     void FillAnswerListAsk(const QDomElement& question, const QString& SourceLang, const QString& TargetLang);
     void FillSearchResultListsAsk(const QDomElement& question);
     void EnableSearchResultControlsAsk();
+    // Search: the language pair of the last search (as the engine catalogues file it), which
+    // other operations take as a hint for converting texts, and how many questions it sent.
+    QString CurrentSourceLang;
+    QString CurrentTargetLang;
+    qint32 RequestCount = 0;
+    void ConnectSearch();
+    void OpenSearchParams(const QDomElement& question, bool single, bool toAnswer);
+    void RunSearch(bool SingleMode, bool QuestionToAnswerMode);
+    void CollectEngineQueries(const QDomElement& Question, QList<EngineQuery>& TranslationQueries,
+                              QList<EngineQuery>& SearchQueries, const QStringList& TranslationEngineNames,
+                              const QStringList& SearchEngineNames, bool Bidirectional, bool RestrToLangs,
+                              bool BothLangs);
+    void StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, QDomDocument firstDocument,
+                            const QDomElement& firstQuestion, const QString& pairing, bool searched,
+                            const QDomElement& results, const SearchOutcome::Asked& asked, bool fromService);
+    void ShowQuestionToAnswerResults();
     // The archives that could not be saved when closing was last tried.
     QStringList UnsavedArchives;
     // Sending and downloading: the buttons of the pages.

@@ -127,6 +127,41 @@ QString TrevaServiceStandIn::memberQuestions(const QDomDocument& request, bool a
     return body;
 }
 
+void TrevaServiceStandIn::addSearchMatches(const QString& term, const QString& trevaInnerXml) {
+    m_searchMatches.insert(term, trevaInnerXml);
+}
+
+void TrevaServiceStandIn::refuseSearch(const QString& term, const QString& reason) {
+    m_searchRefusals.insert(term, reason);
+}
+
+QString TrevaServiceStandIn::searchReplyBody(const QDomDocument& request) const {
+    const QDomElement root = request.documentElement();
+    bool searchesService = false;
+    const QDomElement params = root.firstChildElement("header").firstChildElement("search_params");
+    for (QDomElement r = params.firstChildElement("ressource"); !r.isNull(); r = r.nextSiblingElement("ressource"))
+        searchesService = searchesService || r.attribute("name") == "treva";
+
+    QString body;
+    const QDomElement requestBody = root.firstChildElement("body");
+    for (QDomElement q = requestBody.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question")) {
+        const QString term = ElementText(q, "term");
+        const QString pairing = Escaped(q.attribute("asker_term_id"));
+        if (const auto refusal = m_searchRefusals.constFind(term); refusal != m_searchRefusals.constEnd()) {
+            body += "<question asker_term_id=\"" + pairing + "\" searched=\"0\"><treva_error>" +
+                    Escaped(*refusal) + "</treva_error></question>";
+            continue;
+        }
+        body += "<question asker_term_id=\"" + pairing + "\" searched=\"1\">";
+        if (const auto matches = m_searchMatches.constFind(term);
+            searchesService && matches != m_searchMatches.constEnd())
+            body += "<search_results><treva>" + *matches + "</treva></search_results>";
+        body += "</question>";
+    }
+    return body;
+}
+
 void TrevaServiceStandIn::setMisbehaviour(Misbehaviour misbehaviour, const QString& text) {
     m_misbehaviour = misbehaviour;
     m_message = text;
@@ -272,6 +307,8 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
     Reply content{defaultHeaderXml(*member), {}};
     if (const auto builder = m_builders.constFind(kind); builder != m_builders.constEnd())
         content = (*builder)(m_lastRequest, *member);
+    else if (kind == "search")
+        content.bodyXml = searchReplyBody(m_lastRequest);
     else if (kind == "retrieve_my_questions" || kind == "retrieve_my_answers")
         content.bodyXml = memberQuestions(m_lastRequest, kind == "retrieve_my_answers");
     else if (kind == "send_questions")

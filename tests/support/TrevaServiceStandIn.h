@@ -110,6 +110,16 @@ public:
     void serveOn(LoopbackHttpServer& server);
     LoopbackHttpServer::Response handle(const QByteArray& method, const QByteArray& target);
 
+    // The search. Unless a test scripts the kind, "search" answers every question of the request
+    // with its "asker_term_id" and "searched" = "1"; when "header/search_params" asks for the
+    // service ("ressource" named "treva"), a term given matches here gets them as
+    // "search_results/treva". A refused term gets "searched" = "0" and the reason as
+    // "treva_error". Terms are compared as the request carries them. Matches are inner XML.
+    void addSearchMatches(const QString& term, const QString& trevaInnerXml);
+    void refuseSearch(const QString& term, const QString& reason);
+    // The default "search" reply's body for a request.
+    QString searchReplyBody(const QDomDocument& request) const;
+
     // What the service received, newest last.
     int requestCount() const { return m_targets.size(); }
     QByteArray lastTarget() const { return m_targets.isEmpty() ? QByteArray() : m_targets.last(); }
@@ -142,5 +152,7 @@ private:
     QString m_message;
     QList<QByteArray> m_targets;
     QString m_lastRequestXml;
+    QHash<QString, QString> m_searchMatches;
+    QHash<QString, QString> m_searchRefusals;
     QDomDocument m_lastRequest;
 };

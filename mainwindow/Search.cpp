@@ -1,0 +1,548 @@
+// The search: one question (the entered one, or the downloaded one being answered) or the selected
+// questions of the asking page's list, looked up in one transport run at the service, in the web
+// dictionaries of the question's pair and in web search engines; the outcome stored in each
+// question and shown in the result lists.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "lookup/FetchedPage.h"
+#include "lookup/SearchEngines.h"
+#include "lookup/TranslationEngines.h"
+#include "mainwindow/ListRows.h"
+#include "presentation/CodeLabels.h"
+#include "presentation/ContentViewer.h"
+#include "presentation/SearchResultLists.h"
+#include "questions/NewQuestionList.h"
+#include "questions/SearchOutcome.h"
+#include "questions/SearchParams.h"
+#include "service/QuestionElement.h"
+#include "transport/ConnectionRequests.h"
+#include "transport/Internet.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const QString Section = QStringLiteral("Search");
+
+QString OwnText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                 QString::fromLatin1(key));
+}
+
+bool ReadBoolean(const char* key, const char* defaultText) {
+    return Variables::GetSetting(Variables::SettingBoolean, Section, QLatin1String(key), QLatin1String(defaultText))
+        .toBool();
+}
+
+// The code under which the engine catalogues file a language.
+QString CatalogueCode(const QString& code) {
+    if (code == QLatin1String("..."))
+        return QStringLiteral("scc");
+    if (code == QLatin1String(".cr"))
+        return QStringLiteral("scr");
+    return code;
+}
+
+bool TranslationEngineKnown(const QString& key) {
+    return TranslationEngines::BuildTranslationEngineURL(key, QString(), QString(), QString()) !=
+           QLatin1String("0");
+}
+
+bool SearchEngineKnown(const QString& key) {
+    return SearchEngines::BuildSearchEngineURL(key, QString(), QString(), QString()) != QLatin1String("0");
+}
+
+// The engines of a catalogue node that are chosen ("selected" not "0") and known to the program.
+QStringList ChosenEngines(const QDomElement& node, bool (*known)(const QString&)) {
+    QStringList names;
+    for (QDomElement entry = node.firstChildElement(); !entry.isNull(); entry = entry.nextSiblingElement()) {
+        if (entry.attribute(QStringLiteral("selected")) != QLatin1String("0") && known(entry.tagName()))
+            names << entry.tagName();
+    }
+    return names;
+}
+
+// The term of a question as a text: a downloaded question's term is stored as the service sent it,
+// in its "charset"; an entered question's term is the text typed.
+QString TermOf(const QDomElement& question) {
+    if (QuestionElement::ReadField(question, QStringLiteral("charset")).isEmpty())
+        return QuestionElement::ReadField(question, QStringLiteral("term"));
+    return QuestionElement::ServiceText(question, QStringLiteral("term"), question);
+}
+
+// The options dialog's view of the window.
+class SearchOptionsWindow final : public SearchParamsWindow {
+public:
+    explicit SearchOptionsWindow(TrevaMain& main) : m_main(main) {}
+
+    bool TranslationEngineKnown(const QString& key) override { return ::TranslationEngineKnown(key); }
+    bool SearchEngineKnown(const QString& key) override { return ::SearchEngineKnown(key); }
+    QString ResourceTypeName(const QString& type) override { return Miscelleanous::GetResourceTypeName(type); }
+    QString EngineTypeName(const QString& type) override { return Miscelleanous::GetEngineTypeName(type); }
+    int SelectedNewQuestionCount() const override {
+        return static_cast<int>(m_main.ListBox_Questions->selectedItems().size());
+    }
+    QString HelpButtonCaption() const override { return m_main.CommandButton_Help->text(); }
+    void Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSearch) override {
+        m_main.Search(SingleMode, QuestionToAnswerMode, DirectSearch);
+    }
+
+private:
+    TrevaMain& m_main;
+};
+
+} // namespace
+
+void TrevaMain::ConnectSearch() {
+    connect(CommandButton_SearchSingle, &QPushButton::clicked, this, &TrevaMain::CommandButton_SearchSingle_Click);
+    connect(CommandButton_QuickSearchSingle, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_QuickSearchSingle_Click);
+    connect(CommandButton_Search, &QPushButton::clicked, this, &TrevaMain::CommandButton_Search_Click);
+    connect(CommandButton_QuickSearch, &QPushButton::clicked, this, &TrevaMain::CommandButton_QuickSearch_Click);
+    connect(CommandButton_SearchQuesToAns, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_SearchQuesToAns_Click);
+    connect(CommandButton_QuickSearchQuesToAns, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_QuickSearchQuesToAns_Click);
+}
+
+// ---- The buttons ----
+
+void TrevaMain::CommandButton_SearchSingle_Click() {
+    if (QuestionExists(NewQuestionEnteredNode) != 0)
+        return;
+    // Focus on the button: a field being edited hands its value over first.
+    CommandButton_SearchSingle->setFocus();
+    if (NewQuestionEnteredNode.isNull())
+        return;
+    bool single = true;
+    if (QuestionEditMode) {
+        // The edits go into the list question, and the list's selection is searched.
+        ReadQuestion();
+        single = false;
+    }
+    OpenSearchParams(NewQuestionEnteredNode, single, false);
+}
+
+void TrevaMain::CommandButton_QuickSearchSingle_Click() {
+    if (QuestionExists(NewQuestionEnteredNode) != 0)
+        return;
+    CommandButton_QuickSearchSingle->setFocus();
+    if (NewQuestionEnteredNode.isNull())
+        return;
+    Search(true, false, false);
+}
+
+void TrevaMain::CommandButton_Search_Click() {
+    if (ListBox_Questions->topLevelItemCount() == 0)
+        return;
+    if (QuestionExists(ActiveNewQuestionNode) != 0)
+        return;
+    CommandButton_Search->setFocus();
+    if (ActiveNewQuestionNode.isNull())
+        return;
+    OpenSearchParams(ActiveNewQuestionNode, false, false);
+}
+
+void TrevaMain::CommandButton_QuickSearch_Click() {
+    if (ListBox_Questions->topLevelItemCount() == 0)
+        return;
+    if (QuestionExists(ActiveNewQuestionNode) != 0)
+        return;
+    CommandButton_QuickSearch->setFocus();
+    if (ActiveNewQuestionNode.isNull())
+        return;
+    Search(false, false, false);
+}
+
+void TrevaMain::CommandButton_SearchQuesToAns_Click() {
+    CommandButton_SearchQuesToAns->setFocus();
+    if (ActiveQuestionToAnswerNode.isNull())
+        return;
+    OpenSearchParams(ActiveQuestionToAnswerNode, true, true);
+}
+
+void TrevaMain::CommandButton_QuickSearchQuesToAns_Click() {
+    CommandButton_QuickSearchQuesToAns->setFocus();
+    if (ActiveQuestionToAnswerNode.isNull())
+        return;
+    Search(true, true, false);
+}
+
+void TrevaMain::OpenSearchParams(const QDomElement& question, bool single, bool toAnswer) {
+    SearchOptionsWindow window(*this);
+    auto* dialog = new SearchParams(window, this, this);
+    dialog->QuestionNode = question;
+    dialog->DOMTranslationEngines = DOMTranslationEngines;
+    dialog->TranslationEnginesNode = TranslationEnginesNode;
+    dialog->DOMSearchEngines = DOMSearchEngines;
+    dialog->SearchEnginesNode = SearchEnginesNode;
+    dialog->SingleMode = single;
+    dialog->QuestionToAnswerMode = toAnswer;
+    dialog->UserForm_Initialize();
+    dialog->FillTranslationResourcesList();
+    dialog->FillSearchEnginesList();
+    dialog->ShowModal();
+}
+
+// ---- The engine queries ----
+
+void TrevaMain::CollectEngineQueries(const QDomElement& Question, QList<EngineQuery>& TranslationQueries,
+                                     QList<EngineQuery>& SearchQueries, const QStringList& TranslationEngineNames,
+                                     const QStringList& SearchEngineNames, bool Bidirectional, bool RestrToLangs,
+                                     bool BothLangs) {
+    const QString term = TermOf(Question);
+    // The codes as stored: the builders know "..." and ".cr" themselves.
+    const QString source = QuestionElement::ReadField(Question, QStringLiteral("source_lang"));
+    const QString target = QuestionElement::ReadField(Question, QStringLiteral("target_lang"));
+
+    // A builder gives no URL for a pair or direction its engine does not serve; such a query is
+    // not made, so each record behind the service record belongs to exactly one query.
+    const auto add = [](QList<EngineQuery>& queries, const EngineQuery& query) {
+        if (!query.URL.isEmpty())
+            queries.append(query);
+    };
+
+    TranslationQueries.clear();
+    for (const QString& name : TranslationEngineNames) {
+        const QString forward = TranslationEngines::BuildTranslationEngineURL(name, term, source, target);
+        add(TranslationQueries, {name, forward, source, target});
+        if (Bidirectional) {
+            const QString reverse = TranslationEngines::BuildTranslationEngineURL(name, term, target, source);
+            if (reverse != forward)
+                add(TranslationQueries, {name, reverse, target, source});
+        }
+    }
+
+    SearchQueries.clear();
+    for (const QString& name : SearchEngineNames) {
+        if (!RestrToLangs) {
+            add(SearchQueries, {name, SearchEngines::BuildSearchEngineURL(name, term, QString(), QString()), source,
+                                target});
+            continue;
+        }
+        const QString forward = SearchEngines::BuildSearchEngineURL(name, term, source, target);
+        add(SearchQueries, {name, forward, source, target});
+        if (BothLangs) {
+            const QString reverse = SearchEngines::BuildSearchEngineURL(name, term, target, source);
+            if (reverse != forward)
+                add(SearchQueries, {name, reverse, target, source});
+        }
+    }
+}
+
+// ---- The search ----
+
+void TrevaMain::Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSearch) {
+    Q_UNUSED(DirectSearch);
+    // A click handler lets nothing out: a failing step leaves what was stored so far.
+    try {
+        RunSearch(SingleMode, SingleMode && QuestionToAnswerMode);
+    } catch (...) {
+    }
+}
+
+void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
+    SearchHits hits;
+    QStringList translationNames;
+    QStringList searchNames;
+    QList<EngineQuery> translationQueries;
+    QList<EngineQuery> searchQueries;
+
+    // The question that gives the language pair.
+    QDomDocument firstDocument;
+    QDomElement firstQuestion;
+    if (QuestionToAnswerMode) {
+        firstDocument = DOMQuestionsToAnswer;
+        firstQuestion = ActiveQuestionToAnswerNode;
+    } else if (SingleMode) {
+        firstDocument = DOMNewQuestionsEntered;
+        firstQuestion = NewQuestionEnteredNode;
+    } else {
+        firstDocument = DOMNewQuestions;
+        firstQuestion = ActiveNewQuestionNode;
+    }
+    CurrentSourceLang = CatalogueCode(QuestionElement::ReadField(firstQuestion, QStringLiteral("source_lang")));
+    CurrentTargetLang = CatalogueCode(QuestionElement::ReadField(firstQuestion, QStringLiteral("target_lang")));
+
+    RequestCount = 0;
+    QDomDocument request = CreateXMLHeader(QStringLiteral("search"), QString());
+    const SearchOutcome::ServiceOptions options = SearchOutcome::ServiceOptions::FromSettings();
+    SearchOutcome::WriteSearchParams(request, options);
+
+    bool bidirectional = false;
+    if (ReadBoolean("Internet", "True")) {
+        bidirectional = ReadBoolean("InternetBidirectional", "False");
+        if (!CurrentSourceLang.isEmpty() && !CurrentTargetLang.isEmpty())
+            translationNames = ChosenEngines(
+                DOM_XML_parser::GetXMLNode(TranslationEnginesNode, CurrentSourceLang + '/' + CurrentTargetLang),
+                &TranslationEngineKnown);
+    }
+    if (ReadBoolean("InternetSearch", "False"))
+        searchNames = ChosenEngines(SearchEnginesNode, &SearchEngineKnown);
+
+    const bool restrictToMaxNo = ReadBoolean("InternetSearchRestrToMaxNo", "True");
+    // A maximum that is no number leaves 0, which stores one hit.
+    const int maxNo =
+        Variables::ConvertToType(Variables::GetSetting(Variables::SettingText, Section,
+                                                       QStringLiteral("InternetSearchMaxNo"), QStringLiteral("20"))
+                                     .toString(),
+                                 Variables::SettingInteger, QStringLiteral("0"))
+            .toInt();
+    const bool restrictToLangs = ReadBoolean("InternetSearchRestrToLangs", "True");
+    const bool bothLangs = ReadBoolean("InternetSearchBothLangs", "False");
+
+    qint32 counter = Variables::ConvertToType(DOM_XML_parser::GetXMLValue(DOMMyQuestions.documentElement(),
+                                                                          QStringLiteral("header/last_id")),
+                                              Variables::SettingInteger, QStringLiteral("0"))
+                         .toInt();
+
+    if (!SingleMode) {
+        QDomElement only;
+        const int rows = ListBox_Questions->topLevelItemCount();
+        for (int i = 1; i <= rows; ++i) {
+            ActiveQuestionNumber = i;
+            const QDomElement q =
+                DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") + QString::number(i));
+            if (!ListRows::IsSelected(ListBox_Questions, i - 1) || !QuestionCompleteSearch(i, false)) {
+                QuestionElement::WriteField(DOMNewQuestions, q, QStringLiteral("asker_term_id"), QString());
+                continue;
+            }
+            ++counter;
+            const QString pairing = QString::number(counter);
+            QuestionElement::WriteField(DOMNewQuestions, q, QStringLiteral("asker_term_id"), pairing);
+            ++RequestCount;
+            InsertXMLQuestion(request, i, pairing, false, false);
+            only = q;
+        }
+        if (RequestCount == 1) {
+            CollectEngineQueries(only, translationQueries, searchQueries, translationNames, searchNames,
+                                 bidirectional, restrictToLangs, bothLangs);
+        } else {
+            // A batch searches the service only.
+            translationNames.clear();
+            searchNames.clear();
+        }
+    } else {
+        if (QuestionToAnswerMode) {
+            RequestCount = 1;
+            InsertXMLQuestion(request, 1, QStringLiteral("1"), true, true);
+        } else if (QuestionCompleteSearch(1, true)) {
+            RequestCount = 1;
+            InsertXMLQuestion(request, 1, QStringLiteral("1"), true, false);
+        }
+        if (RequestCount > 0)
+            CollectEngineQueries(firstQuestion, translationQueries, searchQueries, translationNames, searchNames,
+                                 bidirectional, restrictToLangs, bothLangs);
+    }
+    ActiveQuestionNumber = 1;
+
+    if (RequestCount == 0) {
+        TextElements::MessageText() = OwnText("NoNewCompleteRequests");
+        MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(MessageBoxUnicode::MsgBoxW(
+            TextElements::MessageText(), MessageBoxUnicode::Exclamation,
+            TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()))));
+        return;
+    }
+
+    if (!DOMMyQuestions.isNull())
+        DOM_XML_parser::SetXMLValue(DOMMyQuestions, DOMMyQuestions.documentElement(), QStringLiteral("header/last_id"),
+                                    DOM_XML_parser::WriteElement, QString::number(counter));
+
+    // One run: the service record first, then the translation queries, then the web-search queries.
+    ResizeConnectionRequests(0);
+    QString xml = request.toString(-1);
+    PrepareMorvConnection(xml, QString(), true);
+    for (EngineQuery& query : translationQueries)
+        Internet::AddHTTPRequest(query);
+    for (EngineQuery& query : searchQueries)
+        Internet::AddHTTPRequest(query);
+
+    if (!Connect())
+        return;
+
+    QDomDocument reply;
+    int code = 0;
+    RetrieveConnectionResults(reply, code);
+    if (code == 99)
+        return;
+    const bool fromService = !reply.isNull();
+    if (!fromService) {
+        // The engine pages still reach the questions: the request stands in for the reply.
+        if (ConnectionRequestsUpperBound() <= 1)
+            return;
+        reply = request;
+    }
+
+    SearchOutcome::Asked asked;
+    asked.Service = options.Treva && fromService;
+    asked.TranslationEngines = translationNames;
+    asked.SearchEngines = !searchNames.isEmpty();
+
+    const QDomElement requestBody = request.documentElement().firstChildElement(QStringLiteral("body"));
+    const QDomElement replyBody = reply.documentElement().firstChildElement(QStringLiteral("body"));
+    QString& log = TextElements::MessageText();
+    log.clear();
+    const int language = TextElements::CurrentMenuLanguage();
+    bool searched = false;
+    bool lastHadResults = false;
+
+    for (QDomElement q = requestBody.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
+        log += OwnText("TermSearched") + QStringLiteral(": \"") + TermOf(q) + QStringLiteral("\"\r");
+        const QString pairing = QuestionElement::ReadField(q, QStringLiteral("asker_term_id"));
+        const QDomElement r = QuestionElement::FindQuestion(replyBody, QStringLiteral("asker_term_id"), pairing);
+
+        QDomElement results;
+        QString refusal;
+        lastHadResults = false;
+        if (!r.isNull()) {
+            const QList<ConnectionRequest>& records = ConnectionRequests();
+            for (int k = 0; k < translationQueries.size(); ++k) {
+                const ConnectionRequest& record = records[k + 2];
+                TranslationEngines::ParseTranslationEngineResult(reply, r, record.Name, record.URL,
+                                                                 FetchedPage::FromRecord(record),
+                                                                 translationQueries[k].SourceLang,
+                                                                 translationQueries[k].TargetLang);
+            }
+            const int maxScore = Variables::GetSetting(Variables::SettingInteger, Section,
+                                                       QStringLiteral("InternetSearchMaxNo"), QStringLiteral("20"))
+                                     .toInt();
+            const int firstSearchRecord = 2 + static_cast<int>(translationQueries.size());
+            for (int k = 0; k < searchQueries.size(); ++k) {
+                const ConnectionRequest& record = records[firstSearchRecord + k];
+                SearchEngines::ParseSearchEngineResult(reply, r, hits, record.Name, record.URL,
+                                                       FetchedPage::FromRecord(record), searchQueries[k].SourceLang,
+                                                       searchQueries[k].TargetLang, maxScore);
+            }
+            SearchEngines::StoreSearchHits(reply, r, hits, static_cast<int>(searchQueries.size()), restrictToMaxNo,
+                                           maxNo);
+
+            searched = Variables::ConvertToType(QuestionElement::ReadField(r, QStringLiteral("searched")),
+                                                Variables::SettingBoolean, QStringLiteral("0"))
+                           .toBool();
+            results = DOM_XML_parser::GetXMLNode(r, QStringLiteral("search_results"));
+            refusal = QuestionElement::ServiceText(r, QStringLiteral("treva_error"), r);
+        }
+
+        SearchOutcome::Outcome outcome = SearchOutcome::Outcome::Success;
+        if (r.isNull())
+            outcome = SearchOutcome::Outcome::NotInReply;
+        else if (!refusal.isEmpty())
+            outcome = SearchOutcome::Outcome::Refused;
+        else if (!fromService)
+            outcome = SearchOutcome::Outcome::ServiceFailed;
+        else if (!searched || results.isNull())
+            outcome = SearchOutcome::Outcome::NoResults;
+        log += SearchOutcome::OutcomeText(outcome, refusal, language);
+
+        if (r.isNull())
+            continue;
+        // Without the service's answer the web results are stored all the same; its own part of the
+        // question stays as it was.
+        if (!fromService)
+            searched = true;
+        lastHadResults = fromService && !results.isNull();
+        StoreSearchOutcome(SingleMode, QuestionToAnswerMode, firstDocument, firstQuestion, pairing, searched,
+                           results, asked, fromService);
+        log += QStringLiteral("\r\r");
+    }
+
+    if (CheckBox_SuccessMessage->isChecked()) {
+        if (!SingleMode && RequestCount >= 2) {
+            Miscelleanous::ShowTextInContentDialog(log, OwnText("ConnectionLog"), this);
+        } else if (!lastHadResults) {
+            QString shown = log;
+            shown.replace(QLatin1Char('\r'), QStringLiteral("\r\r"));
+            MessageBoxUnicode::MsgBoxW(
+                shown, MessageBoxUnicode::Information,
+                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+        }
+    }
+
+    SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
+
+    if (!SingleMode) {
+        ListBox_Questions_Change();
+    } else if (!QuestionToAnswerMode) {
+        SuppressControlEvents = true;
+        const int last = ListBox_Questions->topLevelItemCount() - 1;
+        ListRows::SetListIndex(ListBox_Questions, last);
+        ListRows::SelectOnly(ListBox_Questions, last);
+        SuppressControlEvents = false;
+        ListBox_Questions_Change();
+    } else {
+        ShowQuestionToAnswerResults();
+        // The results page comes to the front when the search found something to show there.
+        if (searched && MultiPage_SearchResultsQuesToAns->isEnabled())
+            MultiPage_ResultsQuesToAns->setCurrentIndex(0);
+    }
+
+    if (fromService)
+        VersionCheck(reply.documentElement().firstChildElement(QStringLiteral("header")), false);
+}
+
+void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, QDomDocument firstDocument,
+                                   const QDomElement& firstQuestion, const QString& pairing, bool searched,
+                                   const QDomElement& results, const SearchOutcome::Asked& asked,
+                                   bool fromService) {
+    const QString now = QuestionElement::CurrentTime();
+    const auto nextSearchID = [this] { return NextSearchID(); };
+
+    if (SingleMode) {
+        SearchOutcome::StampSearched(firstDocument, firstQuestion, nextSearchID, now);
+        if (!searched)
+            return;
+        if (fromService)
+            SearchOutcome::StoreSingleResults(firstDocument, firstQuestion, results);
+        else
+            SearchOutcome::StoreListResults(firstDocument, firstQuestion, results, asked);
+        if (QuestionToAnswerMode)
+            return;
+        AddQuestionToList();
+        const int rows = ListBox_Questions->topLevelItemCount();
+        const QDomElement listed =
+            DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") + QString::number(rows));
+        if (rows > 0)
+            ListBox_Questions->topLevelItem(rows - 1)->setText(1, NewQuestionList::SearchMark(listed));
+        ActiveQuestionNumber = rows;
+        return;
+    }
+
+    const int rows = ListBox_Questions->topLevelItemCount();
+    for (int n = 1; n <= rows; ++n) {
+        const QDomElement q =
+            DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") + QString::number(n));
+        if (QuestionElement::ReadField(q, QStringLiteral("asker_term_id")) != pairing)
+            continue;
+        SearchOutcome::StampSearched(DOMNewQuestions, q, nextSearchID, now);
+        if (searched) {
+            SearchOutcome::StoreListResults(DOMNewQuestions, q, results, asked);
+            ListBox_Questions->topLevelItem(n - 1)->setText(1, NewQuestionList::SearchMark(q));
+        }
+        break;
+    }
+    ActiveQuestionNumber = 1;
+}
+
+// The answering page's result lists of the question being answered.
+void TrevaMain::ShowQuestionToAnswerResults() {
+    const QDomElement& question = ActiveQuestionToAnswerNode;
+    Miscelleanous::FillSearchResultLists(
+        QuestionElement::ReadField(question, QStringLiteral("term")),
+        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/treva")),
+        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet")),
+        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet_search")),
+        ListBox_TrevaQuesToAns, ListBox_InternetQuesToAns, ListBox_ResultLinksQuesToAns,
+        ListBox_ResultEnginesQuesToAns);
+    Miscelleanous::EnableSearchResultControls(MultiPage_ResultsQuesToAns, MultiPage_SearchResultsQuesToAns,
+                                              MultiPage_InternetSearchResultsQuesToAns, ListBox_AnswersQuesToAns,
+                                              ListBox_TrevaQuesToAns, ListBox_InternetQuesToAns,
+                                              ListBox_ResultLinksQuesToAns, ListBox_ResultEnginesQuesToAns);
+}

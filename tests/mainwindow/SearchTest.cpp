@@ -1,0 +1,595 @@
+// The search through the real window: the search buttons of the asking page, the options dialog,
+// one transport run to the service stand-in and, through the program's proxy setting, to fixture
+// pages for every engine host, the outcome stored in the questions and shown in the lists.
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
+#include "common/Language.h"
+#include "common/StringsFunctions.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "lookup/EngineCatalogues.h"
+#include "platform/OnlineState.h"
+#include "service/ServiceConfig.h"
+#include "tests/lookup/LookupFixtures.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaServiceStandIn.h"
+#include "tests/support/TrevaTest.h"
+#include "transport/ConnectionRequests.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The fixture page each engine's host answers with.
+const QHash<QString, QString> PagesByHost = {
+    {"translate.google.com", "translate-google.html"},
+    {"www.systranbox.com", "translate-systran.html"},
+    {"www.tranexp.com", "translate-intertran.html"},
+    {"www.freetranslation.com", "translate-freetranslation.html"},
+    {"www.ectaco.com", "dictionary-ectaco.html"},
+    {"dict.leo.org", "dictionary-leo.html"},
+    {"www.wordreference.com", "dictionary-wordreference.html"},
+    {"www.pons.de", "dictionary-pons.html"},
+    {"www.logos.it", "dictionary-logos.html"},
+    {"www.acronymfinder.com", "dictionary-acronymfinder.html"},
+    {"tis.consilium.eu.int", "terminology-tis.html"},
+    {"domino.iec.ch", "terminology-iev.html"},
+    {"partner.bmwgroup.com", "terminology-bmw.html"},
+    {"www.laixicon.de", "terminology-laixicon.html"},
+    {"europa.eu.int", "terminology-eurodicautom.html"},
+    {"www.alltheweb.com", "search-alltheweb.html"},
+    {"www.altavista.com", "search-altavista.html"},
+    {"search.aol.com", "search-aol.html"},
+    {"www.google.com", "search-google.html"},
+    {"search.lycos.com", "search-lycos.html"},
+    {"search.msn.com", "search-msn.html"},
+    {"s.teoma.com", "search-teoma.html"},
+    {"search.yahoo.com", "search-yahoo.html"},
+    {"www.metacrawler.com", "search-metacrawler.html"},
+    {"vivisimo.com", "search-vivisimo.html"},
+};
+
+QString OwnText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
+}
+
+// Answers every modal box or dialog that opens while it lives: message boxes with OK, the search
+// options with "Execute search", the log with its close box; and keeps what each showed.
+class ModalBoxes {
+public:
+    ModalBoxes() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start(5);
+    }
+    QStringList texts;  // message boxes
+    QStringList titles; // every modal window answered
+
+private:
+    void Poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal == m_last || modal->objectName() == "Connecting")
+            return;
+        m_last = modal;
+        titles << modal->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            texts << box->text();
+            box->button(QMessageBox::Ok)->click();
+        } else if (modal->objectName() == "SearchParams") {
+            ModalAnswer::clickButton(modal, OwnText("Button_ExecuteSearch"));
+        } else {
+            modal->close();
+        }
+    }
+
+    QTimer m_timer;
+    QWidget* m_last = nullptr;
+};
+
+QString Question(const QString& term, const QString& source = "deu", const QString& target = "eng",
+                 const QString& extra = QString(), const QString& attributes = QString()) {
+    return "<question" + attributes + "><term>" + term + "</term><context>c</context><source_lang>" + source +
+           "</source_lang><target_lang>" + target + "</target_lang>" + extra + "</question>";
+}
+
+class SearchWindow : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        TextElements::ResetState();
+        OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+        ResizeConnectionRequests(0);
+
+        service.addMember({"anna", "s3cret", "4711", "Anna"});
+        ASSERT_TRUE(proxy.listen());
+        // One server plays the service at its own address and, as the program's proxy, every
+        // engine's host.
+        proxy.setHandler([this](const LoopbackHttpServer::Request& request) {
+            const QString host = request.url().host();
+            if (host == "127.0.0.1") {
+                const qsizetype path = request.target.indexOf('/', request.target.indexOf("//") + 2);
+                return service.handle(request.method, request.target.mid(path));
+            }
+            if (const auto answer = answers.constFind(host); answer != answers.constEnd())
+                return *answer;
+            const QString page = PagesByHost.value(host);
+            if (page.isEmpty())
+                return LoopbackHttpServer::notFound();
+            return LoopbackHttpServer::text(LookupFixtures::Page(page));
+        });
+        Variables::SaveSetting("Connection", "TimeOut", "30");
+        Variables::SaveSetting("RAS", "UseProxy", "True");
+        Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1");
+        Variables::SaveSetting("RAS", "ProxyPort", QString::number(proxy.port()));
+        QNetworkProxy::setApplicationProxy(
+            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port()));
+        Variables::SaveSetting("General", "1",
+                               StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
+        Variables::SaveSetting("General", "2",
+                               StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey));
+        Variables::SaveSetting("General", "UserEmail", "anna@example.org");
+
+        // Two dictionaries and two search engines, as their catalogues' current versions.
+        WriteArchive("TranslationEngines.xml", "<version>1.84</version>",
+                     "<deu><eng><Google type='MT'/><LEO type='DIC'/></eng></deu>"
+                     "<eng><deu><LEO type='DIC'/></deu></eng>");
+        WriteArchive("InternetSearchEngines.xml", "<version>0.92</version>",
+                     "<google type='engine'/><yahoo type='engine'/>");
+        WriteArchive("MyQuestions.xml", "<last_id>41</last_id>", "");
+    }
+
+    void TearDown() override {
+        main.reset();
+        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        OnlineState::Reset();
+        ResizeConnectionRequests(0);
+        TrevaTest::TearDown();
+    }
+
+    static void WriteArchive(const QString& fileName, const QString& header, const QString& body) {
+        writeFile(Directories::GetDatabasePath(fileName),
+                  ("<?xml version=\"1.0\"?><treva><header><type>Treva</type>" + header + "</header><body>" +
+                   body + "</body></treva>")
+                      .toUtf8());
+    }
+
+    // The window started as the program starts it, logged in at the stand-in, and shown.
+    TrevaMain& Start(const QString& newQuestions = QString(), bool builtInEngines = false) {
+        WriteArchive("NewQuestions.xml", "", newQuestions);
+        main = std::make_unique<TrevaMain>();
+        main->TestHooks.WelcomeSeconds = 0;
+        if (builtInEngines)
+            main->SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
+                                       &SearchEngines::UpdateSearchEnginesDefaults);
+        main->UserForm_Initialize();
+        main->TrevaServer = "127.0.0.1:" + QString::number(proxy.port());
+        main->TextBox_MorvLoginID->setText("anna");
+        main->TextBox_Password->setText("s3cret");
+        main->CheckBox_SuccessMessage->setChecked(false);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        return *main;
+    }
+
+    void Enter(const QString& term, const QString& source, const QString& target) {
+        main->TextBox_TermAsked->setFocus();
+        main->TextBox_TermAsked->setText(term);
+        main->ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(source, main->ComboBox_SourceLang));
+        main->ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(target, main->ComboBox_TargetLang));
+    }
+
+    void Click(QPushButton* button) {
+        ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Selects rows as a user does: a click on the first, Ctrl+click on each further one.
+    void SelectRows(const QList<int>& rows) {
+        QTreeWidget* list = main->ListBox_Questions;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QRect rect = list->visualItemRect(list->topLevelItem(rows[i]));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              rect.center());
+        }
+    }
+
+    QDomElement Listed(int number) const {
+        return DOM_XML_parser::GetXMLNode(main->NewQuestionsNode, "question." + QString::number(number));
+    }
+
+    QString Mark(int row) const { return main->ListBox_Questions->topLevelItem(row)->text(1); }
+
+    static QStringList Rows(const QTreeWidget* list) {
+        QStringList rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + " | " + list->topLevelItem(i)->text(1);
+        return rows;
+    }
+
+    // The request targets that reached an engine host.
+    QList<QByteArray> EngineTargets() const {
+        QList<QByteArray> targets;
+        for (const LoopbackHttpServer::Request& request : proxy.requests()) {
+            if (request.url().host() != "127.0.0.1")
+                targets << request.target;
+        }
+        return targets;
+    }
+
+    LoopbackHttpServer proxy;
+    TrevaServiceStandIn service;
+    QHash<QString, LoopbackHttpServer::Response> answers;
+    std::unique_ptr<TrevaMain> main;
+};
+
+const char GlossaryHit[] = "<glossary><source_lang>deu</source_lang><target_lang>eng</target_lang>"
+                           "<charset_gloss>utf-8</charset_gloss><term_gloss>Haus</term_gloss>"
+                           "<answer_term_gloss>house</answer_term_gloss></glossary>";
+
+TEST_F(SearchWindow, SingleSearchThroughTheOptionsDialogStoresEveryPartAndListsTheQuestion) {
+    Variables::SaveSetting("Search", "InternetSearch", "True");
+    service.addSearchMatches("Haus", GlossaryHit);
+    Start();
+    Enter("Haus", "deu", "eng");
+
+    {
+        ModalBoxes boxes;
+        Click(main->CommandButton_SearchSingle);
+        EXPECT_EQ(boxes.titles, QStringList{OwnText("Title_SearchParams")});
+    }
+
+    // One run: the service first, then the two dictionaries, then the two search engines.
+    ASSERT_EQ(ConnectionRequestsUpperBound(), 5);
+    QStringList names;
+    for (int i = 1; i <= 5; ++i)
+        names << ConnectionRequests()[i].Name;
+    EXPECT_EQ(names, QStringList({"Morvane", "Google", "LEO", "google", "yahoo"}));
+    const QDomElement request = service.lastRequest().documentElement();
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(request, "header/type"), "search");
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(request, "header/search_params/ressource").attribute("name"),
+              "treva");
+    const QDomElement sent = DOM_XML_parser::GetXMLNode(request, "body/question");
+    EXPECT_EQ(sent.attribute("asker_term_id"), "1");
+    EXPECT_TRUE(sent.firstChildElement("search_results").isNull());
+
+    // The entered question is now the list's last question, with everything found.
+    ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 1);
+    EXPECT_EQ(Mark(0), "S+");
+    const QDomElement q = Listed(1);
+    EXPECT_EQ(q.attribute("searched"), "1");
+    EXPECT_FALSE(q.attribute("search_id").isEmpty());
+    EXPECT_EQ(q.attribute("time_searched").size(), 19);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/treva/glossary/answer_term_gloss"), "house");
+    EXPECT_FALSE(
+        DOM_XML_parser::GetXMLValue(q, "search_results/internet/Google/result/translation").isEmpty());
+    EXPECT_TRUE(
+        DOM_XML_parser::GetXMLValue(q, "search_results/internet/LEO/result/translation").contains("Zuhause"));
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/engines/google").isNull());
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/engines/yahoo").isNull());
+    const QDomElement first = DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/results/result");
+    EXPECT_EQ(first.attribute("link"), "http://www.haus.example/");
+    EXPECT_EQ(first.attribute("engines"), "Google,1;Google,3;Yahoo,2");
+
+    // Shown in the four lists of the asking page.
+    EXPECT_EQ(Rows(main->ListBox_Treva), QStringList{"+ | |Haus|  ->  house"});
+    EXPECT_TRUE(Rows(main->ListBox_Internet).join('\n').contains("LEO | "));
+    EXPECT_EQ(main->ListBox_ResultLinks->topLevelItem(0)->text(1), "http://www.haus.example/");
+    EXPECT_EQ(Rows(main->ListBox_ResultEngines).size(), 2);
+    EXPECT_EQ(main->MultiPage_SearchResultsNewQues->currentIndex(), 0);
+
+    // The request counter is not used by a single search; the archive is saved.
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->DOMMyQuestions.documentElement(), "header/last_id"), "41");
+    EXPECT_TRUE(readFile(Directories::GetDatabasePath("MyQuestions.xml")).contains("<last_id>41</last_id>"));
+}
+
+TEST_F(SearchWindow, ASearchWithoutHitsListsTheQuestionAsSearchedWithoutResults) {
+    Variables::SaveSetting("Search", "Internet", "False");
+    Start();
+    main->CheckBox_SuccessMessage->setChecked(true);
+    Enter("Hausboot", "deu", "eng");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 1);
+    EXPECT_EQ(Mark(0), "S-");
+    EXPECT_EQ(Listed(1).attribute("searched"), "1");
+    EXPECT_TRUE(Listed(1).firstChildElement("search_results").isNull());
+    // Asked for messages, a single search without results says so.
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(ModalAnswer::asShown(OwnText("SearchedNoResults"))));
+    EXPECT_TRUE(boxes.texts[0].contains("\"Hausboot\""));
+    EXPECT_EQ(Rows(main->ListBox_Treva), QStringList());
+    EXPECT_FALSE(main->ListBox_Treva->isEnabled());
+}
+
+TEST_F(SearchWindow, ABatchSearchesOnlyTheServiceAndPairsTheRepliesByTheirNumbers) {
+    Variables::SaveSetting("Search", "InternetSearch", "True");
+    service.addSearchMatches("Haus", GlossaryHit);
+    // The service answers the questions in the other order.
+    service.setReplyBuilder("search",
+                            [this](const QDomDocument& request, const TrevaServiceStandIn::Member& m) {
+                                QDomDocument body;
+                                body.setContent("<body>" + service.searchReplyBody(request) + "</body>");
+                                QString reversed;
+                                for (QDomElement q = body.documentElement().lastChildElement(); !q.isNull();
+                                     q = q.previousSiblingElement()) {
+                                    QString xml;
+                                    QTextStream stream(&xml);
+                                    q.save(stream, -1);
+                                    reversed += xml;
+                                }
+                                return TrevaServiceStandIn::Reply{service.defaultHeaderXml(m), reversed};
+                            });
+    Start(Question("Haus") + Question("Garten", "deu", "", "", " asker_term_id='7'") + Question("Hof"));
+    main->CheckBox_SuccessMessage->setChecked(true);
+    SelectRows({0, 1, 2});
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearch);
+
+    // The incomplete question is left out; the two others carry the next numbers.
+    EXPECT_EQ(ConnectionRequestsUpperBound(), 1);
+    const QDomElement body = service.lastRequest().documentElement().firstChildElement("body");
+    QStringList sent;
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+        sent << q.firstChildElement("term").text() + "=" + q.attribute("asker_term_id");
+    EXPECT_EQ(sent, QStringList({"Haus=42", "Hof=43"}));
+    EXPECT_EQ(Listed(2).attribute("asker_term_id"), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->DOMMyQuestions.documentElement(), "header/last_id"), "43");
+
+    EXPECT_EQ(Mark(0), "S+");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(Listed(1), "search_results/treva/glossary/term_gloss"), "Haus");
+    EXPECT_EQ(Mark(1), "");
+    EXPECT_EQ(Mark(2), "S-");
+    EXPECT_TRUE(Listed(3).firstChildElement("search_results").isNull());
+    EXPECT_EQ(Listed(3).attribute("searched"), "1");
+    // Two questions: the log in the content viewer, not in a message box.
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(boxes.titles.size(), 1);
+}
+
+TEST_F(SearchWindow, WithoutACompleteSelectedQuestionNothingIsSent) {
+    Start(Question("Garten", "deu", ""));
+    SelectRows({0});
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearch);
+
+    EXPECT_EQ(boxes.texts, QStringList{ModalAnswer::asShown(OwnText("NoNewCompleteRequests"))});
+    EXPECT_EQ(service.requestCount(), 0);
+}
+
+TEST_F(SearchWindow, HitsOfTwoEnginesAreMergedAndSortedByScore) {
+    Variables::SaveSetting("Search", "Internet", "False");
+    Variables::SaveSetting("Search", "InternetSearch", "True");
+    answers.insert("www.google.com",
+                   LoopbackHttpServer::text("<p class=g><a href=\"http://x.example/\">X</a>"
+                                            "<p class=g><a href=\"http://g2.example/\">G2</a>"));
+    answers.insert(
+        "search.yahoo.com",
+        LoopbackHttpServer::text("<ol><li><p><a href=\"http://rds.yahoo.com/*http://y1.example/\">Y1</a>"
+                                 "<li><p><a href=\"http://rds.yahoo.com/*http://y2.example/\">Y2</a>"
+                                 "<li><p><a href=\"http://rds.yahoo.com/*http://y3.example/\">Y3</a>"
+                                 "<li><p><a href=\"http://rds.yahoo.com/*http://x.example/\">X</a></ol>"));
+    Start();
+    Enter("Haus", "deu", "eng");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    const QDomElement results =
+        DOM_XML_parser::GetXMLNode(Listed(1), "search_results/internet_search/results");
+    QStringList stored;
+    for (QDomElement r = results.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+        stored << r.attribute("link") + " " + r.attribute("hits") + " " + r.attribute("engines");
+    // X scores 20 + 17 = 37; Y1 20; G2 and Y2 19 (in either order); Y3 18.
+    ASSERT_EQ(stored.size(), 5);
+    EXPECT_EQ(stored[0], "http://x.example/ 2 Google,1;Yahoo,4");
+    EXPECT_EQ(stored[1], "http://y1.example/ 1 Yahoo,1");
+    EXPECT_EQ(stored[4], "http://y3.example/ 1 Yahoo,3");
+}
+
+TEST_F(SearchWindow, OneSearchEngineKeepsTheOrderOfItsPage) {
+    Variables::SaveSetting("Search", "Internet", "False");
+    Variables::SaveSetting("Search", "InternetSearch", "True");
+    WriteArchive("InternetSearchEngines.xml", "<version>0.92</version>", "<google type='engine'/>");
+    answers.insert("www.google.com",
+                   LoopbackHttpServer::text("<p class=g><a href=\"http://a.example/\">A</a>"
+                                            "<p class=g><a href=\"http://b.example/\">B</a>"
+                                            "<p class=g><a href=\"http://c.example/\">C</a>"
+                                            "<p class=g><a href=\"http://b.example/\">B</a>"));
+    Start();
+    Enter("Haus", "deu", "eng");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    // B scores 19 + 17 and would come first if sorted.
+    EXPECT_EQ(Rows(main->ListBox_ResultLinks),
+              QStringList({"A | http://a.example/", "B | http://b.example/", "C | http://c.example/"}));
+}
+
+TEST_F(SearchWindow, AnEngineThatFailsLeavesTheOthersResultsIntact) {
+    Variables::SaveSetting("Connection", "TimeOut", "1");
+    Variables::SaveSetting("Search", "InternetSearch", "True");
+    LoopbackHttpServer::Response garbage;
+    garbage.raw = "\x01\x02 not HTTP at all";
+    answers.insert("dict.leo.org", garbage);
+    LoopbackHttpServer::Response silent;
+    silent.hang = true;
+    answers.insert("search.yahoo.com", silent);
+    service.addSearchMatches("Haus", GlossaryHit);
+    Start();
+    Enter("Haus", "deu", "eng");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    // The time-out was told; what arrived is stored.
+    EXPECT_EQ(boxes.texts.size(), 1);
+    const QDomElement q = Listed(1);
+    ASSERT_FALSE(q.isNull());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/treva/glossary/answer_term_gloss"), "house");
+    EXPECT_FALSE(
+        DOM_XML_parser::GetXMLValue(q, "search_results/internet/Google/result/translation").isEmpty());
+    EXPECT_TRUE(DOM_XML_parser::GetXMLNode(q, "search_results/internet/LEO/result").isNull());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/internet_search/engines/yahoo/no"), "0");
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/results").childNodes().size(), 2);
+}
+
+TEST_F(SearchWindow, WhenTheServiceFailsTheWebResultsAreStoredAndItsOwnPartStays) {
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::HtmlErrorPage);
+    const QString stored = "<search_results><treva><glossary v='old'/></treva>"
+                           "<internet><Pons v='old'/></internet></search_results>";
+    Start(Question("Haus", "deu", "eng", stored, " searched='1'"));
+    main->CheckBox_SuccessMessage->setChecked(true);
+    SelectRows({0});
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearch);
+
+    const QDomElement q = Listed(1);
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(q, "search_results/treva/glossary").isNull());
+    EXPECT_FALSE(DOM_XML_parser::GetXMLValue(q, "search_results/internet/LEO/result/translation").isEmpty());
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(q, "search_results/internet/Pons").isNull());
+    EXPECT_EQ(Mark(0), "S+");
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(OwnText("SearchServiceFailed")));
+}
+
+TEST_F(SearchWindow, ANewQuestionIsStoredWithItsWebResultsWhenTheServiceFails) {
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::ServiceMessage);
+    Start();
+    Enter("Haus", "deu", "eng");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 1);
+    EXPECT_EQ(Mark(0), "S+");
+    EXPECT_TRUE(DOM_XML_parser::GetXMLNode(Listed(1), "search_results/treva").isNull());
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(Listed(1), "search_results/internet/Google").isNull());
+}
+
+TEST_F(SearchWindow, ARefusedQuestionIsLoggedWithTheServicesReason) {
+    Variables::SaveSetting("Search", "Internet", "False");
+    service.refuseSearch("Haus", "The term is too short.");
+    Start();
+    main->CheckBox_SuccessMessage->setChecked(true);
+    Enter("Haus", "deu", "eng");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("The term is too short."));
+    // Not searched by the service: stamped, but not listed.
+    EXPECT_EQ(main->ListBox_Questions->topLevelItemCount(), 0);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->NewQuestionEnteredNode, "searched"), "1");
+}
+
+TEST_F(SearchWindow, TheQuestionBeingAnsweredKeepsItsResultsOnTheAnsweringPage) {
+    Variables::SaveSetting("Search", "Internet", "False");
+    service.addSearchMatches("Haus", GlossaryHit);
+    WriteArchive("QuestionsToAnswer.xml", "",
+                 Question("Haus", "deu", "eng", "<charset>utf-8</charset><treva_id>9</treva_id>"));
+    Start();
+    main->ActiveQuestionToAnswerNode = main->QuestionsToAnswerNode.firstChildElement("question");
+
+    ModalBoxes boxes;
+    main->CommandButton_QuickSearchQuesToAns->click();
+
+    EXPECT_EQ(main->ListBox_Questions->topLevelItemCount(), 0);
+    EXPECT_EQ(main->ActiveQuestionToAnswerNode.attribute("searched"), "1");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->ActiveQuestionToAnswerNode,
+                                          "search_results/treva/glossary/answer_term_gloss"),
+              "house");
+    EXPECT_EQ(Rows(main->ListBox_TrevaQuesToAns), QStringList{"+ | |Haus|  ->  house"});
+    EXPECT_EQ(main->MultiPage_ResultsQuesToAns->currentIndex(), 0);
+}
+
+TEST_F(SearchWindow, EveryEngineOfThePairIsAskedWithTheTermEncodedAndStoresItsPage) {
+    Variables::SaveSetting("Search", "InternetSearch", "True");
+    // The built-in catalogues: every engine, all chosen.
+    QFile::remove(Directories::GetDatabasePath("TranslationEngines.xml"));
+    QFile::remove(Directories::GetDatabasePath("InternetSearchEngines.xml"));
+    Start(QString(), true);
+    const QString term = "a&b#c+d";
+    Enter(term, "deu", "eng");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    // The service and every engine of the built-in catalogues that serves German to English, each
+    // once: 14 translation engines and the 9 search engines.
+    const QList<QByteArray> targets = EngineTargets();
+    EXPECT_EQ(ConnectionRequestsUpperBound(), 1 + 14 + 9);
+    EXPECT_EQ(targets.size(), 23);
+    for (const QByteArray& target : targets) {
+        EXPECT_TRUE(target.contains("a%26b%23c%2Bd")) << target.toStdString();
+        EXPECT_FALSE(target.contains('#')) << target.toStdString();
+    }
+
+    const QHash<QString, QString> expectedWord = {
+        {"Freetranslation", "garden"},
+        {"Ectaco", "das Haus"},
+        {"Google", "gar"},
+        {"Systran", "lake"},
+        {"LOGOS", "Bauwesen"},
+        {"Intertran", "home"},
+        {"LEO", "Zuhause"},
+        {"Pons", "household"},
+        {"Wordreference", "Herd"},
+        {"TIS", "maison"},
+        {"IEV", "Stromkreis"},
+        {"BMW", "building"},
+        {"Laixicon", "caretaker"},
+        {"Eurodicautom", "Geb\u00e4ude"},
+    };
+    const QDomElement q = Listed(1);
+    ASSERT_FALSE(q.isNull());
+    for (auto it = expectedWord.constBegin(); it != expectedWord.constEnd(); ++it) {
+        const QString text =
+            DOM_XML_parser::GetXMLValue(q, "search_results/internet/" + it.key() + "/result/translation");
+        EXPECT_TRUE(text.contains(it.value())) << it.key().toStdString() << ": " << text.toStdString();
+    }
+    const QDomElement engines = DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/engines");
+    EXPECT_EQ(engines.childNodes().size(), 9);
+    for (QDomElement e = engines.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        EXPECT_NE(e.attribute("no"), "0") << e.tagName().toStdString();
+    EXPECT_EQ(Mark(0), "S+");
+}
+
+TEST_F(SearchWindow, ADuplicateQuestionStopsTheSearchButton) {
+    Start(Question("Haus"));
+    Enter("Haus", "deu", "eng");
+
+    ModalAnswer answer(QMessageBox::No);
+    Click(main->CommandButton_QuickSearchSingle);
+
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(service.requestCount(), 0);
+}
+
+} // namespace
