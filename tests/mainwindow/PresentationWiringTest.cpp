@@ -61,13 +61,14 @@ protected:
     QList<QDomDocument> questions;
 };
 
-// Brings the page holding `control` to the front, and shows the frames around it that the
-// page's view mode hid.
+// Brings the page holding `control` to the front, enabled (a results area without results or
+// answers disables its pages), and shows the frames around it that the page's view mode hid.
 void ShowPageOf(QWidget* control) {
     for (QWidget* w = control; w->parentWidget() != nullptr; w = w->parentWidget()) {
-        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
+        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget())) {
             pages->setCurrentWidget(w);
-        else if (!w->isVisibleTo(w->parentWidget()))
+            w->setEnabled(true);
+        } else if (!w->isVisibleTo(w->parentWidget()))
             w->show();
     }
     QApplication::processEvents();
