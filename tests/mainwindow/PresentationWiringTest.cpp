@@ -3,8 +3,10 @@
 #include "common/Directories.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/DesktopServices.h"
 #include "presentation/CodeLabels.h"
 #include "presentation/QuestionRendering.h"
+#include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
 #include "service/Constants.h"
 #include "tests/presentation/PresentationFakes.h"
@@ -180,6 +182,50 @@ TEST_F(PresentationWiring, DoubleClickShowsASingleFieldReadOnlyUnderTheCaptionOf
         EXPECT_TRUE(readOnly);
     }
     TextElements::SetCurrentMenuLanguage(0);
+}
+
+// The result lists' actions work on the window: the mini browser opens through the window's
+// dialogs over the window's one browser control, and a result shown in the browser goes only
+// to the allow-listed opener.
+TEST_F(PresentationWiring, ResultActionsOnAPageListReachTheWindow) {
+    Start();
+    QStringList opened;
+    DesktopServices::SetUrlHandler([&](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    const QDomDocument doc = Xml("<question><search_results><internet_search><results>"
+                                 "<result><link>https://one.example.org/a</link></result>"
+                                 "<result><link> www.two.example.org/b </link></result>"
+                                 "<result><link>file:///etc/passwd</link></result>"
+                                 "</results></internet_search></search_results></question>");
+    const QDomElement question = doc.documentElement();
+    QTreeWidget* list = main->ListBox_ResultLinksQuesToAns;
+    for (const char* row : {"one", "two", "three"})
+        list->addTopLevelItem(new QTreeWidgetItem(QStringList{row}));
+
+    list->setCurrentItem(list->topLevelItem(1));
+    ShowWebResultsInMiniBrowser(*main, list, question);
+    ShowWebResultsInMiniBrowser(*main, list, question);
+    ASSERT_EQ(dialogs.miniBrowsers.size(), 2);
+    EXPECT_EQ(dialogs.miniBrowsers[1].StartIndex, 1);
+    EXPECT_EQ(dialogs.miniBrowsers[1].ResultsNode.tagName(), "results");
+    EXPECT_EQ(main->findChildren<QWidget*>("WebBrowser", Qt::FindDirectChildrenOnly).size(), 1);
+
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        ViewWebResultInBrowser(list, question);
+        EXPECT_TRUE(yes.answered());
+    }
+    list->setCurrentItem(list->topLevelItem(2));
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        ViewWebResultInBrowser(list, question);
+        EXPECT_TRUE(yes.answered());
+    }
+    DesktopServices::SetUrlHandler({});
+    // The trimmed address opens; "file:" does not.
+    EXPECT_EQ(opened, QStringList({"http://www.two.example.org/b"}));
 }
 
 TEST_F(PresentationWiring, AccountTeamsScaleAndHistoryDocuments) {
