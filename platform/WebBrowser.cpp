@@ -122,9 +122,15 @@ QNetworkAccessManager* WebBrowser::Network() {
     return network;
 }
 
+bool WebBrowser::IsWebAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_view(new PageView(this)) {
     m_view->setOpenLinks(false);
     m_view->setOpenExternalLinks(false);
+    connect(m_view, &QTextBrowser::anchorClicked, this, &WebBrowser::followLink);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
@@ -146,17 +152,30 @@ void WebBrowser::Navigate(const QString& url, int flags, const QString& targetFr
                           const QByteArray& postData, const QString& headers) {
     Q_UNUSED(flags);
     Q_UNUSED(targetFrame);
+    const QUrl location = QUrl::fromUserInput(url);
+    if (IsWebAddress(location)) {
+        m_history.resize(m_current + 1);
+        m_history.append(location);
+        m_current = m_history.size() - 1;
+    }
+    load(location, postData, headers);
+}
+
+void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString& headers) {
     Stop();
     m_page.clear();
+    m_body.clear();
     m_hasDocument = false;
     m_rendered = false;
     m_tooLarge = false;
-    m_location = QUrl::fromUserInput(url);
+    m_location = url;
 
     // Only web pages: the page text goes on to scrapers and windows, and local
     // files or other schemes have no business there.
-    const QString scheme = m_location.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+    if (!IsWebAddress(m_location)) {
+        // Nothing is loaded: the page shown before goes.
+        if (isVisible())
+            render();
         QTimer::singleShot(0, this, [this, location = m_location] { emit DocumentComplete(location); });
         return;
     }
@@ -203,6 +222,43 @@ void WebBrowser::Stop() {
     reply->deleteLater();
 }
 
+void WebBrowser::GoBack() {
+    if (!CanGoBack())
+        return;
+    --m_current;
+    load(m_history.at(m_current), QByteArray(), QString());
+}
+
+void WebBrowser::GoForward() {
+    if (!CanGoForward())
+        return;
+    ++m_current;
+    load(m_history.at(m_current), QByteArray(), QString());
+}
+
+void WebBrowser::Refresh() {
+    if (m_current >= 0 && m_current < m_history.size())
+        load(m_history.at(m_current), QByteArray(), QString());
+}
+
+bool WebBrowser::CanGoBack() const {
+    return m_current > 0;
+}
+
+bool WebBrowser::CanGoForward() const {
+    return m_current >= 0 && m_current + 1 < m_history.size();
+}
+
+void WebBrowser::followLink(const QUrl& link) {
+    const QUrl target = m_location.resolved(link);
+    if (target.matches(m_location, QUrl::RemoveFragment) && target.hasFragment()) {
+        m_view->scrollToAnchor(target.fragment());
+        return;
+    }
+    if (IsWebAddress(target))
+        Navigate(target.toString());
+}
+
 bool WebBrowser::Busy() const {
     return !m_reply.isNull();
 }
@@ -227,10 +283,13 @@ void WebBrowser::onFinished() {
     // got no answer at all leaves the browser without a document.
     const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !m_tooLarge;
     if (answered) {
-        m_page =
-            decodePage(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        m_body = reply->readAll();
+        m_page = decodePage(m_body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
         m_hasDocument = true;
     }
+    // A redirect ends on another address: the history keeps the page that came.
+    if (m_current >= 0 && m_current < m_history.size() && IsWebAddress(m_location))
+        m_history[m_current] = m_location;
     if (isVisible())
         render();
     emit DocumentComplete(m_location);
@@ -245,6 +304,18 @@ void WebBrowser::showEvent(QShowEvent* event) {
 void WebBrowser::render() {
     m_view->setHtml(m_page);
     m_rendered = true;
+}
+
+QByteArray WebBrowser::Body() const {
+    return m_body;
+}
+
+QTextDocument* WebBrowser::Document() {
+    if (!m_hasDocument)
+        return nullptr;
+    if (!m_rendered)
+        render();
+    return m_view->document();
 }
 
 QString WebBrowser::DocumentOuterHtml() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -9,6 +10,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTextBrowser;
+class QTextDocument;
 
 // The web browser control that the transport dialog and the browser windows put
 // on themselves. It fetches a page with Qt's network access (cookies shared by all
@@ -25,7 +27,10 @@ class QTextBrowser;
 // (a browser puts bare text into an implied body).
 //
 // A shown browser displays the page as simple rich text; it never runs scripts and
-// never loads images, style sheets or frames.
+// never loads images, style sheets or frames. A click on a link of the page follows
+// it when it leads to a web page (http or https, resolved against the page's
+// address) and does nothing otherwise. Every page navigated to is an entry of the
+// browser's history, which GoBack and GoForward walk.
 class WebBrowser : public QWidget {
     Q_OBJECT
 
@@ -40,6 +45,9 @@ public:
     // The browsers' session (cookies, connections), which the platform's own
     // downloads share with them.
     static QNetworkAccessManager* Network();
+    // An http or https address with a host: the only kind the browser loads, and the
+    // only kind that scraped or archived addresses may hand to the user's own browser.
+    static bool IsWebAddress(const QUrl& url);
 
     // Settings of the browser's frame; they only record what the program asks.
     bool AddressBar = false;
@@ -54,12 +62,20 @@ public:
 
     // Starts loading url and returns at once. Post data turns the request into a
     // POST; headers are "Name: value" lines separated by CR LF. flags and
-    // targetFrame are accepted for the caller's sake: there are no frames or
-    // history here. A previous navigation still running is abandoned.
+    // targetFrame are accepted for the caller's sake: there are no frames here. A
+    // web address becomes the newest history entry (the entries after the current
+    // one are dropped). A previous navigation still running is abandoned.
     void Navigate(const QString& url, int flags = 0, const QString& targetFrame = QString(),
                   const QByteArray& postData = QByteArray(), const QString& headers = QString());
     // Stops a running navigation; the browser is idle afterwards.
     void Stop();
+    // Load the previous or next page of the history, or the current one again, without
+    // adding an entry; nothing when there is no such page.
+    void GoBack();
+    void GoForward();
+    void Refresh();
+    bool CanGoBack() const;
+    bool CanGoForward() const;
     // True from Navigate until the page (or a failure) has arrived.
     bool Busy() const;
     // The address of the page shown, after redirects.
@@ -73,6 +89,11 @@ public:
     QString DocumentInnerHtml() const;
     QString BodyOuterHtml() const;
     QString BodyInnerHtml() const;
+    // The body of the page's answer as it came (after the transfer's compression was
+    // undone), not decoded; empty while there is no document.
+    QByteArray Body() const;
+    // The page as it is displayed, for printing; null while there is no document.
+    QTextDocument* Document();
 
 signals:
     // Emitted once per navigation when the page (or a failure) has arrived.
@@ -83,13 +104,19 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void load(const QUrl& url, const QByteArray& postData, const QString& headers);
     void onFinished();
     void render();
+    void followLink(const QUrl& link);
 
     QPointer<QNetworkReply> m_reply;
     QTextBrowser* m_view = nullptr;
     QUrl m_location;
     QString m_page;
+    QByteArray m_body;
+    // Web addresses visited, oldest first; m_current is the entry shown.
+    QList<QUrl> m_history;
+    qsizetype m_current = -1;
     bool m_hasDocument = false;
     bool m_rendered = false;
     bool m_tooLarge = false;

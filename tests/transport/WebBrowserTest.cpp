@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QTextBrowser>
+#include <QTextDocument>
 
 namespace {
 
@@ -206,6 +207,87 @@ TEST_F(WebBrowserTest, AShownBrowserDisplaysThePageText) {
     auto* view = browser.findChild<QTextBrowser*>();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->toPlainText().contains("Shown page"));
+}
+
+TEST_F(WebBrowserTest, HistoryWalksBackAndForwardAndRefreshLoadsAgain) {
+    server.route("/one", LoopbackHttpServer::text("<body>one</body>"));
+    server.route("/two", LoopbackHttpServer::text("<body>two</body>"));
+    server.route("/three", LoopbackHttpServer::text("<body>three</body>"));
+    WebBrowser browser;
+    EXPECT_FALSE(browser.CanGoBack());
+    load(browser, url("/one"));
+    load(browser, url("/two"));
+    EXPECT_TRUE(browser.CanGoBack());
+    EXPECT_FALSE(browser.CanGoForward());
+
+    QSignalSpy complete(&browser, &WebBrowser::DocumentComplete);
+    browser.GoBack();
+    ASSERT_TRUE(complete.wait(10000));
+    EXPECT_EQ(browser.LocationURL().toString(), url("/one"));
+    EXPECT_EQ(browser.BodyInnerHtml(), "one");
+    EXPECT_FALSE(browser.CanGoBack());
+    EXPECT_TRUE(browser.CanGoForward());
+
+    browser.GoForward();
+    ASSERT_TRUE(complete.wait(10000));
+    EXPECT_EQ(browser.LocationURL().toString(), url("/two"));
+    browser.Refresh();
+    ASSERT_TRUE(complete.wait(10000));
+    EXPECT_EQ(browser.BodyInnerHtml(), "two");
+    EXPECT_EQ(server.requests().size(), 5);
+
+    // A new page after going back drops the pages that were ahead.
+    browser.GoBack();
+    ASSERT_TRUE(complete.wait(10000));
+    load(browser, url("/three"));
+    EXPECT_FALSE(browser.CanGoForward());
+    browser.GoBack();
+    ASSERT_TRUE(complete.wait(10000));
+    EXPECT_EQ(browser.LocationURL().toString(), url("/one"));
+}
+
+TEST_F(WebBrowserTest, LinksOfThePageAreFollowedOnlyToWebPages) {
+    server.route("/dir/start", LoopbackHttpServer::text("<body><a href=\"next\">next</a></body>"));
+    server.route("/dir/next", LoopbackHttpServer::text("<body>next page</body>"));
+    QWidget window;
+    WebBrowser browser(&window);
+    window.show();
+    load(browser, url("/dir/start"));
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+
+    for (const char* refused :
+         {"javascript:alert(1)", "file:///etc/hostname", "mailto:a@b.c", "ftp://127.0.0.1/"}) {
+        emit view->anchorClicked(QUrl(QString::fromLatin1(refused)));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(browser.Busy()) << refused;
+        EXPECT_EQ(browser.LocationURL().toString(), url("/dir/start")) << refused;
+    }
+    EXPECT_EQ(server.requests().size(), 1);
+
+    // A relative link is resolved against the page and becomes a history entry.
+    QSignalSpy complete(&browser, &WebBrowser::DocumentComplete);
+    emit view->anchorClicked(QUrl("next"));
+    ASSERT_TRUE(complete.wait(10000));
+    EXPECT_EQ(browser.LocationURL().toString(), url("/dir/next"));
+    EXPECT_TRUE(view->toPlainText().contains("next page"));
+    EXPECT_TRUE(browser.CanGoBack());
+}
+
+TEST_F(WebBrowserTest, KeepsTheBodyBytesAndTheShownDocument) {
+    const QByteArray page =
+        "<html><body><p>Caf\xe9 \x80 5</p><script>document.write('INJECTED')</script></body></html>";
+    server.route("/w", LoopbackHttpServer::text(page, "text/html; charset=windows-1252"));
+    WebBrowser browser;
+    EXPECT_EQ(browser.Document(), nullptr);
+    load(browser, url("/w"));
+    EXPECT_EQ(browser.Body(), page);
+    QTextDocument* document = browser.Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_TRUE(document->toPlainText().contains(QString::fromUtf8("Café € 5")));
+    // Scripts are neither run nor shown.
+    EXPECT_FALSE(document->toPlainText().contains("INJECTED"));
+    EXPECT_FALSE(document->toPlainText().contains("document.write"));
 }
 
 } // namespace

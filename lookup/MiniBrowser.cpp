@@ -1,0 +1,341 @@
+#include "lookup/MiniBrowser.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/StringsFunctions.h"
+#include "common/Systemdialoge.h"
+#include "common/TextElements.h"
+#include "platform/WebBrowser.h"
+#include "presentation/NamedControls.h"
+#include "presentation/TextView.h"
+#include "transport/Internet.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+template <typename T> T* named(QWidget* parent, const char* name) {
+    auto* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// Design of the window, in points: inside size, and each control's place.
+constexpr double DesignWidth = 614.25;
+constexpr double DesignHeight = 455.25;
+constexpr double ShownColumnWidth = 145;
+
+struct Place {
+    double left, top, width, height;
+};
+
+void place(QWidget* control, const Place& p) {
+    NamedControls::SetLeftPoints(control, p.left);
+    NamedControls::SetTopPoints(control, p.top);
+    NamedControls::SetWidthPoints(control, p.width);
+    NamedControls::SetHeightPoints(control, p.height);
+}
+
+double leftPoints(const QWidget* control) {
+    return NamedControls::ToPoints(control, control->x());
+}
+
+// Sizes that would come out negative are left as they are; positions may go anywhere.
+void setHeightIfValid(QWidget* control, double points) {
+    if (points >= 0)
+        NamedControls::SetHeightPoints(control, points);
+}
+
+void setWidthIfValid(QWidget* control, double points) {
+    if (points >= 0)
+        NamedControls::SetWidthPoints(control, points);
+}
+
+} // namespace
+
+MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
+    : DialogBase(QStringLiteral("MiniBrowser"), QStringLiteral("Dialog_MiniBrowser"), host, parent),
+      TextBox_Info(named<TextView>(this, "TextBox_Info")),
+      ProgressBar1(named<QProgressBar>(this, "ProgressBar1")),
+      ListBox_Links(named<QTreeWidget>(this, "ListBox_Links")),
+      CommandButton_Back(named<QPushButton>(this, "CommandButton_Back")),
+      CommandButton_Forward(named<QPushButton>(this, "CommandButton_Forward")),
+      CommandButton_Stop(named<QPushButton>(this, "CommandButton_Stop")),
+      CommandButton_Refresh(named<QPushButton>(this, "CommandButton_Refresh")),
+      CommandButton_Save(named<QPushButton>(this, "CommandButton_Save")),
+      CommandButton_Print(named<QPushButton>(this, "CommandButton_Print")),
+      WebBrowser1(named<WebBrowser>(this, "WebBrowser1")),
+      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
+      CommandButton_ViewInBrowser(named<QPushButton>(this, "CommandButton_ViewInBrowser")),
+      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")) {
+    setSizeGripEnabled(true);
+    setStyleSheet(QStringLiteral(
+        "MiniBrowser, TextView#TextBox_Info { background-color: rgb(255, 255, 204); }"
+        "QPushButton { background-color: rgb(255, 255, 204); border: 1px solid rgb(128, 128, 90);"
+        " border-radius: 2px; padding: 1px 4px; }"
+        "QPushButton#CommandButton_Help, QPushButton#CommandButton_ViewInBrowser, "
+        "QPushButton#CommandButton_OK"
+        " { background-color: rgb(188, 188, 137); }"
+        "QPushButton#CommandButton_OK { font-weight: bold; }"
+        "QPushButton:focus { border: 2px solid rgb(96, 96, 48); }"));
+    resize(NamedControls::ToPixels(this, DesignWidth), NamedControls::ToPixels(this, DesignHeight));
+
+    TextBox_Info->setReadOnly(true);
+    TextBox_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ListBox_Links->setColumnCount(4);
+    ListBox_Links->setHeaderHidden(true);
+    ListBox_Links->setRootIsDecorated(false);
+    ListBox_Links->setColumnWidth(0, NamedControls::ToPixels(this, ShownColumnWidth));
+    for (int column = 1; column < 4; ++column)
+        ListBox_Links->setColumnHidden(column, true);
+
+    place(TextBox_Info, {6, 6, 150, 74.25});
+    place(ProgressBar1, {6, 81, 150, 12});
+    place(ListBox_Links, {6, 99, 150, 324.75});
+    place(CommandButton_Back, {162, 6, 69, 21});
+    place(CommandButton_Forward, {234, 6, 69, 21});
+    place(CommandButton_Stop, {312, 6, 69, 21});
+    place(CommandButton_Refresh, {387, 6, 69, 21});
+    place(CommandButton_Save, {465, 6, 69, 21});
+    place(CommandButton_Print, {540, 6, 69, 21});
+    place(WebBrowser1, {162, 33, 447, 390});
+    place(CommandButton_Help, {6, 429, 87, 21});
+    place(CommandButton_ViewInBrowser, {162, 429, 213, 21});
+    place(CommandButton_OK, {522, 429, 87, 21});
+
+    connect(ListBox_Links, &QTreeWidget::currentItemChanged, this, &MiniBrowser::ListBox_Links_Click);
+    connect(WebBrowser1, &WebBrowser::DocumentComplete, this, &MiniBrowser::WebBrowser1_DocumentComplete);
+    connect(WebBrowser1, &WebBrowser::ProgressChange, this, [this](qint64 progress, qint64 progressMax) {
+        const auto clamp = [](qint64 value) {
+            return static_cast<qint32>(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
+                                                          std::numeric_limits<qint32>::max()));
+        };
+        WebBrowser1_ProgressChange(clamp(progress), clamp(progressMax));
+    });
+    connect(CommandButton_Back, &QPushButton::clicked, this, &MiniBrowser::CommandButton_Back_Click);
+    connect(CommandButton_Forward, &QPushButton::clicked, this, &MiniBrowser::CommandButton_Forward_Click);
+    connect(CommandButton_Stop, &QPushButton::clicked, this, &MiniBrowser::CommandButton_Stop_Click);
+    connect(CommandButton_Refresh, &QPushButton::clicked, this, &MiniBrowser::CommandButton_Refresh_Click);
+    connect(CommandButton_Save, &QPushButton::clicked, this, &MiniBrowser::CommandButton_Save_Click);
+    connect(CommandButton_Print, &QPushButton::clicked, this, &MiniBrowser::CommandButton_Print_Click);
+    connect(CommandButton_Help, &QPushButton::clicked, this, &MiniBrowser::CommandButton_Help_Click);
+    connect(CommandButton_ViewInBrowser, &QPushButton::clicked, this,
+            &MiniBrowser::CommandButton_ViewInBrowser_Click);
+    connect(CommandButton_OK, &QPushButton::clicked, this, &MiniBrowser::CommandButton_OK_Click);
+
+    FinishControls();
+}
+
+void MiniBrowser::ChangeLang(int& language) {
+    const QString group = QStringLiteral("Dialog_MorvTreva");
+    const QString dialogs = QStringLiteral("Dialogs");
+    const auto text = [&](const QString& g, const char* key) {
+        return TextElements::GetText(language, g, QLatin1String(key));
+    };
+    setWindowTitle(text(group, "Title_LinkBrowser"));
+    CommandButton_Back->setText(QStringLiteral("<<  ") + text(group, "Button_Back"));
+    CommandButton_Forward->setText(text(group, "Button_Forward") + QStringLiteral("  >>"));
+    CommandButton_Stop->setText(text(group, "Button_Stop"));
+    CommandButton_Refresh->setText(text(group, "Button_Refresh"));
+    CommandButton_Save->setText(text(group, "Button_Save"));
+    CommandButton_Print->setText(text(group, "Button_Print"));
+    CommandButton_Help->setText(text(dialogs, "Button_Help"));
+    CommandButton_ViewInBrowser->setText(text(group, "Button_ViewLinkInBrowser"));
+    CommandButton_OK->setText(text(dialogs, "Button_Close"));
+}
+
+void MiniBrowser::addRow(const QString& shown, const QString& address, const QString& hits,
+                         const QString& engines) {
+    new QTreeWidgetItem(ListBox_Links, QStringList{shown, address, hits, engines});
+}
+
+void MiniBrowser::FirstActivation() {
+    if (WebBrowser1 == nullptr || (ResultsNode.isNull() && EnginesNode.isNull())) {
+        reject();
+        return;
+    }
+    const bool hits = !ResultsNode.isNull();
+    const QDomElement listed = hits ? ResultsNode : EnginesNode;
+    for (QDomNode child = listed.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        if (hits)
+            addRow(DOM_XML_parser::GetXMLValue(child, QStringLiteral("title")),
+                   DOM_XML_parser::GetXMLValue(child, QStringLiteral("link")),
+                   DOM_XML_parser::GetXMLValue(child, QStringLiteral("hits")),
+                   DOM_XML_parser::GetXMLValue(child, QStringLiteral("engines")));
+        else
+            addRow(StringsFunctions::CapitalizeFirst(child.nodeName()),
+                   DOM_XML_parser::GetXMLValue(child, QStringLiteral("url")),
+                   DOM_XML_parser::GetXMLValue(child, QStringLiteral("no")), QString());
+    }
+    const int rows = ListBox_Links->topLevelItemCount();
+    if (rows > 0)
+        NamedControls::SelectRow(ListBox_Links, StartIndex >= 0 && StartIndex < rows ? StartIndex : 0);
+}
+
+void MiniBrowser::ListBox_Links_Click() {
+    if (SettingListIndex) {
+        SettingListIndex = false;
+        return;
+    }
+    const int row = NamedControls::SelectedRow(ListBox_Links);
+    if (ListBox_Links->topLevelItemCount() == 0 || row < 0)
+        return;
+    const QString address = NamedControls::Cell(ListBox_Links, row, 1);
+    const QString hits = NamedControls::Cell(ListBox_Links, row, 2);
+    const QString engines = NamedControls::Cell(ListBox_Links, row, 3);
+
+    const QString twoBreaks = QStringLiteral("\r\r");
+    QString details = address;
+    if (!engines.isEmpty()) {
+        QString readable = engines;
+        readable.replace(u',', QStringLiteral(" (")).replace(u';', QStringLiteral("), "));
+        readable += u')';
+        details += twoBreaks +
+                   TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                         QStringLiteral("Dialog_MorvTreva"), QStringLiteral("Engines")) +
+                   QStringLiteral(": ") + readable;
+    }
+    if (!hits.isEmpty())
+        details += twoBreaks +
+                   TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                         QStringLiteral("Dialog_MorvTreva"), QStringLiteral("Hits")) +
+                   QStringLiteral(": ") + hits;
+    TextBox_Info->SetContent(details);
+    WebBrowser1->Navigate(address);
+}
+
+void MiniBrowser::WebBrowser1_DocumentComplete() {
+    ProgressBar1->setValue(100);
+    SetListIndex();
+}
+
+void MiniBrowser::SetListIndex() {
+    const QString shown = WebBrowser1->LocationURL().toString();
+    const int rows = ListBox_Links->topLevelItemCount();
+    for (int row = 0; row < rows; ++row) {
+        if (NamedControls::Cell(ListBox_Links, row, 1) == shown) {
+            SettingListIndex = true;
+            NamedControls::SelectRow(ListBox_Links, row);
+            SettingListIndex = false;
+            return;
+        }
+    }
+    ListBox_Links->setCurrentItem(nullptr);
+    ListBox_Links->clearSelection();
+}
+
+void MiniBrowser::WebBrowser1_ProgressChange(qint32 Progress, qint32 ProgressMax) {
+    if (Progress < 0 || (Progress >= 1 && Progress > ProgressMax)) {
+        ProgressBar1->setValue(100);
+    } else if (Progress >= 1) {
+        const float share = static_cast<float>(Progress) / static_cast<float>(ProgressMax) * 100.0f;
+        ProgressBar1->setValue(qRound(share));
+    }
+}
+
+void MiniBrowser::CommandButton_Back_Click() {
+    WebBrowser1->GoBack();
+}
+
+void MiniBrowser::CommandButton_Forward_Click() {
+    WebBrowser1->GoForward();
+}
+
+void MiniBrowser::CommandButton_Stop_Click() {
+    WebBrowser1->Stop();
+}
+
+void MiniBrowser::CommandButton_Refresh_Click() {
+    WebBrowser1->Refresh();
+}
+
+// The page is written as it came from the server, whole or not at all, and never as a
+// file that could be run.
+void MiniBrowser::CommandButton_Save_Click() {
+    if (!WebBrowser1->HasDocument())
+        return;
+    QString name = WebBrowser1->LocationURL().fileName();
+    if (name.isEmpty())
+        name = QStringLiteral("page.htm");
+    const QString path =
+        Systemdialoge::SaveFile(name, QStringLiteral("Web pages|*.htm;*.html|All files|*.*"), QString());
+    if (path.isEmpty())
+        return;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    file.write(WebBrowser1->Body());
+    if (!file.commit())
+        return;
+    QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::ExeOwner | QFileDevice::ExeUser |
+                                                             QFileDevice::ExeGroup | QFileDevice::ExeOther));
+}
+
+void MiniBrowser::CommandButton_Print_Click() {
+    QTextDocument* document = WebBrowser1->Document();
+    if (document == nullptr)
+        return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        document->print(&printer);
+}
+
+// Only web pages go to the user's browser: the shown address came from a scraped page.
+void MiniBrowser::CommandButton_ViewInBrowser_Click() {
+    const QUrl shown = WebBrowser1->LocationURL();
+    if (WebBrowser::IsWebAddress(shown))
+        Internet::OpenURL(shown.toString());
+}
+
+void MiniBrowser::CommandButton_OK_Click() {
+    accept();
+}
+
+void MiniBrowser::done(int result) {
+    WebBrowser1->Stop();
+    QCoreApplication::processEvents();
+    DialogBase::done(result);
+}
+
+void MiniBrowser::resizeEvent(QResizeEvent* event) {
+    // The dialog tells the main window of itself on activation only.
+    QDialog::resizeEvent(event);
+    UserForm_Resize();
+}
+
+void MiniBrowser::UserForm_Resize() {
+    using namespace NamedControls;
+    const double W = ToPoints(this, width());
+    const double H = ToPoints(this, height());
+    setHeightIfValid(ListBox_Links, H - HeightPoints(TextBox_Info) - HeightPoints(ProgressBar1) -
+                                        HeightPoints(CommandButton_Help) - 24);
+    SetTopPoints(CommandButton_Help, H - HeightPoints(CommandButton_Help) - 6);
+    SetTopPoints(CommandButton_OK, TopPoints(CommandButton_Help));
+    SetTopPoints(CommandButton_ViewInBrowser, TopPoints(CommandButton_Help));
+    SetLeftPoints(CommandButton_OK, W - WidthPoints(CommandButton_OK) - 6);
+    SetLeftPoints(CommandButton_ViewInBrowser,
+                  leftPoints(CommandButton_OK) - WidthPoints(CommandButton_ViewInBrowser) - 12);
+    SetLeftPoints(WebBrowser1, leftPoints(CommandButton_Back));
+    SetTopPoints(WebBrowser1, TopPoints(CommandButton_Back) + HeightPoints(CommandButton_Back) + 6);
+    setWidthIfValid(WebBrowser1, W - WidthPoints(ListBox_Links) - 18);
+    setHeightIfValid(WebBrowser1, TopPoints(CommandButton_Help) - TopPoints(CommandButton_Back) -
+                                      HeightPoints(CommandButton_Back) - 12);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "common/DialogBase.h"
+
+#include <QDomElement>
+#include <QString>
+
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class TextView;
+class WebBrowser;
+
+// The link browser: the stored web-search hits of a question, or the pages of its
+// translation sites or search engines, listed on the left and shown one at a time in
+// the browser on the right, with the browser's commands along the top.
+class MiniBrowser : public DialogBase {
+    Q_OBJECT
+
+public:
+    explicit MiniBrowser(DialogHost* host, QWidget* parent = nullptr);
+
+    // Set by the opener before showing: the row selected first (any value; one outside
+    // the rows selects row 0), and the element whose children are listed: the hits of
+    // `ResultsNode` when it is set, else the entries of `EnginesNode`.
+    qint32 StartIndex = -1;
+    QDomElement ResultsNode;
+    QDomElement EnginesNode;
+
+    TextView* TextBox_Info;
+    QProgressBar* ProgressBar1;
+    QTreeWidget* ListBox_Links;
+    QPushButton* CommandButton_Back;
+    QPushButton* CommandButton_Forward;
+    QPushButton* CommandButton_Stop;
+    QPushButton* CommandButton_Refresh;
+    QPushButton* CommandButton_Save;
+    QPushButton* CommandButton_Print;
+    WebBrowser* WebBrowser1;
+    QPushButton* CommandButton_Help;
+    QPushButton* CommandButton_ViewInBrowser;
+    QPushButton* CommandButton_OK;
+
+    void ChangeLang(int& language) override;
+
+    // Selects the row of the page the browser shows, without loading it again; clears
+    // the selection when no row has that address.
+    void SetListIndex();
+    void ListBox_Links_Click();
+    void WebBrowser1_DocumentComplete();
+    void WebBrowser1_ProgressChange(qint32 Progress, qint32 ProgressMax);
+    void CommandButton_Back_Click();
+    void CommandButton_Forward_Click();
+    void CommandButton_Stop_Click();
+    void CommandButton_Refresh_Click();
+    void CommandButton_Save_Click();
+    void CommandButton_Print_Click();
+    void CommandButton_ViewInBrowser_Click();
+    void CommandButton_OK_Click();
+    // Places the list, the browser and the bottom row for the window's size.
+    void UserForm_Resize();
+
+protected:
+    void FirstActivation() override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
+
+private:
+    void addRow(const QString& shown, const QString& address, const QString& hits, const QString& engines);
+
+    bool SettingListIndex = false;
+};

@@ -1,0 +1,491 @@
+#include "lookup/MiniBrowser.h"
+#include "lookup/ShowTranslationResults.h"
+
+#include "common/TextElements.h"
+#include "platform/DesktopServices.h"
+#include "platform/WebBrowser.h"
+#include "presentation/NamedControls.h"
+#include "presentation/SearchResultActions.h"
+#include "presentation/TextView.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+using Response = LoopbackHttpServer::Response;
+
+class ResultViewersTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        ASSERT_TRUE(server.listen());
+        DesktopServices::SetUrlHandler([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override {
+        DesktopServices::SetUrlHandler({});
+        Miscelleanous::DictionaryHits() = {Miscelleanous::DictionaryHit{}};
+        TrevaTest::TearDown();
+    }
+
+    QString url(const QString& path) const { return server.origin() + path; }
+
+    QDomElement parse(const QString& xml) {
+        QDomDocument doc;
+        EXPECT_TRUE(doc.setContent(QString(xml).replace("%1", server.origin())));
+        docs << doc;
+        return doc.documentElement();
+    }
+
+    // The hits of a web search: rows /a, /b, /c of the loopback server.
+    QDomElement hits() {
+        return parse("<results>"
+                     "<hit><title>Alpha &lt;b&gt;page&lt;/b&gt;</title><link>%1/a</link><hits>2</hits>"
+                     "<engines>Google,1;Yahoo,4</engines></hit>"
+                     "<!-- no row -->"
+                     "<hit title=\"Beta\" link=\"%1/b\"/>"
+                     "<hit><title>Gamma</title><link>%1/c</link><hits>1</hits></hit>"
+                     "</results>");
+    }
+
+    // Shows the dialog and lets its first activation run.
+    static void open(QDialog& dialog) {
+        dialog.show();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    // Waits until the browser has loaded a page.
+    static void waitForPage(MiniBrowser& dialog) {
+        QSignalSpy complete(dialog.WebBrowser1, &WebBrowser::DocumentComplete);
+        if (dialog.WebBrowser1->Busy()) {
+            ASSERT_TRUE(complete.wait(10000));
+        }
+        QCoreApplication::processEvents();
+    }
+
+    QStringList requestedPaths() const {
+        QStringList paths;
+        for (const LoopbackHttpServer::Request& request : server.requests())
+            paths << request.path();
+        return paths;
+    }
+
+    static QString row(const MiniBrowser& dialog) {
+        return QString::number(NamedControls::SelectedRow(dialog.ListBox_Links));
+    }
+
+    LoopbackHttpServer server;
+    QList<QDomDocument> docs;
+    QStringList opened;
+};
+
+TEST_F(ResultViewersTest, MiniBrowserStartsAtTheGivenRowOrAtRowZero) {
+    server.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body>page " + request.path().toLatin1() + "</body>");
+    });
+    const struct {
+        qint32 start;
+        int row;
+    } cases[] = {{-1, 0}, {3, 0}, {1, 1}, {2, 2}, {-7, 0}};
+    for (const auto& c : cases) {
+        MiniBrowser dialog(nullptr);
+        dialog.StartIndex = c.start;
+        dialog.ResultsNode = hits();
+        open(dialog);
+        waitForPage(dialog);
+        ASSERT_EQ(dialog.ListBox_Links->topLevelItemCount(), 3);
+        EXPECT_EQ(NamedControls::SelectedRow(dialog.ListBox_Links), c.row) << c.start;
+        const QString address = NamedControls::Cell(dialog.ListBox_Links, c.row, 1);
+        EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), address) << c.start;
+        EXPECT_EQ(dialog.ProgressBar1->value(), 100);
+    }
+    EXPECT_EQ(requestedPaths(), (QStringList{"/a", "/a", "/b", "/c", "/a"}));
+}
+
+TEST_F(ResultViewersTest, MiniBrowserDetailsShowAddressEnginesAndHits) {
+    server.setHandler(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("<body>x</body>"); });
+    MiniBrowser dialog(nullptr);
+    dialog.StartIndex = 0;
+    dialog.ResultsNode = hits();
+    dialog.EnginesNode = parse("<internet><leo url=\"%1/leo\"/></internet>"); // ignored beside hits
+    open(dialog);
+    waitForPage(dialog);
+    EXPECT_EQ(dialog.ListBox_Links->topLevelItemCount(), 3);
+    // A scraped title is a text, shown as it stands.
+    EXPECT_EQ(NamedControls::Cell(dialog.ListBox_Links, 0, 0), "Alpha <b>page</b>");
+    EXPECT_EQ(dialog.TextBox_Info->Text(), url("/a") + "\r\rEngines: Google (1), Yahoo (4)\r\rHits: 2");
+    EXPECT_EQ(dialog.TextBox_Info->toPlainText(),
+              url("/a") + "\n\nEngines: Google (1), Yahoo (4)\n\nHits: 2");
+
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    EXPECT_EQ(dialog.TextBox_Info->Text(), url("/b"));
+    waitForPage(dialog);
+
+    // Entries of sites and engines: capitalised names, a hits line from "no", no engines line.
+    MiniBrowser engines(nullptr);
+    engines.StartIndex = 1;
+    engines.EnginesNode = parse("<engines><google url=\"%1/g\" no=\"10\"/><yahoo url=\"%1/y\"/></engines>");
+    int german = 1;
+    engines.ChangeLang(german);
+    open(engines);
+    waitForPage(engines);
+    EXPECT_EQ(NamedControls::Cell(engines.ListBox_Links, 0, 0), "Google");
+    EXPECT_EQ(NamedControls::Cell(engines.ListBox_Links, 1, 0), "Yahoo");
+    EXPECT_EQ(engines.TextBox_Info->Text(), url("/y"));
+    NamedControls::SelectRow(engines.ListBox_Links, 0);
+    EXPECT_EQ(engines.TextBox_Info->Text(), url("/g") + "\r\rHits: 10");
+    waitForPage(engines);
+}
+
+TEST_F(ResultViewersTest, MiniBrowserFollowsLinksIntoTheListAndThroughItsHistory) {
+    server.route(
+        "/a", LoopbackHttpServer::text("<body><a href=\"/c\">to c</a> <a href=\"/other\">away</a></body>"));
+    server.route("/b", LoopbackHttpServer::text("<body>b</body>"));
+    server.route("/c", LoopbackHttpServer::text("<body>c</body>"));
+    server.route("/other", LoopbackHttpServer::text("<body>other</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.StartIndex = 0;
+    dialog.ResultsNode = hits();
+    open(dialog);
+    waitForPage(dialog);
+    auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    const QString detailsOfA = dialog.TextBox_Info->Text();
+
+    // A link to another row's page selects that row; the page is not fetched twice.
+    emit view->anchorClicked(QUrl("/c"));
+    waitForPage(dialog);
+    EXPECT_EQ(row(dialog), "2");
+    EXPECT_EQ(requestedPaths(), (QStringList{"/a", "/c"}));
+    EXPECT_EQ(dialog.TextBox_Info->Text(), detailsOfA);
+
+    // Any other address clears the selection and leaves the details as they were.
+    dialog.CommandButton_Back->click();
+    waitForPage(dialog);
+    EXPECT_EQ(row(dialog), "0");
+    emit view->anchorClicked(QUrl("/other"));
+    waitForPage(dialog);
+    EXPECT_EQ(row(dialog), "-1");
+    EXPECT_EQ(dialog.TextBox_Info->Text(), detailsOfA);
+
+    // Script and file links go nowhere.
+    for (const char* refused : {"javascript:alert(1)", "file:///etc/hostname"}) {
+        emit view->anchorClicked(QUrl(QString::fromLatin1(refused)));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog.WebBrowser1->Busy()) << refused;
+    }
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/other"));
+
+    dialog.CommandButton_Back->click();
+    waitForPage(dialog);
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/a"));
+    EXPECT_EQ(row(dialog), "0");
+    dialog.CommandButton_Forward->click();
+    waitForPage(dialog);
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/other"));
+    dialog.CommandButton_Refresh->click();
+    waitForPage(dialog);
+    EXPECT_EQ(requestedPaths(), (QStringList{"/a", "/c", "/a", "/other", "/a", "/other", "/other"}));
+    EXPECT_TRUE(view->toPlainText().contains("other"));
+}
+
+TEST_F(ResultViewersTest, MiniBrowserProgressFollowsTheRules) {
+    MiniBrowser dialog(nullptr);
+    const struct {
+        qint32 progress, max;
+        int before, after;
+    } cases[] = {{5, 0, 10, 100},   {0, 10, 42, 42}, {3, 4, 10, 75},
+                 {-1, 10, 10, 100}, {1, 3, 0, 33},   {4, 4, 0, 100}};
+    for (const auto& c : cases) {
+        dialog.ProgressBar1->setValue(c.before);
+        dialog.WebBrowser1_ProgressChange(c.progress, c.max);
+        EXPECT_EQ(dialog.ProgressBar1->value(), c.after) << c.progress << " of " << c.max;
+    }
+}
+
+TEST_F(ResultViewersTest, MiniBrowserNeitherRunsNorShowsScriptsAndOpensOnlyWebPages) {
+    server.route("/s",
+                 LoopbackHttpServer::text("<html><head><script>document.title='RUN'</script></head>"
+                                          "<body><p>Visible</p><script>alert('RUN')</script></body></html>"));
+    MiniBrowser dialog(nullptr);
+    dialog.StartIndex = 0;
+    dialog.EnginesNode = parse("<internet><site url=\"%1/s\"/><local url=\"file:///etc/hostname\"/>"
+                               "<script url=\"javascript:alert(1)\"/></internet>");
+    open(dialog);
+    waitForPage(dialog);
+    auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->toPlainText().contains("Visible"));
+    EXPECT_FALSE(view->toPlainText().contains("RUN"));
+    EXPECT_NE(dialog.windowTitle(), "RUN");
+
+    dialog.CommandButton_ViewInBrowser->click();
+    EXPECT_EQ(opened, QStringList{url("/s")});
+
+    for (int r : {1, 2}) {
+        NamedControls::SelectRow(dialog.ListBox_Links, r);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(dialog.WebBrowser1->HasDocument()) << r;
+        EXPECT_FALSE(view->toPlainText().contains("Visible")) << r;
+        dialog.CommandButton_ViewInBrowser->click();
+    }
+    EXPECT_EQ(opened, QStringList{url("/s")});
+    EXPECT_EQ(requestedPaths(), QStringList{"/s"});
+}
+
+// Types a path into the file dialog that opens next and presses Enter.
+ModalAnswer::Action saveAs(const QString& path) {
+    return [path](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        edit->setText(path);
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the file dialog stayed open";
+            dialog->reject();
+        }
+    };
+}
+
+TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgram) {
+    const QByteArray page = "<html><head><meta charset=\"windows-1252\"></head>"
+                            "<body>Gr\xfc\xdf"
+                            "e \x80 \x93quoted\x94</body></html>";
+    server.route("/w", LoopbackHttpServer::text(page, "text/html"));
+    MiniBrowser dialog(nullptr);
+    dialog.StartIndex = 0;
+    dialog.EnginesNode = parse("<internet><site url=\"%1/w\"/></internet>");
+
+    // Nothing to save before a page is there: no dialog at all.
+    {
+        ModalAnswer none([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        dialog.CommandButton_Save_Click();
+        EXPECT_FALSE(none.answered());
+    }
+    open(dialog);
+    waitForPage(dialog);
+
+    const QString target = QDir(programDir()).filePath("saved.htm");
+    writeFile(target, "old program");
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    {
+        ModalAnswer answer(saveAs(target));
+        dialog.CommandButton_Save->click();
+        EXPECT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(readFile(target), page);
+    EXPECT_FALSE(QFile::permissions(target) & (QFileDevice::ExeOwner | QFileDevice::ExeUser |
+                                               QFileDevice::ExeGroup | QFileDevice::ExeOther));
+
+    // Cancelling the file dialog writes nothing.
+    {
+        ModalAnswer cancel([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        dialog.CommandButton_Save->click();
+        EXPECT_TRUE(cancel.answered());
+    }
+    EXPECT_EQ(QDir(programDir()).entryList({"*.htm"}, QDir::Files), QStringList{"saved.htm"});
+}
+
+TEST_F(ResultViewersTest, MiniBrowserPrintsOnlyAPageThatIsThere) {
+    server.route("/p", LoopbackHttpServer::text("<body>print me</body>"));
+    MiniBrowser dialog(nullptr);
+    {
+        ModalAnswer none([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+        dialog.CommandButton_Print_Click();
+        EXPECT_FALSE(none.answered());
+    }
+    dialog.StartIndex = 0;
+    dialog.EnginesNode = parse("<internet><site url=\"%1/p\"/></internet>");
+    open(dialog);
+    waitForPage(dialog);
+    QString seen;
+    {
+        ModalAnswer print([&seen](QWidget* modal) {
+            seen = QString::fromLatin1(modal->metaObject()->className());
+            static_cast<QDialog*>(modal)->reject();
+        });
+        dialog.CommandButton_Print->click();
+        EXPECT_TRUE(print.answered());
+    }
+    EXPECT_TRUE(seen.contains("PrintDialog")) << seen.toStdString();
+}
+
+TEST_F(ResultViewersTest, MiniBrowserLayoutSkipsNegativeSizesAndKeepsTheRest) {
+    using namespace NamedControls;
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet/>");
+    open(dialog);
+    const auto at = [&](const QWidget* control) { return qRound(ToPoints(control, control->x())); };
+
+    dialog.resize(ToPixels(&dialog, 800), ToPixels(&dialog, 600));
+    QCoreApplication::processEvents();
+    const double W = ToPoints(&dialog, dialog.width());
+    const double H = ToPoints(&dialog, dialog.height());
+    EXPECT_NEAR(HeightPoints(dialog.ListBox_Links), H - 74.25 - 12 - 21 - 24, 1.5);
+    EXPECT_NEAR(TopPoints(dialog.CommandButton_Help), H - 27, 1.5);
+    EXPECT_EQ(dialog.CommandButton_OK->y(), dialog.CommandButton_Help->y());
+    EXPECT_EQ(dialog.CommandButton_ViewInBrowser->y(), dialog.CommandButton_Help->y());
+    EXPECT_NEAR(at(dialog.CommandButton_OK), W - 93, 1.5);
+    EXPECT_NEAR(at(dialog.CommandButton_ViewInBrowser), W - 93 - 213 - 12, 1.5);
+    EXPECT_NEAR(WidthPoints(dialog.WebBrowser1), W - 150 - 18, 1.5);
+    EXPECT_NEAR(HeightPoints(dialog.WebBrowser1), H - 27 - 6 - 21 - 12, 1.5);
+
+    // Too small for its controls: the list and the browser keep their sizes, the buttons
+    // still move.
+    const int listHeight = dialog.ListBox_Links->height();
+    const int browserWidth = dialog.WebBrowser1->width();
+    const int browserHeight = dialog.WebBrowser1->height();
+    dialog.setMinimumSize(0, 0);
+    dialog.resize(ToPixels(&dialog, 120), ToPixels(&dialog, 60));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.ListBox_Links->height(), listHeight);
+    EXPECT_EQ(dialog.WebBrowser1->width(), browserWidth);
+    EXPECT_EQ(dialog.WebBrowser1->height(), browserHeight);
+    EXPECT_NEAR(at(dialog.CommandButton_OK), ToPoints(&dialog, dialog.width()) - 93, 1.5);
+    EXPECT_LT(dialog.CommandButton_ViewInBrowser->x(), 0);
+    EXPECT_NEAR(TopPoints(dialog.CommandButton_Help), ToPoints(&dialog, dialog.height()) - 27, 1.5);
+}
+
+TEST_F(ResultViewersTest, MiniBrowserWithNothingToListClosesAndExecReturns) {
+    auto* dialog = new MiniBrowser(nullptr);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, dialog, [dialog] {
+        ADD_FAILURE() << "the dialog stayed open";
+        dialog->reject();
+    });
+    guard.start(5000);
+    EXPECT_EQ(dialog->ShowModal(), QDialog::Rejected);
+}
+
+std::string shownOf(const ShowTranslationResults& dialog) {
+    return dialog.TextBox_Content->toPlainText().toStdString();
+}
+
+void fillHits() {
+    Miscelleanous::DictionaryHits() = {
+        {"Leo", "http://dict.leo.example/house", "Source: house\rTranslation: Haus"},
+        {"Leo", "http://dict.leo.example/house", "Source: to house\rTranslation: unterbringen"},
+        {"Dictcc", "file:///etc/passwd", "Source: home"},
+    };
+}
+
+TEST_F(ResultViewersTest, TranslationResultsListEveryEntryAndShowTheStartEntry) {
+    fillHits();
+    const struct {
+        qint32 start;
+        int row;
+        std::string shown;
+    } cases[] = {
+        {0, 0, "Source: house\nTranslation: Haus"}, {3, -1, ""}, {-1, -1, ""}, {2, 2, "Source: home"}};
+    for (const auto& c : cases) {
+        ShowTranslationResults dialog(nullptr);
+        dialog.StartIndex = c.start;
+        open(dialog);
+        ASSERT_EQ(dialog.ListBox_Engines->count(), 3);
+        EXPECT_EQ(dialog.ListBox_Engines->item(2)->text(), "Dictcc");
+        EXPECT_EQ(dialog.ListBox_Engines->currentRow(), c.row) << c.start;
+        EXPECT_EQ(shownOf(dialog), c.shown) << c.start;
+        if (c.row < 0) {
+            NamedControls::SelectRow(dialog.ListBox_Engines, 1);
+            EXPECT_EQ(shownOf(dialog), "Source: to house\nTranslation: unterbringen");
+        }
+        // A second activation adds nothing.
+        dialog.hide();
+        open(dialog);
+        EXPECT_EQ(dialog.ListBox_Engines->count(), 3);
+    }
+}
+
+TEST_F(ResultViewersTest, TranslationResultsOpenOnlyWebAddresses) {
+    fillHits();
+    Miscelleanous::DictionaryHits().append({"Empty", "", "no address"});
+    ShowTranslationResults dialog(nullptr);
+    dialog.StartIndex = 0;
+    open(dialog);
+    dialog.CommandButton_ViewInBrowser->click();
+    for (int r : {2, 3}) {
+        NamedControls::SelectRow(dialog.ListBox_Engines, r);
+        dialog.CommandButton_ViewInBrowser->click();
+    }
+    EXPECT_EQ(opened, QStringList{"http://dict.leo.example/house"});
+}
+
+TEST_F(ResultViewersTest, TranslationResultsShowANewEntryFromItsFirstLineWithTheFocusInTheList) {
+    QString longText;
+    for (int i = 0; i < 200; ++i)
+        longText += QString("line %1\r").arg(i);
+    Miscelleanous::DictionaryHits() = {{"Long", "http://a.example/", longText},
+                                       {"Short", "", "first\rsecond"}};
+    ShowTranslationResults dialog(nullptr);
+    dialog.StartIndex = 0;
+    open(dialog);
+    dialog.activateWindow();
+    QScrollBar* bar = dialog.TextBox_Content->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_GT(bar->value(), 0);
+    NamedControls::SelectRow(dialog.ListBox_Engines, 1);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(shownOf(dialog), "first\nsecond");
+    NamedControls::SelectRow(dialog.ListBox_Engines, 0);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(dialog.focusWidget(), dialog.ListBox_Engines);
+}
+
+TEST_F(ResultViewersTest, TranslationResultsWithoutEntriesCloseAndExecReturns) {
+    Miscelleanous::DictionaryHits().clear();
+    auto* dialog = new ShowTranslationResults(nullptr);
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, dialog, [dialog] {
+        ADD_FAILURE() << "the dialog stayed open";
+        dialog->reject();
+    });
+    guard.start(5000);
+    EXPECT_EQ(dialog->ShowModal(), QDialog::Rejected);
+}
+
+TEST_F(ResultViewersTest, ViewersAreCaptionedInTheLanguageAsked) {
+    MiniBrowser browser(nullptr);
+    ShowTranslationResults results(nullptr);
+    int german = 1;
+    browser.ChangeLang(german);
+    results.ChangeLang(german);
+    EXPECT_EQ(browser.windowTitle(), "Link-Browser");
+    EXPECT_EQ(browser.CommandButton_Back->text(), QString::fromUtf8("<<  Zurück"));
+    EXPECT_EQ(browser.CommandButton_Forward->text(), "Vor  >>");
+    EXPECT_EQ(browser.CommandButton_OK->text(), QString::fromUtf8("Schließen"));
+    EXPECT_EQ(results.windowTitle(), "Suchergebnisse");
+    EXPECT_EQ(results.Label_Engines->text(), "Ressourcen:");
+    EXPECT_EQ(results.CommandButton_ViewInBrowser->text(), "Browser-Ansicht");
+    int english = 0;
+    browser.ChangeLang(english);
+    EXPECT_EQ(browser.CommandButton_Back->text(), "<<  Back");
+    EXPECT_EQ(browser.CommandButton_ViewInBrowser->text(), "Show this link in the Internet browser");
+}
+
+} // namespace
