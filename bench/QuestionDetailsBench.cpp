@@ -1,0 +1,128 @@
+// Listing the questions selected in "my questions": 10,000 archived questions, every row of the
+// list selected, through QuestionDetails::PrepareQuestions (matching, decoding and listing the
+// terms, showing the first question) and through the matching alone, beside a bare walk over
+// the archive that reads each question's id. Target: at most 1.5 times the bare walk.
+//
+//   QT_QPA_PLATFORM=offscreen bench_question_details
+
+#include "common/DOM_XML_parser.h"
+#include "dialogs/QuestionDetails.h"
+#include "dialogs/QuestionDialogsWindow.h"
+#include "dialogs/QuestionMatching.h"
+#include "presentation/PresentationWindow.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int Questions = 10000;
+
+class BenchWindow : public QWidget, public PresentationWindow, public QuestionDialogsWindow {
+public:
+    BenchWindow() {
+        list = new QTreeWidget(this);
+        list->setObjectName(QStringLiteral("ListBox_MyQuestions"));
+        list->setColumnCount(6);
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+    }
+    QWidget* MainWidget() override { return this; }
+    MemberAccount Account() const override { return {"100", "2", false, false}; }
+    QDomElement TeamsNode() const override { return {}; }
+    double WindowScale() const override { return 1; }
+    DialogOpener& Dialogs() override { std::abort(); }
+    void CheckDOMAndMake(QDomDocument&, const QString&, const QString&, const QString&, QString*) override {}
+    qint32 DownloadMyQuesAns(QString&, QString&, QDomDocument&, QDomElement&, QString&, QString&, QString&,
+                             QString&, QString&, QString&) override {
+        return 0;
+    }
+    void ListQuestions(const QDomNode&, QTreeWidget*, quint8, const QString&, qint32, qint32) override {}
+    QDomDocument& HistoryDocument(HistoryKind) override { return m_history; }
+    void ReleaseHistoryDocuments() override {}
+
+    PresentationWindow& Presentation() override { return *this; }
+    DialogHost* Host() override { return nullptr; }
+    QDomElement MyQuestionsNode() const override { return body; }
+    QDomElement MyAnswersNode() const override { return body; }
+    void CommandButton_Answer_Click() override {}
+
+    QTreeWidget* list;
+    QDomElement body;
+
+private:
+    QDomDocument m_history;
+};
+
+template <typename F> double bestOf(int runs, F&& run) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return *std::min_element(times.begin(), times.end());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    BenchWindow window;
+    QDomDocument archive = DOM_XML_parser::CreateXMLDocument(QStringLiteral("treva"));
+    window.body = archive.createElement(QStringLiteral("body"));
+    archive.documentElement().appendChild(window.body);
+    for (int i = 0; i < Questions; ++i) {
+        QDomElement question = archive.createElement(QStringLiteral("question"));
+        const auto add = [&](const QString& name, const QString& text) {
+            QDomElement child = archive.createElement(name);
+            child.appendChild(archive.createTextNode(text));
+            question.appendChild(child);
+        };
+        // Every tenth question was never sent and goes by its search id.
+        if (i % 10 == 0)
+            add(QStringLiteral("search_id"), QStringLiteral("S%1").arg(i));
+        else
+            add(QStringLiteral("treva_id"), QString::number(100000 + i));
+        add(QStringLiteral("term"), QStringLiteral("term %1").arg(i));
+        add(QStringLiteral("source_lang"), QStringLiteral("eng"));
+        add(QStringLiteral("target_lang"), QStringLiteral("deu"));
+        window.body.appendChild(question);
+        auto* row = new QTreeWidgetItem(
+            window.list,
+            QStringList{QStringLiteral("term"), {}, {}, {}, {}, QuestionMatching::QuestionId(question)});
+        row->setSelected(true);
+    }
+
+    int seen = 0;
+    const double bare = bestOf(5, [&] {
+        seen = 0;
+        for (QDomElement q = window.body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+            seen += QuestionMatching::QuestionId(q).isEmpty() ? 0 : 1;
+    });
+    qsizetype matched = 0;
+    const double matching = bestOf(5, [&] {
+        matched =
+            QuestionMatching::MatchSelectedQuestions(window.body, QuestionMatching::SelectedIds(window.list))
+                .size();
+    });
+    int listed = 0;
+    const double prepare = bestOf(3, [&] {
+        QuestionDetails dialog(window);
+        dialog.PrepareQuestions();
+        listed = dialog.ListBox_Questions->topLevelItemCount();
+    });
+
+    QTextStream out(stdout);
+    out << "questions: " << Questions << " (ids read " << seen << ", matched " << matched << ", listed "
+        << listed << ")\n";
+    out << "bare walk reading each id:     " << bare << " ms\n";
+    out << "matching the selection:        " << matching << " ms (" << matching / bare << "x)\n";
+    out << "PrepareQuestions (whole):      " << prepare << " ms (" << prepare / bare << "x)\n";
+    return 0;
+}

@@ -1,0 +1,219 @@
+#include "dialogs/History.h"
+
+#include "common/TextElements.h"
+#include "dialogs/HistoryQuestionDetails.h"
+#include "dialogs/QuestionDialogsWindow.h"
+#include "presentation/DialogOpener.h"
+#include "presentation/NamedControls.h"
+#include "presentation/PresentationWindow.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+template <typename T> T* named(QWidget* parent, const char* name) {
+    auto* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+struct Place {
+    double left, top, width, height;
+};
+
+void place(QWidget* control, const Place& p) {
+    NamedControls::SetLeftPoints(control, p.left);
+    NamedControls::SetTopPoints(control, p.top);
+    NamedControls::SetWidthPoints(control, p.width);
+    NamedControls::SetHeightPoints(control, p.height);
+}
+
+QLabel* label(QWidget* parent, const char* name) {
+    auto* text = named<QLabel>(parent, name);
+    text->setTextFormat(Qt::PlainText);
+    return text;
+}
+
+// The designed column widths of a main-window list, in points: its "Tag" ("215 pt;110 pt;…"),
+// else its columns as they stand.
+QList<double> designedColumnWidths(const QTreeWidget* list) {
+    QList<double> widths;
+    const QString tag = list->property("Tag").toString();
+    for (QString part : tag.split(u';', Qt::SkipEmptyParts)) {
+        part.remove(QStringLiteral("pt")).replace(u',', u'.');
+        bool ok = false;
+        const double points = part.trimmed().toDouble(&ok);
+        widths << (ok ? points : 0);
+    }
+    if (widths.isEmpty()) {
+        for (int column = 0; column < list->columnCount(); ++column)
+            widths << NamedControls::ToPoints(list, list->header()->sectionSize(column));
+    }
+    return widths;
+}
+
+// Design of the window, in points.
+constexpr double DesignWidth = 452;
+constexpr double AnswerHeadingsTop = 56;
+constexpr double QuestionHeadingsTop = 70;
+constexpr double ListTop = 84;
+constexpr double ListHeight = 200;
+constexpr double ButtonHeight = 21;
+constexpr double HeadingLefts[] = {8, 150, 230, 310, 360};
+
+} // namespace
+
+History::History(QuestionDialogsWindow& main, QWidget* parent)
+    : DialogBase(QStringLiteral("History"), QStringLiteral("Dialog_History"), main.Host(), parent),
+      m_main(main) {
+    Frame_Info = named<QGroupBox>(this, "Frame_Info");
+    Label_User = label(Frame_Info, "Label_User");
+    TextBox_UserName = named<QLineEdit>(Frame_Info, "TextBox_UserName");
+    Label_Field = label(Frame_Info, "Label_Field");
+    TextBox_Field = named<QLineEdit>(Frame_Info, "TextBox_Field");
+    for (QLineEdit* box : {TextBox_UserName, TextBox_Field})
+        box->setReadOnly(true);
+    Label_TermAsked2 = label(this, "Label_TermAsked2");
+    Label_SourceLang2 = label(this, "Label_SourceLang2");
+    Label_TargetLang2 = label(this, "Label_TargetLang2");
+    Label_Graded = label(this, "Label_Graded");
+    Label_NoOfAnswers = label(this, "Label_NoOfAnswers");
+    Label_TermAsked3 = label(this, "Label_TermAsked3");
+    Label_SourceLangAnswer = label(this, "Label_SourceLangAnswer");
+    Label_TargetLangAnswer = label(this, "Label_TargetLangAnswer");
+    Label_Grade = label(this, "Label_Grade");
+    Label_MyAnswer = label(this, "Label_MyAnswer");
+    ListBox_Questions = named<QTreeWidget>(this, "ListBox_Questions");
+    ListBox_Questions->setHeaderHidden(true);
+    ListBox_Questions->setRootIsDecorated(false);
+    ListBox_Questions->setAllColumnsShowFocus(true);
+    ListBox_Questions->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    CommandButton_Help = named<QPushButton>(this, "CommandButton_Help");
+    CommandButton_ViewSelected = named<QPushButton>(this, "CommandButton_ViewSelected");
+    CommandButton_Close = named<QPushButton>(this, "CommandButton_Close");
+
+    place(Frame_Info, {6, 4, 440, 46});
+    place(Label_User, {8, 10, 100, 12});
+    place(TextBox_UserName, {110, 8, 130, 15.75});
+    place(Label_Field, {248, 10, 50, 12});
+    place(TextBox_Field, {300, 8, 132, 15.75});
+    const QLabel* answerHeadings[] = {Label_TermAsked3, Label_SourceLangAnswer, Label_TargetLangAnswer,
+                                      Label_Grade, Label_MyAnswer};
+    const QLabel* questionHeadings[] = {Label_TermAsked2, Label_SourceLang2, Label_TargetLang2, Label_Graded,
+                                        Label_NoOfAnswers};
+    for (int i = 0; i < 5; ++i) {
+        const double width = (i < 4 ? HeadingLefts[i + 1] : 446) - HeadingLefts[i] - 2;
+        place(const_cast<QLabel*>(answerHeadings[i]), {HeadingLefts[i], AnswerHeadingsTop, width, 12});
+        place(const_cast<QLabel*>(questionHeadings[i]), {HeadingLefts[i], QuestionHeadingsTop, width, 12});
+    }
+    place(ListBox_Questions, {6, ListTop, 440, ListHeight});
+    const double buttonsTop = ListTop + ListHeight + 6;
+    place(CommandButton_Help, {6, buttonsTop, 60, ButtonHeight});
+    place(CommandButton_ViewSelected, {176, buttonsTop, 100, ButtonHeight});
+    place(CommandButton_Close, {368, buttonsTop, 78, ButtonHeight});
+    resize(NamedControls::ToPixels(this, DesignWidth),
+           NamedControls::ToPixels(this, buttonsTop + ButtonHeight + 6));
+
+    connect(CommandButton_Help, &QPushButton::clicked, this, &History::CommandButton_Help_Click);
+    connect(CommandButton_ViewSelected, &QPushButton::clicked, this, &History::ShowQuestions);
+    connect(CommandButton_Close, &QPushButton::clicked, this, &History::CommandButton_Close_Click);
+    ListBox_Questions->viewport()->installEventFilter(this);
+    FinishControls();
+}
+
+void History::Prepare(const HistoryMembers& members) {
+    SourceDOM = members.SourceDOM;
+    QuestionsNode = members.QuestionsNode;
+    const bool questions = members.Mode == QStringLiteral("retrieve_my_questions");
+    const auto* mainList = qobject_cast<const QTreeWidget*>(NamedControls::Find(
+        m_main.Presentation().MainWidget(),
+        questions ? QStringLiteral("ListBox_MyQuestions") : QStringLiteral("ListBox_MyAnswers")));
+    if (mainList != nullptr) {
+        ListBox_Questions->setColumnCount(mainList->columnCount());
+        const QList<double> widths = designedColumnWidths(mainList);
+        for (int column = 0; column < widths.size() && column < ListBox_Questions->columnCount(); ++column)
+            ListBox_Questions->setColumnWidth(column, NamedControls::ToPixels(this, widths[column]));
+    }
+    if (questions) {
+        for (QLabel* heading :
+             {Label_MyAnswer, Label_SourceLangAnswer, Label_TargetLangAnswer, Label_TermAsked3, Label_Grade})
+            heading->hide();
+        const int top = Label_MyAnswer->y();
+        for (QLabel* heading :
+             {Label_TermAsked2, Label_SourceLang2, Label_TargetLang2, Label_Graded, Label_NoOfAnswers})
+            heading->move(heading->x(), top);
+    }
+    m_main.Presentation().ListQuestions(QuestionsNode, ListBox_Questions, questions ? 0 : 1, members.UserID,
+                                        -1, 0);
+    TextBox_UserName->setText(members.UserName);
+    TextBox_Field->setText(members.FieldName);
+}
+
+void History::ShowQuestions() {
+    CommandButton_ViewSelected->setFocus();
+    auto* details = new HistoryQuestionDetails(m_main, this);
+    details->Mode = 0;
+    details->CommandButton_GradeThisAnswer->hide();
+    details->CommandButton_SendRebuttal->hide();
+    details->CommandButton_SendReview->hide();
+    details->SourceDOM = SourceDOM;
+    details->HistoryBody = QuestionsNode;
+    details->HistoryList = ListBox_Questions;
+    details->ShowModal();
+    ListBox_Questions->setFocus();
+}
+
+// Only the title and the member label speak the language asked; the rest follows the main
+// window's own captions, whatever language it shows.
+void History::ChangeLang(int& language) {
+    const QString group = QStringLiteral("Dialog_MorvTreva");
+    setWindowTitle(TextElements::GetText(language, group, QStringLiteral("Title_History")));
+    const QWidget* window = m_main.Presentation().MainWidget();
+    const auto copy = [window](QWidget* target, const char* source) {
+        if (QWidget* from = NamedControls::Find(window, QLatin1String(source)))
+            SetCaption(target, NamedControls::Caption(from));
+    };
+    copy(CommandButton_Close, "CommandButton_Close");
+    copy(CommandButton_Help, "CommandButton_Help");
+    copy(CommandButton_ViewSelected, "CommandButton_ViewSelectedMyQues");
+    Label_User->setText(TextElements::GetText(language, group, QStringLiteral("Label_User")));
+    const std::pair<QLabel*, const char*> labels[] = {
+        {Label_Field, "Label_Field"},
+        {Label_TermAsked2, "Label_TermAsked2"},
+        {Label_SourceLang2, "Label_SourceLang2"},
+        {Label_TargetLang2, "Label_TargetLang2"},
+        {Label_Graded, "Label_Graded"},
+        {Label_NoOfAnswers, "Label_NoOfAnswers"},
+        {Label_MyAnswer, "Label_MyAnswer"},
+        {Label_Grade, "Label_Grade"},
+        {Label_SourceLangAnswer, "Label_SourceLangAnswer"},
+        {Label_TargetLangAnswer, "Label_TargetLangAnswer"},
+        {Label_TermAsked3, "Label_TermAsked3"},
+    };
+    for (const auto& [target, source] : labels)
+        copy(target, source);
+}
+
+void History::CommandButton_Close_Click() {
+    reject();
+}
+
+void History::changeEvent(QEvent* event) {
+    // The dialog tells the main window of itself when resized, not on activation.
+    QDialog::changeEvent(event);
+}
+
+bool History::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListBox_Questions->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        ShowQuestions();
+        return true;
+    }
+    return DialogBase::eventFilter(watched, event);
+}

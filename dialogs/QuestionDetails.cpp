@@ -1,0 +1,373 @@
+#include "dialogs/QuestionDetails.h"
+
+#include "common/DOM_XML_parser.h"
+#include "dialogs/QuestionDialogsWindow.h"
+#include "dialogs/QuestionMatching.h"
+#include "presentation/ContentViewer.h"
+#include "presentation/NamedControls.h"
+#include "presentation/PresentationWindow.h"
+#include "presentation/SearchResultActions.h"
+#include "presentation/TextView.h"
+#include "presentation/UserHistory.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+template <typename T> T* named(QWidget* parent, const char* name) {
+    auto* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+struct Place {
+    double left, top, width, height;
+};
+
+void place(QWidget* control, const Place& p) {
+    NamedControls::SetLeftPoints(control, p.left);
+    NamedControls::SetTopPoints(control, p.top);
+    NamedControls::SetWidthPoints(control, p.width);
+    NamedControls::SetHeightPoints(control, p.height);
+}
+
+QTreeWidget* resultList(QWidget* parent, const char* name) {
+    auto* list = named<QTreeWidget>(parent, name);
+    list->setColumnCount(2);
+    list->setHeaderHidden(true);
+    list->setRootIsDecorated(false);
+    return list;
+}
+
+// A page of a page control: its list with the list's buttons underneath.
+QWidget* listPage(QTabWidget* pages, const char* name, QTreeWidget*& list, const char* listName,
+                  std::initializer_list<std::pair<QPushButton**, const char*>> buttons) {
+    auto* page = new QWidget;
+    page->setObjectName(QLatin1String(name));
+    list = resultList(page, listName);
+    auto* row = new QHBoxLayout;
+    for (const auto& [button, buttonName] : buttons) {
+        *button = named<QPushButton>(page, buttonName);
+        row->addWidget(*button);
+    }
+    row->addStretch();
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(list, 1);
+    layout->addLayout(row);
+    pages->addTab(page, QString());
+    return page;
+}
+
+// Design of the window, in points.
+constexpr double DesignWidth = 486;
+constexpr double FrameTop = 6;
+constexpr double FrameHeight = 172;
+constexpr double ResultsHeight = 290;
+constexpr double ButtonHeight = 21;
+
+} // namespace
+
+QuestionDetails::QuestionDetails(QuestionDialogsWindow& main, QWidget* parent)
+    : QuestionWindow(QStringLiteral("QuestionDetails"), QStringLiteral("Dialog_QuestionsDetails"), main, true,
+                     parent) {
+    Miscelleanous::DeclareQuestionViewKind(this, Miscelleanous::QuestionDetailsView);
+    buildResultControls();
+    CommandButton_Answer = named<QPushButton>(this, "CommandButton_Answer");
+
+    place(Label_Questions, {6, FrameTop, 100, 12});
+    place(ListBox_Questions, {6, FrameTop + 14, 100, FrameHeight - 14});
+    place(Frame_Details, {112, FrameTop, 368, FrameHeight});
+    const double resultsTop = FrameTop + FrameHeight + 6;
+    place(MultiPage_Results, {6, resultsTop, 474, ResultsHeight});
+    const double buttonsTop = resultsTop + ResultsHeight + 6;
+    place(CommandButton_Help, {6, buttonsTop, 60, ButtonHeight});
+    place(CommandButton_Answer, {150, buttonsTop, 110, ButtonHeight});
+    place(CommandButton_ViewInBrowser, {266, buttonsTop, 130, ButtonHeight});
+    place(CommandButton_Cancel, {402, buttonsTop, 78, ButtonHeight});
+    resize(NamedControls::ToPixels(this, DesignWidth),
+           NamedControls::ToPixels(this, buttonsTop + ButtonHeight + 6));
+
+    connect(CommandButton_AskerHistory, &QPushButton::clicked, this,
+            &QuestionDetails::CommandButton_AskerHistory_Click);
+    connect(CommandButton_AnswererHistory, &QPushButton::clicked, this,
+            &QuestionDetails::CommandButton_AnswererHistory_Click);
+    connect(CommandButton_VoterHistory, &QPushButton::clicked, this,
+            &QuestionDetails::CommandButton_VoterHistory_Click);
+    connect(CommandButton_Answer, &QPushButton::clicked, this, &QuestionDetails::CommandButton_Answer_Click);
+    const std::pair<QPushButton*, void (QuestionDetails::*)()> handlers[] = {
+        {CommandButton_TrevaDetails, &QuestionDetails::CommandButton_TrevaDetails_Click},
+        {CommandButton_DeleteTreva, &QuestionDetails::CommandButton_DeleteTreva_Click},
+        {CommandButton_InternetDetails, &QuestionDetails::CommandButton_InternetDetails_Click},
+        {CommandButton_SpecialViewSearchResult,
+         &QuestionDetails::CommandButton_SpecialViewSearchResult_Click},
+        {CommandButton_ViewSearchResultInBrowser,
+         &QuestionDetails::CommandButton_ViewSearchResultInBrowser_Click},
+        {CommandButton_DeleteInternet, &QuestionDetails::CommandButton_DeleteInternet_Click},
+        {CommandButton_SpecialViewLinks, &QuestionDetails::CommandButton_SpecialViewLinks_Click},
+        {CommandButton_ViewLinkInBrowser, &QuestionDetails::CommandButton_ViewLinkInBrowser_Click},
+        {CommandButton_DeleteLink, &QuestionDetails::CommandButton_DeleteLink_Click},
+        {CommandButton_SpecialViewEngines, &QuestionDetails::CommandButton_SpecialViewEngines_Click},
+        {CommandButton_ViewEngineInBrowser, &QuestionDetails::CommandButton_ViewEngineInBrowser_Click},
+        {CommandButton_DeleteEngine, &QuestionDetails::CommandButton_DeleteEngine_Click},
+    };
+    for (const auto& [button, handler] : handlers)
+        connect(button, &QPushButton::clicked, this, handler);
+    for (QTreeWidget* list : {ListBox_Treva, ListBox_Internet, ListBox_ResultLinks, ListBox_ResultEngines})
+        list->viewport()->installEventFilter(this);
+
+    AddSharedCaptionRows();
+    const QString group = QStringLiteral("Dialog_MorvTreva");
+    const std::pair<QWidget*, const char*> rows[] = {
+        {CommandButton_Answer, "Button_Answer"},
+        {CommandButton_ViewInBrowser, "Button_BrowserView"},
+        {CommandButton_ViewSearchResultInBrowser, "Button_BrowserView"},
+        {CommandButton_ViewLinkInBrowser, "Button_BrowserView"},
+        {CommandButton_AskerHistory, "Button_History"},
+        {CommandButton_TrevaDetails, "Button_DisplayDetails"},
+        {CommandButton_DeleteTreva, "Button_DeleteSearchResultTreva"},
+        {CommandButton_SpecialViewSearchResult, "Button_SpecialView"},
+        {CommandButton_SpecialViewLinks, "Button_SpecialView"},
+        {MultiPage_Results->widget(0), "Tab_SearchResults"},
+        {MultiPage_Results->widget(1), "Tab_TrevaAnswers"},
+        {MultiPage_SearchResults->widget(0), "Tab_InternetLanguage"},
+        {MultiPage_SearchResults->widget(1), "Tab_InternetSearch"},
+        {MultiPage_InternetSearchResults->widget(0), "Tab_Links"},
+        {MultiPage_InternetSearchResults->widget(1), "Tab_Engines"},
+    };
+    for (const auto& [control, key] : rows)
+        AddCaptionRow(control, group, QLatin1String(key));
+    FinishControls();
+}
+
+void QuestionDetails::buildResultControls() {
+    MultiPage_Results = named<QTabWidget>(this, "MultiPage_Results");
+
+    // Search results: the service's matches beside the web results.
+    auto* searchPage = new QWidget;
+    searchPage->setObjectName(QStringLiteral("SearchResults"));
+    ListBox_Treva = resultList(searchPage, "ListBox_Treva");
+    CommandButton_TrevaDetails = named<QPushButton>(searchPage, "CommandButton_TrevaDetails");
+    CommandButton_DeleteTreva = named<QPushButton>(searchPage, "CommandButton_DeleteTreva");
+    MultiPage_SearchResults = named<QTabWidget>(searchPage, "MultiPage_SearchResults");
+    listPage(MultiPage_SearchResults, "Internet", ListBox_Internet, "ListBox_Internet",
+             {{&CommandButton_InternetDetails, "CommandButton_InternetDetails"},
+              {&CommandButton_SpecialViewSearchResult, "CommandButton_SpecialViewSearchResult"},
+              {&CommandButton_ViewSearchResultInBrowser, "CommandButton_ViewSearchResultInBrowser"},
+              {&CommandButton_DeleteInternet, "CommandButton_DeleteInternet"}});
+    auto* internetSearch = new QWidget;
+    internetSearch->setObjectName(QStringLiteral("InternetSearch"));
+    MultiPage_InternetSearchResults = named<QTabWidget>(internetSearch, "MultiPage_InternetSearchResults");
+    listPage(MultiPage_InternetSearchResults, "Links", ListBox_ResultLinks, "ListBox_ResultLinks",
+             {{&CommandButton_SpecialViewLinks, "CommandButton_SpecialViewLinks"},
+              {&CommandButton_ViewLinkInBrowser, "CommandButton_ViewLinkInBrowser"},
+              {&CommandButton_DeleteLink, "CommandButton_DeleteLink"}});
+    listPage(MultiPage_InternetSearchResults, "Engines", ListBox_ResultEngines, "ListBox_ResultEngines",
+             {{&CommandButton_SpecialViewEngines, "CommandButton_SpecialViewEngines"},
+              {&CommandButton_ViewEngineInBrowser, "CommandButton_ViewEngineInBrowser"},
+              {&CommandButton_DeleteEngine, "CommandButton_DeleteEngine"}});
+    auto* internetSearchLayout = new QVBoxLayout(internetSearch);
+    internetSearchLayout->setContentsMargins(2, 2, 2, 2);
+    internetSearchLayout->addWidget(MultiPage_InternetSearchResults);
+    MultiPage_SearchResults->addTab(internetSearch, QString());
+
+    auto* trevaButtons = new QHBoxLayout;
+    trevaButtons->addWidget(CommandButton_TrevaDetails);
+    trevaButtons->addWidget(CommandButton_DeleteTreva);
+    auto* trevaColumn = new QVBoxLayout;
+    trevaColumn->addWidget(ListBox_Treva, 1);
+    trevaColumn->addLayout(trevaButtons);
+    auto* searchLayout = new QHBoxLayout(searchPage);
+    searchLayout->setContentsMargins(4, 4, 4, 4);
+    searchLayout->addLayout(trevaColumn, 2);
+    searchLayout->addWidget(MultiPage_SearchResults, 3);
+    MultiPage_Results->addTab(searchPage, QString());
+
+    // The answers with their reviews.
+    auto* answersPage = new QWidget;
+    answersPage->setObjectName(QStringLiteral("TrevaAnswers"));
+    auto* answersLayout = new QVBoxLayout(answersPage);
+    answersLayout->setContentsMargins(0, 0, 0, 0);
+    answersLayout->addWidget(AnswersArea());
+    MultiPage_Results->addTab(answersPage, QString());
+    MultiPage_Results->setCurrentIndex(1);
+}
+
+void QuestionDetails::ChangeLang(int& language) {
+    QuestionWindow::ChangeLang(language);
+    CopySharedCaptions();
+    CommandButton_AnswererHistory->setText(CommandButton_AskerHistory->text());
+    CommandButton_VoterHistory->setText(CommandButton_AskerHistory->text());
+    CommandButton_InternetDetails->setText(CommandButton_TrevaDetails->text());
+    for (QPushButton* button :
+         {CommandButton_DeleteInternet, CommandButton_DeleteLink, CommandButton_DeleteEngine})
+        button->setText(CommandButton_DeleteTreva->text());
+    CommandButton_ViewEngineInBrowser->setText(CommandButton_ViewLinkInBrowser->text());
+    CommandButton_SpecialViewEngines->setText(CommandButton_SpecialViewLinks->text());
+}
+
+void QuestionDetails::PrepareQuestions() {
+    if (m_questionsPrepared)
+        return;
+    m_questionsPrepared = true;
+
+    if (Mode == 99) {
+        ListQuestions({QuestionNode}, false);
+    } else if (Mode == 0 || Mode == 2) {
+        QuestionsNode = Mode == 0 ? Main().MyQuestionsNode() : Main().MyAnswersNode();
+        const QWidget* selection = NamedControls::Find(Main().Presentation().MainWidget(),
+                                                       Mode == 0 ? QStringLiteral("ListBox_MyQuestions")
+                                                                 : QStringLiteral("ListBox_MyAnswers"));
+        ListQuestions(
+            QuestionMatching::MatchSelectedQuestions(QuestionsNode, QuestionMatching::SelectedIds(selection)),
+            true);
+    } else {
+        ListQuestions({}, false);
+    }
+
+    if (QuestionNodes().size() == 1) {
+        PrepareDialogForOneQuestion();
+        // A question that was never sent has nothing but what is shown above its context; a
+        // sent one keeps its context, whichever list it came from.
+        if (DOM_XML_parser::GetXMLValue(QuestionNodes().first(), QStringLiteral("treva_id")).isEmpty())
+            compact();
+    }
+    if (ListBox_Questions->topLevelItemCount() > 0)
+        NamedControls::SelectRow(ListBox_Questions, 0);
+}
+
+void QuestionDetails::PrepareDialogForOneQuestion() {
+    ArrangeForOneQuestion({474, 213, 243, 370, 376, 180, 276, 289, 207, 250, 350, 428});
+    NamedControls::SetLeftPoints(CommandButton_AskerHistory,
+                                 NamedControls::ToPoints(TextBox_TimeAsked, TextBox_TimeAsked->x()) - 30);
+}
+
+void QuestionDetails::compact() {
+    using namespace NamedControls;
+    // Whole points, halves to the even number.
+    const double spare = std::nearbyint(
+        HeightPoints(Frame_Details) - (TopPoints(TextBox_SourceLang) + HeightPoints(TextBox_SourceLang) + 9));
+    resize(width(), height() - ToPixels(this, spare));
+    SetHeightPoints(Frame_Details, HeightPoints(Frame_Details) - spare);
+    SetTopPoints(MultiPage_Results, TopPoints(Frame_Details) + HeightPoints(Frame_Details) + 6);
+    Label_Context->hide();
+    TextBox_Context->hide();
+    SetTopPoints(CommandButton_Help, TopPoints(MultiPage_Results) + HeightPoints(MultiPage_Results) + 6);
+    for (QPushButton* button : {CommandButton_Answer, CommandButton_ViewInBrowser, CommandButton_Cancel})
+        SetTopPoints(button, TopPoints(CommandButton_Help));
+}
+
+void QuestionDetails::ShowQuestionResults() {
+    TrevaHitsNode = DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/treva"));
+}
+
+void QuestionDetails::CommandButton_AskerHistory_Click() {
+    Miscelleanous::ShowUserHistory(
+        DOM_XML_parser::GetXMLValue(ActiveQuestionNode, QStringLiteral("asker_id")), TextBox_Asker->text(),
+        Miscelleanous::HistoryModes::Questions,
+        Main().Presentation().HistoryDocument(HistoryKind::AskersQuestions), ActiveQuestionNode,
+        Main().Presentation());
+}
+
+void QuestionDetails::CommandButton_AnswererHistory_Click() {
+    Miscelleanous::ShowUserHistory(
+        DOM_XML_parser::GetXMLValue(ActiveAnswerNode, QStringLiteral("answerer_id")),
+        TextBox_Answerer->text(), Miscelleanous::HistoryModes::Answers,
+        Main().Presentation().HistoryDocument(HistoryKind::AnswerersAnswers), ActiveQuestionNode,
+        Main().Presentation());
+}
+
+void QuestionDetails::CommandButton_VoterHistory_Click() {
+    Miscelleanous::ShowUserHistory(DOM_XML_parser::GetXMLValue(ActiveVoteNode, QStringLiteral("voter_id")),
+                                   TextBox_User->text(), Miscelleanous::HistoryModes::Answers,
+                                   Main().Presentation().HistoryDocument(HistoryKind::VotersAnswers),
+                                   ActiveQuestionNode, Main().Presentation());
+}
+
+void QuestionDetails::CommandButton_Answer_Click() {
+    Main().CommandButton_Answer_Click();
+}
+
+void QuestionDetails::CommandButton_TrevaDetails_Click() {
+    Miscelleanous::ShowServiceHitDetails(Main().Presentation(), CommandButton_TrevaDetails, ListBox_Treva,
+                                         SourceDOM, TrevaHitsNode);
+}
+
+void QuestionDetails::CommandButton_DeleteTreva_Click() {
+    Miscelleanous::DeleteServiceHit(ListBox_Treva, ActiveQuestionNode);
+}
+
+void QuestionDetails::CommandButton_InternetDetails_Click() {
+    Miscelleanous::ShowDictionaryHitDetails(Main().Presentation(), ListBox_Internet, ActiveQuestionNode);
+}
+
+void QuestionDetails::CommandButton_SpecialViewSearchResult_Click() {
+    Miscelleanous::ShowDictionaryHitsInMiniBrowser(Main().Presentation(), ListBox_Internet,
+                                                   ActiveQuestionNode);
+}
+
+void QuestionDetails::CommandButton_ViewSearchResultInBrowser_Click() {
+    Miscelleanous::ViewDictionaryHitInBrowser(ListBox_Internet, ActiveQuestionNode);
+}
+
+void QuestionDetails::CommandButton_DeleteInternet_Click() {
+    Miscelleanous::DeleteDictionaryHit(ListBox_Internet, ActiveQuestionNode);
+}
+
+void QuestionDetails::CommandButton_SpecialViewLinks_Click() {
+    Miscelleanous::ShowWebResultsInMiniBrowser(Main().Presentation(), ListBox_ResultLinks,
+                                               ActiveQuestionNode);
+}
+
+void QuestionDetails::CommandButton_ViewLinkInBrowser_Click() {
+    Miscelleanous::ViewWebResultInBrowser(ListBox_ResultLinks, ActiveQuestionNode);
+}
+
+void QuestionDetails::CommandButton_DeleteLink_Click() {
+    Miscelleanous::DeleteWebResult(ListBox_ResultLinks, ActiveQuestionNode);
+}
+
+void QuestionDetails::CommandButton_SpecialViewEngines_Click() {
+    Miscelleanous::ShowSearchEnginesInMiniBrowser(Main().Presentation(), ListBox_ResultEngines,
+                                                  ActiveQuestionNode);
+}
+
+void QuestionDetails::CommandButton_ViewEngineInBrowser_Click() {
+    Miscelleanous::ViewSearchEngineInBrowser(ListBox_ResultEngines, ActiveQuestionNode);
+}
+
+void QuestionDetails::CommandButton_DeleteEngine_Click() {
+    Miscelleanous::DeleteSearchEngineEntry(ListBox_ResultEngines, ActiveQuestionNode);
+}
+
+// A double click on a result list acts as the list's main button.
+bool QuestionDetails::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        const std::pair<QTreeWidget*, QPushButton*> lists[] = {
+            {ListBox_Treva, CommandButton_TrevaDetails},
+            {ListBox_Internet, CommandButton_InternetDetails},
+            {ListBox_ResultLinks, CommandButton_SpecialViewLinks},
+            {ListBox_ResultEngines, CommandButton_SpecialViewEngines},
+        };
+        for (const auto& [list, button] : lists) {
+            if (watched == list->viewport()) {
+                if (list != ListBox_Treva)
+                    button->setFocus();
+                button->click();
+                return true;
+            }
+        }
+    }
+    return QuestionWindow::eventFilter(watched, event);
+}

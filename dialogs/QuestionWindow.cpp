@@ -1,0 +1,545 @@
+#include "dialogs/QuestionWindow.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/TextElements.h"
+#include "common/Unicode.h"
+#include "dialogs/QuestionDialogsWindow.h"
+#include "presentation/ActionLinks.h"
+#include "presentation/AnswerLists.h"
+#include "presentation/ContentViewer.h"
+#include "presentation/NamedControls.h"
+#include "presentation/PresentationWindow.h"
+#include "presentation/QuestionRendering.h"
+#include "presentation/TextView.h"
+#include "transport/Internet.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename T> T* named(QWidget* parent, const char* name) {
+    auto* widget = new T(parent);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+struct Place {
+    double left, top, width, height;
+};
+
+void place(QWidget* control, const Place& p) {
+    NamedControls::SetLeftPoints(control, p.left);
+    NamedControls::SetTopPoints(control, p.top);
+    NamedControls::SetWidthPoints(control, p.width);
+    NamedControls::SetHeightPoints(control, p.height);
+}
+
+QTreeWidget* oneColumnList(QWidget* parent, const char* name) {
+    auto* list = named<QTreeWidget>(parent, name);
+    list->setColumnCount(1);
+    list->setHeaderHidden(true);
+    list->setRootIsDecorated(false);
+    return list;
+}
+
+QLineEdit* readOnlyLine(QWidget* parent, const char* name) {
+    auto* box = named<QLineEdit>(parent, name);
+    box->setReadOnly(true);
+    return box;
+}
+
+TextView* readOnlyText(QWidget* parent, const char* name) {
+    auto* box = named<TextView>(parent, name);
+    box->setReadOnly(true);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const char* name) {
+    auto* text = named<QLabel>(parent, name);
+    text->setTextFormat(Qt::PlainText);
+    return text;
+}
+
+QString value(const QDomElement& node, const char* path) {
+    return DOM_XML_parser::GetXMLValue(node, QLatin1String(path));
+}
+
+// Design of the question frame, in points, for a window that lists several questions.
+constexpr double BoxHeight = 15.75;
+constexpr double LabelLeft = 6;
+constexpr double LabelWidth = 76;
+constexpr double BoxLeft = 84;
+
+} // namespace
+
+QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName, QuestionDialogsWindow& main,
+                               bool withHistoryButtons, QWidget* parent)
+    : DialogBase(formName, helpName, main.Host(), parent), m_main(main) {
+    buildQuestionControls(withHistoryButtons);
+    buildAnswerControls(withHistoryButtons);
+    CommandButton_Help = named<QPushButton>(this, "CommandButton_Help");
+    CommandButton_ViewInBrowser = named<QPushButton>(this, "CommandButton_ViewInBrowser");
+    CommandButton_Cancel = named<QPushButton>(this, "CommandButton_Cancel");
+
+    connect(ListBox_Questions, &QTreeWidget::currentItemChanged, this,
+            &QuestionWindow::ListBox_Questions_Click);
+    connect(ListBox_Answers, &QTreeWidget::currentItemChanged, this, &QuestionWindow::ListBox_Answers_Click);
+    connect(ListBox_Votes, &QTreeWidget::currentItemChanged, this, &QuestionWindow::ListBox_Votes_Click);
+    connect(CommandButton_ViewAsker, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_ViewAsker_Click);
+    connect(CommandButton_ViewAnswerer, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_ViewAnswerer_Click);
+    connect(CommandButton_ViewCommentator, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_ViewCommentator_Click);
+    connect(CommandButton_ViewRef1, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_ViewRef1_Click);
+    connect(CommandButton_ViewRef2, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_ViewRef2_Click);
+    connect(CommandButton_ViewInBrowser, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_ViewInBrowser_Click);
+    connect(CommandButton_RequestInfo, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_RequestInfo_Click);
+    connect(CommandButton_SendInfo, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_SendInfo_Click);
+    connect(CommandButton_SendAddendum, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_SendAddendum_Click);
+    connect(CommandButton_GradeThisAnswer, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_GradeThisAnswer_Click);
+    connect(CommandButton_SendReview, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_SendReview_Click);
+    connect(CommandButton_SendRebuttal, &QPushButton::clicked, this,
+            &QuestionWindow::CommandButton_SendRebuttal_Click);
+    connect(CommandButton_Help, &QPushButton::clicked, this, &QuestionWindow::CommandButton_Help_Click);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &QuestionWindow::CommandButton_Cancel_Click);
+
+    // Double clicks: the long texts open in the content viewer, the names show the member's
+    // profile, the references open.
+    for (QWidget* box : std::initializer_list<QWidget*>{
+             TextBox_Term, TextBox_Context, TextBox_Answer, TextBox_Explanation, TextBox_Comment,
+             TextBox_Grade, TextBox_Glossary, TextBox_GlossaryEntry, TextBox_Asker, TextBox_Answerer,
+             TextBox_User, TextBox_References1, TextBox_References2}) {
+        box->installEventFilter(this);
+        if (auto* text = qobject_cast<TextView*>(box))
+            text->viewport()->installEventFilter(this);
+    }
+}
+
+void QuestionWindow::buildQuestionControls(bool withHistoryButtons) {
+    Label_Questions = label(this, "Label_Questions");
+    ListBox_Questions = oneColumnList(this, "ListBox_Questions");
+    Frame_Details = named<QGroupBox>(this, "Frame_Details");
+    QWidget* f = Frame_Details;
+    Label_Asker = label(f, "Label_Asker");
+    TextBox_Asker = readOnlyLine(f, "TextBox_Asker");
+    CommandButton_ViewAsker = named<QPushButton>(f, "CommandButton_ViewAsker");
+    TextBox_TimeAsked = readOnlyLine(f, "TextBox_TimeAsked");
+    Label_Term = label(f, "Label_Term");
+    TextBox_Term = readOnlyLine(f, "TextBox_Term");
+    Label_Languages = label(f, "Label_Languages");
+    TextBox_SourceLang = readOnlyLine(f, "TextBox_SourceLang");
+    Label_gt = label(f, "Label_gt");
+    Label_gt->setText(QStringLiteral(">"));
+    TextBox_TargetLang = readOnlyLine(f, "TextBox_TargetLang");
+    Label_Context = label(f, "Label_Context");
+    TextBox_Context = readOnlyText(f, "TextBox_Context");
+    Label_GlossaryEntry = label(f, "Label_GlossaryEntry");
+    TextBox_GlossaryEntry = readOnlyLine(f, "TextBox_GlossaryEntry");
+    CommandButton_SendInfo = named<QPushButton>(f, "CommandButton_SendInfo");
+    CommandButton_RequestInfo = named<QPushButton>(f, "CommandButton_RequestInfo");
+    Label_Field = label(f, "Label_Field");
+    TextBox_Field = readOnlyLine(f, "TextBox_Field");
+    Label_SpecificFields = label(f, "Label_SpecificFields");
+    TextBox_SpecificFields = readOnlyLine(f, "TextBox_SpecificFields");
+    Label_ExplanationLang = label(f, "Label_ExplanationLang");
+    TextBox_ExplanationLang = readOnlyLine(f, "TextBox_ExplanationLang");
+    Label_Level = label(f, "Label_Level");
+    TextBox_Level = readOnlyLine(f, "TextBox_Level");
+
+    // The asker's name is a button over its box; the box shows through for a question that was
+    // only searched, which has no asker.
+    place(Label_Asker, {LabelLeft, 10, LabelWidth, 12});
+    place(TextBox_Asker, {BoxLeft, 8, 120, BoxHeight});
+    place(CommandButton_ViewAsker, {BoxLeft, 8, 150, BoxHeight});
+    place(TextBox_TimeAsked, {270, 8, 90, BoxHeight});
+    if (withHistoryButtons) {
+        CommandButton_AskerHistory = named<QPushButton>(f, "CommandButton_AskerHistory");
+        place(CommandButton_AskerHistory, {240, 8, 28, BoxHeight});
+    }
+    place(Label_Term, {LabelLeft, 28, LabelWidth, 12});
+    place(TextBox_Term, {BoxLeft, 26, 276, BoxHeight});
+    place(Label_Languages, {LabelLeft, 46, LabelWidth, 12});
+    place(TextBox_SourceLang, {BoxLeft, 44, 130, BoxHeight});
+    place(Label_gt, {218, 46, 10, 12});
+    place(TextBox_TargetLang, {230, 44, 130, BoxHeight});
+    place(Label_Context, {LabelLeft, 64, LabelWidth, 12});
+    place(TextBox_Context, {BoxLeft, 62, 276, 64.5});
+    place(Label_GlossaryEntry, {LabelLeft, 112.75, LabelWidth, 12});
+    place(TextBox_GlossaryEntry, {BoxLeft, 110.75, 276, BoxHeight});
+    place(CommandButton_SendInfo, {LabelLeft, 108.5, LabelWidth, 18});
+    place(CommandButton_RequestInfo, {LabelLeft, 108.5, LabelWidth, 18});
+    place(Label_Field, {LabelLeft, 131.5, LabelWidth, 12});
+    place(TextBox_Field, {BoxLeft, 129.5, 80, BoxHeight});
+    place(Label_SpecificFields, {168, 131.5, 70, 12});
+    place(TextBox_SpecificFields, {240, 129.5, 120, BoxHeight});
+    place(Label_ExplanationLang, {LabelLeft, 150.5, LabelWidth, 12});
+    place(TextBox_ExplanationLang, {BoxLeft, 148.5, 150, BoxHeight});
+    place(Label_Level, {250, 150.5, 64, 12});
+    place(TextBox_Level, {320, 148.5, 40, BoxHeight});
+    TextBox_GlossaryEntry->hide();
+    Label_GlossaryEntry->hide();
+}
+
+void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
+    m_answersArea = new QWidget(this);
+    QWidget* a = m_answersArea;
+    Label_Answers = label(a, "Label_Answers");
+    ListBox_Answers = oneColumnList(a, "ListBox_Answers");
+    Label_PeerReviews = label(a, "Label_PeerReviews");
+    ListBox_Votes = oneColumnList(a, "ListBox_Votes");
+    Frame_Answer = named<QGroupBox>(a, "Frame_Answer");
+    QWidget* f = Frame_Answer;
+    Label_Answerer = label(f, "Label_Answerer");
+    TextBox_Answerer = readOnlyLine(f, "TextBox_Answerer");
+    CommandButton_ViewAnswerer = named<QPushButton>(f, "CommandButton_ViewAnswerer");
+    TextBox_TimeAnswer = readOnlyLine(f, "TextBox_TimeAnswer");
+    Label_Answer = label(f, "Label_Answer");
+    TextBox_Answer = readOnlyLine(f, "TextBox_Answer");
+    Label_Explanation = label(f, "Label_Explanation");
+    TextBox_Explanation = readOnlyText(f, "TextBox_Explanation");
+    Label_References = label(f, "Label_References");
+    TextBox_References1 = readOnlyLine(f, "TextBox_References1");
+    CommandButton_ViewRef1 = named<QPushButton>(f, "CommandButton_ViewRef1");
+    TextBox_References2 = readOnlyLine(f, "TextBox_References2");
+    CommandButton_ViewRef2 = named<QPushButton>(f, "CommandButton_ViewRef2");
+    Label_Confidence = label(f, "Label_Confidence");
+    ProgressBar_Confidence = named<QProgressBar>(f, "ProgressBar_Confidence");
+    ProgressBar_Confidence->setRange(0, 5);
+    ProgressBar_Confidence->setTextVisible(false);
+    Frame_Glossary = named<QGroupBox>(a, "Frame_Glossary");
+    QWidget* g = Frame_Glossary;
+    Label_Grade = label(g, "Label_Grade");
+    TextBox_Grade = readOnlyText(g, "TextBox_Grade");
+    TextBox_Glossary = readOnlyLine(g, "TextBox_Glossary");
+    TextBox_User = readOnlyLine(a, "TextBox_User");
+    CommandButton_ViewCommentator = named<QPushButton>(a, "CommandButton_ViewCommentator");
+    TextBox_Comment = readOnlyText(a, "TextBox_Comment");
+    CommandButton_SendReview = named<QPushButton>(a, "CommandButton_SendReview");
+    CommandButton_SendRebuttal = named<QPushButton>(a, "CommandButton_SendRebuttal");
+    CommandButton_GradeThisAnswer = named<QPushButton>(a, "CommandButton_GradeThisAnswer");
+    CommandButton_SendAddendum = named<QPushButton>(a, "CommandButton_SendAddendum");
+
+    // The answer frame: answerer and time, answer, explanation, references, confidence.
+    auto* answerGrid = new QGridLayout(Frame_Answer);
+    answerGrid->setContentsMargins(6, 6, 6, 6);
+    answerGrid->setVerticalSpacing(3);
+    auto* answererRow = new QHBoxLayout;
+    answererRow->addWidget(TextBox_Answerer, 1);
+    answererRow->addWidget(CommandButton_ViewAnswerer, 1);
+    if (withHistoryButtons) {
+        CommandButton_AnswererHistory = named<QPushButton>(f, "CommandButton_AnswererHistory");
+        answererRow->addWidget(CommandButton_AnswererHistory);
+    }
+    answererRow->addWidget(TextBox_TimeAnswer);
+    // The answerer's name is shown on its button; the box stays for the renderer.
+    TextBox_Answerer->hide();
+    answerGrid->addWidget(Label_Answerer, 0, 0);
+    answerGrid->addLayout(answererRow, 0, 1, 1, 2);
+    answerGrid->addWidget(Label_Answer, 1, 0);
+    answerGrid->addWidget(TextBox_Answer, 1, 1, 1, 2);
+    answerGrid->addWidget(Label_Explanation, 2, 0, Qt::AlignTop);
+    answerGrid->addWidget(TextBox_Explanation, 2, 1, 1, 2);
+    answerGrid->addWidget(Label_References, 3, 0);
+    answerGrid->addWidget(TextBox_References1, 3, 1);
+    answerGrid->addWidget(CommandButton_ViewRef1, 3, 2);
+    answerGrid->addWidget(TextBox_References2, 4, 1);
+    answerGrid->addWidget(CommandButton_ViewRef2, 4, 2);
+    answerGrid->addWidget(Label_Confidence, 5, 0);
+    answerGrid->addWidget(ProgressBar_Confidence, 5, 1, 1, 2);
+    answerGrid->setRowStretch(2, 1);
+    answerGrid->setColumnStretch(1, 1);
+
+    auto* glossaryGrid = new QGridLayout(Frame_Glossary);
+    glossaryGrid->setContentsMargins(6, 6, 6, 6);
+    glossaryGrid->addWidget(Label_Grade, 0, 0, Qt::AlignTop);
+    glossaryGrid->addWidget(TextBox_Grade, 0, 1);
+    glossaryGrid->addWidget(TextBox_Glossary, 1, 1);
+    TextBox_Grade->setMaximumHeight(NamedControls::ToPixels(this, 36));
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(Label_Answers);
+    left->addWidget(ListBox_Answers, 2);
+    left->addWidget(Label_PeerReviews);
+    left->addWidget(ListBox_Votes, 1);
+    auto* reviewer = new QHBoxLayout;
+    reviewer->addWidget(TextBox_User, 1);
+    reviewer->addWidget(CommandButton_ViewCommentator, 1);
+    if (withHistoryButtons) {
+        CommandButton_VoterHistory = named<QPushButton>(a, "CommandButton_VoterHistory");
+        reviewer->addWidget(CommandButton_VoterHistory);
+    }
+    TextBox_User->hide();
+    left->addLayout(reviewer);
+    left->addWidget(TextBox_Comment, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(Frame_Answer, 3);
+    right->addWidget(Frame_Glossary, 1);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {CommandButton_SendReview, CommandButton_SendRebuttal,
+                                CommandButton_GradeThisAnswer, CommandButton_SendAddendum})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    right->addLayout(buttons);
+
+    auto* area = new QHBoxLayout(a);
+    area->setContentsMargins(4, 4, 4, 4);
+    area->addLayout(left, 2);
+    area->addLayout(right, 3);
+}
+
+void QuestionWindow::AddSharedCaptionRows() {
+    const QString group = QStringLiteral("Dialog_MorvTreva");
+    const QString dialogs = QStringLiteral("Dialogs");
+    AddCaptionRow(this, group, QStringLiteral("Title_QuestionDetails"));
+    AddCaptionRow(CommandButton_Help, dialogs, QStringLiteral("Button_Help"));
+    AddCaptionRow(CommandButton_Cancel, dialogs, QStringLiteral("Button_Close"));
+    AddCaptionRow(CommandButton_GradeThisAnswer, group, QStringLiteral("Button_GradeAnswer"));
+    AddCaptionRow(CommandButton_SendReview, group, QStringLiteral("Button_SendReview"));
+    AddCaptionRow(CommandButton_SendRebuttal, group, QStringLiteral("Button_SendRebuttal"));
+    AddCaptionRow(CommandButton_ViewAnswerer, group, QStringLiteral("Button_View"));
+    AddCaptionRow(Label_Questions, group, QStringLiteral("Label_Questions"));
+    AddCaptionRow(Label_Answers, group, QStringLiteral("Label_Answers"));
+    AddCaptionRow(Label_PeerReviews, group, QStringLiteral("Label_Reviews"));
+    AddCaptionRow(Label_Grade, group, QStringLiteral("Label_Grade2"));
+    AddCaptionRow(Label_Answerer, group, QStringLiteral("Label_Answerer"));
+    AddCaptionRow(Label_Asker, group, QStringLiteral("Label_Asker"));
+    AddCaptionRow(Label_Answer, group, QStringLiteral("Label_Answer"));
+    AddCaptionRow(Label_Explanation, group, QStringLiteral("Label_Explanation"));
+    AddCaptionRow(Label_Confidence, group, QStringLiteral("Label_Confidence"));
+    AddCaptionRow(Label_References, group, QStringLiteral("Label_References"));
+    AddCaptionRow(CommandButton_SendInfo, group, QStringLiteral("Button_SendInfo"));
+    AddCaptionRow(CommandButton_RequestInfo, group, QStringLiteral("Button_RequestInfo"));
+    AddCaptionRow(CommandButton_SendAddendum, group, QStringLiteral("Button_SendAddendum"));
+}
+
+// After the table's captions: the view buttons take the view button's, and the question's
+// labels follow the main window's labels, so they speak the main window's language.
+void QuestionWindow::CopySharedCaptions() {
+    for (QPushButton* button : {CommandButton_ViewAsker, CommandButton_ViewRef1, CommandButton_ViewRef2})
+        button->setText(CommandButton_ViewAnswerer->text());
+    const QWidget* window = m_main.Presentation().MainWidget();
+    const std::pair<QLabel*, const char*> copied[] = {
+        {Label_Term, "Label_TermAsked"},
+        {Label_Languages, "Label_Languages"},
+        {Label_Context, "Label_Context"},
+        {Label_Field, "Label_Field"},
+        {Label_SpecificFields, "Label_SpecificFields"},
+        {Label_Level, "Label_Level"},
+        {Label_ExplanationLang, "Label_ExplanationLang"},
+    };
+    for (const auto& [target, source] : copied) {
+        if (QWidget* from = NamedControls::Find(window, QLatin1String(source)))
+            target->setText(NamedControls::Caption(from));
+    }
+}
+
+void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool decodeTerms) {
+    ListBox_Questions->clear();
+    m_questionNodes.clear();
+    for (const QDomElement& question : questions) {
+        m_questionNodes << question;
+        QString term = value(question, "term");
+        if (decodeTerms) {
+            m_sourceLang = value(question, "source_lang");
+            m_targetLang = value(question, "target_lang");
+            term = Unicode::DecodeText(m_sourceLang, m_targetLang, term, value(question, "charset"));
+        }
+        NamedControls::AddRow(ListBox_Questions, {term});
+    }
+}
+
+void QuestionWindow::ArrangeForOneQuestion(const OneQuestionLayout& l) {
+    using namespace NamedControls;
+    Label_Questions->hide();
+    ListBox_Questions->hide();
+    SetLeftPoints(Frame_Details, 6);
+    SetWidthPoints(Frame_Details, l.FrameWidth);
+    SetWidthPoints(TextBox_Asker, l.AskerWidth);
+    SetWidthPoints(CommandButton_ViewAsker, l.ViewAskerWidth);
+    SetLeftPoints(TextBox_TimeAsked, l.TimeAskedLeft);
+    SetWidthPoints(TextBox_Term, l.TermWidth);
+    SetWidthPoints(TextBox_SourceLang, l.LanguageWidth);
+    SetLeftPoints(Label_gt, l.GtLeft);
+    SetLeftPoints(TextBox_TargetLang, l.TargetLeft);
+    SetWidthPoints(TextBox_TargetLang, l.LanguageWidth);
+    SetWidthPoints(TextBox_Context, WidthPoints(TextBox_Term));
+    SetWidthPoints(TextBox_GlossaryEntry, WidthPoints(TextBox_Term));
+    SetWidthPoints(TextBox_SpecificFields, l.SpecificFieldsWidth);
+    SetWidthPoints(TextBox_ExplanationLang, l.ExplanationLangWidth);
+    SetLeftPoints(Label_Level, l.LevelLabelLeft);
+    SetLeftPoints(TextBox_Level, l.LevelLeft);
+}
+
+void QuestionWindow::ListBox_Questions_Click() {
+    const int row = NamedControls::SelectedRow(ListBox_Questions);
+    if (ListBox_Questions->topLevelItemCount() == 0 || row < 0 || row >= m_questionNodes.size())
+        return;
+    ActiveQuestionNode = m_questionNodes.at(row);
+    // The answer members belong to the question shown: choosing its answer sets them again.
+    ActiveAnswerNode = QDomElement();
+    VotesNode = QDomElement();
+    ActiveVoteNode = QDomElement();
+    m_voteNodes.clear();
+    Miscelleanous::ShowQuestionDetails(m_main.Presentation(), this, false, ActiveQuestionNode, m_answerNodes,
+                                       m_sourceLang, m_targetLang, true, false, nullptr);
+    ShowQuestionResults();
+    ListBox_Questions->setFocus();
+}
+
+void QuestionWindow::ListBox_Answers_Click() {
+    const int row = NamedControls::SelectedRow(ListBox_Answers);
+    if (ListBox_Answers->topLevelItemCount() == 0 || row < 0)
+        return;
+    ActiveAnswerNode = row < m_answerNodes.size() ? m_answerNodes.at(row) : QDomElement();
+    Miscelleanous::ShowAnswerDetails(m_main.Presentation(), this, ActiveQuestionNode, ActiveAnswerNode,
+                                     ActiveVoteNode, m_voteNodes, VotesNode, m_sourceLang, m_targetLang);
+    ListBox_Answers->setFocus();
+}
+
+void QuestionWindow::ListBox_Votes_Click() {
+    const int row = NamedControls::SelectedRow(ListBox_Votes);
+    if (ListBox_Votes->topLevelItemCount() == 0 || row < 0)
+        return;
+    m_sourceLang = value(ActiveQuestionNode, "source_lang");
+    m_targetLang = value(ActiveQuestionNode, "target_lang");
+    ActiveVoteNode = row < m_voteNodes.size() ? m_voteNodes.at(row) : QDomElement();
+    Miscelleanous::ShowVoteDetails(this, ActiveVoteNode, m_sourceLang, m_targetLang);
+    ListBox_Votes->setFocus();
+}
+
+void QuestionWindow::CommandButton_ViewAsker_Click() {
+    Internet::ViewUserInBrowser(value(ActiveQuestionNode, "asker_id"));
+}
+
+void QuestionWindow::CommandButton_ViewAnswerer_Click() {
+    Internet::ViewUserInBrowser(value(ActiveAnswerNode, "answerer_id"));
+}
+
+void QuestionWindow::CommandButton_ViewCommentator_Click() {
+    Internet::ViewUserInBrowser(value(ActiveVoteNode, "voter_id"));
+}
+
+void QuestionWindow::CommandButton_ViewRef1_Click() {
+    Miscelleanous::OpenReferenceLink(TextBox_References1->text());
+}
+
+void QuestionWindow::CommandButton_ViewRef2_Click() {
+    Miscelleanous::OpenReferenceLink(TextBox_References2->text());
+}
+
+void QuestionWindow::CommandButton_ViewInBrowser_Click() {
+    Internet::ViewQuestionInBrowser(this, value(ActiveQuestionNode, "treva_id"));
+}
+
+void QuestionWindow::CommandButton_RequestInfo_Click() {
+    Miscelleanous::OpenRequestInfo(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode);
+}
+
+void QuestionWindow::CommandButton_SendInfo_Click() {
+    Miscelleanous::OpenSendInfo(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode);
+}
+
+void QuestionWindow::CommandButton_SendAddendum_Click() {
+    Miscelleanous::OpenSendAddendum(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode,
+                                    ActiveAnswerNode);
+}
+
+void QuestionWindow::CommandButton_GradeThisAnswer_Click() {
+    Miscelleanous::OpenGradeAnswer(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode,
+                                   ActiveAnswerNode, m_answerNodes);
+}
+
+void QuestionWindow::CommandButton_SendReview_Click() {
+    Miscelleanous::OpenSendPeerReview(m_main.Presentation(), this, SourceDOM, ListBox_Answers,
+                                      ActiveAnswerNode, VotesNode);
+}
+
+void QuestionWindow::CommandButton_SendRebuttal_Click() {
+    Miscelleanous::OpenSendRebuttal(m_main.Presentation(), this, SourceDOM, ListBox_Answers,
+                                    ActiveQuestionNode, ActiveAnswerNode, ActiveVoteNode, VotesNode);
+}
+
+void QuestionWindow::CommandButton_Cancel_Click() {
+    reject();
+}
+
+QString QuestionWindow::ContextText() const {
+    return NamedControls::Value(TextBox_Context);
+}
+
+void QuestionWindow::SetContextText(const QString& text) {
+    NamedControls::SetValue(TextBox_Context, text);
+}
+
+QString QuestionWindow::SelectedVoteLine() const {
+    const int row = NamedControls::SelectedRow(ListBox_Votes);
+    return row < 0 ? QString() : NamedControls::Cell(ListBox_Votes, row, 0);
+}
+
+QString QuestionWindow::UserText() const {
+    return TextBox_User->text();
+}
+
+void QuestionWindow::showInContentViewer(QWidget* box) {
+    Miscelleanous::ShowTextInContentDialog(NamedControls::Value(box),
+                                           TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                                                 QStringLiteral("Dialog_MorvTreva"),
+                                                                 QStringLiteral("Content")),
+                                           Host());
+}
+
+void QuestionWindow::onDoubleClick(QWidget* box) {
+    if (box == TextBox_Asker)
+        CommandButton_ViewAsker_Click();
+    else if (box == TextBox_Answerer)
+        CommandButton_ViewAnswerer_Click();
+    else if (box == TextBox_User)
+        CommandButton_ViewCommentator_Click();
+    else if (box == TextBox_References1)
+        CommandButton_ViewRef1_Click();
+    else if (box == TextBox_References2)
+        CommandButton_ViewRef2_Click();
+    else
+        showInContentViewer(box);
+}
+
+bool QuestionWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && qobject_cast<TextView*>(widget->parentWidget()) != nullptr)
+            widget = widget->parentWidget();
+        if (widget != nullptr) {
+            onDoubleClick(widget);
+            return true;
+        }
+    }
+    return DialogBase::eventFilter(watched, event);
+}
+
+void QuestionWindow::keyPressEvent(QKeyEvent* event) {
+    // Esc closes the dialog as its close button does; Enter does nothing of its own.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;
+    DialogBase::keyPressEvent(event);
+}

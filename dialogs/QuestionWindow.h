@@ -1,0 +1,175 @@
+#pragma once
+
+#include "common/DialogBase.h"
+#include "service/QuestionView.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QString>
+
+class QuestionDialogsWindow;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTreeWidget;
+class TextView;
+
+// What the question details dialog and its history twin share: the question list, the question's
+// fields, the answers and reviews with their fields, the member and web-page buttons, the
+// follow-up buttons, the long-text viewer and the references. The presentation fills the fields
+// by their names; the controls keep those names as object names.
+class QuestionWindow : public DialogBase, public QuestionView {
+    Q_OBJECT
+
+public:
+    // The document that holds the shown questions; the follow-up dialogs write into it.
+    QDomDocument SourceDOM;
+    QDomElement ActiveQuestionNode;
+    QDomElement ActiveAnswerNode;
+    QDomElement VotesNode;
+    QDomElement ActiveVoteNode;
+
+    // Question list and question.
+    QLabel* Label_Questions;
+    QTreeWidget* ListBox_Questions;
+    QGroupBox* Frame_Details;
+    QLabel* Label_Asker;
+    QLineEdit* TextBox_Asker;
+    QPushButton* CommandButton_ViewAsker;
+    QLineEdit* TextBox_TimeAsked;
+    QLabel* Label_Term;
+    QLineEdit* TextBox_Term;
+    QLabel* Label_Languages;
+    QLineEdit* TextBox_SourceLang;
+    QLabel* Label_gt;
+    QLineEdit* TextBox_TargetLang;
+    QLabel* Label_Context;
+    TextView* TextBox_Context;
+    QLabel* Label_GlossaryEntry;
+    QLineEdit* TextBox_GlossaryEntry;
+    QPushButton* CommandButton_SendInfo;
+    QPushButton* CommandButton_RequestInfo;
+    QLabel* Label_Field;
+    QLineEdit* TextBox_Field;
+    QLabel* Label_SpecificFields;
+    QLineEdit* TextBox_SpecificFields;
+    QLabel* Label_ExplanationLang;
+    QLineEdit* TextBox_ExplanationLang;
+    QLabel* Label_Level;
+    QLineEdit* TextBox_Level;
+
+    // Answers and reviews.
+    QLabel* Label_Answers;
+    QTreeWidget* ListBox_Answers;
+    QLabel* Label_PeerReviews;
+    QTreeWidget* ListBox_Votes;
+    QGroupBox* Frame_Answer;
+    QLabel* Label_Answerer;
+    QLineEdit* TextBox_Answerer;
+    QPushButton* CommandButton_ViewAnswerer;
+    QLineEdit* TextBox_TimeAnswer;
+    QLabel* Label_Answer;
+    QLineEdit* TextBox_Answer;
+    QLabel* Label_Explanation;
+    TextView* TextBox_Explanation;
+    QLabel* Label_References;
+    QLineEdit* TextBox_References1;
+    QPushButton* CommandButton_ViewRef1;
+    QLineEdit* TextBox_References2;
+    QPushButton* CommandButton_ViewRef2;
+    QLabel* Label_Confidence;
+    QProgressBar* ProgressBar_Confidence;
+    QGroupBox* Frame_Glossary;
+    QLabel* Label_Grade;
+    TextView* TextBox_Grade;
+    QLineEdit* TextBox_Glossary;
+    QLineEdit* TextBox_User;
+    QPushButton* CommandButton_ViewCommentator;
+    TextView* TextBox_Comment;
+    QPushButton* CommandButton_SendReview;
+    QPushButton* CommandButton_SendRebuttal;
+    QPushButton* CommandButton_GradeThisAnswer;
+    QPushButton* CommandButton_SendAddendum;
+
+    // The member-history buttons of the question details dialog; null in its history twin.
+    QPushButton* CommandButton_AskerHistory = nullptr;
+    QPushButton* CommandButton_AnswererHistory = nullptr;
+    QPushButton* CommandButton_VoterHistory = nullptr;
+
+    // Bottom row.
+    QPushButton* CommandButton_Help;
+    QPushButton* CommandButton_ViewInBrowser;
+    QPushButton* CommandButton_Cancel;
+
+    // ---- The question view (the send operations and follow-up dialogs call back) ----
+    void ListBox_Answers_Click() override;
+    void ListBox_Votes_Click() override;
+    void CommandButton_ViewAnswerer_Click() override;
+    void CommandButton_ViewRef1_Click() override;
+    void CommandButton_ViewRef2_Click() override;
+    void CommandButton_ViewCommentator_Click() override;
+    bool HasContextBox() const override { return true; }
+    QString ContextText() const override;
+    void SetContextText(const QString& text) override;
+    QString SelectedVoteLine() const override;
+    QString UserText() const override;
+
+    void ListBox_Questions_Click();
+    void CommandButton_ViewAsker_Click();
+    void CommandButton_ViewInBrowser_Click();
+    void CommandButton_RequestInfo_Click();
+    void CommandButton_SendInfo_Click();
+    void CommandButton_SendAddendum_Click();
+    void CommandButton_GradeThisAnswer_Click();
+    void CommandButton_SendReview_Click();
+    void CommandButton_SendRebuttal_Click();
+    void CommandButton_Cancel_Click();
+
+    // The listed questions, row i of `ListBox_Questions` being entry i.
+    const QList<QDomElement>& QuestionNodes() const { return m_questionNodes; }
+    const QList<QDomElement>& AnswerNodes() const { return m_answerNodes; }
+    const QList<QDomElement>& VoteNodes() const { return m_voteNodes; }
+
+protected:
+    QuestionWindow(const QString& formName, const QString& helpName, QuestionDialogsWindow& main,
+                   bool withHistoryButtons, QWidget* parent);
+
+    QuestionDialogsWindow& Main() { return m_main; }
+    // The widget holding the answer and review controls; the subclass places it.
+    QWidget* AnswersArea() const { return m_answersArea; }
+
+    // Lists `questions` (their terms decoded, or as stored when `decodeTerms` is false).
+    void ListQuestions(const QList<QDomElement>& questions, bool decodeTerms);
+    // Places the question's controls for one question without the list, the frame `frameWidth`
+    // points wide; the widths and positions of the other controls are given in points.
+    struct OneQuestionLayout {
+        double FrameWidth, AskerWidth, ViewAskerWidth, TimeAskedLeft, TermWidth, LanguageWidth, GtLeft,
+            TargetLeft, SpecificFieldsWidth, ExplanationLangWidth, LevelLabelLeft, LevelLeft;
+    };
+    void ArrangeForOneQuestion(const OneQuestionLayout& layout);
+    // The captions both dialogs take from the text table and from the main window.
+    void AddSharedCaptionRows();
+    void CopySharedCaptions();
+    // Shows the selected question's results (the details dialog's result lists); nothing here.
+    virtual void ShowQuestionResults() {}
+
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildQuestionControls(bool withHistoryButtons);
+    void buildAnswerControls(bool withHistoryButtons);
+    void showInContentViewer(QWidget* box);
+    void onDoubleClick(QWidget* box);
+
+    QuestionDialogsWindow& m_main;
+    QWidget* m_answersArea = nullptr;
+    QList<QDomElement> m_questionNodes;
+    QList<QDomElement> m_answerNodes;
+    QList<QDomElement> m_voteNodes;
+    QString m_sourceLang;
+    QString m_targetLang;
+};

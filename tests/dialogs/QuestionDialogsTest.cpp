@@ -1,0 +1,383 @@
+#include "dialogs/History.h"
+#include "dialogs/HistoryQuestionDetails.h"
+#include "dialogs/QuestionDetails.h"
+
+#include "common/DOM_XML_parser.h"
+#include "presentation/ContentViewer.h"
+#include "presentation/NamedControls.h"
+#include "presentation/TextView.h"
+#include "tests/dialogs/FakeQuestionDialogsWindow.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+// Five archived questions: the second never sent (only a "search_id"), the fifth with a term
+// stored in its own code page.
+const char* const Archive =
+    "<treva><header><type>My questions</type></header><body>"
+    "<question><treva_id>101</treva_id><term>alpha</term><source_lang>eng</source_lang>"
+    "<target_lang>deu</target_lang><context>first context</context><asker_id>7</asker_id>"
+    "<answers>"
+    "<answer><reply_id>1</reply_id><answerer_id>20</answerer_id><answerer_name>Ann</answerer_name>"
+    "<answer_term>Alpha1</answer_term><votes/></answer>"
+    "<answer><reply_id>2</reply_id><answerer_id>21</answerer_id><answerer_name>Bob</answerer_name>"
+    "<answer_term>Alpha2</answer_term><votes><vote><voter_id>30</voter_id><voter_name>Cy</voter_name>"
+    "<agreement>agree</agreement><comment>fine</comment></vote></votes></answer>"
+    "</answers></question>"
+    "<!-- not a question -->"
+    "<question><search_id>S2</search_id><term>beta</term><source_lang>eng</source_lang>"
+    "<target_lang>deu</target_lang><context>second context</context></question>"
+    "<question><treva_id>103</treva_id><term>gamma</term></question>"
+    "<question><treva_id>104</treva_id><term>delta</term></question>"
+    "<question><treva_id>105</treva_id><term>&#xCF;&#xF0;&#xE8;</term><charset>windows-1251</charset>"
+    "<source_lang>rus</source_lang><target_lang>eng</target_lang></question>"
+    "</body></treva>";
+
+const QStringList RowIds = {"101", "S2", "103", "104", "105", "999"};
+
+class QuestionDialogsTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        archive = Xml(Archive);
+        answersArchive = Xml(Archive);
+        main.myQuestionsBody = DOM_XML_parser::GetXMLNode(archive.documentElement(), "body");
+        main.myAnswersBody = DOM_XML_parser::GetXMLNode(answersArchive.documentElement(), "body");
+        main.account.UserId = "7";
+    }
+
+    QDomElement question(int n) {
+        return DOM_XML_parser::GetXMLNode(main.myQuestionsBody, QString("question.%1").arg(n));
+    }
+
+    static QStringList rows(const QTreeWidget* list) {
+        QStringList texts;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            texts << list->topLevelItem(row)->text(0);
+        return texts;
+    }
+
+    static double points(const QWidget* control, int pixels) {
+        return NamedControls::ToPoints(control, pixels);
+    }
+
+    FakeQuestionDialogsWindow main;
+    QDomDocument archive;
+    QDomDocument answersArchive;
+};
+
+TEST_F(QuestionDialogsTest, SelectedRowsListTheirQuestionsInArchiveOrder) {
+    const QString cyrillic = QString::fromUtf8("При");
+    const struct {
+        quint8 mode;
+        QList<int> selected;
+        QStringList terms;
+    } cases[] = {
+        {0, {1, 4, 0, 5}, {"alpha", "beta", cyrillic}},
+        {2, {4, 2}, {"gamma", cyrillic}},
+        {0, {3, 2, 0}, {"alpha", "gamma", "delta"}},
+        {0, {5}, {}},
+        {0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        FakeQuestionDialogsWindow::fill(main.myQuestions, RowIds, c.mode == 0 ? c.selected : QList<int>{});
+        FakeQuestionDialogsWindow::fill(main.myAnswers, RowIds, c.mode == 2 ? c.selected : QList<int>{});
+        QuestionDetails dialog(main);
+        dialog.Mode = c.mode;
+        dialog.PrepareQuestions();
+        EXPECT_EQ(rows(dialog.ListBox_Questions), c.terms) << int(c.mode);
+        if (c.terms.isEmpty()) {
+            EXPECT_TRUE(dialog.ActiveQuestionNode.isNull());
+            continue;
+        }
+        EXPECT_EQ(NamedControls::SelectedRow(dialog.ListBox_Questions), 0);
+        EXPECT_EQ(dialog.TextBox_Term->text(), c.terms.first());
+        EXPECT_EQ(dialog.QuestionsNode, c.mode == 0 ? main.myQuestionsBody : main.myAnswersBody);
+    }
+}
+
+TEST_F(QuestionDialogsTest, QuestionsArePreparedOnceAndModeNinetyNineListsTheStoredTerm) {
+    FakeQuestionDialogsWindow::fill(main.myQuestions, RowIds, {0, 2});
+    QuestionDetails dialog(main);
+    dialog.PrepareQuestions();
+    EXPECT_EQ(rows(dialog.ListBox_Questions), (QStringList{"alpha", "gamma"}));
+    FakeQuestionDialogsWindow::fill(main.myQuestions, RowIds, {3});
+    dialog.Mode = 99;
+    dialog.QuestionNode = question(5);
+    dialog.PrepareQuestions();
+    EXPECT_EQ(rows(dialog.ListBox_Questions), (QStringList{"alpha", "gamma"}));
+
+    QuestionDetails single(main);
+    single.Mode = 99;
+    single.QuestionNode = question(5);
+    single.PrepareQuestions();
+    EXPECT_EQ(rows(single.ListBox_Questions), QStringList{QString::fromLatin1("\xcf\xf0\xe8")});
+    EXPECT_EQ(single.ActiveQuestionNode, question(5));
+}
+
+TEST_F(QuestionDialogsTest, OneQuestionHidesTheListAndIsCompactedOnlyWhenItWasNeverSent) {
+    struct Case {
+        const char* name;
+        quint8 mode;
+        int archived; // 1-based question of the archive, listed alone
+        bool compacted;
+    };
+    const Case cases[] = {
+        {"sent, one page", 99, 1, false},
+        {"never sent, one page", 99, 2, true},
+        // A sent question of the member's own lists keeps its context.
+        {"sent, my questions", 0, 1, false},
+        {"never sent, my questions", 0, 2, true},
+        {"sent, my answers", 2, 3, false},
+    };
+    for (const Case& c : cases) {
+        FakeQuestionDialogsWindow::fill(main.myQuestions, RowIds,
+                                        c.mode == 0 ? QList<int>{c.archived - 1} : QList<int>{});
+        FakeQuestionDialogsWindow::fill(main.myAnswers, RowIds,
+                                        c.mode == 2 ? QList<int>{c.archived - 1} : QList<int>{});
+        QuestionDetails dialog(main);
+        dialog.Mode = c.mode;
+        if (c.mode == 99)
+            dialog.QuestionNode = question(c.archived);
+        const int heightBefore = dialog.height();
+        const double frameBefore = NamedControls::HeightPoints(dialog.Frame_Details);
+        const double spare =
+            std::nearbyint(frameBefore - (NamedControls::TopPoints(dialog.TextBox_SourceLang) +
+                                          NamedControls::HeightPoints(dialog.TextBox_SourceLang) + 9));
+        dialog.PrepareQuestions();
+
+        EXPECT_TRUE(dialog.ListBox_Questions->isHidden()) << c.name;
+        EXPECT_TRUE(dialog.Label_Questions->isHidden()) << c.name;
+        EXPECT_NEAR(points(&dialog, dialog.Frame_Details->x()), 6, 0.5) << c.name;
+        EXPECT_NEAR(NamedControls::WidthPoints(dialog.Frame_Details), 474, 0.5) << c.name;
+        EXPECT_NEAR(NamedControls::WidthPoints(dialog.TextBox_Term), 376, 0.5) << c.name;
+        EXPECT_NEAR(NamedControls::WidthPoints(dialog.TextBox_Context), 376, 0.5) << c.name;
+        EXPECT_NEAR(points(&dialog, dialog.TextBox_TargetLang->x()), 289, 0.5) << c.name;
+        EXPECT_NEAR(points(&dialog, dialog.TextBox_Level->x()), 428, 0.5) << c.name;
+        EXPECT_EQ(dialog.CommandButton_AskerHistory->x(),
+                  dialog.TextBox_TimeAsked->x() - NamedControls::ToPixels(&dialog, 30))
+            << c.name;
+        EXPECT_EQ(dialog.TextBox_Context->isHidden(), c.compacted) << c.name;
+        if (c.compacted) {
+            EXPECT_EQ(spare, 103);
+            EXPECT_EQ(heightBefore - dialog.height(), NamedControls::ToPixels(&dialog, spare)) << c.name;
+            EXPECT_NEAR(NamedControls::HeightPoints(dialog.Frame_Details), frameBefore - spare, 0.8)
+                << c.name;
+            EXPECT_EQ(dialog.MultiPage_Results->y(), dialog.Frame_Details->y() +
+                                                         dialog.Frame_Details->height() +
+                                                         NamedControls::ToPixels(&dialog, 6))
+                << c.name;
+            for (QPushButton* button : {dialog.CommandButton_Answer, dialog.CommandButton_ViewInBrowser,
+                                        dialog.CommandButton_Cancel})
+                EXPECT_EQ(button->y(), dialog.CommandButton_Help->y()) << c.name;
+            EXPECT_LE(dialog.CommandButton_Help->y() + dialog.CommandButton_Help->height(), dialog.height());
+        } else {
+            EXPECT_EQ(dialog.height(), heightBefore) << c.name;
+        }
+    }
+}
+
+TEST_F(QuestionDialogsTest, RefreshShowsAReviewAndARebuttalSentInPlace) {
+    QuestionDetails dialog(main);
+    dialog.Mode = 99;
+    dialog.QuestionNode = question(1);
+    dialog.SourceDOM = archive;
+    dialog.PrepareQuestions();
+    NamedControls::SelectRow(dialog.ListBox_Answers, 0);
+    ASSERT_EQ(dialog.ActiveAnswerNode, dialog.AnswerNodes().at(0));
+    EXPECT_EQ(dialog.ListBox_Votes->topLevelItemCount(), 0);
+    EXPECT_TRUE(dialog.ActiveVoteNode.isNull());
+
+    // What a review's send operation does: the returned vote appended to the answer's votes.
+    QDomElement votes = DOM_XML_parser::GetXMLNode(dialog.ActiveAnswerNode, "votes");
+    QDomElement vote = archive.createElement("vote");
+    for (const auto& [name, text] : {std::pair{"voter_id", "40"}, std::pair{"voter_name", "Dee"},
+                                     std::pair{"agreement", "disagree"}, std::pair{"comment", "not quite"}}) {
+        QDomElement child = archive.createElement(name);
+        child.appendChild(archive.createTextNode(text));
+        vote.appendChild(child);
+    }
+    votes.appendChild(vote);
+    dialog.ListBox_Answers_Click();
+    EXPECT_EQ(NamedControls::SelectedRow(dialog.ListBox_Answers), 0);
+    ASSERT_EQ(dialog.ListBox_Votes->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.ActiveVoteNode, vote);
+    EXPECT_TRUE(NamedControls::Value(dialog.TextBox_Comment).contains("not quite"));
+
+    // A rebuttal stored in the review, then the review list's refresh.
+    QDomElement rebuttal = archive.createElement("rebuttal");
+    rebuttal.appendChild(archive.createTextNode("I stand by it"));
+    vote.appendChild(rebuttal);
+    dialog.ListBox_Votes_Click();
+    EXPECT_EQ(NamedControls::SelectedRow(dialog.ListBox_Votes), 0);
+    EXPECT_TRUE(NamedControls::Value(dialog.TextBox_Comment).contains("I stand by it"));
+    EXPECT_EQ(dialog.UserText(), "Dee");
+}
+
+TEST_F(QuestionDialogsTest, ResultButtonsActOnTheShownQuestionInMemoryOnly) {
+    const QString path = programDir() + "/MyQuestions.xml";
+    QDomDocument doc = Xml("<treva><body><question><treva_id>9</treva_id><term>house</term><search_results>"
+                           "<treva><question><treva_id>55</treva_id><term>big house</term></question></treva>"
+                           "<internet><leo url=\"http://leo.example/a\"><hit><source>house</source></hit>"
+                           "<hit><source>home</source></hit></leo></internet>"
+                           "<internet_search><results><r><title>A</title><link>http://a.example/</link></r>"
+                           "<r><title>B</title><link>http://b.example/</link></r></results>"
+                           "<engines><google url=\"http://g.example/\"/></engines></internet_search>"
+                           "</search_results></question></body></treva>");
+    writeFile(path, doc.toByteArray());
+    const QByteArray saved = readFile(path);
+    QuestionDetails dialog(main);
+    dialog.Mode = 99;
+    dialog.SourceDOM = doc;
+    dialog.QuestionNode = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
+    dialog.PrepareQuestions();
+    // The rows as the result lists hold them: one per element, in document order.
+    for (QTreeWidget* list : {dialog.ListBox_Internet, dialog.ListBox_ResultLinks, dialog.ListBox_Treva}) {
+        for (int row = 0; row < 2; ++row)
+            NamedControls::AddRow(list, {"", QString::number(row)});
+    }
+
+    NamedControls::SelectRow(dialog.ListBox_ResultLinks, 1);
+    dialog.CommandButton_DeleteLink->click();
+    const QDomElement results =
+        DOM_XML_parser::GetXMLNode(dialog.ActiveQuestionNode, "search_results/internet_search/results");
+    ASSERT_EQ(results.childNodes().size(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(results.firstChildElement(), "title"), "A");
+    EXPECT_EQ(dialog.ListBox_ResultLinks->topLevelItemCount(), 1);
+    EXPECT_EQ(readFile(path), saved);
+
+    NamedControls::SelectRow(dialog.ListBox_Internet, 1);
+    dialog.CommandButton_SpecialViewSearchResult->click();
+    ASSERT_EQ(main.dialogs.miniBrowsers.size(), 1);
+    EXPECT_EQ(main.dialogs.miniBrowsers[0].StartIndex, 1);
+    EXPECT_EQ(main.dialogs.miniBrowsers[0].EnginesNode,
+              DOM_XML_parser::GetXMLNode(dialog.ActiveQuestionNode, "search_results/internet"));
+
+    NamedControls::SelectRow(dialog.ListBox_Treva, 0);
+    dialog.CommandButton_TrevaDetails->click();
+    ASSERT_EQ(main.dialogs.historyDetails.size(), 1);
+    const HistoryQuestionDetailsMembers match = main.dialogs.historyDetails[0];
+    EXPECT_EQ(match.Mode, 3);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(match.ActiveQuestionNode, "treva_id"), "55");
+
+    // The match opens alone, with its stored term, in the one-question arrangement.
+    HistoryQuestionDetails details(main);
+    details.Mode = match.Mode;
+    details.SourceDOM = match.SourceDOM;
+    details.ActiveQuestionNode = match.ActiveQuestionNode;
+    details.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rows(details.ListBox_Questions), QStringList{"big house"});
+    EXPECT_TRUE(details.ListBox_Questions->isHidden());
+    EXPECT_NEAR(NamedControls::WidthPoints(details.Frame_Details), 464, 0.5);
+    EXPECT_EQ(details.TextBox_Term->text(), "big house");
+
+    EXPECT_EQ(Miscelleanous::GetQuestionViewKind(&dialog), 1);
+    EXPECT_EQ(Miscelleanous::GetQuestionViewKind(&details), 2);
+    EXPECT_EQ(dialog.QuestionViewKind(), 1);
+    EXPECT_EQ(details.QuestionViewKind(), 2);
+    EXPECT_EQ(details.findChild<QWidget*>("CommandButton_AskerHistory"), nullptr);
+    EXPECT_FALSE(dialog.CommandButton_AskerHistory->text().isEmpty());
+}
+
+TEST_F(QuestionDialogsTest, HistoryOpensTheSelectedRowsAndGetsItsListBack) {
+    QDomDocument history = Xml(Archive);
+    History dialog(main);
+    dialog.SourceDOM = history;
+    dialog.QuestionsNode = DOM_XML_parser::GetXMLNode(history.documentElement(), "body");
+    dialog.ListBox_Questions->setColumnCount(6);
+    FakeQuestionDialogsWindow::fill(dialog.ListBox_Questions, RowIds, {4, 0, 1});
+    dialog.show();
+    dialog.activateWindow();
+    QCoreApplication::processEvents();
+
+    QStringList listed;
+    bool gradeHidden = false;
+    {
+        ModalAnswer look([&](QWidget* modal) {
+            auto* details = qobject_cast<HistoryQuestionDetails*>(modal);
+            ASSERT_NE(details, nullptr);
+            QCoreApplication::processEvents();
+            listed = rows(details->ListBox_Questions);
+            gradeHidden = details->CommandButton_GradeThisAnswer->isHidden();
+            details->reject();
+        });
+        dialog.ShowQuestions();
+        EXPECT_TRUE(look.answered());
+    }
+    EXPECT_EQ(listed, (QStringList{"alpha", "beta", QString::fromUtf8("При")}));
+    EXPECT_TRUE(gradeHidden);
+    EXPECT_EQ(dialog.focusWidget(), dialog.ListBox_Questions);
+    EXPECT_EQ(dialog.ListBox_Questions->selectedItems().size(), 3);
+
+    // One selected row: the one-question arrangement of the history twin.
+    FakeQuestionDialogsWindow::fill(dialog.ListBox_Questions, RowIds, {2});
+    double frameWidth = 0;
+    bool listHidden = false;
+    {
+        ModalAnswer look([&](QWidget* modal) {
+            auto* details = qobject_cast<HistoryQuestionDetails*>(modal);
+            ASSERT_NE(details, nullptr);
+            QCoreApplication::processEvents();
+            frameWidth = NamedControls::WidthPoints(details->Frame_Details);
+            listHidden = details->ListBox_Questions->isHidden();
+            details->reject();
+        });
+        dialog.CommandButton_ViewSelected->click();
+        EXPECT_TRUE(look.answered());
+    }
+    EXPECT_NEAR(frameWidth, 464, 0.5);
+    EXPECT_TRUE(listHidden);
+}
+
+TEST_F(QuestionDialogsTest, HistoryCaptionsFollowTheMainWindowButForTitleAndMember) {
+    History dialog(main);
+    int german = 1;
+    dialog.ChangeLang(german);
+    EXPECT_EQ(dialog.windowTitle(), "Verlauf");
+    EXPECT_EQ(dialog.Label_User->text(), "Name des Benutzers:");
+    EXPECT_EQ(dialog.Label_Field->text(), "Field:");
+    EXPECT_EQ(dialog.Label_MyAnswer->text(), "My answer");
+    EXPECT_EQ(dialog.CommandButton_Close->text(), "Close");
+    EXPECT_EQ(dialog.CommandButton_ViewSelected->text(), "Details");
+}
+
+TEST_F(QuestionDialogsTest, DetailsCaptionsComeFromTheTableAndTheMainWindow) {
+    QuestionDetails dialog(main);
+    int german = 1;
+    dialog.ChangeLang(german);
+    EXPECT_EQ(dialog.CommandButton_DeleteEngine->text(), dialog.CommandButton_DeleteTreva->text());
+    EXPECT_EQ(dialog.CommandButton_ViewRef1->text(), dialog.CommandButton_ViewAnswerer->text());
+    EXPECT_EQ(dialog.CommandButton_VoterHistory->text(), dialog.CommandButton_AskerHistory->text());
+    EXPECT_EQ(dialog.Label_Term->text(), "Term asked:");
+    EXPECT_EQ(dialog.CommandButton_Cancel->text(), QString::fromUtf8("Schließen"));
+    EXPECT_EQ(dialog.MultiPage_InternetSearchResults->tabText(1), "Suchmaschinen");
+}
+
+TEST_F(QuestionDialogsTest, MemberTextsStayPlainText) {
+    QDomDocument doc =
+        Xml("<question><treva_id>1</treva_id><term>&lt;b&gt;bold&lt;/b&gt;</term>"
+            "<asker_id>8</asker_id><asker_name>&lt;i&gt;Eve&lt;/i&gt;</asker_name></question>");
+    QuestionDetails dialog(main);
+    dialog.Mode = 99;
+    dialog.QuestionNode = doc.documentElement();
+    dialog.PrepareQuestions();
+    EXPECT_EQ(dialog.TextBox_Term->text(), "<b>bold</b>");
+    EXPECT_EQ(dialog.CommandButton_ViewAsker->text(), "<i>Eve</i>");
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
+} // namespace
