@@ -7,6 +7,7 @@
 #include "localize/LocalizeSelect.h"
 #include "localize/SearchText.h"
 #include "lookup/EngineCatalogues.h"
+#include "mainwindow/DialogFactory.h"
 #include "mainwindow/TrevaMain.h"
 #include "presentation/CodeLabels.h"
 #include "presentation/ShowContent.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv) {
                                    viewer->ShowModal();
                                });
     window.SetDesktopDialogs(&desktop);
+    DialogFactory dialogs(window);
+    window.SetDialogOpener(&dialogs);
     window.UserForm_Initialize();
     window.show();
     return QApplication::exec();

@@ -35,7 +35,7 @@ public:
     MemberAccount Account() const override { return {"100", "2", false, false}; }
     QDomElement TeamsNode() const override { return {}; }
     double WindowScale() const override { return 1; }
-    DialogOpener& Dialogs() override { std::abort(); }
+    DialogOpener* Dialogs() override { return nullptr; }
     void CheckDOMAndMake(QDomDocument&, const QString&, const QString&, const QString&, QString*) override {}
     qint32 DownloadMyQuesAns(QString&, QString&, QDomDocument&, QDomElement&, QString&, QString&, QString&,
                              QString&, QString&, QString&) override {

@@ -1,0 +1,52 @@
+#include "mainwindow/DialogFactory.h"
+
+#include "dialogs/QuestionDialogOpeners.h"
+#include "lookup/MiniBrowser.h"
+#include "lookup/ShowTranslationResults.h"
+#include "mainwindow/TrevaMain.h"
+
+#include <QPushButton>
+
+void DialogFactory::ShowHistoryQuestionDetails(const HistoryQuestionDetailsMembers& members) {
+    QuestionDialogOpeners::ShowHistoryQuestionDetails(*this, members);
+}
+
+void DialogFactory::ShowHistory(const HistoryMembers& members) {
+    QuestionDialogOpeners::ShowHistory(*this, members);
+}
+
+void DialogFactory::ShowTranslationResults(const ShowTranslationResultsMembers& members) {
+    auto* dialog = new ::ShowTranslationResults(&m_main);
+    dialog->StartIndex = members.StartIndex;
+    dialog->ShowModal();
+}
+
+void DialogFactory::ShowMiniBrowser(const MiniBrowserMembers& members) {
+    auto* dialog = new MiniBrowser(&m_main);
+    dialog->StartIndex = members.StartIndex;
+    dialog->ResultsNode = members.ResultsNode;
+    dialog->EnginesNode = members.EnginesNode;
+    dialog->ShowModal();
+}
+
+PresentationWindow& DialogFactory::Presentation() {
+    return m_main;
+}
+
+DialogHost* DialogFactory::Host() {
+    return &m_main;
+}
+
+QDomElement DialogFactory::MyQuestionsNode() const {
+    return m_main.MyQuestionsNode;
+}
+
+QDomElement DialogFactory::MyAnswersNode() const {
+    return m_main.MyAnswersNode;
+}
+
+// The answering page's answer button opens the answer dialog on the question it shows.
+void DialogFactory::CommandButton_Answer_Click() {
+    if (m_main.CommandButton_Answer != nullptr)
+        m_main.CommandButton_Answer->click();
+}
