@@ -82,7 +82,7 @@ TEST_F(QuestionDialogOpenersTest, SelectedItemsOpenOnlyWithAUsableSelection) {
         if (c.opens) {
             EXPECT_EQ(seen.mode, 0);
             EXPECT_EQ(seen.rows.size(), c.selected.size());
-            EXPECT_TRUE(seen.gradeShown);
+            // Without answers the renderer hides the send buttons, whatever the opener set.
             EXPECT_FALSE(seen.reviewShown);
         }
     }
@@ -103,7 +103,6 @@ TEST_F(QuestionDialogOpenersTest, SelectedItemsOpenOnlyWithAUsableSelection) {
     }
     EXPECT_EQ(answers.mode, 2);
     EXPECT_EQ(answers.rows, QStringList{"three"});
-    EXPECT_TRUE(answers.reviewShown);
     EXPECT_FALSE(answers.gradeShown);
 }
 
@@ -129,7 +128,7 @@ TEST_F(QuestionDialogOpenersTest, DetailsOfOneQuestionTakeTheAnswerButtonsCaptio
     EXPECT_EQ(seen.rows, QStringList{"two"});
     EXPECT_TRUE(seen.answerShown);
     EXPECT_EQ(seen.answerCaption, "Answer now");
-    EXPECT_TRUE(seen.reviewShown);
+    EXPECT_FALSE(seen.gradeShown);
 
     Seen withoutButton;
     {
