@@ -1,0 +1,154 @@
+#include "mainwindow/ArchiveLists.h"
+
+#include "common/Language.h"
+#include "common/Unicode.h"
+#include "presentation/CodeLabels.h"
+#include "questions/NewQuestionList.h"
+#include "service/QuestionElement.h"
+
+namespace ArchiveLists {
+
+namespace {
+
+const QString QuestionName = QStringLiteral("question");
+
+QString Field(const QDomNode& element, const char* name) {
+    return QuestionElement::ReadField(element, QLatin1String(name));
+}
+
+QString Mark(const QDomElement& question, const Member& member) {
+    if (Field(question, "individuals").contains(u'#' + member.Id + u'#'))
+        return QStringLiteral("[P] ");
+    const QString teams = Field(question, "teams");
+    if (!teams.isEmpty() && !Miscelleanous::GetTeamNames(teams, member.Teams).isEmpty())
+        return QStringLiteral("[T] ");
+    return QString();
+}
+
+// The first answer of the question written by `userId`.
+QDomElement AnswerBy(const QDomElement& question, const QString& userId) {
+    const QDomElement answers = question.firstChildElement(QStringLiteral("answers"));
+    for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
+         answer = answer.nextSiblingElement())
+        if (Field(answer, "answerer_id") == userId)
+            return answer;
+    return QDomElement();
+}
+
+} // namespace
+
+QString LanguageNames::Name(const QString& code) {
+    const auto found = m_names.constFind(code);
+    if (found != m_names.constEnd())
+        return *found;
+    return *m_names.insert(code, Language::GetLanguageNameByCode(code, m_language));
+}
+
+QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& userId, const Member& member,
+                       LanguageNames& names) {
+    const QString sourceLang = Field(question, "source_lang");
+    const QString targetLang = Field(question, "target_lang");
+    const QString charset = Field(question, "charset");
+    const bool closed = Field(question, "status") == QLatin1String("closed");
+
+    QStringList row;
+    row.reserve(6);
+    row << Mark(question, member) +
+               Unicode::DecodeText(sourceLang, targetLang, Field(question, "term"), charset)
+        << names.Name(sourceLang) << names.Name(targetLang);
+    if (mode == QuestionRows) {
+        const int answers = AnswerCount(question);
+        row << (closed ? QStringLiteral("graded") : QStringLiteral("-"))
+            << (answers > 0 ? QString::number(answers) : QStringLiteral("-"));
+    } else {
+        QString grade;
+        QString answerTerm;
+        const QDomElement own = AnswerBy(question, userId);
+        if (!own.isNull()) {
+            if (closed) {
+                grade = Field(own, "grade");
+                if (grade.isEmpty())
+                    grade = QStringLiteral("-");
+            }
+            answerTerm =
+                Unicode::DecodeText(targetLang, sourceLang, Field(own, "answer_term"), Field(own, "charset"));
+        }
+        row << grade << answerTerm;
+    }
+    row << Identifier(question);
+    return row;
+}
+
+int AnswerCount(const QDomElement& question) {
+    int count = 0;
+    const QDomElement answers = question.firstChildElement(QStringLiteral("answers"));
+    for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
+         answer = answer.nextSiblingElement())
+        ++count;
+    return count;
+}
+
+QString Identifier(const QDomNode& question) {
+    return NewQuestionList::Identification(question);
+}
+
+int GiveMissingIdentifiers(QDomDocument doc, const QDomNode& body) {
+    int given = 0;
+    for (QDomElement question = body.firstChildElement(QuestionName); !question.isNull();
+         question = question.nextSiblingElement(QuestionName)) {
+        if (!Identifier(question).isEmpty())
+            continue;
+        QuestionElement::WriteField(doc, question, QStringLiteral("search_id"),
+                                    QString::number(NewQuestionList::NextSearchID()));
+        ++given;
+    }
+    return given;
+}
+
+QDomElement QuestionOfRow(const QDomNode& body, const QString& identifier) {
+    for (QDomElement question = body.firstChildElement(QuestionName); !question.isNull();
+         question = question.nextSiblingElement(QuestionName))
+        if (Identifier(question) == identifier)
+            return question;
+    return QDomElement();
+}
+
+QList<QDomElement> Questions(const QDomNode& body) {
+    QList<QDomElement> questions;
+    for (QDomElement question = body.firstChildElement(QuestionName); !question.isNull();
+         question = question.nextSiblingElement(QuestionName))
+        questions.append(question);
+    return questions;
+}
+
+IdentifierIndex::IdentifierIndex(const QDomNode& body) {
+    for (QDomElement question = body.firstChildElement(QuestionName); !question.isNull();
+         question = question.nextSiblingElement(QuestionName))
+        m_entries[Identifier(question)].questions.append(question);
+}
+
+QDomElement IdentifierIndex::Take(const QString& identifier) {
+    const auto found = m_entries.find(identifier);
+    if (found == m_entries.end() || found->next >= found->questions.size())
+        return QDomElement();
+    return found->questions.at(found->next++);
+}
+
+Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked) {
+    int position = 0;
+    for (QDomElement question = body.firstChildElement(QuestionName); !question.isNull();
+         question = question.nextSiblingElement(QuestionName), ++position)
+        if (QuestionElement::CompareTimes(Field(question, "time_asked"), timeAsked) < 0)
+            return {position, question};
+    return {};
+}
+
+bool ChosenForClearing(const QString& mark, bool unanswered, bool partlyAnswered) {
+    if (mark.isEmpty())
+        return unanswered;
+    if (mark == QLatin1String("~") || mark == QLatin1String(".."))
+        return partlyAnswered;
+    return false;
+}
+
+} // namespace ArchiveLists

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The rows of the lists that show a question archive (the member's own questions and answers,
+// the downloaded questions, a member's history) and the ways back from a row to its question.
+// Plain functions over archive bodies: the main window's handlers fill and read the lists
+// with them.
+//
+// Only "question" children of a body are entries; text, comments and other elements never
+// count, so a row number and a question number always mean the same question.
+namespace ArchiveLists {
+
+// The rows of an archive list show questions with their grading state and number of answers
+// (`QuestionRows`), or the questions a member answered with that member's answer (any other mode).
+enum RowMode : quint8 { QuestionRows = 0, AnswerRows = 1 };
+
+// The names of languages in one interface language, each code looked up once.
+class LanguageNames {
+public:
+    explicit LanguageNames(int language) : m_language(language) {}
+    QString Name(const QString& code);
+
+private:
+    int m_language;
+    QHash<QString, QString> m_names;
+};
+
+// Whose lists they are: the signed-in member, whose personal and team questions are marked,
+// and the teams document's body that names the member's teams.
+struct Member {
+    QString Id;
+    QDomNode Teams;
+};
+
+// The six columns of a question's row: the term (decoded with the question's languages and
+// character set) after "[P] " for a question addressed to the member, else "[T] " for one
+// addressed to a team of the member; the names of the source and target languages; in
+// `QuestionRows` mode "graded" or "-" and the number of answers or "-", otherwise the grade of
+// `userId`'s answer ("-" without one) once the question is closed and that answer's term;
+// and the question's identifier.
+QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& userId, const Member& member,
+                       LanguageNames& names);
+
+// The number of answers of a question: the elements below its "answers".
+int AnswerCount(const QDomElement& question);
+
+// The identifier by which a row finds its question again: "treva_id", else "search_id".
+QString Identifier(const QDomNode& question);
+
+// Gives every question of `body` that has no identifier the next serial number as its
+// "search_id". Returns how many got one.
+int GiveMissingIdentifiers(QDomDocument doc, const QDomNode& body);
+
+// The first question of `body`, in document order, whose identifier is `identifier`; null when
+// there is none.
+QDomElement QuestionOfRow(const QDomNode& body, const QString& identifier);
+
+// The "question" children of `body` in document order.
+QList<QDomElement> Questions(const QDomNode& body);
+
+// The questions of a body by identifier. Each is taken at most once, the first of those that
+// share an identifier first, so rows listed in document order find their own questions even
+// when identifiers repeat.
+class IdentifierIndex {
+public:
+    explicit IdentifierIndex(const QDomNode& body);
+    // The first question with this identifier not taken yet; null when there is none left.
+    QDomElement Take(const QString& identifier);
+
+private:
+    struct Entries {
+        QList<QDomElement> questions;
+        qsizetype next = 0;
+    };
+    QHash<QString, Entries> m_entries;
+};
+
+// Where a question asked at `timeAsked` goes so that `body` stays ordered from the newest to the
+// oldest question: before the first question asked earlier (times compare as their texts,
+// written year first). `Position` counts questions from 0; -1 and a null `Before` mean at the end.
+struct Insertion {
+    int Position = -1;
+    QDomElement Before;
+};
+Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked);
+
+// Whether clearing by kind removes a downloaded question whose draft answer has the mark `mark`:
+// one without a draft ("") when `unanswered`, one partly answered ("~", "..") when
+// `partlyAnswered`; a complete draft ("+") never.
+bool ChosenForClearing(const QString& mark, bool unanswered, bool partlyAnswered);
+
+} // namespace ArchiveLists
