@@ -181,15 +181,3 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
     Frame_Question2->hide();
     Frame_Answer->hide();
 }
-
-// ---- Operations of the page ----
-
-// Lays the page out for its view; the answering page's view code fills it.
-void TrevaMain::SetViewQuesToAns() {}
-
-// Shows a downloaded question on the page; the answering page's view code fills it.
-void TrevaMain::ShowDownloadedQuestion(qint32& /*Index*/) {}
-void TrevaMain::ListBox_DownloadedQuestions_Click() {}
-
-// Removes downloaded questions by kind; the answering page's list code fills it.
-void TrevaMain::ClearDownloadedQuestionsList(quint8 /*Mode*/, bool /*Unanswered*/, bool /*PartlyAnswered*/) {}

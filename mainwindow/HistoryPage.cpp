@@ -171,16 +171,3 @@ void TrevaMain::BuildHistoryPage(const FormDesign& design) {
     CommandButton_ViewSelectedMyAns->hide();
 }
 
-// ---- Operations of the page ----
-
-// List the archives of the member's questions and answers; the archive lists fill them.
-void TrevaMain::DisplayXMLMyQuestions(qint32 /*Position*/, qint32 /*Anzahl*/) {}
-void TrevaMain::DisplayXMLMyAnswers(qint32 /*Position*/, qint32 /*Anzahl*/) {}
-
-// Lay the inner pages out for their views; the history pages' view code fills them.
-void TrevaMain::SetViewMyQues() {}
-void TrevaMain::SetViewMyAns() {}
-
-// The rows of an archive list or of a member's history; the archive lists fill them.
-void TrevaMain::ListQuestions(const QDomNode& /*QuestionsNode*/, QTreeWidget* /*List*/, quint8 /*Mode*/,
-                              const QString& /*UserID*/, qint32 /*Position*/, qint32 /*Anzahl*/) {}

@@ -18,9 +18,11 @@ inline void SetListIndex(QTreeWidget* list, int row) {
     list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
+// Asked of the selection itself: an item's own flag follows it only through signals, which the
+// window holds back while it removes rows.
 inline bool IsSelected(const QTreeWidget* list, int row) {
-    const QTreeWidgetItem* item = list->topLevelItem(row);
-    return item && item->isSelected();
+    return row >= 0 && row < list->topLevelItemCount() &&
+           list->selectionModel()->isSelected(list->model()->index(row, 0));
 }
 
 // Selects `row` alone (none for -1).

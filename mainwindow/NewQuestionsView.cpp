@@ -60,15 +60,24 @@ void TrevaMain::DisplayXMLNewQuestions() {
 }
 
 void TrevaMain::ListBox_Questions_Change() {
-    if (SuppressControlEvents || SuppressListChange)
+    if (SuppressControlEvents)
         return;
     const int row = ListRows::ListIndex(ListBox_Questions);
-    if (ListBox_Questions->topLevelItemCount() == 0 || row < 0)
+    // The same row picked again at once opens its details. The clock only runs forwards: a pick
+    // across midnight is as slow as it was.
+    const qint64 now = TestHooks.PickClock();
+    if (row == LastQuestionsIndex && LastQuestionsChangeTime && now - *LastQuestionsChangeTime >= 0 &&
+        now - *LastQuestionsChangeTime < 200)
+        ShowDetails(ListBox_Questions, DOMNewQuestions, ActiveNewQuestionNode, nullptr);
+    LastQuestionsChangeTime = now;
+
+    if (SuppressListChange || ListBox_Questions->topLevelItemCount() == 0 || row < 0)
         return;
     QuestionEditMode = false;
     Frame_Question->setTitle(OwnText("Frame_QuestionDetails"));
     ActiveQuestionNumber = row + 1;
     ShowQuestion(false);
+    LastQuestionsIndex = row;
     ListBox_Questions->setFocus();
 }
 
@@ -312,10 +321,6 @@ void TrevaMain::AddQuestionToList() {
 }
 
 // ---- Views that other parts of the window fill ----
-
-// The archive lists' click handlers show the picked archived question; the history pages fill them.
-void TrevaMain::ListBox_MyQuestions_Click() {}
-void TrevaMain::ListBox_MyAnswers_Click() {}
 
 // The four result lists of the asking page and their pages.
 void TrevaMain::FillSearchResultListsAsk(const QDomElement& question) {

@@ -57,15 +57,6 @@ void TrevaMain::SetAnswerStatusInList(qint32& Index, qint32& Column,
         row->setText(Column, Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode));
 }
 
-void TrevaMain::ClearList() {
-    for (QLineEdit* box :
-         {TextBox_TimeAsked, TextBox_Term, TextBox_Info, TextBox_SourceLang, TextBox_TargetLang})
-        box->clear();
-    TextBox_Context->clear();
-    ListBox_Answers->clear();
-    ListBox_DownloadedQuestions->clear();
-}
-
 // ---- Question details for the picked own questions ----
 
 void TrevaMain::CommandButton_ViewSelectedMyQues_Click() {

@@ -64,6 +64,7 @@ TrevaMain::TrevaMain(QWidget* parent) : QWidget(parent) {
     for (QWidget* hidden : std::initializer_list<QWidget*>{
              ListBox_SearchedQuestions, CommandButton_ShowSearchResults, CommandButton_ListAsNewTreva})
         hidden->hide();
+    ConnectPages();
 }
 
 TrevaMain::~TrevaMain() {

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 #include "common/Miscelleanous.h"
 #include "dialogs/DownloadDialogsWindow.h"
@@ -21,6 +22,7 @@
 
 class DesktopDialogs;
 class DialogOpener;
+class PageDialogs;
 class FormDesign;
 class WelcomeScreen;
 class QCheckBox;
@@ -101,6 +103,10 @@ public:
     QDomElement TrevaSearchResultsNode;
     QDomElement InternetTranslationResultsNode;
     QDomElement InternetSearchResultsNode;
+    // The answering page's classic view: the chosen answer, its reviews and the chosen review.
+    QDomElement ActiveAnswerNode;
+    QDomElement VotesNode;
+    QDomElement ActiveVoteNode;
 
     // The form name of the dialog that was activated or resized last; the transport dialog
     // writes the empty text. Nothing clears it when a dialog closes.
@@ -478,6 +484,9 @@ public:
     struct StartUpTestHooks {
         double WelcomeSeconds = 2.0;
         std::function<void(const QString& fileName)> BeforeArchiveLoad;
+        // The monotonic clock, in milliseconds, by which a repeated pick in the list of new
+        // questions counts as quick.
+        std::function<qint64()> PickClock;
     } TestHooks;
 
     // ---- Layout and font sizes ----
@@ -630,6 +639,37 @@ public:
     // service, in the web dictionaries and in web search engines, in one transport run, and
     // stores what came back in each question. `DirectSearch` has no effect.
     void Search(bool SingleMode = true, bool QuestionToAnswerMode = false, bool DirectSearch = false);
+    // ---- The pages at work: archive lists, asking list, answering page, history pages ----
+    // (ArchivePages.cpp, AskingList.cpp, DownloadedQuestions.cpp, PageCommands.cpp)
+    // The question dialogs the pages open are built over the window; the program hands them in.
+    void SetPageDialogs(PageDialogs* dialogs) { m_pageDialogs = dialogs; }
+    // Asking page.
+    void ListBox_Questions_DblClick();
+    void CommandButton_DetailsAsk_Click();
+    void CommandButton_MoveToArchive_Click();
+    void MoveToArchive();
+    // Answering page.
+    void ListBox_Votes_Click();
+    void CommandButton_ViewRef1_Click();
+    void CommandButton_ViewRef2_Click();
+    void CommandButton_Answer_Click();
+    void CommandButton_Delete_Click();
+    void DeleteDownloadedQuestion(qint32 Index, bool NoConfirm);
+    void ShowDetails(QTreeWidget* ListBox, const QDomDocument& SourceDOM, const QDomElement& QuestionNode,
+                     QPushButton* AnswerButton);
+    void CommandButton_ClearAll_Click();
+    void CommandButton_ToggleViewQuesToAns_Click();
+    // History pages.
+    void ShowMyQuestion(qint32 Index);
+    void ShowMyAnswer(qint32 Index);
+    bool DeleteMyQuesOrAns(QTreeWidget* ListBox, const QDomElement& QuestionsNode);
+    void CommandButton_ToggleViewMyQues_Click();
+    void CommandButton_ToggleViewMyAns_Click();
+    void ShowMyAnswers();
+    bool AntwortenInAuswahl() const;
+    // User and web page buttons whose profile the grading and rebuttal dialogs open.
+    void CommandButton_ViewAnswerer_Click();
+    void CommandButton_ViewCommentator_Click();
 
     // ---- What the transport and the service exchange need of the window ----
     void InitializeRAS() override;
@@ -714,7 +754,7 @@ public:
     void SetQuestionDetailsOpener(std::function<void(const QuestionDetailsMembers&)> opener) {
         m_questionDetailsOpener = std::move(opener);
     }
-    // The answering page's operations that its own code fills (AnswerPage.cpp).
+    // The answering page's view and list (DownloadedQuestions.cpp).
     void ShowDownloadedQuestion(qint32& Index);
     void ListBox_DownloadedQuestions_Click();
     void ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool PartlyAnswered) override;
@@ -800,6 +840,29 @@ private:
                             const QDomElement& firstQuestion, const QString& pairing, bool searched,
                             const QDomElement& results, const SearchOutcome::Asked& asked, bool fromService);
     void ShowQuestionToAnswerResults();
+    // The pages at work.
+    PageDialogs* m_pageDialogs = nullptr;
+    struct HistoryPageParts;
+    HistoryPageParts MyQuestionsParts();
+    HistoryPageParts MyAnswersParts();
+    void ShowArchiveEntry(const HistoryPageParts& page, qint32 Index);
+    void ShowHistoryEntry(const HistoryPageParts& page);
+    void ShowDownloadedQuestionInView();
+    void ArchiveListClick(const HistoryPageParts& page);
+    void SetViewHistoryPage(const HistoryPageParts& page);
+    void ToggleHistoryView(const HistoryPageParts& page);
+    void ConnectPages();
+    void ConnectPageCommands();
+    double WidthScale() const;
+    double HeightScale() const;
+    // The pick before in the list of new questions: its row and its time on `PickClock`.
+    qint32 LastQuestionsIndex = 0;
+    std::optional<qint64> LastQuestionsChangeTime;
+    QList<QDomElement> AnswerNodes;
+    QList<QDomElement> VoteNodes;
+    QList<QDomElement> AnswerNodesQuesToAns;
+    QList<QDomElement> AnswerNodesMyQues;
+    QList<QDomElement> AnswerNodesMyAns;
     // The archives that could not be saved when closing was last tried.
     QStringList UnsavedArchives;
     // Sending and downloading: the buttons of the pages.

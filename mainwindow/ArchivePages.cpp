@@ -1,0 +1,352 @@
+// The archive lists and the history page's two inner pages, My questions and My answers: their
+// rows, the entry of the current row, the two views of each page, deleting entries and opening
+// the selected ones in the details dialog.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "mainwindow/ArchiveLists.h"
+#include "mainwindow/FormDesign.h"
+#include "mainwindow/ListRows.h"
+#include "mainwindow/PageDialogs.h"
+#include "questions/NewQuestionList.h"
+#include "service/Constants.h"
+#include "service/QuestionElement.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+// The members and controls in which the two inner pages differ.
+struct TrevaMain::HistoryPageParts {
+    QTreeWidget* List;
+    QDomDocument& Document;
+    QDomElement& Body;
+    QDomElement& Active;
+    qint32& ViewMode;
+    const char* ViewSetting;
+    QPushButton* ViewSelected;
+    QList<QWidget*> Details;
+};
+
+TrevaMain::HistoryPageParts TrevaMain::MyQuestionsParts() {
+    return {ListBox_MyQuestions,
+            DOMMyQuestions,
+            MyQuestionsNode,
+            ActiveMyQuestionNode,
+            MyQuestionsViewMode,
+            "MyQuestionsView",
+            CommandButton_ViewSelectedMyQues,
+            {Frame_QuestionMyQues, Frame_GlossaryMyQues, MultiPage_ResultsMyQues}};
+}
+
+TrevaMain::HistoryPageParts TrevaMain::MyAnswersParts() {
+    return {ListBox_MyAnswers,
+            DOMMyAnswers,
+            MyAnswersNode,
+            ActiveMyAnswerNode,
+            MyAnswersViewMode,
+            "MyAnswersView",
+            CommandButton_ViewSelectedMyAns,
+            {Frame_QuestionMyAns, Frame_GlossaryMyAns, MultiPage_ResultsMyAns}};
+}
+
+namespace {
+
+QString OwnText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                 QString::fromLatin1(key));
+}
+
+bool AskYes(const QString& text) {
+    const int answer = MessageBoxUnicode::MsgBoxW(
+        text, MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
+        TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, TextElements::CurrentMenuLanguage()));
+    MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(answer));
+    return answer == MessageBoxUnicode::IdYes;
+}
+
+bool AllowsMultipleSelection(const QTreeWidget* list) {
+    return list->selectionMode() != QAbstractItemView::SingleSelection &&
+           list->selectionMode() != QAbstractItemView::NoSelection;
+}
+
+// Makes `row` current so that the list reports the change even when `row` was current already:
+// the entry shown follows the row, which may now stand for another question.
+void MakeCurrentAnew(QTreeWidget* list, int row) {
+    {
+        const QSignalBlocker quiet(list->selectionModel());
+        ListRows::SetListIndex(list, -1);
+    }
+    ListRows::SetListIndex(list, row);
+    if (AllowsMultipleSelection(list))
+        ListRows::SelectOnly(list, row);
+}
+
+} // namespace
+
+// ---- Archive lists ----
+
+void TrevaMain::ListQuestions(const QDomNode& QuestionsNode, QTreeWidget* List, quint8 Mode,
+                              const QString& UserID, qint32 Position, qint32 Anzahl) {
+    if (QuestionsNode.isNull() || !List)
+        return;
+    const bool wholeList = Anzahl == 0 && Position < 0;
+    if (Anzahl == 0 && Position >= 0)
+        Anzahl = 1;
+
+    const ArchiveLists::Member member{Constants::Account().ServiceUserId, TrevaGroupsNode};
+    ArchiveLists::LanguageNames names(TextElements::CurrentMenuLanguage());
+    const auto rowOf = [&](const QDomElement& question) {
+        auto* row = new QTreeWidgetItem;
+        const QStringList texts = ArchiveLists::ArchiveRow(question, Mode, UserID, member, names);
+        for (int column = 0; column < texts.size(); ++column)
+            row->setText(column, texts[column]);
+        return row;
+    };
+
+    if (wholeList) {
+        // One insertion of all rows: the list lays itself out once.
+        List->clear();
+        QList<QTreeWidgetItem*> rows;
+        for (QDomElement question = QuestionsNode.firstChildElement(QStringLiteral("question"));
+             !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
+            rows.append(rowOf(question));
+        List->addTopLevelItems(rows);
+    } else {
+        qint32 number = 0;
+        qint32 listed = 0;
+        for (QDomElement question = QuestionsNode.firstChildElement(QStringLiteral("question"));
+             !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
+            ++number;
+            if (Anzahl > 0 && listed >= Anzahl)
+                break;
+            if (number <= Position)
+                continue;
+            ++listed;
+            const int at = Position + listed - 1;
+            if (Anzahl != 0 && List->topLevelItemCount() > 0 && at <= List->topLevelItemCount())
+                List->insertTopLevelItem(at, rowOf(question));
+            else
+                List->addTopLevelItem(rowOf(question));
+        }
+    }
+
+    if (List->topLevelItemCount() > 0)
+        MakeCurrentAnew(List, Position < 0 ? 0 : Position);
+}
+
+void TrevaMain::DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) {
+    // A row finds its question by identifier: a whole listing first gives every question one.
+    if (Position < 0 && Anzahl == 0)
+        ArchiveLists::GiveMissingIdentifiers(DOMMyQuestions, MyQuestionsNode);
+    ListQuestions(MyQuestionsNode, ListBox_MyQuestions, ArchiveLists::QuestionRows,
+                  Constants::Account().ServiceUserId, Position, Anzahl);
+}
+
+void TrevaMain::DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl) {
+    if (Position < 0 && Anzahl == 0)
+        ArchiveLists::GiveMissingIdentifiers(DOMMyAnswers, MyAnswersNode);
+    ListQuestions(MyAnswersNode, ListBox_MyAnswers, ArchiveLists::AnswerRows,
+                  Constants::Account().ServiceUserId, Position, Anzahl);
+}
+
+// ---- The entry of a row ----
+
+void TrevaMain::ShowMyQuestion(qint32 Index) {
+    ShowArchiveEntry(MyQuestionsParts(), Index);
+}
+
+void TrevaMain::ShowMyAnswer(qint32 Index) {
+    ShowArchiveEntry(MyAnswersParts(), Index);
+}
+
+void TrevaMain::ShowArchiveEntry(const HistoryPageParts& page, qint32 Index) {
+    page.Active = QDomElement();
+    const QTreeWidgetItem* row = page.List->topLevelItem(Index);
+    if (row && !page.Body.isNull()) {
+        const QString identifier = row->text(5);
+        for (QDomElement question = page.Body.firstChildElement(QStringLiteral("question"));
+             !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
+            QString own = ArchiveLists::Identifier(question);
+            if (own.isEmpty()) {
+                own = QString::number(NewQuestionList::NextSearchID());
+                QuestionElement::WriteField(page.Document, question, QStringLiteral("search_id"), own);
+            }
+            if (own == identifier) {
+                page.Active = question;
+                break;
+            }
+        }
+    }
+    ShowHistoryEntry(page);
+}
+
+void TrevaMain::ListBox_MyQuestions_Click() {
+    ArchiveListClick(MyQuestionsParts());
+}
+
+void TrevaMain::ListBox_MyAnswers_Click() {
+    ArchiveListClick(MyAnswersParts());
+}
+
+void TrevaMain::ArchiveListClick(const HistoryPageParts& page) {
+    const int row = ListRows::ListIndex(page.List);
+    if (page.ViewMode == 1 || page.Body.isNull() || page.List->topLevelItemCount() == 0 || row < 0)
+        return;
+    ShowArchiveEntry(page, row);
+    page.List->setFocus();
+}
+
+// ---- Views ----
+
+double TrevaMain::WidthScale() const {
+    const LayoutTable& layout = ControlPositions();
+    const double scale =
+        layout.isEmpty() || !(layout.first().Width > 0) ? 0 : width() / double(layout.first().Width);
+    return scale > 0 ? scale : 1;
+}
+
+double TrevaMain::HeightScale() const {
+    const LayoutTable& layout = ControlPositions();
+    const double scale =
+        layout.isEmpty() || !(layout.first().Height > 0) ? 0 : height() / double(layout.first().Height);
+    return scale > 0 ? scale : 1;
+}
+
+void TrevaMain::SetViewMyQues() {
+    SetViewHistoryPage(MyQuestionsParts());
+}
+
+void TrevaMain::SetViewMyAns() {
+    SetViewHistoryPage(MyAnswersParts());
+}
+
+void TrevaMain::SetViewHistoryPage(const HistoryPageParts& page) {
+    // Design widths of the list beside the entry and of the list alone, in points.
+    constexpr double DetailListWidth = 140;
+    constexpr double ListOnlyWidth = 523;
+    const double scale = WidthScale();
+    const int row = ListRows::ListIndex(page.List);
+    const FormDesign design(this);
+    if (page.ViewMode == 0) {
+        page.List->setSelectionMode(QAbstractItemView::SingleSelection);
+        page.ViewSelected->hide();
+        for (QWidget* part : page.Details)
+            part->show();
+        page.List->resize(design.Pixels(DetailListWidth * scale), page.List->height());
+    } else {
+        page.List->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        page.ViewSelected->show();
+        page.List->resize(design.Pixels(ListOnlyWidth * scale), page.List->height());
+        for (QWidget* part : page.Details)
+            part->hide();
+    }
+    QApplication::processEvents();
+    if (row >= 0)
+        MakeCurrentAnew(page.List, row);
+}
+
+void TrevaMain::CommandButton_ToggleViewMyQues_Click() {
+    ToggleHistoryView(MyQuestionsParts());
+}
+
+void TrevaMain::CommandButton_ToggleViewMyAns_Click() {
+    ToggleHistoryView(MyAnswersParts());
+}
+
+void TrevaMain::ToggleHistoryView(const HistoryPageParts& page) {
+    page.ViewMode = page.ViewMode == 0 ? 1 : 0;
+    Variables::SaveSetting(QStringLiteral("General"), QString::fromLatin1(page.ViewSetting),
+                           QString::number(page.ViewMode));
+    SetViewHistoryPage(page);
+}
+
+// ---- Deleting and opening entries ----
+
+bool TrevaMain::DeleteMyQuesOrAns(QTreeWidget* ListBox, const QDomElement& QuestionsNode) {
+    const int rows = ListBox->topLevelItemCount();
+    if (rows == 0 || ListRows::ListIndex(ListBox) < 0)
+        return false;
+    if (!AskYes(OwnText("DeleteSelectedItems")))
+        return false;
+
+    QList<int> selected;
+    for (int i = 0; i < rows; ++i)
+        if (ListRows::IsSelected(ListBox, i))
+            selected.append(i);
+
+    // The rows go without a word to the page: it shows the row that takes the first one's place
+    // once all are gone. One index finds every row's question, the first of equal identifiers
+    // first.
+    int lowest = -1;
+    ListBox->clearSelection();
+    {
+        const QSignalBlocker quiet(ListBox->selectionModel());
+        ArchiveLists::IdentifierIndex index(QuestionsNode);
+        QDomElement body = QuestionsNode;
+        for (qsizetype k = selected.size() - 1; k >= 0; --k) {
+            const int row = selected[k];
+            lowest = row;
+            const QDomElement question = index.Take(ListBox->topLevelItem(row)->text(5));
+            if (!question.isNull())
+                body.removeChild(question);
+            delete ListBox->takeTopLevelItem(row);
+        }
+    }
+
+    if (ListBox->topLevelItemCount() == 0) {
+        {
+            const QSignalBlocker quiet(ListBox->selectionModel());
+            ListRows::SetListIndex(ListBox, -1);
+        }
+        if (ListBox == ListBox_MyQuestions)
+            ShowMyQuestion(-1);
+        else if (ListBox == ListBox_MyAnswers)
+            ShowMyAnswer(-1);
+        return true;
+    }
+    MakeCurrentAnew(ListBox, qMin(lowest, ListBox->topLevelItemCount() - 1));
+    return true;
+}
+
+void TrevaMain::ShowMyAnswers() {
+    QTreeWidget* list = ListBox_MyAnswers;
+    const int current = ListRows::ListIndex(list);
+    if (list->topLevelItemCount() == 0 || current < 0 || (current == 0 && !ListRows::IsSelected(list, 0)))
+        return;
+    if (CommandButton_ViewSelectedMyAns->isVisible())
+        CommandButton_ViewSelectedMyAns->setFocus();
+    else
+        CommandButton_MoreMyAns->setFocus();
+    if (m_pageDialogs) {
+        DetailsDialogMembers members;
+        members.Mode = 2;
+        members.SourceDOM = DOMMyAnswers;
+        m_pageDialogs->ShowQuestionDetails(members);
+    }
+    list->setFocus();
+}
+
+bool TrevaMain::AntwortenInAuswahl() const {
+    for (int i = 0; i < ListBox_MyQuestions->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* row = ListBox_MyQuestions->topLevelItem(i);
+        if (row->isSelected() && row->text(4) != QLatin1String("-"))
+            return true;
+    }
+    return false;
+}
+
+void TrevaMain::ShowHistoryEntry(const HistoryPageParts& page) {
+    TrevaSearchResultsNode = DOM_XML_parser::GetXMLNode(page.Active, QStringLiteral("search_results/treva"));
+    InternetTranslationResultsNode =
+        DOM_XML_parser::GetXMLNode(page.Active, QStringLiteral("search_results/internet"));
+    InternetSearchResultsNode =
+        DOM_XML_parser::GetXMLNode(page.Active, QStringLiteral("search_results/internet_search"));
+}

@@ -1,0 +1,115 @@
+// The asking page's list of new questions at work: the details of the picked question, the
+// answers the service sent for it, and moving questions into the archive of the member's own
+// questions.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "mainwindow/ArchiveLists.h"
+#include "mainwindow/ListRows.h"
+#include "mainwindow/PageDialogs.h"
+#include "questions/NewQuestionList.h"
+#include "service/QuestionElement.h"
+
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+namespace {
+
+bool AskYes(const QString& text) {
+    const int answer = MessageBoxUnicode::MsgBoxW(
+        text, MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
+        TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, TextElements::CurrentMenuLanguage()));
+    MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(answer));
+    return answer == MessageBoxUnicode::IdYes;
+}
+
+} // namespace
+
+void TrevaMain::ShowDetails(QTreeWidget* ListBox, const QDomDocument& SourceDOM,
+                            const QDomElement& QuestionNode, QPushButton* AnswerButton) {
+    if (ListBox->topLevelItemCount() == 0 || ListRows::ListIndex(ListBox) < 0)
+        return;
+    if (m_pageDialogs) {
+        DetailsDialogMembers members;
+        members.Mode = 99;
+        members.QuestionNode = QuestionNode;
+        members.SourceDOM = SourceDOM;
+        members.CommandButton_Answer = AnswerButton != nullptr;
+        if (AnswerButton)
+            members.AnswerCaption = AnswerButton->text();
+        m_pageDialogs->ShowQuestionDetails(members);
+    }
+    ListBox->setFocus();
+}
+
+void TrevaMain::ListBox_Questions_DblClick() {
+    ShowDetails(ListBox_Questions, DOMNewQuestions, ActiveNewQuestionNode, nullptr);
+}
+
+void TrevaMain::CommandButton_DetailsAsk_Click() {
+    ShowDetails(ListBox_Questions, DOMNewQuestions, ActiveNewQuestionNode, nullptr);
+}
+
+void TrevaMain::CommandButton_MoveToArchive_Click() {
+    MoveToArchive();
+}
+
+void TrevaMain::MoveToArchive() {
+    if (!AskYes(TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                      QStringLiteral("MoveToArchive"))))
+        return;
+    SuppressControlEvents = true;
+    struct Release {
+        bool& flag;
+        ~Release() { flag = false; }
+    } release{SuppressControlEvents};
+    if (ListBox_Questions->topLevelItemCount() == 0)
+        return;
+
+    int lastMoved = -1;
+    int lastPosition = -1;
+    for (int row = ListBox_Questions->topLevelItemCount() - 1; row >= 0; --row) {
+        const QTreeWidgetItem* item = ListBox_Questions->topLevelItem(row);
+        // The question being entered was neither searched nor sent: it stays.
+        if (!item->isSelected() || (item->text(1).isEmpty() && item->text(2).isEmpty()))
+            continue;
+        const QDomElement moved = DOM_XML_parser::RemoveXMLNode(
+            NewQuestionsNode, QStringLiteral("question.") + QString::number(row + 1));
+        if (moved.isNull())
+            continue;
+        lastMoved = row;
+        delete ListBox_Questions->takeTopLevelItem(row);
+        if (MyQuestionsNode.isNull())
+            continue;
+
+        // The archive stays ordered from the newest question to the oldest; the position counts
+        // its questions only, as the list's rows do.
+        const ArchiveLists::Insertion at = ArchiveLists::NewestFirstInsertion(
+            MyQuestionsNode, QuestionElement::ReadField(moved, QStringLiteral("time_asked")));
+        if (at.Before.isNull())
+            MyQuestionsNode.appendChild(moved);
+        else
+            MyQuestionsNode.insertBefore(moved, at.Before);
+        if (QuestionElement::ReadField(moved, QStringLiteral("search_id")).isEmpty())
+            QuestionElement::WriteField(DOMMyQuestions, moved, QStringLiteral("search_id"),
+                                        QString::number(NextSearchID()));
+        DisplayXMLMyQuestions(at.Position, 0);
+        lastPosition = at.Position;
+    }
+    if (lastPosition >= 0)
+        ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
+
+    if (ListBox_Questions->topLevelItemCount() == 0) {
+        CommandButton_EnterNext_Click();
+        return;
+    }
+    const int row = qMin(qMax(lastMoved, 0), ListBox_Questions->topLevelItemCount() - 1);
+    ListRows::SetListIndex(ListBox_Questions, row);
+    ListRows::SelectOnly(ListBox_Questions, row);
+    ActiveQuestionNumber = row + 1;
+    ShowQuestion(false);
+}

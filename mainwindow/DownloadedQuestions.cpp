@@ -1,0 +1,269 @@
+// The answering page at work: the downloaded question of the picked row in either view, the
+// classic view's answers and reviews, answering, deleting and clearing downloaded questions,
+// and switching the page's view.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "mainwindow/ArchiveLists.h"
+#include "mainwindow/FormDesign.h"
+#include "mainwindow/ListRows.h"
+#include "mainwindow/PageDialogs.h"
+#include "presentation/AnswerLayout.h"
+#include "presentation/AnswerLists.h"
+#include "presentation/CodeLabels.h"
+#include "presentation/ContentViewer.h"
+#include "service/LocalArchives.h"
+#include "service/QuestionElement.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+QString OwnText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                 QString::fromLatin1(key));
+}
+
+bool AskYes(const QString& text) {
+    const int answer = MessageBoxUnicode::MsgBoxW(
+        text, MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
+        TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, TextElements::CurrentMenuLanguage()));
+    MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(answer));
+    return answer == MessageBoxUnicode::IdYes;
+}
+
+// The confirmation of a deletion for the draft answer's mark; none for a question not answered.
+const char* DeleteConfirmationKey(const QString& mark) {
+    if (mark == QLatin1String("+"))
+        return "DeleteCompleteAnswer";
+    if (mark == QLatin1String("~"))
+        return "DeleteAnswer";
+    if (mark == QLatin1String(".."))
+        return "DeletePartlyAnswered";
+    return nullptr;
+}
+
+} // namespace
+
+// ---- Showing the question of a row ----
+
+void TrevaMain::ListBox_DownloadedQuestions_Click() {
+    qint32 row = ListRows::ListIndex(ListBox_DownloadedQuestions);
+    if (ListBox_DownloadedQuestions->topLevelItemCount() == 0 || row < 0)
+        return;
+    ShowDownloadedQuestion(row);
+    ListBox_DownloadedQuestions->setFocus();
+}
+
+void TrevaMain::ShowDownloadedQuestion(qint32& Index) {
+    ActiveQuestionToAnswerNode = QDomElement();
+    // An index that is no row shows no question: the page empties.
+    const QTreeWidgetItem* row = ListBox_DownloadedQuestions->topLevelItem(Index);
+    if (row) {
+        const QString identifier = row->text(4);
+        for (QDomElement question = QuestionsToAnswerNode.firstChildElement(QStringLiteral("question"));
+             !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
+            if (ArchiveLists::Identifier(question) == identifier) {
+                ActiveQuestionToAnswerNode = question;
+                break;
+            }
+    }
+    ShowDownloadedQuestionInView();
+    if (row)
+        CommandButton_Answer->setText(
+            OwnText(row->text(2).isEmpty() ? "Button_Answer" : "Button_EditAnswer"));
+}
+
+void TrevaMain::ShowDownloadedQuestionInView() {
+    if (QuestionsToAnswerViewMode != 0)
+        return;
+    TrevaSearchResultsNode =
+        DOM_XML_parser::GetXMLNode(ActiveQuestionToAnswerNode, QStringLiteral("search_results/treva"));
+    InternetTranslationResultsNode =
+        DOM_XML_parser::GetXMLNode(ActiveQuestionToAnswerNode, QStringLiteral("search_results/internet"));
+    InternetSearchResultsNode = DOM_XML_parser::GetXMLNode(ActiveQuestionToAnswerNode,
+                                                           QStringLiteral("search_results/internet_search"));
+}
+
+// ---- The classic view's reviews and references ----
+
+void TrevaMain::ListBox_Votes_Click() {
+    const int row = ListRows::ListIndex(ListBox_Votes);
+    if (ListBox_Votes->topLevelItemCount() == 0 || row < 0)
+        return;
+    const QString sourceLang =
+        QuestionElement::ReadField(ActiveQuestionToAnswerNode, QStringLiteral("source_lang"));
+    const QString targetLang =
+        QuestionElement::ReadField(ActiveQuestionToAnswerNode, QStringLiteral("target_lang"));
+    ActiveVoteNode = VoteNodes.value(row);
+    Miscelleanous::ShowVoteDetails(this, ActiveVoteNode, sourceLang, targetLang);
+    ListBox_Votes->setFocus();
+}
+
+void TrevaMain::CommandButton_ViewRef1_Click() {
+    Miscelleanous::OpenReferenceLink(TextBox_References1->text());
+}
+
+void TrevaMain::CommandButton_ViewRef2_Click() {
+    Miscelleanous::OpenReferenceLink(TextBox_References2->text());
+}
+
+// ---- Answering ----
+
+void TrevaMain::CommandButton_Answer_Click() {
+    if (ListBox_DownloadedQuestions->topLevelItemCount() == 0 ||
+        ListRows::ListIndex(ListBox_DownloadedQuestions) < 0)
+        return;
+    CommandButton_Answer->setFocus();
+    if (m_pageDialogs)
+        m_pageDialogs->ShowAnswerQuestion();
+}
+
+// ---- Deleting and clearing ----
+
+void TrevaMain::CommandButton_Delete_Click() {
+    DeleteDownloadedQuestion(ListRows::ListIndex(ListBox_DownloadedQuestions), false);
+}
+
+void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
+    QTreeWidget* list = ListBox_DownloadedQuestions;
+    if (list->topLevelItemCount() == 0 || Index < 0 || Index >= list->topLevelItemCount())
+        return;
+    if (!NoConfirm) {
+        const char* key =
+            DeleteConfirmationKey(Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode));
+        if (key && !AskYes(OwnText(key)))
+            return;
+    }
+
+    // The row's own question goes, found among the questions alone: text and comments between
+    // them change nothing.
+    const QString identifier = list->topLevelItem(Index)->text(4);
+    for (QDomElement question = QuestionsToAnswerNode.firstChildElement(QStringLiteral("question"));
+         !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
+        if (ArchiveLists::Identifier(question) == identifier) {
+            QuestionsToAnswerNode.removeChild(question);
+            break;
+        }
+    {
+        const QSignalBlocker quiet(list->selectionModel());
+        delete list->takeTopLevelItem(Index);
+    }
+
+    if (list->topLevelItemCount() == 0) {
+        ClearList();
+        ActiveQuestionToAnswerNode = QDomElement();
+        return;
+    }
+    // The page shows the question now standing in the deleted one's place, or the last.
+    if (!NoConfirm) {
+        const int row = qMin(Index, list->topLevelItemCount() - 1);
+        {
+            const QSignalBlocker quiet(list->selectionModel());
+            ListRows::SetListIndex(list, -1);
+        }
+        ListRows::SetListIndex(list, row);
+    }
+}
+
+void TrevaMain::CommandButton_ClearAll_Click() {
+    if (ListBox_DownloadedQuestions->topLevelItemCount() > 0 && m_pageDialogs)
+        m_pageDialogs->ShowClearDownloadedQues(0);
+}
+
+void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool PartlyAnswered) {
+    if (Mode == 0 || QuestionsToAnswerNode.isNull())
+        return;
+    QTreeWidget* list = ListBox_DownloadedQuestions;
+    if (Mode == 1) {
+        for (const QDomElement& question : ArchiveLists::Questions(QuestionsToAnswerNode))
+            QuestionsToAnswerNode.removeChild(question);
+        {
+            const QSignalBlocker quiet(list->selectionModel());
+            list->clear();
+        }
+        ActiveQuestionToAnswerNode = QDomElement();
+        ClearList();
+    } else {
+        // Identifiers compare as texts: a question without a number is chosen like any other.
+        QSet<QString> chosen;
+        for (const QDomElement& question : ArchiveLists::Questions(QuestionsToAnswerNode))
+            if (ArchiveLists::ChosenForClearing(Miscelleanous::GetAnswerDraftStatus(question), Unanswered,
+                                                PartlyAnswered))
+                chosen.insert(ArchiveLists::Identifier(question));
+        for (int row = list->topLevelItemCount() - 1; row >= 0 && !chosen.isEmpty(); --row)
+            if (chosen.contains(list->topLevelItem(row)->text(4)))
+                DeleteDownloadedQuestion(row, true);
+        if (list->topLevelItemCount() == 0) {
+            qint32 none = -1;
+            ShowDownloadedQuestion(none);
+        } else {
+            const int row = qMax(0, qMin(ListRows::ListIndex(list), list->topLevelItemCount() - 1));
+            {
+                const QSignalBlocker quiet(list->selectionModel());
+                ListRows::SetListIndex(list, -1);
+            }
+            ListRows::SetListIndex(list, row);
+        }
+    }
+    LocalArchives::SaveDOM(DOMQuestionsToAnswer, QStringLiteral("QuestionsToAnswer.xml"));
+}
+
+void TrevaMain::ClearList() {
+    for (QLineEdit* field :
+         {TextBox_TimeAsked, TextBox_Term, TextBox_Info, TextBox_SourceLang, TextBox_TargetLang})
+        field->clear();
+    TextBox_Context->clear();
+    ListBox_Answers->clear();
+    AnswerNodes.clear();
+    Miscelleanous::ClearAnswerDetails(this, true);
+    Miscelleanous::ArrangeAnswerDetailControls(QString(), this, true);
+    const QSignalBlocker quiet(ListBox_DownloadedQuestions->selectionModel());
+    ListBox_DownloadedQuestions->clear();
+}
+
+// ---- The two views ----
+
+void TrevaMain::CommandButton_ToggleViewQuesToAns_Click() {
+    QuestionsToAnswerViewMode = QuestionsToAnswerViewMode == 0 ? 1 : 0;
+    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("QuestionsToAnswerView"),
+                           QString::number(QuestionsToAnswerViewMode));
+    SetViewQuesToAns();
+}
+
+void TrevaMain::SetViewQuesToAns() {
+    // Design tops of the answer and glossary frames in each view, in points.
+    constexpr double ClassicTop = 96;
+    constexpr double CompactGlossaryTop = 141;
+    const FormDesign design(this);
+    const double scale = HeightScale();
+    if (QuestionsToAnswerViewMode != 0) {
+        Frame_Answer->move(Frame_Answer->x(), design.Pixels(ClassicTop * scale));
+        Frame_Glossary->move(Frame_Glossary->x(), design.Pixels(ClassicTop * scale));
+        ListBox_DownloadedQuestions_Click();
+        Frame_QuestionQuesToAns->hide();
+        MultiPage_ResultsQuesToAns->hide();
+        Frame_Question2->show();
+        Frame_Answer->show();
+        Frame_Question2->move(Frame_QuestionQuesToAns->x(), Frame_Question2->y());
+        Frame_Answer->move(Frame_Question2->x(), Frame_Answer->y());
+    } else {
+        Frame_Glossary->move(Frame_Glossary->x(), design.Pixels(CompactGlossaryTop * scale));
+        ListBox_DownloadedQuestions_Click();
+        Frame_QuestionQuesToAns->show();
+        MultiPage_ResultsQuesToAns->show();
+        Frame_Question2->hide();
+        Frame_Answer->hide();
+    }
+}

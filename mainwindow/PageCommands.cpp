@@ -1,0 +1,190 @@
+// The commands that every question page carries alike, wired from tables: the profile and
+// question-page buttons, and the pages' list clicks and buttons.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "mainwindow/ListRows.h"
+#include "presentation/ContentViewer.h"
+#include "service/QuestionElement.h"
+#include "transport/Internet.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <chrono>
+
+namespace {
+
+// Runs an action on every double-click in a control, and lets the control have the click too
+// (a text box still selects the word).
+class DoubleClickCommand : public QObject {
+public:
+    DoubleClickCommand(QWidget* control, std::function<void()> action)
+        : QObject(control), m_action(std::move(action)) {
+        control->installEventFilter(this);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(control))
+            area->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonDblClick)
+            m_action();
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+} // namespace
+
+// Runs `click` on every change of the list's current row while the list allows one selected
+// row; there the current row is the selected one. A list of several selected rows keeps its
+// current row apart and reports nothing.
+static void ConnectListClick(QTreeWidget* list, TrevaMain* window, void (TrevaMain::*click)()) {
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, window,
+                     [list, window, click](const QModelIndex& current) {
+                         if (list->selectionMode() != QAbstractItemView::SingleSelection)
+                             return;
+                         if (current.isValid() && !list->selectionModel()->isSelected(current))
+                             list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
+                                                                         QItemSelectionModel::Rows);
+                         (window->*click)();
+                     });
+}
+
+void TrevaMain::ConnectPages() {
+    if (!TestHooks.PickClock)
+        TestHooks.PickClock = [] {
+            return qint64(std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now().time_since_epoch())
+                              .count());
+        };
+
+    const struct {
+        QTreeWidget* list;
+        void (TrevaMain::*click)();
+    } clicks[] = {
+        {ListBox_MyQuestions, &TrevaMain::ListBox_MyQuestions_Click},
+        {ListBox_MyAnswers, &TrevaMain::ListBox_MyAnswers_Click},
+        {ListBox_DownloadedQuestions, &TrevaMain::ListBox_DownloadedQuestions_Click},
+        {ListBox_Votes, &TrevaMain::ListBox_Votes_Click},
+    };
+    for (const auto& c : clicks)
+        ConnectListClick(c.list, this, c.click);
+
+    const struct {
+        QTreeWidget* list;
+        void (TrevaMain::*doubleClick)();
+    } doubleClicks[] = {
+        {ListBox_Questions, &TrevaMain::ListBox_Questions_DblClick},
+        {ListBox_DownloadedQuestions, &TrevaMain::CommandButton_Answer_Click},
+        {ListBox_MyAnswers, &TrevaMain::ShowMyAnswers},
+    };
+    for (const auto& d : doubleClicks)
+        connect(d.list, &QTreeWidget::itemDoubleClicked, this, d.doubleClick);
+
+    const struct {
+        QPushButton* button;
+        void (TrevaMain::*click)();
+    } buttons[] = {
+        {CommandButton_DetailsAsk, &TrevaMain::CommandButton_DetailsAsk_Click},
+        {CommandButton_MoveToArchive, &TrevaMain::CommandButton_MoveToArchive_Click},
+        {CommandButton_Answer, &TrevaMain::CommandButton_Answer_Click},
+        {CommandButton_Delete, &TrevaMain::CommandButton_Delete_Click},
+        {CommandButton_ClearAll, &TrevaMain::CommandButton_ClearAll_Click},
+        {CommandButton_ToggleViewQuesToAns, &TrevaMain::CommandButton_ToggleViewQuesToAns_Click},
+        {CommandButton_ViewRef1, &TrevaMain::CommandButton_ViewRef1_Click},
+        {CommandButton_ViewRef2, &TrevaMain::CommandButton_ViewRef2_Click},
+        {CommandButton_ToggleViewMyQues, &TrevaMain::CommandButton_ToggleViewMyQues_Click},
+        {CommandButton_ToggleViewMyAns, &TrevaMain::CommandButton_ToggleViewMyAns_Click},
+        {CommandButton_ViewSelectedMyAns, &TrevaMain::ShowMyAnswers},
+        {CommandButton_ViewAnswerer, &TrevaMain::CommandButton_ViewAnswerer_Click},
+        {CommandButton_ViewCommentator, &TrevaMain::CommandButton_ViewCommentator_Click},
+    };
+    for (const auto& b : buttons)
+        connect(b.button, &QPushButton::clicked, this, b.click);
+    connect(CommandButton_DeleteMyQues, &QPushButton::clicked, this,
+            [this] { DeleteMyQuesOrAns(ListBox_MyQuestions, MyQuestionsNode); });
+    connect(CommandButton_DeleteMyAns, &QPushButton::clicked, this,
+            [this] { DeleteMyQuesOrAns(ListBox_MyAnswers, MyAnswersNode); });
+    connect(CommandButton_MoreQuesToAns, &QPushButton::clicked, this, [this] {
+        ShowDetails(ListBox_DownloadedQuestions, DOMQuestionsToAnswer, ActiveQuestionToAnswerNode,
+                    CommandButton_Answer);
+    });
+    connect(CommandButton_More, &QPushButton::clicked, this, [this] {
+        ShowDetails(ListBox_DownloadedQuestions, DOMQuestionsToAnswer, ActiveQuestionToAnswerNode,
+                    CommandButton_Answer);
+    });
+    connect(CommandButton_MoreMyQues, &QPushButton::clicked, this,
+            [this] { ShowDetails(ListBox_MyQuestions, DOMMyQuestions, ActiveMyQuestionNode, nullptr); });
+    connect(CommandButton_MoreMyAns, &QPushButton::clicked, this,
+            [this] { ShowDetails(ListBox_MyAnswers, DOMMyAnswers, ActiveMyAnswerNode, nullptr); });
+    new DoubleClickCommand(TextBox_References1, [this] { CommandButton_ViewRef1_Click(); });
+    new DoubleClickCommand(TextBox_References2, [this] { CommandButton_ViewRef2_Click(); });
+
+    ConnectPageCommands();
+}
+
+void TrevaMain::ConnectPageCommands() {
+    // The question's page on the service site: each page's button opens its own question's.
+    const struct {
+        QPushButton* button;
+        const QDomElement& question;
+    } questionPages[] = {
+        {CommandButton_InternetNewQues, ActiveNewQuestionNode},
+        {CommandButton_Internet, ActiveQuestionToAnswerNode},
+        {CommandButton_InternetQuesToAns, ActiveQuestionToAnswerNode},
+        {CommandButton_InternetMyQues, ActiveMyQuestionNode},
+        {CommandButton_InternetMyAns, ActiveMyAnswerNode},
+    };
+    for (const auto& page : questionPages) {
+        const QDomElement* question = &page.question;
+        connect(page.button, &QPushButton::clicked, this, [this, question] {
+            Internet::ViewQuestionInBrowser(
+                this, QuestionElement::ReadField(*question, QStringLiteral("treva_id")));
+        });
+    }
+
+    // A member's profile: the answerer of a page's shown answer, the asker of its question, the
+    // author of the classic view's review.
+    const struct {
+        QWidget* control;
+        const QDomElement& element;
+        const char* idField;
+    } profiles[] = {
+        {CommandButton_ViewAnswererAsk, ActiveAnswerNodeAsk, "answerer_id"},
+        {CommandButton_ViewAnswererQuesToAns, ActiveAnswerNodeQuesToAns, "answerer_id"},
+        {CommandButton_ViewAnswererMyQues, ActiveAnswerNodeMyQues, "answerer_id"},
+        {CommandButton_ViewAnswererMyAns, ActiveAnswerNodeMyAns, "answerer_id"},
+        {CommandButton_ViewAskerQuesToAns, ActiveQuestionToAnswerNode, "asker_id"},
+        {CommandButton_ViewAskerMyQues, ActiveMyQuestionNode, "asker_id"},
+        {CommandButton_ViewAskerMyAns, ActiveMyAnswerNode, "asker_id"},
+        {TextBox_Answerer, ActiveAnswerNode, "answerer_id"},
+        {TextBox_User, ActiveVoteNode, "voter_id"},
+    };
+    for (const auto& profile : profiles) {
+        const QDomElement* element = &profile.element;
+        const QString field = QString::fromLatin1(profile.idField);
+        const auto open = [element, field] {
+            Internet::ViewUserInBrowser(QuestionElement::ReadField(*element, field));
+        };
+        if (auto* button = qobject_cast<QPushButton*>(profile.control))
+            connect(button, &QPushButton::clicked, this, open);
+        else
+            new DoubleClickCommand(profile.control, open);
+    }
+}
+
+void TrevaMain::CommandButton_ViewAnswerer_Click() {
+    Internet::ViewUserInBrowser(QuestionElement::ReadField(ActiveAnswerNode, QStringLiteral("answerer_id")));
+}
+
+void TrevaMain::CommandButton_ViewCommentator_Click() {
+    Internet::ViewUserInBrowser(QuestionElement::ReadField(ActiveVoteNode, QStringLiteral("voter_id")));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+// The question dialogs that the pages of the main window open: the question details, the
+// answer dialog and the clearing of the downloaded questions. They are built over the main
+// window; the program hands the window an implementation, and without one nothing opens.
+struct DetailsDialogMembers {
+    // 99: the one question in `QuestionNode`; 2: the rows selected in `ListBox_MyAnswers`.
+    quint8 Mode = 99;
+    QDomElement QuestionNode;
+    QDomDocument SourceDOM;
+    // Visibility of the dialog's buttons, and the caption of its answer button when shown.
+    bool CommandButton_GradeThisAnswer = false;
+    bool CommandButton_SendRebuttal = false;
+    bool CommandButton_SendReview = true;
+    bool CommandButton_Answer = false;
+    QString AnswerCaption;
+};
+
+class PageDialogs {
+public:
+    virtual ~PageDialogs() = default;
+
+    // Loads `QuestionDetails` with these members, lists its questions and shows it modally.
+    virtual void ShowQuestionDetails(const DetailsDialogMembers& members) = 0;
+    // Loads `AnswerQuestion` for the row selected in `ListBox_DownloadedQuestions` and shows it
+    // modally.
+    virtual void ShowAnswerQuestion() = 0;
+    // Loads `ClearDownloadedQues` in `Mode` (0: options kept in the settings section "Clear0")
+    // and shows it modally; its OK button calls the window's `ClearDownloadedQuestionsList`.
+    virtual void ShowClearDownloadedQues(quint8 Mode) = 0;
+};

@@ -1,0 +1,564 @@
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
+#include "common/Language.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "mainwindow/FormDesign.h"
+#include "mainwindow/ListRows.h"
+#include "mainwindow/PageDialogs.h"
+#include "platform/DesktopServices.h"
+#include "presentation/CodeLabels.h"
+#include "service/Constants.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <memory>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Folder permissions bind the superuser only without the capabilities that override them, and
+// CI runs as root: while an object of this lives, the thread works without them.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride() {
+        m_ok = syscall(SYS_capget, &m_header, m_saved) == 0;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH | 1u << CAP_FOWNER);
+        m_ok = m_ok && syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutPermissionOverride() { syscall(SYS_capset, &m_header, m_saved); }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_ok = false;
+};
+
+// The question dialogs, recorded instead of shown.
+class RecordedDialogs : public PageDialogs {
+public:
+    void ShowQuestionDetails(const DetailsDialogMembers& members) override { details.append(members); }
+    void ShowAnswerQuestion() override { ++answerDialogs; }
+    void ShowClearDownloadedQues(quint8 Mode) override { clearModes.append(Mode); }
+
+    QList<DetailsDialogMembers> details;
+    int answerDialogs = 0;
+    QList<quint8> clearModes;
+};
+
+QString OwnText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
+}
+
+QString Q(const QString& inner) {
+    return "<question>" + inner + "</question>";
+}
+
+const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
+
+class PagesWindow : public TrevaTest {
+protected:
+    void TearDown() override {
+        DesktopServices::SetUrlHandler({});
+        main.reset();
+        TrevaTest::TearDown();
+    }
+
+    static void WriteArchive(const QString& fileName, const QString& questions) {
+        writeFile(
+            Directories::GetDatabasePath(fileName),
+            ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>" +
+             questions + "</body></treva>")
+                .toUtf8());
+    }
+
+    // The window as the program starts it, with these archives, for the member 34 of team 7.
+    TrevaMain& Start() {
+        Variables::SaveSetting("General", "MorvUserID", "34");
+        writeFile(Directories::GetDatabasePath("TrevaGroups.xml"),
+                  "<?xml version=\"1.0\"?><treva><header/><body><my_teams><team><id>7</id><name>Wood</name>"
+                  "</team></my_teams></body></treva>");
+        main = std::make_unique<TrevaMain>();
+        main->TestHooks.WelcomeSeconds = 0;
+        main->TestHooks.PickClock = [this] { return clock; };
+        main->SetFieldListFiller(&Miscelleanous::FillFieldList);
+        main->SetPageDialogs(&dialogs);
+        main->UserForm_Initialize();
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        return *main;
+    }
+
+    static QStringList Column(const QTreeWidget* list, int column) {
+        QStringList texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts << list->topLevelItem(i)->text(column);
+        return texts;
+    }
+
+    static QStringList Identifiers(const QDomElement& body) {
+        QStringList ids;
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question")) {
+            const QString treva = DOM_XML_parser::GetXMLValue(q, "treva_id");
+            ids << (treva.isEmpty() ? DOM_XML_parser::GetXMLValue(q, "search_id") : treva);
+        }
+        return ids;
+    }
+
+    static void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = {}) {
+        QApplication::processEvents();
+        list->scrollToItem(list->topLevelItem(row));
+        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          QPoint(rect.left() + 5, rect.center().y()));
+    }
+
+    qint64 clock = 1000;
+    RecordedDialogs dialogs;
+    std::unique_ptr<TrevaMain> main;
+};
+
+// ---- Archive lists ----
+
+TEST_F(PagesWindow, WholeListingsShowTheQuestionElementsInOrderWithTheirColumns) {
+    WriteArchive("MyQuestions.xml",
+                 "<!-- kept --><note><term>not a question</term></note>" +
+                     Q("<term>house</term>" + Pair +
+                       "<individuals>#34#</individuals><status>closed</status><treva_id>81</treva_id>"
+                       "<answers><!-- c --><answer/><answer/></answers>") +
+                     Q("<term>roof</term>" + Pair + "<teams>3#4</teams><treva_id>82</treva_id><answers/>") +
+                     Q("<term>door</term>" + Pair + "<teams>7</teams>"));
+    WriteArchive(
+        "MyAnswers.xml",
+        Q("<term>tree</term>" + Pair +
+          "<status>closed</status><treva_id>91</treva_id><answers><answer><answerer_id>34</answerer_id>"
+          "<answer_term>Baum</answer_term></answer></answers>") +
+            Q("<term>leaf</term>" + Pair +
+              "<treva_id>92</treva_id><answers><answer><answerer_id>34</answerer_id><grade>4</grade>"
+              "<answer_term>Blatt</answer_term></answer></answers>"));
+    Variables::SaveSetting("General", "LastSearchID", "500");
+    TrevaMain& w = Start();
+
+    const QTreeWidget* list = w.ListBox_MyQuestions;
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    QStringList first;
+    for (int column = 0; column < 6; ++column)
+        first << list->topLevelItem(0)->text(column);
+    EXPECT_EQ(first, QStringList({"[P] house", "German", "English", "graded", "2", "81"}));
+    EXPECT_EQ(Column(list, 0), QStringList({"[P] house", "roof", "[T] door"}));
+    EXPECT_EQ(Column(list, 4), QStringList({"2", "-", "-"}));
+    EXPECT_EQ(ListRows::ListIndex(list), 0);
+    // The question without an identifier got one before it was listed.
+    EXPECT_EQ(Column(list, 5), QStringList({"81", "82", "501"}));
+    EXPECT_EQ(Identifiers(w.MyQuestionsNode), Column(list, 5));
+
+    // Own answers: the grade only once the question is closed, "-" when it has none.
+    EXPECT_EQ(Column(w.ListBox_MyAnswers, 3), QStringList({"-", ""}));
+    EXPECT_EQ(Column(w.ListBox_MyAnswers, 4), QStringList({"Baum", "Blatt"}));
+
+    // A question filed as the archive's third is listed again as row 2 and made current.
+    QDomDocument source;
+    QString xml = "<x>" + Q("<term>window</term>" + Pair + "<treva_id>83</treva_id>") + "</x>";
+    DOM_XML_parser::LoadXMLString(xml, source);
+    const QDomNode third = w.MyQuestionsNode.elementsByTagName("question").at(2);
+    w.MyQuestionsNode.insertBefore(w.DOMMyQuestions.importNode(source.documentElement().firstChild(), true),
+                                   third);
+    w.DisplayXMLMyQuestions(2, 0);
+    EXPECT_EQ(Column(list, 0), QStringList({"[P] house", "roof", "window", "[T] door"}));
+    EXPECT_EQ(ListRows::ListIndex(list), 2);
+    EXPECT_EQ(w.ActiveMyQuestionNode.firstChildElement("term").text(), "window");
+}
+
+// ---- Asking page ----
+
+TEST_F(PagesWindow, TheSameRowPickedAgainAtOnceOpensItsDetails) {
+    WriteArchive("NewQuestions.xml", Q("<term>alpha</term>" + Pair + "<treva_id>1</treva_id>") +
+                                         Q("<term>beta</term>" + Pair + "<treva_id>2</treva_id>"));
+    TrevaMain& w = Start();
+    ClickRow(w.ListBox_Questions, 0);
+    ASSERT_EQ(w.ActiveNewQuestionNode.firstChildElement("term").text(), "alpha");
+    ASSERT_TRUE(dialogs.details.isEmpty());
+
+    struct Step {
+        qint64 after;
+        bool opens;
+    };
+    // Quick only within 0.2 s, and never when the clock seems to run backwards.
+    for (const Step& step : {Step{190, true}, Step{200, false}, Step{-50, false}, Step{199, true}}) {
+        clock += step.after;
+        const qsizetype before = dialogs.details.size();
+        w.ListBox_Questions_Change();
+        EXPECT_EQ(dialogs.details.size() - before, step.opens ? 1 : 0) << step.after;
+    }
+    EXPECT_EQ(dialogs.details.last().Mode, 99);
+    EXPECT_EQ(dialogs.details.last().QuestionNode, w.ActiveNewQuestionNode);
+    EXPECT_FALSE(dialogs.details.last().CommandButton_Answer);
+
+    // Another row is never quick.
+    clock += 10;
+    ClickRow(w.ListBox_Questions, 1);
+    EXPECT_EQ(w.ActiveNewQuestionNode.firstChildElement("term").text(), "beta");
+    EXPECT_EQ(dialogs.details.size(), 2);
+}
+
+TEST_F(PagesWindow, MovingToTheArchiveKeepsItNewestFirst) {
+    WriteArchive(
+        "MyQuestions.xml",
+        "<!-- c -->" +
+            Q("<term>old1</term><time_asked>2005-03-01 10:00:00</time_asked><treva_id>50</treva_id>") +
+            Q("<term>old2</term><time_asked>2005-01-01 10:00:00</time_asked><treva_id>51</treva_id>"));
+    WriteArchive(
+        "NewQuestions.xml",
+        Q("<term>sentA</term>" + Pair +
+          "<time_asked>2005-02-01 10:00:00</time_asked><treva_id>60</treva_id>") +
+            Q("<term>entered</term>" + Pair + "<search_id>7</search_id>") +
+            Q("<term>sentB</term>" + Pair +
+              "<time_asked>2005-04-01 10:00:00</time_asked><treva_id>61</treva_id><search_id>8</search_id>") +
+            Q("<term>searched</term>" + Pair +
+              "<searched>1</searched><time_asked>2004-01-01 10:00:00</time_asked>"));
+    Variables::SaveSetting("General", "LastSearchID", "300");
+    TrevaMain& w = Start();
+    ClickRow(w.ListBox_Questions, 0);
+    ClickRow(w.ListBox_Questions, 3, Qt::ShiftModifier);
+    ASSERT_EQ(w.ListBox_Questions->selectedItems().size(), 4);
+    ASSERT_TRUE(w.CommandButton_MoveToArchive->isEnabled());
+
+    {
+        ModalAnswer no(QMessageBox::No);
+        QTest::mouseClick(w.CommandButton_MoveToArchive, Qt::LeftButton);
+        EXPECT_TRUE(no.answered());
+    }
+    EXPECT_EQ(w.ListBox_Questions->topLevelItemCount(), 4);
+    EXPECT_EQ(Identifiers(w.MyQuestionsNode), QStringList({"50", "51"}));
+
+    ModalAnswer yes(QMessageBox::Yes);
+    w.MoveToArchive();
+    EXPECT_TRUE(yes.answered());
+    EXPECT_EQ(Column(w.ListBox_Questions, 0), QStringList({"entered"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.NewQuestionsNode, "question/term"), "entered");
+    // Newest first; the searched question without an identifier got the next serial number.
+    EXPECT_EQ(Identifiers(w.MyQuestionsNode), QStringList({"61", "50", "60", "51", "301"}));
+    EXPECT_EQ(Column(w.ListBox_MyQuestions, 5), Identifiers(w.MyQuestionsNode));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.MyQuestionsNode, "question/search_id"), "8");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveNewQuestionNode, "term"), "entered");
+}
+
+// ---- Answering page ----
+
+class AnsweringPage : public PagesWindow {
+protected:
+    // The rows the downloaded questions' list shows: draft mark in column 2, identifier in 4.
+    void List(const QList<QPair<QString, QString>>& rows) {
+        for (const auto& [mark, id] : rows) {
+            auto* row = new QTreeWidgetItem(main->ListBox_DownloadedQuestions);
+            row->setText(2, mark);
+            row->setText(4, id);
+        }
+    }
+    static QString Draft(const QString& mark) {
+        if (mark == "+")
+            return "<my_answer><answer_term>a</answer_term><answer_explanation>e</answer_explanation>"
+                   "<reply_confidence>3</reply_confidence></my_answer>";
+        if (mark == "~")
+            return "<my_answer><answer_term>a</answer_term></my_answer>";
+        if (mark == "..")
+            return "<my_answer><answer_explanation>e</answer_explanation></my_answer>";
+        return QString();
+    }
+    static QString Downloaded(const QString& id, const QString& mark, const QString& term) {
+        return Q("<term>" + term + "</term>" + Pair + "<treva_id>" + id + "</treva_id>" + Draft(mark));
+    }
+};
+
+TEST_F(AnsweringPage, TheAnswerButtonTellsWhetherADraftExists) {
+    WriteArchive("QuestionsToAnswer.xml",
+                 Downloaded("1", "", "a") + Downloaded("2", "..", "b") + Downloaded("3", "+", "c") +
+                     Q("<term>d</term><treva_id></treva_id><search_id>9</search_id>"));
+    TrevaMain& w = Start();
+    List({{"", "1"}, {"..", "2"}, {"+", "3"}, {"", "9"}});
+    const QStringList expected = {OwnText("Button_Answer"), OwnText("Button_EditAnswer"),
+                                  OwnText("Button_EditAnswer"), OwnText("Button_Answer")};
+    const QStringList terms = {"a", "b", "c", "d"};
+    for (int row = 0; row < 4; ++row) {
+        ClickRow(w.ListBox_DownloadedQuestions, row);
+        EXPECT_EQ(w.CommandButton_Answer->text(), expected[row]) << row;
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "term"), terms[row]) << row;
+    }
+    QTest::mouseClick(w.CommandButton_Answer, Qt::LeftButton);
+    EXPECT_EQ(dialogs.answerDialogs, 1);
+    QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton);
+    ASSERT_EQ(dialogs.details.size(), 1);
+    EXPECT_TRUE(dialogs.details[0].CommandButton_Answer);
+    EXPECT_EQ(dialogs.details[0].AnswerCaption, OwnText("Button_Answer"));
+}
+
+TEST_F(AnsweringPage, DeletingAsksByTheDraftAndRemovesExactlyTheRowsQuestion) {
+    WriteArchive("QuestionsToAnswer.xml", "<!-- first -->" + Downloaded("1", "+", "a") +
+                                              Downloaded("2", "~", "b") + Downloaded("3", "..", "c") +
+                                              Downloaded("4", "", "d"));
+    TrevaMain& w = Start();
+    List({{"+", "1"}, {"~", "2"}, {"..", "3"}, {"", "4"}});
+
+    struct Case {
+        int row;
+        const char* key;
+    };
+    for (const Case& c :
+         {Case{0, "DeleteCompleteAnswer"}, Case{1, "DeleteAnswer"}, Case{2, "DeletePartlyAnswered"}}) {
+        ClickRow(w.ListBox_DownloadedQuestions, c.row);
+        ModalAnswer no(QMessageBox::No);
+        QTest::mouseClick(w.CommandButton_Delete, Qt::LeftButton);
+        EXPECT_TRUE(no.answered()) << c.key;
+        EXPECT_EQ(no.text(), ModalAnswer::asShown(OwnText(c.key)).replace("{p}", "\n")) << c.key;
+        EXPECT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 4);
+    }
+    EXPECT_NE(OwnText("DeletePartlyAnswered"), "DeletePartlyAnswered");
+
+    ClickRow(w.ListBox_DownloadedQuestions, 1);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(w.CommandButton_Delete, Qt::LeftButton);
+        EXPECT_TRUE(yes.answered());
+    }
+    EXPECT_EQ(Identifiers(w.QuestionsToAnswerNode), QStringList({"1", "3", "4"}));
+    EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"1", "3", "4"}));
+    // The page shows the question that took the deleted one's place.
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "term"), "c");
+
+    // A question without a draft goes without a word; the last one empties the page.
+    ClickRow(w.ListBox_DownloadedQuestions, 2);
+    QTest::mouseClick(w.CommandButton_Delete, Qt::LeftButton);
+    EXPECT_EQ(Identifiers(w.QuestionsToAnswerNode), QStringList({"1", "3"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "term"), "c");
+}
+
+TEST_F(AnsweringPage, ClearingByKindRemovesTheChosenRowsWhereverTheyStandAndSaves) {
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "", "a") + "<!-- c -->" +
+                                              Downloaded("2", "+", "b") + Downloaded("3", "~", "c") +
+                                              Q("<term>d</term><search_id>s4</search_id>") +
+                                              Downloaded("5", "..", "e") + Downloaded("6", "+", "f"));
+    TrevaMain& w = Start();
+    List({{"", "1"}, {"+", "2"}, {"~", "3"}, {"", "s4"}, {"..", "5"}, {"+", "6"}});
+    const QString file = Directories::GetDatabasePath("QuestionsToAnswer.xml");
+
+    QTest::mouseClick(w.CommandButton_ClearAll, Qt::LeftButton);
+    EXPECT_EQ(dialogs.clearModes, QList<quint8>({0}));
+
+    // Both unticked: nothing goes, the archive is saved all the same.
+    QFile::remove(file);
+    w.ClearDownloadedQuestionsList(2, false, false);
+    EXPECT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 6);
+    EXPECT_TRUE(QFile::exists(file));
+
+    w.ClearDownloadedQuestionsList(2, true, false);
+    EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2", "3", "5", "6"}));
+    EXPECT_EQ(Identifiers(w.QuestionsToAnswerNode), QStringList({"2", "3", "5", "6"}));
+    w.ClearDownloadedQuestionsList(2, true, true);
+    EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2", "6"}));
+    EXPECT_TRUE(readFile(file).contains("<treva_id>6</treva_id>"));
+    EXPECT_FALSE(readFile(file).contains("<treva_id>5</treva_id>"));
+
+    w.ClearDownloadedQuestionsList(1, false, false);
+    EXPECT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.QuestionsToAnswerNode.firstChildElement("question").isNull());
+    EXPECT_TRUE(w.ActiveQuestionToAnswerNode.isNull());
+}
+
+TEST_F(AnsweringPage, AFailedSaveIsReportedAndTheFileStaysWhole) {
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "", "a") + Downloaded("2", "+", "b"));
+    TrevaMain& w = Start();
+    List({{"", "1"}, {"+", "2"}});
+    const QString file = Directories::GetDatabasePath("QuestionsToAnswer.xml");
+    const QByteArray before = readFile(file);
+    const QString folder = QFileInfo(file).absolutePath();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    {
+        const WithoutPermissionOverride asOrdinaryUser;
+        ASSERT_TRUE(asOrdinaryUser.ok());
+        ModalAnswer told(QMessageBox::Ok);
+        w.ClearDownloadedQuestionsList(2, true, false);
+        EXPECT_TRUE(told.answered());
+        EXPECT_FALSE(told.text().isEmpty());
+    }
+    EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2"}));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readFile(file), before);
+}
+
+TEST_F(AnsweringPage, ToggledTwiceTheViewAndItsSettingAreAsBefore) {
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "", "a") + Downloaded("2", "", "b"));
+    TrevaMain& w = Start();
+    List({{"", "1"}, {"", "2"}});
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 1);
+    ASSERT_TRUE(w.Frame_QuestionQuesToAns->isVisible());
+
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    EXPECT_TRUE(w.Frame_Question2->isVisible());
+    EXPECT_TRUE(w.Frame_Answer->isVisible());
+    EXPECT_FALSE(w.Frame_QuestionQuesToAns->isVisible());
+    EXPECT_EQ(
+        Variables::GetSetting(Variables::SettingText, "General", "QuestionsToAnswerView", "").toString(),
+        "1");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "term"), "b");
+
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    EXPECT_TRUE(w.Frame_QuestionQuesToAns->isVisible());
+    EXPECT_FALSE(w.Frame_Question2->isVisible());
+    EXPECT_EQ(
+        Variables::GetSetting(Variables::SettingText, "General", "QuestionsToAnswerView", "").toString(),
+        "0");
+    EXPECT_EQ(ListRows::ListIndex(w.ListBox_DownloadedQuestions), 1);
+}
+
+// ---- History pages ----
+
+TEST_F(PagesWindow, DeletingSelectedEntriesLeavesTheRowInTheirPlaceCurrent) {
+    QString questions;
+    for (int i = 0; i < 10; ++i)
+        questions += Q("<term>t" + QString::number(i) + "</term>" + Pair + "<treva_id>" +
+                       QString::number(100 + i) + "</treva_id>");
+    WriteArchive("MyQuestions.xml", questions);
+    Variables::SaveSetting("General", "MyQuestionsView", "1");
+    TrevaMain& w = Start();
+    w.MultiPage1->setCurrentIndex(2);
+    QTreeWidget* list = w.ListBox_MyQuestions;
+    ASSERT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    ASSERT_FALSE(w.Frame_QuestionMyQues->isVisible());
+
+    ClickRow(list, 2);
+    ClickRow(list, 5, Qt::ControlModifier);
+    ClickRow(list, 7, Qt::ControlModifier);
+    for (QMessageBox::StandardButton refusal : {QMessageBox::No, QMessageBox::Cancel}) {
+        ModalAnswer answer(refusal);
+        QTest::mouseClick(w.CommandButton_DeleteMyQues, Qt::LeftButton);
+        EXPECT_TRUE(answer.answered());
+        EXPECT_EQ(list->topLevelItemCount(), 10);
+    }
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(w.CommandButton_DeleteMyQues, Qt::LeftButton);
+        EXPECT_TRUE(yes.answered());
+    }
+    const QStringList kept = {"100", "101", "103", "104", "106", "108", "109"};
+    EXPECT_EQ(Column(list, 5), kept);
+    EXPECT_EQ(Identifiers(w.MyQuestionsNode), kept);
+    EXPECT_EQ(ListRows::ListIndex(list), 2);
+    EXPECT_EQ(list->selectedItems(), QList<QTreeWidgetItem*>({list->topLevelItem(2)}));
+
+    // Back in the detail view the current row's entry is shown.
+    QTest::mouseClick(w.CommandButton_ToggleViewMyQues, Qt::LeftButton);
+    EXPECT_TRUE(w.Frame_QuestionMyQues->isVisible());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveMyQuestionNode, "treva_id"), "103");
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "MyQuestionsView", "").toString(),
+              "0");
+
+    // In the detail view the last two rows deleted leave the new last row current and shown.
+    ClickRow(list, 6);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(w.CommandButton_DeleteMyQues, Qt::LeftButton);
+    }
+    ClickRow(list, 5);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(w.CommandButton_DeleteMyQues, Qt::LeftButton);
+    }
+    EXPECT_EQ(ListRows::ListIndex(list), 4);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveMyQuestionNode, "treva_id"), "106");
+}
+
+TEST_F(PagesWindow, TheListIsAsWideAsItsViewAndTheWindowAsk) {
+    WriteArchive("MyAnswers.xml", Q("<term>a</term><treva_id>1</treva_id>"));
+    TrevaMain& w = Start();
+    w.resize(2 * w.width(), 2 * w.height());
+    QApplication::processEvents();
+    const FormDesign design(&w);
+    w.SetViewMyAns();
+    EXPECT_NEAR(w.ListBox_MyAnswers->width(), design.Pixels(280), 1);
+    QTest::mouseClick(w.CommandButton_ToggleViewMyAns, Qt::LeftButton);
+    EXPECT_NEAR(w.ListBox_MyAnswers->width(), design.Pixels(1046), 1);
+}
+
+TEST_F(PagesWindow, AnEntryWithoutIdentifierIsFoundAgainOnEveryClick) {
+    WriteArchive("MyQuestions.xml",
+                 Q("<term>a</term><treva_id>900</treva_id>") + Q("<term>b</term>") + Q("<term>c</term>"));
+    TrevaMain& w = Start();
+    w.MultiPage1->setCurrentIndex(2);
+    for (int round = 0; round < 2; ++round)
+        for (int row : {2, 1, 0, 1}) {
+            ClickRow(w.ListBox_MyQuestions, row);
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveMyQuestionNode, "term"), QString(QChar('a' + row)))
+                << row;
+        }
+}
+
+// ---- Profile and question-page buttons, text fields ----
+
+TEST_F(PagesWindow, EachProfileButtonOpensItsOwnPagesMember) {
+    WriteArchive("QuestionsToAnswer.xml", Q("<term>a</term><asker_id>501</asker_id><treva_id>77</treva_id>"));
+    WriteArchive("MyQuestions.xml", Q("<term>m</term><asker_id>11</asker_id><treva_id>78</treva_id>"));
+    WriteArchive("MyAnswers.xml", Q("<term>n</term><asker_id></asker_id><treva_id>79</treva_id>"));
+    TrevaMain& w = Start();
+    auto* row = new QTreeWidgetItem(w.ListBox_DownloadedQuestions);
+    row->setText(4, "77");
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    QList<QUrl> opened;
+    DesktopServices::SetUrlHandler([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(w.CommandButton_ViewAskerQuesToAns, Qt::LeftButton);
+        EXPECT_TRUE(yes.answered());
+    }
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].path().endsWith("/profile/501")) << opened[0].toString().toStdString();
+
+    // The guest id opens nothing but says so; an empty id does nothing at all.
+    {
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(w.CommandButton_ViewAskerMyQues, Qt::LeftButton);
+        EXPECT_TRUE(told.answered());
+        EXPECT_EQ(told.text(), ModalAnswer::asShown(OwnText("ByNonMember")).replace("{p}", "\n"));
+    }
+    QTest::mouseClick(w.CommandButton_ViewAskerMyAns, Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 1);
+
+    // The question pages: each page's own question.
+    for (QPushButton* button : {w.CommandButton_InternetQuesToAns, w.CommandButton_InternetMyAns}) {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(yes.answered());
+    }
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened[1].toString().contains("77")) << opened[1].toString().toStdString();
+    EXPECT_TRUE(opened[2].toString().contains("79")) << opened[2].toString().toStdString();
+}
+
+} // namespace
