@@ -271,12 +271,15 @@ TEST_F(PagesWindow, MovingToTheArchiveKeepsItNewestFirst) {
 class AnsweringPage : public PagesWindow {
 protected:
     // The rows the downloaded questions' list shows: draft mark in column 2, identifier in 4.
-    void List(const QList<QPair<QString, QString>>& rows) {
+    void Listed(const QList<QPair<QString, QString>>& rows) {
+        main->MultiPage1->setCurrentIndex(1);
+        QStringList marks, ids;
         for (const auto& [mark, id] : rows) {
-            auto* row = new QTreeWidgetItem(main->ListBox_DownloadedQuestions);
-            row->setText(2, mark);
-            row->setText(4, id);
+            marks << mark;
+            ids << id;
         }
+        ASSERT_EQ(Column(main->ListBox_DownloadedQuestions, 2), marks);
+        ASSERT_EQ(Column(main->ListBox_DownloadedQuestions, 4), ids);
     }
     static QString Draft(const QString& mark) {
         if (mark == "+")
@@ -294,11 +297,11 @@ protected:
 };
 
 TEST_F(AnsweringPage, TheAnswerButtonTellsWhetherADraftExists) {
-    WriteArchive("QuestionsToAnswer.xml",
-                 Downloaded("1", "", "a") + Downloaded("2", "..", "b") + Downloaded("3", "+", "c") +
-                     Q("<term>d</term><treva_id></treva_id><search_id>9</search_id>"));
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "", "a") + Downloaded("2", "..", "b") +
+                                              Downloaded("3", "+", "c") +
+                                              Q("<term>d</term><treva_id>9</treva_id>"));
     TrevaMain& w = Start();
-    List({{"", "1"}, {"..", "2"}, {"+", "3"}, {"", "9"}});
+    Listed({{"", "1"}, {"..", "2"}, {"+", "3"}, {"", "9"}});
     const QStringList expected = {OwnText("Button_Answer"), OwnText("Button_EditAnswer"),
                                   OwnText("Button_EditAnswer"), OwnText("Button_Answer")};
     const QStringList terms = {"a", "b", "c", "d"};
@@ -320,7 +323,7 @@ TEST_F(AnsweringPage, DeletingAsksByTheDraftAndRemovesExactlyTheRowsQuestion) {
                                               Downloaded("2", "~", "b") + Downloaded("3", "..", "c") +
                                               Downloaded("4", "", "d"));
     TrevaMain& w = Start();
-    List({{"+", "1"}, {"~", "2"}, {"..", "3"}, {"", "4"}});
+    Listed({{"+", "1"}, {"~", "2"}, {"..", "3"}, {"", "4"}});
 
     struct Case {
         int row;
@@ -358,10 +361,10 @@ TEST_F(AnsweringPage, DeletingAsksByTheDraftAndRemovesExactlyTheRowsQuestion) {
 TEST_F(AnsweringPage, ClearingByKindRemovesTheChosenRowsWhereverTheyStandAndSaves) {
     WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "", "a") + "<!-- c -->" +
                                               Downloaded("2", "+", "b") + Downloaded("3", "~", "c") +
-                                              Q("<term>d</term><search_id>s4</search_id>") +
+                                              Q("<term>d</term><treva_id>s4</treva_id>") +
                                               Downloaded("5", "..", "e") + Downloaded("6", "+", "f"));
     TrevaMain& w = Start();
-    List({{"", "1"}, {"+", "2"}, {"~", "3"}, {"", "s4"}, {"..", "5"}, {"+", "6"}});
+    Listed({{"", "1"}, {"+", "2"}, {"~", "3"}, {"", "s4"}, {"..", "5"}, {"+", "6"}});
     const QString file = Directories::GetDatabasePath("QuestionsToAnswer.xml");
 
     QTest::mouseClick(w.CommandButton_ClearAll, Qt::LeftButton);
@@ -390,7 +393,7 @@ TEST_F(AnsweringPage, ClearingByKindRemovesTheChosenRowsWhereverTheyStandAndSave
 TEST_F(AnsweringPage, AFailedSaveIsReportedAndTheFileStaysWhole) {
     WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "", "a") + Downloaded("2", "+", "b"));
     TrevaMain& w = Start();
-    List({{"", "1"}, {"+", "2"}});
+    Listed({{"", "1"}, {"+", "2"}});
     const QString file = Directories::GetDatabasePath("QuestionsToAnswer.xml");
     const QByteArray before = readFile(file);
     const QString folder = QFileInfo(file).absolutePath();
@@ -411,7 +414,7 @@ TEST_F(AnsweringPage, AFailedSaveIsReportedAndTheFileStaysWhole) {
 TEST_F(AnsweringPage, ToggledTwiceTheViewAndItsSettingAreAsBefore) {
     WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "", "a") + Downloaded("2", "", "b"));
     TrevaMain& w = Start();
-    List({{"", "1"}, {"", "2"}});
+    Listed({{"", "1"}, {"", "2"}});
     w.MultiPage1->setCurrentIndex(1);
     ClickRow(w.ListBox_DownloadedQuestions, 1);
     ASSERT_TRUE(w.Frame_QuestionQuesToAns->isVisible());
@@ -523,8 +526,7 @@ TEST_F(PagesWindow, EachProfileButtonOpensItsOwnPagesMember) {
     WriteArchive("MyQuestions.xml", Q("<term>m</term><asker_id>11</asker_id><treva_id>78</treva_id>"));
     WriteArchive("MyAnswers.xml", Q("<term>n</term><asker_id></asker_id><treva_id>79</treva_id>"));
     TrevaMain& w = Start();
-    auto* row = new QTreeWidgetItem(w.ListBox_DownloadedQuestions);
-    row->setText(4, "77");
+    w.MultiPage1->setCurrentIndex(1);
     ClickRow(w.ListBox_DownloadedQuestions, 0);
     QList<QUrl> opened;
     DesktopServices::SetUrlHandler([&](const QUrl& url) {
