@@ -15,6 +15,7 @@ public:
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 titles << box->windowTitle();
                 texts << box->text();
+                icons << box->icon();
                 box->done(QMessageBox::Ok);
             }
         });
@@ -26,6 +27,7 @@ public:
 
     QStringList titles;
     QStringList texts;
+    QList<QMessageBox::Icon> icons;
 
 private:
     QTimer m_timer;

@@ -317,6 +317,8 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
         content.bodyXml = answersReply(m_lastRequest);
     else if (kind == "retrieve_questions")
         content.bodyXml = openQuestionsReply(m_lastRequest, *member);
+    else
+        answeringReply(kind, m_lastRequest, *member, content.bodyXml);
     return answer("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<treva><header>" + content.headerXml +
                   "</header><body>" + content.bodyXml + "</body></treva>");
 }

@@ -104,6 +104,16 @@ public:
     const QStringList& questions() const { return m_questions; }
     // Replaces the kept question of that "treva_id" (answers arrive this way).
     void replaceQuestion(const QString& trevaId, const QString& questionXml);
+    // Switches of the default replies to answers and follow-ups ("send_answers", "send_review",
+    // "send_rebuttal", "send_info", "request_info", "send_grade", "send_addendum"). The key of a
+    // follow-up is its "reply_id" ("treva_id" for information); of an answer its "treva_id".
+    struct AnswerSwitches {
+        QString refuseId;         // this key is refused ...
+        QString refusal;          // ... with this "error_message"
+        bool echoWrongId = false; // the reply names another key (a rebuttal: another voter)
+        QString dropId;           // the reply holds no entry for this key
+    };
+    void setAnswerSwitches(const AnswerSwitches& switches) { m_answerSwitches = switches; }
 
     // Makes `server` answer every request as the service. The stand-in must outlive the server's
     // use of it.
@@ -139,6 +149,9 @@ private:
     QString sendQuestionsReply(const QDomDocument& request, const Member& member);
     QString answersReply(const QDomDocument& request) const;
     QString openQuestionsReply(const QDomDocument& request, const Member& member) const;
+    // The default reply body to an answer or a follow-up; false for other kinds.
+    bool answeringReply(const QString& kind, const QDomDocument& request, const Member& member,
+                        QString& bodyXml) const;
 
     QList<Member> m_members;
     AccountHeader m_account;
@@ -148,6 +161,7 @@ private:
     QStringList m_dropped;
     QString m_clock;
     int m_lastTrevaId = 5000;
+    AnswerSwitches m_answerSwitches;
     Misbehaviour m_misbehaviour = Misbehaviour::None;
     QString m_message;
     QList<QByteArray> m_targets;

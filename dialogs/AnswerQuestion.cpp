@@ -1,0 +1,411 @@
+#include "dialogs/AnswerQuestion.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Language.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/Miscelleanous.h"
+#include "common/TextElements.h"
+#include "common/Unicode.h"
+#include "common/Variables.h"
+#include "dialogs/DialogControls.h"
+#include "presentation/CodeLabels.h"
+#include "presentation/ContentViewer.h"
+#include "presentation/PresentationWindow.h"
+#include "presentation/UserHistory.h"
+#include "service/QuestionElement.h"
+#include "transport/Internet.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+const QString Group = QStringLiteral("Dialog_MorvTreva");
+const QString Dialogs = QStringLiteral("Dialogs");
+constexpr int MarkColumn = 2;
+constexpr int IdColumn = 4;
+
+QString Field(const QDomNode& element, const char* name) {
+    return QuestionElement::ReadField(element, QLatin1String(name));
+}
+
+QString Text(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QLatin1String(key));
+}
+
+// Editable boxes are white; boxes waiting for the answer term take the colour of inactive
+// window borders.
+void SetBackground(QWidget* box, bool editable) {
+    QPalette palette = box->palette();
+    const QColor colour =
+        editable ? QColor(255, 255, 255) : box->palette().color(QPalette::Inactive, QPalette::Window);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base, colour);
+    box->setPalette(palette);
+}
+} // namespace
+
+AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presentation, QWidget* parent)
+    : DialogBase(QStringLiteral("AnswerQuestion"), QStringLiteral("Dialog_AnswerQuestions"),
+                 main.AnsweringHost(), parent),
+      Frame_Details(NamedControl<QGroupBox>(this, "Frame_Details")),
+      Label_Asker(NamedControl<QLabel>(Frame_Details, "Label_Asker")),
+      TextBox_Asker(NamedControl<QLineEdit>(Frame_Details, "TextBox_Asker")),
+      CommandButton_ViewAsker(NamedControl<QPushButton>(Frame_Details, "CommandButton_ViewAsker")),
+      CommandButton_AskerHistory(NamedControl<QPushButton>(Frame_Details, "CommandButton_AskerHistory")),
+      TextBox_TimeAsked(NamedControl<QLineEdit>(Frame_Details, "TextBox_TimeAsked")),
+      Label_Term(NamedControl<QLabel>(Frame_Details, "Label_Term")),
+      TextBox_Term(NamedControl<QLineEdit>(Frame_Details, "TextBox_Term")),
+      Label_Context(NamedControl<QLabel>(Frame_Details, "Label_Context")),
+      TextBox_Context(NamedControl<QPlainTextEdit>(Frame_Details, "TextBox_Context")),
+      Label_Languages(NamedControl<QLabel>(Frame_Details, "Label_Languages")),
+      TextBox_SourceLang(NamedControl<QLineEdit>(Frame_Details, "TextBox_SourceLang")),
+      Label_gt(NamedControl<QLabel>(Frame_Details, "Label_gt")),
+      TextBox_TargetLang(NamedControl<QLineEdit>(Frame_Details, "TextBox_TargetLang")),
+      Label_Field(NamedControl<QLabel>(Frame_Details, "Label_Field")),
+      TextBox_Field(NamedControl<QLineEdit>(Frame_Details, "TextBox_Field")),
+      Label_SpecificFields(NamedControl<QLabel>(Frame_Details, "Label_SpecificFields")),
+      TextBox_SpecificFields(NamedControl<QLineEdit>(Frame_Details, "TextBox_SpecificFields")),
+      Label_Level(NamedControl<QLabel>(Frame_Details, "Label_Level")),
+      TextBox_Level(NamedControl<QLineEdit>(Frame_Details, "TextBox_Level")),
+      Label_ExplanationLang(NamedControl<QLabel>(Frame_Details, "Label_ExplanationLang")),
+      TextBox_ExplanationLang(NamedControl<QLineEdit>(Frame_Details, "TextBox_ExplanationLang")),
+      Frame_Answer(NamedControl<QGroupBox>(this, "Frame_Answer")),
+      Label_Answer(NamedControl<QLabel>(Frame_Answer, "Label_Answer")),
+      TextBox_Answer(NamedControl<QLineEdit>(Frame_Answer, "TextBox_Answer")),
+      Label_Explanation(NamedControl<QLabel>(Frame_Answer, "Label_Explanation")),
+      TextBox_Explanation(NamedControl<QPlainTextEdit>(Frame_Answer, "TextBox_Explanation")),
+      Label_References(NamedControl<QLabel>(Frame_Answer, "Label_References")),
+      TextBox_References1(NamedControl<QLineEdit>(Frame_Answer, "TextBox_References1")),
+      TextBox_References2(NamedControl<QLineEdit>(Frame_Answer, "TextBox_References2")),
+      Frame_Confidence(NamedControl<QGroupBox>(Frame_Answer, "Frame_Confidence")),
+      Label_Confidence(NamedControl<QLabel>(Frame_Answer, "Label_Confidence")),
+      Label_Sure(NamedControl<QLabel>(Frame_Confidence, "Label_Sure")),
+      OptionButton_Confidence1(NamedControl<QRadioButton>(Frame_Confidence, "OptionButton_Confidence1")),
+      OptionButton_Confidence2(NamedControl<QRadioButton>(Frame_Confidence, "OptionButton_Confidence2")),
+      OptionButton_Confidence3(NamedControl<QRadioButton>(Frame_Confidence, "OptionButton_Confidence3")),
+      OptionButton_Confidence4(NamedControl<QRadioButton>(Frame_Confidence, "OptionButton_Confidence4")),
+      OptionButton_Confidence5(NamedControl<QRadioButton>(Frame_Confidence, "OptionButton_Confidence5")),
+      Label_Guessing(NamedControl<QLabel>(Frame_Confidence, "Label_Guessing")),
+      CheckBox_NotifyMe(NamedControl<QCheckBox>(Frame_Answer, "CheckBox_NotifyMe")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Clear(NamedControl<QPushButton>(this, "CommandButton_Clear")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")), m_main(main),
+      m_presentation(presentation), m_confidence(new QButtonGroup(this)) {
+    for (QLineEdit* box :
+         {TextBox_Asker, TextBox_TimeAsked, TextBox_Term, TextBox_SourceLang, TextBox_TargetLang,
+          TextBox_Field, TextBox_SpecificFields, TextBox_Level, TextBox_ExplanationLang})
+        box->setReadOnly(true);
+    TextBox_Context->setReadOnly(true);
+    TextBox_TimeAsked->setMinimumWidth(140);
+    TextBox_Context->setTabChangesFocus(true);
+    TextBox_Explanation->setTabChangesFocus(true);
+    for (int i = 0; i < 5; ++i)
+        m_confidence->addButton(ConfidenceButton(i), i);
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{TextBox_Asker, TextBox_Term, TextBox_Context, TextBox_Answer,
+                                         TextBox_Explanation, TextBox_References1, TextBox_References2})
+        box->installEventFilter(this);
+    // Design captions.
+    Label_Asker->setText(QStringLiteral("Asker:"));
+    Label_gt->setText(QStringLiteral(">"));
+    CommandButton_AskerHistory->setText(QStringLiteral("Hist."));
+    Frame_Details->setTitle(QStringLiteral("Question"));
+    Frame_Answer->setTitle(QStringLiteral("Answer"));
+    CommandButton_Help->setText(QStringLiteral("Help"));
+
+    auto* details = new QGridLayout(Frame_Details);
+    details->addWidget(Label_Asker, 0, 0);
+    details->addWidget(TextBox_Asker, 0, 1);
+    details->addWidget(CommandButton_ViewAsker, 0, 2);
+    details->addWidget(CommandButton_AskerHistory, 0, 3);
+    details->addWidget(TextBox_TimeAsked, 0, 4);
+    details->addWidget(Label_Term, 1, 0);
+    details->addWidget(TextBox_Term, 1, 1, 1, 4);
+    details->addWidget(Label_Context, 2, 0, Qt::AlignTop);
+    details->addWidget(TextBox_Context, 2, 1, 1, 4);
+    auto* languages = new QHBoxLayout;
+    languages->addWidget(TextBox_SourceLang);
+    languages->addWidget(Label_gt);
+    languages->addWidget(TextBox_TargetLang);
+    details->addWidget(Label_Languages, 3, 0);
+    details->addLayout(languages, 3, 1, 1, 4);
+    details->addWidget(Label_Field, 4, 0);
+    details->addWidget(TextBox_Field, 4, 1, 1, 4);
+    details->addWidget(Label_SpecificFields, 5, 0);
+    details->addWidget(TextBox_SpecificFields, 5, 1, 1, 4);
+    details->addWidget(Label_Level, 6, 0);
+    details->addWidget(TextBox_Level, 6, 1, 1, 4);
+    details->addWidget(Label_ExplanationLang, 7, 0);
+    details->addWidget(TextBox_ExplanationLang, 7, 1, 1, 4);
+    TextBox_Context->setMaximumHeight(70);
+
+    auto* scale = new QHBoxLayout(Frame_Confidence);
+    scale->addWidget(Label_Sure);
+    for (int i = 0; i < 5; ++i)
+        scale->addWidget(ConfidenceButton(i));
+    scale->addWidget(Label_Guessing);
+    scale->addStretch();
+    auto* answer = new QGridLayout(Frame_Answer);
+    answer->addWidget(Label_Answer, 0, 0);
+    answer->addWidget(TextBox_Answer, 0, 1);
+    answer->addWidget(Label_Explanation, 1, 0, Qt::AlignTop);
+    answer->addWidget(TextBox_Explanation, 1, 1);
+    answer->addWidget(Label_References, 2, 0);
+    answer->addWidget(TextBox_References1, 2, 1);
+    answer->addWidget(TextBox_References2, 3, 1);
+    answer->addWidget(Label_Confidence, 4, 0);
+    answer->addWidget(Frame_Confidence, 4, 1);
+    answer->addWidget(CheckBox_NotifyMe, 5, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CommandButton_Help);
+    buttons->addStretch();
+    buttons->addWidget(CommandButton_OK);
+    buttons->addWidget(CommandButton_Clear);
+    buttons->addWidget(CommandButton_Cancel);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Frame_Details, 0, 0);
+    layout->addWidget(Frame_Answer, 1, 0);
+    layout->addLayout(buttons, 2, 0);
+    resize(620, 720);
+
+    // The question's labels read as on the main window's asking page.
+    SetCaptionRows({
+        {this, Group, QStringLiteral("Title_Answer")},
+        {CommandButton_OK, Dialogs, QStringLiteral("Button_OK")},
+        {CommandButton_Cancel, Dialogs, QStringLiteral("Button_Cancel")},
+        {CommandButton_Clear, Group, QStringLiteral("Button_Clear")},
+        {CheckBox_NotifyMe, Group, QStringLiteral("CheckBox_NotifyAnswer")},
+        {Label_Term, Group, QStringLiteral("Label_Term")},
+        {Label_Languages, Group, QStringLiteral("Label_Languages")},
+        {Label_Context, Group, QStringLiteral("Label_Context")},
+        {Label_Field, Group, QStringLiteral("Label_Field")},
+        {Label_SpecificFields, Group, QStringLiteral("Label_SpecificFields")},
+        {Label_Level, Group, QStringLiteral("Label_LevelOfDifficulty")},
+        {Label_ExplanationLang, Group, QStringLiteral("Label_PreferredLang")},
+        {Label_Answer, Group, QStringLiteral("Label_Answer")},
+        {Label_Explanation, Group, QStringLiteral("Label_Explanation")},
+        {Label_Confidence, Group, QStringLiteral("Label_Confidence")},
+        {Label_Sure, Group, QStringLiteral("Label_Sure")},
+        {Label_Guessing, Group, QStringLiteral("Label_Guessing")},
+        {Label_References, Group, QStringLiteral("Label_References")},
+    });
+    FinishControls();
+
+    connect(TextBox_Answer, &QLineEdit::textChanged, this, &AnswerQuestion::SetAnswerFields);
+    connect(CheckBox_NotifyMe, &QCheckBox::clicked, this, &AnswerQuestion::CheckBox_NotifyMe_Click);
+    connect(CommandButton_OK, &QPushButton::clicked, this, &AnswerQuestion::CommandButton_OK_Click);
+    connect(CommandButton_Clear, &QPushButton::clicked, this, &AnswerQuestion::CommandButton_Clear_Click);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
+    connect(CommandButton_ViewAsker, &QPushButton::clicked, this,
+            &AnswerQuestion::CommandButton_ViewAsker_Click);
+    connect(CommandButton_AskerHistory, &QPushButton::clicked, this,
+            &AnswerQuestion::CommandButton_AskerHistory_Click);
+
+    UserForm_Initialize();
+}
+
+QRadioButton* AnswerQuestion::ConfidenceButton(int index) const {
+    const QList<QRadioButton*> buttons = {OptionButton_Confidence1, OptionButton_Confidence2,
+                                          OptionButton_Confidence3, OptionButton_Confidence4,
+                                          OptionButton_Confidence5};
+    return buttons.value(index);
+}
+
+void AnswerQuestion::UserForm_Initialize() {
+    SetAnswerFields();
+    m_row = m_main.DownloadedSelectedRow();
+    if (m_row < 0)
+        return;
+    IsLoadingAnswer = true;
+    SelectedQuestionID = m_main.DownloadedCell(m_row, IdColumn);
+    const QDomElement body = m_main.QuestionsToAnswerNode();
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
+        if (Field(q, "treva_id") == SelectedQuestionID)
+            m_question = q;
+    }
+    // A row that names no downloaded question leaves the dialog empty: nothing may be written
+    // into a question the member did not choose.
+    if (m_question.isNull()) {
+        IsLoadingAnswer = false;
+        return;
+    }
+    m_main.SetActiveQuestionToAnswerNode(m_question);
+
+    const int language = TextElements::CurrentMenuLanguage();
+    QString asker = Field(m_question, "asker_name");
+    if (asker.isEmpty()) {
+        asker = Field(m_question, "asker_id");
+        if (asker == QLatin1String("11"))
+            asker = Text("NonMember");
+    }
+    TextBox_Asker->setText(asker);
+    CommandButton_ViewAsker->setText(QString(asker).replace(QLatin1Char('&'), QStringLiteral("&&")));
+    TextBox_TimeAsked->setText(Variables::FormatServerDate(Field(m_question, "time_asked")));
+    const QString charset = Field(m_question, "charset");
+    const QString source = Field(m_question, "source_lang");
+    const QString target = Field(m_question, "target_lang");
+    TextBox_SourceLang->setText(Language::GetLanguageNameByCode(source, language));
+    TextBox_TargetLang->setText(Language::GetLanguageNameByCode(target, language));
+    TextBox_ExplanationLang->setText(
+        Language::GetLanguageNameByCode(Field(m_question, "explanation_lang"), language));
+    TextBox_Term->setText(Unicode::DecodeText(source, target, Field(m_question, "term"), charset));
+    TextBox_Context->setPlainText(Unicode::DecodeText(source, target, Field(m_question, "context"), charset));
+    TextBox_Field->setText(Miscelleanous::GetFieldName(Field(m_question, "field")));
+    TextBox_SpecificFields->setText(
+        Unicode::DecodeText(source, target, Field(m_question, "special_field"), charset));
+    TextBox_Level->setText(Miscelleanous::GetLevelName(Field(m_question, "level")));
+
+    const QDomElement draft = DOM_XML_parser::GetXMLNode(m_question, QStringLiteral("my_answer"));
+    m_main.SetActiveMyAnswerNode(draft);
+    TextBox_Answer->setEnabled(true);
+    // The draft was typed here and is stored as typed: it carries no charset of its own, and
+    // decoding it by the question's would garble every letter beyond ASCII.
+    TextBox_Answer->setText(Field(draft, "answer_term"));
+    TextBox_Explanation->setPlainText(Field(draft, "answer_explanation"));
+    TextBox_References1->setText(Field(draft, "reference_link1"));
+    TextBox_References2->setText(Field(draft, "reference_link2"));
+    SetAnswerFields();
+    const int chosen = QStringList{"5", "4", "3", "2", "1"}.indexOf(Field(draft, "reply_confidence"));
+    if (chosen >= 0)
+        ConfidenceButton(chosen)->setChecked(true);
+    const QString notify = Field(draft, "notify_peer_grade");
+    CheckBox_NotifyMe->setChecked(
+        notify == QLatin1String("y") ? true
+        : notify == QLatin1String("n")
+            ? false
+            : Variables::GetSetting(Variables::SettingBoolean, QStringLiteral("General"),
+                                    QStringLiteral("NotifyReview"), QStringLiteral("True"))
+                  .toBool());
+    IsLoadingAnswer = false;
+    m_main.FocusAnswerBox();
+}
+
+void AnswerQuestion::FirstActivation() {
+    Miscelleanous::FocusAndScrollToTop(TextBox_Context, this);
+    if (TextBox_Answer->isEnabled())
+        TextBox_Answer->setFocus();
+}
+
+void AnswerQuestion::SetAnswerFields() {
+    const bool answered = !TextBox_Answer->text().isEmpty();
+    for (QWidget* box :
+         std::initializer_list<QWidget*>{TextBox_Explanation, TextBox_References1, TextBox_References2}) {
+        box->setEnabled(answered);
+        SetBackground(box, answered);
+    }
+    for (int i = 0; i < 5; ++i)
+        ConfidenceButton(i)->setEnabled(answered);
+    CheckBox_NotifyMe->setEnabled(answered);
+}
+
+void AnswerQuestion::WriteDraftMark() {
+    m_main.SetDownloadedCell(m_row, MarkColumn, Miscelleanous::GetAnswerDraftStatus(m_question));
+}
+
+void AnswerQuestion::SaveConfidence() {
+    if (IsLoadingAnswer || m_question.isNull())
+        return;
+    const int chosen = m_confidence->checkedId();
+    const QString value = chosen >= 0 ? QString::number(5 - chosen) : QString();
+    DOM_XML_parser::SetXMLValue(m_main.QuestionsToAnswerDocument(), m_question,
+                                QStringLiteral("my_answer/reply_confidence"), DOM_XML_parser::WriteElement,
+                                value);
+    WriteDraftMark();
+}
+
+void AnswerQuestion::SaveValues() {
+    if (m_question.isNull())
+        return;
+    QDomDocument& doc = m_main.QuestionsToAnswerDocument();
+    const auto write = [&](const char* child, const QString& value) {
+        DOM_XML_parser::SetXMLValue(doc, m_question, QStringLiteral("my_answer/") + QLatin1String(child),
+                                    DOM_XML_parser::WriteElement, value);
+    };
+    write("answer_term", TextBox_Answer->text().trimmed());
+    write("answerer_id", MemberSetting("MorvUserID"));
+    write("answerer_name", MemberSetting("MorvUserName"));
+    write("answer_explanation", TextBox_Explanation->toPlainText().trimmed());
+    SaveConfidence();
+    write("reference_link1", TextBox_References1->text().trimmed());
+    write("reference_link2", TextBox_References2->text().trimmed());
+    write("notify_peer_grade", CheckBox_NotifyMe->isChecked() ? QStringLiteral("y") : QStringLiteral("n"));
+    WriteDraftMark();
+    if (m_main.DownloadedCell(m_row, MarkColumn) == QLatin1String("+"))
+        m_main.EnableSendAnswers();
+    m_main.ListBox_DownloadedQuestions_Click();
+}
+
+void AnswerQuestion::CommandButton_OK_Click() {
+    const bool incomplete = TextBox_Answer->text().trimmed().isEmpty() ||
+                            TextBox_Explanation->toPlainText().trimmed().isEmpty() ||
+                            m_confidence->checkedId() < 0;
+    if (incomplete &&
+        MessageBoxUnicode::MsgBoxW(
+            Text("AnswerNotComplete"),
+            MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question | MessageBoxUnicode::DefaultButton2,
+            TextElements::GetMsgBoxTitle(1, TextElements::CurrentMenuLanguage())) != MessageBoxUnicode::IdYes)
+        return;
+    SaveValues();
+    accept();
+}
+
+void AnswerQuestion::CommandButton_Clear_Click() {
+    TextBox_Answer->clear();
+    TextBox_Explanation->clear();
+    TextBox_References1->clear();
+    TextBox_References2->clear();
+    m_confidence->setExclusive(false);
+    for (int i = 0; i < 5; ++i)
+        ConfidenceButton(i)->setChecked(false);
+    m_confidence->setExclusive(true);
+    TextBox_Answer->setEnabled(false);
+    SaveValues();
+    SetAnswerFields();
+}
+
+void AnswerQuestion::CheckBox_NotifyMe_Click() {
+    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("NotifyReview"),
+                           CheckBox_NotifyMe->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+}
+
+void AnswerQuestion::CommandButton_ViewAsker_Click() {
+    Internet::ViewUserInBrowser(Field(m_question, "asker_id"));
+}
+
+void AnswerQuestion::CommandButton_AskerHistory_Click() {
+    Miscelleanous::ShowUserHistory(
+        Field(m_question, "asker_id"), TextBox_Asker->text(), Miscelleanous::HistoryModes::Questions,
+        m_presentation.HistoryDocument(HistoryKind::AskersQuestions), m_question, m_presentation);
+}
+
+bool AnswerQuestion::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == TextBox_Asker) {
+            CommandButton_ViewAsker_Click();
+        } else if (watched == TextBox_Term) {
+            Miscelleanous::ShowTextInContentDialog(TextBox_Term->text(), Text("Content"), Host());
+        } else if (watched == TextBox_Context) {
+            Miscelleanous::ShowTextInContentDialog(TextBox_Context->toPlainText(), Text("Content"), Host());
+        } else if (watched == TextBox_Answer || watched == TextBox_Explanation ||
+                   watched == TextBox_References1 || watched == TextBox_References2) {
+            const QLabel* label = watched == TextBox_Answer        ? Label_Answer
+                                  : watched == TextBox_Explanation ? Label_Explanation
+                                                                   : Label_References;
+            Miscelleanous::EditTextInContentDialog(static_cast<QWidget*>(watched), label->text(), Host());
+            if (watched == TextBox_Answer)
+                SetAnswerFields();
+        }
+    }
+    return DialogBase::eventFilter(watched, event);
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "common/DialogBase.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+class PresentationWindow;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+// What the answer dialog needs of the main window, which implements it: the list of downloaded
+// questions with its selected row, the document that holds them, and the answering page.
+class AnsweringWindow {
+public:
+    virtual ~AnsweringWindow() = default;
+    virtual DialogHost* AnsweringHost() = 0;
+    // The selected row of `ListBox_DownloadedQuestions`, -1 when the list is empty or no row is
+    // selected; a cell of that list.
+    virtual int DownloadedSelectedRow() = 0;
+    virtual QString DownloadedCell(int row, int column) = 0;
+    virtual void SetDownloadedCell(int row, int column, const QString& text) = 0;
+    // `DOMQuestionsToAnswer`, `QuestionsToAnswerNode`, `ActiveQuestionToAnswerNode`,
+    // `ActiveMyAnswerNode`.
+    virtual QDomDocument& QuestionsToAnswerDocument() = 0;
+    virtual QDomElement QuestionsToAnswerNode() = 0;
+    virtual void SetActiveQuestionToAnswerNode(const QDomElement& question) = 0;
+    virtual void SetActiveMyAnswerNode(const QDomElement& answer) = 0;
+    // Enables `CommandButton_SendAnswers`.
+    virtual void EnableSendAnswers() = 0;
+    // Shows the selected downloaded question on the answering page again.
+    virtual void ListBox_DownloadedQuestions_Click() = 0;
+    // Gives the answering page's `TextBox_Answer` the focus.
+    virtual void FocusAnswerBox() = 0;
+};
+
+// The member's answer to a downloaded question: the term, an explanation, two references, a
+// confidence and whether to be told of reviews. It sends nothing: the draft is kept in the
+// question's "my_answer", and the main window sends the complete drafts later.
+class AnswerQuestion : public DialogBase {
+    Q_OBJECT
+
+public:
+    AnswerQuestion(AnsweringWindow& main, PresentationWindow& presentation, QWidget* parent = nullptr);
+
+    QGroupBox* Frame_Details;
+    QLabel* Label_Asker;
+    QLineEdit* TextBox_Asker;
+    QPushButton* CommandButton_ViewAsker;
+    QPushButton* CommandButton_AskerHistory;
+    QLineEdit* TextBox_TimeAsked;
+    QLabel* Label_Term;
+    QLineEdit* TextBox_Term;
+    QLabel* Label_Context;
+    QPlainTextEdit* TextBox_Context;
+    QLabel* Label_Languages;
+    QLineEdit* TextBox_SourceLang;
+    QLabel* Label_gt;
+    QLineEdit* TextBox_TargetLang;
+    QLabel* Label_Field;
+    QLineEdit* TextBox_Field;
+    QLabel* Label_SpecificFields;
+    QLineEdit* TextBox_SpecificFields;
+    QLabel* Label_Level;
+    QLineEdit* TextBox_Level;
+    QLabel* Label_ExplanationLang;
+    QLineEdit* TextBox_ExplanationLang;
+    QGroupBox* Frame_Answer;
+    QLabel* Label_Answer;
+    QLineEdit* TextBox_Answer;
+    QLabel* Label_Explanation;
+    QPlainTextEdit* TextBox_Explanation;
+    QLabel* Label_References;
+    QLineEdit* TextBox_References1;
+    QLineEdit* TextBox_References2;
+    QGroupBox* Frame_Confidence;
+    QLabel* Label_Confidence;
+    QLabel* Label_Sure;
+    QRadioButton* OptionButton_Confidence1;
+    QRadioButton* OptionButton_Confidence2;
+    QRadioButton* OptionButton_Confidence3;
+    QRadioButton* OptionButton_Confidence4;
+    QRadioButton* OptionButton_Confidence5;
+    QLabel* Label_Guessing;
+    QCheckBox* CheckBox_NotifyMe;
+    QPushButton* CommandButton_OK;
+    QPushButton* CommandButton_Clear;
+    QPushButton* CommandButton_Cancel;
+    QPushButton* CommandButton_Help;
+
+    void SaveValues();
+    void SaveConfidence();
+    void SetAnswerFields();
+    void CommandButton_OK_Click();
+    void CommandButton_Clear_Click();
+    void CheckBox_NotifyMe_Click();
+    void CommandButton_ViewAsker_Click();
+    void CommandButton_AskerHistory_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void FirstActivation() override;
+
+private:
+    // Finds the question of the main window's selected row and fills the fields.
+    void UserForm_Initialize();
+    QRadioButton* ConfidenceButton(int index) const;
+    void WriteDraftMark();
+
+    AnsweringWindow& m_main;
+    PresentationWindow& m_presentation;
+    QButtonGroup* m_confidence;
+    bool IsLoadingAnswer = false;
+    QString SelectedQuestionID;
+    int m_row = -1;
+    // The question answered; null when the selected row named no downloaded question, and then
+    // nothing is filled or written.
+    QDomElement m_question;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+// A control of a dialog, created with its control name as object name (tests and the named
+// renderers find it by that name).
+template <typename T> T* NamedControl(QWidget* parent, const char* name) {
+    auto* control = new T(parent);
+    control->setObjectName(QLatin1String(name));
+    return control;
+}
+
+// The member's own id and name as the account check stored them; "" when unknown.
+QString MemberSetting(const char* name);
+
+// What every follow-up dialog is given by the window that opens it, before it is shown: the
+// document that holds the question, the window it was opened from (refreshed after sending, and
+// the target of the view buttons), and the nodes it works on. The dialog never copies, changes
+// or frees them.
+struct FollowUpMembers {
+    QDomDocument SourceDOM;
+    QPointer<QWidget> SourceForm;
+    QDomElement ActiveQuestionNode;
+    QDomElement ActiveAnswerNode;
+    QDomElement ActiveVoteNode;
+};

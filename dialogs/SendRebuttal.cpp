@@ -1,0 +1,113 @@
+#include "dialogs/SendRebuttal.h"
+
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "service/FollowUps.h"
+#include "service/OperationWindow.h"
+#include "service/QuestionElement.h"
+#include "service/QuestionView.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+const QString Group = QStringLiteral("Dialog_MorvTreva");
+const QString Dialogs = QStringLiteral("Dialogs");
+} // namespace
+
+SendRebuttal::SendRebuttal(OperationWindow& main, QWidget* parent)
+    : DialogBase(QStringLiteral("SendRebuttal"), QStringLiteral("Dialog_SendRebuttal"), &main, parent),
+      Frame_Review(NamedControl<QGroupBox>(this, "Frame_Review")),
+      Label_User(NamedControl<QLabel>(Frame_Review, "Label_User")),
+      TextBox_User(NamedControl<QLineEdit>(Frame_Review, "TextBox_User")),
+      CommandButton_ViewCommentator(NamedControl<QPushButton>(Frame_Review, "CommandButton_ViewCommentator")),
+      Label_Opinion(NamedControl<QLabel>(Frame_Review, "Label_Opinion")),
+      TextBox_Opinion(NamedControl<QLineEdit>(Frame_Review, "TextBox_Opinion")),
+      Label_Comment(NamedControl<QLabel>(Frame_Review, "Label_Comment")),
+      TextBox_Comment(NamedControl<QPlainTextEdit>(Frame_Review, "TextBox_Comment")),
+      Label_Rebuttal(NamedControl<QLabel>(this, "Label_Rebuttal")),
+      TextBox_Rebuttal(NamedControl<QPlainTextEdit>(this, "TextBox_Rebuttal")),
+      CommandButton_SendRebuttal(NamedControl<QPushButton>(this, "CommandButton_SendRebuttal")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")), m_main(main) {
+    TextBox_User->setReadOnly(true);
+    TextBox_Opinion->setReadOnly(true);
+    TextBox_Comment->setReadOnly(true);
+    TextBox_Comment->setTabChangesFocus(true);
+    TextBox_Rebuttal->setTabChangesFocus(true);
+
+    auto* review = new QGridLayout(Frame_Review);
+    review->addWidget(Label_User, 0, 0);
+    review->addWidget(TextBox_User, 0, 1);
+    review->addWidget(CommandButton_ViewCommentator, 0, 2);
+    review->addWidget(Label_Opinion, 1, 0);
+    review->addWidget(TextBox_Opinion, 1, 1, 1, 2);
+    review->addWidget(Label_Comment, 2, 0, Qt::AlignTop);
+    review->addWidget(TextBox_Comment, 2, 1, 1, 2);
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Frame_Review, 0, 0, 1, 2);
+    layout->addWidget(Label_Rebuttal, 1, 0, Qt::AlignTop);
+    layout->addWidget(TextBox_Rebuttal, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CommandButton_Help);
+    buttons->addStretch();
+    buttons->addWidget(CommandButton_SendRebuttal);
+    buttons->addWidget(CommandButton_Cancel);
+    layout->addLayout(buttons, 2, 0, 1, 2);
+    resize(480, 400);
+
+    SetCaptionRows({
+        {this, Group, QStringLiteral("Title_SendRebuttal")},
+        {Frame_Review, Group, QStringLiteral("Frame_Review")},
+        {Label_User, Group, QStringLiteral("Label_User")},
+        {CommandButton_ViewCommentator, Dialogs, QStringLiteral("Button_View")},
+        {Label_Opinion, Group, QStringLiteral("Label_Opinion")},
+        {Label_Comment, Group, QStringLiteral("Label_Comment")},
+        {Label_Rebuttal, Group, QStringLiteral("Label_Rebuttal")},
+        {CommandButton_SendRebuttal, Group, QStringLiteral("Button_SendRebuttal")},
+        {CommandButton_Cancel, Dialogs, QStringLiteral("Button_Cancel")},
+        {CommandButton_Help, Dialogs, QStringLiteral("Button_Help")},
+    });
+    FinishControls();
+
+    connect(CommandButton_SendRebuttal, &QPushButton::clicked, this,
+            &SendRebuttal::CommandButton_SendRebuttal_Click);
+    connect(CommandButton_ViewCommentator, &QPushButton::clicked, this,
+            &SendRebuttal::CommandButton_ViewCommentator_Click);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
+}
+
+void SendRebuttal::FirstActivation() {
+    // The review as the opener shows it; the comment as stored.
+    if (QuestionView* view = AsQuestionView(Members.SourceForm)) {
+        TextBox_Opinion->setText(view->SelectedVoteLine());
+        TextBox_User->setText(view->UserText());
+    }
+    TextBox_Comment->setPlainText(
+        QuestionElement::ReadField(Members.ActiveVoteNode, QStringLiteral("comment")));
+}
+
+void SendRebuttal::CommandButton_SendRebuttal_Click() {
+    const QString rebuttal = TextBox_Rebuttal->toPlainText().trimmed();
+    if (rebuttal.isEmpty()) {
+        MessageBoxUnicode::MsgBoxW(TextElements::GetText(TextElements::CurrentMenuLanguage(), Group,
+                                                         QStringLiteral("EnterRebuttal")),
+                                   MessageBoxUnicode::Information, QString());
+        return;
+    }
+    if (FollowUps::SendRebuttalNow(m_main, AsQuestionView(Members.SourceForm), Members.SourceDOM,
+                                   Members.ActiveQuestionNode, Members.ActiveAnswerNode,
+                                   Members.ActiveVoteNode, rebuttal))
+        accept();
+}
+
+void SendRebuttal::CommandButton_ViewCommentator_Click() {
+    if (QuestionView* view = AsQuestionView(Members.SourceForm))
+        view->CommandButton_ViewCommentator_Click();
+}

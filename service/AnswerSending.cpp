@@ -1,0 +1,207 @@
+#include "service/AnswerSending.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "service/LocalArchives.h"
+#include "service/QuestionElement.h"
+
+namespace AnswerSending {
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+QString Field(const QDomNode& element, const QString& name) {
+    return QuestionElement::ReadField(element, name);
+}
+
+QString Text(const QString& key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                 key);
+}
+
+void AppendElement(QDomDocument& doc, QDomElement& parent, const QString& name, const QString& value) {
+    QDomElement element = doc.createElement(name);
+    element.appendChild(doc.createTextNode(value));
+    parent.appendChild(element);
+}
+
+// A new element `name` in `doc` holding copies of the attributes and children of `source`.
+QDomElement CopyAs(QDomDocument& doc, const QDomElement& source, const QString& name) {
+    QDomElement copy = doc.createElement(name);
+    const QDomNamedNodeMap attributes = source.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        copy.setAttribute(attribute.name(), attribute.value());
+    }
+    for (QDomNode child = source.firstChild(); !child.isNull(); child = child.nextSibling())
+        copy.appendChild(doc.importNode(child, true));
+    return copy;
+}
+
+void InsertFirstAnswer(QDomDocument& doc, QDomElement& question, const QDomElement& answer) {
+    QDomElement answers = DOM_XML_parser::GetXMLNode(question, QStringLiteral("answers"));
+    if (answers.isNull())
+        answers = DOM_XML_parser::CreateXMLPath(doc, question, QStringLiteral("answers"));
+    answers.insertBefore(CopyAs(doc, answer, QStringLiteral("answer")),
+                         answers.firstChildElement(QStringLiteral("answer")));
+}
+
+} // namespace
+
+bool IsSendable(AnswerSendingWindow& main, const QDomElement& question) {
+    const QDomElement draft = DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
+    return !draft.isNull() && Field(draft, QStringLiteral("saved")).isEmpty() &&
+           main.AnswerDraftStatus(question) == QLatin1String("+") &&
+           !Field(question, QStringLiteral("treva_id")).isEmpty();
+}
+
+qint32 AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& request, const QDomElement& body) {
+    qint32 count = 0;
+    QDomElement requestBody;
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
+        if (!IsSendable(main, q))
+            continue;
+        ++count;
+        if (requestBody.isNull())
+            requestBody =
+                DOM_XML_parser::CreateXMLPath(request, request.documentElement(), QStringLiteral("body"), 0);
+        QDomElement rq = request.createElement(QStringLiteral("question"));
+        requestBody.appendChild(rq);
+        rq.setAttribute(QStringLiteral("treva_id"), Field(q, QStringLiteral("treva_id")));
+        AppendElement(request, rq, QStringLiteral("term_asked"),
+                      QuestionElement::ServiceText(q, QStringLiteral("term"), q));
+        for (const char* name :
+             {"pwd", "asker_id", "asker_email", "asker_name", "source_lang", "target_lang"})
+            AppendElement(request, rq, QLatin1String(name), Field(q, QLatin1String(name)));
+        rq.appendChild(CopyAs(request, DOM_XML_parser::GetXMLNode(q, QStringLiteral("my_answer")),
+                              QStringLiteral("my_answer")));
+    }
+    return count;
+}
+
+Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswers,
+                           const QDomElement& question, const QDomElement& answer) {
+    Filed filed;
+    const QString id = Field(question, QStringLiteral("treva_id"));
+    const QString timeAsked = Field(question, QStringLiteral("time_asked"));
+    qint32 position = 0;
+    QDomElement older;
+    qint32 olderPosition = -1;
+    for (QDomElement m = myAnswers.firstChildElement(); !m.isNull(); m = m.nextSiblingElement(), ++position) {
+        if (!id.isEmpty() && Field(m, QStringLiteral("treva_id")) == id) {
+            InsertFirstAnswer(myAnswersDoc, m, answer);
+            filed.position = position;
+            return filed;
+        }
+        if (older.isNull() &&
+            QuestionElement::CompareTimes(Field(m, QStringLiteral("time_asked")), timeAsked) < 0) {
+            older = m;
+            olderPosition = position;
+        }
+    }
+    QDomElement copy = CopyAs(myAnswersDoc, question, QStringLiteral("question"));
+    DOM_XML_parser::RemoveXMLNode(copy, QStringLiteral("my_answer"));
+    InsertFirstAnswer(myAnswersDoc, copy, answer);
+    // The archive is kept newest first: a question older than every archived one goes last.
+    if (older.isNull())
+        QDomElement(myAnswers).appendChild(copy);
+    else
+        QDomElement(myAnswers).insertBefore(copy, older);
+    filed.position = older.isNull() ? position : olderPosition;
+    filed.added = true;
+    return filed;
+}
+
+void SendAnswers(AnswerSendingWindow& main) {
+    QDomDocument& questions = main.QuestionsToAnswerDocument();
+    if (questions.isNull())
+        return;
+    const QDomElement body = DOM_XML_parser::GetXMLNode(questions.documentElement(), QStringLiteral("body"));
+    if (body.isNull())
+        return;
+
+    QDomDocument request = main.CreateXMLHeader(QStringLiteral("send_answers"), QString());
+    main.SetNoOfQuestionsAnswered(0);
+    const qint32 count = AddAnswersToRequest(main, request, body);
+    main.SetNoOfQuestionsAnswered(count);
+    if (count == 0) {
+        MessageBoxUnicode::MsgBoxW(Text(QStringLiteral("NoAnswers")), MessageBoxUnicode::Information,
+                                   TextElements::GetMsgBoxTitle(0, TextElements::CurrentMenuLanguage()));
+        return;
+    }
+
+    QString xml = request.toString(-1);
+    const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
+    if (reply.isNull() || reply.documentElement().isNull())
+        return;
+
+    const QDomElement requestBody =
+        DOM_XML_parser::GetXMLNode(request.documentElement(), QStringLiteral("body"));
+    const QDomElement replyBody = DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body"));
+    QString log;
+    QStringList moved;
+    int i = 0;
+    for (QDomElement rq = requestBody.firstChildElement(); !rq.isNull(); rq = rq.nextSiblingElement()) {
+        ++i;
+        const QString id = Field(rq, QStringLiteral("treva_id"));
+        const QDomElement sent = DOM_XML_parser::GetXMLNode(rq, QStringLiteral("my_answer"));
+        log += QString::number(i) + QStringLiteral(": \"") + Field(rq, QStringLiteral("term_asked")) +
+               QStringLiteral("\" -> \"") + Field(sent, QStringLiteral("answer_term")) +
+               QStringLiteral("\"") + CR;
+
+        QDomElement rp;
+        for (QDomElement e = replyBody.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
+            if (Field(e, QStringLiteral("treva_id")) == id) {
+                rp = e;
+                break;
+            }
+        }
+        const QString error = Field(rp, QStringLiteral("error_message"));
+        if (rp.isNull())
+            log += QStringLiteral("Treva id error");
+        else if (!error.isEmpty())
+            log += error;
+        else
+            log += QStringLiteral("Success: ") + Field(rp, QStringLiteral("message"));
+
+        if (!rp.isNull() && error.isEmpty()) {
+            const QDomElement q = QuestionElement::FindQuestion(body, QStringLiteral("treva_id"), id);
+            if (!q.isNull()) {
+                moved.append(id);
+                DOM_XML_parser::SetXMLValue(questions, q, QStringLiteral("my_answer/saved"),
+                                            DOM_XML_parser::WriteElement, Field(rp, QStringLiteral("saved")));
+                // A reply that leaves out the stored answer must not cost the member his answer:
+                // the draft the service accepted stands in for it.
+                QDomElement accepted = DOM_XML_parser::GetXMLNode(rp, QStringLiteral("my_answer"));
+                if (accepted.isNull())
+                    accepted = DOM_XML_parser::GetXMLNode(q, QStringLiteral("my_answer"));
+                QDomElement& archive = main.MyAnswersBody();
+                if (archive.isNull() && !main.MyAnswersDocument().isNull())
+                    archive = DOM_XML_parser::CreateXMLPath(main.MyAnswersDocument(),
+                                                            main.MyAnswersDocument().documentElement(),
+                                                            QStringLiteral("body"), 0);
+                const Filed filed = FileAnsweredQuestion(main.MyAnswersDocument(), archive, q, accepted);
+                if (filed.added)
+                    main.AddMyAnswersRow(filed.position);
+                main.SelectMyAnswersRow(filed.position);
+            }
+        }
+        log += CR + CR;
+    }
+
+    for (qsizetype k = moved.size() - 1; k >= 0; --k)
+        main.RemoveDownloadedQuestion(moved.at(k));
+    if (!moved.isEmpty()) {
+        // Both archives at once: saving only the answered ones would send an accepted answer again
+        // after a crash, because its question would still wait in the downloaded questions.
+        LocalArchives::SaveDOM(main.MyAnswersDocument(), QStringLiteral("MyAnswers.xml"));
+        LocalArchives::SaveDOM(questions, QStringLiteral("QuestionsToAnswer.xml"));
+    }
+    if (main.SuccessMessagesWanted() || moved.isEmpty())
+        main.ShowLog(log, Text(QStringLiteral("ConnectionLog")));
+    main.DisableSendAnswers();
+    main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
+}
+
+} // namespace AnswerSending

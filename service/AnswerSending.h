@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+
+#include "service/OperationWindow.h"
+
+// What sending the member's answers needs of the main window besides a service operation's
+// needs: the downloaded questions ("QuestionsToAnswer.xml") that carry the drafts, the archive of
+// answered questions ("MyAnswers.xml"), and the two lists that show them.
+class AnswerSendingWindow : public OperationWindow {
+public:
+    virtual QDomDocument& QuestionsToAnswerDocument() = 0;
+    virtual QDomDocument& MyAnswersDocument() = 0;
+    virtual QDomElement& MyAnswersBody() = 0;
+    virtual void SetNoOfQuestionsAnswered(qint32 count) = 0;
+    // The mark of a question's draft answer: "+" complete, "~", ".." or "" otherwise.
+    virtual QString AnswerDraftStatus(const QDomElement& question) = 0;
+    // Removes the row of the downloaded question with this "treva_id" and the question itself,
+    // without asking.
+    virtual void RemoveDownloadedQuestion(const QString& trevaId) = 0;
+    // Adds the row of the answered question at `position` (from 0) to the answered list, or
+    // makes the existing row at `position` current.
+    virtual void AddMyAnswersRow(qint32 position) = 0;
+    virtual void SelectMyAnswersRow(qint32 position) = 0;
+    // Shows the log read-only under its caption.
+    virtual void ShowLog(const QString& text, const QString& caption) = 0;
+    virtual void DisableSendAnswers() = 0;
+};
+
+// Sending the member's complete, not yet accepted answers in one "send_answers" request, and
+// filing each answer the service accepts: the question leaves the downloaded questions and goes
+// into the archive of answered questions, with the accepted answer as its first answer.
+namespace AnswerSending {
+
+// The answer of `question` can be sent: it has a "my_answer" without "saved", its draft is
+// complete, and the question has a "treva_id".
+bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
+
+// Appends a "question" to the request's "body" for every sendable answer below `body`, in order:
+// attribute "treva_id", then "term_asked", "pwd", "asker_id", "asker_email", "asker_name",
+// "source_lang", "target_lang", "my_answer". Returns how many.
+qint32 AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& request, const QDomElement& body);
+
+// Files question `question` with the accepted answer `answer` (its attributes and children become
+// the first "answers/answer") into the archive body `myAnswers`: an archived question of the same
+// id gains the answer; a new copy without "my_answer" is placed among the archive's questions,
+// newest first by "time_asked", and after all of them when none is older. Returns the position
+// (from 0) of the archived question and whether it is new.
+struct Filed {
+    qint32 position = -1;
+    bool added = false;
+};
+Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswers,
+                           const QDomElement& question, const QDomElement& answer);
+
+// The whole operation, started by the button "Send answers".
+void SendAnswers(AnswerSendingWindow& main);
+
+} // namespace AnswerSending

@@ -1,0 +1,316 @@
+#include "service/FollowUps.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Unicode.h"
+#include "common/Variables.h"
+#include "service/Constants.h"
+#include "service/OperationWindow.h"
+#include "service/QuestionElement.h"
+#include "service/QuestionView.h"
+
+#include <QList>
+#include <functional>
+#include <utility>
+
+namespace FollowUps {
+namespace {
+
+const QString CR = QStringLiteral("\r");
+
+struct Field {
+    QString name;
+    QString value;
+    bool attribute = false;
+};
+
+enum class Refresh { None, AnswerList, VoteList };
+
+// One follow-up operation as data: what is sent, how the reply is read and what a confirmed
+// reply changes. Every operation runs the same course over it.
+struct Course {
+    QString kind;    // request kind
+    QString subject; // the request's element below "body"
+    QList<Field> fields;
+    QString replyElement; // the reply's element below "body"
+    // Reply fields that must echo these values for the request to count as confirmed.
+    QList<std::pair<QString, QString>> echoes;
+    // Writes the confirmed reply element into the nodes; true when the view is to be refreshed.
+    std::function<bool(const QDomElement& reply)> writeBack;
+    Refresh refresh = Refresh::None;
+};
+
+QString Text(const QString& key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                 key);
+}
+
+void Show(const QString& key, const QString& serviceText, int style, int titleKind) {
+    QString prompt = Text(key);
+    if (!serviceText.isNull())
+        prompt += QStringLiteral(" ") + CR + CR + serviceText;
+    MessageBoxUnicode::MsgBoxW(prompt, style,
+                               TextElements::GetMsgBoxTitle(titleKind, TextElements::CurrentMenuLanguage()));
+}
+
+bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
+    QDomDocument request = main.CreateXMLHeader(course.kind, QString());
+    const QDomElement subject = DOM_XML_parser::CreateXMLPath(request, request.documentElement(),
+                                                              QStringLiteral("body/") + course.subject);
+    for (const Field& field : course.fields) {
+        if (field.attribute)
+            QDomElement(subject).setAttribute(field.name, field.value);
+        else
+            DOM_XML_parser::SetXMLValue(request, subject, field.name, DOM_XML_parser::WriteElement,
+                                        field.value, 1);
+    }
+
+    QString xml = request.toString(-1);
+    const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
+    if (reply.isNull() || reply.documentElement().isNull())
+        return false;
+
+    bool confirmed = false;
+    const QDomElement root = reply.documentElement();
+    const QDomElement answer =
+        DOM_XML_parser::GetXMLNode(root, QStringLiteral("body/") + course.replyElement);
+    const QString error = DOM_XML_parser::GetXMLValue(answer, QStringLiteral("error_message"));
+    if (!error.isEmpty()) {
+        Show(QStringLiteral("ErrorReturned"), error, MessageBoxUnicode::Exclamation, 1);
+    } else {
+        // An echo of nothing confirms nothing: an empty id in the reply is no confirmation, even
+        // for a request that carried an empty id.
+        confirmed = !answer.isNull();
+        for (const auto& [path, expected] : course.echoes) {
+            const QString echoed = DOM_XML_parser::GetXMLValue(answer, path);
+            confirmed = confirmed && !echoed.isEmpty() && echoed == expected;
+        }
+        if (!confirmed) {
+            Show(QStringLiteral("RequestFailed"), QString(), MessageBoxUnicode::Exclamation, 1);
+        } else {
+            if (main.SuccessMessagesWanted())
+                Show(QStringLiteral("RequestSuccess"),
+                     DOM_XML_parser::GetXMLValue(answer, QStringLiteral("message")),
+                     MessageBoxUnicode::Information, 0);
+            const bool refresh = course.writeBack(answer);
+            if (refresh && view) {
+                if (course.refresh == Refresh::AnswerList)
+                    view->ListBox_Answers_Click();
+                else if (course.refresh == Refresh::VoteList)
+                    view->ListBox_Votes_Click();
+            }
+        }
+    }
+    main.VersionCheck(DOM_XML_parser::GetXMLNode(root, QStringLiteral("header")), false);
+    return confirmed;
+}
+
+QString Field_(const QDomNode& element, const QString& name) {
+    return QuestionElement::ReadField(element, name);
+}
+
+// An archive text as Unicode, decoded by the element's own charset with the two language fields
+// of `languages` as hints, in the order given.
+QString Decoded(const QDomNode& element, const QString& field, const QDomNode& languages,
+                const QString& first, const QString& second) {
+    return Unicode::DecodeText(Field_(languages, first), Field_(languages, second), Field_(element, field),
+                               Field_(element, QStringLiteral("charset")));
+}
+
+QString Setting(const char* name) {
+    return Variables::GetSetting(Variables::SettingText, QStringLiteral("General"), QLatin1String(name),
+                                 QString())
+        .toString();
+}
+
+void Write(QDomDocument doc, const QDomElement& element, const QString& name, const QString& value) {
+    QuestionElement::WriteElement(std::move(doc), element, name, value);
+}
+
+} // namespace
+
+bool SendReview(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceDOM,
+                const QDomElement& ActiveAnswerNode, const QString& UserID, const QString& UserName,
+                const QString& ReplyID, const QString& AnswererID, const QString& NotifyAnswerer,
+                const QString& Opinion, const QString& Comment, const QString& NotifyMe) {
+    Course course;
+    course.kind = QStringLiteral("send_review");
+    course.subject = QStringLiteral("vote");
+    course.fields = {{"reply_id", ReplyID},
+                     {"user_id", UserID},
+                     {"user_name", UserName},
+                     {"answerer_id", AnswererID},
+                     {"notify_peer_grade", NotifyAnswerer},
+                     {"agreement", Opinion},
+                     {"comment", Comment},
+                     {"notify_rebuttal", NotifyMe}};
+    course.replyElement = QStringLiteral("vote");
+    course.echoes = {{"reply_id", ReplyID}};
+    course.refresh = Refresh::AnswerList;
+    course.writeBack = [&](const QDomElement& vote) {
+        if (ActiveAnswerNode.isNull())
+            return false;
+        QDomElement copy = SourceDOM.importNode(vote, true).toElement();
+        for (QDomElement message = copy.firstChildElement(QStringLiteral("message")); !message.isNull();
+             message = copy.firstChildElement(QStringLiteral("message")))
+            copy.removeChild(message);
+        QDomElement votes = DOM_XML_parser::GetXMLNode(ActiveAnswerNode, QStringLiteral("votes"));
+        if (votes.isNull())
+            votes = DOM_XML_parser::CreateXMLPath(SourceDOM, ActiveAnswerNode, QStringLiteral("votes"));
+        const QDomNode created = votes.insertBefore(copy, votes.firstChildElement(QStringLiteral("vote")));
+        return !created.isNull();
+    };
+    return Run(main, Dialog, course);
+}
+
+bool SendRebuttalNow(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceDOM,
+                     const QDomElement& ActiveQuestionNode, const QDomElement& ActiveAnswerNode,
+                     const QDomElement& ActiveVoteNode, const QString& Rebuttal) {
+    const QString replyId = Field_(ActiveAnswerNode, QStringLiteral("reply_id"));
+    const QString voterId = Field_(ActiveVoteNode, QStringLiteral("voter_id"));
+    Course course;
+    course.kind = QStringLiteral("send_rebuttal");
+    course.subject = QStringLiteral("rebuttal");
+    course.fields = {
+        {"user_id", Setting("MorvUserID")},
+        {"user_name", Setting("MorvUserName")},
+        {"reply_id", replyId},
+        {"voter_id", voterId},
+        {"term", Decoded(ActiveQuestionNode, "term", ActiveQuestionNode, "source_lang", "target_lang")},
+        {"answer", Decoded(ActiveAnswerNode, "answer_term", ActiveAnswerNode, "target_lang", "source_lang")},
+        {"vote", Decoded(ActiveVoteNode, "vote", ActiveVoteNode, "target_lang", "source_lang")},
+        {"comment", Decoded(ActiveVoteNode, "comment", ActiveVoteNode, "target_lang", "source_lang")},
+        {"rebuttal", Rebuttal},
+        {"notify_rebuttal", Field_(ActiveVoteNode, QStringLiteral("notify_rebuttal"))},
+    };
+    course.replyElement = QStringLiteral("rebuttal");
+    course.echoes = {{"reply_id", replyId}, {"voter_id", voterId}};
+    course.refresh = Refresh::VoteList;
+    course.writeBack = [&](const QDomElement&) {
+        Write(SourceDOM, ActiveVoteNode, QStringLiteral("rebuttal"), Rebuttal);
+        return true;
+    };
+    return Run(main, Dialog, course);
+}
+
+bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString& Mode, QDomDocument SourceDOM,
+                     const QDomElement& ActiveQuestionNode, const QString& UserID, const QString& UserName,
+                     const QString& TrevaID, const QString& InfoTitle, const QString& InfoText,
+                     const QString& AskerID, const QString& AskerName, const QString& Pwd,
+                     const QString& Term, const QString& TermContext) {
+    Course course;
+    course.kind =
+        Mode == QLatin1String("Request") ? QStringLiteral("request_info") : QStringLiteral("send_info");
+    course.subject = QStringLiteral("info");
+    course.fields = {{"treva_id", TrevaID},
+                     {"source_lang", Field_(ActiveQuestionNode, QStringLiteral("source_lang"))},
+                     {"target_lang", Field_(ActiveQuestionNode, QStringLiteral("target_lang"))},
+                     {"user_id", UserID},
+                     {"user_name", UserName},
+                     {"info_title", InfoTitle, true},
+                     {"info_message", InfoText, true},
+                     {"asker_id", AskerID},
+                     {"asker_name", AskerName},
+                     {"pwd", Pwd},
+                     {"term", Term},
+                     {"term_context", TermContext}};
+    course.replyElement = QStringLiteral("info");
+    course.echoes = {{"treva_id", TrevaID}};
+    course.writeBack = [&](const QDomElement& info) {
+        const QDomElement note = ActiveQuestionNode.isNull()
+                                     ? QDomElement()
+                                     : DOM_XML_parser::CreateXMLPath(SourceDOM, ActiveQuestionNode,
+                                                                     QStringLiteral("notes/note"), 1);
+        if (!note.isNull()) {
+            const Constants::ServiceAccount& account = Constants::Account();
+            const QList<std::pair<QString, QString>> fields = {
+                {"charset", "utf-16"},
+                {"noter_id", account.ServiceUserId},
+                {"noter_name", account.ServiceUserName},
+                {"notee_id", TrevaID},
+                {"time_noted", DOM_XML_parser::GetXMLValue(info, QStringLiteral("time_noted"))},
+                {"note_title", InfoTitle},
+                {"note_text", InfoText}};
+            for (const auto& [name, value] : fields)
+                DOM_XML_parser::SetXMLValue(SourceDOM, note, name, DOM_XML_parser::WriteElement, value, 1);
+        }
+        if (Dialog && Dialog->HasContextBox())
+            Dialog->SetContextText(ContextWithNote(
+                Dialog->ContextText(), Field_(note, QStringLiteral("noter_name")),
+                Field_(note, QStringLiteral("time_noted")), Field_(note, QStringLiteral("note_title")),
+                Field_(note, QStringLiteral("note_text"))));
+        return false;
+    };
+    return Run(main, Dialog, course);
+}
+
+bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceDOM,
+               const QDomElement& ActiveQuestionNode, const QDomElement& ActiveAnswerNode,
+               const QString& Grade, const QString& Comment, const QString& GlossarySource,
+               const QString& GlossaryTranslation) {
+    const bool glossary = !GlossarySource.isEmpty() && !GlossaryTranslation.isEmpty();
+    const QString replyId = Field_(ActiveAnswerNode, QStringLiteral("reply_id"));
+    Course course;
+    course.kind = QStringLiteral("send_grade");
+    course.subject = QStringLiteral("grade_info");
+    course.fields = {
+        {"treva_id", Field_(ActiveQuestionNode, QStringLiteral("treva_id"))},
+        {"term", Decoded(ActiveQuestionNode, "term", ActiveQuestionNode, "source_lang", "target_lang")},
+        {"source_lang", Field_(ActiveQuestionNode, QStringLiteral("source_lang"))},
+        {"target_lang", Field_(ActiveQuestionNode, QStringLiteral("target_lang"))},
+        {"reply_id", replyId},
+        {"user_id", Setting("MorvUserID")},
+        {"user_name", Setting("MorvUserName")},
+        {"answerer_id", Field_(ActiveAnswerNode, QStringLiteral("answerer_id"))},
+        {"grade", Grade},
+        {"grade_explanation", Comment},
+    };
+    if (glossary)
+        course.fields += {{"term_gloss", GlossarySource}, {"answer_term_gloss", GlossaryTranslation}};
+    // The service answers a "grade_info" request with a "grade" element.
+    course.replyElement = QStringLiteral("grade");
+    course.echoes = {{"reply_id", replyId}};
+    course.refresh = Refresh::AnswerList;
+    course.writeBack = [&](const QDomElement&) {
+        Write(SourceDOM, ActiveQuestionNode, QStringLiteral("status"), QStringLiteral("closed"));
+        Write(SourceDOM, ActiveAnswerNode, QStringLiteral("grade"), Grade);
+        Write(SourceDOM, ActiveAnswerNode, QStringLiteral("grade_explanation"), Comment);
+        if (glossary) {
+            Write(SourceDOM, ActiveAnswerNode, QStringLiteral("term_gloss"), GlossarySource);
+            Write(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_term_gloss"), GlossaryTranslation);
+        }
+        return true;
+    };
+    return Run(main, Dialog, course);
+}
+
+bool SendAddendumNow(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceDOM,
+                     const QDomElement& ActiveAnswerNode, const QString& UserID, const QString& UserName,
+                     const QString& TrevaID, const QString& ReplyID, const QString& AnswererID,
+                     const QString& Addendum) {
+    Course course;
+    course.kind = QStringLiteral("send_addendum");
+    course.subject = QStringLiteral("addendum");
+    course.fields = {{"treva_id", TrevaID},   {"reply_id", ReplyID},       {"user_id", UserID},
+                     {"user_name", UserName}, {"answerer_id", AnswererID}, {"addendum", Addendum}};
+    course.replyElement = QStringLiteral("addendum");
+    course.echoes = {{"reply_id", ReplyID}};
+    course.refresh = Refresh::AnswerList;
+    course.writeBack = [&](const QDomElement& addendum) {
+        Write(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_explanation"),
+              DOM_XML_parser::GetXMLValue(addendum, QStringLiteral("answer_explanation")));
+        return true;
+    };
+    return Run(main, Dialog, course);
+}
+
+QString ContextWithNote(const QString& context, const QString& noterName, const QString& timeNoted,
+                        const QString& title, const QString& text) {
+    return context + CR + CR + QStringLiteral("-------------Note by ") + noterName + QStringLiteral(" (") +
+           Variables::FormatServerDate(timeNoted) + QStringLiteral(")-------------") + CR +
+           QStringLiteral("Title: ") + title + CR + text + CR +
+           QStringLiteral("-------------End of note---------------------------------------");
+}
+
+} // namespace FollowUps

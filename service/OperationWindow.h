@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+
+#include "service/AccountCheck.h"
+
+// What the service operations that a member starts from a window need of the main window: the
+// request header, the round trip, the account and version check of the reply, and whether the
+// member wants to see the service's success messages.
+class OperationWindow : public AccountWindow {
+public:
+    virtual QDomDocument CreateXMLHeader(const QString& Typ, const QString& DownloadMode) = 0;
+    // The reply document, or a null document when the round trip failed (and said why).
+    virtual QDomDocument ConnectToMorv(QString& XMLText, const QString& Mode, bool HTTPCompress) = 0;
+    virtual void VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo) = 0;
+    // `CheckBox_SuccessMessage` of the settings page.
+    virtual bool SuccessMessagesWanted() const = 0;
+};

@@ -1,0 +1,194 @@
+#include "dialogs/AnswerQuestion.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "tests/presentation/PresentationFakes.h"
+#include "tests/service/XmlTestHelpers.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+// The answering page: the list of downloaded questions with one row selected.
+class FakeAnsweringWindow : public AnsweringWindow, public DialogHost {
+public:
+    DialogHost* AnsweringHost() override { return this; }
+    void SetCurrentDialogName(const QString& name) override { dialogName = name; }
+    int DownloadedSelectedRow() override { return selected; }
+    QString DownloadedCell(int row, int column) override { return rows.value(row).value(column); }
+    void SetDownloadedCell(int row, int column, const QString& text) override { rows[row][column] = text; }
+    QDomDocument& QuestionsToAnswerDocument() override { return doc; }
+    QDomElement QuestionsToAnswerNode() override { return doc.documentElement().firstChildElement("body"); }
+    void SetActiveQuestionToAnswerNode(const QDomElement& question) override { active = question; }
+    void SetActiveMyAnswerNode(const QDomElement&) override {}
+    void EnableSendAnswers() override { sendEnabled = true; }
+    void ListBox_DownloadedQuestions_Click() override { ++shownAgain; }
+    void FocusAnswerBox() override {}
+
+    QDomDocument doc;
+    QList<QStringList> rows;
+    int selected = 0;
+    QDomElement active;
+    bool sendEnabled = false;
+    int shownAgain = 0;
+    QString dialogName;
+};
+
+const QString Downloaded =
+    "<treva><header/><body>"
+    "<question asker_id=\"900\" asker_name=\"B&amp;B\" time_asked=\"2004-05-02 "
+    "12:00:00\"><treva_id>5</treva_id>"
+    "<term>heart</term><context>a sound heart</context><charset>utf-8</charset><source_lang>eng</source_lang>"
+    "<target_lang>deu</target_lang><field>3</field><level>pro</level>%1</question></body></treva>";
+
+class AnswerQuestionTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        TextElements::ResetState();
+        Variables::SaveSetting("General", "MorvUserID", "4711");
+        Variables::SaveSetting("General", "MorvUserName", "Anna");
+        load({});
+    }
+
+    void load(const QString& draft) {
+        main.doc = Parse(Downloaded.arg(draft));
+        main.rows = {{"heart", "eng > deu", "", "", "5"}};
+    }
+
+    AnswerQuestion* open() {
+        auto* dialog = new AnswerQuestion(main, presentation);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        return dialog;
+    }
+
+    QDomElement draft() {
+        return DOM_XML_parser::GetXMLNode(main.QuestionsToAnswerNode(), "question/my_answer");
+    }
+
+    FakeAnsweringWindow main;
+    FakeMainWindow presentation;
+};
+
+TEST_F(AnswerQuestionTest, ACompleteAnswerIsStoredAsTheDraftAndEnablesSending) {
+    AnswerQuestion* dialog = open();
+    EXPECT_EQ(dialog->TextBox_Asker->text(), "B&B");
+    EXPECT_EQ(dialog->CommandButton_ViewAsker->text(), "B&&B");
+    EXPECT_FALSE(dialog->TextBox_Explanation->isEnabled());
+    QTest::keyClicks(dialog->TextBox_Answer, "Herz");
+    EXPECT_TRUE(dialog->TextBox_Explanation->isEnabled());
+    QTest::keyClicks(dialog->TextBox_Explanation, "the organ");
+    QTest::mouseClick(dialog->OptionButton_Confidence1, Qt::LeftButton);
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    const QDomElement answer = draft();
+    EXPECT_EQ(ChildNames(answer),
+              (QStringList{"answer_term", "answerer_id", "answerer_name", "answer_explanation",
+                           "reply_confidence", "reference_link1", "reference_link2", "notify_peer_grade"}));
+    EXPECT_EQ(answer.firstChildElement("answer_term").text(), "Herz");
+    EXPECT_EQ(answer.firstChildElement("answerer_id").text(), "4711");
+    EXPECT_EQ(answer.firstChildElement("reply_confidence").text(), "5");
+    EXPECT_EQ(answer.firstChildElement("notify_peer_grade").text(), "y"); // the setting's default
+    EXPECT_EQ(main.rows[0][2], "+");
+    EXPECT_TRUE(main.sendEnabled);
+    EXPECT_EQ(main.shownAgain, 1);
+}
+
+TEST_F(AnswerQuestionTest, CancelAfterTypingChangesNothing) {
+    load("<my_answer><answer_term>Kern</answer_term></my_answer>");
+    main.rows[0][2] = "~";
+    const QString before = main.doc.toString();
+    AnswerQuestion* dialog = open();
+    QTest::keyClicks(dialog->TextBox_Answer, "x");
+    QTest::mouseClick(dialog->OptionButton_Confidence2, Qt::LeftButton);
+    QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(main.doc.toString(), before);
+    EXPECT_EQ(main.rows[0][2], "~");
+}
+
+TEST_F(AnswerQuestionTest, AnIncompleteAnswerIsQuestionedAndNoKeepsTheDialogOpen) {
+    AnswerQuestion* dialog = open();
+    QTest::keyClicks(dialog->TextBox_Answer, "   ");
+    // Blanks count as an answer for the enabling, not for completeness.
+    EXPECT_TRUE(dialog->TextBox_Explanation->isEnabled());
+    ModalAnswer no(QMessageBox::No);
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    ASSERT_TRUE(no.answered());
+    EXPECT_EQ(ModalAnswer::asShown(no.text()),
+              ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNotComplete")));
+    EXPECT_EQ(no.title(), TextElements::GetMsgBoxTitle(1, 0));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(draft().isNull());
+
+    ModalAnswer yes(QMessageBox::Yes);
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_TRUE(yes.answered());
+    EXPECT_EQ(draft().firstChildElement("answer_term").text(), "");
+    EXPECT_EQ(main.rows[0][2], "");
+    EXPECT_FALSE(main.sendEnabled);
+}
+
+TEST_F(AnswerQuestionTest, ADraftWithLettersBeyondAsciiReopensIntact) {
+    load(
+        "<my_answer><answer_term>Straße</answer_term><answer_explanation>Fußweg und Müll</answer_explanation>"
+        "<reply_confidence>4</reply_confidence><notify_peer_grade>n</notify_peer_grade></my_answer>");
+    AnswerQuestion* dialog = open();
+    EXPECT_EQ(dialog->TextBox_Answer->text(), "Straße");
+    EXPECT_EQ(dialog->TextBox_Explanation->toPlainText(), "Fußweg und Müll");
+    EXPECT_TRUE(dialog->OptionButton_Confidence2->isChecked());
+    EXPECT_FALSE(dialog->CheckBox_NotifyMe->isChecked());
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_EQ(draft().firstChildElement("answer_term").text(), "Straße");
+}
+
+TEST_F(AnswerQuestionTest, ARowThatNamesNoDownloadedQuestionWritesNothing) {
+    main.rows[0][4] = "999";
+    const QString before = main.doc.toString();
+    AnswerQuestion* dialog = open();
+    EXPECT_TRUE(main.active.isNull());
+    EXPECT_TRUE(dialog->TextBox_Term->text().isEmpty());
+    QTest::mouseClick(dialog->CommandButton_Clear, Qt::LeftButton);
+    ModalAnswer yes(QMessageBox::Yes);
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_EQ(main.doc.toString(), before);
+    EXPECT_FALSE(main.sendEnabled);
+}
+
+TEST_F(AnswerQuestionTest, ClearStoresTheEmptyDraftAndDisablesTheAnswer) {
+    load("<my_answer><answer_term>Herz</answer_term><answer_explanation>organ</answer_explanation>"
+         "<reply_confidence>5</reply_confidence></my_answer>");
+    AnswerQuestion* dialog = open();
+    QTest::mouseClick(dialog->CommandButton_Clear, Qt::LeftButton);
+    EXPECT_FALSE(dialog->TextBox_Answer->isEnabled());
+    EXPECT_FALSE(dialog->OptionButton_Confidence1->isEnabled());
+    EXPECT_EQ(draft().firstChildElement("answer_term").text(), "");
+    EXPECT_EQ(draft().firstChildElement("reply_confidence").text(), "");
+    EXPECT_EQ(main.rows[0][2], "");
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+}
+
+TEST_F(AnswerQuestionTest, TheNotificationChoiceIsStoredAtOnce) {
+    AnswerQuestion* dialog = open();
+    QTest::keyClicks(dialog->TextBox_Answer, "Herz");
+    EXPECT_TRUE(dialog->CheckBox_NotifyMe->isChecked());
+    QTest::mouseClick(dialog->CheckBox_NotifyMe, Qt::LeftButton);
+    QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "NotifyReview", "").toString(),
+              "False");
+    EXPECT_TRUE(draft().isNull());
+}
+
+} // namespace

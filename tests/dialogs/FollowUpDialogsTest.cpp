@@ -1,0 +1,200 @@
+#include "common/DOM_XML_parser.h"
+#include "dialogs/GradeAnswer.h"
+#include "dialogs/MoreInfo.h"
+#include "dialogs/SendAddendum.h"
+#include "dialogs/SendPeerReview.h"
+#include "dialogs/SendRebuttal.h"
+#include "tests/presentation/PresentationFakes.h"
+#include "tests/service/OperationFakes.h"
+#include "tests/service/XmlTestHelpers.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalAnswer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// The window a follow-up was started from: it shows the question and is refreshed after sending.
+class ViewWindow : public QWidget, public FakeQuestionView {};
+
+const QString Archive =
+    "<treva><header/><body><question status=\"open\" asker_id=\"4711\" asker_name=\"Anna\" pwd=\"pw9\">"
+    "<treva_id>900</treva_id><term>heart</term><context>a sound heart</context>"
+    "<source_lang>eng</source_lang><target_lang>deu</target_lang><charset>utf-16</charset>"
+    "<answers><answer><reply_id>r1</reply_id><answerer_id>800</answerer_id><answerer_name>Bert</"
+    "answerer_name>"
+    "<answer_term>Herz</answer_term><answer_explanation>The "
+    "organ.</answer_explanation><charset>utf-16</charset>"
+    "<reply_confidence>4</reply_confidence><votes><vote><voter_id>801</voter_id><comment>fine</comment>"
+    "</vote></votes></answer></answers></question></body></treva>";
+
+QString English(const QString& key) {
+    return TextElements::GetText(0, "Dialog_MorvTreva", key);
+}
+
+class FollowUpDialogsTest : public StandInTest {
+protected:
+    void SetUp() override {
+        StandInTest::SetUp();
+        doc = Parse(Archive);
+        members.SourceDOM = doc;
+        members.SourceForm = &view;
+        members.ActiveQuestionNode = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
+        members.ActiveAnswerNode = DOM_XML_parser::GetXMLNode(members.ActiveQuestionNode, "answers/answer");
+        members.ActiveVoteNode = DOM_XML_parser::GetXMLNode(members.ActiveAnswerNode, "votes/vote");
+    }
+
+    template <typename Dialog> Dialog* show(Dialog* dialog) {
+        dialog->Members = members;
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->show();
+        QApplication::processEvents(); // the first activation
+        return dialog;
+    }
+
+    QDomDocument doc;
+    FollowUpMembers members;
+    ViewWindow view;
+    FakeMainWindow presentation;
+};
+
+TEST_F(FollowUpDialogsTest, AReviewIsSentOnlyOnceAnOpinionIsChosen) {
+    auto* dialog = show(new SendPeerReview(main));
+    EXPECT_FALSE(dialog->CommandButton_SendReview->isEnabled());
+    dialog->ComboBox_Opinion->setCurrentIndex(0);
+    EXPECT_TRUE(dialog->CommandButton_SendReview->isEnabled());
+    QTest::mouseClick(dialog->CommandButton_SendReview, Qt::LeftButton);
+    // Agreeing needs no comment.
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(sent("vote").firstChildElement("agreement").text(), "agree");
+    EXPECT_EQ(view.answerRefreshes, 1);
+}
+
+TEST_F(FollowUpDialogsTest, DisagreeingWithACommentOfBlanksAsksForAComment) {
+    auto* dialog = show(new SendPeerReview(main));
+    dialog->ComboBox_Opinion->setCurrentIndex(2);
+    QTest::keyClicks(dialog->TextBox_Comment, "   ");
+    ModalAnswer ok(QMessageBox::Ok);
+    QTest::mouseClick(dialog->CommandButton_SendReview, Qt::LeftButton);
+    EXPECT_TRUE(ok.answered());
+    EXPECT_EQ(ok.text(), English("EnterComment"));
+    EXPECT_EQ(service.requestCount(), 0);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+}
+
+TEST_F(FollowUpDialogsTest, AnUntouchedGradeSendsFourWithoutComment) {
+    auto* dialog = show(new GradeAnswer(main, presentation));
+    EXPECT_EQ(dialog->TextBox_Source->text(), "heart");
+    EXPECT_EQ(dialog->TextBox_Translation->text(), "Herz");
+    EXPECT_EQ(dialog->TextBox_Answer->text(), "Herz");
+    QTest::mouseClick(dialog->CommandButton_SendGrade, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    const QDomElement grade = sent("grade_info");
+    EXPECT_EQ(grade.firstChildElement("grade").text(), "4");
+    EXPECT_EQ(grade.firstChildElement("grade_explanation").text(), "");
+    EXPECT_TRUE(grade.firstChildElement("term_gloss").isNull());
+}
+
+TEST_F(FollowUpDialogsTest, AfterARefusedGradeTheUsersEntriesRemain) {
+    service.setAnswerSwitches({"r1", "Grading is closed.", false, {}});
+    auto* dialog = show(new GradeAnswer(main, presentation));
+    dialog->ComboBox_Grade->setCurrentIndex(1);
+    QTest::keyClicks(dialog->TextBox_Comment, "Helpful");
+    dialog->CheckBox_AddToGlossary->setChecked(true);
+    {
+        MessageBoxRecorder boxes;
+        QTest::mouseClick(dialog->CommandButton_SendGrade, Qt::LeftButton);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].endsWith("Grading is closed."));
+    }
+    // The message box took the activation away and gave it back.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(dialog, &activate);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->ComboBox_Grade->currentIndex(), 1);
+    EXPECT_EQ(dialog->TextBox_Comment->toPlainText(), "Helpful");
+    EXPECT_TRUE(dialog->CheckBox_AddToGlossary->isChecked());
+    EXPECT_EQ(sent("grade_info").firstChildElement("grade").text(), "2");
+    dialog->close();
+}
+
+TEST_F(FollowUpDialogsTest, ARebuttalOfBlanksIsRefusedBeforeSending) {
+    view.voteLine = "(+) fine";
+    view.user = "Carl";
+    auto* dialog = show(new SendRebuttal(main));
+    EXPECT_EQ(dialog->TextBox_Opinion->text(), "(+) fine");
+    EXPECT_EQ(dialog->TextBox_User->text(), "Carl");
+    EXPECT_EQ(dialog->TextBox_Comment->toPlainText(), "fine");
+    QTest::keyClicks(dialog->TextBox_Rebuttal, "  ");
+    ModalAnswer ok(QMessageBox::Ok);
+    QTest::mouseClick(dialog->CommandButton_SendRebuttal, Qt::LeftButton);
+    EXPECT_EQ(ok.text(), English("EnterRebuttal"));
+    EXPECT_EQ(service.requestCount(), 0);
+    QTest::keyClicks(dialog->TextBox_Rebuttal, "It is right. ");
+    QTest::mouseClick(dialog->CommandButton_SendRebuttal, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(members.ActiveVoteNode, "rebuttal"), "It is right.");
+    EXPECT_EQ(view.voteRefreshes, 1);
+}
+
+TEST_F(FollowUpDialogsTest, AnAddendumOfBlanksIsIgnoredSilently) {
+    auto* dialog = show(new SendAddendum(main));
+    EXPECT_EQ(dialog->TextBox_Answer->text(), "Herz");
+    QTest::keyClicks(dialog->TextBox_Addendum, "   ");
+    MessageBoxRecorder boxes;
+    QTest::mouseClick(dialog->CommandButton_SendAddendum, Qt::LeftButton);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(service.requestCount(), 0);
+    EXPECT_EQ(dialog->TextBox_Addendum->toPlainText(), "");
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+}
+
+TEST_F(FollowUpDialogsTest, InformationNeedsTitleAndText) {
+    auto* dialog = show(new MoreInfo(main, presentation));
+    QTest::keyClicks(dialog->TextBox_InfoTitle, "More");
+    QTest::keyClicks(dialog->TextBox_InfoText, "   ");
+    ModalAnswer ok(QMessageBox::Ok);
+    QTest::mouseClick(dialog->CommandButton_SendInfo, Qt::LeftButton);
+    EXPECT_EQ(ok.text(), English("EnterInfo"));
+    EXPECT_EQ(service.requestCount(), 0);
+    dialog->close();
+}
+
+TEST_F(FollowUpDialogsTest, TheModeRequestTitlesTheDialogAndItsButton) {
+    struct Case {
+        QString mode;
+        QString title;
+        QString kind;
+    };
+    for (const Case& c :
+         {Case{"Request", "Request info", "request_info"}, Case{"request", "Send info", "send_info"}}) {
+        auto* dialog = new MoreInfo(main, presentation);
+        dialog->Mode = c.mode;
+        show(dialog);
+        EXPECT_EQ(dialog->windowTitle(), c.title);
+        EXPECT_EQ(dialog->CommandButton_SendInfo->text(), c.title);
+        EXPECT_EQ(dialog->TextBox_Term->text(), "heart");
+        QTest::keyClicks(dialog->TextBox_InfoTitle, " More ");
+        QTest::keyClicks(dialog->TextBox_InfoText, "About medicine.");
+        QTest::mouseClick(dialog->CommandButton_SendInfo, Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted) << c.mode.toStdString();
+        EXPECT_EQ(service.lastRequest()
+                      .documentElement()
+                      .firstChildElement("header")
+                      .firstChildElement("type")
+                      .text(),
+                  c.kind);
+        EXPECT_EQ(sent("info").attribute("info_title"), "More");
+    }
+}
+
+} // namespace

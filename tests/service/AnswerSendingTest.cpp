@@ -1,0 +1,273 @@
+#include "service/AnswerSending.h"
+
+#include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
+#include "service/QuestionElement.h"
+#include "tests/service/OperationFakes.h"
+#include "tests/service/XmlTestHelpers.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The answering page and the answered list as the operation sees them.
+class FakeAnswerWindow : public FakeOperationWindowOf<AnswerSendingWindow> {
+public:
+    QDomDocument& QuestionsToAnswerDocument() override { return toAnswer; }
+    QDomDocument& MyAnswersDocument() override { return myAnswers; }
+    QDomElement& MyAnswersBody() override { return myAnswersBody; }
+    void SetNoOfQuestionsAnswered(qint32 count) override { answered = count; }
+    // The draft marks as the answering dialog describes them.
+    QString AnswerDraftStatus(const QDomElement& question) override {
+        const QDomElement draft = question.firstChildElement("my_answer");
+        const auto has = [&](const char* name) { return !draft.firstChildElement(name).text().isEmpty(); };
+        if (has("answer_term"))
+            return has("answer_explanation") && has("reply_confidence") ? "+" : "~";
+        return has("answer_explanation") || has("reply_confidence") ? ".." : "";
+    }
+    void RemoveDownloadedQuestion(const QString& trevaId) override {
+        removed << trevaId;
+        const QDomElement body = toAnswer.documentElement().firstChildElement("body");
+        QDomElement(body).removeChild(QuestionElement::FindQuestion(body, "treva_id", trevaId));
+    }
+    void AddMyAnswersRow(qint32 position) override { rowsAdded << position; }
+    void SelectMyAnswersRow(qint32 position) override { selectedRow = position; }
+    void ShowLog(const QString& text, const QString& caption) override {
+        logs << text;
+        logCaption = caption;
+    }
+    void DisableSendAnswers() override { sendButtonDisabled = true; }
+
+    QDomDocument toAnswer, myAnswers;
+    QDomElement myAnswersBody;
+    qint32 answered = -1;
+    QStringList removed, logs;
+    QString logCaption;
+    QList<qint32> rowsAdded;
+    qint32 selectedRow = -1;
+    bool sendButtonDisabled = false;
+};
+
+QString Question(const QString& id, const QString& term, const QString& timeAsked, const QString& draft) {
+    return "<question pwd=\"pw" + id + "\" asker_id=\"90" + id + "\" asker_name=\"Asker " + id +
+           "\" time_asked=\"" + timeAsked + "\"><treva_id>" + id + "</treva_id><term>" + term +
+           "</term><charset>utf-16</charset><source_lang>eng</source_lang><target_lang>deu</target_lang>"
+           "<asker_email>a" +
+           id + "@example.org</asker_email>" + draft + "</question>";
+}
+
+QString Draft(const QString& answerTerm, const QString& explanation, const QString& confidence,
+              const QString& saved = {}) {
+    return "<my_answer><answer_term>" + answerTerm +
+           "</answer_term><answerer_id>4711</answerer_id>"
+           "<answerer_name>Anna</answerer_name><answer_explanation>" +
+           explanation + "</answer_explanation><reply_confidence>" + confidence +
+           "</reply_confidence><reference_link1/><reference_link2/><notify_peer_grade>y</notify_peer_grade>" +
+           (saved.isEmpty() ? QString() : "<saved>" + saved + "</saved>") + "</my_answer>";
+}
+
+QString Archive(const QString& questions) {
+    return "<treva><header><type>Questions</type></header><body>" + questions + "</body></treva>";
+}
+
+QString Archived(const QString& id, const QString& timeAsked, const QString& answers = {}) {
+    return "<question time_asked=\"" + timeAsked + "\"><treva_id>" + id + "</treva_id><term>t" + id +
+           "</term>" + answers + "</question>";
+}
+
+class AnswerSendingTest : public StandInTest {
+protected:
+    void SetUp() override {
+        StandInTest::SetUp();
+        window.server = main.server;
+        QDir().mkpath(QFileInfo(Directories::GetDatabasePath("MyAnswers.xml")).path());
+    }
+
+    void load(const QString& toAnswer, const QString& myAnswers) {
+        window.toAnswer = Parse(Archive(toAnswer));
+        window.myAnswers = Parse(Archive(myAnswers));
+        window.myAnswersBody = window.myAnswers.documentElement().firstChildElement("body");
+    }
+
+    // A complete, B complete but accepted before, C complete, D the answer term only.
+    void loadFour(const QString& timeAskedC, const QString& myAnswers) {
+        load(Question("1", "heartA", "2004-05-02 08:00:00", Draft("Herz", "organ", "5")) +
+                 Question("2", "heartB", "2004-05-02 09:00:00",
+                          Draft("Herz", "organ", "5", "2004-05-01 00:00:00")) +
+                 Question("3", "heartC", timeAskedC, Draft("Kern", "core", "4")) +
+                 Question("4", "heartD", "2004-05-02 11:00:00", Draft("Mut", "", "")),
+             myAnswers);
+    }
+
+    QStringList archivedIds() const {
+        QStringList ids;
+        for (QDomElement q = window.myAnswersBody.firstChildElement(); !q.isNull();
+             q = q.nextSiblingElement())
+            ids << q.firstChildElement("treva_id").text();
+        return ids;
+    }
+
+    static QDomDocument onDisk(const QString& fileName) {
+        return Parse(QString::fromUtf8(readFile(Directories::GetDatabasePath(fileName))));
+    }
+
+    FakeAnswerWindow window;
+};
+
+const QString TwoArchived = Archived("7", "2004-05-03 10:00:00") + Archived("8", "2004-05-01 09:00:00");
+
+TEST_F(AnswerSendingTest, SendsTheCompleteUnsentAnswersAndFilesTheAcceptedOne) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    service.setAnswerSwitches({"1", "Answer too short.", false, {}});
+    window.successMessages = true;
+    AnswerSending::SendAnswers(window);
+
+    // The request: A and C, each with its fields in order.
+    const QDomElement body = service.lastRequest().documentElement().firstChildElement("body");
+    QStringList sentIds;
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+        sentIds << q.attribute("treva_id");
+    EXPECT_EQ(sentIds, (QStringList{"1", "3"}));
+    const QDomElement c = body.lastChildElement("question");
+    EXPECT_EQ(ChildNames(c), (QStringList{"term_asked", "pwd", "asker_id", "asker_email", "asker_name",
+                                          "source_lang", "target_lang", "my_answer"}));
+    EXPECT_EQ(c.firstChildElement("term_asked").text(), "heartC");
+    EXPECT_EQ(c.firstChildElement("pwd").text(), "pw3");
+    EXPECT_EQ(c.firstChildElement("asker_name").text(), "Asker 3");
+    EXPECT_EQ(c.firstChildElement("my_answer").firstChildElement("answer_term").text(), "Kern");
+    EXPECT_EQ(window.answered, 2);
+
+    ASSERT_EQ(window.logs.size(), 1);
+    EXPECT_EQ(window.logs[0], "1: \"heartA\" -> \"Herz\"\rAnswer too short.\r\r"
+                              "2: \"heartC\" -> \"Kern\"\rSuccess: Answer to \"heartC\" saved.\r\r");
+    EXPECT_EQ(window.logCaption, "Connection log");
+    EXPECT_EQ(window.removed, QStringList{"3"});
+
+    // C is filed between the newer and the older archived question, its answer first.
+    EXPECT_EQ(archivedIds(), (QStringList{"7", "3", "8"}));
+    const QDomElement filed = window.myAnswersBody.firstChildElement().nextSiblingElement();
+    EXPECT_TRUE(filed.firstChildElement("my_answer").isNull());
+    const QDomElement answer = DOM_XML_parser::GetXMLNode(filed, "answers/answer");
+    EXPECT_EQ(answer.firstChildElement("answer_term").text(), "Kern");
+    EXPECT_EQ(answer.firstChildElement("reply_id").text(), "r3");
+    EXPECT_EQ(window.rowsAdded, QList<qint32>{1});
+    EXPECT_EQ(window.selectedRow, 1);
+    EXPECT_TRUE(window.sendButtonDisabled);
+
+    // Both archives are on disk at once: the accepted answer can never be sent again.
+    const QDomDocument savedAnswers = onDisk("MyAnswers.xml");
+    EXPECT_FALSE(QuestionElement::FindQuestion(savedAnswers.documentElement().firstChildElement("body"),
+                                               "treva_id", "3")
+                     .isNull());
+    const QDomDocument savedToAnswer = onDisk("QuestionsToAnswer.xml");
+    const QDomElement savedBody = savedToAnswer.documentElement().firstChildElement("body");
+    EXPECT_TRUE(QuestionElement::FindQuestion(savedBody, "treva_id", "3").isNull());
+    EXPECT_FALSE(QuestionElement::FindQuestion(savedBody, "treva_id", "1").isNull());
+    // A refused answer stays as it was, to be sent again.
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(QuestionElement::FindQuestion(savedBody, "treva_id", "1"),
+                                          "my_answer/saved"),
+              "");
+}
+
+TEST_F(AnswerSendingTest, AQuestionOlderThanEveryArchivedOneGoesLast) {
+    loadFour("2004-04-01 12:00:00", TwoArchived);
+    service.setAnswerSwitches({"1", "Answer too short.", false, {}});
+    AnswerSending::SendAnswers(window);
+    EXPECT_EQ(archivedIds(), (QStringList{"7", "8", "3"}));
+    EXPECT_EQ(window.rowsAdded, QList<qint32>{2});
+    EXPECT_EQ(window.selectedRow, 2);
+    // Something was moved and success messages are off: no log.
+    EXPECT_TRUE(window.logs.isEmpty());
+}
+
+TEST_F(AnswerSendingTest, IntoAnEmptyArchive) {
+    loadFour("2004-05-02 12:00:00", "");
+    service.setAnswerSwitches({"1", "Answer too short.", false, {}});
+    AnswerSending::SendAnswers(window);
+    EXPECT_EQ(archivedIds(), QStringList{"3"});
+    EXPECT_EQ(window.rowsAdded, QList<qint32>{0});
+}
+
+TEST_F(AnswerSendingTest, AnArchivedQuestionGainsTheNewAnswerFirstAndExistsOnce) {
+    loadFour("2004-05-02 12:00:00",
+             TwoArchived + Archived("3", "2004-05-02 12:00:00",
+                                    "<answers><answer><answer_term>Old</answer_term></answer></answers>"));
+    service.setAnswerSwitches({"1", "Answer too short.", false, {}});
+    AnswerSending::SendAnswers(window);
+    EXPECT_EQ(archivedIds(), (QStringList{"7", "8", "3"}));
+    const QDomElement answers = window.myAnswersBody.lastChildElement().firstChildElement("answers");
+    EXPECT_EQ(answers.firstChildElement("answer").firstChildElement("answer_term").text(), "Kern");
+    EXPECT_EQ(answers.lastChildElement("answer").firstChildElement("answer_term").text(), "Old");
+    EXPECT_TRUE(window.rowsAdded.isEmpty());
+    EXPECT_EQ(window.selectedRow, 2);
+}
+
+TEST_F(AnswerSendingTest, NothingCompleteToSendAsksNothingOfTheService) {
+    load(Question("4", "heartD", "2004-05-02 11:00:00", Draft("Mut", "", "")) +
+             Question("2", "heartB", "2004-05-02 09:00:00",
+                      Draft("Herz", "organ", "5", "2004-05-01 00:00:00")),
+         TwoArchived);
+    MessageBoxRecorder boxes;
+    AnswerSending::SendAnswers(window);
+    EXPECT_EQ(service.requestCount(), 0);
+    EXPECT_EQ(boxes.texts, QStringList{TextElements::GetText(0, "Dialog_MorvTreva", "NoAnswers")});
+    EXPECT_EQ(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Information});
+    EXPECT_EQ(window.answered, 0);
+    EXPECT_FALSE(window.sendButtonDisabled);
+}
+
+TEST_F(AnswerSendingTest, AQuestionTheReplyLeavesOutIsATrevaIdErrorAndStays) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    service.setAnswerSwitches({{}, {}, false, "3"});
+    window.successMessages = true;
+    AnswerSending::SendAnswers(window);
+    ASSERT_EQ(window.logs.size(), 1);
+    EXPECT_TRUE(window.logs[0].endsWith("2: \"heartC\" -> \"Kern\"\rTreva id error\r\r"));
+    // A was accepted and moved; C stays unsent.
+    EXPECT_EQ(window.removed, QStringList{"1"});
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(
+                  QuestionElement::FindQuestion(window.toAnswer.documentElement().firstChildElement("body"),
+                                                "treva_id", "3"),
+                  "my_answer/saved"),
+              "");
+    EXPECT_TRUE(window.sendButtonDisabled);
+}
+
+TEST_F(AnswerSendingTest, AnswersInAnotherMembersNameAreRefusedAndTheLogShownWithoutSuccessMessages) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    QString toAnswer = window.toAnswer.toString(-1).replace("<answerer_id>4711</answerer_id>",
+                                                            "<answerer_id>999</answerer_id>");
+    window.toAnswer = Parse(toAnswer);
+    AnswerSending::SendAnswers(window);
+    ASSERT_EQ(window.logs.size(), 1);
+    EXPECT_TRUE(window.logs[0].contains("The sender is not the member who logged in."));
+    EXPECT_TRUE(window.removed.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Directories::GetDatabasePath("MyAnswers.xml")));
+}
+
+TEST_F(AnswerSendingTest, NoReplyKeepsEverythingAndTheButtonEnabled) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
+    const QString before = window.toAnswer.toString();
+    MessageBoxRecorder boxes;
+    AnswerSending::SendAnswers(window);
+    EXPECT_EQ(window.toAnswer.toString(), before);
+    EXPECT_EQ(window.answered, 2);
+    EXPECT_FALSE(window.sendButtonDisabled);
+    EXPECT_EQ(window.versionChecks, 0);
+}
+
+TEST_F(AnswerSendingTest, AnArchiveThatCannotBeSavedIsReported) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    // A folder where the file should be: the save cannot replace it.
+    QDir().mkpath(Directories::GetDatabasePath("QuestionsToAnswer.xml"));
+    MessageBoxRecorder boxes;
+    AnswerSending::SendAnswers(window);
+    EXPECT_EQ(window.removed, (QStringList{"3", "1"}));
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
+}
+
+} // namespace

@@ -1,0 +1,282 @@
+#include "service/FollowUps.h"
+
+#include "common/DOM_XML_parser.h"
+#include "service/Constants.h"
+#include "tests/service/OperationFakes.h"
+#include "tests/service/XmlTestHelpers.h"
+#include "tests/support/MessageBoxRecorder.h"
+
+#include <functional>
+
+namespace {
+
+const QString Archive =
+    "<treva><header/><body><question status=\"open\"><treva_id>900</treva_id><term>heart</term>"
+    "<source_lang>eng</source_lang><target_lang>deu</target_lang><charset>utf-16</charset>"
+    "<asker_id>4711</asker_id><asker_name>Anna</asker_name><pwd>pw9</pwd><term_context>a sound "
+    "heart</term_context>"
+    "<answers><answer><reply_id>r1</reply_id><answerer_id>800</answerer_id><answerer_name>Bert</"
+    "answerer_name>"
+    "<answer_term>Herz</answer_term><answer_explanation>Old explanation.</answer_explanation>"
+    "<charset>utf-16</charset><source_lang>eng</source_lang><target_lang>deu</target_lang>"
+    "<notify_peer_grade>y</notify_peer_grade><votes>"
+    "<vote><voter_id>801</voter_id><vote>agree</vote><comment>fine</comment><charset>utf-16</charset>"
+    "<notify_rebuttal>y</notify_rebuttal></vote>"
+    "<vote><voter_id>802</voter_id><vote>disagree</vote><comment>no</comment><charset>utf-16</charset></vote>"
+    "</votes></answer></answers></question></body></treva>";
+
+QString English(const QString& key) {
+    return TextElements::GetText(0, "Dialog_MorvTreva", key);
+}
+
+class FollowUpsTest : public StandInTest {
+public:
+    void SetUp() override {
+        StandInTest::SetUp();
+        doc = Parse(Archive);
+        question = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
+        answer = DOM_XML_parser::GetXMLNode(question, "answers/answer");
+        vote = DOM_XML_parser::GetXMLNode(answer, "votes/vote");
+    }
+
+    bool review(const QString& userId = "4711") {
+        return FollowUps::SendReview(main, &view, doc, answer, userId, "Anna", "r1", "800", "y", "disagree",
+                                     "Wrong sense.", "y");
+    }
+    bool rebut(const QString& text = "It is right.") {
+        return FollowUps::SendRebuttalNow(main, &view, doc, question, answer, vote, text);
+    }
+    bool info(const QString& mode = "NewInfo") {
+        return FollowUps::SendInfoMessage(main, &view, mode, doc, question, "4711", "Anna", "900",
+                                          "More context", "It is about medicine.", "4711", "Anna", "pw9",
+                                          "heart", "a sound heart");
+    }
+    bool grade(const QString& source = "heart", const QString& translation = "Herz") {
+        return FollowUps::SendGrade(main, &view, doc, question, answer, "4", "Thanks", source, translation);
+    }
+    bool addendum() {
+        return FollowUps::SendAddendumNow(main, &view, doc, answer, "4711", "Anna", "900", "r1", "800",
+                                          "See also the dictionary.");
+    }
+
+    QDomDocument doc;
+    QDomElement question, answer, vote;
+    FakeQuestionView view;
+};
+
+struct Operation {
+    const char* name;
+    std::function<bool(FollowUpsTest&)> send;
+    QString key; // the id the service must echo
+    int answerRefreshes;
+    int voteRefreshes;
+    // What a confirmed operation wrote into the archive.
+    std::function<void(FollowUpsTest&)> checkWritten;
+};
+
+class EveryFollowUp : public FollowUpsTest, public ::testing::WithParamInterface<int> {};
+
+const QList<Operation>& Operations() {
+    static const QList<Operation> operations = {
+        {"review", [](FollowUpsTest& t) { return t.review(); }, "r1", 1, 0,
+         [](FollowUpsTest& t) {
+             const QDomElement first = DOM_XML_parser::GetXMLNode(t.answer, "votes/vote");
+             EXPECT_EQ(first.firstChildElement("voter_id").text(), "4711");
+             EXPECT_EQ(first.firstChildElement("comment").text(), "Wrong sense.");
+         }},
+        {"rebuttal", [](FollowUpsTest& t) { return t.rebut(); }, "r1", 0, 1,
+         [](FollowUpsTest& t) { EXPECT_EQ(t.vote.firstChildElement("rebuttal").text(), "It is right."); }},
+        {"info", [](FollowUpsTest& t) { return t.info(); }, "900", 0, 0,
+         [](FollowUpsTest& t) {
+             EXPECT_EQ(DOM_XML_parser::GetXMLValue(t.question, "notes/note/note_title"), "More context");
+         }},
+        {"grade", [](FollowUpsTest& t) { return t.grade(); }, "r1", 1, 0,
+         [](FollowUpsTest& t) {
+             EXPECT_EQ(t.answer.firstChildElement("grade").text(), "4");
+             EXPECT_EQ(t.answer.firstChildElement("grade_explanation").text(), "Thanks");
+         }},
+        {"addendum", [](FollowUpsTest& t) { return t.addendum(); }, "r1", 1, 0,
+         [](FollowUpsTest& t) {
+             EXPECT_TRUE(
+                 t.answer.firstChildElement("answer_explanation").text().startsWith("Explanation as kept"));
+         }},
+    };
+    return operations;
+}
+
+TEST_P(EveryFollowUp, ConfirmedWritesBackRefreshesOnceAndShowsTheServiceMessage) {
+    const Operation& op = Operations().at(GetParam());
+    main.successMessages = true;
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(op.send(*this)) << op.name;
+    op.checkWritten(*this);
+    EXPECT_EQ(view.answerRefreshes, op.answerRefreshes) << op.name;
+    EXPECT_EQ(view.voteRefreshes, op.voteRefreshes) << op.name;
+    ASSERT_EQ(boxes.texts.size(), 1) << op.name;
+    EXPECT_TRUE(boxes.texts[0].startsWith(English("RequestSuccess"))) << op.name;
+    EXPECT_EQ(boxes.icons[0], QMessageBox::Information);
+    EXPECT_EQ(main.versionChecks, 1);
+    EXPECT_EQ(main.lastHeaderUserId, "4711");
+}
+
+TEST_P(EveryFollowUp, ServiceErrorIsShownEvenWithoutSuccessMessagesAndNothingIsWritten) {
+    const Operation& op = Operations().at(GetParam());
+    service.setAnswerSwitches({op.key, "Not allowed for this question.", false, {}});
+    const QString before = doc.toString();
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(op.send(*this)) << op.name;
+    EXPECT_EQ(doc.toString(), before) << op.name;
+    EXPECT_EQ(view.answerRefreshes + view.voteRefreshes, 0);
+    ASSERT_EQ(boxes.texts.size(), 1) << op.name;
+    EXPECT_TRUE(boxes.texts[0].startsWith(English("ErrorReturned"))) << op.name;
+    EXPECT_TRUE(boxes.texts[0].endsWith("Not allowed for this question.")) << op.name;
+    EXPECT_EQ(boxes.icons[0], QMessageBox::Warning);
+    EXPECT_EQ(boxes.titles[0], TextElements::GetMsgBoxTitle(1, 0));
+    EXPECT_EQ(main.versionChecks, 1);
+}
+
+TEST_P(EveryFollowUp, ReplyForAnotherIdCountsAsFailed) {
+    const Operation& op = Operations().at(GetParam());
+    main.successMessages = true;
+    service.setAnswerSwitches({{}, {}, true, {}});
+    const QString before = doc.toString();
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(op.send(*this)) << op.name;
+    EXPECT_EQ(doc.toString(), before) << op.name;
+    EXPECT_EQ(view.answerRefreshes + view.voteRefreshes, 0);
+    EXPECT_EQ(boxes.texts, QStringList{English("RequestFailed")}) << op.name;
+}
+
+TEST_P(EveryFollowUp, ReplyWithoutItsElementCountsAsFailed) {
+    const Operation& op = Operations().at(GetParam());
+    service.setAnswerSwitches({{}, {}, false, op.key});
+    const QString before = doc.toString();
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(op.send(*this)) << op.name;
+    EXPECT_EQ(doc.toString(), before) << op.name;
+    EXPECT_EQ(boxes.texts, QStringList{English("RequestFailed")}) << op.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(FollowUps, EveryFollowUp, ::testing::Range(0, 5),
+                         [](const auto& info) { return std::string(Operations().at(info.param).name); });
+
+TEST_F(FollowUpsTest, ConfirmedReviewWithoutSuccessMessagesShowsNoBox) {
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(review());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(FollowUpsTest, ReviewSendsItsFieldsInOrderAndTheNewVoteComesFirstWithoutMessage) {
+    EXPECT_TRUE(review());
+    const QDomElement request = sent("vote");
+    EXPECT_EQ(ChildNames(request),
+              (QStringList{"reply_id", "user_id", "user_name", "answerer_id", "notify_peer_grade",
+                           "agreement", "comment", "notify_rebuttal"}));
+    EXPECT_EQ(request.firstChildElement("agreement").text(), "disagree");
+
+    const QDomElement votes = answer.firstChildElement("votes");
+    QStringList voters;
+    for (QDomElement v = votes.firstChildElement("vote"); !v.isNull(); v = v.nextSiblingElement("vote"))
+        voters << v.firstChildElement("voter_id").text();
+    EXPECT_EQ(voters, (QStringList{"4711", "801", "802"}));
+    EXPECT_TRUE(votes.firstChildElement("vote").firstChildElement("message").isNull());
+}
+
+TEST_F(FollowUpsTest, AReviewInAnotherMembersNameIsRefusedByTheService) {
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(review("999"));
+    EXPECT_EQ(answer.firstChildElement("votes").childNodes().size(), 2);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(English("ErrorReturned")));
+}
+
+TEST_F(FollowUpsTest, RebuttalSendsTheReviewItAnswersAndReplacesAnEarlierRebuttal) {
+    EXPECT_TRUE(rebut("First."));
+    const QDomElement request = sent("rebuttal");
+    EXPECT_EQ(ChildNames(request), (QStringList{"user_id", "user_name", "reply_id", "voter_id", "term",
+                                                "answer", "vote", "comment", "rebuttal", "notify_rebuttal"}));
+    EXPECT_EQ(request.firstChildElement("voter_id").text(), "801");
+    EXPECT_EQ(request.firstChildElement("answer").text(), "Herz");
+    EXPECT_EQ(request.firstChildElement("comment").text(), "fine");
+    EXPECT_EQ(request.firstChildElement("notify_rebuttal").text(), "y");
+    EXPECT_TRUE(rebut("Second."));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(vote, "rebuttal"), "Second.");
+    EXPECT_EQ(vote.elementsByTagName("rebuttal").size(), 1);
+}
+
+TEST_F(FollowUpsTest, OnlyTheExactModeRequestAsksForInformation) {
+    EXPECT_TRUE(info("Request"));
+    EXPECT_EQ(
+        service.lastRequest().documentElement().firstChildElement("header").firstChildElement("type").text(),
+        "request_info");
+    EXPECT_TRUE(info("request"));
+    EXPECT_EQ(
+        service.lastRequest().documentElement().firstChildElement("header").firstChildElement("type").text(),
+        "send_info");
+}
+
+TEST_F(FollowUpsTest, InformationTravelsWithTitleAndTextAsAttributesAndBecomesANoteInTheContext) {
+    Constants::Account().ServiceUserId = "4711";
+    Constants::Account().ServiceUserName = "member7";
+    view.context = "a sound heart";
+    EXPECT_TRUE(info());
+
+    const QDomElement request = sent("info");
+    EXPECT_EQ(request.attribute("info_title"), "More context");
+    EXPECT_EQ(request.attribute("info_message"), "It is about medicine.");
+    EXPECT_EQ(ChildNames(request),
+              (QStringList{"treva_id", "source_lang", "target_lang", "user_id", "user_name", "asker_id",
+                           "asker_name", "pwd", "term", "term_context"}));
+
+    const QDomElement note = DOM_XML_parser::GetXMLNode(question, "notes/note");
+    EXPECT_EQ(ChildNames(note), (QStringList{"charset", "noter_id", "noter_name", "notee_id", "time_noted",
+                                             "note_title", "note_text"}));
+    EXPECT_EQ(note.firstChildElement("charset").text(), "utf-16");
+    EXPECT_EQ(note.firstChildElement("time_noted").text(), "2004-05-02 12:00:00");
+    EXPECT_EQ(view.context, "a sound heart\r\r-------------Note by member7 (2 May 2004 12:00)-------------\r"
+                            "Title: More context\rIt is about medicine.\r"
+                            "-------------End of note---------------------------------------");
+    Constants::ResetState();
+}
+
+TEST_F(FollowUpsTest, GradeClosesTheQuestionInPlaceOfItsStatusAttribute) {
+    EXPECT_TRUE(grade());
+    EXPECT_FALSE(question.hasAttribute("status"));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(question, "status"), "closed");
+    const QDomElement request = sent("grade_info");
+    EXPECT_EQ(ChildNames(request), (QStringList{"treva_id", "term", "source_lang", "target_lang", "reply_id",
+                                                "user_id", "user_name", "answerer_id", "grade",
+                                                "grade_explanation", "term_gloss", "answer_term_gloss"}));
+    EXPECT_EQ(answer.firstChildElement("term_gloss").text(), "heart");
+    EXPECT_EQ(answer.firstChildElement("answer_term_gloss").text(), "Herz");
+}
+
+TEST_F(FollowUpsTest, AGlossarySourceAloneIsNeitherSentNorStored) {
+    EXPECT_TRUE(grade("heart", ""));
+    const QDomElement request = sent("grade_info");
+    EXPECT_TRUE(request.firstChildElement("term_gloss").isNull());
+    EXPECT_TRUE(request.firstChildElement("answer_term_gloss").isNull());
+    EXPECT_EQ(request.firstChildElement("grade").text(), "4");
+    EXPECT_TRUE(answer.firstChildElement("term_gloss").isNull());
+    EXPECT_EQ(answer.firstChildElement("grade").text(), "4");
+}
+
+TEST_F(FollowUpsTest, AddendumStoresTheServicesExplanationNotTheAddendum) {
+    EXPECT_TRUE(addendum());
+    EXPECT_EQ(ChildNames(sent("addendum")),
+              (QStringList{"treva_id", "reply_id", "user_id", "user_name", "answerer_id", "addendum"}));
+    const QString stored = answer.firstChildElement("answer_explanation").text();
+    EXPECT_NE(stored, "See also the dictionary.");
+    EXPECT_TRUE(stored.endsWith("Addendum: See also the dictionary."));
+}
+
+TEST_F(FollowUpsTest, NoReplyChangesNothingAndShowsNoOutcome) {
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
+    const QString before = doc.toString();
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(grade());
+    EXPECT_EQ(doc.toString(), before);
+    EXPECT_EQ(main.versionChecks, 0);
+}
+
+} // namespace

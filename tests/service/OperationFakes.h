@@ -1,0 +1,118 @@
+#pragma once
+
+#include "common/StringsFunctions.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "platform/OnlineState.h"
+#include "service/AnswerSending.h"
+#include "service/OperationWindow.h"
+#include "service/QuestionView.h"
+#include "service/RequestDocuments.h"
+#include "service/ServiceConfig.h"
+#include "service/ServiceExchange.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/TrevaServiceStandIn.h"
+#include "tests/support/TrevaTest.h"
+#include "transport/ConnectionRequests.h"
+
+#include <QDomElement>
+
+// The main window as the service operations see it, talking to the stand-in on the loopback.
+template <class Base> class FakeOperationWindowOf : public Base {
+public:
+    bool InternetExplorerSelected() const override { return false; }
+    QString LoginNameText() const override { return "anna"; }
+    QString PasswordText() const override { return "secret"; }
+    bool DevModeOn() const override { return false; }
+    QString ServerSelectorText() const override { return {}; }
+    QString& TrevaServerMember() override { return server; }
+    QString& TrevaPathMember() override { return path; }
+    void ShowSettingsPage() override {}
+    QWidget* OwnerWindow() override { return nullptr; }
+    void InitializeRAS() override {}
+    void SetCurrentDialogName(const QString&) override {}
+    QDomDocument& TeamsDocument() override { return teams; }
+    QDomElement& TeamsBody() override { return teamsBody; }
+    QDomDocument& TranslationCatalogue() override { return engines; }
+    QDomElement& TranslationCatalogueBody() override { return enginesBody; }
+    void ShowServiceMessage(const QString&, const QString&) override {}
+    void OfferNewVersion(const QDomElement&, bool) override {}
+
+    QDomDocument CreateXMLHeader(const QString& Typ, const QString& DownloadMode) override {
+        return RequestDocuments::CreateXMLHeader(Typ, DownloadMode, {});
+    }
+    QDomDocument ConnectToMorv(QString& XMLText, const QString& Mode, bool HTTPCompress) override {
+        return ServiceExchange::ConnectToMorv(*this, XMLText, Mode, HTTPCompress);
+    }
+    void VersionCheck(const QDomElement& XMLHeader, bool) override {
+        ++versionChecks;
+        lastHeaderUserId = XMLHeader.firstChildElement("user_id").text();
+    }
+    bool SuccessMessagesWanted() const override { return successMessages; }
+
+    QString server, path;
+    QDomDocument teams, engines;
+    QDomElement teamsBody, enginesBody;
+    bool successMessages = false;
+    int versionChecks = 0;
+    QString lastHeaderUserId;
+};
+using FakeOperationWindow = FakeOperationWindowOf<OperationWindow>;
+
+// A window showing the question, counting how often it was asked to show its answer or review
+// again.
+class FakeQuestionView : public QuestionView {
+public:
+    qint32 QuestionViewKind() const override { return MainWindowView; }
+    void ListBox_Answers_Click() override { ++answerRefreshes; }
+    void ListBox_Votes_Click() override { ++voteRefreshes; }
+    void CommandButton_ViewAnswerer_Click() override { clicked << "ViewAnswerer"; }
+    void CommandButton_ViewRef1_Click() override { clicked << "ViewRef1"; }
+    void CommandButton_ViewRef2_Click() override { clicked << "ViewRef2"; }
+    void CommandButton_ViewCommentator_Click() override { clicked << "ViewCommentator"; }
+    bool HasContextBox() const override { return true; }
+    QString ContextText() const override { return context; }
+    void SetContextText(const QString& text) override { context = text; }
+    QString SelectedVoteLine() const override { return voteLine; }
+    QString UserText() const override { return user; }
+
+    int answerRefreshes = 0;
+    int voteRefreshes = 0;
+    QStringList clicked;
+    QString context, voteLine, user;
+};
+
+// A test against the stand-in: the member "anna" (id "4711") is logged in.
+class StandInTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        TextElements::ResetState();
+        OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+        ResizeConnectionRequests(0);
+        service.addMember({"anna", "secret", "4711", "Anna"});
+        service.serveOn(server);
+        ASSERT_TRUE(server.listen());
+        Variables::SaveSetting("General", "1",
+                               StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
+        Variables::SaveSetting("General", "2",
+                               StringsFunctions::ScrambleText(1, "secret", 0, ServiceConfig::CredentialKey));
+        Variables::SaveSetting("General", "MorvUserID", "4711");
+        Variables::SaveSetting("General", "MorvUserName", "Anna");
+        main.server = "127.0.0.1:" + QString::number(server.port());
+    }
+    void TearDown() override {
+        OnlineState::Reset();
+        ResizeConnectionRequests(0);
+        TrevaTest::TearDown();
+    }
+
+    // The subject element of the last request below "body".
+    QDomElement sent(const QString& name) const {
+        return service.lastRequest().documentElement().firstChildElement("body").firstChildElement(name);
+    }
+
+    LoopbackHttpServer server;
+    TrevaServiceStandIn service;
+    FakeOperationWindow main;
+};

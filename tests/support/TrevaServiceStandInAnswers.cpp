@@ -1,0 +1,116 @@
+// The stand-in's default replies to the member's answers and to the follow-ups on answers.
+#include "tests/support/TrevaServiceStandIn.h"
+
+#include <QDomElement>
+#include <QHash>
+
+namespace {
+
+QString Child(const QDomElement& parent, const QString& name) {
+    return parent.firstChildElement(name).text();
+}
+
+QString Element(const QString& name, const QString& value) {
+    return QString("<%1>%2</%1>").arg(name, value.toHtmlEscaped());
+}
+
+QString Elements(const QList<std::pair<QString, QString>>& fields) {
+    QString xml;
+    for (const auto& [name, value] : fields)
+        xml += Element(name, value);
+    return xml;
+}
+
+const QString NotTheMember = QStringLiteral("The sender is not the member who logged in.");
+
+} // namespace
+
+bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument& request,
+                                         const Member& member, QString& bodyXml) const {
+    const QDomElement body = request.documentElement().firstChildElement("body");
+    const AnswerSwitches& switches = m_answerSwitches;
+
+    if (kind == "send_answers") {
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question")) {
+            const QString id = q.attribute("treva_id");
+            if (id == switches.dropId)
+                continue;
+            const QString echoed = switches.echoWrongId ? id + "0" : id;
+            const QDomElement answer = q.firstChildElement("my_answer");
+            QString error;
+            if (Child(answer, "answerer_id") != member.userId)
+                error = NotTheMember;
+            else if (!switches.refuseId.isEmpty() && id == switches.refuseId)
+                error = switches.refusal;
+            if (!error.isEmpty()) {
+                bodyXml +=
+                    "<question>" + Elements({{"treva_id", echoed}, {"error_message", error}}) + "</question>";
+                continue;
+            }
+            // The answer as the service stores it: what was sent, with its own id, time and charset.
+            QString stored;
+            for (QDomElement c = answer.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+                if (c.tagName() != "saved")
+                    stored += Element(c.tagName(), c.text());
+            }
+            stored += Elements(
+                {{"reply_id", "r" + id}, {"time_posted", "2004-05-04 08:00:00"}, {"charset", "utf-8"}});
+            bodyXml += "<question>" +
+                       Elements({{"treva_id", echoed},
+                                 {"message", "Answer to \"" + Child(q, "term_asked") + "\" saved."},
+                                 {"saved", "2004-05-04 08:00:00"}}) +
+                       "<my_answer>" + stored + "</my_answer></question>";
+        }
+        return true;
+    }
+
+    static const QHash<QString, std::pair<QString, QString>> followUps = {
+        // request kind: request element, reply element
+        {"send_review", {"vote", "vote"}},       {"send_rebuttal", {"rebuttal", "rebuttal"}},
+        {"send_info", {"info", "info"}},         {"request_info", {"info", "info"}},
+        {"send_grade", {"grade_info", "grade"}}, {"send_addendum", {"addendum", "addendum"}},
+    };
+    const auto followUp = followUps.constFind(kind);
+    if (followUp == followUps.constEnd())
+        return false;
+    const QDomElement sent = body.firstChildElement(followUp->first);
+    const bool isInfo = followUp->second == "info";
+    const QString keyName = isInfo ? "treva_id" : "reply_id";
+    const QString key = Child(sent, keyName);
+    if (!switches.dropId.isEmpty() && key == switches.dropId)
+        return true;
+    const QString echoed = switches.echoWrongId && kind != "send_rebuttal" ? key + "0" : key;
+
+    QString error;
+    if (Child(sent, "user_id") != member.userId)
+        error = NotTheMember;
+    else if (!switches.refuseId.isEmpty() && key == switches.refuseId)
+        error = switches.refusal;
+
+    QList<std::pair<QString, QString>> fields = {{keyName, echoed}};
+    if (!error.isEmpty()) {
+        fields.append({"error_message", error});
+    } else if (kind == "send_review") {
+        fields += {{"voter_id", member.userId},
+                   {"voter_name", member.userName},
+                   {"agreement", Child(sent, "agreement")},
+                   {"comment", Child(sent, "comment")},
+                   {"time_posted", "2004-05-04 09:00:00"},
+                   {"message", "Thank you for your review."}};
+    } else if (kind == "send_rebuttal") {
+        const QString voter = Child(sent, "voter_id");
+        fields += {{"voter_id", switches.echoWrongId ? voter + "0" : voter},
+                   {"message", "Your rebuttal was saved."}};
+    } else if (isInfo) {
+        fields += {{"message", "The asker has been told."}, {"time_noted", "2004-05-02 12:00:00"}};
+    } else if (kind == "send_grade") {
+        fields += {{"message", "Thank you for grading."}};
+    } else {
+        fields += {{"message", "Your addendum was added."},
+                   {"answer_explanation", "Explanation as kept by the service.\n\n" + QString(50, '-') +
+                                              "\nAddendum: " + Child(sent, "addendum")}};
+    }
+    bodyXml = "<" + followUp->second + ">" + Elements(fields) + "</" + followUp->second + ">";
+    return true;
+}
