@@ -50,6 +50,8 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
         design.Add<QPushButton>(page, "CommandButton_ClearAll", Margin, 390, columnWidth, ButtonHeight);
     CommandButton_SendAnswers =
         design.Add<QPushButton>(page, "CommandButton_SendAnswers", Margin, 410, columnWidth, 20);
+    connect(CommandButton_SendAnswers, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_SendAnswers_Click);
 
     // The compact view of the chosen question.
     const double left = Margin + columnWidth + 6;

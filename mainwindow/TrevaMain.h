@@ -19,6 +19,7 @@
 #include "questions/SearchOutcome.h"
 #include "service/AccountCheck.h"
 #include "transport/EngineQuery.h"
+#include "service/AnswerSending.h"
 
 class DesktopDialogs;
 class DialogOpener;
@@ -48,7 +49,7 @@ class QTreeWidget;
 // SettingsPage.cpp) and connects its handlers there. The window's
 // operations live with the page or the module they belong to; this class only declares them.
 class TrevaMain : public QWidget,
-                  public AccountWindow,
+                  public AnswerSendingWindow,
                   public PresentationWindow,
                   public DownloadDialogsWindow {
     Q_OBJECT
@@ -683,6 +684,19 @@ public:
     void ShowSettingsPage() override;
     QWidget* OwnerWindow() override { return this; }
     bool InternetExplorerSelected() const override;
+
+    // ---- Sending answers (AnswerSendingWiring.cpp) ----
+    // `CreateXMLHeader`, `ConnectToMorv` and `VersionCheck` above serve the operation as they are.
+    void CommandButton_SendAnswers_Click();
+    bool SuccessMessagesWanted() const override;
+    QDomDocument& QuestionsToAnswerDocument() override { return DOMQuestionsToAnswer; }
+    void SetNoOfQuestionsAnswered(qint32 count) override { NoOfQuestionsAnswered = count; }
+    QString AnswerDraftStatus(const QDomElement& question) override;
+    void RemoveDownloadedQuestion(const QString& trevaId) override;
+    void AddMyAnswersRow(qint32 position) override;
+    void SelectMyAnswersRow(qint32 position) override;
+    void ShowLog(const QString& text, const QString& caption) override;
+    void DisableSendAnswers() override;
 
     // ---- What the account and version check needs of the window ----
     // (Also what the addressee dialog ticks the teams in.)

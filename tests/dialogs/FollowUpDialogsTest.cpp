@@ -1,3 +1,4 @@
+#include "dialogs/FollowUpDialogs.h"
 #include "common/DOM_XML_parser.h"
 #include "dialogs/GradeAnswer.h"
 #include "dialogs/MoreInfo.h"
@@ -195,6 +196,23 @@ TEST_F(FollowUpDialogsTest, TheModeRequestTitlesTheDialogAndItsButton) {
                   c.kind);
         EXPECT_EQ(sent("info").attribute("info_title"), "More");
     }
+}
+
+TEST_F(FollowUpDialogsTest, TheOpenerShowsAnEarlierRebuttalForEditingWithTheReviewOfItsMembers) {
+    const SendRebuttalMembers given{"Earlier rebuttal.",        &view,
+                                    members.ActiveQuestionNode, members.ActiveAnswerNode,
+                                    members.ActiveVoteNode,     doc};
+    QString rebuttal, comment;
+    ModalAnswer look([&](QWidget* modal) {
+        rebuttal = modal->findChild<QPlainTextEdit*>("TextBox_Rebuttal")->toPlainText();
+        comment = modal->findChild<QPlainTextEdit*>("TextBox_Comment")->toPlainText();
+        ModalAnswer::pressKey(modal, Qt::Key_Escape);
+    });
+    FollowUpDialogs::ShowSendRebuttal(main, given);
+    ASSERT_TRUE(look.answered());
+    EXPECT_EQ(rebuttal, "Earlier rebuttal.");
+    EXPECT_EQ(comment, "fine");
+    EXPECT_EQ(service.requestCount(), 0);
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#include "mainwindow/TrevaMain.h"
+
+#include "presentation/CodeLabels.h"
+#include "presentation/ContentViewer.h"
+#include "service/AnswerSending.h"
+#include "service/QuestionElement.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTreeWidget>
+
+// Sending the answers of the answering page: the course lives in the service exchange; the window
+// lends it its documents, lists and button.
+
+void TrevaMain::CommandButton_SendAnswers_Click() {
+    AnswerSending::SendAnswers(*this);
+}
+
+bool TrevaMain::SuccessMessagesWanted() const {
+    return CheckBox_SuccessMessage && CheckBox_SuccessMessage->isChecked();
+}
+
+QString TrevaMain::AnswerDraftStatus(const QDomElement& question) {
+    return Miscelleanous::GetAnswerDraftStatus(question);
+}
+
+void TrevaMain::RemoveDownloadedQuestion(const QString& trevaId) {
+    constexpr int IdColumn = 4;
+    for (int row = 0; row < ListBox_DownloadedQuestions->topLevelItemCount(); ++row) {
+        if (ListBox_DownloadedQuestions->topLevelItem(row)->text(IdColumn) == trevaId) {
+            delete ListBox_DownloadedQuestions->takeTopLevelItem(row);
+            break;
+        }
+    }
+    const QDomElement question = QuestionElement::FindQuestion(QuestionsToAnswerNode, "treva_id", trevaId);
+    if (!question.isNull())
+        QuestionsToAnswerNode.removeChild(question);
+}
+
+void TrevaMain::AddMyAnswersRow(qint32 position) {
+    DisplayXMLMyAnswers(position, 0);
+}
+
+void TrevaMain::SelectMyAnswersRow(qint32 position) {
+    if (QTreeWidgetItem* item = ListBox_MyAnswers->topLevelItem(position))
+        ListBox_MyAnswers->setCurrentItem(item);
+}
+
+void TrevaMain::ShowLog(const QString& text, const QString& caption) {
+    Miscelleanous::ShowTextInContentDialog(text, caption, this);
+}
+
+void TrevaMain::DisableSendAnswers() {
+    CommandButton_SendAnswers->setEnabled(false);
+}
