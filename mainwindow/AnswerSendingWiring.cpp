@@ -46,7 +46,7 @@ void TrevaMain::SelectMyAnswersRow(qint32 position) {
         ListBox_MyAnswers->setCurrentItem(item);
 }
 
-void TrevaMain::ShowLog(const QString& text, const QString& caption) {
+void TrevaMain::ShowConnectionLog(const QString& text, const QString& caption) {
     Miscelleanous::ShowTextInContentDialog(text, caption, this);
 }
 

@@ -695,7 +695,7 @@ public:
     void RemoveDownloadedQuestion(const QString& trevaId) override;
     void AddMyAnswersRow(qint32 position) override;
     void SelectMyAnswersRow(qint32 position) override;
-    void ShowLog(const QString& text, const QString& caption) override;
+    void ShowConnectionLog(const QString& text, const QString& caption) override;
     void DisableSendAnswers() override;
 
     // ---- What the account and version check needs of the window ----

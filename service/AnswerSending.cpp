@@ -199,7 +199,7 @@ void SendAnswers(AnswerSendingWindow& main) {
         LocalArchives::SaveDOM(questions, QStringLiteral("QuestionsToAnswer.xml"));
     }
     if (main.SuccessMessagesWanted() || moved.isEmpty())
-        main.ShowLog(log, Text(QStringLiteral("ConnectionLog")));
+        main.ShowConnectionLog(log, Text(QStringLiteral("ConnectionLog")));
     main.DisableSendAnswers();
     main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
 }

@@ -26,7 +26,7 @@ public:
     virtual void AddMyAnswersRow(qint32 position) = 0;
     virtual void SelectMyAnswersRow(qint32 position) = 0;
     // Shows the log read-only under its caption.
-    virtual void ShowLog(const QString& text, const QString& caption) = 0;
+    virtual void ShowConnectionLog(const QString& text, const QString& caption) = 0;
     virtual void DisableSendAnswers() = 0;
 };
 

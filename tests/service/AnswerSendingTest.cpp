@@ -34,7 +34,7 @@ public:
     }
     void AddMyAnswersRow(qint32 position) override { rowsAdded << position; }
     void SelectMyAnswersRow(qint32 position) override { selectedRow = position; }
-    void ShowLog(const QString& text, const QString& caption) override {
+    void ShowConnectionLog(const QString& text, const QString& caption) override {
         logs << text;
         logCaption = caption;
     }
