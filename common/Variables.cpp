@@ -370,6 +370,16 @@ void SaveSetting(const QString& section, const QString& name, const QString& val
     RegSetString(Registry::Root::CurrentUser, storeKey() + section, name, Unicode::EncodeSettingValue(value));
 }
 
+bool SettingExists(const QString& section, const QString& name) {
+    const auto key = Registry::Key::Open(Registry::Root::CurrentUser, storeKey() + section);
+    return key && key->Query(name).has_value();
+}
+
+void DeleteSetting(const QString& section, const QString& name) {
+    if (const auto key = Registry::Key::Open(Registry::Root::CurrentUser, storeKey() + section))
+        key->DeleteValue(name);
+}
+
 void SaveTestSetting(const QString& section, const QString& name, const QString& text) {
     RegSetString(Registry::Root::CurrentUser, storeKey() + section, name, text);
 }

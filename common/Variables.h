@@ -51,6 +51,10 @@ enum SettingTypeCode : int {
 // half to the even neighbour; Booleans take "True"/"False" in any case or a number.
 QVariant GetSetting(int typeCode, const QString& section, const QString& name, const QString& defaultText);
 void SaveSetting(const QString& section, const QString& name, const QString& value);
+// Whether the setting is stored at all (an empty value counts).
+bool SettingExists(const QString& section, const QString& name);
+// Removes the setting; a missing one changes nothing.
+void DeleteSetting(const QString& section, const QString& name);
 QVariant ConvertToType(const QString& text, int typeCode, const QString& defaultText);
 
 // The same place as the store, written and read raw (without the value encoding); only

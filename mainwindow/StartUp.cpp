@@ -7,7 +7,7 @@
 #include "common/Directories.h"
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
-#include "common/StringsFunctions.h"
+#include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
@@ -222,14 +222,10 @@ void TrevaMain::ReadSettingsIntoControls() {
 }
 
 void TrevaMain::ReadLoginIntoControls() {
-    const auto unscrambled = [](const char* name) {
-        return StringsFunctions::ScrambleText(0, Setting(QString::fromLatin1(name)), 0,
-                                              ServiceConfig::CredentialKey);
-    };
-    TextBox_MorvLoginID->setText(unscrambled("1"));
+    TextBox_MorvLoginID->setText(StoredCredentials::Read(StoredCredentials::Secret::LoginName));
     // The box shows every character masked; the stored password goes in as it is, so that saving
     // the settings page keeps it.
-    TextBox_Password->setText(unscrambled("2"));
+    TextBox_Password->setText(StoredCredentials::Read(StoredCredentials::Secret::Password));
     TextBox_RepeatPassword->setText(TextBox_Password->text());
 }
 

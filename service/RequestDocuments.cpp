@@ -1,34 +1,19 @@
 #include "service/RequestDocuments.h"
 
 #include "common/DOM_XML_parser.h"
-#include "common/StringsFunctions.h"
+#include "common/StoredCredentials.h"
 #include "common/Variables.h"
 #include "service/QuestionElement.h"
 #include "service/ServiceConfig.h"
 
-#include <stdexcept>
-
 namespace RequestDocuments {
 
-namespace {
-
-QString StoredCredential(const QString& name) {
-    const QString scrambled = Variables::GetSetting(8, "General", name, QString()).toString();
-    try {
-        return StringsFunctions::ScrambleText(0, scrambled, 0, ServiceConfig::CredentialKey);
-    } catch (const std::invalid_argument&) {
-        return {};
-    }
-}
-
-} // namespace
-
 QString StoredLoginName() {
-    return StoredCredential("1");
+    return StoredCredentials::Read(StoredCredentials::Secret::LoginName);
 }
 
 QString StoredPassword() {
-    return StoredCredential("2");
+    return StoredCredentials::Read(StoredCredentials::Secret::Password);
 }
 
 QDomDocument CreateXMLHeader(const QString& typ, const QString& downloadMode, const HeaderSource& source) {

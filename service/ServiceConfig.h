@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/StoredCredentials.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,7 +46,7 @@ inline const QString RequestVersion = QStringLiteral("1.2");
 inline const QString ProgramName = QStringLiteral("Treva.NET");
 
 // Key with which the login name and password are scrambled in the settings General/"1" and
-// General/"2". Changing it makes every stored login unreadable.
-inline const QString CredentialKey = QStringLiteral("7|3|9|2");
+// General/"2" when no keyring keeps them. Changing it makes every stored login unreadable.
+inline const QString CredentialKey = StoredCredentials::ScrambleKey();
 
 } // namespace ServiceConfig

@@ -3,6 +3,7 @@
 #include "common/Base64Coding.h"
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
@@ -149,7 +150,7 @@ bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QStrin
             record.ProxyServer = server;
             record.ProxyPort = port;
             record.ProxyUserName = Variables::GetSetting(8, "RAS", "ProxyUserName", QString()).toString();
-            record.ProxyPassword = Variables::GetSetting(8, "RAS", "ProxyPassword", QString()).toString();
+            record.ProxyPassword = StoredCredentials::Read(StoredCredentials::Secret::ProxyPassword);
         }
     }
     return true;

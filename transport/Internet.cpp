@@ -2,6 +2,7 @@
 
 #include "common/Directories.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
 #include "platform/WebBrowser.h"
@@ -35,16 +36,18 @@ bool AddHTTPRequest(const EngineQuery& query) {
     request.Body = request.PostData;
     request.AcceptGzip = query.AcceptGzip;
     request.IsPost = query.IsPost;
-    request.TimeOut = Variables::GetSetting(Variables::SettingInteger, "Connection", "TimeOut", "60").toFloat();
+    request.TimeOut =
+        Variables::GetSetting(Variables::SettingInteger, "Connection", "TimeOut", "60").toFloat();
     const QString server = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyServer", "").toString();
     const QString port = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyPort", "").toString();
-    if (Variables::GetSetting(Variables::SettingBoolean, "RAS", "UseProxy", "False").toBool() && !server.isEmpty() &&
-        !port.isEmpty()) {
+    if (Variables::GetSetting(Variables::SettingBoolean, "RAS", "UseProxy", "False").toBool() &&
+        !server.isEmpty() && !port.isEmpty()) {
         request.UseProxy = true;
         request.ProxyServer = server;
         request.ProxyPort = port;
-        request.ProxyUserName = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyUserName", "").toString();
-        request.ProxyPassword = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyPassword", "").toString();
+        request.ProxyUserName =
+            Variables::GetSetting(Variables::SettingText, "RAS", "ProxyUserName", "").toString();
+        request.ProxyPassword = StoredCredentials::Read(StoredCredentials::Secret::ProxyPassword);
     }
     return true;
 }

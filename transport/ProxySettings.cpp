@@ -1,5 +1,6 @@
 #include "transport/ProxySettings.h"
 
+#include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "transport/TrevaMainInterface.h"
@@ -94,9 +95,7 @@ void ProxySettings::UserForm_Initialize() {
     TextBox_ProxyUserName->setText(
         Variables::GetSetting(Variables::SettingText, Section, QStringLiteral("ProxyUserName"), QString())
             .toString());
-    TextBox_ProxyPassword->setText(
-        Variables::GetSetting(Variables::SettingText, Section, QStringLiteral("ProxyPassword"), QString())
-            .toString());
+    TextBox_ProxyPassword->setText(StoredCredentials::Read(StoredCredentials::Secret::ProxyPassword));
 }
 
 void ProxySettings::CheckBox_UseProxy_Click() {
@@ -115,7 +114,7 @@ void ProxySettings::CommandButton_OK_Click() {
     Variables::SaveSetting(Section, QStringLiteral("ProxyServer"), TextBox_ProxyServer->text());
     Variables::SaveSetting(Section, QStringLiteral("ProxyPort"), TextBox_ProxyPort->text());
     Variables::SaveSetting(Section, QStringLiteral("ProxyUserName"), TextBox_ProxyUserName->text());
-    Variables::SaveSetting(Section, QStringLiteral("ProxyPassword"), TextBox_ProxyPassword->text());
+    StoredCredentials::Write(StoredCredentials::Secret::ProxyPassword, TextBox_ProxyPassword->text());
     accept();
 }
 

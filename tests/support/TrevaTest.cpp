@@ -1,6 +1,7 @@
 #include "tests/support/TrevaTest.h"
 
 #include "common/TextElements.h"
+#include "platform/Keyring.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,9 @@ void TrevaTest::SetUp() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The text table follows the interface language of the settings just replaced.
     TextElements::ResetState();
+    // Secrets stay in the test's settings: no test touches the keyring of whoever runs it,
+    // unless it brings a keyring of its own and switches it on.
+    Keyring::SetEnabled(false);
 }
 
 void TrevaTest::TearDown() {
