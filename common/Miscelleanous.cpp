@@ -250,6 +250,7 @@ void StoreControlPositions(const QWidget* form, LayoutTable& table) {
     record(form, table[0]);
     for (qsizetype i = 0; i < controls.size(); ++i) {
         record(controls[i], table[i + 1]);
+        table[i + 1].Control = controls[i];
         if (isNamedKind(controls[i], QLatin1String("listbox")))
             table[i + 1].ColumnWidths = columnWidthsOf(controls[i]);
     }
@@ -260,16 +261,18 @@ void ResizeControlsProportionally(QWidget* form, const LayoutTable& table) {
         return;
     const float heightRatio = ratio(form->height(), table[0].Height);
     const float widthRatio = ratio(form->width(), table[0].Width);
-    const QList<QWidget*> controls = placedControls(form);
     // Always from the design geometry, so that repeated resizing accumulates no
     // rounding. (Qt's list views have no integral height to switch off meanwhile.)
-    const qsizetype recorded = qMin(controls.size(), table.size() - 1);
-    for (qsizetype i = 0; i < recorded; ++i) {
+    for (qsizetype i = 0; i + 1 < table.size(); ++i) {
         const ControlLayout& entry = table[i + 1];
-        controls[i]->setGeometry(qRound(widthRatio * entry.Left), qRound(heightRatio * entry.Top),
-                                 qRound(widthRatio * entry.Width), qRound(heightRatio * entry.Height));
+        // A control that is gone has nothing to place.
+        QWidget* control = entry.Control.data();
+        if (control == nullptr)
+            continue;
+        control->setGeometry(qRound(widthRatio * entry.Left), qRound(heightRatio * entry.Top),
+                             qRound(widthRatio * entry.Width), qRound(heightRatio * entry.Height));
         if (!entry.ColumnWidths.isEmpty())
-            scaleColumnWidths(controls[i], entry.ColumnWidths, widthRatio);
+            scaleColumnWidths(control, entry.ColumnWidths, widthRatio);
     }
 }
 

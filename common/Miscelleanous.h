@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class QLineEdit;
@@ -17,6 +18,9 @@ struct ControlLayout {
     // Column widths of a multi-column list box ("120 px;80 px", numbers in the user's
     // locale); empty when not recorded.
     QString ColumnWidths;
+    // The control recorded: switching pages restacks a page control's pages, which changes
+    // the order in which the form's controls are found afterwards.
+    QPointer<QWidget> Control;
 };
 
 // Entry 0 holds the window itself, entry i the i-th of the window's controls that are

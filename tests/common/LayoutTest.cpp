@@ -140,6 +140,29 @@ TEST_F(LayoutTest, ControlsRescaleFromTheirDesignGeometry) {
     EXPECT_EQ(d.results->header()->sectionSize(2), 30);
 }
 
+TEST_F(LayoutTest, SwitchingPagesBeforeARescaleKeepsEachControlItsOwnEntry) {
+    QWidget form;
+    form.resize(400, 300);
+    auto* pages = add<QTabWidget>(&form, "MultiPage_Pages", {0, 0, 400, 300});
+    QList<QLineEdit*> boxes;
+    for (int page = 0; page < 3; ++page) {
+        auto* widget = new QWidget;
+        widget->setObjectName(QString("Page%1").arg(page));
+        pages->addTab(widget, widget->objectName());
+        boxes << add<QLineEdit>(widget, qPrintable(QString("TextBox_%1").arg(page)),
+                                {10 + 50 * page, 20 + 30 * page, 40, 20});
+    }
+    LayoutTable table;
+    Miscelleanous::StoreControlPositions(&form, table);
+    // Showing another page raises it among its siblings.
+    pages->setCurrentIndex(2);
+    pages->setCurrentIndex(1);
+    form.resize(800, 600);
+    Miscelleanous::ResizeControlsProportionally(&form, table);
+    for (int page = 0; page < 3; ++page)
+        EXPECT_EQ(boxes[page]->geometry(), QRect(20 + 100 * page, 40 + 60 * page, 80, 40)) << page;
+}
+
 TEST_F(LayoutTest, AZeroRatioKeepsTheDesignInThatDirection) {
     DesignedForm d;
     LayoutTable table;

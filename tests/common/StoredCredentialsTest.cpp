@@ -58,8 +58,9 @@ TEST_F(StoredCredentialsWithoutKeyring, EachSecretGoesToItsSettingInTheFormTheSe
         const QString value = QString("s3 cr?t|") + place.name;
         StoredCredentials::Write(place.secret, value);
         EXPECT_EQ(Setting(place), SettingForm(place, value)) << place.name;
-        if (place.scrambled)
+        if (place.scrambled) {
             EXPECT_NE(Setting(place), value) << place.name << " stored in the clear";
+        }
         EXPECT_EQ(StoredCredentials::Read(place.secret), value) << place.name;
     }
 }
