@@ -3,19 +3,75 @@
 
 #include "mainwindow/TrevaMain.h"
 
+#include "common/Language.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/StoredCredentials.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "localize/LocalizeSelect.h"
+#include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/WindowDesign.h"
+#include "transport/ProxySettings.h"
+#include "transport/RAS.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include <cmath>
+#include <functional>
 
 using namespace WindowDesign;
+
+namespace {
+
+const QString General = QStringLiteral("General");
+
+QString TrueFalse(bool value) {
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+// The after-update event of a text box: it runs when the user leaves a box whose text they
+// changed, not when the program set it.
+class AfterUpdateEvents : public QObject {
+public:
+    using QObject::QObject;
+
+    void On(QLineEdit* box, std::function<void()> handler) {
+        box->installEventFilter(this);
+        m_handlers.insert(box, std::move(handler));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut) {
+            auto* box = static_cast<QLineEdit*>(watched);
+            if (box->isModified()) {
+                box->setModified(false);
+                // Once the focus has arrived where the user sent it: a handler may move it on or
+                // show a message.
+                if (const auto handler = m_handlers.constFind(watched); handler != m_handlers.constEnd())
+                    QTimer::singleShot(0, this, *handler);
+            }
+        }
+        return false;
+    }
+
+private:
+    QHash<QObject*, std::function<void()>> m_handlers;
+};
+
+} // namespace
 
 void TrevaMain::BuildSettingsPage(const FormDesign& design) {
     QWidget* page = Page_Settings;
@@ -154,4 +210,242 @@ void TrevaMain::BuildSettingsPage(const FormDesign& design) {
     connect(CommandButton_InstallAddins, &QPushButton::clicked, this,
             &TrevaMain::CommandButton_InstallAddins_Click);
     connect(CommandButton_Close, &QPushButton::clicked, this, &TrevaMain::CommandButton_Close_Click);
+    ConnectSettingsPage();
+}
+
+void TrevaMain::ConnectSettingsPage() {
+    auto* afterUpdate = new AfterUpdateEvents(this);
+    afterUpdate->On(TextBox_MorvLoginID, [this] { TextBox_MorvLoginID_AfterUpdate(); });
+    afterUpdate->On(TextBox_Password, [this] { TextBox_Password_AfterUpdate(); });
+    afterUpdate->On(TextBox_RepeatPassword, [this] { TextBox_RepeatPassword_AfterUpdate(); });
+    afterUpdate->On(TextBox_Name, [this] { TextBox_Name_AfterUpdate(); });
+    afterUpdate->On(TextBox_Email, [this] { TextBox_Email_AfterUpdate(); });
+    afterUpdate->On(TextBox_TimeOut, [this] { TextBox_TimeOut_AfterUpdate(); });
+    afterUpdate->On(TextBox_Answer, [this] { TextBox_Answer_AfterUpdate(); });
+    connect(TextBox_TimeOut, &QLineEdit::textChanged, this, &TrevaMain::TextBox_TimeOut_Change);
+
+    connect(OptionButton_Winsock, &QRadioButton::clicked, this, &TrevaMain::OptionButton_Winsock_Click);
+    connect(OptionButton_InternetExplorer, &QRadioButton::clicked, this,
+            &TrevaMain::OptionButton_InternetExplorer_Click);
+    connect(ComboBox_Server, &QComboBox::currentIndexChanged, this, &TrevaMain::ComboBox_Server_Change);
+    connect(CheckBox_SendQuestionToAll, &QCheckBox::clicked, this,
+            &TrevaMain::CheckBox_SendQuestionToAll_Click);
+    connect(CheckBox_SuccessMessage, &QCheckBox::clicked, this, &TrevaMain::CheckBox_SuccessMessage_Click);
+    connect(OptionButton_CommandBarMode, &QRadioButton::clicked, this,
+            &TrevaMain::OptionButton_CommandBarMode_Click);
+    connect(OptionButton_TrevaCenterMode, &QRadioButton::clicked, this,
+            &TrevaMain::OptionButton_TrevaCenterMode_Click);
+    connect(CheckBox_AutoDialIn, &QCheckBox::clicked, this, &TrevaMain::CheckBox_AutoDialIn_Click);
+    connect(CheckBox_AutoHangUp, &QCheckBox::clicked, this, &TrevaMain::CheckBox_AutoHangUp_Click);
+    connect(CommandButton_DefineAsStandard, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_DefineAsStandard_Click);
+
+    connect(CommandButton_ProxySettings, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_ProxySettings_Click);
+    connect(Command_Localize, &QPushButton::clicked, this, &TrevaMain::Command_Localize_Click);
+    connect(CommandButton_About, &QPushButton::clicked, this, &TrevaMain::CommandButton_About_Click);
+    connect(CommandButton_MakeControlEventCode, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_MakeControlEventCode_Click);
+
+    connect(ComboBox_FontSizeTextBoxes, &QComboBox::currentIndexChanged, this,
+            &TrevaMain::ComboBox_FontSizeTextBoxes_Change);
+    connect(ComboBox_FontSizeListBoxes, &QComboBox::currentIndexChanged, this,
+            &TrevaMain::ComboBox_FontSizeListBoxes_Change);
+    connect(ComboBox_FontSizeCommandButtons, &QComboBox::currentIndexChanged, this,
+            &TrevaMain::ComboBox_FontSizeCommandButtons_Change);
+    connect(CommandButton_ResetSize, &QPushButton::clicked, this, &TrevaMain::CommandButton_ResetSize_Click);
+    connect(CommandButton_Resize, &QPushButton::clicked, this, &TrevaMain::CommandButton_Resize_Click);
+    connect(Combo_InterfaceLang, &QComboBox::currentIndexChanged, this,
+            &TrevaMain::Combo_InterfaceLang_Change);
+}
+
+// ---- The member's login, name and address ----
+
+void TrevaMain::TextBox_MorvLoginID_AfterUpdate() {
+    StoredCredentials::Write(StoredCredentials::Secret::LoginName, TextBox_MorvLoginID->text());
+}
+
+void TrevaMain::TextBox_Password_AfterUpdate() {
+    StoredCredentials::Write(StoredCredentials::Secret::Password, TextBox_Password->text());
+}
+
+void TrevaMain::TextBox_RepeatPassword_AfterUpdate() {
+    if (TextBox_Password->text() == TextBox_RepeatPassword->text())
+        return;
+    TextBox_Password->clear();
+    TextBox_Password_AfterUpdate();
+    TextBox_Password->setFocus();
+    TextBox_RepeatPassword->clear();
+    const int language = TextElements::CurrentMenuLanguage();
+    TextElements::MessageText() =
+        TextElements::GetText(language, "Dialog_MorvSettings", "NotRepeatedCorrectly");
+    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+}
+
+void TrevaMain::TextBox_Name_AfterUpdate() {
+    TextBox_Name->setText(TextBox_Name->text().trimmed());
+    Variables::SaveSetting(General, "UserName", TextBox_Name->text());
+}
+
+void TrevaMain::TextBox_Email_AfterUpdate() {
+    TextBox_Email->setText(TextBox_Email->text().trimmed());
+    Variables::SaveSetting(General, "UserEmail", TextBox_Email->text());
+}
+
+void TrevaMain::TextBox_Answer_AfterUpdate() {
+    TextBox_Answer->setText(TextBox_Answer->text().trimmed());
+}
+
+// ---- Connection ----
+
+void TrevaMain::OptionButton_Winsock_Click() {
+    Variables::SaveSetting("Connection", "UseIE", "False");
+}
+
+void TrevaMain::OptionButton_InternetExplorer_Click() {
+    Variables::SaveSetting("Connection", "UseIE", "True");
+}
+
+void TrevaMain::TextBox_TimeOut_Change() {
+    if (SuppressControlEvents)
+        return;
+    const double seconds = std::trunc(Miscelleanous::LeadingNumber(TextBox_TimeOut->text()));
+    Variables::SaveSetting("Connection", "TimeOut", QString::number(qint64(seconds)));
+}
+
+void TrevaMain::TextBox_TimeOut_AfterUpdate() {
+    if (SuppressControlEvents)
+        return;
+    Miscelleanous::ValidateNumericInput(TextBox_TimeOut, 1, 999, 60, 30, QString());
+}
+
+void TrevaMain::ComboBox_Server_Change() {
+    if (SuppressControlEvents)
+        return;
+    Variables::SaveSetting(General, "Server", ComboBox_Server->currentText());
+}
+
+void TrevaMain::SetOptions() {
+    const bool socket = OptionButton_Winsock->isChecked();
+    Label_TimeOut->setEnabled(socket);
+    TextBox_TimeOut->setEnabled(socket);
+}
+
+// ---- Miscellaneous and start mode ----
+
+void TrevaMain::CheckBox_SendQuestionToAll_Click() {
+    Variables::SaveSetting(General, "SendQuestionsToAllMembers",
+                           TrueFalse(CheckBox_SendQuestionToAll->isChecked()));
+}
+
+void TrevaMain::CheckBox_SuccessMessage_Click() {
+    Variables::SaveSetting(General, "SuccessMessage", TrueFalse(CheckBox_SuccessMessage->isChecked()));
+}
+
+void TrevaMain::OptionButton_CommandBarMode_Click() {
+    StartModusEinstellen();
+}
+
+void TrevaMain::OptionButton_TrevaCenterMode_Click() {
+    StartModusEinstellen();
+}
+
+void TrevaMain::StartModusEinstellen() {
+    Variables::SaveSetting(General, "StartMode", OptionButton_CommandBarMode->isChecked() ? "0" : "1");
+}
+
+// ---- Dial-up ----
+
+void TrevaMain::CheckBox_AutoDialIn_Click() {
+    if (!SuppressControlEvents)
+        RAS::SetAutoDialIn(CheckBox_AutoDialIn);
+}
+
+void TrevaMain::CheckBox_AutoHangUp_Click() {
+    if (!SuppressControlEvents)
+        RAS::SetAutoHangUp(CheckBox_AutoHangUp);
+}
+
+void TrevaMain::CommandButton_DefineAsStandard_Click() {
+    if (!SuppressControlEvents)
+        RAS::DefineStandardRAS(ListBox_AvailableRAS);
+}
+
+// ---- Buttons that open dialogs ----
+
+void TrevaMain::CommandButton_ProxySettings_Click() {
+    (new ProxySettings(this, this))->ShowModal();
+}
+
+void TrevaMain::Command_Localize_Click() {
+    (new LocalizeSelect(this, {}, this))->ShowModal();
+}
+
+void TrevaMain::CommandButton_About_Click() {
+    if (m_desktopDialogs != nullptr)
+        m_desktopDialogs->ShowAbout(this);
+}
+
+void TrevaMain::CommandButton_MakeControlEventCode_Click() {
+    if (m_desktopDialogs != nullptr)
+        m_desktopDialogs->MakeKeyEventsCode(this);
+}
+
+// ---- Layout and font sizes ----
+
+void TrevaMain::CommandButton_Resize_Click() {
+    ResizeDialogElements();
+}
+
+void TrevaMain::CommandButton_ResetSize_Click() {
+    if (!m_controlPositions.isEmpty()) {
+        const ControlLayout& designed = m_controlPositions.first();
+        resize(width(), qRound(designed.Height));
+        resize(qRound(designed.Width), height());
+    }
+    ResizeDialogElements();
+}
+
+void TrevaMain::FontSizeChange(QComboBox* list, const QString& setting, void (*apply)(int, QWidget*)) {
+    // A list that shows no entry (being cleared or refilled) has no size to store.
+    if (list->currentIndex() < 0)
+        return;
+    Variables::SaveSetting(General, setting, QString::number(list->currentIndex()));
+    apply(list->currentText().toInt(), this);
+}
+
+void TrevaMain::ComboBox_FontSizeTextBoxes_Change() {
+    FontSizeChange(ComboBox_FontSizeTextBoxes, "FontSizeTextBoxes", &Miscelleanous::SetTextBoxFontSize);
+}
+
+void TrevaMain::ComboBox_FontSizeListBoxes_Change() {
+    FontSizeChange(ComboBox_FontSizeListBoxes, "FontSizeListBoxes", &Miscelleanous::SetListBoxFontSize);
+}
+
+void TrevaMain::ComboBox_FontSizeCommandButtons_Change() {
+    FontSizeChange(ComboBox_FontSizeCommandButtons, "FontSizeCommandButtons",
+                   &Miscelleanous::SetCommandButtonFontSize);
+}
+
+// ---- Interface language ----
+
+void TrevaMain::Combo_InterfaceLang_Change() {
+    const int position = Combo_InterfaceLang->currentIndex();
+    if (position < 0 || position == TextElements::CurrentMenuLanguage())
+        return;
+    TextElements::SetCurrentMenuLanguage(position);
+    Variables::SaveSetting(General, "MenuLanguage", QString::number(position));
+    Variables::SaveSetting(General, "MenuLanguageFile", Combo_InterfaceLang->currentText());
+    Language::FillLanguageTable(0, position, false);
+    int language = position;
+    ChangeLang(language);
+
+    const QScopedValueRollback<bool> refilling(RefillingLanguageLists, true);
+    for (QComboBox* list : {ComboBox_SourceLang, ComboBox_TargetLang, ComboBox_ExplanationLang})
+        Language::FillLanguageList(list, language);
+    ComboBox_ExplanationLang->insertItem(0, TextElements::GetText(language, "Languages", "Any"));
+    // The question being entered selects its languages again in the refilled lists.
+    if (!NewQuestionEnteredNode.isNull())
+        ShowQuestion(true);
 }

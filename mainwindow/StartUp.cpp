@@ -135,6 +135,9 @@ void TrevaMain::UserForm_Initialize() {
         list->setProperty("Tag", widths.join(u';'));
     }
     CommandButton_EnterNext_Click();
+    // A stored language file that moved in the list, or is gone, switches the interface here,
+    // once the entry exists whose languages the refilled lists select again.
+    Combo_InterfaceLang_Change();
 
     StartUpFinished = true;
     WaitForWelcome();
@@ -215,10 +218,15 @@ void TrevaMain::ReadSettingsIntoControls() {
 
     CheckBox_SuccessMessage->setChecked(BooleanSetting(General, "SuccessMessage", "True"));
 
-    TextElements::FillMenuLanguageList(language, Combo_InterfaceLang);
-    const QString builtIn = u' ' + TextElements::GetText(language, "Dialog_Main", "BuiltIn");
-    for (int i = 0; i < qMin(2, Combo_InterfaceLang->count()); ++i)
-        Combo_InterfaceLang->setItemText(i, Combo_InterfaceLang->itemText(i) + builtIn);
+    {
+        // Filling passes through other entries on its way to the stored one: only the entry it
+        // ends on counts as the start-up's pick.
+        const QSignalBlocker filling(Combo_InterfaceLang);
+        TextElements::FillMenuLanguageList(language, Combo_InterfaceLang);
+        const QString builtIn = u' ' + TextElements::GetText(language, "Dialog_Main", "BuiltIn");
+        for (int i = 0; i < qMin(2, Combo_InterfaceLang->count()); ++i)
+            Combo_InterfaceLang->setItemText(i, Combo_InterfaceLang->itemText(i) + builtIn);
+    }
 }
 
 void TrevaMain::ReadLoginIntoControls() {
@@ -240,8 +248,13 @@ void TrevaMain::FillFontSizeLists() {
         {ComboBox_FontSizeCommandButtons, "FontSizeCommandButtons", &Miscelleanous::SetCommandButtonFontSize},
     };
     for (const auto& kind : kinds) {
-        kind.list->clear();
-        kind.list->addItems({"8", "9", "10", "11", "12"});
+        {
+            // The stored entry is the only pick of the filling.
+            const QSignalBlocker filling(kind.list);
+            kind.list->clear();
+            kind.list->addItems({"8", "9", "10", "11", "12"});
+            kind.list->setCurrentIndex(-1);
+        }
         const int position = IntegerSetting(General, QString::fromLatin1(kind.setting), "0");
         kind.list->setCurrentIndex(position >= 0 && position < kind.list->count() ? position : -1);
         if (kind.list->currentIndex() >= 0)

@@ -65,6 +65,9 @@ TrevaMain::TrevaMain(QWidget* parent) : QWidget(parent) {
              ListBox_SearchedQuestions, CommandButton_ShowSearchResults, CommandButton_ListAsNewTreva})
         hidden->hide();
     ConnectPages();
+
+    OpenRemoteReceiver();
+    ConnectShortcuts();
 }
 
 TrevaMain::~TrevaMain() {

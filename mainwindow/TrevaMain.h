@@ -28,6 +28,9 @@ class FormDesign;
 class WelcomeScreen;
 class QCheckBox;
 class QComboBox;
+namespace CopyData {
+class Receiver;
+}
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -492,6 +495,56 @@ public:
 
     // ---- Layout and font sizes ----
     void ResizeDialogElements();
+    void CommandButton_Resize_Click();
+    // Puts the window back to its designed size; the chosen font sizes stay.
+    void CommandButton_ResetSize_Click();
+    void ComboBox_FontSizeTextBoxes_Change();
+    void ComboBox_FontSizeListBoxes_Change();
+    void ComboBox_FontSizeCommandButtons_Change();
+
+    // ---- Settings page (SettingsPage.cpp) ----
+    // Each control stores its setting the moment the user changes or leaves it.
+    void TextBox_MorvLoginID_AfterUpdate();
+    void TextBox_Password_AfterUpdate();
+    // A repetition that differs from the password empties both and stores the empty password.
+    void TextBox_RepeatPassword_AfterUpdate();
+    void TextBox_Name_AfterUpdate();
+    void TextBox_Email_AfterUpdate();
+    void TextBox_Answer_AfterUpdate();
+    void OptionButton_Winsock_Click();
+    void OptionButton_InternetExplorer_Click();
+    void TextBox_TimeOut_Change();
+    void TextBox_TimeOut_AfterUpdate();
+    void ComboBox_Server_Change();
+    void SetOptions();
+    void CheckBox_SendQuestionToAll_Click();
+    void CheckBox_SuccessMessage_Click();
+    void OptionButton_CommandBarMode_Click();
+    void OptionButton_TrevaCenterMode_Click();
+    void StartModusEinstellen();
+    void CheckBox_AutoDialIn_Click();
+    void CheckBox_AutoHangUp_Click();
+    void CommandButton_DefineAsStandard_Click();
+    void CommandButton_ProxySettings_Click();
+    void Command_Localize_Click();
+    void CommandButton_About_Click();
+    void CommandButton_MakeControlEventCode_Click();
+
+    // ---- Keyboard shortcuts (Shortcuts.cpp) ----
+    // F1 opens the help of the current page; F5 to F8 and Ctrl+E, S, K, A run the four main
+    // actions and set `KeyCode` to 0, so that the control with the focus does not act on the key.
+    void CommonShortcuts(qint16& KeyCode, qint16 Shift);
+    // Delete removes the selected new questions; every other key goes to CommonShortcuts.
+    void ListBox_Questions_KeyDown(qint16& KeyCode, qint16 Shift);
+    void CommandButton_Help_Click();
+
+    // ---- Messages from the add-ins (RemoteMessages.cpp) ----
+    // One received frame of the receiver "DS Treva.NET".
+    void DataSend_ReceivePlainData(const QByteArray& Data);
+    // Brings the window to the front, closing the program's dialogs that block it, and shows the
+    // message (tag 0) or searches its term (tag 2).
+    void ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint32 SenderHandle);
+    void RemoteSearch(QString& SearchedText, QString& SourceLang, QString& TargetLang, qint32 SenderHandle);
 
     // ---- Account and version check ----
     void VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo);
@@ -522,6 +575,9 @@ public:
     // Captions every control of the window in language `L` (0 English, 1 German, 2 and up a
     // language file).
     void ChangeLang(int& L);
+    // The pick of another interface language: stores it, re-captions the window and refills the
+    // language lists of the entry.
+    void Combo_InterfaceLang_Change();
 
     // ---- Service round trip ----
     bool LoginCheck();
@@ -794,6 +850,15 @@ private:
     void BuildAnswerPage(const FormDesign& design);
     void BuildHistoryPage(const FormDesign& design);
     void BuildSettingsPage(const FormDesign& design);
+    void ConnectSettingsPage();
+    void FontSizeChange(QComboBox* list, const QString& setting, void (*apply)(int, QWidget*));
+    // The receiver of the add-ins' messages, listening while the window lives.
+    void OpenRemoteReceiver();
+    void ConnectShortcuts();
+    // Shows the window in front; false while a modal window of the program blocks it.
+    bool ShowInFront();
+    CopyData::Receiver* DataSend = nullptr;
+    bool HandlingRemoteMessage = false;
 
     // Start-up steps.
     void LoadArchive(int index, QDomDocument& document, QDomElement& body, const std::function<void()>& list);

@@ -1,0 +1,114 @@
+// Messages from the Word add-in and the browser toolbar: the window comes to the front, closing
+// the program's dialogs that block it, and shows the message or searches the term it carries.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/Language.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "mainwindow/RemoteMessage.h"
+#include "platform/CopyData.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+
+namespace {
+
+// The title of the receiver's window, by which the add-ins find the program.
+const QString ReceiverTitle = QStringLiteral("DS Treva.NET");
+// How many dialogs one message may close on its way to the window.
+constexpr int MaxUnloadedDialogs = 10;
+
+} // namespace
+
+void TrevaMain::OpenRemoteReceiver() {
+    DataSend = new CopyData::Receiver(ReceiverTitle, this);
+    // Queued: the message is handled from the event loop, not inside the socket's own signal.
+    connect(DataSend, &CopyData::Receiver::Received, this, &TrevaMain::DataSend_ReceivePlainData,
+            Qt::QueuedConnection);
+}
+
+void TrevaMain::DataSend_ReceivePlainData(const QByteArray& Data) {
+    std::optional<RemoteMessage::Parsed> parsed = RemoteMessage::Parse(Data);
+    if (!parsed)
+        return;
+    ExecuteRemoteMessages(parsed->Tag, parsed->Message, 0);
+}
+
+bool TrevaMain::ShowInFront() {
+    // A modal window of the program blocks the main window.
+    if (QApplication::activeModalWidget() != nullptr)
+        return false;
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+    return true;
+}
+
+void TrevaMain::ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint32 SenderHandle) {
+    // One message at a time: a flood of messages must not pile up boxes and searches.
+    if (HandlingRemoteMessage || ClosingDown)
+        return;
+    const QScopedValueRollback<bool> handling(HandlingRemoteMessage, true);
+
+    bool shown = ShowInFront();
+    for (int unloaded = 0; !shown && !CurrentDialogName.isEmpty() && unloaded < MaxUnloadedDialogs;
+         ++unloaded) {
+        UnloadDialog(CurrentDialogName);
+        // The dialog below becomes active, as the desktop activates the owner of a closed window,
+        // and reports its name before the next try.
+        if (QWidget* below = QApplication::activeModalWidget())
+            below->activateWindow();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        shown = ShowInFront();
+    }
+    // The transport dialog, a message box or a stack too deep still blocks the window.
+    if (!ShowInFront())
+        return;
+
+    switch (Tag) {
+    case RemoteMessage::ShowText:
+        MessageBoxUnicode::MsgBoxW(QStringLiteral("Message by another program: \r\n\r\n") + MessageString,
+                                   MessageBoxUnicode::OKOnly, QString());
+        TextElements::MessageText() = QStringLiteral("Success: The message was displayed by Treva.NET.");
+        break;
+    case RemoteMessage::Search: {
+        const QString separator = QStringLiteral("\x02");
+        QString term = Variables::GetField(MessageString, 1, separator);
+        QString source = Variables::GetField(MessageString, 2, separator);
+        QString target = Variables::GetField(MessageString, 3, separator);
+        RemoteSearch(term, source, target, SenderHandle);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void TrevaMain::RemoteSearch(QString& SearchedText, QString& SourceLang, QString& TargetLang,
+                             qint32 /*SenderHandle*/) {
+    MultiPage1->setCurrentIndex(0);
+    if (MultiPage1->currentIndex() != 0)
+        return;
+    CommandButton_EnterNext_Click();
+
+    // As if typed: the placeholder goes, and the change handlers write the fresh entry.
+    TextBox_TermAsked_Enter();
+    TextBox_TermAsked->setText(SearchedText);
+    ComboBox_SourceLang->setCurrentIndex(Language::SelectListLanguageByCode(SourceLang, ComboBox_SourceLang));
+    TextBox_SelectSourceLang->setVisible(ComboBox_SourceLang->currentIndex() < 0);
+    ComboBox_TargetLang->setCurrentIndex(Language::SelectListLanguageByCode(TargetLang, ComboBox_TargetLang));
+    TextBox_SelectTargetLang->setVisible(ComboBox_TargetLang->currentIndex() < 0);
+
+    CommandButton_SearchSingle->setFocus();
+    // The button's own handler runs whether the button is enabled or not: it makes its own checks.
+    emit CommandButton_SearchSingle->clicked(false);
+}

@@ -1,0 +1,120 @@
+// The window's keyboard shortcuts: whichever control has the focus, its key presses reach
+// `CommonShortcuts`, which opens the help of the current page and runs the four main actions.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/Help.h"
+#include "common/TextElements.h"
+#include "desktop/Keyboard.h"
+#include "platform/VirtualKeys.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int KeyDelete = 46;
+
+// Pages of `MultiPage1`.
+constexpr int AskPage = 0;
+constexpr int AnswerPage = 1;
+constexpr int ArchivePage = 2;
+
+enum class Action { NewQuestion, Search, Send, Answer };
+
+struct Shortcut {
+    int Code;
+    Action Run;
+};
+
+// F5 or Ctrl+E, F6 or Ctrl+S, F7 or Ctrl+K, F8 or Ctrl+A.
+constexpr Shortcut Shortcuts[] = {
+    {116, Action::NewQuestion}, {581, Action::NewQuestion}, {117, Action::Search}, {595, Action::Search},
+    {118, Action::Send},        {587, Action::Send},        {119, Action::Answer}, {577, Action::Answer},
+};
+
+} // namespace
+
+void TrevaMain::ConnectShortcuts() {
+    // Every control of the window hands its keys here before it sees them; a key the shortcuts
+    // use up never reaches the control (Ctrl+A must not also select a text box's text).
+    VirtualKeys::InterceptKeyDowns(this, [this](int keyCode, int shift) {
+        if (keyCode == 0)
+            return false;
+        qint16 key = static_cast<qint16>(keyCode);
+        if (QApplication::focusWidget() == ListBox_Questions)
+            ListBox_Questions_KeyDown(key, static_cast<qint16>(shift));
+        else
+            CommonShortcuts(key, static_cast<qint16>(shift));
+        return key == 0;
+    });
+    connect(CommandButton_Help, &QPushButton::clicked, this, &TrevaMain::CommandButton_Help_Click);
+}
+
+void TrevaMain::ListBox_Questions_KeyDown(qint16& KeyCode, qint16 Shift) {
+    if (KeyCode == KeyDelete) {
+        DeleteSelectedRequests();
+        KeyCode = 0;
+        return;
+    }
+    CommonShortcuts(KeyCode, Shift);
+}
+
+void TrevaMain::CommonShortcuts(qint16& KeyCode, qint16 Shift) {
+    if (KeyCode == VirtualKeys::F1) {
+        QString topic;
+        switch (MultiPage1->currentIndex()) {
+        case AskPage:
+            topic = QStringLiteral("Tab_SearchingAndAsking");
+            break;
+        case AnswerPage:
+            topic = QStringLiteral("Tab_Answering");
+            break;
+        case ArchivePage:
+            topic = MultiPage_MyHistory->currentIndex() == 0 ? QStringLiteral("Tab_MyQuestions")
+                                                             : QStringLiteral("Tab_MyAnswers");
+            break;
+        case SettingsPage:
+            topic = QStringLiteral("Tab_Settings");
+            break;
+        default:
+            return;
+        }
+        Help::ShowHelpTopic(TextElements::CurrentMenuLanguage(), QString(), topic);
+        return;
+    }
+
+    const qint32 code = Keyboard::ShortcutFromKeyEvent(KeyCode, Shift).Code;
+    const Shortcut* shortcut = nullptr;
+    for (const Shortcut& candidate : Shortcuts)
+        if (candidate.Code == code)
+            shortcut = &candidate;
+    if (shortcut == nullptr)
+        return;
+
+    if (shortcut->Run == Action::Answer) {
+        if (MultiPage1->currentIndex() != AnswerPage) {
+            MultiPage1->setCurrentIndex(AnswerPage);
+            ListBox_DownloadedQuestions->setFocus();
+        } else {
+            emit CommandButton_Answer->clicked(false);
+        }
+    } else {
+        MultiPage1->setCurrentIndex(AskPage);
+        // A listed question is shown: every action starts with a fresh entry instead.
+        if (!TextBox_QuestionNewQues->isHidden())
+            CommandButton_EnterNext_Click();
+        else if (shortcut->Run == Action::Search)
+            emit CommandButton_QuickSearchSingle->clicked(false);
+        else if (shortcut->Run == Action::Send)
+            emit CommandButton_SendQuestionsSingle->clicked(false);
+    }
+    KeyCode = 0;
+}
+
+void TrevaMain::CommandButton_Help_Click() {
+    Help::ShowHelpTopic(TextElements::CurrentMenuLanguage(), QString());
+}

@@ -1,0 +1,311 @@
+#include "mainwindow/TrevaMain.h"
+
+#include "common/Language.h"
+#include "common/StoredCredentials.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
+#include "mainwindow/InterfaceCaptions.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString Stored(const QString& section, const QString& key) {
+    return Variables::GetSetting(Variables::SettingText, section, key, "<none>").toString();
+}
+
+QByteArray Utf16Le(const QString& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+class SettingsPage : public TrevaTest {
+protected:
+    void TearDown() override {
+        main.reset();
+        TrevaTest::TearDown();
+    }
+
+    TrevaMain& Start() {
+        main = std::make_unique<TrevaMain>();
+        main->TestHooks.WelcomeSeconds = 0;
+        main->UserForm_Initialize();
+        main->MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        return *main;
+    }
+
+    // Replaces the box's text by typing, as the user would.
+    void Type(QLineEdit* box, const QString& text) {
+        QApplication::setActiveWindow(main.get());
+        box->setFocus();
+        box->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(box, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(box, text);
+    }
+
+    // Moves the focus out of the box, which runs its after-update handler.
+    void Leave() {
+        QWidget* next = main->TextBox_Email->hasFocus() ? main->TextBox_Name : main->TextBox_Email;
+        next->setFocus();
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<TrevaMain> main;
+};
+
+TEST_F(SettingsPage, TextBoxesStoreTheirTrimmedValueWhenLeftAfterAChange) {
+    TrevaMain& m = Start();
+    Type(m.TextBox_Name, "  Ann Smith ");
+    Leave();
+    EXPECT_EQ(Stored("General", "UserName"), "Ann Smith");
+    EXPECT_EQ(m.TextBox_Name->text(), "Ann Smith");
+    Type(m.TextBox_Email, " ann@example.org ");
+    Leave();
+    EXPECT_EQ(Stored("General", "UserEmail"), "ann@example.org");
+    Type(m.TextBox_MorvLoginID, "member7");
+    Leave();
+    EXPECT_EQ(StoredCredentials::Read(StoredCredentials::Secret::LoginName), "member7");
+
+    // What the program writes into a box, and leaving a box without a change, store nothing.
+    m.TextBox_Name->setText("Set by program");
+    m.TextBox_Name->setFocus();
+    Leave();
+    EXPECT_EQ(Stored("General", "UserName"), "Ann Smith");
+}
+
+TEST_F(SettingsPage, ButtonsAndCheckBoxesStoreTheirSettingOnClick) {
+    TrevaMain& m = Start();
+    const struct {
+        QAbstractButton* control;
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {m.OptionButton_InternetExplorer, "Connection", "UseIE", "True"},
+        {m.OptionButton_Winsock, "Connection", "UseIE", "False"},
+        {m.CheckBox_SendQuestionToAll, "General", "SendQuestionsToAllMembers", "True"},
+        {m.CheckBox_SendQuestionToAll, "General", "SendQuestionsToAllMembers", "False"},
+        {m.CheckBox_SuccessMessage, "General", "SuccessMessage", "False"},
+        {m.OptionButton_CommandBarMode, "General", "StartMode", "0"},
+        {m.OptionButton_TrevaCenterMode, "General", "StartMode", "1"},
+    };
+    for (const auto& c : cases) {
+        QTest::mouseClick(c.control, Qt::LeftButton, Qt::NoModifier, QPoint(6, c.control->height() / 2));
+        EXPECT_EQ(Stored(c.section, c.key), c.value) << c.control->objectName().toStdString();
+    }
+}
+
+TEST_F(SettingsPage, DialUpCheckBoxesStoreTheirSettingAndTellAboutTheLan) {
+    TrevaMain& m = Start();
+    {
+        ModalAnswer ok(QMessageBox::Ok);
+        QTest::mouseClick(m.CheckBox_AutoDialIn, Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+        EXPECT_EQ(Stored("RAS", "AutoDialIn"), "1");
+        EXPECT_TRUE(ok.answered());
+        EXPECT_EQ(ok.text(), ModalAnswer::asShown(TextElements::GetText(0, "Dialog_Connect", "ConnViaLan")));
+    }
+    ModalAnswer ok(QMessageBox::Ok);
+    QTest::mouseClick(m.CheckBox_AutoHangUp, Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
+    EXPECT_EQ(Stored("RAS", "AutoHangUp"), "0");
+}
+
+TEST_F(SettingsPage, WrongRepetitionEmptiesBothBoxesAndStoresAnEmptyPassword) {
+    TrevaMain& m = Start();
+    Type(m.TextBox_Password, "secret");
+    Type(m.TextBox_RepeatPassword, QString());
+    QApplication::processEvents();
+    // Leaving the password box stored it already.
+    EXPECT_EQ(StoredCredentials::Read(StoredCredentials::Secret::Password), "secret");
+    Type(m.TextBox_RepeatPassword, "secret");
+    Leave();
+    EXPECT_EQ(m.TextBox_Password->text(), "secret");
+
+    ModalAnswer ok(QMessageBox::Ok);
+    Type(m.TextBox_RepeatPassword, "secreT");
+    Leave();
+    EXPECT_TRUE(ok.answered());
+    EXPECT_EQ(ok.text(), "The password was not repeated correctly.");
+    EXPECT_EQ(TextElements::MessageText(), "The password was not repeated correctly.");
+    EXPECT_TRUE(m.TextBox_Password->text().isEmpty());
+    EXPECT_TRUE(m.TextBox_RepeatPassword->text().isEmpty());
+    EXPECT_EQ(StoredCredentials::Read(StoredCredentials::Secret::Password), "");
+    EXPECT_EQ(m.focusWidget(), m.TextBox_Password);
+}
+
+TEST_F(SettingsPage, TimeOutIsStoredOnEachChangeAndCorrectedOnLeave) {
+    TrevaMain& m = Start();
+    EXPECT_EQ(m.TextBox_TimeOut->text(), "100");
+    // Each typed character stores what the box begins with.
+    Type(m.TextBox_TimeOut, "4");
+    EXPECT_EQ(Stored("Connection", "TimeOut"), "4");
+    QTest::keyClicks(m.TextBox_TimeOut, "5");
+    EXPECT_EQ(Stored("Connection", "TimeOut"), "45");
+    Type(m.TextBox_TimeOut, QString());
+    EXPECT_EQ(Stored("Connection", "TimeOut"), "0");
+
+    const struct {
+        QString typed;
+        QString shown;   // after leaving, and stored
+        QString message; // key of group "Miscellaneous"; empty for none
+    } cases[] = {
+        {"", "60", "InputNotValid"},
+        {"abc", "60", "InputNotValid"},
+        {"0", "1", ""},
+        {"1", "1", "VerySmall"},
+        {"29", "29", "VerySmall"},
+        {"30", "30", ""},
+        {"999", "999", ""},
+        {"1000", "100", ""}, // a fourth character cannot be typed
+        {"45x", "45", ""},
+    };
+    for (const auto& c : cases) {
+        ModalAnswer answer(QMessageBox::Ok);
+        Type(m.TextBox_TimeOut, c.typed);
+        Leave();
+        EXPECT_EQ(m.TextBox_TimeOut->text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(Stored("Connection", "TimeOut"), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(answer.answered(), !c.message.isEmpty()) << c.typed.toStdString();
+        if (!c.message.isEmpty()) {
+            EXPECT_TRUE(answer.text().startsWith(
+                ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", c.message)).left(20)))
+                << c.typed.toStdString();
+        }
+    }
+}
+
+TEST_F(SettingsPage, AFontSizeChangesOnlyItsKindAndItsSetting) {
+    TrevaMain& m = Start();
+    const int buttonSize = m.CommandButton_About->font().pointSize();
+    const int listSize = m.ComboBox_Server->font().pointSize();
+    m.ComboBox_FontSizeTextBoxes->setFocus();
+    m.ComboBox_FontSizeTextBoxes->setCurrentIndex(2);
+    EXPECT_EQ(Stored("General", "FontSizeTextBoxes"), "2");
+    EXPECT_EQ(Stored("General", "FontSizeListBoxes"), "0");
+    EXPECT_EQ(m.TextBox_ContextAsked->font().pointSize(), 10);
+    EXPECT_EQ(m.CommandButton_About->font().pointSize(), buttonSize);
+    EXPECT_EQ(m.ComboBox_Server->font().pointSize(), listSize);
+    // The list named after text boxes takes the list size, not its own.
+    EXPECT_EQ(m.ComboBox_FontSizeTextBoxes->font().pointSize(), listSize);
+}
+
+TEST_F(SettingsPage, ResetSizeBringsBackTheDesignedGeometryAndKeepsTheFontSizes) {
+    TrevaMain& m = Start();
+    const QSize designed = m.size();
+    const QRect aboutDesigned = m.CommandButton_About->geometry();
+    m.ComboBox_FontSizeCommandButtons->setCurrentIndex(1);
+    m.resize(designed.width() * 3 / 2, designed.height() * 2);
+    QApplication::processEvents();
+    EXPECT_EQ(m.CommandButton_About->y(), aboutDesigned.y() * 2);
+    EXPECT_NE(m.CommandButton_About->geometry(), aboutDesigned);
+
+    QTest::mouseClick(m.CommandButton_ResetSize, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(m.size(), designed);
+    EXPECT_EQ(m.CommandButton_About->geometry(), aboutDesigned);
+    EXPECT_EQ(m.ComboBox_FontSizeCommandButtons->currentIndex(), 1);
+    EXPECT_EQ(Stored("General", "FontSizeCommandButtons"), "1");
+}
+
+// ---- Switching the interface language ----
+
+QStringList AllCaptions(TrevaMain& window) {
+    QStringList captions;
+    for (const InterfaceCaptions::Row& row : InterfaceCaptions::Rows())
+        for (const QString& target : row.Targets)
+            captions << target + "=" +
+                            InterfaceCaptions::CaptionOf(InterfaceCaptions::FindTarget(&window, target));
+    return captions;
+}
+
+// The captions a window shows in `language`, from a window of its own.
+QStringList CaptionsIn(int language) {
+    TrevaMain reference;
+    reference.ChangeLang(language);
+    return AllCaptions(reference);
+}
+
+TEST_F(SettingsPage, PickingALanguageRecaptionsEveryRowAndRefillsTheLanguageLists) {
+    Variables::SaveSetting("General", "MenuLanguage", "0");
+    TrevaMain& m = Start();
+    const QStringList english = AllCaptions(m);
+    m.ComboBox_SourceLang->setCurrentIndex(Language::SelectListLanguageByCode("fra", m.ComboBox_SourceLang));
+    m.ComboBox_TargetLang->setCurrentIndex(Language::SelectListLanguageByCode("deu", m.ComboBox_TargetLang));
+    const QString sourceStored = Stored("General", "LanguageIDOriginal");
+
+    m.Combo_InterfaceLang->setCurrentIndex(1);
+
+    EXPECT_EQ(TextElements::CurrentMenuLanguage(), 1);
+    EXPECT_EQ(Stored("General", "MenuLanguage"), "1");
+    EXPECT_EQ(Stored("General", "MenuLanguageFile"), m.Combo_InterfaceLang->itemText(1));
+    const QStringList german = CaptionsIn(1);
+    EXPECT_EQ(AllCaptions(m), german);
+    EXPECT_NE(german, english);
+    // The lists speak German and keep the entry's languages; their own handlers stored nothing.
+    EXPECT_EQ(m.ComboBox_SourceLang->currentText(), Language::GetLanguageNameByCode("fra", 1));
+    EXPECT_EQ(m.ComboBox_TargetLang->currentText(), Language::GetLanguageNameByCode("deu", 1));
+    EXPECT_EQ(m.ComboBox_ExplanationLang->itemText(0), TextElements::GetText(1, "Languages", "Any"));
+    EXPECT_EQ(Stored("General", "LanguageIDOriginal"), sourceStored);
+    // The built-in marks stay in the language of the start.
+    EXPECT_TRUE(
+        m.Combo_InterfaceLang->itemText(0).endsWith(TextElements::GetText(0, "Dialog_Main", "BuiltIn")));
+
+    m.Combo_InterfaceLang->setCurrentIndex(0);
+    EXPECT_EQ(AllCaptions(m), english);
+    EXPECT_EQ(m.ComboBox_SourceLang->currentText(), Language::GetLanguageNameByCode("fra", 0));
+}
+
+TEST_F(SettingsPage, ALanguageFileWithoutSomeKeysFallsBackForThemAndTheirCopies) {
+    Variables::SaveSetting("General", "MenuLanguage", "0");
+    QDir().mkpath(TextElements::GetLanguageFilesDir());
+    writeFile(TextElements::GetLanguageFilesDir() + "/Kurz.lng",
+              Utf16Le("Treva.net language file\r\n\r\n<<Dialog_MorvTreva>>\r\n\r\nButton_Search=Suchen!\r\n"
+                      "Caption=Kurz-Treva\r\n"));
+    TrevaMain& m = Start();
+    ASSERT_EQ(m.Combo_InterfaceLang->itemText(2), "Kurz");
+
+    m.Combo_InterfaceLang->setCurrentIndex(2);
+
+    EXPECT_EQ(Stored("General", "MenuLanguageFile"), "Kurz");
+    EXPECT_EQ(m.windowTitle(), "Kurz-Treva");
+    EXPECT_EQ(m.CommandButton_SearchSingle->text(), "Suchen!");
+    EXPECT_EQ(m.CommandButton_Search->text(), "Suchen!");
+    // A missing key gives the English text, and the copies of its row carry it on.
+    const QString fallback = m.CommandButton_TrevaDetails->text();
+    EXPECT_EQ(fallback, TextElements::GetText(0, "Dialog_MorvTreva", "Button_DisplayDetails"));
+    EXPECT_EQ(m.CommandButton_TrevaDetailsMyAns->text(), fallback);
+    EXPECT_EQ(m.CommandButton_InternetDetailsQuesToAns->text(), fallback);
+}
+
+TEST_F(SettingsPage, PickingTheActiveLanguageStoresNothing) {
+    Variables::SaveSetting("General", "MenuLanguage", "0");
+    TrevaMain& m = Start();
+    Variables::SaveSetting("General", "MenuLanguageFile", "untouched");
+    m.Combo_InterfaceLang->setCurrentIndex(0);
+    emit m.Combo_InterfaceLang->currentIndexChanged(0);
+    EXPECT_EQ(Stored("General", "MenuLanguageFile"), "untouched");
+}
+
+} // namespace

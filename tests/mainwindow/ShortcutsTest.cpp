@@ -1,0 +1,176 @@
+#include "mainwindow/TrevaMain.h"
+
+#include "common/Directories.h"
+#include "common/TextElements.h"
+#include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+QString Question(const QString& term) {
+    return "<question><term>" + term +
+           "</term><source_lang>eng</source_lang><target_lang>deu</target_lang></question>";
+}
+
+class Shortcuts : public TrevaTest {
+protected:
+    void TearDown() override {
+        main.reset();
+        TrevaTest::TearDown();
+    }
+
+    TrevaMain& Start(const QString& newQuestions = QString()) {
+        writeFile(
+            Directories::GetDatabasePath("NewQuestions.xml"),
+            ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>" +
+             newQuestions + "</body></treva>")
+                .toUtf8());
+        main = std::make_unique<TrevaMain>();
+        main->TestHooks.WelcomeSeconds = 0;
+        main->UserForm_Initialize();
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        quickSearches =
+            std::make_unique<QSignalSpy>(main->CommandButton_QuickSearchSingle, &QPushButton::clicked);
+        sends = std::make_unique<QSignalSpy>(main->CommandButton_SendQuestionsSingle, &QPushButton::clicked);
+        answers = std::make_unique<QSignalSpy>(main->CommandButton_Answer, &QPushButton::clicked);
+        return *main;
+    }
+
+    // Presses the key in the control, which gets the focus first.
+    static void Press(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        control->setFocus();
+        // A page control hands its focus to its tab row.
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : control, key, modifiers);
+    }
+
+    std::unique_ptr<TrevaMain> main;
+    std::unique_ptr<QSignalSpy> quickSearches;
+    std::unique_ptr<QSignalSpy> sends;
+    std::unique_ptr<QSignalSpy> answers;
+};
+
+TEST_F(Shortcuts, FunctionKeysAndCtrlLettersRunTheirActionFromAnyControl) {
+    TrevaMain& m = Start();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int searches, sent, answered;
+        int page; // current page afterwards
+    } cases[] = {
+        {Qt::Key_F6, Qt::NoModifier, 1, 0, 0, 0},
+        {Qt::Key_S, Qt::ControlModifier, 1, 0, 0, 0},
+        {Qt::Key_F7, Qt::NoModifier, 0, 1, 0, 0},
+        {Qt::Key_K, Qt::ControlModifier, 0, 1, 0, 0},
+        {Qt::Key_F5, Qt::NoModifier, 0, 0, 0, 0},
+        {Qt::Key_E, Qt::ControlModifier, 0, 0, 0, 0},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 0, 0, 0, 3}, // Ctrl+Shift+S: nothing
+        {Qt::Key_F6, Qt::AltModifier, 0, 0, 0, 3},
+        {Qt::Key_F6, Qt::ControlModifier, 0, 0, 0, 3},
+        {Qt::Key_F6, Qt::ShiftModifier, 0, 0, 0, 3},
+    };
+    for (const auto& c : cases) {
+        m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+        quickSearches->clear();
+        sends->clear();
+        Press(m.TextBox_Name, c.key, c.modifiers);
+        const std::string what = QKeySequence(int(c.modifiers) | c.key).toString().toStdString();
+        EXPECT_EQ(quickSearches->count(), c.searches) << what;
+        EXPECT_EQ(sends->count(), c.sent) << what;
+        EXPECT_EQ(m.MultiPage1->currentIndex(), c.page) << what;
+    }
+    EXPECT_EQ(answers->count(), 0);
+}
+
+TEST_F(Shortcuts, CtrlAInATextBoxGoesToTheAnsweringPageInsteadOfSelectingTheText) {
+    TrevaMain& m = Start();
+    m.TextBox_TermAsked->setText("house");
+    m.TextBox_TermAsked->deselect();
+    Press(m.TextBox_TermAsked, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(m.TextBox_TermAsked->hasSelectedText());
+    EXPECT_EQ(m.MultiPage1->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), m.ListBox_DownloadedQuestions);
+    EXPECT_EQ(answers->count(), 0);
+    // On the answering page the same key opens the answering dialog.
+    Press(m.ListBox_DownloadedQuestions, Qt::Key_F8);
+    EXPECT_EQ(answers->count(), 1);
+    EXPECT_EQ(m.MultiPage1->currentIndex(), 1);
+}
+
+TEST_F(Shortcuts, WhileAListedQuestionIsShownEachActionStartsAFreshEntry) {
+    TrevaMain& m = Start(Question("listed"));
+    m.ListBox_Questions->setCurrentItem(m.ListBox_Questions->topLevelItem(0));
+    m.ListBox_Questions_Change();
+    ASSERT_FALSE(m.TextBox_QuestionNewQues->isHidden());
+    Press(m.ListBox_Questions, Qt::Key_F6);
+    EXPECT_EQ(quickSearches->count(), 0);
+    EXPECT_TRUE(m.TextBox_QuestionNewQues->isHidden());
+    // Now there is an entry: F6 searches it.
+    Press(m.TextBox_TermAsked, Qt::Key_F6);
+    EXPECT_EQ(quickSearches->count(), 1);
+}
+
+TEST_F(Shortcuts, DeleteInTheListOfNewQuestionsDeletesAfterConfirmationAndElsewhereEdits) {
+    TrevaMain& m = Start(Question("first") + Question("second"));
+    m.ListBox_Questions->setCurrentItem(m.ListBox_Questions->topLevelItem(1));
+    m.ListBox_Questions->topLevelItem(1)->setSelected(true);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        Press(m.ListBox_Questions, Qt::Key_Delete);
+        EXPECT_TRUE(yes.answered());
+    }
+    ASSERT_EQ(m.ListBox_Questions->topLevelItemCount(), 1);
+    EXPECT_EQ(m.ListBox_Questions->topLevelItem(0)->text(0), "first");
+
+    m.TextBox_Name->setText("Ann");
+    m.TextBox_Name->setCursorPosition(0);
+    ModalAnswer none(QMessageBox::Yes);
+    Press(m.TextBox_Name, Qt::Key_Delete);
+    EXPECT_EQ(m.TextBox_Name->text(), "nn");
+    EXPECT_FALSE(none.answered());
+    EXPECT_EQ(m.ListBox_Questions->topLevelItemCount(), 1);
+}
+
+TEST_F(Shortcuts, F1OpensTheHelpOfTheCurrentPageWhateverTheShiftState) {
+    TrevaMain& m = Start();
+    HelpTopicRecorder help(programDir());
+    const struct {
+        int page;
+        int history;
+        Qt::KeyboardModifiers modifiers;
+        QList<int> contexts; // Tab_SearchingAndAsking 370, Tab_Answering 20, Tab_MyQuestions 300,
+                             // Tab_MyAnswers 290, Tab_Settings 420
+    } cases[] = {
+        {0, 0, Qt::NoModifier, {370}}, {1, 0, Qt::ShiftModifier, {20}}, {2, 0, Qt::ControlModifier, {300}},
+        {2, 1, Qt::NoModifier, {290}}, {3, 0, Qt::NoModifier, {420}},   {4, 0, Qt::NoModifier, {}},
+    };
+    for (const auto& c : cases) {
+        help.contexts.clear();
+        m.MultiPage1->setCurrentIndex(c.page);
+        m.MultiPage_MyHistory->setCurrentIndex(c.history);
+        Press(m.MultiPage1, Qt::Key_F1, c.modifiers);
+        EXPECT_EQ(help.contexts, c.contexts) << "page " << c.page << "." << c.history;
+    }
+    // The Help button opens the file at its start.
+    help.contexts.clear();
+    m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+    QTest::mouseClick(m.CommandButton_Help, Qt::LeftButton);
+    EXPECT_EQ(help.contexts, QList<int>({0}));
+}
+
+} // namespace
