@@ -160,6 +160,8 @@ protected:
         main->show();
         QApplication::setActiveWindow(main.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        // The message is seen to press the search button; what the search then does is its own.
+        QObject::disconnect(main->CommandButton_SearchSingle, &QPushButton::clicked, nullptr, nullptr);
         searches = std::make_unique<QSignalSpy>(main->CommandButton_SearchSingle, &QPushButton::clicked);
         return *main;
     }

@@ -44,6 +44,10 @@ protected:
         main->show();
         QApplication::setActiveWindow(main.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        // The shortcuts are seen at the buttons they press; what the buttons then do is theirs.
+        for (QPushButton* button : {main->CommandButton_QuickSearchSingle,
+                                    main->CommandButton_SendQuestionsSingle, main->CommandButton_Answer})
+            QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
         quickSearches =
             std::make_unique<QSignalSpy>(main->CommandButton_QuickSearchSingle, &QPushButton::clicked);
         sends = std::make_unique<QSignalSpy>(main->CommandButton_SendQuestionsSingle, &QPushButton::clicked);
