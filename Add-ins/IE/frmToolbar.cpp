@@ -190,7 +190,9 @@ void frmToolbar::mnuSite_Click(int index) {
 }
 
 bool frmToolbar::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Picture_Morvcom && event->type() == QEvent::MouseButtonRelease) {
+    // The type first: while the picture is being destroyed it is no longer a label, and the
+    // guarded pointer may not be read as one.
+    if (event->type() == QEvent::MouseButtonRelease && watched == Picture_Morvcom) {
         Picture_Morvcom_Click();
         return true;
     }
