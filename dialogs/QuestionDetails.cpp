@@ -6,9 +6,11 @@
 #include "presentation/ContentViewer.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
+#include "presentation/SearchResultLists.h"
 #include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
 #include "presentation/UserHistory.h"
+#include "service/QuestionElement.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -270,6 +272,14 @@ void QuestionDetails::compact() {
 
 void QuestionDetails::ShowQuestionResults() {
     TrevaHitsNode = DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/treva"));
+    Miscelleanous::FillSearchResultLists(
+        QuestionElement::ReadField(ActiveQuestionNode, QStringLiteral("term")), TrevaHitsNode,
+        DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/internet")),
+        DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/internet_search")),
+        ListBox_Treva, ListBox_Internet, ListBox_ResultLinks, ListBox_ResultEngines);
+    Miscelleanous::EnableSearchResultControls(MultiPage_Results, MultiPage_SearchResults,
+                                              MultiPage_InternetSearchResults, ListBox_Answers, ListBox_Treva,
+                                              ListBox_Internet, ListBox_ResultLinks, ListBox_ResultEngines);
 }
 
 void QuestionDetails::CommandButton_AskerHistory_Click() {

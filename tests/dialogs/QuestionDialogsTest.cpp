@@ -243,11 +243,11 @@ TEST_F(QuestionDialogsTest, ResultButtonsActOnTheShownQuestionInMemoryOnly) {
     dialog.SourceDOM = doc;
     dialog.QuestionNode = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
     dialog.PrepareQuestions();
-    // The rows as the result lists hold them: one per element, in document order.
-    for (QTreeWidget* list : {dialog.ListBox_Internet, dialog.ListBox_ResultLinks, dialog.ListBox_Treva}) {
-        for (int row = 0; row < 2; ++row)
-            NamedControls::AddRow(list, {"", QString::number(row)});
-    }
+    // The result lists are filled from the shown question: one row per stored hit.
+    EXPECT_EQ(dialog.ListBox_Treva->topLevelItemCount(), 1);
+    EXPECT_EQ(dialog.ListBox_Internet->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.ListBox_ResultLinks->topLevelItemCount(), 2);
+    EXPECT_EQ(dialog.ListBox_ResultEngines->topLevelItemCount(), 1);
 
     NamedControls::SelectRow(dialog.ListBox_ResultLinks, 1);
     dialog.CommandButton_DeleteLink->click();
