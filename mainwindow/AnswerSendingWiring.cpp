@@ -3,7 +3,6 @@
 #include "presentation/CodeLabels.h"
 #include "presentation/ContentViewer.h"
 #include "service/AnswerSending.h"
-#include "service/QuestionElement.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -25,16 +24,13 @@ QString TrevaMain::AnswerDraftStatus(const QDomElement& question) {
 }
 
 void TrevaMain::RemoveDownloadedQuestion(const QString& trevaId) {
+    // The list mirrors the downloaded questions: its row takes the question with it.
     constexpr int IdColumn = 4;
-    for (int row = 0; row < ListBox_DownloadedQuestions->topLevelItemCount(); ++row) {
+    for (int row = 0; row < ListBox_DownloadedQuestions->topLevelItemCount(); ++row)
         if (ListBox_DownloadedQuestions->topLevelItem(row)->text(IdColumn) == trevaId) {
-            delete ListBox_DownloadedQuestions->takeTopLevelItem(row);
-            break;
+            DeleteDownloadedQuestion(row, true);
+            return;
         }
-    }
-    const QDomElement question = QuestionElement::FindQuestion(QuestionsToAnswerNode, "treva_id", trevaId);
-    if (!question.isNull())
-        QuestionsToAnswerNode.removeChild(question);
 }
 
 void TrevaMain::AddMyAnswersRow(qint32 position) {

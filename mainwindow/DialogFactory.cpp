@@ -1,11 +1,32 @@
 #include "mainwindow/DialogFactory.h"
 
+#include "dialogs/FollowUpDialogs.h"
 #include "dialogs/QuestionDialogOpeners.h"
 #include "lookup/MiniBrowser.h"
 #include "lookup/ShowTranslationResults.h"
 #include "mainwindow/TrevaMain.h"
 
 #include <QPushButton>
+
+void DialogFactory::ShowSendPeerReview(const SendPeerReviewMembers& members) {
+    FollowUpDialogs::ShowSendPeerReview(m_main, members);
+}
+
+void DialogFactory::ShowSendRebuttal(const SendRebuttalMembers& members) {
+    FollowUpDialogs::ShowSendRebuttal(m_main, members);
+}
+
+void DialogFactory::ShowGradeAnswer(const GradeAnswerMembers& members) {
+    FollowUpDialogs::ShowGradeAnswer(m_main, m_main, members);
+}
+
+void DialogFactory::ShowMoreInfo(const MoreInfoMembers& members) {
+    FollowUpDialogs::ShowMoreInfo(m_main, m_main, members);
+}
+
+void DialogFactory::ShowSendAddendum(const SendAddendumMembers& members) {
+    FollowUpDialogs::ShowSendAddendum(m_main, members);
+}
 
 void DialogFactory::ShowHistoryQuestionDetails(const HistoryQuestionDetailsMembers& members) {
     QuestionDialogOpeners::ShowHistoryQuestionDetails(*this, members);

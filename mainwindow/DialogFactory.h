@@ -5,18 +5,17 @@
 
 class TrevaMain;
 
-// The dialogs that the presentation's links, result actions and history request open, loaded
-// over the main window. The follow-up dialogs that send (review, rebuttal, grade, information,
-// addendum) are not built yet: their requests open nothing.
+// The dialogs that the presentation's links, result actions, history request and follow-up
+// buttons open, loaded over the main window.
 class DialogFactory : public DialogOpener, public QuestionDialogsWindow {
 public:
     explicit DialogFactory(TrevaMain& main) : m_main(main) {}
 
-    void ShowSendPeerReview(const SendPeerReviewMembers&) override {}
-    void ShowSendRebuttal(const SendRebuttalMembers&) override {}
-    void ShowGradeAnswer(const GradeAnswerMembers&) override {}
-    void ShowMoreInfo(const MoreInfoMembers&) override {}
-    void ShowSendAddendum(const SendAddendumMembers&) override {}
+    void ShowSendPeerReview(const SendPeerReviewMembers& members) override;
+    void ShowSendRebuttal(const SendRebuttalMembers& members) override;
+    void ShowGradeAnswer(const GradeAnswerMembers& members) override;
+    void ShowMoreInfo(const MoreInfoMembers& members) override;
+    void ShowSendAddendum(const SendAddendumMembers& members) override;
     void ShowHistoryQuestionDetails(const HistoryQuestionDetailsMembers& members) override;
     void ShowHistory(const HistoryMembers& members) override;
     void ShowTranslationResults(const ShowTranslationResultsMembers& members) override;

@@ -2,7 +2,12 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
+#include "dialogs/GradeAnswer.h"
 #include "dialogs/HistoryQuestionDetails.h"
+#include "dialogs/MoreInfo.h"
+#include "dialogs/SendAddendum.h"
+#include "dialogs/SendPeerReview.h"
+#include "dialogs/SendRebuttal.h"
 #include "lookup/MiniBrowser.h"
 #include "lookup/ShowTranslationResults.h"
 #include "mainwindow/TrevaMain.h"
@@ -100,6 +105,72 @@ TEST_F(DialogFactoryTest, OpensTheViewersAndTheHistoryDetailsOverTheWindow) {
     EXPECT_EQ(seen, "HistoryQuestionDetails");
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(factory->MyQuestionsNode(), main->MyQuestionsNode);
+}
+
+// The follow-up requests of the presentation open their dialogs over the window, each knowing
+// the window it was asked from and the question it works on.
+TEST_F(DialogFactoryTest, FollowUpRequestsOpenTheirDialogsWithTheCallingView) {
+    QDomDocument doc = Xml("<treva><body><question><treva_id>9</treva_id><term>heart</term>"
+                           "<answers><answer><reply_id>r1</reply_id><answer_term>Herz</answer_term>"
+                           "<votes><vote><voter_id>2</voter_id></vote></votes></answer></answers>"
+                           "</question></body></treva>");
+    const QDomElement question = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
+    const QDomElement answer = DOM_XML_parser::GetXMLNode(question, "answers/answer");
+    const QDomElement vote = DOM_XML_parser::GetXMLNode(answer, "votes/vote");
+    QWidget view;
+
+    const struct {
+        const char* dialog;
+        std::function<void()> request;
+    } cases[] = {
+        {"SendPeerReview",
+         [&] {
+             main->Dialogs()->ShowSendPeerReview({&view, answer, doc});
+         }},
+        {"SendRebuttal",
+         [&] {
+             main->Dialogs()->ShowSendRebuttal({"", &view, question, answer, vote, doc});
+         }},
+        {"GradeAnswer",
+         [&] {
+             main->Dialogs()->ShowGradeAnswer({&view, question, answer, doc});
+         }},
+        {"MoreInfo",
+         [&] {
+             main->Dialogs()->ShowMoreInfo({"Request", &view, question, doc});
+         }},
+        {"SendAddendum",
+         [&] {
+             main->Dialogs()->ShowSendAddendum({&view, answer, question, doc});
+         }},
+    };
+    for (const auto& c : cases) {
+        QString seen;
+        FollowUpMembers members;
+        {
+            ModalAnswer modal([&](QWidget* dialog) {
+                QCoreApplication::processEvents();
+                seen = QString::fromLatin1(dialog->metaObject()->className());
+                if (auto* review = qobject_cast<SendPeerReview*>(dialog))
+                    members = review->Members;
+                else if (auto* rebuttal = qobject_cast<SendRebuttal*>(dialog))
+                    members = rebuttal->Members;
+                else if (auto* grade = qobject_cast<GradeAnswer*>(dialog))
+                    members = grade->Members;
+                else if (auto* info = qobject_cast<MoreInfo*>(dialog))
+                    members = info->Members;
+                else if (auto* addendum = qobject_cast<SendAddendum*>(dialog))
+                    members = addendum->Members;
+                static_cast<QDialog*>(dialog)->reject();
+            });
+            c.request();
+            EXPECT_TRUE(modal.answered()) << c.dialog;
+        }
+        EXPECT_EQ(seen, c.dialog);
+        EXPECT_EQ(members.SourceForm, &view) << c.dialog;
+        EXPECT_EQ(members.SourceDOM, doc) << c.dialog;
+        EXPECT_FALSE(members.ActiveQuestionNode.isNull() && members.ActiveAnswerNode.isNull()) << c.dialog;
+    }
 }
 
 } // namespace
