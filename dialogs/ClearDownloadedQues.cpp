@@ -1,5 +1,6 @@
 #include "dialogs/ClearDownloadedQues.h"
 
+#include "common/NamedControl.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
 
@@ -14,12 +15,6 @@ namespace {
 
 const QString Group = QStringLiteral("Dialog_Clear");
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QString TrueFalse(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
@@ -28,15 +23,15 @@ QString TrueFalse(bool value) {
 
 ClearDownloadedQues::ClearDownloadedQues(DownloadDialogsWindow* window, DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("ClearDownloadedQues"), QStringLiteral("Dialog_Clear"), host, parent),
-      Frame_Options(named<QGroupBox>(this, "Frame_Options")),
-      OptionButton_ClearAll(named<QRadioButton>(Frame_Options, "OptionButton_ClearAll")),
-      OptionButton_ClearSelected(named<QRadioButton>(Frame_Options, "OptionButton_ClearSelected")),
-      OptionButton_DoNotClear(named<QRadioButton>(Frame_Options, "OptionButton_DoNotClear")),
-      CheckBox_Unanswered(named<QCheckBox>(Frame_Options, "CheckBox_Unanswered")),
-      CheckBox_PartlyAnswered(named<QCheckBox>(Frame_Options, "CheckBox_PartlyAnswered")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")), m_window(window) {
+      Frame_Options(NamedControl<QGroupBox>(this, "Frame_Options")),
+      OptionButton_ClearAll(NamedControl<QRadioButton>(Frame_Options, "OptionButton_ClearAll")),
+      OptionButton_ClearSelected(NamedControl<QRadioButton>(Frame_Options, "OptionButton_ClearSelected")),
+      OptionButton_DoNotClear(NamedControl<QRadioButton>(Frame_Options, "OptionButton_DoNotClear")),
+      CheckBox_Unanswered(NamedControl<QCheckBox>(Frame_Options, "CheckBox_Unanswered")),
+      CheckBox_PartlyAnswered(NamedControl<QCheckBox>(Frame_Options, "CheckBox_PartlyAnswered")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")), m_window(window) {
     CommandButton_OK->setDefault(true);
 
     auto* options = new QVBoxLayout(Frame_Options);

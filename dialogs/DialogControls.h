@@ -1,18 +1,12 @@
 #pragma once
 
+#include "common/NamedControl.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
-// A control of a dialog, created with its control name as object name (tests and the named
-// renderers find it by that name).
-template <typename T> T* NamedControl(QWidget* parent, const char* name) {
-    auto* control = new T(parent);
-    control->setObjectName(QLatin1String(name));
-    return control;
-}
 
 // The member's own id and name as the account check stored them; "" when unknown.
 QString MemberSetting(const char* name);

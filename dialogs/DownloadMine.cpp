@@ -2,6 +2,7 @@
 
 #include "common/MessageBoxUnicode.h"
 #include "common/Miscelleanous.h"
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
@@ -23,12 +24,6 @@ const QString Section = QStringLiteral("DownloadMine");
 // The service sends at most this many questions at a time.
 constexpr int DownloadLimit = 500;
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // A number padded to `digits`; a text that is no number stays as it is.
 QString Padded(const QString& text, int digits) {
     bool ok = false;
@@ -44,25 +39,25 @@ QString Date(const QString& day, const QString& month, const QString& year) {
 
 DownloadMine::DownloadMine(DownloadDialogsWindow* window, DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("DownloadMine"), QStringLiteral("Dialog_DownloadMine"), host, parent),
-      Frame_FromTo(named<QGroupBox>(this, "Frame_FromTo")),
-      Label_From(named<QLabel>(Frame_FromTo, "Label_From")),
-      Label_To(named<QLabel>(Frame_FromTo, "Label_To")),
-      Label_FromDay(named<QLabel>(Frame_FromTo, "Label_FromDay")),
-      TextBox_FromDay(named<QLineEdit>(Frame_FromTo, "TextBox_FromDay")),
-      Label_FromMonth(named<QLabel>(Frame_FromTo, "Label_FromMonth")),
-      TextBox_FromMonth(named<QLineEdit>(Frame_FromTo, "TextBox_FromMonth")),
-      Label_FromYear(named<QLabel>(Frame_FromTo, "Label_FromYear")),
-      TextBox_FromYear(named<QLineEdit>(Frame_FromTo, "TextBox_FromYear")),
-      Label_ToDay(named<QLabel>(Frame_FromTo, "Label_ToDay")),
-      TextBox_ToDay(named<QLineEdit>(Frame_FromTo, "TextBox_ToDay")),
-      Label_ToMonth(named<QLabel>(Frame_FromTo, "Label_ToMonth")),
-      TextBox_ToMonth(named<QLineEdit>(Frame_FromTo, "TextBox_ToMonth")),
-      Label_ToYear(named<QLabel>(Frame_FromTo, "Label_ToYear")),
-      TextBox_ToYear(named<QLineEdit>(Frame_FromTo, "TextBox_ToYear")),
-      Label_Note(named<QLabel>(this, "Label_Note")),
-      CommandButton_DownloadQuestions(named<QPushButton>(this, "CommandButton_DownloadQuestions")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")), m_window(window) {
+      Frame_FromTo(NamedControl<QGroupBox>(this, "Frame_FromTo")),
+      Label_From(NamedControl<QLabel>(Frame_FromTo, "Label_From")),
+      Label_To(NamedControl<QLabel>(Frame_FromTo, "Label_To")),
+      Label_FromDay(NamedControl<QLabel>(Frame_FromTo, "Label_FromDay")),
+      TextBox_FromDay(NamedControl<QLineEdit>(Frame_FromTo, "TextBox_FromDay")),
+      Label_FromMonth(NamedControl<QLabel>(Frame_FromTo, "Label_FromMonth")),
+      TextBox_FromMonth(NamedControl<QLineEdit>(Frame_FromTo, "TextBox_FromMonth")),
+      Label_FromYear(NamedControl<QLabel>(Frame_FromTo, "Label_FromYear")),
+      TextBox_FromYear(NamedControl<QLineEdit>(Frame_FromTo, "TextBox_FromYear")),
+      Label_ToDay(NamedControl<QLabel>(Frame_FromTo, "Label_ToDay")),
+      TextBox_ToDay(NamedControl<QLineEdit>(Frame_FromTo, "TextBox_ToDay")),
+      Label_ToMonth(NamedControl<QLabel>(Frame_FromTo, "Label_ToMonth")),
+      TextBox_ToMonth(NamedControl<QLineEdit>(Frame_FromTo, "TextBox_ToMonth")),
+      Label_ToYear(NamedControl<QLabel>(Frame_FromTo, "Label_ToYear")),
+      TextBox_ToYear(NamedControl<QLineEdit>(Frame_FromTo, "TextBox_ToYear")),
+      Label_Note(NamedControl<QLabel>(this, "Label_Note")),
+      CommandButton_DownloadQuestions(NamedControl<QPushButton>(this, "CommandButton_DownloadQuestions")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")), m_window(window) {
     // The row captions are the same in every language.
     Label_From->setText(QStringLiteral("From:"));
     Label_To->setText(QStringLiteral("To:"));

@@ -2,6 +2,7 @@
 
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
@@ -34,12 +35,6 @@ const struct {
 };
 
 const char* const FieldKeys[] = {"Tech", "Art", "Medical", "Law", "Science", "Bus", "Marketing", "Other"};
-
-template <typename T> T* named(QWidget* parent, const QString& name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(name);
-    return widget;
-}
 
 bool BoolSetting(const QString& name, const char* defaultText) {
     return Variables::GetSetting(Variables::SettingBoolean, Section, name, QString::fromLatin1(defaultText))
@@ -78,40 +73,39 @@ qint32 PositiveWholeNumber(const QString& text) {
 DownloadQuestions::DownloadQuestions(DownloadDialogsWindow* window, DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("DownloadQuestions"), QStringLiteral("Dialog_DownloadQuestions"), host,
                  parent),
-      Frame_Groups(named<QGroupBox>(this, "Frame_Groups")),
-      OptionButton_GroupsPublicOnly(named<QRadioButton>(Frame_Groups, "OptionButton_GroupsPublicOnly")),
-      OptionButton_GroupsTeamsOnly(named<QRadioButton>(Frame_Groups, "OptionButton_GroupsTeamsOnly")),
-      OptionButton_GroupsAll(named<QRadioButton>(Frame_Groups, "OptionButton_GroupsAll")),
-      Frame_Languages(named<QGroupBox>(this, "Frame_Languages")),
-      CommandButton_AddLangPair(named<QPushButton>(Frame_Languages, "CommandButton_AddLangPair")),
-      ComboBox_SourceLang(named<QComboBox>(Frame_Languages, "ComboBox_SourceLang")),
-      Label_gt(named<QLabel>(Frame_Languages, "Label_gt")),
-      ComboBox_TargetLang(named<QComboBox>(Frame_Languages, "ComboBox_TargetLang")),
-      Label_Languages(named<QLabel>(Frame_Languages, "Label_Languages")),
-      ListBox_LanguagePairs(named<QTreeWidget>(Frame_Languages, "ListBox_LanguagePairs")),
+      Frame_Groups(NamedControl<QGroupBox>(this, "Frame_Groups")),
+      OptionButton_GroupsPublicOnly(
+          NamedControl<QRadioButton>(Frame_Groups, "OptionButton_GroupsPublicOnly")),
+      OptionButton_GroupsTeamsOnly(NamedControl<QRadioButton>(Frame_Groups, "OptionButton_GroupsTeamsOnly")),
+      OptionButton_GroupsAll(NamedControl<QRadioButton>(Frame_Groups, "OptionButton_GroupsAll")),
+      Frame_Languages(NamedControl<QGroupBox>(this, "Frame_Languages")),
+      CommandButton_AddLangPair(NamedControl<QPushButton>(Frame_Languages, "CommandButton_AddLangPair")),
+      ComboBox_SourceLang(NamedControl<QComboBox>(Frame_Languages, "ComboBox_SourceLang")),
+      Label_gt(NamedControl<QLabel>(Frame_Languages, "Label_gt")),
+      ComboBox_TargetLang(NamedControl<QComboBox>(Frame_Languages, "ComboBox_TargetLang")),
+      Label_Languages(NamedControl<QLabel>(Frame_Languages, "Label_Languages")),
+      ListBox_LanguagePairs(NamedListBox(Frame_Languages, "ListBox_LanguagePairs", 4)),
       CommandButton_DeleteLanguagePair(
-          named<QPushButton>(Frame_Languages, "CommandButton_DeleteLanguagePair")),
-      Frame_Fields(named<QGroupBox>(this, "Frame_Fields")),
-      Frame_Level(named<QGroupBox>(this, "Frame_Level")),
-      CheckBox_LevelEasy(named<QCheckBox>(Frame_Level, "CheckBox_LevelEasy")),
-      CheckBox_LevelPro(named<QCheckBox>(Frame_Level, "CheckBox_LevelPro")),
-      Frame_Status(named<QGroupBox>(this, "Frame_Status")),
-      OptionButton_StatusUnanswered(named<QRadioButton>(Frame_Status, "OptionButton_StatusUnanswered")),
-      OptionButton_StatusOpen(named<QRadioButton>(Frame_Status, "OptionButton_StatusOpen")),
-      OptionButton_StatusAll(named<QRadioButton>(Frame_Status, "OptionButton_StatusAll")),
-      Label_Keyword(named<QLabel>(this, "Label_Keyword")),
-      TextBox_Keyword(named<QLineEdit>(this, "TextBox_Keyword")),
-      Label_Count(named<QLabel>(this, "Label_Count")),
-      ComboBox_Count(named<QComboBox>(this, "ComboBox_Count")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
-      CommandButton_DownloadQuestions(named<QPushButton>(this, "CommandButton_DownloadQuestions")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")), m_window(window) {
+          NamedControl<QPushButton>(Frame_Languages, "CommandButton_DeleteLanguagePair")),
+      Frame_Fields(NamedControl<QGroupBox>(this, "Frame_Fields")),
+      Frame_Level(NamedControl<QGroupBox>(this, "Frame_Level")),
+      CheckBox_LevelEasy(NamedControl<QCheckBox>(Frame_Level, "CheckBox_LevelEasy")),
+      CheckBox_LevelPro(NamedControl<QCheckBox>(Frame_Level, "CheckBox_LevelPro")),
+      Frame_Status(NamedControl<QGroupBox>(this, "Frame_Status")),
+      OptionButton_StatusUnanswered(
+          NamedControl<QRadioButton>(Frame_Status, "OptionButton_StatusUnanswered")),
+      OptionButton_StatusOpen(NamedControl<QRadioButton>(Frame_Status, "OptionButton_StatusOpen")),
+      OptionButton_StatusAll(NamedControl<QRadioButton>(Frame_Status, "OptionButton_StatusAll")),
+      Label_Keyword(NamedControl<QLabel>(this, "Label_Keyword")),
+      TextBox_Keyword(NamedControl<QLineEdit>(this, "TextBox_Keyword")),
+      Label_Count(NamedControl<QLabel>(this, "Label_Count")),
+      ComboBox_Count(NamedControl<QComboBox>(this, "ComboBox_Count")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")),
+      CommandButton_DownloadQuestions(NamedControl<QPushButton>(this, "CommandButton_DownloadQuestions")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")), m_window(window) {
     for (int i = 1; i <= 8; ++i)
-        CheckBox_Field << named<QCheckBox>(Frame_Fields, "CheckBox_Field" + QString::number(i));
+        CheckBox_Field << NamedControl<QCheckBox>(Frame_Fields, "CheckBox_Field" + QString::number(i));
     Label_gt->setText(QStringLiteral(">"));
-    ListBox_LanguagePairs->setColumnCount(4);
-    ListBox_LanguagePairs->setHeaderHidden(true);
-    ListBox_LanguagePairs->setRootIsDecorated(false);
     ListBox_LanguagePairs->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox_LanguagePairs->setColumnHidden(2, true);
     ListBox_LanguagePairs->setColumnHidden(3, true);

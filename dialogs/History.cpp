@@ -1,5 +1,6 @@
 #include "dialogs/History.h"
 
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "dialogs/HistoryQuestionDetails.h"
 #include "dialogs/QuestionDialogsWindow.h"
@@ -17,29 +18,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-struct Place {
-    double left, top, width, height;
-};
-
-void place(QWidget* control, const Place& p) {
-    NamedControls::SetLeftPoints(control, p.left);
-    NamedControls::SetTopPoints(control, p.top);
-    NamedControls::SetWidthPoints(control, p.width);
-    NamedControls::SetHeightPoints(control, p.height);
-}
-
-QLabel* label(QWidget* parent, const char* name) {
-    auto* text = named<QLabel>(parent, name);
-    text->setTextFormat(Qt::PlainText);
-    return text;
-}
 
 // The designed column widths of a main-window list, in points: its "Tag" ("215 pt;110 pt;…"),
 // else its columns as they stand.
@@ -73,51 +51,51 @@ constexpr double HeadingLefts[] = {8, 150, 230, 310, 360};
 History::History(QuestionDialogsWindow& main, QWidget* parent)
     : DialogBase(QStringLiteral("History"), QStringLiteral("Dialog_History"), main.Host(), parent),
       m_main(main) {
-    Frame_Info = named<QGroupBox>(this, "Frame_Info");
-    Label_User = label(Frame_Info, "Label_User");
-    TextBox_UserName = named<QLineEdit>(Frame_Info, "TextBox_UserName");
-    Label_Field = label(Frame_Info, "Label_Field");
-    TextBox_Field = named<QLineEdit>(Frame_Info, "TextBox_Field");
+    Frame_Info = NamedControl<QGroupBox>(this, "Frame_Info");
+    Label_User = NamedLabel(Frame_Info, "Label_User");
+    TextBox_UserName = NamedControl<QLineEdit>(Frame_Info, "TextBox_UserName");
+    Label_Field = NamedLabel(Frame_Info, "Label_Field");
+    TextBox_Field = NamedControl<QLineEdit>(Frame_Info, "TextBox_Field");
     for (QLineEdit* box : {TextBox_UserName, TextBox_Field})
         box->setReadOnly(true);
-    Label_TermAsked2 = label(this, "Label_TermAsked2");
-    Label_SourceLang2 = label(this, "Label_SourceLang2");
-    Label_TargetLang2 = label(this, "Label_TargetLang2");
-    Label_Graded = label(this, "Label_Graded");
-    Label_NoOfAnswers = label(this, "Label_NoOfAnswers");
-    Label_TermAsked3 = label(this, "Label_TermAsked3");
-    Label_SourceLangAnswer = label(this, "Label_SourceLangAnswer");
-    Label_TargetLangAnswer = label(this, "Label_TargetLangAnswer");
-    Label_Grade = label(this, "Label_Grade");
-    Label_MyAnswer = label(this, "Label_MyAnswer");
-    ListBox_Questions = named<QTreeWidget>(this, "ListBox_Questions");
-    ListBox_Questions->setHeaderHidden(true);
-    ListBox_Questions->setRootIsDecorated(false);
+    Label_TermAsked2 = NamedLabel(this, "Label_TermAsked2");
+    Label_SourceLang2 = NamedLabel(this, "Label_SourceLang2");
+    Label_TargetLang2 = NamedLabel(this, "Label_TargetLang2");
+    Label_Graded = NamedLabel(this, "Label_Graded");
+    Label_NoOfAnswers = NamedLabel(this, "Label_NoOfAnswers");
+    Label_TermAsked3 = NamedLabel(this, "Label_TermAsked3");
+    Label_SourceLangAnswer = NamedLabel(this, "Label_SourceLangAnswer");
+    Label_TargetLangAnswer = NamedLabel(this, "Label_TargetLangAnswer");
+    Label_Grade = NamedLabel(this, "Label_Grade");
+    Label_MyAnswer = NamedLabel(this, "Label_MyAnswer");
+    ListBox_Questions = NamedListBox(this, "ListBox_Questions", 1);
     ListBox_Questions->setAllColumnsShowFocus(true);
     ListBox_Questions->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    CommandButton_Help = named<QPushButton>(this, "CommandButton_Help");
-    CommandButton_ViewSelected = named<QPushButton>(this, "CommandButton_ViewSelected");
-    CommandButton_Close = named<QPushButton>(this, "CommandButton_Close");
+    CommandButton_Help = NamedControl<QPushButton>(this, "CommandButton_Help");
+    CommandButton_ViewSelected = NamedControl<QPushButton>(this, "CommandButton_ViewSelected");
+    CommandButton_Close = NamedControl<QPushButton>(this, "CommandButton_Close");
 
-    place(Frame_Info, {6, 4, 440, 46});
-    place(Label_User, {8, 10, 100, 12});
-    place(TextBox_UserName, {110, 8, 130, 15.75});
-    place(Label_Field, {248, 10, 50, 12});
-    place(TextBox_Field, {300, 8, 132, 15.75});
+    NamedControls::SetPlace(Frame_Info, {6, 4, 440, 46});
+    NamedControls::SetPlace(Label_User, {8, 10, 100, 12});
+    NamedControls::SetPlace(TextBox_UserName, {110, 8, 130, 15.75});
+    NamedControls::SetPlace(Label_Field, {248, 10, 50, 12});
+    NamedControls::SetPlace(TextBox_Field, {300, 8, 132, 15.75});
     const QLabel* answerHeadings[] = {Label_TermAsked3, Label_SourceLangAnswer, Label_TargetLangAnswer,
                                       Label_Grade, Label_MyAnswer};
     const QLabel* questionHeadings[] = {Label_TermAsked2, Label_SourceLang2, Label_TargetLang2, Label_Graded,
                                         Label_NoOfAnswers};
     for (int i = 0; i < 5; ++i) {
         const double width = (i < 4 ? HeadingLefts[i + 1] : 446) - HeadingLefts[i] - 2;
-        place(const_cast<QLabel*>(answerHeadings[i]), {HeadingLefts[i], AnswerHeadingsTop, width, 12});
-        place(const_cast<QLabel*>(questionHeadings[i]), {HeadingLefts[i], QuestionHeadingsTop, width, 12});
+        NamedControls::SetPlace(const_cast<QLabel*>(answerHeadings[i]),
+                                {HeadingLefts[i], AnswerHeadingsTop, width, 12});
+        NamedControls::SetPlace(const_cast<QLabel*>(questionHeadings[i]),
+                                {HeadingLefts[i], QuestionHeadingsTop, width, 12});
     }
-    place(ListBox_Questions, {6, ListTop, 440, ListHeight});
+    NamedControls::SetPlace(ListBox_Questions, {6, ListTop, 440, ListHeight});
     const double buttonsTop = ListTop + ListHeight + 6;
-    place(CommandButton_Help, {6, buttonsTop, 60, ButtonHeight});
-    place(CommandButton_ViewSelected, {176, buttonsTop, 100, ButtonHeight});
-    place(CommandButton_Close, {368, buttonsTop, 78, ButtonHeight});
+    NamedControls::SetPlace(CommandButton_Help, {6, buttonsTop, 60, ButtonHeight});
+    NamedControls::SetPlace(CommandButton_ViewSelected, {176, buttonsTop, 100, ButtonHeight});
+    NamedControls::SetPlace(CommandButton_Close, {368, buttonsTop, 78, ButtonHeight});
     resize(NamedControls::ToPixels(this, DesignWidth),
            NamedControls::ToPixels(this, buttonsTop + ButtonHeight + 6));
 

@@ -11,17 +11,6 @@
 
 namespace {
 
-struct Place {
-    double left, top, width, height;
-};
-
-void place(QWidget* control, const Place& p) {
-    NamedControls::SetLeftPoints(control, p.left);
-    NamedControls::SetTopPoints(control, p.top);
-    NamedControls::SetWidthPoints(control, p.width);
-    NamedControls::SetHeightPoints(control, p.height);
-}
-
 // Design of the window, in points.
 constexpr double DesignWidth = 476;
 constexpr double FrameTop = 6;
@@ -35,15 +24,15 @@ HistoryQuestionDetails::HistoryQuestionDetails(QuestionDialogsWindow& main, QWid
     : QuestionWindow(QStringLiteral("HistoryQuestionDetails"),
                      QStringLiteral("Dialog_HistoryQuestionDetails"), main, false, parent) {
     Miscelleanous::DeclareQuestionViewKind(this, Miscelleanous::HistoryQuestionDetailsView);
-    place(Label_Questions, {6, FrameTop, 90, 12});
-    place(ListBox_Questions, {6, FrameTop + 14, 90, FrameHeight - 14});
-    place(Frame_Details, {102, FrameTop, 368, FrameHeight});
+    NamedControls::SetPlace(Label_Questions, {6, FrameTop, 90, 12});
+    NamedControls::SetPlace(ListBox_Questions, {6, FrameTop + 14, 90, FrameHeight - 14});
+    NamedControls::SetPlace(Frame_Details, {102, FrameTop, 368, FrameHeight});
     const double answersTop = FrameTop + FrameHeight + 4;
-    place(AnswersArea(), {6, answersTop, 464, AnswersHeight});
+    NamedControls::SetPlace(AnswersArea(), {6, answersTop, 464, AnswersHeight});
     const double buttonsTop = answersTop + AnswersHeight + 4;
-    place(CommandButton_Help, {6, buttonsTop, 60, ButtonHeight});
-    place(CommandButton_ViewInBrowser, {258, buttonsTop, 130, ButtonHeight});
-    place(CommandButton_Cancel, {392, buttonsTop, 78, ButtonHeight});
+    NamedControls::SetPlace(CommandButton_Help, {6, buttonsTop, 60, ButtonHeight});
+    NamedControls::SetPlace(CommandButton_ViewInBrowser, {258, buttonsTop, 130, ButtonHeight});
+    NamedControls::SetPlace(CommandButton_Cancel, {392, buttonsTop, 78, ButtonHeight});
     resize(NamedControls::ToPixels(this, DesignWidth),
            NamedControls::ToPixels(this, buttonsTop + ButtonHeight + 6));
     AddSharedCaptionRows();

@@ -1,6 +1,7 @@
 #include "dialogs/QuestionDetails.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/NamedControl.h"
 #include "dialogs/QuestionDialogsWindow.h"
 #include "dialogs/QuestionMatching.h"
 #include "presentation/ContentViewer.h"
@@ -27,40 +28,15 @@
 
 namespace {
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-struct Place {
-    double left, top, width, height;
-};
-
-void place(QWidget* control, const Place& p) {
-    NamedControls::SetLeftPoints(control, p.left);
-    NamedControls::SetTopPoints(control, p.top);
-    NamedControls::SetWidthPoints(control, p.width);
-    NamedControls::SetHeightPoints(control, p.height);
-}
-
-QTreeWidget* resultList(QWidget* parent, const char* name) {
-    auto* list = named<QTreeWidget>(parent, name);
-    list->setColumnCount(2);
-    list->setHeaderHidden(true);
-    list->setRootIsDecorated(false);
-    return list;
-}
-
 // A page of a page control: its list with the list's buttons underneath.
 QWidget* listPage(QTabWidget* pages, const char* name, QTreeWidget*& list, const char* listName,
                   std::initializer_list<std::pair<QPushButton**, const char*>> buttons) {
     auto* page = new QWidget;
     page->setObjectName(QLatin1String(name));
-    list = resultList(page, listName);
+    list = NamedListBox(page, listName, 2);
     auto* row = new QHBoxLayout;
     for (const auto& [button, buttonName] : buttons) {
-        *button = named<QPushButton>(page, buttonName);
+        *button = NamedControl<QPushButton>(page, buttonName);
         row->addWidget(*button);
     }
     row->addStretch();
@@ -86,18 +62,18 @@ QuestionDetails::QuestionDetails(QuestionDialogsWindow& main, QWidget* parent)
                      parent) {
     Miscelleanous::DeclareQuestionViewKind(this, Miscelleanous::QuestionDetailsView);
     buildResultControls();
-    CommandButton_Answer = named<QPushButton>(this, "CommandButton_Answer");
+    CommandButton_Answer = NamedControl<QPushButton>(this, "CommandButton_Answer");
 
-    place(Label_Questions, {6, FrameTop, 100, 12});
-    place(ListBox_Questions, {6, FrameTop + 14, 100, FrameHeight - 14});
-    place(Frame_Details, {112, FrameTop, 368, FrameHeight});
+    NamedControls::SetPlace(Label_Questions, {6, FrameTop, 100, 12});
+    NamedControls::SetPlace(ListBox_Questions, {6, FrameTop + 14, 100, FrameHeight - 14});
+    NamedControls::SetPlace(Frame_Details, {112, FrameTop, 368, FrameHeight});
     const double resultsTop = FrameTop + FrameHeight + 6;
-    place(MultiPage_Results, {6, resultsTop, 474, ResultsHeight});
+    NamedControls::SetPlace(MultiPage_Results, {6, resultsTop, 474, ResultsHeight});
     const double buttonsTop = resultsTop + ResultsHeight + 6;
-    place(CommandButton_Help, {6, buttonsTop, 60, ButtonHeight});
-    place(CommandButton_Answer, {150, buttonsTop, 110, ButtonHeight});
-    place(CommandButton_ViewInBrowser, {266, buttonsTop, 130, ButtonHeight});
-    place(CommandButton_Cancel, {402, buttonsTop, 78, ButtonHeight});
+    NamedControls::SetPlace(CommandButton_Help, {6, buttonsTop, 60, ButtonHeight});
+    NamedControls::SetPlace(CommandButton_Answer, {150, buttonsTop, 110, ButtonHeight});
+    NamedControls::SetPlace(CommandButton_ViewInBrowser, {266, buttonsTop, 130, ButtonHeight});
+    NamedControls::SetPlace(CommandButton_Cancel, {402, buttonsTop, 78, ButtonHeight});
     resize(NamedControls::ToPixels(this, DesignWidth),
            NamedControls::ToPixels(this, buttonsTop + ButtonHeight + 6));
 
@@ -154,15 +130,15 @@ QuestionDetails::QuestionDetails(QuestionDialogsWindow& main, QWidget* parent)
 }
 
 void QuestionDetails::buildResultControls() {
-    MultiPage_Results = named<QTabWidget>(this, "MultiPage_Results");
+    MultiPage_Results = NamedControl<QTabWidget>(this, "MultiPage_Results");
 
     // Search results: the service's matches beside the web results.
     auto* searchPage = new QWidget;
     searchPage->setObjectName(QStringLiteral("SearchResults"));
-    ListBox_Treva = resultList(searchPage, "ListBox_Treva");
-    CommandButton_TrevaDetails = named<QPushButton>(searchPage, "CommandButton_TrevaDetails");
-    CommandButton_DeleteTreva = named<QPushButton>(searchPage, "CommandButton_DeleteTreva");
-    MultiPage_SearchResults = named<QTabWidget>(searchPage, "MultiPage_SearchResults");
+    ListBox_Treva = NamedListBox(searchPage, "ListBox_Treva", 2);
+    CommandButton_TrevaDetails = NamedControl<QPushButton>(searchPage, "CommandButton_TrevaDetails");
+    CommandButton_DeleteTreva = NamedControl<QPushButton>(searchPage, "CommandButton_DeleteTreva");
+    MultiPage_SearchResults = NamedControl<QTabWidget>(searchPage, "MultiPage_SearchResults");
     listPage(MultiPage_SearchResults, "Internet", ListBox_Internet, "ListBox_Internet",
              {{&CommandButton_InternetDetails, "CommandButton_InternetDetails"},
               {&CommandButton_SpecialViewSearchResult, "CommandButton_SpecialViewSearchResult"},
@@ -170,7 +146,8 @@ void QuestionDetails::buildResultControls() {
               {&CommandButton_DeleteInternet, "CommandButton_DeleteInternet"}});
     auto* internetSearch = new QWidget;
     internetSearch->setObjectName(QStringLiteral("InternetSearch"));
-    MultiPage_InternetSearchResults = named<QTabWidget>(internetSearch, "MultiPage_InternetSearchResults");
+    MultiPage_InternetSearchResults =
+        NamedControl<QTabWidget>(internetSearch, "MultiPage_InternetSearchResults");
     listPage(MultiPage_InternetSearchResults, "Links", ListBox_ResultLinks, "ListBox_ResultLinks",
              {{&CommandButton_SpecialViewLinks, "CommandButton_SpecialViewLinks"},
               {&CommandButton_ViewLinkInBrowser, "CommandButton_ViewLinkInBrowser"},

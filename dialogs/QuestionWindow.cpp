@@ -1,6 +1,7 @@
 #include "dialogs/QuestionWindow.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "dialogs/QuestionDialogsWindow.h"
@@ -28,47 +29,16 @@
 
 namespace {
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-struct Place {
-    double left, top, width, height;
-};
-
-void place(QWidget* control, const Place& p) {
-    NamedControls::SetLeftPoints(control, p.left);
-    NamedControls::SetTopPoints(control, p.top);
-    NamedControls::SetWidthPoints(control, p.width);
-    NamedControls::SetHeightPoints(control, p.height);
-}
-
-QTreeWidget* oneColumnList(QWidget* parent, const char* name) {
-    auto* list = named<QTreeWidget>(parent, name);
-    list->setColumnCount(1);
-    list->setHeaderHidden(true);
-    list->setRootIsDecorated(false);
-    return list;
-}
-
 QLineEdit* readOnlyLine(QWidget* parent, const char* name) {
-    auto* box = named<QLineEdit>(parent, name);
+    auto* box = NamedControl<QLineEdit>(parent, name);
     box->setReadOnly(true);
     return box;
 }
 
 TextView* readOnlyText(QWidget* parent, const char* name) {
-    auto* box = named<TextView>(parent, name);
+    auto* box = NamedControl<TextView>(parent, name);
     box->setReadOnly(true);
     return box;
-}
-
-QLabel* label(QWidget* parent, const char* name) {
-    auto* text = named<QLabel>(parent, name);
-    text->setTextFormat(Qt::PlainText);
-    return text;
 }
 
 QString value(const QDomElement& node, const char* path) {
@@ -88,9 +58,9 @@ QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName,
     : DialogBase(formName, helpName, main.Host(), parent), m_main(main) {
     buildQuestionControls(withHistoryButtons);
     buildAnswerControls(withHistoryButtons);
-    CommandButton_Help = named<QPushButton>(this, "CommandButton_Help");
-    CommandButton_ViewInBrowser = named<QPushButton>(this, "CommandButton_ViewInBrowser");
-    CommandButton_Cancel = named<QPushButton>(this, "CommandButton_Cancel");
+    CommandButton_Help = NamedControl<QPushButton>(this, "CommandButton_Help");
+    CommandButton_ViewInBrowser = NamedControl<QPushButton>(this, "CommandButton_ViewInBrowser");
+    CommandButton_Cancel = NamedControl<QPushButton>(this, "CommandButton_Cancel");
 
     connect(ListBox_Questions, &QTreeWidget::currentItemChanged, this,
             &QuestionWindow::ListBox_Questions_Click);
@@ -136,66 +106,66 @@ QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName,
 }
 
 void QuestionWindow::buildQuestionControls(bool withHistoryButtons) {
-    Label_Questions = label(this, "Label_Questions");
-    ListBox_Questions = oneColumnList(this, "ListBox_Questions");
-    Frame_Details = named<QGroupBox>(this, "Frame_Details");
+    Label_Questions = NamedLabel(this, "Label_Questions");
+    ListBox_Questions = NamedListBox(this, "ListBox_Questions", 1);
+    Frame_Details = NamedControl<QGroupBox>(this, "Frame_Details");
     QWidget* f = Frame_Details;
-    Label_Asker = label(f, "Label_Asker");
+    Label_Asker = NamedLabel(f, "Label_Asker");
     TextBox_Asker = readOnlyLine(f, "TextBox_Asker");
-    CommandButton_ViewAsker = named<QPushButton>(f, "CommandButton_ViewAsker");
+    CommandButton_ViewAsker = NamedControl<QPushButton>(f, "CommandButton_ViewAsker");
     TextBox_TimeAsked = readOnlyLine(f, "TextBox_TimeAsked");
-    Label_Term = label(f, "Label_Term");
+    Label_Term = NamedLabel(f, "Label_Term");
     TextBox_Term = readOnlyLine(f, "TextBox_Term");
-    Label_Languages = label(f, "Label_Languages");
+    Label_Languages = NamedLabel(f, "Label_Languages");
     TextBox_SourceLang = readOnlyLine(f, "TextBox_SourceLang");
-    Label_gt = label(f, "Label_gt");
+    Label_gt = NamedLabel(f, "Label_gt");
     Label_gt->setText(QStringLiteral(">"));
     TextBox_TargetLang = readOnlyLine(f, "TextBox_TargetLang");
-    Label_Context = label(f, "Label_Context");
+    Label_Context = NamedLabel(f, "Label_Context");
     TextBox_Context = readOnlyText(f, "TextBox_Context");
-    Label_GlossaryEntry = label(f, "Label_GlossaryEntry");
+    Label_GlossaryEntry = NamedLabel(f, "Label_GlossaryEntry");
     TextBox_GlossaryEntry = readOnlyLine(f, "TextBox_GlossaryEntry");
-    CommandButton_SendInfo = named<QPushButton>(f, "CommandButton_SendInfo");
-    CommandButton_RequestInfo = named<QPushButton>(f, "CommandButton_RequestInfo");
-    Label_Field = label(f, "Label_Field");
+    CommandButton_SendInfo = NamedControl<QPushButton>(f, "CommandButton_SendInfo");
+    CommandButton_RequestInfo = NamedControl<QPushButton>(f, "CommandButton_RequestInfo");
+    Label_Field = NamedLabel(f, "Label_Field");
     TextBox_Field = readOnlyLine(f, "TextBox_Field");
-    Label_SpecificFields = label(f, "Label_SpecificFields");
+    Label_SpecificFields = NamedLabel(f, "Label_SpecificFields");
     TextBox_SpecificFields = readOnlyLine(f, "TextBox_SpecificFields");
-    Label_ExplanationLang = label(f, "Label_ExplanationLang");
+    Label_ExplanationLang = NamedLabel(f, "Label_ExplanationLang");
     TextBox_ExplanationLang = readOnlyLine(f, "TextBox_ExplanationLang");
-    Label_Level = label(f, "Label_Level");
+    Label_Level = NamedLabel(f, "Label_Level");
     TextBox_Level = readOnlyLine(f, "TextBox_Level");
 
     // The asker's name is a button over its box; the box shows through for a question that was
     // only searched, which has no asker.
-    place(Label_Asker, {LabelLeft, 10, LabelWidth, 12});
-    place(TextBox_Asker, {BoxLeft, 8, 120, BoxHeight});
-    place(CommandButton_ViewAsker, {BoxLeft, 8, 150, BoxHeight});
-    place(TextBox_TimeAsked, {270, 8, 90, BoxHeight});
+    NamedControls::SetPlace(Label_Asker, {LabelLeft, 10, LabelWidth, 12});
+    NamedControls::SetPlace(TextBox_Asker, {BoxLeft, 8, 120, BoxHeight});
+    NamedControls::SetPlace(CommandButton_ViewAsker, {BoxLeft, 8, 150, BoxHeight});
+    NamedControls::SetPlace(TextBox_TimeAsked, {270, 8, 90, BoxHeight});
     if (withHistoryButtons) {
-        CommandButton_AskerHistory = named<QPushButton>(f, "CommandButton_AskerHistory");
-        place(CommandButton_AskerHistory, {240, 8, 28, BoxHeight});
+        CommandButton_AskerHistory = NamedControl<QPushButton>(f, "CommandButton_AskerHistory");
+        NamedControls::SetPlace(CommandButton_AskerHistory, {240, 8, 28, BoxHeight});
     }
-    place(Label_Term, {LabelLeft, 28, LabelWidth, 12});
-    place(TextBox_Term, {BoxLeft, 26, 276, BoxHeight});
-    place(Label_Languages, {LabelLeft, 46, LabelWidth, 12});
-    place(TextBox_SourceLang, {BoxLeft, 44, 130, BoxHeight});
-    place(Label_gt, {218, 46, 10, 12});
-    place(TextBox_TargetLang, {230, 44, 130, BoxHeight});
-    place(Label_Context, {LabelLeft, 64, LabelWidth, 12});
-    place(TextBox_Context, {BoxLeft, 62, 276, 64.5});
-    place(Label_GlossaryEntry, {LabelLeft, 112.75, LabelWidth, 12});
-    place(TextBox_GlossaryEntry, {BoxLeft, 110.75, 276, BoxHeight});
-    place(CommandButton_SendInfo, {LabelLeft, 108.5, LabelWidth, 18});
-    place(CommandButton_RequestInfo, {LabelLeft, 108.5, LabelWidth, 18});
-    place(Label_Field, {LabelLeft, 131.5, LabelWidth, 12});
-    place(TextBox_Field, {BoxLeft, 129.5, 80, BoxHeight});
-    place(Label_SpecificFields, {168, 131.5, 70, 12});
-    place(TextBox_SpecificFields, {240, 129.5, 120, BoxHeight});
-    place(Label_ExplanationLang, {LabelLeft, 150.5, LabelWidth, 12});
-    place(TextBox_ExplanationLang, {BoxLeft, 148.5, 150, BoxHeight});
-    place(Label_Level, {250, 150.5, 64, 12});
-    place(TextBox_Level, {320, 148.5, 40, BoxHeight});
+    NamedControls::SetPlace(Label_Term, {LabelLeft, 28, LabelWidth, 12});
+    NamedControls::SetPlace(TextBox_Term, {BoxLeft, 26, 276, BoxHeight});
+    NamedControls::SetPlace(Label_Languages, {LabelLeft, 46, LabelWidth, 12});
+    NamedControls::SetPlace(TextBox_SourceLang, {BoxLeft, 44, 130, BoxHeight});
+    NamedControls::SetPlace(Label_gt, {218, 46, 10, 12});
+    NamedControls::SetPlace(TextBox_TargetLang, {230, 44, 130, BoxHeight});
+    NamedControls::SetPlace(Label_Context, {LabelLeft, 64, LabelWidth, 12});
+    NamedControls::SetPlace(TextBox_Context, {BoxLeft, 62, 276, 64.5});
+    NamedControls::SetPlace(Label_GlossaryEntry, {LabelLeft, 112.75, LabelWidth, 12});
+    NamedControls::SetPlace(TextBox_GlossaryEntry, {BoxLeft, 110.75, 276, BoxHeight});
+    NamedControls::SetPlace(CommandButton_SendInfo, {LabelLeft, 108.5, LabelWidth, 18});
+    NamedControls::SetPlace(CommandButton_RequestInfo, {LabelLeft, 108.5, LabelWidth, 18});
+    NamedControls::SetPlace(Label_Field, {LabelLeft, 131.5, LabelWidth, 12});
+    NamedControls::SetPlace(TextBox_Field, {BoxLeft, 129.5, 80, BoxHeight});
+    NamedControls::SetPlace(Label_SpecificFields, {168, 131.5, 70, 12});
+    NamedControls::SetPlace(TextBox_SpecificFields, {240, 129.5, 120, BoxHeight});
+    NamedControls::SetPlace(Label_ExplanationLang, {LabelLeft, 150.5, LabelWidth, 12});
+    NamedControls::SetPlace(TextBox_ExplanationLang, {BoxLeft, 148.5, 150, BoxHeight});
+    NamedControls::SetPlace(Label_Level, {250, 150.5, 64, 12});
+    NamedControls::SetPlace(TextBox_Level, {320, 148.5, 40, BoxHeight});
     TextBox_GlossaryEntry->hide();
     Label_GlossaryEntry->hide();
 }
@@ -203,41 +173,41 @@ void QuestionWindow::buildQuestionControls(bool withHistoryButtons) {
 void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
     m_answersArea = new QWidget(this);
     QWidget* a = m_answersArea;
-    Label_Answers = label(a, "Label_Answers");
-    ListBox_Answers = oneColumnList(a, "ListBox_Answers");
-    Label_PeerReviews = label(a, "Label_PeerReviews");
-    ListBox_Votes = oneColumnList(a, "ListBox_Votes");
-    Frame_Answer = named<QGroupBox>(a, "Frame_Answer");
+    Label_Answers = NamedLabel(a, "Label_Answers");
+    ListBox_Answers = NamedListBox(a, "ListBox_Answers", 1);
+    Label_PeerReviews = NamedLabel(a, "Label_PeerReviews");
+    ListBox_Votes = NamedListBox(a, "ListBox_Votes", 1);
+    Frame_Answer = NamedControl<QGroupBox>(a, "Frame_Answer");
     QWidget* f = Frame_Answer;
-    Label_Answerer = label(f, "Label_Answerer");
+    Label_Answerer = NamedLabel(f, "Label_Answerer");
     TextBox_Answerer = readOnlyLine(f, "TextBox_Answerer");
-    CommandButton_ViewAnswerer = named<QPushButton>(f, "CommandButton_ViewAnswerer");
+    CommandButton_ViewAnswerer = NamedControl<QPushButton>(f, "CommandButton_ViewAnswerer");
     TextBox_TimeAnswer = readOnlyLine(f, "TextBox_TimeAnswer");
-    Label_Answer = label(f, "Label_Answer");
+    Label_Answer = NamedLabel(f, "Label_Answer");
     TextBox_Answer = readOnlyLine(f, "TextBox_Answer");
-    Label_Explanation = label(f, "Label_Explanation");
+    Label_Explanation = NamedLabel(f, "Label_Explanation");
     TextBox_Explanation = readOnlyText(f, "TextBox_Explanation");
-    Label_References = label(f, "Label_References");
+    Label_References = NamedLabel(f, "Label_References");
     TextBox_References1 = readOnlyLine(f, "TextBox_References1");
-    CommandButton_ViewRef1 = named<QPushButton>(f, "CommandButton_ViewRef1");
+    CommandButton_ViewRef1 = NamedControl<QPushButton>(f, "CommandButton_ViewRef1");
     TextBox_References2 = readOnlyLine(f, "TextBox_References2");
-    CommandButton_ViewRef2 = named<QPushButton>(f, "CommandButton_ViewRef2");
-    Label_Confidence = label(f, "Label_Confidence");
-    ProgressBar_Confidence = named<QProgressBar>(f, "ProgressBar_Confidence");
+    CommandButton_ViewRef2 = NamedControl<QPushButton>(f, "CommandButton_ViewRef2");
+    Label_Confidence = NamedLabel(f, "Label_Confidence");
+    ProgressBar_Confidence = NamedControl<QProgressBar>(f, "ProgressBar_Confidence");
     ProgressBar_Confidence->setRange(0, 5);
     ProgressBar_Confidence->setTextVisible(false);
-    Frame_Glossary = named<QGroupBox>(a, "Frame_Glossary");
+    Frame_Glossary = NamedControl<QGroupBox>(a, "Frame_Glossary");
     QWidget* g = Frame_Glossary;
-    Label_Grade = label(g, "Label_Grade");
+    Label_Grade = NamedLabel(g, "Label_Grade");
     TextBox_Grade = readOnlyText(g, "TextBox_Grade");
     TextBox_Glossary = readOnlyLine(g, "TextBox_Glossary");
     TextBox_User = readOnlyLine(a, "TextBox_User");
-    CommandButton_ViewCommentator = named<QPushButton>(a, "CommandButton_ViewCommentator");
+    CommandButton_ViewCommentator = NamedControl<QPushButton>(a, "CommandButton_ViewCommentator");
     TextBox_Comment = readOnlyText(a, "TextBox_Comment");
-    CommandButton_SendReview = named<QPushButton>(a, "CommandButton_SendReview");
-    CommandButton_SendRebuttal = named<QPushButton>(a, "CommandButton_SendRebuttal");
-    CommandButton_GradeThisAnswer = named<QPushButton>(a, "CommandButton_GradeThisAnswer");
-    CommandButton_SendAddendum = named<QPushButton>(a, "CommandButton_SendAddendum");
+    CommandButton_SendReview = NamedControl<QPushButton>(a, "CommandButton_SendReview");
+    CommandButton_SendRebuttal = NamedControl<QPushButton>(a, "CommandButton_SendRebuttal");
+    CommandButton_GradeThisAnswer = NamedControl<QPushButton>(a, "CommandButton_GradeThisAnswer");
+    CommandButton_SendAddendum = NamedControl<QPushButton>(a, "CommandButton_SendAddendum");
 
     // The answer frame: answerer and time, answer, explanation, references, confidence.
     auto* answerGrid = new QGridLayout(Frame_Answer);
@@ -247,7 +217,7 @@ void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
     answererRow->addWidget(TextBox_Answerer, 1);
     answererRow->addWidget(CommandButton_ViewAnswerer, 1);
     if (withHistoryButtons) {
-        CommandButton_AnswererHistory = named<QPushButton>(f, "CommandButton_AnswererHistory");
+        CommandButton_AnswererHistory = NamedControl<QPushButton>(f, "CommandButton_AnswererHistory");
         answererRow->addWidget(CommandButton_AnswererHistory);
     }
     answererRow->addWidget(TextBox_TimeAnswer);
@@ -285,7 +255,7 @@ void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
     reviewer->addWidget(TextBox_User, 1);
     reviewer->addWidget(CommandButton_ViewCommentator, 1);
     if (withHistoryButtons) {
-        CommandButton_VoterHistory = named<QPushButton>(a, "CommandButton_VoterHistory");
+        CommandButton_VoterHistory = NamedControl<QPushButton>(a, "CommandButton_VoterHistory");
         reviewer->addWidget(CommandButton_VoterHistory);
     }
     TextBox_User->hide();

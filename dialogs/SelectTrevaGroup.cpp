@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
@@ -29,12 +30,6 @@ const QString Group = QStringLiteral("Dialog_MorvTreva");
 const QString General = QStringLiteral("General");
 constexpr int PathRole = Qt::UserRole;
 constexpr int TickRole = Qt::UserRole + 1;
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 bool BoolSetting(const char* name, const char* defaultText) {
     return Variables::GetSetting(Variables::SettingBoolean, General, QString::fromLatin1(name),
@@ -66,17 +61,17 @@ QString Attribute(const QDomElement& team, const char* name) {
 
 SelectTrevaGroup::SelectTrevaGroup(DownloadDialogsWindow* window, DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("SelectTrevaGroup"), QStringLiteral("Dialog_SelectTrevaGroup"), host, parent),
-      Frame_Options(named<QGroupBox>(this, "Frame_Options")),
-      OptionButton_AllMembers(named<QRadioButton>(Frame_Options, "OptionButton_AllMembers")),
-      OptionButton_SelectedGroups(named<QRadioButton>(Frame_Options, "OptionButton_SelectedGroups")),
-      OptionButton_Individual(named<QRadioButton>(Frame_Options, "OptionButton_Individual")),
-      TextBox_Individual(named<QLineEdit>(Frame_Options, "TextBox_Individual")),
-      Label_AvailableGroups(named<QLabel>(this, "Label_AvailableGroups")),
-      TreeView_Groups(named<QTreeWidget>(this, "TreeView_Groups")),
-      CommandButton_DisplayDetails(named<QPushButton>(this, "CommandButton_DisplayDetails")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")), m_window(window) {
+      Frame_Options(NamedControl<QGroupBox>(this, "Frame_Options")),
+      OptionButton_AllMembers(NamedControl<QRadioButton>(Frame_Options, "OptionButton_AllMembers")),
+      OptionButton_SelectedGroups(NamedControl<QRadioButton>(Frame_Options, "OptionButton_SelectedGroups")),
+      OptionButton_Individual(NamedControl<QRadioButton>(Frame_Options, "OptionButton_Individual")),
+      TextBox_Individual(NamedControl<QLineEdit>(Frame_Options, "TextBox_Individual")),
+      Label_AvailableGroups(NamedControl<QLabel>(this, "Label_AvailableGroups")),
+      TreeView_Groups(NamedControl<QTreeWidget>(this, "TreeView_Groups")),
+      CommandButton_DisplayDetails(NamedControl<QPushButton>(this, "CommandButton_DisplayDetails")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")), m_window(window) {
     TreeView_Groups->setHeaderHidden(true);
     TreeView_Groups->setColumnCount(1);
     TreeView_Groups->setMinimumSize(340, 220);

@@ -1,6 +1,7 @@
 #include "lookup/MiniBrowser.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/NamedControl.h"
 #include "common/StringsFunctions.h"
 #include "common/Systemdialoge.h"
 #include "common/TextElements.h"
@@ -26,27 +27,10 @@
 
 namespace {
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // Design of the window, in points: inside size, and each control's place.
 constexpr double DesignWidth = 614.25;
 constexpr double DesignHeight = 455.25;
 constexpr double ShownColumnWidth = 145;
-
-struct Place {
-    double left, top, width, height;
-};
-
-void place(QWidget* control, const Place& p) {
-    NamedControls::SetLeftPoints(control, p.left);
-    NamedControls::SetTopPoints(control, p.top);
-    NamedControls::SetWidthPoints(control, p.width);
-    NamedControls::SetHeightPoints(control, p.height);
-}
 
 double leftPoints(const QWidget* control) {
     return NamedControls::ToPoints(control, control->x());
@@ -67,19 +51,19 @@ void setWidthIfValid(QWidget* control, double points) {
 
 MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("MiniBrowser"), QStringLiteral("Dialog_MiniBrowser"), host, parent),
-      TextBox_Info(named<TextView>(this, "TextBox_Info")),
-      ProgressBar1(named<QProgressBar>(this, "ProgressBar1")),
-      ListBox_Links(named<QTreeWidget>(this, "ListBox_Links")),
-      CommandButton_Back(named<QPushButton>(this, "CommandButton_Back")),
-      CommandButton_Forward(named<QPushButton>(this, "CommandButton_Forward")),
-      CommandButton_Stop(named<QPushButton>(this, "CommandButton_Stop")),
-      CommandButton_Refresh(named<QPushButton>(this, "CommandButton_Refresh")),
-      CommandButton_Save(named<QPushButton>(this, "CommandButton_Save")),
-      CommandButton_Print(named<QPushButton>(this, "CommandButton_Print")),
-      WebBrowser1(named<WebBrowser>(this, "WebBrowser1")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
-      CommandButton_ViewInBrowser(named<QPushButton>(this, "CommandButton_ViewInBrowser")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")) {
+      TextBox_Info(NamedControl<TextView>(this, "TextBox_Info")),
+      ProgressBar1(NamedControl<QProgressBar>(this, "ProgressBar1")),
+      ListBox_Links(NamedListBox(this, "ListBox_Links", 4)),
+      CommandButton_Back(NamedControl<QPushButton>(this, "CommandButton_Back")),
+      CommandButton_Forward(NamedControl<QPushButton>(this, "CommandButton_Forward")),
+      CommandButton_Stop(NamedControl<QPushButton>(this, "CommandButton_Stop")),
+      CommandButton_Refresh(NamedControl<QPushButton>(this, "CommandButton_Refresh")),
+      CommandButton_Save(NamedControl<QPushButton>(this, "CommandButton_Save")),
+      CommandButton_Print(NamedControl<QPushButton>(this, "CommandButton_Print")),
+      WebBrowser1(NamedControl<WebBrowser>(this, "WebBrowser1")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")),
+      CommandButton_ViewInBrowser(NamedControl<QPushButton>(this, "CommandButton_ViewInBrowser")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")) {
     setSizeGripEnabled(true);
     setStyleSheet(QStringLiteral(
         "MiniBrowser, TextView#TextBox_Info { background-color: rgb(255, 255, 204); }"
@@ -97,26 +81,23 @@ MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    ListBox_Links->setColumnCount(4);
-    ListBox_Links->setHeaderHidden(true);
-    ListBox_Links->setRootIsDecorated(false);
     ListBox_Links->setColumnWidth(0, NamedControls::ToPixels(this, ShownColumnWidth));
     for (int column = 1; column < 4; ++column)
         ListBox_Links->setColumnHidden(column, true);
 
-    place(TextBox_Info, {6, 6, 150, 74.25});
-    place(ProgressBar1, {6, 81, 150, 12});
-    place(ListBox_Links, {6, 99, 150, 324.75});
-    place(CommandButton_Back, {162, 6, 69, 21});
-    place(CommandButton_Forward, {234, 6, 69, 21});
-    place(CommandButton_Stop, {312, 6, 69, 21});
-    place(CommandButton_Refresh, {387, 6, 69, 21});
-    place(CommandButton_Save, {465, 6, 69, 21});
-    place(CommandButton_Print, {540, 6, 69, 21});
-    place(WebBrowser1, {162, 33, 447, 390});
-    place(CommandButton_Help, {6, 429, 87, 21});
-    place(CommandButton_ViewInBrowser, {162, 429, 213, 21});
-    place(CommandButton_OK, {522, 429, 87, 21});
+    NamedControls::SetPlace(TextBox_Info, {6, 6, 150, 74.25});
+    NamedControls::SetPlace(ProgressBar1, {6, 81, 150, 12});
+    NamedControls::SetPlace(ListBox_Links, {6, 99, 150, 324.75});
+    NamedControls::SetPlace(CommandButton_Back, {162, 6, 69, 21});
+    NamedControls::SetPlace(CommandButton_Forward, {234, 6, 69, 21});
+    NamedControls::SetPlace(CommandButton_Stop, {312, 6, 69, 21});
+    NamedControls::SetPlace(CommandButton_Refresh, {387, 6, 69, 21});
+    NamedControls::SetPlace(CommandButton_Save, {465, 6, 69, 21});
+    NamedControls::SetPlace(CommandButton_Print, {540, 6, 69, 21});
+    NamedControls::SetPlace(WebBrowser1, {162, 33, 447, 390});
+    NamedControls::SetPlace(CommandButton_Help, {6, 429, 87, 21});
+    NamedControls::SetPlace(CommandButton_ViewInBrowser, {162, 429, 213, 21});
+    NamedControls::SetPlace(CommandButton_OK, {522, 429, 87, 21});
 
     connect(ListBox_Links, &QTreeWidget::currentItemChanged, this, &MiniBrowser::ListBox_Links_Click);
     connect(WebBrowser1, &WebBrowser::DocumentComplete, this, &MiniBrowser::WebBrowser1_DocumentComplete);

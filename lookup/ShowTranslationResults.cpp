@@ -1,6 +1,7 @@
 #include "lookup/ShowTranslationResults.h"
 
 #include "common/Miscelleanous.h"
+#include "common/NamedControl.h"
 #include "platform/WebBrowser.h"
 #include "presentation/NamedControls.h"
 #include "presentation/SearchResultActions.h"
@@ -15,23 +16,6 @@
 
 namespace {
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-struct Place {
-    double left, top, width, height;
-};
-
-void place(QWidget* control, const Place& p) {
-    NamedControls::SetLeftPoints(control, p.left);
-    NamedControls::SetTopPoints(control, p.top);
-    NamedControls::SetWidthPoints(control, p.width);
-    NamedControls::SetHeightPoints(control, p.height);
-}
-
 constexpr double DesignWidth = 582;
 constexpr double DesignHeight = 409.5;
 
@@ -40,14 +24,15 @@ constexpr double DesignHeight = 409.5;
 ShowTranslationResults::ShowTranslationResults(DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("ShowTranslationResults"), QStringLiteral("Dialog_ShowTranslationResults"),
                  host, parent),
-      Label_Engines(named<QLabel>(this, "Label_Engines")),
-      ListBox_Engines(named<QListWidget>(this, "ListBox_Engines")),
-      Label_Results(named<QLabel>(this, "Label_Results")),
-      TextBox_Content(named<TextView>(this, "TextBox_Content")), Label_URL(named<QLabel>(this, "Label_URL")),
-      TextBox_URL(named<QLineEdit>(this, "TextBox_URL")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
-      CommandButton_ViewInBrowser(named<QPushButton>(this, "CommandButton_ViewInBrowser")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")) {
+      Label_Engines(NamedControl<QLabel>(this, "Label_Engines")),
+      ListBox_Engines(NamedControl<QListWidget>(this, "ListBox_Engines")),
+      Label_Results(NamedControl<QLabel>(this, "Label_Results")),
+      TextBox_Content(NamedControl<TextView>(this, "TextBox_Content")),
+      Label_URL(NamedControl<QLabel>(this, "Label_URL")),
+      TextBox_URL(NamedControl<QLineEdit>(this, "TextBox_URL")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")),
+      CommandButton_ViewInBrowser(NamedControl<QPushButton>(this, "CommandButton_ViewInBrowser")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")) {
     setStyleSheet(QStringLiteral(
         "ShowTranslationResults, QListWidget#ListBox_Engines, QLineEdit#TextBox_URL"
         " { background-color: rgb(255, 255, 204); }"
@@ -64,15 +49,15 @@ ShowTranslationResults::ShowTranslationResults(DialogHost* host, QWidget* parent
     TextBox_URL->hide();
     CommandButton_OK->setDefault(true);
 
-    place(Label_Engines, {9, 6, 117, 11.25});
-    place(ListBox_Engines, {6, 21, 121.5, 354});
-    place(Label_Results, {135, 6, 438, 11.25});
-    place(TextBox_Content, {132, 21, 444, 354});
-    place(Label_URL, {135, 6, 438, 11.25});
-    place(TextBox_URL, {132, 21, 444, 15.75});
-    place(CommandButton_Help, {6, 381, 47.25, 22.5});
-    place(CommandButton_ViewInBrowser, {132, 381, 120.75, 22.5});
-    place(CommandButton_OK, {498, 381, 78.75, 22.5});
+    NamedControls::SetPlace(Label_Engines, {9, 6, 117, 11.25});
+    NamedControls::SetPlace(ListBox_Engines, {6, 21, 121.5, 354});
+    NamedControls::SetPlace(Label_Results, {135, 6, 438, 11.25});
+    NamedControls::SetPlace(TextBox_Content, {132, 21, 444, 354});
+    NamedControls::SetPlace(Label_URL, {135, 6, 438, 11.25});
+    NamedControls::SetPlace(TextBox_URL, {132, 21, 444, 15.75});
+    NamedControls::SetPlace(CommandButton_Help, {6, 381, 47.25, 22.5});
+    NamedControls::SetPlace(CommandButton_ViewInBrowser, {132, 381, 120.75, 22.5});
+    NamedControls::SetPlace(CommandButton_OK, {498, 381, 78.75, 22.5});
 
     connect(ListBox_Engines, &QListWidget::currentRowChanged, this,
             &ShowTranslationResults::ListBox_Engines_Click);

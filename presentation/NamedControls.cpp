@@ -193,4 +193,11 @@ void SetWidthPoints(QWidget* control, double points) {
                         control->height());
 }
 
+void SetPlace(QWidget* control, const Place& place) {
+    SetLeftPoints(control, place.left);
+    SetTopPoints(control, place.top);
+    SetWidthPoints(control, place.width);
+    SetHeightPoints(control, place.height);
+}
+
 } // namespace NamedControls

@@ -50,5 +50,10 @@ void SetTopPoints(QWidget* control, double points);
 void SetHeightPoints(QWidget* control, double points);
 void SetLeftPoints(QWidget* control, double points);
 void SetWidthPoints(QWidget* control, double points);
+// A control's place in points, as the forms are designed.
+struct Place {
+    double left, top, width, height;
+};
+void SetPlace(QWidget* control, const Place& place);
 
 } // namespace NamedControls

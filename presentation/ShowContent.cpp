@@ -1,6 +1,7 @@
 #include "presentation/ShowContent.h"
 
 #include "common/Miscelleanous.h"
+#include "common/NamedControl.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
@@ -12,12 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // Design size of the client area and of the buttons, in points.
 constexpr double DesignWidth = 496;
@@ -31,11 +26,11 @@ constexpr double ContentFontSize = 9.75;
 
 ShowContent::ShowContent(DialogHost* host, PresentationWindow* main, QWidget* parent)
     : DialogBase(QStringLiteral("ShowContent"), QStringLiteral("Dialog_ShowContent"), host, parent),
-      Label_Content(named<QLabel>(this, "Label_Content")),
-      TextBox_Content(named<TextView>(this, "TextBox_Content")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")), m_main(main),
+      Label_Content(NamedControl<QLabel>(this, "Label_Content")),
+      TextBox_Content(NamedControl<TextView>(this, "TextBox_Content")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")), m_main(main),
       m_escapeButton(CommandButton_Cancel) {
     Label_Content->setTextFormat(Qt::PlainText);
     // Editable as designed; the openers lock it for showing.
