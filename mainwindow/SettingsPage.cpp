@@ -12,6 +12,7 @@
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/WindowDesign.h"
+#include "presentation/ContentViewer.h"
 #include "transport/ProxySettings.h"
 #include "transport/RAS.h"
 
@@ -379,7 +380,12 @@ void TrevaMain::CommandButton_ProxySettings_Click() {
 }
 
 void TrevaMain::Command_Localize_Click() {
-    (new LocalizeSelect(this, {}, this))->ShowModal();
+    // The editor's header is edited in the content viewer, which the localize folder cannot reach.
+    const HeaderEditor headerEditor = [this](const QString& caption, const QString& label,
+                                             const QString& text) {
+        return Miscelleanous::EditHeaderInContentDialog(caption, label, text, this);
+    };
+    (new LocalizeSelect(this, headerEditor, this))->ShowModal();
 }
 
 void TrevaMain::CommandButton_About_Click() {

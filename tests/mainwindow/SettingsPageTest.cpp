@@ -12,12 +12,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -306,6 +310,65 @@ TEST_F(SettingsPage, PickingTheActiveLanguageStoresNothing) {
     m.Combo_InterfaceLang->setCurrentIndex(0);
     emit m.Combo_InterfaceLang->currentIndexChanged(0);
     EXPECT_EQ(Stored("General", "MenuLanguageFile"), "untouched");
+}
+
+// The editor opened from the settings page edits its file's header in the program's content
+// viewer, and "Save and close" writes the edited header into the file.
+TEST_F(SettingsPage, LocalizeHandsTheContentViewerToTheEditorAsItsHeaderEditor) {
+    Variables::SaveSetting("General", "MenuLanguage", "0");
+    QDir().mkpath(TextElements::GetLanguageFilesDir());
+    const QString path = TextElements::GetLanguageFilesDir() + "/Kurz.lng";
+    writeFile(path, Utf16Le("; old header\r\n\r\n<<Dialog_MorvTreva>>\r\n\r\nButton_Search=Suchen!\r\n"));
+    TrevaMain& m = Start();
+
+    QString editorTitle, viewerTitle, viewerLabel;
+    std::unique_ptr<ModalAnswer> editor, viewer;
+    ModalAnswer manager([&](QWidget* select) {
+        editor = std::make_unique<ModalAnswer>([&](QWidget* edit) {
+            viewer = std::make_unique<ModalAnswer>([&](QWidget* content) {
+                viewerTitle = content->windowTitle();
+                viewerLabel = content->findChild<QLabel*>("Label_Content")->text();
+                auto* box = content->findChild<QPlainTextEdit*>("TextBox_Content");
+                box->setFocus();
+                box->selectAll();
+                QTest::keyClicks(box, "; edited header");
+                ModalAnswer::clickButton(content, "OK");
+            });
+            // The file is read at the editor's first activation; the header goes to the viewer
+            // after that, and the editor saves and closes once the viewer is closed.
+            QTimer::singleShot(0, edit, [&, edit] {
+                const auto* modules = edit->findChild<QListWidget*>("ListBox_Modules");
+                EXPECT_TRUE(QTest::qWaitFor([modules] { return modules->count() > 0; }, 2000));
+                editorTitle = edit->windowTitle();
+                QTest::mouseClick(edit->findChild<QPushButton*>("CommandButton_Header"), Qt::LeftButton);
+                QTest::mouseClick(edit->findChild<QPushButton*>("CommandButton_Close"), Qt::LeftButton);
+            });
+        });
+        QTimer::singleShot(0, select, [select] {
+            auto* list = select->findChild<QListWidget*>("ListBox_Available");
+            EXPECT_EQ(list->count(), 3);
+            if (list->count() == 3)
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(list->item(2)).center());
+            QTest::mouseClick(select->findChild<QPushButton*>("CommandButton_Edit"), Qt::LeftButton);
+            QTest::mouseClick(select->findChild<QPushButton*>("CommandButton_Close"), Qt::LeftButton);
+        });
+    });
+    QTest::mouseClick(m.Command_Localize, Qt::LeftButton);
+
+    ASSERT_TRUE(manager.answered());
+    ASSERT_TRUE(editor && editor->answered());
+    ASSERT_TRUE(viewer && viewer->answered());
+    EXPECT_EQ(viewerTitle, editorTitle + " - Header");
+    EXPECT_EQ(viewerLabel, "Header");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll().mid(2);
+    const QString written =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    EXPECT_TRUE(written.contains("; edited header\r\n")) << written.left(80).toStdString();
+    EXPECT_FALSE(written.contains("old header"));
+    EXPECT_TRUE(written.contains("Button_Search=Suchen!"));
 }
 
 } // namespace
