@@ -33,6 +33,7 @@ struct TrevaMain::HistoryPageParts {
     const char* ViewSetting;
     QPushButton* ViewSelected;
     QList<QWidget*> Details;
+    QuestionPage Page;
 };
 
 TrevaMain::HistoryPageParts TrevaMain::MyQuestionsParts() {
@@ -43,7 +44,8 @@ TrevaMain::HistoryPageParts TrevaMain::MyQuestionsParts() {
             MyQuestionsViewMode,
             "MyQuestionsView",
             CommandButton_ViewSelectedMyQues,
-            {Frame_QuestionMyQues, Frame_GlossaryMyQues, MultiPage_ResultsMyQues}};
+            {Frame_QuestionMyQues, Frame_GlossaryMyQues, MultiPage_ResultsMyQues},
+            QuestionPage::MyQues};
 }
 
 TrevaMain::HistoryPageParts TrevaMain::MyAnswersParts() {
@@ -54,7 +56,8 @@ TrevaMain::HistoryPageParts TrevaMain::MyAnswersParts() {
             MyAnswersViewMode,
             "MyAnswersView",
             CommandButton_ViewSelectedMyAns,
-            {Frame_QuestionMyAns, Frame_GlossaryMyAns, MultiPage_ResultsMyAns}};
+            {Frame_QuestionMyAns, Frame_GlossaryMyAns, MultiPage_ResultsMyAns},
+            QuestionPage::MyAns};
 }
 
 namespace {
@@ -185,7 +188,7 @@ void TrevaMain::ShowArchiveEntry(const HistoryPageParts& page, qint32 Index) {
             }
         }
     }
-    ShowHistoryEntry(page);
+    ShowQuestionOnPage(page.Page);
 }
 
 void TrevaMain::ListBox_MyQuestions_Click() {
@@ -341,12 +344,4 @@ bool TrevaMain::AntwortenInAuswahl() const {
             return true;
     }
     return false;
-}
-
-void TrevaMain::ShowHistoryEntry(const HistoryPageParts& page) {
-    TrevaSearchResultsNode = DOM_XML_parser::GetXMLNode(page.Active, QStringLiteral("search_results/treva"));
-    InternetTranslationResultsNode =
-        DOM_XML_parser::GetXMLNode(page.Active, QStringLiteral("search_results/internet"));
-    InternetSearchResultsNode =
-        DOM_XML_parser::GetXMLNode(page.Active, QStringLiteral("search_results/internet_search"));
 }

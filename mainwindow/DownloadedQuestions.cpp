@@ -16,6 +16,7 @@
 #include "presentation/AnswerLists.h"
 #include "presentation/CodeLabels.h"
 #include "presentation/ContentViewer.h"
+#include "presentation/QuestionRendering.h"
 #include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 
@@ -86,14 +87,19 @@ void TrevaMain::ShowDownloadedQuestion(qint32& Index) {
 }
 
 void TrevaMain::ShowDownloadedQuestionInView() {
-    if (QuestionsToAnswerViewMode != 0)
+    if (QuestionsToAnswerViewMode == 0) {
+        ShowQuestionOnPage(QuestionPage::QuesToAns);
         return;
-    TrevaSearchResultsNode =
-        DOM_XML_parser::GetXMLNode(ActiveQuestionToAnswerNode, QStringLiteral("search_results/treva"));
-    InternetTranslationResultsNode =
-        DOM_XML_parser::GetXMLNode(ActiveQuestionToAnswerNode, QStringLiteral("search_results/internet"));
-    InternetSearchResultsNode = DOM_XML_parser::GetXMLNode(ActiveQuestionToAnswerNode,
-                                                           QStringLiteral("search_results/internet_search"));
+    }
+    // The classic view: the question in separate fields, its answers listed; choosing the answer
+    // row chooses the answer and its reviews anew.
+    ActiveAnswerNode = QDomElement();
+    VotesNode = QDomElement();
+    ActiveVoteNode = QDomElement();
+    QString sourceLang;
+    QString targetLang;
+    Miscelleanous::ShowQuestionDetails(*this, this, true, ActiveQuestionToAnswerNode, AnswerNodes, sourceLang,
+                                       targetLang, false, false, nullptr);
 }
 
 // ---- The classic view's reviews and references ----

@@ -74,6 +74,11 @@ void TrevaMain::ConnectPages() {
         {ListBox_MyAnswers, &TrevaMain::ListBox_MyAnswers_Click},
         {ListBox_DownloadedQuestions, &TrevaMain::ListBox_DownloadedQuestions_Click},
         {ListBox_Votes, &TrevaMain::ListBox_Votes_Click},
+        {ListBox_Answers, &TrevaMain::ListBox_Answers_Click},
+        {ListBox_AnswersAsk, &TrevaMain::ListBox_AnswersAsk_Click},
+        {ListBox_AnswersQuesToAns, &TrevaMain::ListBox_AnswersQuesToAns_Click},
+        {ListBox_AnswersMyQues, &TrevaMain::ListBox_AnswersMyQues_Click},
+        {ListBox_AnswersMyAns, &TrevaMain::ListBox_AnswersMyAns_Click},
     };
     for (const auto& c : clicks)
         ConnectListClick(c.list, this, c.click);
@@ -106,6 +111,10 @@ void TrevaMain::ConnectPages() {
         {CommandButton_ViewSelectedMyAns, &TrevaMain::ShowMyAnswers},
         {CommandButton_ViewAnswerer, &TrevaMain::CommandButton_ViewAnswerer_Click},
         {CommandButton_ViewCommentator, &TrevaMain::CommandButton_ViewCommentator_Click},
+        {CommandButton_SendAddendum, &TrevaMain::CommandButton_SendAddendum_Click},
+        {CommandButton_GradeThisAnswer, &TrevaMain::CommandButton_GradeThisAnswer_Click},
+        {CommandButton_SendRebuttal, &TrevaMain::CommandButton_SendRebuttal_Click},
+        {CommandButton_SendReview, &TrevaMain::CommandButton_SendReview_Click},
     };
     for (const auto& b : buttons)
         connect(b.button, &QPushButton::clicked, this, b.click);
@@ -129,6 +138,7 @@ void TrevaMain::ConnectPages() {
     new DoubleClickCommand(TextBox_References2, [this] { CommandButton_ViewRef2_Click(); });
 
     ConnectPageCommands();
+    ConnectResultCommands();
 }
 
 void TrevaMain::ConnectPageCommands() {

@@ -20,6 +20,7 @@
 #include "service/AccountCheck.h"
 #include "transport/EngineQuery.h"
 #include "service/AnswerSending.h"
+#include "service/QuestionView.h"
 
 class DesktopDialogs;
 class DialogOpener;
@@ -54,7 +55,8 @@ class QTreeWidget;
 class TrevaMain : public QWidget,
                   public AnswerSendingWindow,
                   public PresentationWindow,
-                  public DownloadDialogsWindow {
+                  public DownloadDialogsWindow,
+                  public QuestionView {
     Q_OBJECT
 
 public:
@@ -706,9 +708,9 @@ public:
     void CommandButton_MoveToArchive_Click();
     void MoveToArchive();
     // Answering page.
-    void ListBox_Votes_Click();
-    void CommandButton_ViewRef1_Click();
-    void CommandButton_ViewRef2_Click();
+    void ListBox_Votes_Click() override;
+    void CommandButton_ViewRef1_Click() override;
+    void CommandButton_ViewRef2_Click() override;
     void CommandButton_Answer_Click();
     void CommandButton_Delete_Click();
     void DeleteDownloadedQuestion(qint32 Index, bool NoConfirm);
@@ -725,8 +727,29 @@ public:
     void ShowMyAnswers();
     bool AntwortenInAuswahl() const;
     // User and web page buttons whose profile the grading and rebuttal dialogs open.
-    void CommandButton_ViewAnswerer_Click();
-    void CommandButton_ViewCommentator_Click();
+    void CommandButton_ViewAnswerer_Click() override;
+    void CommandButton_ViewCommentator_Click() override;
+
+    // ---- The pages' question and answer views (PageViews.cpp) ----
+    // Each page's answers list shows the chosen answer of the page's own question.
+    void ListBox_AnswersAsk_Click();
+    void ListBox_AnswersQuesToAns_Click();
+    void ListBox_AnswersMyQues_Click();
+    void ListBox_AnswersMyAns_Click();
+    // The answering page's classic view: the chosen answer with its reviews, and the follow-up
+    // dialogs on it.
+    void ListBox_Answers_Click() override;
+    void CommandButton_SendAddendum_Click();
+    void CommandButton_GradeThisAnswer_Click();
+    void CommandButton_SendRebuttal_Click();
+    void CommandButton_SendReview_Click();
+    // The main window as the view the follow-up dialogs refresh: the classic view.
+    qint32 QuestionViewKind() const override { return MainWindowView; }
+    bool HasContextBox() const override { return true; }
+    QString ContextText() const override;
+    void SetContextText(const QString& text) override;
+    QString SelectedVoteLine() const override;
+    QString UserText() const override;
 
     // ---- What the transport and the service exchange need of the window ----
     void InitializeRAS() override;
@@ -925,13 +948,19 @@ private:
     HistoryPageParts MyQuestionsParts();
     HistoryPageParts MyAnswersParts();
     void ShowArchiveEntry(const HistoryPageParts& page, qint32 Index);
-    void ShowHistoryEntry(const HistoryPageParts& page);
     void ShowDownloadedQuestionInView();
     void ArchiveListClick(const HistoryPageParts& page);
     void SetViewHistoryPage(const HistoryPageParts& page);
     void ToggleHistoryView(const HistoryPageParts& page);
     void ConnectPages();
     void ConnectPageCommands();
+    // The four pages that show one question, each with its own members and controls.
+    enum class QuestionPage { Ask, QuesToAns, MyQues, MyAns };
+    struct QuestionPageParts;
+    QuestionPageParts PartsOf(QuestionPage page);
+    void ShowQuestionOnPage(QuestionPage page);
+    void AnswersListClick(QuestionPage page);
+    void ConnectResultCommands();
     double WidthScale() const;
     double HeightScale() const;
     // The pick before in the list of new questions: its row and its time on `PickClock`.

@@ -1,0 +1,397 @@
+// The pages' question and answer views filled by the question presentation: the question shown
+// on the answering and history pages with its answers and search results, each page's answers
+// list, the answering page's classic view with its follow-up dialogs, and the commands of the
+// result lists and the history buttons, wired from tables.
+
+#include "mainwindow/TrevaMain.h"
+
+#include "common/DOM_XML_parser.h"
+#include "mainwindow/ListRows.h"
+#include "presentation/ActionLinks.h"
+#include "presentation/AnswerLists.h"
+#include "presentation/AnswerRendering.h"
+#include "presentation/NamedControls.h"
+#include "presentation/QuestionRendering.h"
+#include "presentation/SearchResultActions.h"
+#include "presentation/SearchResultLists.h"
+#include "presentation/UserHistory.h"
+#include "service/QuestionElement.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+// Design height of the question views of the answering and history pages, in points.
+constexpr float QuestionViewHeight = 123;
+
+QString Field(const QDomElement& element, const char* name) {
+    return QuestionElement::ReadField(element, QLatin1String(name));
+}
+
+} // namespace
+
+// The members and controls of one page that shows a question. The asking page shows its
+// question beside its entry controls (NewQuestionsView.cpp): its question-view members are null.
+struct TrevaMain::QuestionPageParts {
+    QString Suffix; // ends the names of the page's result-list controls
+    QDomElement& Question;
+    QDomDocument& Document;
+    QLineEdit* TimeAsked;
+    QLineEdit* Info;
+    TextView* QuestionView;
+    QLineEdit* GlossaryEntry;
+    QPushButton* ViewAsker;
+    QTreeWidget* Answers;
+    QList<QDomElement>& AnswerNodes;
+    QDomElement& ActiveAnswer;
+    QLineEdit* Answerer;
+    QLineEdit* TimeAnswered;
+    TextView* AnswerView;
+    QPushButton* ViewAnswerer;
+    QTabWidget* Results;
+    QTabWidget* SearchResults;
+    QTabWidget* InternetSearchResults;
+    QTreeWidget* Treva;
+    QTreeWidget* Internet;
+    QTreeWidget* ResultLinks;
+    QTreeWidget* ResultEngines;
+};
+
+TrevaMain::QuestionPageParts TrevaMain::PartsOf(QuestionPage page) {
+    switch (page) {
+    case QuestionPage::Ask:
+        return {QString(),
+                ActiveNewQuestionNode,
+                DOMNewQuestions,
+                nullptr,
+                nullptr,
+                nullptr,
+                nullptr,
+                nullptr,
+                ListBox_AnswersAsk,
+                AnswerNodesAsk,
+                ActiveAnswerNodeAsk,
+                TextBox_AnswererAsk,
+                TextBox_TimeAnswerAsk,
+                TextBox_AnswerAsk,
+                CommandButton_ViewAnswererAsk,
+                MultiPage_ResultsAsk,
+                MultiPage_SearchResultsNewQues,
+                MultiPage_InternetSearchResults,
+                ListBox_Treva,
+                ListBox_Internet,
+                ListBox_ResultLinks,
+                ListBox_ResultEngines};
+    case QuestionPage::QuesToAns:
+        return {QStringLiteral("QuesToAns"),
+                ActiveQuestionToAnswerNode,
+                DOMQuestionsToAnswer,
+                TextBox_TimeAskedQuesToAns,
+                TextBox_InfoQuesToAns,
+                TextBox_QuestionQuesToAns,
+                TextBox_GlossaryEntryQuesToAns,
+                CommandButton_ViewAskerQuesToAns,
+                ListBox_AnswersQuesToAns,
+                AnswerNodesQuesToAns,
+                ActiveAnswerNodeQuesToAns,
+                TextBox_AnswererQuesToAns,
+                TextBox_TimeAnswerQuesToAns,
+                TextBox_AnswerQuesToAns,
+                CommandButton_ViewAnswererQuesToAns,
+                MultiPage_ResultsQuesToAns,
+                MultiPage_SearchResultsQuesToAns,
+                MultiPage_InternetSearchResultsQuesToAns,
+                ListBox_TrevaQuesToAns,
+                ListBox_InternetQuesToAns,
+                ListBox_ResultLinksQuesToAns,
+                ListBox_ResultEnginesQuesToAns};
+    case QuestionPage::MyQues:
+        return {QStringLiteral("MyQues"),
+                ActiveMyQuestionNode,
+                DOMMyQuestions,
+                TextBox_TimeAskedMyQues,
+                TextBox_InfoMyQues,
+                TextBox_QuestionMyQues,
+                TextBox_GlossaryEntryMyQues,
+                CommandButton_ViewAskerMyQues,
+                ListBox_AnswersMyQues,
+                AnswerNodesMyQues,
+                ActiveAnswerNodeMyQues,
+                TextBox_AnswererMyQues,
+                TextBox_TimeAnswerMyQues,
+                TextBox_AnswerMyQues,
+                CommandButton_ViewAnswererMyQues,
+                MultiPage_ResultsMyQues,
+                MultiPage_SearchResultsMyQues,
+                MultiPage_InternetSearchResultsMyQues,
+                ListBox_TrevaMyQues,
+                ListBox_InternetMyQues,
+                ListBox_ResultLinksMyQues,
+                ListBox_ResultEnginesMyQues};
+    case QuestionPage::MyAns:
+        break;
+    }
+    return {QStringLiteral("MyAns"),
+            ActiveMyAnswerNode,
+            DOMMyAnswers,
+            TextBox_TimeAskedMyAns,
+            TextBox_InfoMyAns,
+            TextBox_QuestionMyAns,
+            TextBox_GlossaryEntryMyAns,
+            CommandButton_ViewAskerMyAns,
+            ListBox_AnswersMyAns,
+            AnswerNodesMyAns,
+            ActiveAnswerNodeMyAns,
+            TextBox_AnswererMyAns,
+            TextBox_TimeAnswerMyAns,
+            TextBox_AnswerMyAns,
+            CommandButton_ViewAnswererMyAns,
+            MultiPage_ResultsMyAns,
+            MultiPage_SearchResultsMyAns,
+            MultiPage_InternetSearchResultsMyAns,
+            ListBox_TrevaMyAns,
+            ListBox_InternetMyAns,
+            ListBox_ResultLinksMyAns,
+            ListBox_ResultEnginesMyAns};
+}
+
+// ---- A question on the answering page's compact view or a history page ----
+
+void TrevaMain::ShowQuestionOnPage(QuestionPage which) {
+    const QuestionPageParts page = PartsOf(which);
+    QString sourceLang;
+    QString targetLang;
+    Miscelleanous::BuildQuestionRichText(*this, page.Question, page.Document, page.TimeAsked, page.Info,
+                                         page.QuestionView, page.GlossaryEntry, QuestionViewHeight,
+                                         sourceLang, targetLang, page.ViewAsker);
+    // Listing the answers chooses one, which the page's answers-list click shows.
+    Miscelleanous::FillAnswerList(*this, page.Answers, page.Question, page.ActiveAnswer, page.AnswerNodes,
+                                  page.Answerer, page.TimeAnswered, page.AnswerView,
+                                  Field(page.Question, "source_lang"), Field(page.Question, "target_lang"),
+                                  page.ViewAnswerer);
+    TrevaSearchResultsNode =
+        DOM_XML_parser::GetXMLNode(page.Question, QStringLiteral("search_results/treva"));
+    InternetTranslationResultsNode =
+        DOM_XML_parser::GetXMLNode(page.Question, QStringLiteral("search_results/internet"));
+    InternetSearchResultsNode =
+        DOM_XML_parser::GetXMLNode(page.Question, QStringLiteral("search_results/internet_search"));
+    Miscelleanous::FillSearchResultLists(Field(page.Question, "term"), TrevaSearchResultsNode,
+                                         InternetTranslationResultsNode, InternetSearchResultsNode,
+                                         page.Treva, page.Internet, page.ResultLinks, page.ResultEngines);
+    Miscelleanous::EnableSearchResultControls(page.Results, page.SearchResults, page.InternetSearchResults,
+                                              page.Answers, page.Treva, page.Internet, page.ResultLinks,
+                                              page.ResultEngines);
+}
+
+// ---- Answers lists ----
+
+void TrevaMain::AnswersListClick(QuestionPage which) {
+    const QuestionPageParts page = PartsOf(which);
+    const int row = ListRows::ListIndex(page.Answers);
+    if (page.Answers->topLevelItemCount() == 0 || row < 0)
+        return;
+    page.ActiveAnswer = page.AnswerNodes.value(row);
+    // The answers are the page's own question's: its languages decode them, whatever another
+    // page rendered last.
+    Miscelleanous::BuildAnswerRichText(*this, page.Document, page.Question, page.ActiveAnswer,
+                                       page.AnswerNodes, page.Answerer, page.TimeAnswered, page.AnswerView,
+                                       Field(page.Question, "source_lang"),
+                                       Field(page.Question, "target_lang"), page.ViewAnswerer);
+    page.Answers->setFocus();
+}
+
+void TrevaMain::ListBox_AnswersAsk_Click() {
+    AnswersListClick(QuestionPage::Ask);
+}
+
+void TrevaMain::ListBox_AnswersQuesToAns_Click() {
+    AnswersListClick(QuestionPage::QuesToAns);
+}
+
+void TrevaMain::ListBox_AnswersMyQues_Click() {
+    AnswersListClick(QuestionPage::MyQues);
+}
+
+void TrevaMain::ListBox_AnswersMyAns_Click() {
+    AnswersListClick(QuestionPage::MyAns);
+}
+
+// ---- The answering page's classic view ----
+
+void TrevaMain::ListBox_Answers_Click() {
+    const int row = ListRows::ListIndex(ListBox_Answers);
+    if (ListBox_Answers->topLevelItemCount() == 0 || row < 0)
+        return;
+    ActiveAnswerNode = AnswerNodes.value(row);
+    Miscelleanous::ShowAnswerDetails(
+        *this, this, ActiveQuestionToAnswerNode, ActiveAnswerNode, ActiveVoteNode, VoteNodes, VotesNode,
+        Field(ActiveQuestionToAnswerNode, "source_lang"), Field(ActiveQuestionToAnswerNode, "target_lang"));
+    ListBox_Answers->setFocus();
+}
+
+void TrevaMain::CommandButton_SendAddendum_Click() {
+    Miscelleanous::OpenSendAddendum(*this, this, DOMQuestionsToAnswer, ActiveQuestionToAnswerNode,
+                                    ActiveAnswerNode);
+}
+
+void TrevaMain::CommandButton_GradeThisAnswer_Click() {
+    Miscelleanous::OpenGradeAnswer(*this, this, DOMQuestionsToAnswer, ActiveQuestionToAnswerNode,
+                                   ActiveAnswerNode, AnswerNodes);
+}
+
+void TrevaMain::CommandButton_SendRebuttal_Click() {
+    Miscelleanous::OpenSendRebuttal(*this, this, DOMQuestionsToAnswer, ListBox_Answers,
+                                    ActiveQuestionToAnswerNode, ActiveAnswerNode, ActiveVoteNode, VotesNode);
+}
+
+void TrevaMain::CommandButton_SendReview_Click() {
+    Miscelleanous::OpenSendPeerReview(*this, this, DOMQuestionsToAnswer, ListBox_Answers, ActiveAnswerNode,
+                                      VotesNode);
+}
+
+QString TrevaMain::ContextText() const {
+    return TextBox_Context->toPlainText();
+}
+
+void TrevaMain::SetContextText(const QString& text) {
+    TextBox_Context->setPlainText(text);
+}
+
+QString TrevaMain::SelectedVoteLine() const {
+    const int row = NamedControls::SelectedRow(ListBox_Votes);
+    return row < 0 ? QString() : NamedControls::Cell(ListBox_Votes, row, 0);
+}
+
+QString TrevaMain::UserText() const {
+    return TextBox_User->text();
+}
+
+// ---- Result lists and history buttons ----
+
+void TrevaMain::ConnectResultCommands() {
+    using ListOperation = void (*)(QWidget * List, const QDomElement& QuestionNode);
+    using ViewerOperation =
+        void (*)(PresentationWindow & main, QWidget * List, const QDomElement& QuestionNode);
+    // Commands on the selected row of a page's list and the page's question, by the base names of
+    // the list and the button.
+    const struct {
+        const char* list;
+        const char* button;
+        ListOperation operation;
+    } listCommands[] = {
+        {"ListBox_Treva", "CommandButton_DeleteTreva", &Miscelleanous::DeleteServiceHit},
+        {"ListBox_Internet", "CommandButton_ViewSearchResultInBrowser",
+         &Miscelleanous::ViewDictionaryHitInBrowser},
+        {"ListBox_Internet", "CommandButton_DeleteInternet", &Miscelleanous::DeleteDictionaryHit},
+        {"ListBox_ResultLinks", "CommandButton_ViewLinkInBrowser", &Miscelleanous::ViewWebResultInBrowser},
+        {"ListBox_ResultLinks", "CommandButton_DeleteLink", &Miscelleanous::DeleteWebResult},
+        {"ListBox_ResultEngines", "CommandButton_ViewEngineInBrowser",
+         &Miscelleanous::ViewSearchEngineInBrowser},
+        {"ListBox_ResultEngines", "CommandButton_DeleteEngine", &Miscelleanous::DeleteSearchEngineEntry},
+    };
+    // Commands that open a window; a double-click on the list repeats some of them, the focus
+    // first on their button.
+    const struct {
+        const char* list;
+        const char* button;
+        ViewerOperation operation;
+        bool doubleClick;
+    } viewerCommands[] = {
+        {"ListBox_Internet", "CommandButton_InternetDetails", &Miscelleanous::ShowDictionaryHitDetails, true},
+        {"ListBox_Internet", "CommandButton_SpecialViewSearchResult",
+         &Miscelleanous::ShowDictionaryHitsInMiniBrowser, false},
+        {"ListBox_ResultLinks", "CommandButton_SpecialViewLinks", &Miscelleanous::ShowWebResultsInMiniBrowser,
+         true},
+        {"ListBox_ResultEngines", "CommandButton_SpecialViewEngines",
+         &Miscelleanous::ShowSearchEnginesInMiniBrowser, true},
+    };
+
+    for (QuestionPage which :
+         {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues, QuestionPage::MyAns}) {
+        const QuestionPageParts page = PartsOf(which);
+        const auto control = [this, &page](const char* base) {
+            return findChild<QWidget*>(QLatin1String(base) + page.Suffix);
+        };
+        const QDomElement* question = &page.Question;
+        for (const auto& command : listCommands) {
+            QWidget* list = control(command.list);
+            const ListOperation operation = command.operation;
+            connect(qobject_cast<QPushButton*>(control(command.button)), &QPushButton::clicked, this,
+                    [list, question, operation] { operation(list, *question); });
+        }
+        for (const auto& command : viewerCommands) {
+            auto* list = qobject_cast<QTreeWidget*>(control(command.list));
+            auto* button = qobject_cast<QPushButton*>(control(command.button));
+            const ViewerOperation operation = command.operation;
+            connect(button, &QPushButton::clicked, this,
+                    [this, list, question, operation] { operation(*this, list, *question); });
+            if (command.doubleClick)
+                connect(list, &QTreeWidget::itemDoubleClicked, this,
+                        [this, list, button, question, operation] {
+                            button->setFocus();
+                            operation(*this, list, *question);
+                        });
+        }
+        // The service hits' details show the hit of the page's own question, whichever page
+        // showed a question last.
+        QTreeWidget* trevaList = page.Treva;
+        auto* details = qobject_cast<QPushButton*>(control("CommandButton_TrevaDetails"));
+        const QDomDocument* document = &page.Document;
+        const auto showHit = [this, trevaList, details, question, document] {
+            Miscelleanous::ShowServiceHitDetails(
+                *this, details, trevaList, *document,
+                DOM_XML_parser::GetXMLNode(*question, QStringLiteral("search_results/treva")));
+        };
+        connect(details, &QPushButton::clicked, this, showHit);
+        connect(trevaList, &QTreeWidget::itemDoubleClicked, this, showHit);
+    }
+
+    // A member's recent questions or answers, requested from the service: the member of the
+    // element the page shows, under the name its field shows.
+    const struct {
+        QPushButton* button;
+        const QDomElement& element;
+        const char* idField;
+        QLineEdit* name;
+        const QString& kind;
+        QDomDocument& document;
+        const QDomElement& question;
+    } histories[] = {
+        {CommandButton_AnswererHistory, ActiveAnswerNode, "answerer_id", TextBox_Answerer,
+         Miscelleanous::HistoryModes::Answers, DOMAnswerersAnswers, ActiveQuestionToAnswerNode},
+        {CommandButton_AnswererHistoryAsk, ActiveAnswerNodeAsk, "answerer_id", TextBox_AnswererAsk,
+         Miscelleanous::HistoryModes::Answers, DOMAnswerersAnswers, ActiveNewQuestionNode},
+        {CommandButton_AnswererHistoryQuesToAns, ActiveAnswerNodeQuesToAns, "answerer_id",
+         TextBox_AnswererQuesToAns, Miscelleanous::HistoryModes::Answers, DOMAnswerersAnswers,
+         ActiveQuestionToAnswerNode},
+        {CommandButton_AnswererHistoryMyQues, ActiveAnswerNodeMyQues, "answerer_id", TextBox_AnswererMyQues,
+         Miscelleanous::HistoryModes::Answers, DOMAnswerersAnswers, ActiveMyQuestionNode},
+        {CommandButton_AnswererHistoryMyAns, ActiveAnswerNodeMyAns, "answerer_id", TextBox_AnswererMyAns,
+         Miscelleanous::HistoryModes::Answers, DOMAnswerersAnswers, ActiveMyAnswerNode},
+        {CommandButton_AskerHistoryQuesToAns, ActiveQuestionToAnswerNode, "asker_id", TextBox_AskerQuesToAns,
+         Miscelleanous::HistoryModes::Questions, DOMAskersQuestions, ActiveQuestionToAnswerNode},
+        {CommandButton_AskerHistoryMyQues, ActiveMyQuestionNode, "asker_id", TextBox_AskerMyQues,
+         Miscelleanous::HistoryModes::Questions, DOMAskersQuestions, ActiveMyQuestionNode},
+        {CommandButton_AskerHistoryMyAns, ActiveMyAnswerNode, "asker_id", TextBox_AskerMyAns,
+         Miscelleanous::HistoryModes::Questions, DOMAskersQuestions, ActiveMyAnswerNode},
+        {CommandButton_VoterHistory, ActiveVoteNode, "voter_id", TextBox_User,
+         Miscelleanous::HistoryModes::Answers, DOMVotersAnswers, ActiveQuestionToAnswerNode},
+    };
+    for (const auto& history : histories) {
+        const QDomElement* element = &history.element;
+        const QString field = QString::fromLatin1(history.idField);
+        QLineEdit* name = history.name;
+        const QString kind = history.kind;
+        QDomDocument* document = &history.document;
+        const QDomElement* question = &history.question;
+        connect(history.button, &QPushButton::clicked, this,
+                [this, element, field, name, kind, document, question] {
+                    Miscelleanous::ShowUserHistory(QuestionElement::ReadField(*element, field), name->text(),
+                                                   kind, *document, *question, *this);
+                });
+    }
+}

@@ -1,0 +1,446 @@
+// The answering and history pages showing their question through the question presentation,
+// their answers lists, the classic view with its follow-up dialogs, the result-list commands and
+// the history buttons, on the real window against the service stand-in.
+
+#include "tests/mainwindow/ServiceWindowTest.h"
+
+#include "common/Unicode.h"
+#include "tests/presentation/PresentationFakes.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace {
+
+// Answers each message box that opens while it lives with the next button of `plan`, then with
+// OK, and keeps its text. Other windows (the transport dialog) are left to run.
+class MessageBoxes {
+public:
+    explicit MessageBoxes(QList<QMessageBox::StandardButton> plan = {}) : m_plan(std::move(plan)) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
+        m_timer.start(5);
+    }
+    QStringList texts;
+
+private:
+    void Poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible() || m_answered.contains(box))
+            return;
+        m_answered << box;
+        texts << box->text();
+        const QMessageBox::StandardButton button = m_plan.isEmpty() ? QMessageBox::Ok : m_plan.takeFirst();
+        ModalAnswer::clickButton(box, button);
+    }
+
+    QList<QMessageBox::StandardButton> m_plan;
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_answered;
+};
+
+QString Q(const QString& inner) {
+    return "<question>" + inner + "</question>";
+}
+
+QString Answer(const QString& answererId, const QString& name, const QString& term,
+               const QString& extra = QString()) {
+    return "<answer><answerer_id>" + answererId + "</answerer_id><answerer_name>" + name +
+           "</answerer_name><time_posted>2004-05-04 11:30:00</time_posted><answer_term>" + term +
+           "</answer_term>" + extra + "</answer>";
+}
+
+QString Vote(const QString& voterId, const QString& name, const QString& agreement) {
+    return "<vote><voter_id>" + voterId + "</voter_id><voter_name>" + name + "</voter_name><agreement>" +
+           agreement + "</agreement><comment>seen</comment></vote>";
+}
+
+const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
+const QString Asked = "<time_asked>2004-05-03 10:00:00</time_asked>";
+
+class PageViews : public ServiceWindowTest {
+protected:
+    TrevaMain& Open() {
+        TrevaMain& w = Start();
+        w.SetDialogOpener(&dialogs);
+        Constants::Account().ServiceUserId = "4711";
+        Constants::Account().ServiceUserLevel = "3";
+        return w;
+    }
+
+    RecordingDialogs dialogs;
+};
+
+// Brings the page holding `control` to the front, enabled (a results area without results or
+// answers disables its pages).
+void ShowPageOf(QWidget* control) {
+    for (QWidget* w = control; w->parentWidget() != nullptr; w = w->parentWidget())
+        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget())) {
+            pages->setCurrentWidget(w);
+            w->setEnabled(true);
+        }
+    QApplication::processEvents();
+}
+
+void DoubleClickRow(QTreeWidget* list, int row) {
+    ShowPageOf(list);
+    ASSERT_TRUE(list->isVisible()) << list->objectName().toStdString();
+    ASSERT_TRUE(list->isEnabled()) << list->objectName().toStdString();
+    const QPoint at = list->visualItemRect(list->topLevelItem(row)).center();
+    // The row is pressed once before the double-click, as the mouse does.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+QString Term(const QDomElement& element) {
+    return DOM_XML_parser::GetXMLValue(element, "term");
+}
+
+// ---- Answering page ----
+
+TEST_F(PageViews, TheAnsweringPageShowsItsQuestionInBothViews) {
+    WriteArchive(
+        "QuestionsToAnswer.xml",
+        Q("<treva_id>5</treva_id><asker_id>201</asker_id><asker_name>Bea</asker_name><term>heart</term>" +
+          Pair + Asked + "<context>of stone</context><answers>" +
+          Answer("301", "Carl", "core", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
+          "</answers><search_results><treva>" + Q("<term>heart of gold</term>") +
+          "</treva><internet_search><engines><google url=\"http://google.example/?q=heart\"/>"
+          "</engines></internet_search></search_results>") +
+            Q("<treva_id>6</treva_id><term>liver</term>" + Pair));
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+
+    // Compact view: the question, its answer chosen and shown, and what the searches found.
+    EXPECT_TRUE(w.TextBox_QuestionQuesToAns->Text().contains("heart"))
+        << w.TextBox_QuestionQuesToAns->Text().toStdString();
+    EXPECT_EQ(w.CommandButton_ViewAskerQuesToAns->text(), "Bea");
+    ASSERT_EQ(w.ListBox_AnswersQuesToAns->topLevelItemCount(), 1);
+    EXPECT_EQ(Term(w.ActiveQuestionToAnswerNode), "heart");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNodeQuesToAns, "answerer_id"), "301");
+    EXPECT_EQ(w.TextBox_AnswererQuesToAns->text(), "Carl");
+    EXPECT_TRUE(w.TextBox_AnswerQuesToAns->Text().contains("core"))
+        << w.TextBox_AnswerQuesToAns->Text().toStdString();
+    EXPECT_EQ(w.ListBox_TrevaQuesToAns->topLevelItemCount(), 1);
+    EXPECT_EQ(w.ListBox_ResultEnginesQuesToAns->topLevelItemCount(), 1);
+    EXPECT_EQ(Term(w.TrevaSearchResultsNode.firstChildElement("question")), "heart of gold");
+
+    // Classic view: the same question in separate fields, its answer and the answer's review.
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    EXPECT_EQ(w.TextBox_Term->text(), "heart");
+    EXPECT_TRUE(w.TextBox_Context->toPlainText().contains("of stone"))
+        << w.TextBox_Context->toPlainText().toStdString();
+    ASSERT_EQ(w.ListBox_Answers->topLevelItemCount(), 1);
+    EXPECT_EQ(w.ActiveAnswerNode, w.ActiveAnswerNodeQuesToAns);
+    EXPECT_EQ(w.TextBox_Answer->text(), "core");
+    EXPECT_EQ(w.TextBox_Answerer->text(), "Carl");
+    ASSERT_EQ(w.ListBox_Votes->topLevelItemCount(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "401");
+    EXPECT_EQ(w.TextBox_User->text(), "Dora");
+
+    // What the follow-up dialogs read of the view and write into it.
+    QuestionView* view = AsQuestionView(&w);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->QuestionViewKind(), QuestionView::MainWindowView);
+    EXPECT_EQ(view->SelectedVoteLine(), w.ListBox_Votes->topLevelItem(0)->text(0));
+    EXPECT_EQ(view->UserText(), "Dora");
+    ASSERT_TRUE(view->HasContextBox());
+    EXPECT_EQ(view->ContextText(), w.TextBox_Context->toPlainText());
+    view->SetContextText("of stone\nnote");
+    EXPECT_EQ(w.TextBox_Context->toPlainText(), "of stone\nnote");
+
+    // Another row shows that row's question in the classic view.
+    ClickRow(w.ListBox_DownloadedQuestions, 1);
+    EXPECT_EQ(w.TextBox_Term->text(), "liver");
+    EXPECT_EQ(w.ListBox_Answers->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.ActiveAnswerNode.isNull());
+    EXPECT_EQ(w.TextBox_User->text(), "");
+}
+
+TEST_F(PageViews, TheFollowUpButtonsWorkOnTheClassicViewsChoice) {
+    WriteArchive(
+        "QuestionsToAnswer.xml",
+        Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked + "<answers>" +
+          Answer("301", "Carl", "core", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
+          Answer("4711", "Anna", "centre", "<votes>" + Vote("402", "Emil", "disagree") + "</votes>") +
+          "</answers>"));
+    Variables::SaveSetting("General", "QuestionsToAnswerView", "1");
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(1);
+    ASSERT_TRUE(w.Frame_Answer->isVisible());
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    ASSERT_EQ(w.ListBox_Answers->topLevelItemCount(), 2);
+
+    struct Case {
+        int answerRow;
+        QPushButton* button;
+        QString opened; // "" when the opener refuses
+    };
+    const QList<Case> cases{
+        {0, w.CommandButton_SendReview, "SendPeerReview"},
+        {0, w.CommandButton_GradeThisAnswer, "GradeAnswer"},
+        {0, w.CommandButton_SendAddendum, "SendAddendum"},
+        {0, w.CommandButton_SendRebuttal, ""},
+        {1, w.CommandButton_SendRebuttal, "SendRebuttal"},
+        {1, w.CommandButton_SendReview, ""},
+    };
+    for (const Case& c : cases) {
+        ClickRow(w.ListBox_Answers, c.answerRow);
+        const QDomElement chosen = w.ActiveAnswerNode;
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(chosen, "answer_term"), c.answerRow == 0 ? "core" : "centre");
+        dialogs.opened.clear();
+        c.button->click();
+        EXPECT_EQ(dialogs.opened, c.opened.isEmpty() ? QStringList() : QStringList{c.opened})
+            << c.button->objectName().toStdString() << " on row " << c.answerRow;
+    }
+    // Each dialog got the chosen answer, the page's document and the window to refresh.
+    ASSERT_EQ(dialogs.reviews.size(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(dialogs.reviews[0].ActiveAnswerNode, "answerer_id"), "301");
+    EXPECT_EQ(dialogs.reviews[0].Dialog.data(), static_cast<QWidget*>(&w));
+    EXPECT_EQ(dialogs.reviews[0].SourceDOM, w.DOMQuestionsToAnswer);
+    ASSERT_EQ(dialogs.grades.size(), 1);
+    EXPECT_EQ(dialogs.grades[0].ActiveQuestionNode, w.ActiveQuestionToAnswerNode);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(dialogs.grades[0].ActiveAnswerNode, "answerer_id"), "301");
+    ASSERT_EQ(dialogs.addenda.size(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(dialogs.addenda[0].ActiveAnswerNode, "answerer_id"), "301");
+    ASSERT_EQ(dialogs.rebuttals.size(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(dialogs.rebuttals[0].ActiveAnswerNode, "answerer_id"), "4711");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(dialogs.rebuttals[0].ActiveVoteNode, "voter_id"), "402");
+
+    // A dialog that stored a change shows the chosen answer again through the view.
+    QDomElement term = w.ActiveAnswerNode.firstChildElement("answer_term");
+    term.firstChild().setNodeValue("middle");
+    AsQuestionView(&w)->ListBox_Answers_Click();
+    EXPECT_EQ(w.TextBox_Answer->text(), "middle");
+}
+
+// ---- History pages ----
+
+TEST_F(PageViews, AHistoryEntryIsShownWholeAndDeletingAllEmptiesThePage) {
+    WriteArchive("MyQuestions.xml",
+                 Q("<treva_id>7</treva_id><asker_id>4711</asker_id><term>anchor</term>" + Pair + Asked +
+                   "<answers>" + Answer("303", "Olga", "Anker") + Answer("304", "Paul", "Ankerplatz") +
+                   "</answers><search_results><treva>" + Q("<term>anchor chain</term>") +
+                   Q("<term>anchorage</term>") + "</treva></search_results>") +
+                     Q("<treva_id>8</treva_id><asker_id>4711</asker_id><term>bolt</term>" + Pair + Asked));
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(2);
+    ClickRow(w.ListBox_MyQuestions, 1);
+    ClickRow(w.ListBox_MyQuestions, 0);
+
+    EXPECT_EQ(Term(w.ActiveMyQuestionNode), "anchor");
+    EXPECT_TRUE(w.TextBox_QuestionMyQues->Text().contains("anchor"))
+        << w.TextBox_QuestionMyQues->Text().toStdString();
+    ASSERT_EQ(w.ListBox_AnswersMyQues->topLevelItemCount(), 2);
+    EXPECT_EQ(w.ListBox_TrevaMyQues->topLevelItemCount(), 2);
+    // Another answer chosen is shown in the answer view.
+    ClickRow(w.ListBox_AnswersMyQues, 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNodeMyQues, "answerer_id"), "304");
+    EXPECT_EQ(w.TextBox_AnswererMyQues->text(), "Paul");
+    EXPECT_TRUE(w.TextBox_AnswerMyQues->Text().contains("Ankerplatz"))
+        << w.TextBox_AnswerMyQues->Text().toStdString();
+
+    QTest::mouseClick(w.CommandButton_ToggleViewMyQues, Qt::LeftButton);
+    w.ListBox_MyQuestions->selectAll();
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        w.DeleteMyQuesOrAns(w.ListBox_MyQuestions, w.MyQuestionsNode);
+        ASSERT_TRUE(yes.answered());
+    }
+    EXPECT_EQ(w.ListBox_MyQuestions->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.ActiveMyQuestionNode.isNull());
+    EXPECT_EQ(w.TextBox_QuestionMyQues->Text(), "");
+    EXPECT_EQ(w.ListBox_AnswersMyQues->topLevelItemCount(), 0);
+    EXPECT_EQ(w.TextBox_AnswerMyQues->Text(), "");
+    EXPECT_EQ(w.ListBox_TrevaMyQues->topLevelItemCount(), 0);
+}
+
+// An answer stored in a single-byte code page without its name is read in the code page of its
+// own question's languages, whichever page showed a question last.
+TEST_F(PageViews, AnAnswerIsReadWithItsOwnQuestionsLanguages) {
+    const QString stored = QString::fromLatin1("Gr\xF6\xDF"
+                                               "e");
+    WriteArchive("QuestionsToAnswer.xml", Q("<treva_id>5</treva_id><term>size</term>" + Pair + "<answers>" +
+                                            Answer("301", "Carl", stored) + "</answers>"));
+    WriteArchive("MyQuestions.xml", Q("<treva_id>6</treva_id><term>x</term><source_lang>rus</source_lang>"
+                                      "<target_lang>eng</target_lang><answers>" +
+                                      Answer("302", "Ivan", "da") + "</answers>"));
+    TrevaMain& w = Open();
+    // Read as the other page's question's languages would have it, the text is garbled.
+    ASSERT_NE(Unicode::DecodeText("eng", "rus", stored, ""), "Größe");
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    ASSERT_TRUE(w.TextBox_AnswerQuesToAns->Text().contains("Größe"))
+        << w.TextBox_AnswerQuesToAns->Text().toStdString();
+
+    w.MultiPage1->setCurrentIndex(2);
+    w.ShowMyQuestion(0);
+    ASSERT_EQ(Term(w.ActiveMyQuestionNode), "x");
+    w.MultiPage1->setCurrentIndex(1);
+    w.TextBox_AnswerQuesToAns->SetContent(QString());
+    w.ListBox_AnswersQuesToAns_Click();
+    EXPECT_TRUE(w.TextBox_AnswerQuesToAns->Text().contains("Größe"))
+        << w.TextBox_AnswerQuesToAns->Text().toStdString();
+
+    // The classic view alike.
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    w.ShowMyQuestion(0);
+    w.ListBox_Answers_Click();
+    EXPECT_EQ(w.TextBox_Answer->text(), "Größe");
+}
+
+// ---- Result lists ----
+
+const QString Engines = "<search_results><internet_search><engines><alpha url=\"http://a.example/\"/>"
+                        "<beta url=\"http://b.example/\"/></engines></internet_search></search_results>";
+
+QStringList EngineNames(const QDomElement& question) {
+    QStringList names;
+    const QDomElement all = DOM_XML_parser::GetXMLNode(question, "search_results/internet_search/engines");
+    for (QDomElement e = all.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names << e.tagName();
+    return names;
+}
+
+TEST_F(PageViews, AResultCommandActsOnItsOwnPagesQuestion) {
+    WriteArchive("QuestionsToAnswer.xml", Q("<treva_id>5</treva_id><term>q</term>" + Pair + Engines));
+    WriteArchive("MyQuestions.xml", Q("<treva_id>6</treva_id><term>m</term>" + Pair + Engines));
+    WriteArchive("MyAnswers.xml", Q("<treva_id>7</treva_id><term>n</term>" + Pair + Engines));
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(2);
+    w.ShowMyQuestion(0);
+    w.ShowMyAnswer(0);
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    ASSERT_EQ(w.ListBox_ResultEnginesQuesToAns->topLevelItemCount(), 2);
+    ASSERT_EQ(w.ListBox_ResultEnginesMyQues->topLevelItemCount(), 2);
+
+    // The engine row of the answering page goes from its question alone; the My questions page
+    // deletes from its own.
+    w.ListBox_ResultEnginesQuesToAns->setCurrentItem(w.ListBox_ResultEnginesQuesToAns->topLevelItem(0));
+    w.CommandButton_DeleteEngineQuesToAns->click();
+    EXPECT_EQ(EngineNames(w.ActiveQuestionToAnswerNode), QStringList({"beta"}));
+    EXPECT_EQ(EngineNames(w.ActiveMyQuestionNode), QStringList({"alpha", "beta"}));
+    EXPECT_EQ(EngineNames(w.ActiveMyAnswerNode), QStringList({"alpha", "beta"}));
+    EXPECT_EQ(w.ListBox_ResultEnginesQuesToAns->topLevelItemCount(), 1);
+
+    w.ListBox_ResultEnginesMyQues->setCurrentItem(w.ListBox_ResultEnginesMyQues->topLevelItem(1));
+    w.CommandButton_DeleteEngineMyQues->click();
+    EXPECT_EQ(EngineNames(w.ActiveMyQuestionNode), QStringList({"alpha"}));
+    EXPECT_EQ(EngineNames(w.ActiveMyAnswerNode), QStringList({"alpha", "beta"}));
+
+    // The engines' double-click opens the mini browser over the page's own question.
+    DoubleClickRow(w.ListBox_ResultEnginesQuesToAns, 0);
+    ASSERT_EQ(dialogs.miniBrowsers.size(), 1);
+    EXPECT_EQ(
+        dialogs.miniBrowsers[0].EnginesNode,
+        DOM_XML_parser::GetXMLNode(w.ActiveQuestionToAnswerNode, "search_results/internet_search/engines"));
+}
+
+// The service hits' details show the page's own hit, not the hit at that row of the question a
+// page showed last.
+TEST_F(PageViews, TheServiceHitDetailsOfAPageShowItsOwnHit) {
+    WriteArchive("NewQuestions.xml", Q("<term>ask</term>" + Pair + "<search_results><treva>" +
+                                       Q("<term>asking hit</term>") + "</treva></search_results>"));
+    WriteArchive("MyQuestions.xml",
+                 Q("<treva_id>6</treva_id><term>m</term>" + Pair + "<search_results><treva>" +
+                   Q("<term>history hit</term>") + "</treva></search_results>"));
+    TrevaMain& w = Open();
+    ClickRow(w.ListBox_Questions, 0);
+    ASSERT_EQ(w.ListBox_Treva->topLevelItemCount(), 1);
+    w.MultiPage1->setCurrentIndex(2);
+    w.ShowMyQuestion(0);
+    ASSERT_EQ(Term(w.TrevaSearchResultsNode.firstChildElement("question")), "history hit");
+
+    DoubleClickRow(w.ListBox_Treva, 0);
+    ASSERT_EQ(dialogs.historyDetails.size(), 1);
+    EXPECT_EQ(Term(dialogs.historyDetails[0].ActiveQuestionNode), "asking hit");
+    EXPECT_EQ(dialogs.historyDetails[0].SourceDOM, w.DOMNewQuestions);
+
+    w.CommandButton_TrevaDetailsMyQues->click();
+    ASSERT_EQ(dialogs.historyDetails.size(), 2);
+    EXPECT_EQ(Term(dialogs.historyDetails[1].ActiveQuestionNode), "history hit");
+}
+
+// ---- History buttons ----
+
+TEST_F(PageViews, EachHistoryButtonAsksForItsOwnPagesMember) {
+    WriteArchive("NewQuestions.xml",
+                 Q("<term>ask</term>" + Pair + "<treva_id>4</treva_id><asker_id>4711</asker_id>" + Asked +
+                   "<answers>" + Answer("302", "Rita", "r") + "</answers>"));
+    WriteArchive(
+        "QuestionsToAnswer.xml",
+        Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>q</term>" + Pair + Asked + "<answers>" +
+          Answer("301", "Carl", "c", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") + "</answers>"));
+    WriteArchive("MyQuestions.xml", Q("<treva_id>6</treva_id><asker_id>203</asker_id><term>m</term>" + Pair +
+                                      Asked + "<answers>" + Answer("303", "Olga", "o") + "</answers>"));
+    WriteArchive("MyAnswers.xml", Q("<treva_id>7</treva_id><asker_id>204</asker_id><term>n</term>" + Pair +
+                                    Asked + "<answers>" + Answer("304", "Paul", "p") + "</answers>"));
+    // The service knows something of each member.
+    service.addQuestion(Q("<treva_id>90</treva_id><asker_id>201</asker_id><term>s1</term>" + Pair + Asked +
+                          "<answers>" + Answer("301", "Carl", "x") + Answer("302", "Rita", "x") +
+                          Answer("401", "Dora", "x") + "</answers>"));
+    service.addQuestion(Q("<treva_id>91</treva_id><asker_id>203</asker_id><term>s2</term>" + Pair + Asked +
+                          "<answers>" + Answer("303", "Olga", "x") + Answer("304", "Paul", "x") +
+                          "</answers>"));
+    service.addQuestion(Q("<treva_id>92</treva_id><asker_id>204</asker_id><term>s3</term>" + Pair + Asked));
+
+    TrevaMain& w = Open();
+    ClickRow(w.ListBox_Questions, 0);
+    ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNodeAsk, "answerer_id"), "302");
+    w.MultiPage1->setCurrentIndex(2);
+    w.ShowMyQuestion(0);
+    w.ShowMyAnswer(0);
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "401");
+
+    struct Case {
+        QPushButton* button;
+        QString kind;
+        QString member;
+        QLineEdit* name;
+    };
+    const QString questions = "retrieve_my_questions", answers = "retrieve_my_answers";
+    const QList<Case> cases{
+        {w.CommandButton_AnswererHistory, answers, "301", w.TextBox_Answerer},
+        {w.CommandButton_AnswererHistoryAsk, answers, "302", w.TextBox_AnswererAsk},
+        {w.CommandButton_AnswererHistoryQuesToAns, answers, "301", w.TextBox_AnswererQuesToAns},
+        {w.CommandButton_AnswererHistoryMyQues, answers, "303", w.TextBox_AnswererMyQues},
+        {w.CommandButton_AnswererHistoryMyAns, answers, "304", w.TextBox_AnswererMyAns},
+        {w.CommandButton_AskerHistoryQuesToAns, questions, "201", w.TextBox_AskerQuesToAns},
+        {w.CommandButton_AskerHistoryMyQues, questions, "203", w.TextBox_AskerMyQues},
+        {w.CommandButton_AskerHistoryMyAns, questions, "204", w.TextBox_AskerMyAns},
+        {w.CommandButton_VoterHistory, answers, "401", w.TextBox_User},
+    };
+    for (const Case& c : cases) {
+        const int before = service.requestCount();
+        {
+            // Yes to the history, no restriction to the question's field and languages.
+            MessageBoxes boxes({QMessageBox::Yes, QMessageBox::No});
+            c.button->click();
+        }
+        ASSERT_GT(service.requestCount(), before) << c.button->objectName().toStdString();
+        EXPECT_EQ(SentType(), c.kind) << c.button->objectName().toStdString();
+        EXPECT_EQ(Sent("body/query/user_id"), c.member) << c.button->objectName().toStdString();
+        ASSERT_FALSE(dialogs.histories.isEmpty()) << c.button->objectName().toStdString();
+        EXPECT_EQ(dialogs.histories.last().UserID, c.member);
+        EXPECT_EQ(dialogs.histories.last().UserName, c.name->text()) << c.button->objectName().toStdString();
+        EXPECT_EQ(dialogs.histories.last().Mode, c.kind);
+        dialogs.histories.clear();
+    }
+    EXPECT_EQ(w.TextBox_AnswererMyAns->text(), "Paul");
+
+    // No answer chosen: nothing is asked.
+    w.ActiveAnswerNodeMyAns = QDomElement();
+    const int before = service.requestCount();
+    w.CommandButton_AnswererHistoryMyAns->click();
+    EXPECT_EQ(service.requestCount(), before);
+}
+
+} // namespace
