@@ -125,7 +125,8 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
     // it is shown); these are their places without it.
     Frame_Answer = design.AddFrame(page, "Frame_Answer", left, 96, width, 255);
     QWidget* a = Frame_Answer;
-    ListBox_Answers = design.AddList(a, "ListBox_Answers", 4, 4, 120, 246.8, {16, 20, 46, 28});
+    // Each answer and each review is one line of text.
+    ListBox_Answers = design.AddList(a, "ListBox_Answers", 4, 4, 120, 246.8, {116});
     const double x = 128;
     const double right = width - 4;
     const double smallButton = 34;
@@ -140,6 +141,7 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
     TextBox_Answer = AddShownText(design, a, "TextBox_Answer", x, 22, right - x, 15);
     TextBox_Explanation = QuestionViews::AddTextView(design, a, "TextBox_Explanation", x, 39, right - x, 74);
     ProgressBar_Confidence = design.Add<QProgressBar>(a, "ProgressBar_Confidence", x, 114, right - x, 8);
+    ProgressBar_Confidence->setRange(0, 5); // the answerer's confidence, 0 to 5
     ProgressBar_Confidence->setTextVisible(false);
     const double referenceWidth = right - x - Gap - 36;
     TextBox_References1 = AddShownText(design, a, "TextBox_References1", x, 124, referenceWidth, 15);
@@ -155,7 +157,7 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
     CommandButton_SendAddendum =
         design.Add<QPushButton>(a, "CommandButton_SendAddendum", x + 242, 159, right - x - 242, ButtonHeight);
     Label_PeerReviews = design.AddLabel(a, "Label_PeerReviews", x, 188, 64, LabelHeight, "Peer reviews:");
-    ListBox_Votes = design.AddList(a, "ListBox_Votes", x + 66, 186, 100, 62, {16, 74});
+    ListBox_Votes = design.AddList(a, "ListBox_Votes", x + 66, 186, 100, 62, {96});
     const double reviewLeft = x + 170;
     const double userWidth = right - reviewLeft - 2 * (smallButton + Gap);
     TextBox_User = AddShownText(design, a, "TextBox_User", reviewLeft, 186, userWidth, 15);

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextCursor>
 
 namespace {
 
@@ -68,6 +69,37 @@ protected:
         Constants::Account().ServiceUserId = "4711";
         Constants::Account().ServiceUserLevel = "3";
         return w;
+    }
+
+    // A question with an answer of another member on each of the four pages, each page's
+    // members under their own ids.
+    static void WriteFourPages() {
+        WriteArchive("NewQuestions.xml",
+                     Q("<term>ask</term>" + Pair + "<treva_id>4</treva_id><asker_id>4711</asker_id>" + Asked +
+                       "<answers>" + Answer("302", "Rita", "r") + "</answers>"));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>q</term>" + Pair + Asked +
+                       "<answers>" +
+                       Answer("301", "Carl", "c", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
+                       "</answers>"));
+        WriteArchive("MyQuestions.xml",
+                     Q("<treva_id>6</treva_id><asker_id>203</asker_id><term>m</term>" + Pair + Asked +
+                       "<answers>" + Answer("303", "Olga", "o") + "</answers>"));
+        WriteArchive("MyAnswers.xml",
+                     Q("<treva_id>7</treva_id><asker_id>204</asker_id><term>n</term>" + Pair + Asked +
+                       "<answers>" + Answer("304", "Paul", "p") + "</answers>"));
+    }
+
+    // Each page showing its question, the answering page in its classic view.
+    static void ShowFourPages(TrevaMain& w) {
+        ClickRow(w.ListBox_Questions, 0);
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNodeAsk, "answerer_id"), "302");
+        w.MultiPage1->setCurrentIndex(2);
+        w.ShowMyQuestion(0);
+        w.ShowMyAnswer(0);
+        w.MultiPage1->setCurrentIndex(1);
+        ClickRow(w.ListBox_DownloadedQuestions, 0);
+        QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
     }
 
     RecordingDialogs dialogs;
@@ -140,6 +172,13 @@ TEST_F(PageViews, TheAnsweringPageShowsItsQuestionInBothViews) {
     EXPECT_EQ(w.TextBox_Answerer->text(), "Carl");
     ASSERT_EQ(w.ListBox_Votes->topLevelItemCount(), 1);
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "401");
+    // Each answer and review is one line, shown whole.
+    for (QTreeWidget* list : {w.ListBox_Answers, w.ListBox_Votes}) {
+        const QString line = list->topLevelItem(0)->text(0);
+        EXPECT_LE(list->fontMetrics().horizontalAdvance(line), list->columnWidth(0))
+            << list->objectName().toStdString() << ": " << line.toStdString();
+    }
+    EXPECT_EQ(w.ListBox_Answers->topLevelItem(0)->text(0), "(+1) core");
     EXPECT_EQ(w.TextBox_User->text(), "Dora");
 
     // What the follow-up dialogs read of the view and write into it.
@@ -369,17 +408,7 @@ TEST_F(PageViews, TheServiceHitDetailsOfAPageShowItsOwnHit) {
 // ---- History buttons ----
 
 TEST_F(PageViews, EachHistoryButtonAsksForItsOwnPagesMember) {
-    WriteArchive("NewQuestions.xml",
-                 Q("<term>ask</term>" + Pair + "<treva_id>4</treva_id><asker_id>4711</asker_id>" + Asked +
-                   "<answers>" + Answer("302", "Rita", "r") + "</answers>"));
-    WriteArchive(
-        "QuestionsToAnswer.xml",
-        Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>q</term>" + Pair + Asked + "<answers>" +
-          Answer("301", "Carl", "c", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") + "</answers>"));
-    WriteArchive("MyQuestions.xml", Q("<treva_id>6</treva_id><asker_id>203</asker_id><term>m</term>" + Pair +
-                                      Asked + "<answers>" + Answer("303", "Olga", "o") + "</answers>"));
-    WriteArchive("MyAnswers.xml", Q("<treva_id>7</treva_id><asker_id>204</asker_id><term>n</term>" + Pair +
-                                    Asked + "<answers>" + Answer("304", "Paul", "p") + "</answers>"));
+    WriteFourPages();
     // The service knows something of each member.
     service.addQuestion(Q("<treva_id>90</treva_id><asker_id>201</asker_id><term>s1</term>" + Pair + Asked +
                           "<answers>" + Answer("301", "Carl", "x") + Answer("302", "Rita", "x") +
@@ -390,14 +419,7 @@ TEST_F(PageViews, EachHistoryButtonAsksForItsOwnPagesMember) {
     service.addQuestion(Q("<treva_id>92</treva_id><asker_id>204</asker_id><term>s3</term>" + Pair + Asked));
 
     TrevaMain& w = Open();
-    ClickRow(w.ListBox_Questions, 0);
-    ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNodeAsk, "answerer_id"), "302");
-    w.MultiPage1->setCurrentIndex(2);
-    w.ShowMyQuestion(0);
-    w.ShowMyAnswer(0);
-    w.MultiPage1->setCurrentIndex(1);
-    ClickRow(w.ListBox_DownloadedQuestions, 0);
-    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    ShowFourPages(w);
     ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "401");
 
     struct Case {
@@ -441,6 +463,39 @@ TEST_F(PageViews, EachHistoryButtonAsksForItsOwnPagesMember) {
     const int before = service.requestCount();
     w.CommandButton_AnswererHistoryMyAns->click();
     EXPECT_EQ(service.requestCount(), before);
+}
+
+// The links of a page's answer view act on the answer that page shows.
+TEST_F(PageViews, AReviewLinkInEachAnswerViewReviewsThatPagesAnswer) {
+    WriteFourPages();
+    TrevaMain& w = Open();
+    ShowFourPages(w);
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+
+    const struct {
+        TextView* view;
+        const QDomElement& answer;
+        QString answerer;
+    } pages[] = {
+        {w.TextBox_AnswerAsk, w.ActiveAnswerNodeAsk, "302"},
+        {w.TextBox_AnswerQuesToAns, w.ActiveAnswerNodeQuesToAns, "301"},
+        {w.TextBox_AnswerMyQues, w.ActiveAnswerNodeMyQues, "303"},
+        {w.TextBox_AnswerMyAns, w.ActiveAnswerNodeMyAns, "304"},
+    };
+    for (const auto& page : pages) {
+        const QString name = page.view->objectName();
+        const int at = page.view->Text().indexOf("[SEND REVIEW]");
+        ASSERT_GE(at, 0) << name.toStdString() << ": " << page.view->Text().toStdString();
+        ShowPageOf(page.view);
+        QTextCursor cursor(page.view->document());
+        cursor.setPosition(at + 3);
+        const int before = int(dialogs.reviews.size());
+        QTest::mouseClick(page.view->viewport(), Qt::LeftButton, {}, page.view->cursorRect(cursor).center());
+        ASSERT_EQ(int(dialogs.reviews.size()), before + 1) << name.toStdString();
+        EXPECT_EQ(dialogs.reviews.last().ActiveAnswerNode, page.answer) << name.toStdString();
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(dialogs.reviews.last().ActiveAnswerNode, "answerer_id"),
+                  page.answerer);
+    }
 }
 
 } // namespace
