@@ -6,7 +6,7 @@
 //    target: at most 10 times the bare walk.
 // Each figure is the median of the runs.
 //
-//   QT_QPA_PLATFORM=offscreen bench_history_lists
+//   QT_QPA_PLATFORM=offscreen bench_history_lists [list] [delete]
 
 #include "mainwindow/TrevaMain.h"
 #include "service/Constants.h"
@@ -243,8 +243,12 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     Constants::Account().ServiceUserId = Member;
+    // "list" or "delete" runs one part alone, for a profiler.
+    const QStringList parts = app.arguments().mid(1);
     Bench bench;
-    bench.Listings();
-    bench.Deletion();
+    if (parts.isEmpty() || parts.contains("list"))
+        bench.Listings();
+    if (parts.isEmpty() || parts.contains("delete"))
+        bench.Deletion();
     return bench.Sink() > 0 ? 0 : 1;
 }

@@ -280,28 +280,34 @@ bool TrevaMain::DeleteMyQuesOrAns(QTreeWidget* ListBox, const QDomElement& Quest
     if (!AskYes(OwnText("DeleteSelectedItems")))
         return false;
 
-    QList<int> selected;
-    for (int i = 0; i < rows; ++i)
-        if (ListRows::IsSelected(ListBox, i))
-            selected.append(i);
+    const QList<int> selected = ListRows::SelectedRows(ListBox);
+    const int lowest = selected.isEmpty() ? -1 : selected.first();
 
     // The rows go without a word to the page: it shows the row that takes the first one's place
-    // once all are gone. One index finds every row's question, the first of equal identifiers
-    // first.
-    int lowest = -1;
+    // once all are gone. All rows leave the list at once and the kept ones come back at once, as
+    // each single removal costs the list a pass over its bookkeeping. Walked in row order, one
+    // index finds each row's question, rows of equal identifiers taking theirs in document order.
     ListBox->clearSelection();
-    {
+    if (!selected.isEmpty()) {
         const QSignalBlocker quiet(ListBox->selectionModel());
         ArchiveLists::IdentifierIndex index(QuestionsNode);
         QDomElement body = QuestionsNode;
-        for (qsizetype k = selected.size() - 1; k >= 0; --k) {
-            const int row = selected[k];
-            lowest = row;
-            const QDomElement question = index.Take(ListBox->topLevelItem(row)->text(5));
-            if (!question.isNull())
-                body.removeChild(question);
-            delete ListBox->takeTopLevelItem(row);
+        const QList<QTreeWidgetItem*> all = ListBox->invisibleRootItem()->takeChildren();
+        QList<QTreeWidgetItem*> kept;
+        kept.reserve(all.size() - selected.size());
+        qsizetype next = 0;
+        for (qsizetype row = 0; row < all.size(); ++row) {
+            const QDomElement question = index.Take(all[row]->text(5));
+            if (next < selected.size() && selected[next] == row) {
+                ++next;
+                if (!question.isNull())
+                    body.removeChild(question);
+                delete all[row];
+            } else {
+                kept.append(all[row]);
+            }
         }
+        ListBox->addTopLevelItems(kept);
     }
 
     if (ListBox->topLevelItemCount() == 0) {

@@ -2,6 +2,8 @@
 
 #include <QTreeWidget>
 
+#include <algorithm>
+
 // The rows of a list box. A list's index is its current row, which is kept apart from the
 // selection: setting it selects nothing, as the window's operations select rows themselves.
 namespace ListRows {
@@ -23,6 +25,21 @@ inline void SetListIndex(QTreeWidget* list, int row) {
 inline bool IsSelected(const QTreeWidget* list, int row) {
     return row >= 0 && row < list->topLevelItemCount() &&
            list->selectionModel()->isSelected(list->model()->index(row, 0));
+}
+
+// The selected rows in ascending order: `IsSelected` for every row, read from the selection's
+// ranges at once rather than asked row by row, which costs the number of ranges for each row.
+inline QList<int> SelectedRows(const QTreeWidget* list) {
+    QList<int> rows;
+    const QAbstractItemModel* model = list->model();
+    for (const QItemSelectionRange& range : list->selectionModel()->selection())
+        if (range.isValid() && !range.parent().isValid() && range.left() == 0)
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                if (model->flags(model->index(row, 0)) & Qt::ItemIsSelectable)
+                    rows.append(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
 }
 
 // Selects `row` alone (none for -1).

@@ -494,6 +494,32 @@ TEST_F(PagesWindow, DeletingSelectedEntriesLeavesTheRowInTheirPlaceCurrent) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveMyQuestionNode, "treva_id"), "106");
 }
 
+TEST_F(PagesWindow, DeletingARowWhoseIdentifierRepeatsRemovesItsOwnQuestion) {
+    WriteArchive("MyQuestions.xml", Q("<term>a</term>" + Pair + "<treva_id>1</treva_id>") +
+                                        Q("<term>b</term>" + Pair + "<treva_id>5</treva_id>") +
+                                        Q("<term>c</term>" + Pair + "<treva_id>5</treva_id>") +
+                                        Q("<term>d</term>" + Pair + "<treva_id>5</treva_id>"));
+    Variables::SaveSetting("General", "MyQuestionsView", "1");
+    TrevaMain& w = Start();
+    w.MultiPage1->setCurrentIndex(2);
+    QTreeWidget* list = w.ListBox_MyQuestions;
+
+    ClickRow(list, 0);
+    ClickRow(list, 2, Qt::ControlModifier);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(w.CommandButton_DeleteMyQues, Qt::LeftButton);
+        ASSERT_TRUE(yes.answered());
+    }
+    QStringList terms;
+    for (QDomElement q = w.MyQuestionsNode.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question"))
+        terms << DOM_XML_parser::GetXMLValue(q, "term");
+    EXPECT_EQ(terms, QStringList({"b", "d"}));
+    EXPECT_EQ(Column(list, 0), QStringList({"b", "d"}));
+    EXPECT_EQ(ListRows::ListIndex(list), 0);
+}
+
 TEST_F(PagesWindow, TheListIsAsWideAsItsViewAndTheWindowAsk) {
     WriteArchive("MyAnswers.xml", Q("<term>a</term><treva_id>1</treva_id>"));
     TrevaMain& w = Start();
