@@ -63,6 +63,7 @@ int main(int argc, char** argv) {
     window.SetDesktopDialogs(&desktop);
     DialogFactory dialogs(window);
     window.SetDialogOpener(&dialogs);
+    window.SetPageDialogs(&dialogs);
     window.UserForm_Initialize();
     window.show();
     return QApplication::exec();

@@ -229,7 +229,7 @@ void AnswerQuestion::UserForm_Initialize() {
         return;
     IsLoadingAnswer = true;
     SelectedQuestionID = m_main.DownloadedCell(m_row, IdColumn);
-    const QDomElement body = m_main.QuestionsToAnswerNode();
+    const QDomElement body = m_main.QuestionsToAnswerBody();
     for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
         if (Field(q, "treva_id") == SelectedQuestionID)
             m_question = q;

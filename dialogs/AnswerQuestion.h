@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DialogBase.h"
+#include "dialogs/AnsweringWindow.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -15,31 +16,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-
-// What the answer dialog needs of the main window, which implements it: the list of downloaded
-// questions with its selected row, the document that holds them, and the answering page.
-class AnsweringWindow {
-public:
-    virtual ~AnsweringWindow() = default;
-    virtual DialogHost* AnsweringHost() = 0;
-    // The selected row of `ListBox_DownloadedQuestions`, -1 when the list is empty or no row is
-    // selected; a cell of that list.
-    virtual int DownloadedSelectedRow() = 0;
-    virtual QString DownloadedCell(int row, int column) = 0;
-    virtual void SetDownloadedCell(int row, int column, const QString& text) = 0;
-    // `DOMQuestionsToAnswer`, `QuestionsToAnswerNode`, `ActiveQuestionToAnswerNode`,
-    // `ActiveMyAnswerNode`.
-    virtual QDomDocument& QuestionsToAnswerDocument() = 0;
-    virtual QDomElement QuestionsToAnswerNode() = 0;
-    virtual void SetActiveQuestionToAnswerNode(const QDomElement& question) = 0;
-    virtual void SetActiveMyAnswerNode(const QDomElement& answer) = 0;
-    // Enables `CommandButton_SendAnswers`.
-    virtual void EnableSendAnswers() = 0;
-    // Shows the selected downloaded question on the answering page again.
-    virtual void ListBox_DownloadedQuestions_Click() = 0;
-    // Gives the answering page's `TextBox_Answer` the focus.
-    virtual void FocusAnswerBox() = 0;
-};
 
 // The member's answer to a downloaded question: the term, an explanation, two references, a
 // confidence and whether to be told of reviews. It sends nothing: the draft is kept in the

@@ -2,27 +2,35 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QString>
 
 class QuestionDialogsWindow;
-class QPushButton;
-class QWidget;
 struct HistoryMembers;
 struct HistoryQuestionDetailsMembers;
+
+// What the pages of the main window open the question details with. The page checks its list
+// first and gives it the focus back afterwards.
+struct DetailsDialogMembers {
+    // 99: the one question in `QuestionNode`; 2: the rows selected in `ListBox_MyAnswers`; 0: the
+    // rows selected in `ListBox_MyQuestions`.
+    quint8 Mode = 99;
+    QDomElement QuestionNode;
+    QDomDocument SourceDOM;
+    // Visibility of the dialog's buttons, and the caption of its answer button when shown. The
+    // answer button answers the question of the answering page, so only that page shows it.
+    bool CommandButton_GradeThisAnswer = false;
+    bool CommandButton_SendRebuttal = false;
+    bool CommandButton_SendReview = true;
+    bool CommandButton_Answer = false;
+    QString AnswerCaption;
+};
 
 // How the main window and the presentation open the question dialogs: each loads a fresh
 // dialog, gives it its members, shows it modally and lets it go when it closes.
 namespace QuestionDialogOpeners {
 
-// One question of a page (its "details" and "more" buttons, a double click on its list): does
-// nothing when `list` has no rows or no current row. `answerButton` is the answering page's
-// answer button, whose caption the dialog's answer button takes; without it that button is
-// hidden. The list gets the focus back afterwards.
-void ShowDetails(QuestionDialogsWindow& main, QWidget* list, const QDomDocument& SourceDOM,
-                 const QDomElement& QuestionNode, const QPushButton* answerButton);
-// The questions selected in the history page's "my answers" or "my questions" list: nothing
-// when the list is empty or has no usable selection.
-void ShowMyAnswers(QuestionDialogsWindow& main);
-void ShowSelectedItems(QuestionDialogsWindow& main);
+// The question details with these members, its questions listed.
+void ShowQuestionDetails(QuestionDialogsWindow& main, const DetailsDialogMembers& members);
 
 // The member history, prepared as the history request hands it over.
 void ShowHistory(QuestionDialogsWindow& main, const HistoryMembers& members);

@@ -1,10 +1,12 @@
 #include "mainwindow/TrevaMain.h"
 
+#include "mainwindow/ListRows.h"
 #include "presentation/CodeLabels.h"
 #include "presentation/ContentViewer.h"
 #include "service/AnswerSending.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -48,4 +50,26 @@ void TrevaMain::ShowConnectionLog(const QString& text, const QString& caption) {
 
 void TrevaMain::DisableSendAnswers() {
     CommandButton_SendAnswers->setEnabled(false);
+}
+
+int TrevaMain::DownloadedSelectedRow() {
+    return ListRows::ListIndex(ListBox_DownloadedQuestions);
+}
+
+QString TrevaMain::DownloadedCell(int row, int column) {
+    const QTreeWidgetItem* item = ListBox_DownloadedQuestions->topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+void TrevaMain::SetDownloadedCell(int row, int column, const QString& text) {
+    if (QTreeWidgetItem* item = ListBox_DownloadedQuestions->topLevelItem(row))
+        item->setText(column, text);
+}
+
+void TrevaMain::EnableSendAnswers() {
+    CommandButton_SendAnswers->setEnabled(true);
+}
+
+void TrevaMain::FocusAnswerBox() {
+    TextBox_Answer->setFocus();
 }

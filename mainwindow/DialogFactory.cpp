@@ -1,12 +1,12 @@
 #include "mainwindow/DialogFactory.h"
 
+#include "dialogs/AnswerQuestion.h"
+#include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/FollowUpDialogs.h"
 #include "dialogs/QuestionDialogOpeners.h"
 #include "lookup/MiniBrowser.h"
 #include "lookup/ShowTranslationResults.h"
 #include "mainwindow/TrevaMain.h"
-
-#include <QPushButton>
 
 void DialogFactory::ShowSendPeerReview(const SendPeerReviewMembers& members) {
     FollowUpDialogs::ShowSendPeerReview(m_main, members);
@@ -50,6 +50,22 @@ void DialogFactory::ShowMiniBrowser(const MiniBrowserMembers& members) {
     dialog->ShowModal();
 }
 
+void DialogFactory::ShowQuestionDetails(const DetailsDialogMembers& members) {
+    QuestionDialogOpeners::ShowQuestionDetails(*this, members);
+}
+
+// The dialog finds the question of the answering page's selected row itself.
+void DialogFactory::ShowAnswerQuestion() {
+    auto* dialog = new AnswerQuestion(m_main, m_main, &m_main);
+    dialog->ShowModal();
+}
+
+void DialogFactory::ShowClearDownloadedQues(quint8 Mode) {
+    auto* dialog = new ClearDownloadedQues(&m_main, &m_main, &m_main);
+    dialog->Mode = Mode;
+    dialog->ShowModal();
+}
+
 PresentationWindow& DialogFactory::Presentation() {
     return m_main;
 }
@@ -66,8 +82,7 @@ QDomElement DialogFactory::MyAnswersNode() const {
     return m_main.MyAnswersNode;
 }
 
-// The answering page's answer button opens the answer dialog on the question it shows.
+// The details' answer button, shown only over the answering page, answers its selected question.
 void DialogFactory::CommandButton_Answer_Click() {
-    if (m_main.CommandButton_Answer != nullptr)
-        m_main.CommandButton_Answer->click();
+    ShowAnswerQuestion();
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "dialogs/QuestionDialogsWindow.h"
+#include "mainwindow/PageDialogs.h"
 #include "presentation/DialogOpener.h"
 
 class TrevaMain;
 
-// The dialogs that the presentation's links, result actions, history request and follow-up
-// buttons open, loaded over the main window.
-class DialogFactory : public DialogOpener, public QuestionDialogsWindow {
+// The one place that opens dialogs over the main window: those of the presentation's links,
+// result actions, history request and follow-up buttons, and those of the window's pages.
+class DialogFactory : public DialogOpener, public PageDialogs, public QuestionDialogsWindow {
 public:
     explicit DialogFactory(TrevaMain& main) : m_main(main) {}
 
@@ -20,6 +21,10 @@ public:
     void ShowHistory(const HistoryMembers& members) override;
     void ShowTranslationResults(const ShowTranslationResultsMembers& members) override;
     void ShowMiniBrowser(const MiniBrowserMembers& members) override;
+
+    void ShowQuestionDetails(const DetailsDialogMembers& members) override;
+    void ShowAnswerQuestion() override;
+    void ShowClearDownloadedQues(quint8 Mode) override;
 
     PresentationWindow& Presentation() override;
     DialogHost* Host() override;

@@ -1,25 +1,12 @@
 #pragma once
 
-#include <QDomDocument>
-#include <QDomElement>
-#include <QString>
+#include "dialogs/QuestionDialogOpeners.h"
+
+#include <QtGlobal>
 
 // The question dialogs that the pages of the main window open: the question details, the
 // answer dialog and the clearing of the downloaded questions. They are built over the main
 // window; the program hands the window an implementation, and without one nothing opens.
-struct DetailsDialogMembers {
-    // 99: the one question in `QuestionNode`; 2: the rows selected in `ListBox_MyAnswers`.
-    quint8 Mode = 99;
-    QDomElement QuestionNode;
-    QDomDocument SourceDOM;
-    // Visibility of the dialog's buttons, and the caption of its answer button when shown.
-    bool CommandButton_GradeThisAnswer = false;
-    bool CommandButton_SendRebuttal = false;
-    bool CommandButton_SendReview = true;
-    bool CommandButton_Answer = false;
-    QString AnswerCaption;
-};
-
 class PageDialogs {
 public:
     virtual ~PageDialogs() = default;

@@ -4,6 +4,7 @@
 #include "mainwindow/TrevaMain.h"
 
 #include "mainwindow/ListRows.h"
+#include "mainwindow/PageDialogs.h"
 #include "mainwindow/QuestionsToAnswerRows.h"
 #include "presentation/CodeLabels.h"
 #include "service/Constants.h"
@@ -76,14 +77,14 @@ void TrevaMain::ShowSelectedItems() {
         CommandButton_MoreMyQues->setFocus();
     ListBox_MyQuestions->setFocus();
 
-    if (!m_questionDetailsOpener)
-        return;
-    QuestionDetailsMembers members;
-    members.SourceDOM = DOMMyQuestions;
-    members.CommandButton_GradeThisAnswer = true;
-    members.CommandButton_SendRebuttal = false;
-    members.CommandButton_SendReview = false;
-    m_questionDetailsOpener(members);
+    if (m_pageDialogs) {
+        DetailsDialogMembers members;
+        members.Mode = 0;
+        members.SourceDOM = DOMMyQuestions;
+        members.CommandButton_GradeThisAnswer = true;
+        members.CommandButton_SendReview = false;
+        m_pageDialogs->ShowQuestionDetails(members);
+    }
 }
 
 // ---- Steps through the list of new questions ----

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "common/Miscelleanous.h"
+#include "dialogs/AnsweringWindow.h"
 #include "dialogs/DownloadDialogsWindow.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
@@ -56,7 +57,8 @@ class TrevaMain : public QWidget,
                   public AnswerSendingWindow,
                   public PresentationWindow,
                   public DownloadDialogsWindow,
-                  public QuestionView {
+                  public QuestionView,
+                  public AnsweringWindow {
     Q_OBJECT
 
 public:
@@ -776,6 +778,18 @@ public:
     void SelectMyAnswersRow(qint32 position) override;
     void ShowConnectionLog(const QString& text, const QString& caption) override;
     void DisableSendAnswers() override;
+    // The answer dialog works on the answering page's selected question.
+    DialogHost* AnsweringHost() override { return this; }
+    int DownloadedSelectedRow() override;
+    QString DownloadedCell(int row, int column) override;
+    void SetDownloadedCell(int row, int column, const QString& text) override;
+    QDomElement QuestionsToAnswerBody() override { return QuestionsToAnswerNode; }
+    void SetActiveQuestionToAnswerNode(const QDomElement& question) override {
+        ActiveQuestionToAnswerNode = question;
+    }
+    void SetActiveMyAnswerNode(const QDomElement& answer) override { ActiveMyAnswerNode = answer; }
+    void EnableSendAnswers() override;
+    void FocusAnswerBox() override;
 
     // ---- What the account and version check needs of the window ----
     // (Also what the addressee dialog ticks the teams in.)
@@ -836,20 +850,9 @@ public:
     void ShowPreviousQuestion();
     void ShowNextQuestion();
     void ShowLastQuestion();
-    // The question details dialog is built over the pages; the program hands in how to open it
-    // with the archive whose picked rows it shows and its buttons' visibility.
-    struct QuestionDetailsMembers {
-        QDomDocument SourceDOM;
-        bool CommandButton_GradeThisAnswer = false;
-        bool CommandButton_SendRebuttal = false;
-        bool CommandButton_SendReview = false;
-    };
-    void SetQuestionDetailsOpener(std::function<void(const QuestionDetailsMembers&)> opener) {
-        m_questionDetailsOpener = std::move(opener);
-    }
     // The answering page's view and list (DownloadedQuestions.cpp).
     void ShowDownloadedQuestion(qint32& Index);
-    void ListBox_DownloadedQuestions_Click();
+    void ListBox_DownloadedQuestions_Click() override;
     void ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool PartlyAnswered) override;
 
     // ---- What the download and addressing dialogs need of the window ----
@@ -975,5 +978,4 @@ private:
     QStringList UnsavedArchives;
     // Sending and downloading: the buttons of the pages.
     void ConnectSending();
-    std::function<void(const QuestionDetailsMembers&)> m_questionDetailsOpener;
 };

@@ -27,7 +27,7 @@ public:
     QString DownloadedCell(int row, int column) override { return rows.value(row).value(column); }
     void SetDownloadedCell(int row, int column, const QString& text) override { rows[row][column] = text; }
     QDomDocument& QuestionsToAnswerDocument() override { return doc; }
-    QDomElement QuestionsToAnswerNode() override { return doc.documentElement().firstChildElement("body"); }
+    QDomElement QuestionsToAnswerBody() override { return doc.documentElement().firstChildElement("body"); }
     void SetActiveQuestionToAnswerNode(const QDomElement& question) override { active = question; }
     void SetActiveMyAnswerNode(const QDomElement&) override {}
     void EnableSendAnswers() override { sendEnabled = true; }
@@ -73,7 +73,7 @@ protected:
     }
 
     QDomElement draft() {
-        return DOM_XML_parser::GetXMLNode(main.QuestionsToAnswerNode(), "question/my_answer");
+        return DOM_XML_parser::GetXMLNode(main.QuestionsToAnswerBody(), "question/my_answer");
     }
 
     FakeAnsweringWindow main;

@@ -65,77 +65,56 @@ protected:
     QDomDocument archive;
 };
 
-TEST_F(QuestionDialogOpenersTest, SelectedItemsOpenOnlyWithAUsableSelection) {
+// The members choose the questions listed and the buttons shown; the page has checked its list.
+TEST_F(QuestionDialogOpenersTest, TheDetailsListTheQuestionsAndShowTheButtonsTheMembersChoose) {
     const QStringList ids = {"1", "2", "S3"};
+    FakeQuestionDialogsWindow::fill(main.myQuestions, ids, {1, 2});
+    FakeQuestionDialogsWindow::fill(main.myAnswers, ids, {2});
+
+    DetailsDialogMembers selectedItems;
+    selectedItems.Mode = 0;
+    selectedItems.SourceDOM = archive;
+    selectedItems.CommandButton_GradeThisAnswer = true;
+    selectedItems.CommandButton_SendReview = false;
+    DetailsDialogMembers myAnswers;
+    myAnswers.Mode = 2;
+    myAnswers.SourceDOM = archive;
+    DetailsDialogMembers answering;
+    answering.QuestionNode = DOM_XML_parser::GetXMLNode(main.myQuestionsBody, "question.2");
+    answering.SourceDOM = archive;
+    answering.CommandButton_Answer = true;
+    answering.AnswerCaption = "Answer now";
+    DetailsDialogMembers asking = answering;
+    asking.CommandButton_Answer = false;
+
     const struct {
-        QList<int> selected;
-        bool opens;
-    } cases[] = {{{}, false}, {{1, 2}, true}, {{0}, true}};
+        const char* opener;
+        DetailsDialogMembers members;
+        QStringList rows;
+        bool answer;
+    } cases[] = {
+        {"selected items", selectedItems, {"two", "three"}, false},
+        {"my answers", myAnswers, {"three"}, false},
+        {"answering page", answering, {"two"}, true},
+        {"asking page", asking, {"two"}, false},
+    };
     for (const auto& c : cases) {
-        FakeQuestionDialogsWindow::fill(main.myQuestions, ids, c.selected);
         Seen seen;
         {
             ModalAnswer answer(look(&seen));
-            QuestionDialogOpeners::ShowSelectedItems(main);
+            QuestionDialogOpeners::ShowQuestionDetails(main, c.members);
         }
-        EXPECT_EQ(seen.opened, c.opens);
-        if (c.opens) {
-            EXPECT_EQ(seen.mode, 0);
-            EXPECT_EQ(seen.rows.size(), c.selected.size());
-            // Without answers the renderer hides the send buttons, whatever the opener set.
-            EXPECT_FALSE(seen.reviewShown);
+        EXPECT_TRUE(seen.opened) << c.opener;
+        EXPECT_EQ(seen.mode, c.members.Mode) << c.opener;
+        EXPECT_EQ(seen.rows, c.rows) << c.opener;
+        EXPECT_EQ(seen.answerShown, c.answer) << c.opener;
+        if (c.answer) {
+            EXPECT_EQ(seen.answerCaption, "Answer now");
         }
+        // Without answers the renderer hides the send and grade buttons, whatever the opener set.
+        EXPECT_FALSE(seen.reviewShown) << c.opener;
+        EXPECT_FALSE(seen.gradeShown) << c.opener;
     }
-    // A current first row that is not selected is no selection.
-    FakeQuestionDialogsWindow::fill(main.myAnswers, ids, {});
-    main.myAnswers->setCurrentItem(main.myAnswers->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
-    Seen none;
-    {
-        ModalAnswer answer(look(&none));
-        QuestionDialogOpeners::ShowMyAnswers(main);
-    }
-    EXPECT_FALSE(none.opened);
-    FakeQuestionDialogsWindow::fill(main.myAnswers, ids, {2});
-    Seen answers;
-    {
-        ModalAnswer answer(look(&answers));
-        QuestionDialogOpeners::ShowMyAnswers(main);
-    }
-    EXPECT_EQ(answers.mode, 2);
-    EXPECT_EQ(answers.rows, QStringList{"three"});
-    EXPECT_FALSE(answers.gradeShown);
-}
-
-TEST_F(QuestionDialogOpenersTest, DetailsOfOneQuestionTakeTheAnswerButtonsCaption) {
-    QTreeWidget list;
-    const QDomElement question = DOM_XML_parser::GetXMLNode(main.myQuestionsBody, "question.2");
-    Seen empty;
-    {
-        ModalAnswer answer(look(&empty));
-        QuestionDialogOpeners::ShowDetails(main, &list, archive, question, nullptr);
-    }
-    EXPECT_FALSE(empty.opened);
-
-    list.addTopLevelItem(new QTreeWidgetItem(QStringList{"two"}));
-    list.setCurrentItem(list.topLevelItem(0));
-    QPushButton answerButton("Answer now");
-    Seen seen;
-    {
-        ModalAnswer answer(look(&seen));
-        QuestionDialogOpeners::ShowDetails(main, &list, archive, question, &answerButton);
-    }
-    EXPECT_EQ(seen.mode, 99);
-    EXPECT_EQ(seen.rows, QStringList{"two"});
-    EXPECT_TRUE(seen.answerShown);
-    EXPECT_EQ(seen.answerCaption, "Answer now");
-    EXPECT_FALSE(seen.gradeShown);
-
-    Seen withoutButton;
-    {
-        ModalAnswer answer(look(&withoutButton));
-        QuestionDialogOpeners::ShowDetails(main, &list, archive, question, nullptr);
-    }
-    EXPECT_FALSE(withoutButton.answerShown);
 }
 
 TEST_F(QuestionDialogOpenersTest, HistoryTakesTheMainListsColumnsAndTheHeadingsOfItsKind) {

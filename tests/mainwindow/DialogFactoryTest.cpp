@@ -2,9 +2,13 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
+#include "common/Variables.h"
+#include "dialogs/AnswerQuestion.h"
+#include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/GradeAnswer.h"
 #include "dialogs/HistoryQuestionDetails.h"
 #include "dialogs/MoreInfo.h"
+#include "dialogs/QuestionDetails.h"
 #include "dialogs/SendAddendum.h"
 #include "dialogs/SendPeerReview.h"
 #include "dialogs/SendRebuttal.h"
@@ -14,12 +18,18 @@
 #include "presentation/CodeLabels.h"
 #include "presentation/SearchResultActions.h"
 #include "service/Constants.h"
+#include "tests/dialogs/ClickIndicator.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
@@ -171,6 +181,269 @@ TEST_F(DialogFactoryTest, FollowUpRequestsOpenTheirDialogsWithTheCallingView) {
         EXPECT_EQ(members.SourceDOM, doc) << c.dialog;
         EXPECT_FALSE(members.ActiveQuestionNode.isNull() && members.ActiveAnswerNode.isNull()) << c.dialog;
     }
+}
+
+// ---- The window's pages open the question dialogs through the factory ----
+
+class DialogWiringTest : public TrevaTest {
+protected:
+    void TearDown() override {
+        main.reset();
+        Constants::ResetState();
+        TrevaTest::TearDown();
+    }
+
+    static QString Q(const QString& id, const QString& term, const QString& more = QString()) {
+        return "<question><term>" + term +
+               "</term><source_lang>deu</source_lang><target_lang>eng</target_lang><treva_id>" + id +
+               "</treva_id>" + more + "</question>";
+    }
+    static void WriteArchive(const QString& fileName, const QString& questions) {
+        writeFile(
+            Directories::GetDatabasePath(fileName),
+            ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>" +
+             questions + "</body></treva>")
+                .toUtf8());
+    }
+
+    // The window as the program starts it, for the member 34, the factory handed in as app/ does.
+    TrevaMain& Start() {
+        Variables::SaveSetting("General", "MorvUserID", "34");
+        main = std::make_unique<TrevaMain>();
+        main->TestHooks.WelcomeSeconds = 0;
+        main->SetFieldListFiller(&Miscelleanous::FillFieldList);
+        factory = std::make_unique<DialogFactory>(*main);
+        main->SetDialogOpener(factory.get());
+        main->SetPageDialogs(factory.get());
+        main->UserForm_Initialize();
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        return *main;
+    }
+
+    static void ClickRow(QTreeWidget* list, int row, bool twice = false) {
+        QApplication::processEvents();
+        list->scrollToItem(list->topLevelItem(row));
+        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        const QPoint at(rect.left() + 5, rect.center().y());
+        // The view takes a double click only after a press on the same row, as the user makes it.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        if (twice)
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    // Selects exactly these rows of a history list, the last of them current.
+    static void Select(QTreeWidget* list, const QList<int>& rows) {
+        list->clearSelection();
+        for (int row : rows)
+            list->setCurrentItem(list->topLevelItem(row), 0, QItemSelectionModel::Select);
+    }
+
+    // What the question details showed when they opened from the window.
+    struct Details {
+        bool opened = false;
+        int mode = -1;
+        QStringList rows;
+        QString term;
+        bool answerShown = false;
+        QString answerCaption;
+    };
+    // Runs `open` and reads the question details that it opens, then runs `inside` on them
+    // before they are closed.
+    static Details OpenDetails(const std::function<void()>& open,
+                               const std::function<void(QuestionDetails*)>& inside = {}) {
+        Details seen;
+        {
+            ModalAnswer answer([&](QWidget* modal) {
+                QCoreApplication::processEvents();
+                auto* details = qobject_cast<QuestionDetails*>(modal);
+                ASSERT_NE(details, nullptr) << modal->metaObject()->className();
+                seen.opened = true;
+                seen.mode = details->Mode;
+                for (int row = 0; row < details->ListBox_Questions->topLevelItemCount(); ++row)
+                    seen.rows << details->ListBox_Questions->topLevelItem(row)->text(0);
+                seen.term = details->TextBox_Term->text();
+                seen.answerShown = !details->CommandButton_Answer->isHidden();
+                seen.answerCaption = details->CommandButton_Answer->text();
+                if (inside)
+                    inside(details);
+                details->reject();
+            });
+            open();
+        }
+        return seen;
+    }
+
+    std::unique_ptr<TrevaMain> main;
+    std::unique_ptr<DialogFactory> factory;
+};
+
+TEST_F(DialogWiringTest, TheAnsweringPageOpensTheAnswerDialogAndTheDetailsOnItsSelectedQuestion) {
+    WriteArchive("QuestionsToAnswer.xml", Q("1", "alpha") + Q("2", "beta"));
+    TrevaMain& w = Start();
+    w.MultiPage1->setCurrentIndex(1);
+    ASSERT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
+    ClickRow(w.ListBox_DownloadedQuestions, 1);
+    EXPECT_FALSE(w.CommandButton_SendAnswers->isEnabled());
+
+    // The answer button: a complete answer is kept as the question's draft.
+    QString term;
+    {
+        ModalAnswer answer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<AnswerQuestion*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            term = dialog->TextBox_Term->text();
+            QTest::keyClicks(dialog->TextBox_Answer, "Beta");
+            QTest::keyClicks(dialog->TextBox_Explanation, "the second letter");
+            QTest::mouseClick(dialog->OptionButton_Confidence1, Qt::LeftButton);
+            QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CommandButton_Answer, Qt::LeftButton);
+        EXPECT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(term, "beta");
+    const QDomElement beta = DOM_XML_parser::GetXMLNode(w.QuestionsToAnswerNode, "question.2");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(beta, "my_answer/answer_term"), "Beta");
+    EXPECT_EQ(w.ListBox_DownloadedQuestions->topLevelItem(1)->text(2), "+");
+    EXPECT_TRUE(w.CommandButton_SendAnswers->isEnabled());
+    EXPECT_TRUE(DOM_XML_parser::GetXMLNode(w.QuestionsToAnswerNode, "question.1/my_answer").isNull());
+
+    // A double click answers the row clicked.
+    {
+        ModalAnswer answer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            if (auto* dialog = qobject_cast<AnswerQuestion*>(modal))
+                term = dialog->TextBox_Term->text();
+            static_cast<QDialog*>(modal)->reject();
+        });
+        ClickRow(w.ListBox_DownloadedQuestions, 0, true);
+        EXPECT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(term, "alpha");
+
+    // "More" shows the selected question with the page's answer button, which answers it.
+    ClickRow(w.ListBox_DownloadedQuestions, 1);
+    QString answered;
+    const Details details =
+        OpenDetails([&] { QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton); },
+                    [&](QuestionDetails* dialog) {
+                        ModalAnswer answer([&](QWidget* modal) {
+                            QCoreApplication::processEvents();
+                            if (auto* again = qobject_cast<AnswerQuestion*>(modal))
+                                answered = again->TextBox_Answer->text();
+                            static_cast<QDialog*>(modal)->reject();
+                        });
+                        QTest::mouseClick(dialog->CommandButton_Answer, Qt::LeftButton);
+                        EXPECT_TRUE(answer.answered());
+                    });
+    EXPECT_EQ(details.mode, 99);
+    EXPECT_EQ(details.term, "beta");
+    EXPECT_TRUE(details.answerShown);
+    EXPECT_EQ(details.answerCaption, w.CommandButton_Answer->text());
+    EXPECT_EQ(answered, "Beta");
+    EXPECT_EQ(w.focusWidget(), w.ListBox_DownloadedQuestions);
+
+    // The clear button asks which questions go; all of them here.
+    quint8 mode = 9;
+    {
+        ModalAnswer answer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<ClearDownloadedQues*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            mode = dialog->Mode;
+            ClickIndicator(dialog->OptionButton_ClearAll);
+            QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CommandButton_ClearAll, Qt::LeftButton);
+        EXPECT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+    EXPECT_TRUE(w.QuestionsToAnswerNode.firstChildElement("question").isNull());
+}
+
+TEST_F(DialogWiringTest, TheHistoryPagesOpenTheDetailsOfTheirSelectionOnly) {
+    const QString three = Q("1", "one") + Q("2", "two") + Q("3", "three");
+    WriteArchive("MyQuestions.xml", three);
+    WriteArchive("MyAnswers.xml", three);
+    TrevaMain& w = Start();
+    ASSERT_EQ(w.ListBox_MyQuestions->topLevelItemCount(), 3);
+    ASSERT_EQ(w.ListBox_MyAnswers->topLevelItemCount(), 3);
+    w.MultiPage1->setCurrentIndex(2);
+
+    const struct {
+        QList<int> selected;
+        QStringList rows; // empty: nothing opens
+    } cases[] = {{{}, {}}, {{0, 2}, {"one", "three"}}, {{1}, {"two"}}};
+    for (const auto& c : cases) {
+        Select(w.ListBox_MyQuestions, c.selected);
+        const Details questions = OpenDetails([&] { w.CommandButton_ViewSelectedMyQues_Click(); });
+        EXPECT_EQ(questions.opened, !c.rows.isEmpty());
+        EXPECT_EQ(questions.rows, c.rows);
+        if (questions.opened) {
+            EXPECT_EQ(questions.mode, 0);
+            EXPECT_FALSE(questions.answerShown);
+        }
+    }
+
+    // A current first row that is not selected is no selection.
+    w.MultiPage_MyHistory->setCurrentIndex(1);
+    Select(w.ListBox_MyAnswers, {});
+    w.ListBox_MyAnswers->setCurrentItem(w.ListBox_MyAnswers->topLevelItem(0), 0,
+                                        QItemSelectionModel::NoUpdate);
+    EXPECT_FALSE(
+        OpenDetails([&] { QTest::mouseClick(w.CommandButton_ViewSelectedMyAns, Qt::LeftButton); }).opened);
+    Select(w.ListBox_MyAnswers, {2});
+    const Details answers =
+        OpenDetails([&] { QTest::mouseClick(w.CommandButton_ViewSelectedMyAns, Qt::LeftButton); });
+    EXPECT_EQ(answers.mode, 2);
+    EXPECT_EQ(answers.rows, QStringList{"three"});
+    EXPECT_EQ(w.focusWidget(), w.ListBox_MyAnswers);
+
+    // "More" shows the question the page shows, without an answer button.
+    w.MultiPage_MyHistory->setCurrentIndex(0);
+    ClickRow(w.ListBox_MyQuestions, 1);
+    const Details more = OpenDetails([&] { QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton); });
+    EXPECT_EQ(more.mode, 99);
+    EXPECT_EQ(more.term, "two");
+    EXPECT_FALSE(more.answerShown);
+}
+
+// The asking page's details button shows its question; a review asked for there opens over the
+// details, which it refreshes after sending.
+TEST_F(DialogWiringTest, AReviewAskedForInTheDetailsOpensWithTheDetailsAsItsSourceForm) {
+    WriteArchive(
+        "NewQuestions.xml",
+        Q("1", "alpha") +
+            Q("2", "beta",
+              "<answers><answer><reply_id>r7</reply_id><answerer_id>800</answerer_id>"
+              "<answerer_name>Bert</answerer_name><answer_term>Beta</answer_term></answer></answers>"));
+    TrevaMain& w = Start();
+    ClickRow(w.ListBox_Questions, 1);
+    QPointer<QWidget> sourceForm;
+    QDomElement reviewed;
+    QWidget* detailsDialog = nullptr;
+    const Details details =
+        OpenDetails([&] { QTest::mouseClick(w.CommandButton_DetailsAsk, Qt::LeftButton); },
+                    [&](QuestionDetails* dialog) {
+                        detailsDialog = dialog;
+                        ASSERT_FALSE(dialog->CommandButton_SendReview->isHidden());
+                        ModalAnswer answer([&](QWidget* modal) {
+                            QCoreApplication::processEvents();
+                            if (auto* review = qobject_cast<SendPeerReview*>(modal)) {
+                                sourceForm = review->Members.SourceForm;
+                                reviewed = review->Members.ActiveAnswerNode;
+                            }
+                            static_cast<QDialog*>(modal)->reject();
+                        });
+                        QTest::mouseClick(dialog->CommandButton_SendReview, Qt::LeftButton);
+                        EXPECT_TRUE(answer.answered());
+                    });
+    EXPECT_EQ(details.term, "beta");
+    EXPECT_FALSE(details.answerShown);
+    EXPECT_EQ(sourceForm.data(), detailsDialog);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(reviewed, "reply_id"), "r7");
 }
 
 } // namespace
