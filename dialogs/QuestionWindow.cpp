@@ -324,6 +324,50 @@ void QuestionWindow::CopySharedCaptions() {
     }
 }
 
+// The main window's captions are longer than the places these labels were designed for ("Preferred
+// language for explanations:"). Such a label grows into the box after it on its line, down to a
+// box still wide enough for a short value, and then into the box before it; the boxes keep
+// their outer edges, so nothing overlaps. Run once the captions and the layout are final.
+void QuestionWindow::FitCopiedLabels() {
+    const struct {
+        QWidget* before;
+        QLabel* label;
+        QWidget* box;
+    } rows[] = {
+        {TextBox_Field, Label_SpecificFields, TextBox_SpecificFields},
+        {nullptr, Label_ExplanationLang, TextBox_ExplanationLang},
+        {TextBox_ExplanationLang, Label_Level, TextBox_Level},
+    };
+    const int gap = fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    const int shortValue = fontMetrics().horizontalAdvance(QStringLiteral("0000"));
+    for (const auto& row : rows) {
+        QLabel* label = row.label;
+        int missing = label->fontMetrics().horizontalAdvance(label->text()) + 2 - label->width();
+        if (label->isHidden() || missing <= 0)
+            continue;
+        QRect labelPlace = label->geometry();
+        QRect boxPlace = row.box->geometry();
+        const int intoBox = qBound(0, boxPlace.width() - qMin(boxPlace.width(), 2 * shortValue), missing);
+        boxPlace.setLeft(boxPlace.left() + intoBox);
+        labelPlace.setRight(labelPlace.right() + intoBox);
+        missing -= intoBox;
+        if (missing > 0 && row.before != nullptr && !row.before->isHidden()) {
+            QRect beforePlace = row.before->geometry();
+            const int intoBefore = qBound(0, beforePlace.width() - 2 * shortValue, missing);
+            beforePlace.setRight(beforePlace.right() - intoBefore);
+            labelPlace.setLeft(qMax(beforePlace.right() + 1 + gap, labelPlace.left() - intoBefore));
+            row.before->setGeometry(beforePlace);
+        }
+        label->setGeometry(labelPlace);
+        row.box->setGeometry(boxPlace);
+    }
+}
+
+void QuestionWindow::showEvent(QShowEvent* event) {
+    FitCopiedLabels();
+    DialogBase::showEvent(event);
+}
+
 void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool decodeTerms) {
     ListBox_Questions->clear();
     m_questionNodes.clear();

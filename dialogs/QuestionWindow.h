@@ -158,8 +158,11 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The question's labels that share a line with boxes grow to the main window's captions.
+    void FitCopiedLabels();
     void buildQuestionControls(bool withHistoryButtons);
     void buildAnswerControls(bool withHistoryButtons);
     void showInContentViewer(QWidget* box);

@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
+#include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/ClearDownloadedQues.h"
@@ -16,6 +17,7 @@
 #include "lookup/ShowTranslationResults.h"
 #include "mainwindow/TrevaMain.h"
 #include "presentation/CodeLabels.h"
+#include "presentation/NamedControls.h"
 #include "presentation/SearchResultActions.h"
 #include "service/Constants.h"
 #include "tests/dialogs/ClickIndicator.h"
@@ -24,6 +26,7 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -444,6 +447,48 @@ TEST_F(DialogWiringTest, AReviewAskedForInTheDetailsOpensWithTheDetailsAsItsSour
     EXPECT_FALSE(details.answerShown);
     EXPECT_EQ(sourceForm.data(), detailsDialog);
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(reviewed, "reply_id"), "r7");
+}
+
+// The question's labels take the window's captions, longer than their designed places in
+// either language: each shows its whole caption beside, not over, the boxes of its line.
+TEST_F(DialogWiringTest, TheDetailsShowTheWindowsLongCaptionsWhole) {
+    WriteArchive("QuestionsToAnswer.xml", Q("1", "alpha"));
+    TrevaMain& w = Start();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    for (int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        int L = language;
+        w.ChangeLang(L);
+        const Details details = OpenDetails(
+            [&] { QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton); },
+            [&](QuestionDetails* dialog) {
+                const struct {
+                    QWidget* before;
+                    QLabel* label;
+                    QWidget* box;
+                } rows[] = {
+                    {dialog->TextBox_Field, dialog->Label_SpecificFields, dialog->TextBox_SpecificFields},
+                    {nullptr, dialog->Label_ExplanationLang, dialog->TextBox_ExplanationLang},
+                    {dialog->TextBox_ExplanationLang, dialog->Label_Level, dialog->TextBox_Level},
+                };
+                for (const auto& row : rows) {
+                    const QString name = row.label->objectName();
+                    EXPECT_LE(row.label->fontMetrics().horizontalAdvance(row.label->text()),
+                              row.label->width())
+                        << name.toStdString() << " " << language;
+                    EXPECT_LT(row.label->geometry().right(), row.box->x()) << name.toStdString();
+                    if (row.before) {
+                        EXPECT_LT(row.before->geometry().right(), row.label->x()) << name.toStdString();
+                    }
+                    EXPECT_GT(row.box->width(), 0) << name.toStdString();
+                }
+                EXPECT_EQ(dialog->Label_ExplanationLang->text(),
+                          NamedControls::Caption(w.findChild<QWidget*>("Label_ExplanationLang")));
+            });
+        EXPECT_TRUE(details.opened);
+    }
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 } // namespace
