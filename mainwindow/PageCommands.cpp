@@ -90,6 +90,7 @@ void TrevaMain::ConnectPages() {
         {ListBox_Questions, &TrevaMain::ListBox_Questions_DblClick},
         {ListBox_DownloadedQuestions, &TrevaMain::CommandButton_Answer_Click},
         {ListBox_MyAnswers, &TrevaMain::ShowMyAnswers},
+        {ListBox_MyQuestions, &TrevaMain::ShowSelectedItems},
     };
     for (const auto& d : doubleClicks)
         connect(d.list, &QTreeWidget::itemDoubleClicked, this, d.doubleClick);

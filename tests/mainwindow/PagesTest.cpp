@@ -532,6 +532,34 @@ TEST_F(PagesWindow, TheListIsAsWideAsItsViewAndTheWindowAsk) {
     EXPECT_NEAR(w.ListBox_MyAnswers->width(), design.Pixels(1046), 1);
 }
 
+TEST_F(PagesWindow, ADoubleClickOnAHistoryListOpensTheSelectedEntriesDetails) {
+    WriteArchive("MyQuestions.xml",
+                 Q("<term>a</term><treva_id>1</treva_id>") + Q("<term>b</term><treva_id>2</treva_id>"));
+    WriteArchive("MyAnswers.xml",
+                 Q("<term>c</term><treva_id>3</treva_id>") + Q("<term>d</term><treva_id>4</treva_id>"));
+    TrevaMain& w = Start();
+    w.MultiPage1->setCurrentIndex(2);
+    const struct {
+        int page;
+        QTreeWidget* list;
+        quint8 mode; // 0: the selected own questions, 2: the selected own answers
+        const QDomDocument& document;
+    } cases[] = {
+        {0, w.ListBox_MyQuestions, 0, w.DOMMyQuestions},
+        {1, w.ListBox_MyAnswers, 2, w.DOMMyAnswers},
+    };
+    for (const auto& c : cases) {
+        w.MultiPage_MyHistory->setCurrentIndex(c.page);
+        ClickRow(c.list, 1);
+        const QRect row = c.list->visualItemRect(c.list->topLevelItem(1));
+        QTest::mouseDClick(c.list->viewport(), Qt::LeftButton, {}, QPoint(row.left() + 5, row.center().y()));
+        ASSERT_EQ(dialogs.details.size(), 1) << c.list->objectName().toStdString();
+        EXPECT_EQ(dialogs.details[0].Mode, c.mode);
+        EXPECT_EQ(dialogs.details[0].SourceDOM, c.document);
+        dialogs.details.clear();
+    }
+}
+
 TEST_F(PagesWindow, AnEntryWithoutIdentifierIsFoundAgainOnEveryClick) {
     WriteArchive("MyQuestions.xml",
                  Q("<term>a</term><treva_id>900</treva_id>") + Q("<term>b</term>") + Q("<term>c</term>"));
