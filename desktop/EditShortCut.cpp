@@ -1,5 +1,6 @@
 #include "desktop/EditShortCut.h"
 
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "desktop/Keyboard.h"
@@ -18,12 +19,6 @@ namespace {
 const QString Group = QStringLiteral("Dialog_EditShortCut");
 const QString Separator = QStringLiteral(";");
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // The ";"-fields of `codes` up to the first empty one.
 QStringList fields(const QString& codes) {
     QStringList list;
@@ -41,15 +36,17 @@ QStringList fields(const QString& codes) {
 
 EditShortCut::EditShortCut(DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("EditShortCut"), QStringLiteral("Dialog_EditShortCut"), host, parent),
-      Label_Command(named<QLabel>(this, "Label_Command")),
-      TextBox_Command(named<QLineEdit>(this, "TextBox_Command")), Label_Old(named<QLabel>(this, "Label_Old")),
-      TextBox_Old(named<QLineEdit>(this, "TextBox_Old")), Label_New(named<QLabel>(this, "Label_New")),
-      TextBox_New(named<QLineEdit>(this, "TextBox_New")),
-      Label_Assignment(named<QLabel>(this, "Label_Assignment")),
-      TextBox_Assignment(named<QLineEdit>(this, "TextBox_Assignment")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")) {
+      Label_Command(NamedControl<QLabel>(this, "Label_Command")),
+      TextBox_Command(NamedControl<QLineEdit>(this, "TextBox_Command")),
+      Label_Old(NamedControl<QLabel>(this, "Label_Old")),
+      TextBox_Old(NamedControl<QLineEdit>(this, "TextBox_Old")),
+      Label_New(NamedControl<QLabel>(this, "Label_New")),
+      TextBox_New(NamedControl<QLineEdit>(this, "TextBox_New")),
+      Label_Assignment(NamedControl<QLabel>(this, "Label_Assignment")),
+      TextBox_Assignment(NamedControl<QLineEdit>(this, "TextBox_Assignment")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
     for (QLineEdit* field : {TextBox_Command, TextBox_Old, TextBox_New, TextBox_Assignment})
         field->setReadOnly(true);
     for (QPushButton* button : {CommandButton_OK, CommandButton_Cancel, CommandButton_Help})

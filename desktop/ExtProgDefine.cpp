@@ -1,6 +1,7 @@
 #include "desktop/ExtProgDefine.h"
 
 #include "common/MessageBoxUnicode.h"
+#include "common/NamedControl.h"
 #include "common/Systemdialoge.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -24,12 +25,6 @@ namespace {
 
 const QString Group = QStringLiteral("Dialog_DefineExternalProgram");
 const QString StepSeparator = QStringLiteral(";");
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 // Dictionary programs whose window title and keystrokes are known. Each step is a
 // key with its modifiers, in any order, zeros last.
@@ -73,21 +68,23 @@ QString withStep(const QString& text, const QString& step) {
 ExtProgDefine::ExtProgDefine(DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("ExtProgDefine"), QStringLiteral("Dialog_DefineExternalProgram"), host,
                  parent),
-      Label_Name(named<QLabel>(this, "Label_Name")), TextBox_Name(named<QLineEdit>(this, "TextBox_Name")),
-      Frame_Settings(named<QGroupBox>(this, "Frame_Settings")),
-      Label_Predefined(named<QLabel>(Frame_Settings, "Label_Predefined")),
-      ComboBox_Predefined(named<QComboBox>(Frame_Settings, "ComboBox_Predefined")),
-      Label_ProgramFile(named<QLabel>(Frame_Settings, "Label_ProgramFile")),
-      TextBox_ProgramFile(named<QLineEdit>(Frame_Settings, "TextBox_ProgramFile")),
-      CommandButton_Select(named<QPushButton>(Frame_Settings, "CommandButton_Select")),
-      Label_ProgramNameInWindowTitle(named<QLabel>(Frame_Settings, "Label_ProgramNameInWindowTitle")),
-      TextBox_ProgramNameInWindowTitle(named<QLineEdit>(Frame_Settings, "TextBox_ProgramNameInWindowTitle")),
-      Label_Command(named<QLabel>(Frame_Settings, "Label_Command")),
-      TextBox_Command(named<QPlainTextEdit>(Frame_Settings, "TextBox_Command")),
-      CommandButton_Execute(named<QPushButton>(Frame_Settings, "CommandButton_Execute")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")) {
+      Label_Name(NamedControl<QLabel>(this, "Label_Name")),
+      TextBox_Name(NamedControl<QLineEdit>(this, "TextBox_Name")),
+      Frame_Settings(NamedControl<QGroupBox>(this, "Frame_Settings")),
+      Label_Predefined(NamedControl<QLabel>(Frame_Settings, "Label_Predefined")),
+      ComboBox_Predefined(NamedControl<QComboBox>(Frame_Settings, "ComboBox_Predefined")),
+      Label_ProgramFile(NamedControl<QLabel>(Frame_Settings, "Label_ProgramFile")),
+      TextBox_ProgramFile(NamedControl<QLineEdit>(Frame_Settings, "TextBox_ProgramFile")),
+      CommandButton_Select(NamedControl<QPushButton>(Frame_Settings, "CommandButton_Select")),
+      Label_ProgramNameInWindowTitle(NamedControl<QLabel>(Frame_Settings, "Label_ProgramNameInWindowTitle")),
+      TextBox_ProgramNameInWindowTitle(
+          NamedControl<QLineEdit>(Frame_Settings, "TextBox_ProgramNameInWindowTitle")),
+      Label_Command(NamedControl<QLabel>(Frame_Settings, "Label_Command")),
+      TextBox_Command(NamedControl<QPlainTextEdit>(Frame_Settings, "TextBox_Command")),
+      CommandButton_Execute(NamedControl<QPushButton>(Frame_Settings, "CommandButton_Execute")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
     // The frame's caption is a design text, the same in every language.
     Frame_Settings->setTitle(QStringLiteral(" Externes Programm"));
     TextBox_Command->setReadOnly(true);

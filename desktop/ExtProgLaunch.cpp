@@ -1,5 +1,6 @@
 #include "desktop/ExtProgLaunch.h"
 
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "desktop/ExternalPrograms.h"
 #include "desktop/ProgramListBox.h"
@@ -15,22 +16,17 @@ namespace {
 
 const QString Group = QStringLiteral("Dialog_LaunchExternalProgram");
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 ExtProgLaunch::ExtProgLaunch(DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("ExtProgLaunch"), QStringLiteral("Dialog_LaunchExternalProgram"), host,
                  parent),
-      Label_Name(named<QLabel>(this, "Label_Name")), Label_Shortcut(named<QLabel>(this, "Label_Shortcut")),
-      ListBox_ExternalProgs(named<ProgramListBox>(this, "ListBox_ExternalProgs")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")) {
+      Label_Name(NamedControl<QLabel>(this, "Label_Name")),
+      Label_Shortcut(NamedControl<QLabel>(this, "Label_Shortcut")),
+      ListBox_ExternalProgs(NamedControl<ProgramListBox>(this, "ListBox_ExternalProgs")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
     for (QPushButton* button : {CommandButton_OK, CommandButton_Cancel, CommandButton_Help})
         button->setAutoDefault(false);
     auto* list = new QGridLayout;

@@ -1,6 +1,7 @@
 #include "desktop/ExtProgSelect.h"
 
 #include "common/MessageBoxUnicode.h"
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "desktop/ProgramListBox.h"
@@ -18,25 +19,19 @@ const QString Group = QStringLiteral("Dialog_SelectExternalProgram");
 // The built-in catalogue: program names separated by "|". This edition ships none.
 const QString Catalogue;
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 ExtProgSelect::ExtProgSelect(DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("ExtProgSelect"), QStringLiteral("Dialog_SelectExternalProgram"), host,
                  parent),
-      Label_Programs(named<QLabel>(this, "Label_Programs")),
-      ListBox_Programs(named<QListWidget>(this, "ListBox_Programs")),
-      CommandButton_Edit(named<QPushButton>(this, "CommandButton_Edit")),
-      CommandButton_New(named<QPushButton>(this, "CommandButton_New")),
-      CommandButton_Remove(named<QPushButton>(this, "CommandButton_Remove")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")) {
+      Label_Programs(NamedControl<QLabel>(this, "Label_Programs")),
+      ListBox_Programs(NamedControl<QListWidget>(this, "ListBox_Programs")),
+      CommandButton_Edit(NamedControl<QPushButton>(this, "CommandButton_Edit")),
+      CommandButton_New(NamedControl<QPushButton>(this, "CommandButton_New")),
+      CommandButton_Remove(NamedControl<QPushButton>(this, "CommandButton_Remove")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
     for (QPushButton* button : {CommandButton_Edit, CommandButton_New, CommandButton_Remove, CommandButton_OK,
                                 CommandButton_Cancel, CommandButton_Help})
         button->setAutoDefault(false);

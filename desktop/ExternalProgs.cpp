@@ -1,6 +1,7 @@
 #include "desktop/ExternalProgs.h"
 
 #include "common/MessageBoxUnicode.h"
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "desktop/EditShortCut.h"
@@ -22,12 +23,6 @@ const QString Group = QStringLiteral("Dialog_ExternalPrograms");
 // Predefined programs can be added while the list is shorter than this.
 constexpr int MaxPredefinedRows = 20;
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 bool isFixed(const ProgramListBox* list, int row) {
     return list->List(row, ProgramListBox::DefinitionColumn).startsWith(u'0');
 }
@@ -36,16 +31,17 @@ bool isFixed(const ProgramListBox* list, int row) {
 
 ExternalProgs::ExternalProgs(DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("ExternalProgs"), QStringLiteral("Dialog_ExternalPrograms"), host, parent),
-      Label_Name(named<QLabel>(this, "Label_Name")), Label_Shortcut(named<QLabel>(this, "Label_Shortcut")),
-      ListBox_ExternalProgs(named<ProgramListBox>(this, "ListBox_ExternalProgs")),
-      CommandButton_Shortcut(named<QPushButton>(this, "CommandButton_Shortcut")),
-      CommandButton_Edit(named<QPushButton>(this, "CommandButton_Edit")),
-      CommandButton_Add(named<QPushButton>(this, "CommandButton_Add")),
-      CommandButton_Vordefinierte(named<QPushButton>(this, "CommandButton_Vordefinierte")),
-      CommandButton_Remove(named<QPushButton>(this, "CommandButton_Remove")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")) {
+      Label_Name(NamedControl<QLabel>(this, "Label_Name")),
+      Label_Shortcut(NamedControl<QLabel>(this, "Label_Shortcut")),
+      ListBox_ExternalProgs(NamedControl<ProgramListBox>(this, "ListBox_ExternalProgs")),
+      CommandButton_Shortcut(NamedControl<QPushButton>(this, "CommandButton_Shortcut")),
+      CommandButton_Edit(NamedControl<QPushButton>(this, "CommandButton_Edit")),
+      CommandButton_Add(NamedControl<QPushButton>(this, "CommandButton_Add")),
+      CommandButton_Vordefinierte(NamedControl<QPushButton>(this, "CommandButton_Vordefinierte")),
+      CommandButton_Remove(NamedControl<QPushButton>(this, "CommandButton_Remove")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
     CommandButton_OK->setText(QStringLiteral("OK"));
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(false);

@@ -1,6 +1,7 @@
 #include "desktop/Info.h"
 
 #include "common/Directories.h"
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "transport/Internet.h"
 
@@ -27,12 +28,6 @@ const QString ReleaseDate = QStringLiteral("24 March 2003");
 // The author, as a member of the service's site.
 const QString AuthorName = QStringLiteral("Jonas Wehrmann");
 const QString AuthorMemberNumber = QStringLiteral("10482");
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QPixmap logo() {
     QPixmap picture(64, 64);
@@ -67,15 +62,16 @@ void setBold(QLabel* label, bool bold) {
 
 Info::Info(DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("Info"), QStringLiteral("Dialog_About"), host, parent),
-      Image1(named<QLabel>(this, "Image1")), Label_Trevanet(named<QLabel>(this, "Label_Trevanet")),
-      Label_By(named<QLabel>(this, "Label_By")), Label_Logo(named<QLabel>(this, "Label_Logo")),
-      TextBox_VersionNo(named<QLineEdit>(this, "TextBox_VersionNo")),
-      TextBox_ProgramDir(named<QLineEdit>(this, "TextBox_ProgramDir")),
-      Label_Programmer(named<QLabel>(this, "Label_Programmer")),
-      Label_ProgrammerName(named<QLabel>(this, "Label_ProgrammerName")),
-      Label_Homepage(named<QLabel>(this, "Label_Homepage")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")) {
+      Image1(NamedControl<QLabel>(this, "Image1")),
+      Label_Trevanet(NamedControl<QLabel>(this, "Label_Trevanet")),
+      Label_By(NamedControl<QLabel>(this, "Label_By")), Label_Logo(NamedControl<QLabel>(this, "Label_Logo")),
+      TextBox_VersionNo(NamedControl<QLineEdit>(this, "TextBox_VersionNo")),
+      TextBox_ProgramDir(NamedControl<QLineEdit>(this, "TextBox_ProgramDir")),
+      Label_Programmer(NamedControl<QLabel>(this, "Label_Programmer")),
+      Label_ProgrammerName(NamedControl<QLabel>(this, "Label_ProgrammerName")),
+      Label_Homepage(NamedControl<QLabel>(this, "Label_Homepage")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
     Image1->setPixmap(logo());
     Label_Trevanet->setText(QStringLiteral("Treva.NET"));
     QFont title = Label_Trevanet->font();

@@ -1,6 +1,7 @@
 #include "desktop/InstallAddins.h"
 
 #include "common/MessageBoxUnicode.h"
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "desktop/AddinInstallation.h"
 
@@ -16,12 +17,6 @@ using AddinInstallation::Outcome;
 namespace {
 
 const QString Group = QStringLiteral("Dialog_InstallAddins");
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QString text(const QString& key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, key);
@@ -65,18 +60,19 @@ QGroupBox* frame(QGroupBox* box, QLabel* statusLabel, QLabel* status, QPushButto
 
 InstallAddins::InstallAddins(DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("InstallAddins"), QStringLiteral("Dialog_InstallAddins"), host, parent),
-      Frame_Word(named<QGroupBox>(this, "Frame_Word")),
-      Label_StatusWordL(named<QLabel>(Frame_Word, "Label_StatusWordL")),
-      Label_StatusWord(named<QLabel>(Frame_Word, "Label_StatusWord")),
-      CommandButton_InstallWord(named<QPushButton>(Frame_Word, "CommandButton_InstallWord")),
-      CommandButton_UninstallWord(named<QPushButton>(Frame_Word, "CommandButton_UninstallWord")),
-      Frame_InternetExplorer(named<QGroupBox>(this, "Frame_InternetExplorer")),
-      Label_StatusIEL(named<QLabel>(Frame_InternetExplorer, "Label_StatusIEL")),
-      Label_StatusIE(named<QLabel>(Frame_InternetExplorer, "Label_StatusIE")),
-      CommandButton_InstallIE(named<QPushButton>(Frame_InternetExplorer, "CommandButton_InstallIE")),
-      CommandButton_UninstallIE(named<QPushButton>(Frame_InternetExplorer, "CommandButton_UninstallIE")),
-      CommandButton_Close(named<QPushButton>(this, "CommandButton_Close")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")) {
+      Frame_Word(NamedControl<QGroupBox>(this, "Frame_Word")),
+      Label_StatusWordL(NamedControl<QLabel>(Frame_Word, "Label_StatusWordL")),
+      Label_StatusWord(NamedControl<QLabel>(Frame_Word, "Label_StatusWord")),
+      CommandButton_InstallWord(NamedControl<QPushButton>(Frame_Word, "CommandButton_InstallWord")),
+      CommandButton_UninstallWord(NamedControl<QPushButton>(Frame_Word, "CommandButton_UninstallWord")),
+      Frame_InternetExplorer(NamedControl<QGroupBox>(this, "Frame_InternetExplorer")),
+      Label_StatusIEL(NamedControl<QLabel>(Frame_InternetExplorer, "Label_StatusIEL")),
+      Label_StatusIE(NamedControl<QLabel>(Frame_InternetExplorer, "Label_StatusIE")),
+      CommandButton_InstallIE(NamedControl<QPushButton>(Frame_InternetExplorer, "CommandButton_InstallIE")),
+      CommandButton_UninstallIE(
+          NamedControl<QPushButton>(Frame_InternetExplorer, "CommandButton_UninstallIE")),
+      CommandButton_Close(NamedControl<QPushButton>(this, "CommandButton_Close")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
     frame(Frame_Word, Label_StatusWordL, Label_StatusWord, CommandButton_InstallWord,
           CommandButton_UninstallWord);
     frame(Frame_InternetExplorer, Label_StatusIEL, Label_StatusIE, CommandButton_InstallIE,

@@ -1,6 +1,7 @@
 #include "desktop/ShowMessages.h"
 
 #include "common/MessageBoxUnicode.h"
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "desktop/ExternalProgramRecord.h"
 #include "desktop/ExternalPrograms.h"
@@ -10,20 +11,11 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-namespace {
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-} // namespace
-
 ShowMessages::ShowMessages(DialogHost* host, QWidget* parent)
     : DialogBase(QStringLiteral("ShowMessages"), QStringLiteral("Dialog_Messages"), host, parent),
-      Label_Meldungen(named<QLabel>(this, "Label_Meldungen")), Label1(named<QLabel>(this, "Label1")),
-      ProgressBar(named<QProgressBar>(this, "ProgressBar")) {
+      Label_Meldungen(NamedControl<QLabel>(this, "Label_Meldungen")),
+      Label1(NamedControl<QLabel>(this, "Label1")),
+      ProgressBar(NamedControl<QProgressBar>(this, "ProgressBar")) {
     Label_Meldungen->setTextFormat(Qt::PlainText);
     Label_Meldungen->setWordWrap(true);
     Label1->setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #include "desktop/Update.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/NamedControl.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -27,12 +28,6 @@ const QString General = QStringLiteral("General");
 const QString RemindVersion = QStringLiteral("RemindMeLaterVersion");
 const QString RemindTime = QStringLiteral("RemindMeLaterTime");
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 // The present wall-clock moment, in a container without daylight-saving jumps, so that
 // adding an hour adds an hour to the day number.
 QDateTime wallClockNow() {
@@ -47,20 +42,21 @@ void saveMoment(const QDateTime& moment) {
 
 Update::Update(DialogHost* host, LaunchProgramCall launchProgram, QWidget* parent)
     : DialogBase(QStringLiteral("Update"), QStringLiteral("Dialog_Update"), host, parent),
-      TextBox_NewVersionAvailable(named<QPlainTextEdit>(this, "TextBox_NewVersionAvailable")),
-      Label_FileName(named<QLabel>(this, "Label_FileName")),
-      TextBox_FileName(named<QLineEdit>(this, "TextBox_FileName")),
-      Label_FileSize(named<QLabel>(this, "Label_FileSize")),
-      TextBox_FileSize(named<QLineEdit>(this, "TextBox_FileSize")),
-      Label_Link(named<QLabel>(this, "Label_Link")), TextBox_Link(named<QLineEdit>(this, "TextBox_Link")),
-      Frame_Options(named<QGroupBox>(this, "Frame_Options")),
-      OptionButton_DownloadNow(named<QRadioButton>(Frame_Options, "OptionButton_DownloadNow")),
-      OptionButton_RemindMeLater(named<QRadioButton>(Frame_Options, "OptionButton_RemindMeLater")),
-      OptionButton_OneHour(named<QRadioButton>(Frame_Options, "OptionButton_OneHour")),
-      OptionButton_Tomorrow(named<QRadioButton>(Frame_Options, "OptionButton_Tomorrow")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
+      TextBox_NewVersionAvailable(NamedControl<QPlainTextEdit>(this, "TextBox_NewVersionAvailable")),
+      Label_FileName(NamedControl<QLabel>(this, "Label_FileName")),
+      TextBox_FileName(NamedControl<QLineEdit>(this, "TextBox_FileName")),
+      Label_FileSize(NamedControl<QLabel>(this, "Label_FileSize")),
+      TextBox_FileSize(NamedControl<QLineEdit>(this, "TextBox_FileSize")),
+      Label_Link(NamedControl<QLabel>(this, "Label_Link")),
+      TextBox_Link(NamedControl<QLineEdit>(this, "TextBox_Link")),
+      Frame_Options(NamedControl<QGroupBox>(this, "Frame_Options")),
+      OptionButton_DownloadNow(NamedControl<QRadioButton>(Frame_Options, "OptionButton_DownloadNow")),
+      OptionButton_RemindMeLater(NamedControl<QRadioButton>(Frame_Options, "OptionButton_RemindMeLater")),
+      OptionButton_OneHour(NamedControl<QRadioButton>(Frame_Options, "OptionButton_OneHour")),
+      OptionButton_Tomorrow(NamedControl<QRadioButton>(Frame_Options, "OptionButton_Tomorrow")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")),
       m_launchProgram(std::move(launchProgram)) {
     // The offer's texts come from the service: shown, selectable, never edited.
     TextBox_NewVersionAvailable->setReadOnly(true);

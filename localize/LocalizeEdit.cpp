@@ -3,6 +3,7 @@
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/Miscelleanous.h"
+#include "common/NamedControl.h"
 #include "common/StringsFunctions.h"
 #include "common/Variables.h"
 #include "localize/RichTextBoxMakros.h"
@@ -31,12 +32,6 @@ const QString General = QStringLiteral("General");
 const QString Group = QStringLiteral("Dialog_LocalizeEdit");
 const QString CR = QStringLiteral("\r");
 constexpr int PrimaryLanguageMask = 0x3FF;
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 bool boolSetting(const char* key, const char* defaultText) {
     return Variables::GetSetting(Variables::SettingBoolean, General, QLatin1String(key),
@@ -77,36 +72,37 @@ int wordsOf(const QString& text) {
 
 LocalizeEdit::LocalizeEdit(DialogHost* host, HeaderEditor headerEditor, QWidget* parent)
     : DialogBase(QStringLiteral("LocalizeEdit"), QStringLiteral("Dialog_LocalizeEdit"), host, parent),
-      Toolbar1(named<QToolBar>(this, "Toolbar1")), Label_Modules(named<QLabel>(this, "Label_Modules")),
-      ListBox_Modules(named<QListWidget>(this, "ListBox_Modules")),
-      Label_Elements(named<QLabel>(this, "Label_Elements")),
-      ListBox_Elements(named<QListWidget>(this, "ListBox_Elements")),
-      Label_Source(named<QLabel>(this, "Label_Source")),
-      ComboBox_Source(named<QComboBox>(this, "ComboBox_Source")),
-      Label_SourceLang(named<QLabel>(this, "Label_SourceLang")),
-      ComboBox_SourceLang(named<QComboBox>(this, "ComboBox_SourceLang")),
-      TextBox_Source(named<QPlainTextEdit>(this, "TextBox_Source")),
-      Label_Translation(named<QLabel>(this, "Label_Translation")),
-      Label_TargetLang(named<QLabel>(this, "Label_TargetLang")),
-      ComboBox_TargetLang(named<QComboBox>(this, "ComboBox_TargetLang")),
-      TextBox_Translation(named<QPlainTextEdit>(this, "TextBox_Translation")),
-      MultiPage1(named<QTabWidget>(this, "MultiPage1")),
-      TextBox_QualityCheck(named<QPlainTextEdit>(this, "TextBox_QualityCheck")),
-      CheckBox_CheckNoOfWords(named<QCheckBox>(this, "CheckBox_CheckNoOfWords")),
-      CheckBox_LowerTolMargin(named<QCheckBox>(this, "CheckBox_LowerTolMargin")),
-      TextBox_LowerTolMargin(named<QLineEdit>(this, "TextBox_LowerTolMargin")),
-      Label_PercentLower(named<QLabel>(this, "Label_PercentLower")),
-      CheckBox_UpperTolMargin(named<QCheckBox>(this, "CheckBox_UpperTolMargin")),
-      TextBox_UpperTolMargin(named<QLineEdit>(this, "TextBox_UpperTolMargin")),
-      Label_PercentUpper(named<QLabel>(this, "Label_PercentUpper")),
-      CheckBox_CheckNoOfNumbers(named<QCheckBox>(this, "CheckBox_CheckNoOfNumbers")),
-      CheckBox_CheckNoOfPars(named<QCheckBox>(this, "CheckBox_CheckNoOfPars")),
-      CheckBox_AutoSave(named<QCheckBox>(this, "CheckBox_AutoSave")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
-      CommandButton_Info(named<QPushButton>(this, "CommandButton_Info")),
-      CommandButton_Header(named<QPushButton>(this, "CommandButton_Header")),
-      CommandButton_Close(named<QPushButton>(this, "CommandButton_Close")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
+      Toolbar1(NamedControl<QToolBar>(this, "Toolbar1")),
+      Label_Modules(NamedControl<QLabel>(this, "Label_Modules")),
+      ListBox_Modules(NamedControl<QListWidget>(this, "ListBox_Modules")),
+      Label_Elements(NamedControl<QLabel>(this, "Label_Elements")),
+      ListBox_Elements(NamedControl<QListWidget>(this, "ListBox_Elements")),
+      Label_Source(NamedControl<QLabel>(this, "Label_Source")),
+      ComboBox_Source(NamedControl<QComboBox>(this, "ComboBox_Source")),
+      Label_SourceLang(NamedControl<QLabel>(this, "Label_SourceLang")),
+      ComboBox_SourceLang(NamedControl<QComboBox>(this, "ComboBox_SourceLang")),
+      TextBox_Source(NamedControl<QPlainTextEdit>(this, "TextBox_Source")),
+      Label_Translation(NamedControl<QLabel>(this, "Label_Translation")),
+      Label_TargetLang(NamedControl<QLabel>(this, "Label_TargetLang")),
+      ComboBox_TargetLang(NamedControl<QComboBox>(this, "ComboBox_TargetLang")),
+      TextBox_Translation(NamedControl<QPlainTextEdit>(this, "TextBox_Translation")),
+      MultiPage1(NamedControl<QTabWidget>(this, "MultiPage1")),
+      TextBox_QualityCheck(NamedControl<QPlainTextEdit>(this, "TextBox_QualityCheck")),
+      CheckBox_CheckNoOfWords(NamedControl<QCheckBox>(this, "CheckBox_CheckNoOfWords")),
+      CheckBox_LowerTolMargin(NamedControl<QCheckBox>(this, "CheckBox_LowerTolMargin")),
+      TextBox_LowerTolMargin(NamedControl<QLineEdit>(this, "TextBox_LowerTolMargin")),
+      Label_PercentLower(NamedControl<QLabel>(this, "Label_PercentLower")),
+      CheckBox_UpperTolMargin(NamedControl<QCheckBox>(this, "CheckBox_UpperTolMargin")),
+      TextBox_UpperTolMargin(NamedControl<QLineEdit>(this, "TextBox_UpperTolMargin")),
+      Label_PercentUpper(NamedControl<QLabel>(this, "Label_PercentUpper")),
+      CheckBox_CheckNoOfNumbers(NamedControl<QCheckBox>(this, "CheckBox_CheckNoOfNumbers")),
+      CheckBox_CheckNoOfPars(NamedControl<QCheckBox>(this, "CheckBox_CheckNoOfPars")),
+      CheckBox_AutoSave(NamedControl<QCheckBox>(this, "CheckBox_AutoSave")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")),
+      CommandButton_Info(NamedControl<QPushButton>(this, "CommandButton_Info")),
+      CommandButton_Header(NamedControl<QPushButton>(this, "CommandButton_Header")),
+      CommandButton_Close(NamedControl<QPushButton>(this, "CommandButton_Close")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
       m_headerEditor(std::move(headerEditor)) {
     resize(980, 700);
     Toolbar1->setIconSize(QSize(20, 20));

@@ -1,6 +1,7 @@
 #include "localize/LocalizeSelect.h"
 
 #include "common/MessageBoxUnicode.h"
+#include "common/NamedControl.h"
 #include "common/Systemdialoge.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -17,12 +18,6 @@
 namespace {
 
 const QString Group = QStringLiteral("Dialog_LocalizeAdmin");
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QString adminText(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QString::fromLatin1(key));
@@ -44,14 +39,14 @@ bool sameFile(const QString& a, const QString& b) {
 
 LocalizeSelect::LocalizeSelect(DialogHost* host, HeaderEditor headerEditor, QWidget* parent)
     : DialogBase(QStringLiteral("LocalizeSelect"), QStringLiteral("Dialog_LocalizeAdmin"), host, parent),
-      Label_Available(named<QLabel>(this, "Label_Available")),
-      ListBox_Available(named<QListWidget>(this, "ListBox_Available")),
-      CommandButton_Edit(named<QPushButton>(this, "CommandButton_Edit")),
-      CommandButton_New(named<QPushButton>(this, "CommandButton_New")),
-      CommandButton_SaveAs(named<QPushButton>(this, "CommandButton_SaveAs")),
-      CommandButton_Delete(named<QPushButton>(this, "CommandButton_Delete")),
-      CommandButton_Close(named<QPushButton>(this, "CommandButton_Close")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
+      Label_Available(NamedControl<QLabel>(this, "Label_Available")),
+      ListBox_Available(NamedControl<QListWidget>(this, "ListBox_Available")),
+      CommandButton_Edit(NamedControl<QPushButton>(this, "CommandButton_Edit")),
+      CommandButton_New(NamedControl<QPushButton>(this, "CommandButton_New")),
+      CommandButton_SaveAs(NamedControl<QPushButton>(this, "CommandButton_SaveAs")),
+      CommandButton_Delete(NamedControl<QPushButton>(this, "CommandButton_Delete")),
+      CommandButton_Close(NamedControl<QPushButton>(this, "CommandButton_Close")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")),
       m_headerEditor(std::move(headerEditor)) {
     auto* list = new QVBoxLayout;
     list->addWidget(Label_Available);

@@ -1,5 +1,6 @@
 #include "localize/SearchText.h"
 
+#include "common/NamedControl.h"
 #include "common/Variables.h"
 
 #include <QCheckBox>
@@ -15,12 +16,6 @@ namespace {
 
 const QString General = QStringLiteral("General");
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QString trueFalse(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
@@ -29,18 +24,18 @@ QString trueFalse(bool value) {
 
 SearchText::SearchText(DialogHost* host, std::function<void()> executeSearch, QWidget* parent)
     : DialogBase(QStringLiteral("SearchText"), QStringLiteral("Dialog_SearchForText"), host, parent),
-      MultiPage1(named<QTabWidget>(this, "MultiPage1")),
-      Label_TextSearched(named<QLabel>(this, "Label_TextSearched")),
-      TextBox_TextSearched(named<QLineEdit>(this, "TextBox_TextSearched")),
-      Label_TextSearched1(named<QLabel>(this, "Label_TextSearched1")),
-      TextBox_TextSearched1(named<QLineEdit>(this, "TextBox_TextSearched1")),
-      Label_TextSearched2(named<QLabel>(this, "Label_TextSearched2")),
-      TextBox_TextSearched2(named<QLineEdit>(this, "TextBox_TextSearched2")),
-      CheckBox_CaseSensitive(named<QCheckBox>(this, "CheckBox_CaseSensitive")),
-      CheckBox_WholeWordsOnly(named<QCheckBox>(this, "CheckBox_WholeWordsOnly")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")),
+      MultiPage1(NamedControl<QTabWidget>(this, "MultiPage1")),
+      Label_TextSearched(NamedControl<QLabel>(this, "Label_TextSearched")),
+      TextBox_TextSearched(NamedControl<QLineEdit>(this, "TextBox_TextSearched")),
+      Label_TextSearched1(NamedControl<QLabel>(this, "Label_TextSearched1")),
+      TextBox_TextSearched1(NamedControl<QLineEdit>(this, "TextBox_TextSearched1")),
+      Label_TextSearched2(NamedControl<QLabel>(this, "Label_TextSearched2")),
+      TextBox_TextSearched2(NamedControl<QLineEdit>(this, "TextBox_TextSearched2")),
+      CheckBox_CaseSensitive(NamedControl<QCheckBox>(this, "CheckBox_CaseSensitive")),
+      CheckBox_WholeWordsOnly(NamedControl<QCheckBox>(this, "CheckBox_WholeWordsOnly")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")),
       m_executeSearch(std::move(executeSearch)) {
     auto* normalPage = new QWidget;
     normalPage->setObjectName(QStringLiteral("Page1"));

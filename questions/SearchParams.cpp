@@ -4,6 +4,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/Miscelleanous.h"
 #include "common/Mouse.h"
+#include "common/NamedControl.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -30,12 +31,6 @@ const QString Group = QStringLiteral("Dialog_MorvTreva");
 enum Column { DisplayName = 0, TypeName = 1, Key = 2, SavedCheck = 3 };
 
 enum Page { ServicePage = 0, ResourcesPage = 1, EnginesPage = 2 };
-
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QString ownText(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QLatin1String(key));
@@ -73,7 +68,7 @@ QString catalogueCode(const QString& code) {
 }
 
 QTreeWidget* engineList(QWidget* parent, const char* name) {
-    auto* list = named<QTreeWidget>(parent, name);
+    auto* list = NamedControl<QTreeWidget>(parent, name);
     list->setColumnCount(4);
     list->setColumnHidden(Key, true);
     list->setColumnHidden(SavedCheck, true);
@@ -173,7 +168,7 @@ SearchParams::SearchParams(SearchParamsWindow& window, DialogHost* host, QWidget
 }
 
 void SearchParams::BuildControls() {
-    MultiPage1 = named<QTabWidget>(this, "MultiPage1");
+    MultiPage1 = NamedControl<QTabWidget>(this, "MultiPage1");
     auto* servicePage = new QWidget;
     auto* resourcesPage = new QWidget;
     auto* enginesPage = new QWidget;
@@ -185,18 +180,18 @@ void SearchParams::BuildControls() {
     MultiPage1->addTab(enginesPage, QString());
 
     // Page 0: the service's databases and glossaries.
-    CheckBox_Treva = named<QCheckBox>(servicePage, "CheckBox_Treva");
-    Frame_Treva = named<QGroupBox>(servicePage, "Frame_Treva");
-    CheckBox_Edited = named<QCheckBox>(Frame_Treva, "CheckBox_Edited");
-    CheckBox_Unedited = named<QCheckBox>(Frame_Treva, "CheckBox_Unedited");
-    CheckBox_ClosedOnly = named<QCheckBox>(Frame_Treva, "CheckBox_ClosedOnly");
-    CheckBox_RestrictToField = named<QCheckBox>(Frame_Treva, "CheckBox_RestrictToField");
-    CheckBox_RestrictToLevel = named<QCheckBox>(Frame_Treva, "CheckBox_RestrictToLevel");
-    CheckBox_WholeWordsOnly = named<QCheckBox>(Frame_Treva, "CheckBox_WholeWordsOnly");
-    CheckBox_CaseSensitive = named<QCheckBox>(Frame_Treva, "CheckBox_CaseSensitive");
-    CheckBox_MinMatchValue = named<QCheckBox>(Frame_Treva, "CheckBox_MinMatchValue");
-    TextBox_MinMatchValue = named<QLineEdit>(Frame_Treva, "TextBox_MinMatchValue");
-    CheckBox_Bidirectional = named<QCheckBox>(Frame_Treva, "CheckBox_Bidirectional");
+    CheckBox_Treva = NamedControl<QCheckBox>(servicePage, "CheckBox_Treva");
+    Frame_Treva = NamedControl<QGroupBox>(servicePage, "Frame_Treva");
+    CheckBox_Edited = NamedControl<QCheckBox>(Frame_Treva, "CheckBox_Edited");
+    CheckBox_Unedited = NamedControl<QCheckBox>(Frame_Treva, "CheckBox_Unedited");
+    CheckBox_ClosedOnly = NamedControl<QCheckBox>(Frame_Treva, "CheckBox_ClosedOnly");
+    CheckBox_RestrictToField = NamedControl<QCheckBox>(Frame_Treva, "CheckBox_RestrictToField");
+    CheckBox_RestrictToLevel = NamedControl<QCheckBox>(Frame_Treva, "CheckBox_RestrictToLevel");
+    CheckBox_WholeWordsOnly = NamedControl<QCheckBox>(Frame_Treva, "CheckBox_WholeWordsOnly");
+    CheckBox_CaseSensitive = NamedControl<QCheckBox>(Frame_Treva, "CheckBox_CaseSensitive");
+    CheckBox_MinMatchValue = NamedControl<QCheckBox>(Frame_Treva, "CheckBox_MinMatchValue");
+    TextBox_MinMatchValue = NamedControl<QLineEdit>(Frame_Treva, "TextBox_MinMatchValue");
+    CheckBox_Bidirectional = NamedControl<QCheckBox>(Frame_Treva, "CheckBox_Bidirectional");
     {
         auto* options = new QGridLayout(Frame_Treva);
         options->addWidget(CheckBox_Edited, 0, 0);
@@ -219,9 +214,9 @@ void SearchParams::BuildControls() {
     }
 
     // Page 1: the language resources of the question's pair.
-    CheckBox_LanguageResources = named<QCheckBox>(resourcesPage, "CheckBox_LanguageResources");
+    CheckBox_LanguageResources = NamedControl<QCheckBox>(resourcesPage, "CheckBox_LanguageResources");
     CheckBox_LanguageResourcesBidirectional =
-        named<QCheckBox>(resourcesPage, "CheckBox_LanguageResourcesBidirectional");
+        NamedControl<QCheckBox>(resourcesPage, "CheckBox_LanguageResourcesBidirectional");
     ListBox_LanguageResources = engineList(resourcesPage, "ListBox_LanguageResources");
     {
         auto* page = new QVBoxLayout(resourcesPage);
@@ -231,12 +226,13 @@ void SearchParams::BuildControls() {
     }
 
     // Page 2: web search engines.
-    CheckBox_SearchEngines = named<QCheckBox>(enginesPage, "CheckBox_SearchEngines");
-    CheckBox_RestrictInternetSearchToLangs = named<QCheckBox>(enginesPage, "CheckBox_RestrictInternetSearchToLangs");
+    CheckBox_SearchEngines = NamedControl<QCheckBox>(enginesPage, "CheckBox_SearchEngines");
+    CheckBox_RestrictInternetSearchToLangs =
+        NamedControl<QCheckBox>(enginesPage, "CheckBox_RestrictInternetSearchToLangs");
     CheckBox_RestrictInternetSearchToLangsBoth =
-        named<QCheckBox>(enginesPage, "CheckBox_RestrictInternetSearchToLangsBoth");
-    CheckBox_MaxNo = named<QCheckBox>(enginesPage, "CheckBox_MaxNo");
-    TextBox_MaxNo = named<QLineEdit>(enginesPage, "TextBox_MaxNo");
+        NamedControl<QCheckBox>(enginesPage, "CheckBox_RestrictInternetSearchToLangsBoth");
+    CheckBox_MaxNo = NamedControl<QCheckBox>(enginesPage, "CheckBox_MaxNo");
+    TextBox_MaxNo = NamedControl<QLineEdit>(enginesPage, "TextBox_MaxNo");
     ListBox_SearchEngines = engineList(enginesPage, "ListBox_SearchEngines");
     {
         auto* page = new QVBoxLayout(enginesPage);
@@ -263,9 +259,9 @@ void SearchParams::BuildControls() {
     TextBox_MinMatchValue->setText(QStringLiteral("30"));
     TextBox_MaxNo->setText(QStringLiteral("20"));
 
-    CommandButton_OK = named<QPushButton>(this, "CommandButton_OK");
-    CommandButton_Cancel = named<QPushButton>(this, "CommandButton_Cancel");
-    CommandButton_Help = named<QPushButton>(this, "CommandButton_Help");
+    CommandButton_OK = NamedControl<QPushButton>(this, "CommandButton_OK");
+    CommandButton_Cancel = NamedControl<QPushButton>(this, "CommandButton_Cancel");
+    CommandButton_Help = NamedControl<QPushButton>(this, "CommandButton_Help");
     CommandButton_OK->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

@@ -1,6 +1,7 @@
 #include "transport/AvailableInternetConnections.h"
 
 #include "common/Help.h"
+#include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/VirtualKeys.h"
@@ -19,23 +20,17 @@ namespace {
 const QString Section = QStringLiteral("RAS");
 const QString HelpName = QStringLiteral("Dialog_AvailableRAS");
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 AvailableInternetConnections::AvailableInternetConnections(TrevaMainInterface* mainWindow, QWidget* parent)
-    : QDialog(parent), Label_AvailableRAS(named<QLabel>(this, "Label_AvailableRAS")),
-      ListBox_AvailableRAS(named<QListWidget>(this, "ListBox_AvailableRAS")),
-      CommandButton_Dial(named<QPushButton>(this, "CommandButton_Dial")),
-      CommandButton_DefineAsStandard(named<QPushButton>(this, "CommandButton_DefineAsStandard")),
-      CheckBox_AutoDialIn(named<QCheckBox>(this, "CheckBox_AutoDialIn")),
-      CheckBox_AutoHangUp(named<QCheckBox>(this, "CheckBox_AutoHangUp")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")), m_mainWindow(mainWindow) {
+    : QDialog(parent), Label_AvailableRAS(NamedControl<QLabel>(this, "Label_AvailableRAS")),
+      ListBox_AvailableRAS(NamedControl<QListWidget>(this, "ListBox_AvailableRAS")),
+      CommandButton_Dial(NamedControl<QPushButton>(this, "CommandButton_Dial")),
+      CommandButton_DefineAsStandard(NamedControl<QPushButton>(this, "CommandButton_DefineAsStandard")),
+      CheckBox_AutoDialIn(NamedControl<QCheckBox>(this, "CheckBox_AutoDialIn")),
+      CheckBox_AutoHangUp(NamedControl<QCheckBox>(this, "CheckBox_AutoHangUp")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")), m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("AvailableInternetConnections"));
     ListBox_AvailableRAS->setSelectionMode(QAbstractItemView::SingleSelection);
     CommandButton_Dial->setDefault(true);

@@ -1,5 +1,6 @@
 #include "transport/ProxySettings.h"
 
+#include "common/NamedControl.h"
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -17,28 +18,22 @@ namespace {
 
 const QString Section = QStringLiteral("RAS");
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 } // namespace
 
 ProxySettings::ProxySettings(TrevaMainInterface* mainWindow, QWidget* parent)
     : DialogBase(QStringLiteral("ProxySettings"), QStringLiteral("Dialog_ProxySettings"), mainWindow, parent),
-      CheckBox_UseProxy(named<QCheckBox>(this, "CheckBox_UseProxy")),
-      Label_ProxyServer(named<QLabel>(this, "Label_ProxyServer")),
-      TextBox_ProxyServer(named<QLineEdit>(this, "TextBox_ProxyServer")),
-      Label_ProxyPort(named<QLabel>(this, "Label_ProxyPort")),
-      TextBox_ProxyPort(named<QLineEdit>(this, "TextBox_ProxyPort")),
-      Label_ProxyUserName(named<QLabel>(this, "Label_ProxyUserName")),
-      TextBox_ProxyUserName(named<QLineEdit>(this, "TextBox_ProxyUserName")),
-      Label_ProxyPassword(named<QLabel>(this, "Label_ProxyPassword")),
-      TextBox_ProxyPassword(named<QLineEdit>(this, "TextBox_ProxyPassword")),
-      CommandButton_OK(named<QPushButton>(this, "CommandButton_OK")),
-      CommandButton_Cancel(named<QPushButton>(this, "CommandButton_Cancel")),
-      CommandButton_Help(named<QPushButton>(this, "CommandButton_Help")) {
+      CheckBox_UseProxy(NamedControl<QCheckBox>(this, "CheckBox_UseProxy")),
+      Label_ProxyServer(NamedControl<QLabel>(this, "Label_ProxyServer")),
+      TextBox_ProxyServer(NamedControl<QLineEdit>(this, "TextBox_ProxyServer")),
+      Label_ProxyPort(NamedControl<QLabel>(this, "Label_ProxyPort")),
+      TextBox_ProxyPort(NamedControl<QLineEdit>(this, "TextBox_ProxyPort")),
+      Label_ProxyUserName(NamedControl<QLabel>(this, "Label_ProxyUserName")),
+      TextBox_ProxyUserName(NamedControl<QLineEdit>(this, "TextBox_ProxyUserName")),
+      Label_ProxyPassword(NamedControl<QLabel>(this, "Label_ProxyPassword")),
+      TextBox_ProxyPassword(NamedControl<QLineEdit>(this, "TextBox_ProxyPassword")),
+      CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
+      CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
+      CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
     // A password on the screen is a password anyone behind the user can read.
     TextBox_ProxyPassword->setEchoMode(QLineEdit::Password);
     CheckBox_UseProxy_Click();

@@ -1,5 +1,6 @@
 #include "desktop/KeyEventsCode.h"
 
+#include "common/NamedControl.h"
 #include "desktop/Info.h"
 #include "desktop/InstallAddins.h"
 #include "tests/desktop/DesktopTest.h"
@@ -26,25 +27,19 @@ QString Banner(const QString& name) {
     return "\r\n" + rule + "\r\n" + name + "\r\n" + rule;
 }
 
-template <typename T> T* named(QWidget* parent, const char* name) {
-    auto* widget = new T(parent);
-    widget->setObjectName(name);
-    return widget;
-}
-
 using KeyEventsCodeTest = DesktopTest;
 
 TEST_F(KeyEventsCodeTest, HandlersForEveryControlButLabels) {
     QDialog window;
     window.setObjectName("Sample");
     auto* layout = new QVBoxLayout(&window);
-    layout->addWidget(named<QLabel>(&window, "Label_X"));
-    layout->addWidget(named<QLabel>(&window, "LABELTEXT"));
-    layout->addWidget(named<QListWidget>(&window, "ListBox_Labels"));
-    layout->addWidget(named<QPushButton>(&window, "CommandButton_OK"));
+    layout->addWidget(NamedControl<QLabel>(&window, "Label_X"));
+    layout->addWidget(NamedControl<QLabel>(&window, "LABELTEXT"));
+    layout->addWidget(NamedControl<QListWidget>(&window, "ListBox_Labels"));
+    layout->addWidget(NamedControl<QPushButton>(&window, "CommandButton_OK"));
     // Not controls of the form: what Qt names or leaves unnamed, and another window.
     layout->addWidget(new QPushButton(&window));
-    named<QDialog>(&window, "OtherWindow");
+    NamedControl<QDialog>(&window, "OtherWindow");
 
     EXPECT_EQ(KeyEventsCode::MakeKeyEventsCodeForm(&window),
               Banner("Sample") + "\r\n\r\n" + Handler("UserForm") + "\r\n\r\n" + Handler("ListBox_Labels") +
@@ -54,11 +49,11 @@ TEST_F(KeyEventsCodeTest, HandlersForEveryControlButLabels) {
 TEST_F(KeyEventsCodeTest, ControlsInsideFramesFollowTheirFrame) {
     QWidget window;
     window.setObjectName("Framed");
-    auto* frame = named<QWidget>(&window, "Frame_One");
-    named<QPushButton>(frame, "CommandButton_Inner");
-    named<QPushButton>(&window, "CommandButton_After");
+    auto* frame = NamedControl<QWidget>(&window, "Frame_One");
+    NamedControl<QPushButton>(frame, "CommandButton_Inner");
+    NamedControl<QPushButton>(&window, "CommandButton_After");
     // A scroll area's own parts are Qt's.
-    named<QScrollArea>(&window, "ScrollArea_List");
+    NamedControl<QScrollArea>(&window, "ScrollArea_List");
 
     EXPECT_EQ(KeyEventsCode::MakeKeyEventsCodeForm(&window),
               Banner("Framed") + "\r\n\r\n" + Handler("UserForm") + "\r\n\r\n" + Handler("Frame_One") +
@@ -80,7 +75,7 @@ TEST_F(KeyEventsCodeTest, AllWindowsInTheirOrderFromInstancesAndFactories) {
 
     QWidget main;
     main.setObjectName("TrevaMain");
-    named<QPushButton>(&main, "CommandButton_About");
+    NamedControl<QPushButton>(&main, "CommandButton_About");
     QPointer<QWidget> built;
     KeyEventsCode::FormSources sources;
     sources["TrevaMain"].Instance = &main;
