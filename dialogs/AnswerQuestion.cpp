@@ -56,29 +56,7 @@ void SetBackground(QWidget* box, bool editable) {
 AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presentation, QWidget* parent)
     : DialogBase(QStringLiteral("AnswerQuestion"), QStringLiteral("Dialog_AnswerQuestions"),
                  main.AnsweringHost(), parent),
-      Frame_Details(NamedControl<QGroupBox>(this, "Frame_Details")),
-      Label_Asker(NamedControl<QLabel>(Frame_Details, "Label_Asker")),
-      TextBox_Asker(NamedControl<QLineEdit>(Frame_Details, "TextBox_Asker")),
-      CommandButton_ViewAsker(NamedControl<QPushButton>(Frame_Details, "CommandButton_ViewAsker")),
-      CommandButton_AskerHistory(NamedControl<QPushButton>(Frame_Details, "CommandButton_AskerHistory")),
-      TextBox_TimeAsked(NamedControl<QLineEdit>(Frame_Details, "TextBox_TimeAsked")),
-      Label_Term(NamedControl<QLabel>(Frame_Details, "Label_Term")),
-      TextBox_Term(NamedControl<QLineEdit>(Frame_Details, "TextBox_Term")),
-      Label_Context(NamedControl<QLabel>(Frame_Details, "Label_Context")),
-      TextBox_Context(NamedControl<QPlainTextEdit>(Frame_Details, "TextBox_Context")),
-      Label_Languages(NamedControl<QLabel>(Frame_Details, "Label_Languages")),
-      TextBox_SourceLang(NamedControl<QLineEdit>(Frame_Details, "TextBox_SourceLang")),
-      Label_gt(NamedControl<QLabel>(Frame_Details, "Label_gt")),
-      TextBox_TargetLang(NamedControl<QLineEdit>(Frame_Details, "TextBox_TargetLang")),
-      Label_Field(NamedControl<QLabel>(Frame_Details, "Label_Field")),
-      TextBox_Field(NamedControl<QLineEdit>(Frame_Details, "TextBox_Field")),
-      Label_SpecificFields(NamedControl<QLabel>(Frame_Details, "Label_SpecificFields")),
-      TextBox_SpecificFields(NamedControl<QLineEdit>(Frame_Details, "TextBox_SpecificFields")),
-      Label_Level(NamedControl<QLabel>(Frame_Details, "Label_Level")),
-      TextBox_Level(NamedControl<QLineEdit>(Frame_Details, "TextBox_Level")),
-      Label_ExplanationLang(NamedControl<QLabel>(Frame_Details, "Label_ExplanationLang")),
-      TextBox_ExplanationLang(NamedControl<QLineEdit>(Frame_Details, "TextBox_ExplanationLang")),
-      Frame_Answer(NamedControl<QGroupBox>(this, "Frame_Answer")),
+      QuestionFrame(this), Frame_Answer(NamedControl<QGroupBox>(this, "Frame_Answer")),
       Label_Answer(NamedControl<QLabel>(Frame_Answer, "Label_Answer")),
       TextBox_Answer(NamedControl<QLineEdit>(Frame_Answer, "TextBox_Answer")),
       Label_Explanation(NamedControl<QLabel>(Frame_Answer, "Label_Explanation")),
@@ -101,13 +79,6 @@ AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presen
       CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
       CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")), m_main(main),
       m_presentation(presentation), m_confidence(new QButtonGroup(this)) {
-    for (QLineEdit* box :
-         {TextBox_Asker, TextBox_TimeAsked, TextBox_Term, TextBox_SourceLang, TextBox_TargetLang,
-          TextBox_Field, TextBox_SpecificFields, TextBox_Level, TextBox_ExplanationLang})
-        box->setReadOnly(true);
-    TextBox_Context->setReadOnly(true);
-    TextBox_TimeAsked->setMinimumWidth(140);
-    TextBox_Context->setTabChangesFocus(true);
     TextBox_Explanation->setTabChangesFocus(true);
     for (int i = 0; i < 5; ++i)
         m_confidence->addButton(ConfidenceButton(i), i);
@@ -116,37 +87,9 @@ AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presen
                                          TextBox_Explanation, TextBox_References1, TextBox_References2})
         box->installEventFilter(this);
     // Design captions.
-    Label_Asker->setText(QStringLiteral("Asker:"));
-    Label_gt->setText(QStringLiteral(">"));
-    CommandButton_AskerHistory->setText(QStringLiteral("Hist."));
-    Frame_Details->setTitle(QStringLiteral("Question"));
     Frame_Answer->setTitle(QStringLiteral("Answer"));
     CommandButton_Help->setText(QStringLiteral("Help"));
 
-    auto* details = new QGridLayout(Frame_Details);
-    details->addWidget(Label_Asker, 0, 0);
-    details->addWidget(TextBox_Asker, 0, 1);
-    details->addWidget(CommandButton_ViewAsker, 0, 2);
-    details->addWidget(CommandButton_AskerHistory, 0, 3);
-    details->addWidget(TextBox_TimeAsked, 0, 4);
-    details->addWidget(Label_Term, 1, 0);
-    details->addWidget(TextBox_Term, 1, 1, 1, 4);
-    details->addWidget(Label_Context, 2, 0, Qt::AlignTop);
-    details->addWidget(TextBox_Context, 2, 1, 1, 4);
-    auto* languages = new QHBoxLayout;
-    languages->addWidget(TextBox_SourceLang);
-    languages->addWidget(Label_gt);
-    languages->addWidget(TextBox_TargetLang);
-    details->addWidget(Label_Languages, 3, 0);
-    details->addLayout(languages, 3, 1, 1, 4);
-    details->addWidget(Label_Field, 4, 0);
-    details->addWidget(TextBox_Field, 4, 1, 1, 4);
-    details->addWidget(Label_SpecificFields, 5, 0);
-    details->addWidget(TextBox_SpecificFields, 5, 1, 1, 4);
-    details->addWidget(Label_Level, 6, 0);
-    details->addWidget(TextBox_Level, 6, 1, 1, 4);
-    details->addWidget(Label_ExplanationLang, 7, 0);
-    details->addWidget(TextBox_ExplanationLang, 7, 1, 1, 4);
     TextBox_Context->setMaximumHeight(70);
 
     auto* scale = new QHBoxLayout(Frame_Confidence);
@@ -185,13 +128,6 @@ AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presen
         {CommandButton_Cancel, Dialogs, QStringLiteral("Button_Cancel")},
         {CommandButton_Clear, Group, QStringLiteral("Button_Clear")},
         {CheckBox_NotifyMe, Group, QStringLiteral("CheckBox_NotifyAnswer")},
-        {Label_Term, Group, QStringLiteral("Label_Term")},
-        {Label_Languages, Group, QStringLiteral("Label_Languages")},
-        {Label_Context, Group, QStringLiteral("Label_Context")},
-        {Label_Field, Group, QStringLiteral("Label_Field")},
-        {Label_SpecificFields, Group, QStringLiteral("Label_SpecificFields")},
-        {Label_Level, Group, QStringLiteral("Label_LevelOfDifficulty")},
-        {Label_ExplanationLang, Group, QStringLiteral("Label_PreferredLang")},
         {Label_Answer, Group, QStringLiteral("Label_Answer")},
         {Label_Explanation, Group, QStringLiteral("Label_Explanation")},
         {Label_Confidence, Group, QStringLiteral("Label_Confidence")},
@@ -199,6 +135,8 @@ AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presen
         {Label_Guessing, Group, QStringLiteral("Label_Guessing")},
         {Label_References, Group, QStringLiteral("Label_References")},
     });
+    for (const CaptionRow& row : QuestionCaptionRows())
+        AddCaptionRow(row.Control, row.Group, row.Key);
     FinishControls();
 
     connect(TextBox_Answer, &QLineEdit::textChanged, this, &AnswerQuestion::SetAnswerFields);

@@ -2,6 +2,7 @@
 
 #include "common/DialogBase.h"
 #include "dialogs/AnsweringWindow.h"
+#include "dialogs/QuestionFrame.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -20,34 +21,12 @@ class QRadioButton;
 // The member's answer to a downloaded question: the term, an explanation, two references, a
 // confidence and whether to be told of reviews. It sends nothing: the draft is kept in the
 // question's "my_answer", and the main window sends the complete drafts later.
-class AnswerQuestion : public DialogBase {
+class AnswerQuestion : public DialogBase, public QuestionFrame {
     Q_OBJECT
 
 public:
     AnswerQuestion(AnsweringWindow& main, PresentationWindow& presentation, QWidget* parent = nullptr);
 
-    QGroupBox* Frame_Details;
-    QLabel* Label_Asker;
-    QLineEdit* TextBox_Asker;
-    QPushButton* CommandButton_ViewAsker;
-    QPushButton* CommandButton_AskerHistory;
-    QLineEdit* TextBox_TimeAsked;
-    QLabel* Label_Term;
-    QLineEdit* TextBox_Term;
-    QLabel* Label_Context;
-    QPlainTextEdit* TextBox_Context;
-    QLabel* Label_Languages;
-    QLineEdit* TextBox_SourceLang;
-    QLabel* Label_gt;
-    QLineEdit* TextBox_TargetLang;
-    QLabel* Label_Field;
-    QLineEdit* TextBox_Field;
-    QLabel* Label_SpecificFields;
-    QLineEdit* TextBox_SpecificFields;
-    QLabel* Label_Level;
-    QLineEdit* TextBox_Level;
-    QLabel* Label_ExplanationLang;
-    QLineEdit* TextBox_ExplanationLang;
     QGroupBox* Frame_Answer;
     QLabel* Label_Answer;
     QLineEdit* TextBox_Answer;

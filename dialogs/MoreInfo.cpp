@@ -36,29 +36,7 @@ QString Text(const char* key) {
 
 MoreInfo::MoreInfo(OperationWindow& main, PresentationWindow& presentation, QWidget* parent)
     : DialogBase(QStringLiteral("MoreInfo"), QStringLiteral("Dialog_MoreInfo"), &main, parent),
-      Frame_Details(NamedControl<QGroupBox>(this, "Frame_Details")),
-      Label_Asker(NamedControl<QLabel>(Frame_Details, "Label_Asker")),
-      TextBox_Asker(NamedControl<QLineEdit>(Frame_Details, "TextBox_Asker")),
-      CommandButton_ViewAsker(NamedControl<QPushButton>(Frame_Details, "CommandButton_ViewAsker")),
-      CommandButton_AskerHistory(NamedControl<QPushButton>(Frame_Details, "CommandButton_AskerHistory")),
-      TextBox_TimeAsked(NamedControl<QLineEdit>(Frame_Details, "TextBox_TimeAsked")),
-      Label_Term(NamedControl<QLabel>(Frame_Details, "Label_Term")),
-      TextBox_Term(NamedControl<QLineEdit>(Frame_Details, "TextBox_Term")),
-      Label_Context(NamedControl<QLabel>(Frame_Details, "Label_Context")),
-      TextBox_Context(NamedControl<QPlainTextEdit>(Frame_Details, "TextBox_Context")),
-      Label_Languages(NamedControl<QLabel>(Frame_Details, "Label_Languages")),
-      TextBox_SourceLang(NamedControl<QLineEdit>(Frame_Details, "TextBox_SourceLang")),
-      Label_gt(NamedControl<QLabel>(Frame_Details, "Label_gt")),
-      TextBox_TargetLang(NamedControl<QLineEdit>(Frame_Details, "TextBox_TargetLang")),
-      Label_Field(NamedControl<QLabel>(Frame_Details, "Label_Field")),
-      TextBox_Field(NamedControl<QLineEdit>(Frame_Details, "TextBox_Field")),
-      Label_SpecificFields(NamedControl<QLabel>(Frame_Details, "Label_SpecificFields")),
-      TextBox_SpecificFields(NamedControl<QLineEdit>(Frame_Details, "TextBox_SpecificFields")),
-      Label_Level(NamedControl<QLabel>(Frame_Details, "Label_Level")),
-      TextBox_Level(NamedControl<QLineEdit>(Frame_Details, "TextBox_Level")),
-      Label_ExplanationLang(NamedControl<QLabel>(Frame_Details, "Label_ExplanationLang")),
-      TextBox_ExplanationLang(NamedControl<QLineEdit>(Frame_Details, "TextBox_ExplanationLang")),
-      Frame_Info(NamedControl<QGroupBox>(this, "Frame_Info")),
+      QuestionFrame(this), Frame_Info(NamedControl<QGroupBox>(this, "Frame_Info")),
       Label_InfoTitle(NamedControl<QLabel>(Frame_Info, "Label_InfoTitle")),
       TextBox_InfoTitle(NamedControl<QLineEdit>(Frame_Info, "TextBox_InfoTitle")),
       Label_InfoText(NamedControl<QLabel>(Frame_Info, "Label_InfoText")),
@@ -67,49 +45,14 @@ MoreInfo::MoreInfo(OperationWindow& main, PresentationWindow& presentation, QWid
       CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
       CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")), m_main(main),
       m_presentation(presentation) {
-    for (QLineEdit* box :
-         {TextBox_Asker, TextBox_TimeAsked, TextBox_Term, TextBox_SourceLang, TextBox_TargetLang,
-          TextBox_Field, TextBox_SpecificFields, TextBox_Level, TextBox_ExplanationLang})
-        box->setReadOnly(true);
-    TextBox_Context->setReadOnly(true);
-    TextBox_TimeAsked->setMinimumWidth(140);
-    TextBox_Context->setTabChangesFocus(true);
     TextBox_InfoText->setTabChangesFocus(true);
     TextBox_Term->installEventFilter(this);
     TextBox_Asker->installEventFilter(this);
     // Design captions that no table sets.
-    Label_Asker->setText(QStringLiteral("Asker:"));
-    Label_gt->setText(QStringLiteral(">"));
-    CommandButton_AskerHistory->setText(QStringLiteral("Hist."));
-    Frame_Details->setTitle(QStringLiteral("Question"));
     Frame_Info->setTitle(QStringLiteral("Info"));
     Label_InfoTitle->setText(QStringLiteral("Title"));
     Label_InfoText->setText(QStringLiteral("Text"));
 
-    auto* details = new QGridLayout(Frame_Details);
-    details->addWidget(Label_Asker, 0, 0);
-    details->addWidget(TextBox_Asker, 0, 1);
-    details->addWidget(CommandButton_ViewAsker, 0, 2);
-    details->addWidget(CommandButton_AskerHistory, 0, 3);
-    details->addWidget(TextBox_TimeAsked, 0, 4);
-    details->addWidget(Label_Term, 1, 0);
-    details->addWidget(TextBox_Term, 1, 1, 1, 4);
-    details->addWidget(Label_Context, 2, 0, Qt::AlignTop);
-    details->addWidget(TextBox_Context, 2, 1, 1, 4);
-    auto* languages = new QHBoxLayout;
-    languages->addWidget(TextBox_SourceLang);
-    languages->addWidget(Label_gt);
-    languages->addWidget(TextBox_TargetLang);
-    details->addWidget(Label_Languages, 3, 0);
-    details->addLayout(languages, 3, 1, 1, 4);
-    details->addWidget(Label_Field, 4, 0);
-    details->addWidget(TextBox_Field, 4, 1, 1, 4);
-    details->addWidget(Label_SpecificFields, 5, 0);
-    details->addWidget(TextBox_SpecificFields, 5, 1, 1, 4);
-    details->addWidget(Label_Level, 6, 0);
-    details->addWidget(TextBox_Level, 6, 1, 1, 4);
-    details->addWidget(Label_ExplanationLang, 7, 0);
-    details->addWidget(TextBox_ExplanationLang, 7, 1, 1, 4);
     auto* info = new QGridLayout(Frame_Info);
     info->addWidget(Label_InfoTitle, 0, 0);
     info->addWidget(TextBox_InfoTitle, 0, 1);
@@ -134,16 +77,11 @@ MoreInfo::MoreInfo(OperationWindow& main, PresentationWindow& presentation, QWid
         {Frame_Info, Group, QStringLiteral("Frame_Info")},
         {Label_InfoTitle, Group, QStringLiteral("Label_Title")},
         {Label_InfoText, Group, QStringLiteral("Label_Text")},
-        {Label_Term, Group, QStringLiteral("Label_Term")},
-        {Label_Context, Group, QStringLiteral("Label_Context")},
-        {Label_Languages, Group, QStringLiteral("Label_Languages")},
-        {Label_Field, Group, QStringLiteral("Label_Field")},
-        {Label_SpecificFields, Group, QStringLiteral("Label_SpecificFields")},
-        {Label_Level, Group, QStringLiteral("Label_LevelOfDifficulty")},
-        {Label_ExplanationLang, Group, QStringLiteral("Label_PreferredLang")},
         {CommandButton_Cancel, Dialogs, QStringLiteral("Button_Close")},
         {CommandButton_Help, Dialogs, QStringLiteral("Button_Help")},
     });
+    for (const CaptionRow& row : QuestionCaptionRows())
+        AddCaptionRow(row.Control, row.Group, row.Key);
     FinishControls();
 
     connect(CommandButton_SendInfo, &QPushButton::clicked, this, &MoreInfo::CommandButton_SendInfo_Click);

@@ -2,6 +2,7 @@
 
 #include "common/DialogBase.h"
 #include "dialogs/DialogControls.h"
+#include "dialogs/QuestionFrame.h"
 
 class OperationWindow;
 class PresentationWindow;
@@ -14,7 +15,7 @@ class QPushButton;
 // A titled message about a question: a member who wants to answer asks the asker for more
 // (`Mode` "Request"), or the asker adds information to his own question (any other mode). Sends
 // through the main window and closes once the service has confirmed.
-class MoreInfo : public DialogBase {
+class MoreInfo : public DialogBase, public QuestionFrame {
     Q_OBJECT
 
 public:
@@ -24,28 +25,6 @@ public:
     FollowUpMembers Members;
     QString Mode;
 
-    QGroupBox* Frame_Details;
-    QLabel* Label_Asker;
-    QLineEdit* TextBox_Asker;
-    QPushButton* CommandButton_ViewAsker;
-    QPushButton* CommandButton_AskerHistory;
-    QLineEdit* TextBox_TimeAsked;
-    QLabel* Label_Term;
-    QLineEdit* TextBox_Term;
-    QLabel* Label_Context;
-    QPlainTextEdit* TextBox_Context;
-    QLabel* Label_Languages;
-    QLineEdit* TextBox_SourceLang;
-    QLabel* Label_gt;
-    QLineEdit* TextBox_TargetLang;
-    QLabel* Label_Field;
-    QLineEdit* TextBox_Field;
-    QLabel* Label_SpecificFields;
-    QLineEdit* TextBox_SpecificFields;
-    QLabel* Label_Level;
-    QLineEdit* TextBox_Level;
-    QLabel* Label_ExplanationLang;
-    QLineEdit* TextBox_ExplanationLang;
     QGroupBox* Frame_Info;
     QLabel* Label_InfoTitle;
     QLineEdit* TextBox_InfoTitle;

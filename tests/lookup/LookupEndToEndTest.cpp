@@ -15,41 +15,11 @@
 #include "transport/EngineQuery.h"
 #include "transport/Internet.h"
 
-#include <QHash>
 #include <QNetworkProxy>
 
 namespace {
 
 using LookupFixtures::Question;
-
-// The fixture page each engine's host answers with.
-const QHash<QString, QString> PagesByHost = {
-    {"translate.google.com", "translate-google.html"},
-    {"www.systranbox.com", "translate-systran.html"},
-    {"www.tranexp.com", "translate-intertran.html"},
-    {"www.freetranslation.com", "translate-freetranslation.html"},
-    {"www.ectaco.com", "dictionary-ectaco.html"},
-    {"dict.leo.org", "dictionary-leo.html"},
-    {"www.wordreference.com", "dictionary-wordreference.html"},
-    {"www.pons.de", "dictionary-pons.html"},
-    {"www.logos.it", "dictionary-logos.html"},
-    {"www.acronymfinder.com", "dictionary-acronymfinder.html"},
-    {"tis.consilium.eu.int", "terminology-tis.html"},
-    {"domino.iec.ch", "terminology-iev.html"},
-    {"partner.bmwgroup.com", "terminology-bmw.html"},
-    {"www.laixicon.de", "terminology-laixicon.html"},
-    {"europa.eu.int", "terminology-eurodicautom.html"},
-    {"www.alltheweb.com", "search-alltheweb.html"},
-    {"www.altavista.com", "search-altavista.html"},
-    {"search.aol.com", "search-aol.html"},
-    {"www.google.com", "search-google.html"},
-    {"search.lycos.com", "search-lycos.html"},
-    {"search.msn.com", "search-msn.html"},
-    {"s.teoma.com", "search-teoma.html"},
-    {"search.yahoo.com", "search-yahoo.html"},
-    {"www.metacrawler.com", "search-metacrawler.html"},
-    {"vivisimo.com", "search-vivisimo.html"},
-};
 
 // The names as the catalogues spell them.
 const QStringList TranslationNames = {
@@ -67,19 +37,9 @@ protected:
         ResizeConnectionRequests(0);
         ASSERT_TRUE(proxy.listen());
         proxy.setHandler([](const LoopbackHttpServer::Request& request) {
-            const QString page = PagesByHost.value(request.url().host());
-            if (page.isEmpty())
-                return LoopbackHttpServer::notFound();
-            return LoopbackHttpServer::text(LookupFixtures::Page(page));
+            return LookupFixtures::EnginePage(request.url().host());
         });
-        Variables::SaveSetting("Connection", "TimeOut", "30");
-        Variables::SaveSetting("RAS", "UseProxy", "True");
-        Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1");
-        Variables::SaveSetting("RAS", "ProxyPort", QString::number(proxy.port()));
-        // The sites that only work in a browser go through the browser's proxy, the
-        // desktop's, not the program's setting.
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port()));
+        LookupFixtures::UseLoopbackProxy(proxy.port());
     }
 
     void TearDown() override {
@@ -146,29 +106,13 @@ TEST_F(LookupEndToEndTest, EveryEngineOfThePairIsAskedThroughTheProxyAndStoresIt
     }
 
     // Each translation engine's element holds what its fixture page says.
-    const QHash<QString, QString> expectedWord = {
-        {"Freetranslation", "garden"},
-        {"Ectaco", "das Haus"},
-        {"Google", "gar"},
-        {"Systran", "lake"},
-        {"LOGOS", "Bauwesen"},
-        {"Intertran", "home"},
-        {"LEO", "Zuhause"},
-        {"Pons", "household"},
-        {"Wordreference", "Herd"},
-        {"TIS", "maison"},
-        {"IEV", "Stromkreis"},
-        {"BMW", "building"},
-        {"Laixicon", "caretaker"},
-        {"Eurodicautom", "Geb\u00e4ude"},
-    };
     for (const EngineQuery& query : translationQueries) {
         const QDomElement node = q.element("search_results/internet/" + query.Name);
         ASSERT_FALSE(node.isNull()) << query.Name.toStdString();
         EXPECT_EQ(node.attribute("url"), query.URL) << query.Name.toStdString();
         EXPECT_EQ(node.attribute("charset"), "utf-16") << query.Name.toStdString();
         const QString text = DOM_XML_parser::GetXMLValue(node, "result/translation");
-        EXPECT_TRUE(text.contains(expectedWord.value(query.Name)))
+        EXPECT_TRUE(text.contains(LookupFixtures::TranslationOnPage(query.Name)))
             << query.Name.toStdString() << ": " << text.toStdString();
     }
 
@@ -193,7 +137,7 @@ TEST_F(LookupEndToEndTest, AnEngineThatAnswersGarbageLeavesTheOthersIntact) {
             garbage.raw = "\x01\x02 not HTTP at all";
             return garbage;
         }
-        return LoopbackHttpServer::text(LookupFixtures::Page(PagesByHost.value(host)));
+        return LookupFixtures::EnginePage(host);
     });
     Question q("Haus", "eng", "deu");
     for (const QString& name : {QStringLiteral("LEO"), QStringLiteral("Google")}) {

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "common/DOM_XML_parser.h"
+#include "common/Variables.h"
+#include "tests/support/LoopbackHttpServer.h"
 
 #include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QFile>
+#include <QHash>
+#include <QNetworkProxy>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
-// The result pages under tests/lookup/fixtures, and a question to scrape them into.
+// The result pages under tests/lookup/fixtures, the loopback proxy that serves them for every
+// engine's host, and a question to scrape them into.
 namespace LookupFixtures {
 
 inline QByteArray Page(const QString& name) {
@@ -19,6 +25,84 @@ inline QByteArray Page(const QString& name) {
         return {};
     }
     return file.readAll();
+}
+
+// What the loopback server in the proxy role answers for an engine's host: the host's fixture
+// page, or "not found" for a host without one.
+inline LoopbackHttpServer::Response EnginePage(const QString& host) {
+    static const QHash<QString, QString> PagesByHost = {
+        {"translate.google.com", "translate-google.html"},
+        {"www.systranbox.com", "translate-systran.html"},
+        {"www.tranexp.com", "translate-intertran.html"},
+        {"www.freetranslation.com", "translate-freetranslation.html"},
+        {"www.ectaco.com", "dictionary-ectaco.html"},
+        {"dict.leo.org", "dictionary-leo.html"},
+        {"www.wordreference.com", "dictionary-wordreference.html"},
+        {"www.pons.de", "dictionary-pons.html"},
+        {"www.logos.it", "dictionary-logos.html"},
+        {"www.acronymfinder.com", "dictionary-acronymfinder.html"},
+        {"tis.consilium.eu.int", "terminology-tis.html"},
+        {"domino.iec.ch", "terminology-iev.html"},
+        {"partner.bmwgroup.com", "terminology-bmw.html"},
+        {"www.laixicon.de", "terminology-laixicon.html"},
+        {"europa.eu.int", "terminology-eurodicautom.html"},
+        {"www.alltheweb.com", "search-alltheweb.html"},
+        {"www.altavista.com", "search-altavista.html"},
+        {"search.aol.com", "search-aol.html"},
+        {"www.google.com", "search-google.html"},
+        {"search.lycos.com", "search-lycos.html"},
+        {"search.msn.com", "search-msn.html"},
+        {"s.teoma.com", "search-teoma.html"},
+        {"search.yahoo.com", "search-yahoo.html"},
+        {"www.metacrawler.com", "search-metacrawler.html"},
+        {"vivisimo.com", "search-vivisimo.html"},
+    };
+    const QString page = PagesByHost.value(host);
+    if (page.isEmpty())
+        return LoopbackHttpServer::notFound();
+    return LoopbackHttpServer::text(Page(page));
+}
+
+// Sends the program's requests through the loopback proxy on `port`, and the sites that only
+// work in a browser through the browser's proxy, which is the desktop's, not the program's
+// setting. The caller resets the desktop's proxy when it is done.
+inline void UseLoopbackProxy(quint16 port) {
+    Variables::SaveSetting(QStringLiteral("Connection"), QStringLiteral("TimeOut"), QStringLiteral("30"));
+    Variables::SaveSetting(QStringLiteral("RAS"), QStringLiteral("UseProxy"), QStringLiteral("True"));
+    Variables::SaveSetting(QStringLiteral("RAS"), QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1"));
+    Variables::SaveSetting(QStringLiteral("RAS"), QStringLiteral("ProxyPort"), QString::number(port));
+    QNetworkProxy::setApplicationProxy(
+        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
+}
+
+// A word that the fixture page of a translation engine (by its catalogue name) translates the
+// term to; "" for an engine without a page.
+inline const QHash<QString, QString>& TranslationsOnPages() {
+    static const QHash<QString, QString> words = {
+        {"Freetranslation", "garden"},
+        {"Ectaco", "das Haus"},
+        {"Google", "gar"},
+        {"Systran", "lake"},
+        {"LOGOS", "Bauwesen"},
+        {"Intertran", "home"},
+        {"LEO", "Zuhause"},
+        {"Pons", "household"},
+        {"Wordreference", "Herd"},
+        {"TIS", "maison"},
+        {"IEV", "Stromkreis"},
+        {"BMW", "building"},
+        {"Laixicon", "caretaker"},
+        {"Eurodicautom", "Geb\u00e4ude"},
+    };
+    return words;
+}
+
+inline QString TranslationOnPage(const QString& engine) {
+    return TranslationsOnPages().value(engine);
+}
+
+inline QStringList TranslationPageEngines() {
+    return TranslationsOnPages().keys();
 }
 
 // A document "treva" with body/question holding the term and languages.

@@ -38,35 +38,6 @@
 
 namespace {
 
-// The fixture page each engine's host answers with.
-const QHash<QString, QString> PagesByHost = {
-    {"translate.google.com", "translate-google.html"},
-    {"www.systranbox.com", "translate-systran.html"},
-    {"www.tranexp.com", "translate-intertran.html"},
-    {"www.freetranslation.com", "translate-freetranslation.html"},
-    {"www.ectaco.com", "dictionary-ectaco.html"},
-    {"dict.leo.org", "dictionary-leo.html"},
-    {"www.wordreference.com", "dictionary-wordreference.html"},
-    {"www.pons.de", "dictionary-pons.html"},
-    {"www.logos.it", "dictionary-logos.html"},
-    {"www.acronymfinder.com", "dictionary-acronymfinder.html"},
-    {"tis.consilium.eu.int", "terminology-tis.html"},
-    {"domino.iec.ch", "terminology-iev.html"},
-    {"partner.bmwgroup.com", "terminology-bmw.html"},
-    {"www.laixicon.de", "terminology-laixicon.html"},
-    {"europa.eu.int", "terminology-eurodicautom.html"},
-    {"www.alltheweb.com", "search-alltheweb.html"},
-    {"www.altavista.com", "search-altavista.html"},
-    {"search.aol.com", "search-aol.html"},
-    {"www.google.com", "search-google.html"},
-    {"search.lycos.com", "search-lycos.html"},
-    {"search.msn.com", "search-msn.html"},
-    {"s.teoma.com", "search-teoma.html"},
-    {"search.yahoo.com", "search-yahoo.html"},
-    {"www.metacrawler.com", "search-metacrawler.html"},
-    {"vivisimo.com", "search-vivisimo.html"},
-};
-
 QString OwnText(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
 }
@@ -129,17 +100,9 @@ protected:
             }
             if (const auto answer = answers.constFind(host); answer != answers.constEnd())
                 return *answer;
-            const QString page = PagesByHost.value(host);
-            if (page.isEmpty())
-                return LoopbackHttpServer::notFound();
-            return LoopbackHttpServer::text(LookupFixtures::Page(page));
+            return LookupFixtures::EnginePage(host);
         });
-        Variables::SaveSetting("Connection", "TimeOut", "30");
-        Variables::SaveSetting("RAS", "UseProxy", "True");
-        Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1");
-        Variables::SaveSetting("RAS", "ProxyPort", QString::number(proxy.port()));
-        QNetworkProxy::setApplicationProxy(
-            QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxy.port()));
+        LookupFixtures::UseLoopbackProxy(proxy.port());
         Variables::SaveSetting("General", "1",
                                StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
         Variables::SaveSetting("General", "2",
@@ -551,28 +514,13 @@ TEST_F(SearchWindow, EveryEngineOfThePairIsAskedWithTheTermEncodedAndStoresItsPa
         EXPECT_FALSE(target.contains('#')) << target.toStdString();
     }
 
-    const QHash<QString, QString> expectedWord = {
-        {"Freetranslation", "garden"},
-        {"Ectaco", "das Haus"},
-        {"Google", "gar"},
-        {"Systran", "lake"},
-        {"LOGOS", "Bauwesen"},
-        {"Intertran", "home"},
-        {"LEO", "Zuhause"},
-        {"Pons", "household"},
-        {"Wordreference", "Herd"},
-        {"TIS", "maison"},
-        {"IEV", "Stromkreis"},
-        {"BMW", "building"},
-        {"Laixicon", "caretaker"},
-        {"Eurodicautom", "Geb\u00e4ude"},
-    };
     const QDomElement q = Listed(1);
     ASSERT_FALSE(q.isNull());
-    for (auto it = expectedWord.constBegin(); it != expectedWord.constEnd(); ++it) {
+    for (const QString& engine : LookupFixtures::TranslationPageEngines()) {
         const QString text =
-            DOM_XML_parser::GetXMLValue(q, "search_results/internet/" + it.key() + "/result/translation");
-        EXPECT_TRUE(text.contains(it.value())) << it.key().toStdString() << ": " << text.toStdString();
+            DOM_XML_parser::GetXMLValue(q, "search_results/internet/" + engine + "/result/translation");
+        EXPECT_TRUE(text.contains(LookupFixtures::TranslationOnPage(engine)))
+            << engine.toStdString() << ": " << text.toStdString();
     }
     const QDomElement engines = DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/engines");
     EXPECT_EQ(engines.childNodes().size(), 9);
