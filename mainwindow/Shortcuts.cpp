@@ -108,7 +108,9 @@ void TrevaMain::CommonShortcuts(qint16& KeyCode, qint16 Shift) {
         if (!TextBox_QuestionNewQues->isHidden())
             CommandButton_EnterNext_Click();
         else if (shortcut->Run == Action::Search)
-            emit CommandButton_QuickSearchSingle->clicked(false);
+            // The shortcut searches at once, without the options dialog and without the search
+            // buttons' duplicate check; an incomplete entry gets the search's own message.
+            Search(true, false, false);
         else if (shortcut->Run == Action::Send)
             emit CommandButton_SendQuestionsSingle->clicked(false);
     }

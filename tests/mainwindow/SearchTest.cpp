@@ -62,7 +62,9 @@ private:
         titles << modal->windowTitle();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             texts << box->text();
-            box->button(QMessageBox::Ok)->click();
+            // A question that expects no OK gets its "No".
+            QAbstractButton* ok = box->button(QMessageBox::Ok);
+            (ok != nullptr ? ok : box->button(QMessageBox::No))->click();
         } else if (modal->objectName() == "SearchParams") {
             ModalAnswer::clickButton(modal, OwnText("Button_ExecuteSearch"));
         } else {
@@ -538,6 +540,24 @@ TEST_F(SearchWindow, ADuplicateQuestionStopsTheSearchButton) {
 
     EXPECT_TRUE(answer.answered());
     EXPECT_EQ(service.requestCount(), 0);
+}
+
+// The search shortcut searches the entered question at once: no options dialog, and not the
+// search buttons' duplicate check either.
+TEST_F(SearchWindow, TheSearchShortcutSearchesTheEnteredQuestionAtOnce) {
+    service.addSearchMatches("Haus", GlossaryHit);
+    Start(Question("Haus"));
+    Enter("Haus", "deu", "eng");
+
+    ModalBoxes boxes;
+    QTest::keyClick(main->TextBox_TermAsked, Qt::Key_F6);
+
+    EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.titles.join(", ").toStdString();
+    EXPECT_EQ(service.requestCount(), 1);
+    ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 2);
+    EXPECT_EQ(Listed(2).attribute("searched"), "1");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(Listed(2), "search_results/treva/glossary/answer_term_gloss"),
+              "house");
 }
 
 } // namespace

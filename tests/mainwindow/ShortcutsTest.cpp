@@ -44,12 +44,9 @@ protected:
         main->show();
         QApplication::setActiveWindow(main.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        // The shortcuts are seen at the buttons they press; what the buttons then do is theirs.
-        for (QPushButton* button : {main->CommandButton_QuickSearchSingle,
-                                    main->CommandButton_SendQuestionsSingle, main->CommandButton_Answer})
+        // Send and answer are seen at the buttons they press; what the buttons then do is theirs.
+        for (QPushButton* button : {main->CommandButton_SendQuestionsSingle, main->CommandButton_Answer})
             QObject::disconnect(button, &QPushButton::clicked, nullptr, nullptr);
-        quickSearches =
-            std::make_unique<QSignalSpy>(main->CommandButton_QuickSearchSingle, &QPushButton::clicked);
         sends = std::make_unique<QSignalSpy>(main->CommandButton_SendQuestionsSingle, &QPushButton::clicked);
         answers = std::make_unique<QSignalSpy>(main->CommandButton_Answer, &QPushButton::clicked);
         return *main;
@@ -63,8 +60,21 @@ protected:
         QTest::keyClick(focus != nullptr ? focus : control, key, modifiers);
     }
 
+    // Presses the key and tells whether it searched: the search itself runs, and the empty
+    // entry of these tests makes it say that there is no complete question, sending nothing.
+    static bool PressSearches(QWidget* control, Qt::Key key,
+                              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        ModalAnswer ok(QMessageBox::Ok);
+        Press(control, key, modifiers);
+        if (ok.answered()) {
+            EXPECT_EQ(ok.text(),
+                      ModalAnswer::asShown(TextElements::GetText(
+                          TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", "NoNewCompleteRequests")));
+        }
+        return ok.answered();
+    }
+
     std::unique_ptr<TrevaMain> main;
-    std::unique_ptr<QSignalSpy> quickSearches;
     std::unique_ptr<QSignalSpy> sends;
     std::unique_ptr<QSignalSpy> answers;
 };
@@ -74,27 +84,26 @@ TEST_F(Shortcuts, FunctionKeysAndCtrlLettersRunTheirActionFromAnyControl) {
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        int searches, sent, answered;
+        bool searches;
+        int sent, answered;
         int page; // current page afterwards
     } cases[] = {
-        {Qt::Key_F6, Qt::NoModifier, 1, 0, 0, 0},
-        {Qt::Key_S, Qt::ControlModifier, 1, 0, 0, 0},
-        {Qt::Key_F7, Qt::NoModifier, 0, 1, 0, 0},
-        {Qt::Key_K, Qt::ControlModifier, 0, 1, 0, 0},
-        {Qt::Key_F5, Qt::NoModifier, 0, 0, 0, 0},
-        {Qt::Key_E, Qt::ControlModifier, 0, 0, 0, 0},
-        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 0, 0, 0, 3}, // Ctrl+Shift+S: nothing
-        {Qt::Key_F6, Qt::AltModifier, 0, 0, 0, 3},
-        {Qt::Key_F6, Qt::ControlModifier, 0, 0, 0, 3},
-        {Qt::Key_F6, Qt::ShiftModifier, 0, 0, 0, 3},
+        {Qt::Key_F6, Qt::NoModifier, true, 0, 0, 0},
+        {Qt::Key_S, Qt::ControlModifier, true, 0, 0, 0},
+        {Qt::Key_F7, Qt::NoModifier, false, 1, 0, 0},
+        {Qt::Key_K, Qt::ControlModifier, false, 1, 0, 0},
+        {Qt::Key_F5, Qt::NoModifier, false, 0, 0, 0},
+        {Qt::Key_E, Qt::ControlModifier, false, 0, 0, 0},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, false, 0, 0, 3}, // Ctrl+Shift+S: nothing
+        {Qt::Key_F6, Qt::AltModifier, false, 0, 0, 3},
+        {Qt::Key_F6, Qt::ControlModifier, false, 0, 0, 3},
+        {Qt::Key_F6, Qt::ShiftModifier, false, 0, 0, 3},
     };
     for (const auto& c : cases) {
         m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
-        quickSearches->clear();
         sends->clear();
-        Press(m.TextBox_Name, c.key, c.modifiers);
         const std::string what = QKeySequence(int(c.modifiers) | c.key).toString().toStdString();
-        EXPECT_EQ(quickSearches->count(), c.searches) << what;
+        EXPECT_EQ(PressSearches(m.TextBox_Name, c.key, c.modifiers), c.searches) << what;
         EXPECT_EQ(sends->count(), c.sent) << what;
         EXPECT_EQ(m.MultiPage1->currentIndex(), c.page) << what;
     }
@@ -121,12 +130,10 @@ TEST_F(Shortcuts, WhileAListedQuestionIsShownEachActionStartsAFreshEntry) {
     m.ListBox_Questions->setCurrentItem(m.ListBox_Questions->topLevelItem(0));
     m.ListBox_Questions_Change();
     ASSERT_FALSE(m.TextBox_QuestionNewQues->isHidden());
-    Press(m.ListBox_Questions, Qt::Key_F6);
-    EXPECT_EQ(quickSearches->count(), 0);
+    EXPECT_FALSE(PressSearches(m.ListBox_Questions, Qt::Key_F6));
     EXPECT_TRUE(m.TextBox_QuestionNewQues->isHidden());
     // Now there is an entry: F6 searches it.
-    Press(m.TextBox_TermAsked, Qt::Key_F6);
-    EXPECT_EQ(quickSearches->count(), 1);
+    EXPECT_TRUE(PressSearches(m.TextBox_TermAsked, Qt::Key_F6));
 }
 
 TEST_F(Shortcuts, DeleteInTheListOfNewQuestionsDeletesAfterConfirmationAndElsewhereEdits) {
