@@ -184,7 +184,9 @@ TEST_F(AnswerQuestionTest, TheNotificationChoiceIsStoredAtOnce) {
     AnswerQuestion* dialog = open();
     QTest::keyClicks(dialog->TextBox_Answer, "Herz");
     EXPECT_TRUE(dialog->CheckBox_NotifyMe->isChecked());
-    QTest::mouseClick(dialog->CheckBox_NotifyMe, Qt::LeftButton);
+    // On its box, as the user clicks: the row is wider than its text.
+    QTest::mouseClick(dialog->CheckBox_NotifyMe, Qt::LeftButton, {},
+                      QPoint(8, dialog->CheckBox_NotifyMe->height() / 2));
     QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "NotifyReview", "").toString(),
               "False");
