@@ -1,7 +1,8 @@
 // Listing the questions selected in "my questions": 10,000 archived questions, every row of the
 // list selected, through QuestionDetails::PrepareQuestions (matching, decoding and listing the
-// terms, showing the first question) and through the matching alone, beside a bare walk over
-// the archive that reads each question's id. Target: at most 1.5 times the bare walk.
+// terms, showing the first question; also with building the dialog) and through the matching
+// alone, beside a bare walk over the archive that reads each question's id. Target: at most 1.5
+// times the bare walk.
 //
 //   QT_QPA_PLATFORM=offscreen bench_question_details
 
@@ -111,11 +112,21 @@ int main(int argc, char** argv) {
             QuestionMatching::MatchSelectedQuestions(window.body, QuestionMatching::SelectedIds(window.list))
                 .size();
     });
+    // The dialog is built before the clock starts: building it costs the same for any listing.
     int listed = 0;
-    const double prepare = bestOf(3, [&] {
+    double prepare = 0;
+    for (int run = 0; run < 3; ++run) {
+        QuestionDetails dialog(window);
+        QElapsedTimer timer;
+        timer.start();
+        dialog.PrepareQuestions();
+        const double time = timer.nsecsElapsed() / 1e6;
+        prepare = run == 0 ? time : std::min(prepare, time);
+        listed = dialog.ListBox_Questions->topLevelItemCount();
+    }
+    const double opening = bestOf(3, [&] {
         QuestionDetails dialog(window);
         dialog.PrepareQuestions();
-        listed = dialog.ListBox_Questions->topLevelItemCount();
     });
 
     QTextStream out(stdout);
@@ -124,5 +135,6 @@ int main(int argc, char** argv) {
     out << "bare walk reading each id:     " << bare << " ms\n";
     out << "matching the selection:        " << matching << " ms (" << matching / bare << "x)\n";
     out << "PrepareQuestions (whole):      " << prepare << " ms (" << prepare / bare << "x)\n";
+    out << "building and preparing:        " << opening << " ms (" << opening / bare << "x)\n";
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace Unicode {
 
@@ -209,32 +210,43 @@ Converter openConverter(int codePage) {
     return converter;
 }
 
+// One converter per code page and thread, opened at its first use and reset before each: lists
+// decode thousands of short texts, and opening a converter costs more than converting one.
+UConverter* converterFor(int codePage) {
+    thread_local std::unordered_map<int, Converter> converters;
+    auto found = converters.find(codePage);
+    if (found == converters.end())
+        found = converters.emplace(codePage, openConverter(codePage)).first;
+    if (found->second)
+        ucnv_reset(found->second.get());
+    return found->second.get();
+}
+
 QByteArray fromUnicode(int codePage, const QString& text) {
-    const Converter converter = openConverter(codePage);
-    if (!converter)
+    UConverter* converter = converterFor(codePage);
+    if (converter == nullptr)
         return {};
     UErrorCode status = U_ZERO_ERROR;
     const auto* source = reinterpret_cast<const UChar*>(text.utf16());
-    const int32_t needed =
-        ucnv_fromUChars(converter.get(), nullptr, 0, source, int32_t(text.size()), &status);
+    const int32_t needed = ucnv_fromUChars(converter, nullptr, 0, source, int32_t(text.size()), &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
         return {};
     QByteArray bytes(needed, Qt::Uninitialized);
     status = U_ZERO_ERROR;
-    ucnv_reset(converter.get());
-    ucnv_fromUChars(converter.get(), bytes.data(), needed, source, int32_t(text.size()), &status);
+    ucnv_reset(converter);
+    ucnv_fromUChars(converter, bytes.data(), needed, source, int32_t(text.size()), &status);
     return U_FAILURE(status) ? QByteArray() : bytes;
 }
 
 QString toUnicode(int codePage, const QByteArray& bytes) {
-    const Converter converter = openConverter(codePage);
-    if (!converter)
+    UConverter* converter = converterFor(codePage);
+    if (converter == nullptr)
         return {};
     // At most one UTF-16 unit per byte, plus room for a converter that expands.
     QString text(bytes.size() * 2 + 1, Qt::Uninitialized);
     UErrorCode status = U_ZERO_ERROR;
     const int32_t length =
-        ucnv_toUChars(converter.get(), reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
+        ucnv_toUChars(converter, reinterpret_cast<UChar*>(text.data()), int32_t(text.size()),
                       bytes.constData(), int32_t(bytes.size()), &status);
     if (U_FAILURE(status))
         return {};

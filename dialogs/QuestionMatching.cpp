@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QTreeWidget>
 
+#include <vector>
+
 namespace QuestionMatching {
 
 QString QuestionId(const QDomElement& question) {
@@ -17,11 +19,17 @@ QStringList SelectedIds(const QWidget* list) {
     const auto* tree = qobject_cast<const QTreeWidget*>(list);
     if (tree == nullptr)
         return ids;
-    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem* item = tree->topLevelItem(row);
-        if (item->isSelected())
-            ids << item->text(5);
-    }
+    // Read from the selection itself, range by range: a row's own flag follows the selection only
+    // through signals, which the window holds back while it changes its rows.
+    const QAbstractItemModel* model = tree->model();
+    std::vector<bool> selected(size_t(model->rowCount()), false);
+    for (const QItemSelectionRange& range : tree->selectionModel()->selection())
+        if (range.isValid() && !range.parent().isValid() && range.left() == 0)
+            for (int row = range.top(); row <= range.bottom(); ++row)
+                selected[size_t(row)] = true;
+    for (int row = 0; row < int(selected.size()); ++row)
+        if (selected[size_t(row)])
+            ids << model->index(row, 5).data().toString();
     return ids;
 }
 
@@ -30,6 +38,8 @@ QList<QDomElement> MatchSelectedQuestions(const QDomElement& body, const QString
     if (body.isNull() || selectedIds.isEmpty())
         return matched;
     QHash<QString, int> selectedCount;
+    selectedCount.reserve(selectedIds.size());
+    matched.reserve(selectedIds.size());
     for (const QString& id : selectedIds)
         ++selectedCount[id];
     for (QDomElement child = body.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {

@@ -370,17 +370,20 @@ void QuestionWindow::showEvent(QShowEvent* event) {
 
 void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool decodeTerms) {
     ListBox_Questions->clear();
-    m_questionNodes.clear();
+    m_questionNodes = questions;
+    // The rows go in at once: one by one, the list lays itself out again for every row.
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(questions.size());
     for (const QDomElement& question : questions) {
-        m_questionNodes << question;
         QString term = value(question, "term");
         if (decodeTerms) {
             m_sourceLang = value(question, "source_lang");
             m_targetLang = value(question, "target_lang");
             term = Unicode::DecodeText(m_sourceLang, m_targetLang, term, value(question, "charset"));
         }
-        NamedControls::AddRow(ListBox_Questions, {term});
+        rows << new QTreeWidgetItem(QStringList{term});
     }
+    ListBox_Questions->addTopLevelItems(rows);
 }
 
 void QuestionWindow::ArrangeForOneQuestion(const OneQuestionLayout& l) {
