@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 // File format, one file per root, UTF-8:
@@ -30,6 +31,11 @@ namespace Registry {
 namespace {
 
 constexpr int LockTimeoutMs = 10000;
+// A writer killed while it was creating its lock leaves a lock file without its process id,
+// which can then only be judged by its age. Such a lock must go stale well before a waiting
+// writer gives up, or every save is refused until Qt's default thirty seconds have passed.
+// A live writer holds the lock for one small file write, far below this.
+constexpr int StaleLockMs = 5000;
 
 QString rootFileName(Root root) {
     switch (root) {
@@ -373,6 +379,7 @@ template <typename Change> bool modify(Root root, Change change) {
     if (!QDir().mkpath(folder))
         return false;
     QLockFile lock(QDir(folder).filePath(rootFileName(root) + QLatin1String(".lock")));
+    lock.setStaleLockTime(std::chrono::milliseconds(StaleLockMs));
     if (!lock.tryLock(LockTimeoutMs))
         return false;
     const QString path = rootFilePath(root);

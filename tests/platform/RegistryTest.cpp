@@ -2,7 +2,9 @@
 
 #include "tests/support/TrevaTest.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
@@ -178,6 +180,21 @@ TEST_F(RegistryTest, AWriteWaitsForTheLockHeldByAnotherThread) {
     writer.join();
     EXPECT_TRUE(written);
     EXPECT_EQ(key->Query("Late"), Value::String("1"));
+}
+
+// A writer killed between creating its lock file and writing its process id into it leaves an
+// empty lock behind: a later write breaks it once it is a few seconds old instead of waiting
+// out its whole time-out and losing the value.
+TEST_F(RegistryTest, AnEmptyLockLeftByAKilledWriterDoesNotRefuseLaterWrites) {
+    const auto key = Key::Create(Root::CurrentUser, "Software\\Treva.NET\\General");
+    ASSERT_TRUE(key);
+    QFile lock(rootFile("HKEY_CURRENT_USER.reg.lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(
+        lock.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-6), QFileDevice::FileModificationTime));
+    lock.close();
+    EXPECT_TRUE(key->SetValue("AfterCrash", Value::String("1")));
+    EXPECT_EQ(key->Query("AfterCrash"), Value::String("1"));
 }
 
 TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
