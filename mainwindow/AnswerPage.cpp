@@ -110,12 +110,16 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
     TextBox_Context =
         QuestionViews::AddTextView(design, q, "TextBox_Context", fieldLeft, 22, width - 6 - fieldLeft, 30);
     Label_Languages2 = design.AddLabel(q, "Label_Languages2", 6, 56, fieldLeft - 8, LabelHeight);
+    // In the main window the question's languages, field, level and addressees make one line in
+    // the information box; the two language boxes are only emptied with the page, out of sight.
     const double languageWidth = (timeLeft - 2 * Gap - fieldLeft) / 2;
     TextBox_SourceLang =
         AddShownText(design, q, "TextBox_SourceLang", fieldLeft, 54, languageWidth, BoxHeight);
     TextBox_TargetLang = AddShownText(design, q, "TextBox_TargetLang", fieldLeft + languageWidth + Gap, 54,
                                       languageWidth, BoxHeight);
-    TextBox_Info = AddShownText(design, q, "TextBox_Info", timeLeft, 54, timeWidth, BoxHeight);
+    TextBox_SourceLang->setVisible(false);
+    TextBox_TargetLang->setVisible(false);
+    TextBox_Info = AddShownText(design, q, "TextBox_Info", fieldLeft, 54, width - 6 - fieldLeft, BoxHeight);
     CommandButton_More = design.Add<QPushButton>(q, "CommandButton_More", fieldLeft, 72, 84, ButtonHeight);
     CommandButton_Internet =
         design.Add<QPushButton>(q, "CommandButton_Internet", fieldLeft + 86, 72, 100, ButtonHeight);

@@ -40,6 +40,7 @@ struct TrevaMain::QuestionPageParts {
     QString Suffix; // ends the names of the page's result-list controls
     QDomElement& Question;
     QDomDocument& Document;
+    QLineEdit* Asker;
     QLineEdit* TimeAsked;
     QLineEdit* Info;
     TextView* QuestionView;
@@ -72,6 +73,7 @@ TrevaMain::QuestionPageParts TrevaMain::PartsOf(QuestionPage page) {
                 nullptr,
                 nullptr,
                 nullptr,
+                nullptr,
                 ListBox_AnswersAsk,
                 AnswerNodesAsk,
                 ActiveAnswerNodeAsk,
@@ -90,6 +92,7 @@ TrevaMain::QuestionPageParts TrevaMain::PartsOf(QuestionPage page) {
         return {QStringLiteral("QuesToAns"),
                 ActiveQuestionToAnswerNode,
                 DOMQuestionsToAnswer,
+                TextBox_AskerQuesToAns,
                 TextBox_TimeAskedQuesToAns,
                 TextBox_InfoQuesToAns,
                 TextBox_QuestionQuesToAns,
@@ -113,6 +116,7 @@ TrevaMain::QuestionPageParts TrevaMain::PartsOf(QuestionPage page) {
         return {QStringLiteral("MyQues"),
                 ActiveMyQuestionNode,
                 DOMMyQuestions,
+                TextBox_AskerMyQues,
                 TextBox_TimeAskedMyQues,
                 TextBox_InfoMyQues,
                 TextBox_QuestionMyQues,
@@ -138,6 +142,7 @@ TrevaMain::QuestionPageParts TrevaMain::PartsOf(QuestionPage page) {
     return {QStringLiteral("MyAns"),
             ActiveMyAnswerNode,
             DOMMyAnswers,
+            TextBox_AskerMyAns,
             TextBox_TimeAskedMyAns,
             TextBox_InfoMyAns,
             TextBox_QuestionMyAns,
@@ -165,8 +170,8 @@ void TrevaMain::ShowQuestionOnPage(QuestionPage which) {
     const QuestionPageParts page = PartsOf(which);
     QString sourceLang;
     QString targetLang;
-    Miscelleanous::BuildQuestionRichText(*this, page.Question, page.Document, page.TimeAsked, page.Info,
-                                         page.QuestionView, page.GlossaryEntry, QuestionViewHeight,
+    Miscelleanous::BuildQuestionRichText(*this, page.Question, page.Document, page.Asker, page.TimeAsked,
+                                         page.Info, page.QuestionView, page.GlossaryEntry, QuestionViewHeight,
                                          sourceLang, targetLang, page.ViewAsker);
     // Listing the answers chooses one, which the page's answers-list click shows.
     Miscelleanous::FillAnswerList(*this, page.Answers, page.Question, page.ActiveAnswer, page.AnswerNodes,

@@ -121,9 +121,9 @@ void TrevaMain::WireTextViews() {
 
 void TrevaMain::BuildQuestionRichTextAsk(const QDomElement& question) {
     QString sourceLang, targetLang;
-    Miscelleanous::BuildQuestionRichText(*this, question, DOMNewQuestions, nullptr, TextBox_InfoNewQues,
-                                         TextBox_QuestionNewQues, TextBox_GlossaryEntryNewQues,
-                                         AskingViewHeight, sourceLang, targetLang, nullptr);
+    Miscelleanous::BuildQuestionRichText(
+        *this, question, DOMNewQuestions, nullptr, nullptr, TextBox_InfoNewQues, TextBox_QuestionNewQues,
+        TextBox_GlossaryEntryNewQues, AskingViewHeight, sourceLang, targetLang, nullptr);
     // The entry box lies at the view's foot, where the view's height leaves it room.
     TextBox_GlossaryEntryNewQues->setVisible(!question.isNull());
     // The view lies over the entry rows: it reaches down to the entry box, so no entry control

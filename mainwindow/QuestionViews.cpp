@@ -168,9 +168,12 @@ void BuildQuestionFrame(const FormDesign& design, QWidget* parent, double left, 
     c.ViewAsker->setText("View");
     c.AskerHistory->setText("Hist.");
     y += ButtonHeight + Gap;
+    // The view writes the time asked and the question's languages, field and level into its own
+    // text and leaves these two boxes empty: they are kept, out of sight.
     c.TimeAsked = AddShownText(design, c.Frame, "TextBox_TimeAsked" + s, x, y, columnWidth, BoxHeight);
-    y += BoxHeight + Gap;
+    c.TimeAsked->setVisible(false);
     c.Info = AddShownText(design, c.Frame, "TextBox_Info" + s, x, y, columnWidth, BoxHeight);
+    c.Info->setVisible(false);
     y = viewTop + QuestionViewHeight - ButtonHeight;
     const double internetWidth = 88;
     c.Internet =

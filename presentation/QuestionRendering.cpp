@@ -130,7 +130,7 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
 
     result.AskerCaption = value(question, "asker_name");
     const QString askerId = value(question, "asker_id");
-    const QString asker = askerShown(question, language);
+    const QString asker = result.Asker = askerShown(question, language);
     const QString time = Variables::FormatServerDate(value(question, "time_asked"));
     const QString charset = value(question, "charset");
     const QString& source = result.SourceLang = value(question, "source_lang");
@@ -195,9 +195,11 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
 }
 
 void BuildQuestionRichText(PresentationWindow& main, const QDomElement& QuestionNode,
-                           const QDomDocument& SourceDOM, QWidget* TimeAskedBox, QWidget* InfoBox,
-                           TextView* QuestionBox, QWidget* GlossaryEntryBox, float ViewHeight,
-                           QString& SourceLang, QString& TargetLang, QWidget* ViewAskerButton) {
+                           const QDomDocument& SourceDOM, QWidget* AskerBox, QWidget* TimeAskedBox,
+                           QWidget* InfoBox, TextView* QuestionBox, QWidget* GlossaryEntryBox,
+                           float ViewHeight, QString& SourceLang, QString& TargetLang,
+                           QWidget* ViewAskerButton) {
+    NamedControls::SetValue(AskerBox, QString());
     NamedControls::SetValue(TimeAskedBox, QString());
     NamedControls::SetValue(InfoBox, QString());
     NamedControls::SetValue(QuestionBox, QString());
@@ -205,6 +207,8 @@ void BuildQuestionRichText(PresentationWindow& main, const QDomElement& Question
         return;
     const QuestionRendering rendering =
         RenderQuestion(QuestionNode, SourceDOM, main.MainWidget(), ContextOf(main, QuestionBox));
+    // The asker-history button passes this box's text as the member's name.
+    NamedControls::SetValue(AskerBox, rendering.Asker);
     NamedControls::SetRemoteCaption(ViewAskerButton, rendering.AskerCaption);
     SourceLang = rendering.SourceLang;
     TargetLang = rendering.TargetLang;

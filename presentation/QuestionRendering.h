@@ -21,6 +21,7 @@ struct QuestionRendering {
     QString Text;          // lines separated by single CRs
     TextCommands Commands; // records 0 to 10; 1 is the asker link, 2 the information link
     QString AskerCaption;  // the asker's name as stored, for the view-asker button
+    QString Asker;         // the asker as the view names him: name, else id, else "Guest"
     QString SourceLang;    // the question's "source_lang"
     QString TargetLang;    // the question's "target_lang"
     QString GlossaryText;  // the glossary entry made at grading, or ""
@@ -38,13 +39,15 @@ AnswerListRows BuildDetailsAnswerRows(const QDomElement& question, const QString
                                       const QString& sourceLang, const QString& targetLang);
 
 // Renders the question into a page's view (which takes the links as its table), empties the
-// page's time and information boxes, sets the view-asker button's caption, hands the
+// page's time and information boxes (the view holds both), names the asker in the page's asker
+// box (whose text the asker-history button passes on), sets the view-asker button's caption, hands the
 // question's languages back and shows the glossary entry under the view, whose design height
 // is `ViewHeight` points. A null question leaves the view empty.
 void BuildQuestionRichText(PresentationWindow& main, const QDomElement& QuestionNode,
-                           const QDomDocument& SourceDOM, QWidget* TimeAskedBox, QWidget* InfoBox,
-                           TextView* QuestionBox, QWidget* GlossaryEntryBox, float ViewHeight,
-                           QString& SourceLang, QString& TargetLang, QWidget* ViewAskerButton);
+                           const QDomDocument& SourceDOM, QWidget* AskerBox, QWidget* TimeAskedBox,
+                           QWidget* InfoBox, TextView* QuestionBox, QWidget* GlossaryEntryBox,
+                           float ViewHeight, QString& SourceLang, QString& TargetLang,
+                           QWidget* ViewAskerButton);
 
 // The members of a window that shows one answer at a time in separate controls.
 struct AnswerWindowMembers {

@@ -151,6 +151,11 @@ TEST_F(PageViews, TheAnsweringPageShowsItsQuestionInBothViews) {
     EXPECT_TRUE(w.TextBox_QuestionQuesToAns->Text().contains("heart"))
         << w.TextBox_QuestionQuesToAns->Text().toStdString();
     EXPECT_EQ(w.CommandButton_ViewAskerQuesToAns->text(), "Bea");
+    EXPECT_EQ(w.TextBox_AskerQuesToAns->text(), "Bea");
+    // The view holds the time and the languages; the boxes it empties are not shown.
+    EXPECT_TRUE(w.TextBox_QuestionQuesToAns->Text().contains("German > English"));
+    EXPECT_FALSE(w.TextBox_TimeAskedQuesToAns->isVisibleTo(w.Frame_QuestionQuesToAns));
+    EXPECT_FALSE(w.TextBox_InfoQuesToAns->isVisibleTo(w.Frame_QuestionQuesToAns));
     ASSERT_EQ(w.ListBox_AnswersQuesToAns->topLevelItemCount(), 1);
     EXPECT_EQ(Term(w.ActiveQuestionToAnswerNode), "heart");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNodeQuesToAns, "answerer_id"), "301");
@@ -164,6 +169,14 @@ TEST_F(PageViews, TheAnsweringPageShowsItsQuestionInBothViews) {
     // Classic view: the same question in separate fields, its answer and the answer's review.
     QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
     EXPECT_EQ(w.TextBox_Term->text(), "heart");
+    // The languages are on the information line, shown whole; the language boxes are not shown.
+    EXPECT_TRUE(w.TextBox_Info->text().startsWith("German > English ("))
+        << w.TextBox_Info->text().toStdString();
+    EXPECT_TRUE(w.TextBox_Info->isVisible());
+    EXPECT_LE(w.TextBox_Info->fontMetrics().horizontalAdvance(w.TextBox_Info->text()),
+              w.TextBox_Info->width());
+    EXPECT_FALSE(w.TextBox_SourceLang->isVisible());
+    EXPECT_FALSE(w.TextBox_TargetLang->isVisible());
     EXPECT_TRUE(w.TextBox_Context->toPlainText().contains("of stone"))
         << w.TextBox_Context->toPlainText().toStdString();
     ASSERT_EQ(w.ListBox_Answers->topLevelItemCount(), 1);
@@ -427,18 +440,19 @@ TEST_F(PageViews, EachHistoryButtonAsksForItsOwnPagesMember) {
         QString kind;
         QString member;
         QLineEdit* name;
+        QString shownName; // the askers have no name: their boxes show their ids
     };
     const QString questions = "retrieve_my_questions", answers = "retrieve_my_answers";
     const QList<Case> cases{
-        {w.CommandButton_AnswererHistory, answers, "301", w.TextBox_Answerer},
-        {w.CommandButton_AnswererHistoryAsk, answers, "302", w.TextBox_AnswererAsk},
-        {w.CommandButton_AnswererHistoryQuesToAns, answers, "301", w.TextBox_AnswererQuesToAns},
-        {w.CommandButton_AnswererHistoryMyQues, answers, "303", w.TextBox_AnswererMyQues},
-        {w.CommandButton_AnswererHistoryMyAns, answers, "304", w.TextBox_AnswererMyAns},
-        {w.CommandButton_AskerHistoryQuesToAns, questions, "201", w.TextBox_AskerQuesToAns},
-        {w.CommandButton_AskerHistoryMyQues, questions, "203", w.TextBox_AskerMyQues},
-        {w.CommandButton_AskerHistoryMyAns, questions, "204", w.TextBox_AskerMyAns},
-        {w.CommandButton_VoterHistory, answers, "401", w.TextBox_User},
+        {w.CommandButton_AnswererHistory, answers, "301", w.TextBox_Answerer, "Carl"},
+        {w.CommandButton_AnswererHistoryAsk, answers, "302", w.TextBox_AnswererAsk, "Rita"},
+        {w.CommandButton_AnswererHistoryQuesToAns, answers, "301", w.TextBox_AnswererQuesToAns, "Carl"},
+        {w.CommandButton_AnswererHistoryMyQues, answers, "303", w.TextBox_AnswererMyQues, "Olga"},
+        {w.CommandButton_AnswererHistoryMyAns, answers, "304", w.TextBox_AnswererMyAns, "Paul"},
+        {w.CommandButton_AskerHistoryQuesToAns, questions, "201", w.TextBox_AskerQuesToAns, "201"},
+        {w.CommandButton_AskerHistoryMyQues, questions, "203", w.TextBox_AskerMyQues, "203"},
+        {w.CommandButton_AskerHistoryMyAns, questions, "204", w.TextBox_AskerMyAns, "204"},
+        {w.CommandButton_VoterHistory, answers, "401", w.TextBox_User, "Dora"},
     };
     for (const Case& c : cases) {
         const int before = service.requestCount();
@@ -452,7 +466,8 @@ TEST_F(PageViews, EachHistoryButtonAsksForItsOwnPagesMember) {
         EXPECT_EQ(Sent("body/query/user_id"), c.member) << c.button->objectName().toStdString();
         ASSERT_FALSE(dialogs.histories.isEmpty()) << c.button->objectName().toStdString();
         EXPECT_EQ(dialogs.histories.last().UserID, c.member);
-        EXPECT_EQ(dialogs.histories.last().UserName, c.name->text()) << c.button->objectName().toStdString();
+        EXPECT_EQ(c.name->text(), c.shownName) << c.button->objectName().toStdString();
+        EXPECT_EQ(dialogs.histories.last().UserName, c.shownName) << c.button->objectName().toStdString();
         EXPECT_EQ(dialogs.histories.last().Mode, c.kind);
         dialogs.histories.clear();
     }

@@ -122,10 +122,10 @@ TEST_F(PresentationWiring, DoubleClickShowsTheViewWithItsLinksInTheViewer) {
     const QDomDocument doc = Xml("<question><asker_id>200</asker_id><asker_name>Bea</asker_name>"
                                  "<time_asked>2004-05-03 10:00:00</time_asked><term>heart</term></question>");
     QString source, target;
-    BuildQuestionRichText(*main, doc.documentElement(), doc, main->TextBox_TimeAskedQuesToAns,
-                          main->TextBox_InfoQuesToAns, main->TextBox_QuestionQuesToAns,
-                          main->TextBox_GlossaryEntryQuesToAns, 123, source, target,
-                          main->CommandButton_ViewAskerQuesToAns);
+    BuildQuestionRichText(*main, doc.documentElement(), doc, main->TextBox_AskerQuesToAns,
+                          main->TextBox_TimeAskedQuesToAns, main->TextBox_InfoQuesToAns,
+                          main->TextBox_QuestionQuesToAns, main->TextBox_GlossaryEntryQuesToAns, 123, source,
+                          target, main->CommandButton_ViewAskerQuesToAns);
     TextView* view = main->TextBox_QuestionQuesToAns;
     ASSERT_TRUE(view->Text().endsWith("[REQUEST INFO]"));
     ShowPageOf(view);

@@ -224,8 +224,9 @@ TEST_F(QuestionRenderingTest, AddressedQuestions) {
 
 TEST_F(QuestionRenderingTest, PageViewGetsTextLinksAndGlossary) {
     TextView view;
-    QLineEdit timeBox, infoBox, glossaryBox;
+    QLineEdit askerBox, timeBox, infoBox, glossaryBox;
     QPushButton askerButton;
+    askerBox.setText("old");
     timeBox.setText("old");
     infoBox.setText("old");
     QFont font = view.font();
@@ -240,8 +241,9 @@ TEST_F(QuestionRenderingTest, PageViewGetsTextLinksAndGlossary) {
                                           "<charset_gloss>utf-16</charset_gloss></question>"));
     QString source, target;
     main.scale = 1.5;
-    BuildQuestionRichText(main, doc.documentElement(), doc, &timeBox, &infoBox, &view, &glossaryBox, 123,
-                          source, target, &askerButton);
+    BuildQuestionRichText(main, doc.documentElement(), doc, &askerBox, &timeBox, &infoBox, &view,
+                          &glossaryBox, 123, source, target, &askerButton);
+    EXPECT_EQ(askerBox.text(), "Anna & Co");
     EXPECT_EQ(timeBox.text(), "");
     EXPECT_EQ(infoBox.text(), "");
     EXPECT_EQ(askerButton.text(), "Anna && Co");
@@ -254,9 +256,37 @@ TEST_F(QuestionRenderingTest, PageViewGetsTextLinksAndGlossary) {
     // 1.5 x 123 less the entry's 30 points and a 7.5-point gap.
     EXPECT_NEAR(NamedControls::HeightPoints(&view), 1.5 * 123 - 30 - 7.5, 1);
 
-    BuildQuestionRichText(main, QDomElement(), doc, &timeBox, &infoBox, &view, &glossaryBox, 123, source,
-                          target, &askerButton);
+    BuildQuestionRichText(main, QDomElement(), doc, &askerBox, &timeBox, &infoBox, &view, &glossaryBox, 123,
+                          source, target, &askerButton);
     EXPECT_EQ(view.Text(), "");
+    EXPECT_EQ(askerBox.text(), "");
+}
+
+// The asker box names the asker as the view's link does; the asker-history button passes it on.
+TEST_F(QuestionRenderingTest, AskerBoxNamesTheAskerLikeTheView) {
+    struct Case {
+        QString asker;
+        QString shown;
+    };
+    const QList<Case> cases{
+        {"<asker_id>200</asker_id><asker_name>Bea</asker_name>", "Bea"},
+        {"<asker_id>200</asker_id>", "200"},
+        {"<asker_id>11</asker_id>", "Guest"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        doc = Xml("<question>" + c.asker +
+                  "<time_asked>2004-05-03 10:20:00</time_asked><term>t</term></question>");
+        QLineEdit askerBox("old");
+        TextView view;
+        QString source, target;
+        BuildQuestionRichText(main, doc.documentElement(), doc, &askerBox, nullptr, nullptr, &view, nullptr,
+                              123, source, target, nullptr);
+        EXPECT_EQ(askerBox.text(), c.shown) << c.asker.toStdString();
+        if (!c.shown.isEmpty()) {
+            EXPECT_TRUE(view.Text().startsWith("[" + c.shown + "]")) << c.asker.toStdString();
+        }
+    }
 }
 
 TEST_F(QuestionRenderingTest, GlossaryEntryTakesItsPlaceFromTheView) {
@@ -282,8 +312,8 @@ TEST_F(QuestionRenderingTest, ClickOnTheRealViewRunsTheLink) {
     });
     doc = Xml(SentQuestion);
     QString source, target;
-    BuildQuestionRichText(main, doc.documentElement(), doc, nullptr, nullptr, &view, nullptr, 123, source,
-                          target, nullptr);
+    BuildQuestionRichText(main, doc.documentElement(), doc, nullptr, nullptr, nullptr, &view, nullptr, 123,
+                          source, target, nullptr);
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 
