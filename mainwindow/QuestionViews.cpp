@@ -114,24 +114,32 @@ void BuildResultsArea(const FormDesign& design, QWidget* parent, double left, do
         AddColumnButton(design, enginesPage, "CommandButton_ViewEngineInBrowser" + s, webWidth, 1);
     c.DeleteEngine = AddColumnButton(design, enginesPage, "CommandButton_DeleteEngine" + s, webWidth, 2);
 
-    // The answers: the list beside the chosen answer's author, time and text.
+    // The answers: the list beside the chosen answer's author, time and text. The answer term is
+    // what the list is read for: its column takes what the grade mark, the balance and the
+    // answerer's name leave.
     QWidget* answersPage = FormDesign::AddPage(c.Results, "TrevaAnswers");
     const QString& a = names.answers;
-    const double listWidth = qRound(pageWidth * 0.36);
-    c.Answers = design.AddList(answersPage, "ListBox_Answers" + a, Margin, Margin, listWidth,
-                               pageHeight - 2 * Margin, {16, 24, listWidth - 116, 66});
+    const double listWidth = qRound(pageWidth * 0.48);
+    const double markWidth = 12, balanceWidth = 24, nameWidth = 56, scrollBarRoom = 14;
+    c.Answers =
+        design.AddList(answersPage, "ListBox_Answers" + a, Margin, Margin, listWidth, pageHeight - 2 * Margin,
+                       {markWidth, balanceWidth,
+                        listWidth - markWidth - balanceWidth - nameWidth - scrollBarRoom, nameWidth});
     const double x = Margin + listWidth + Gap + 2;
     const double rest = pageWidth - x - Margin;
-    const double timeWidth = 96;
-    const double buttonWidth = 36;
-    const double answererWidth = rest - timeWidth - 2 * buttonWidth - 3 * Gap;
+    const double timeWidth = 84;
+    const double historyWidth = 36;
+    // The profile button carries the answerer's name as its caption: it shares the room with the
+    // name box.
+    const double answererWidth = (rest - timeWidth - historyWidth - 3 * Gap) / 2;
     c.Answerer =
         AddShownText(design, answersPage, "TextBox_Answerer" + a, x, Margin, answererWidth, BoxHeight);
-    c.ViewAnswerer = design.Add<QPushButton>(answersPage, "CommandButton_ViewAnswerer" + a,
-                                             x + answererWidth + Gap, Margin - 1, buttonWidth, ButtonHeight);
-    c.AnswererHistory = design.Add<QPushButton>(answersPage, "CommandButton_AnswererHistory" + a,
-                                                x + answererWidth + buttonWidth + 2 * Gap, Margin - 1,
-                                                buttonWidth, ButtonHeight);
+    c.ViewAnswerer =
+        design.Add<QPushButton>(answersPage, "CommandButton_ViewAnswerer" + a, x + answererWidth + Gap,
+                                Margin - 1, answererWidth, ButtonHeight);
+    c.AnswererHistory =
+        design.Add<QPushButton>(answersPage, "CommandButton_AnswererHistory" + a,
+                                x + 2 * (answererWidth + Gap), Margin - 1, historyWidth, ButtonHeight);
     // Captions that no language changes.
     c.ViewAnswerer->setText("View");
     c.AnswererHistory->setText("Hist.");

@@ -514,3 +514,19 @@ TEST_F(PageViews, AReviewLinkInEachAnswerViewReviewsThatPagesAnswer) {
 }
 
 } // namespace
+
+// Each page's answers list shows an ordinary answer term and answerer name whole.
+TEST_F(PageViews, TheAnswersListsShowTermsAndNamesWhole) {
+    TrevaMain& w = Open();
+    for (QTreeWidget* list : {w.ListBox_AnswersAsk, w.ListBox_AnswersQuesToAns, w.ListBox_AnswersMyQues,
+                              w.ListBox_AnswersMyAns}) {
+        const QFontMetrics metrics = list->fontMetrics();
+        EXPECT_GE(list->columnWidth(2), metrics.horizontalAdvance("pacemaker implantation"))
+            << list->objectName().toStdString();
+        EXPECT_GE(list->columnWidth(3), metrics.horizontalAdvance("Carl Johnson"))
+            << list->objectName().toStdString();
+        EXPECT_LE(list->columnWidth(0) + list->columnWidth(1) + list->columnWidth(2) + list->columnWidth(3),
+                  list->viewport()->width())
+            << list->objectName().toStdString();
+    }
+}
