@@ -1,7 +1,6 @@
 #include "mainwindow/DialogFactory.h"
 
 #include "common/DOM_XML_parser.h"
-#include "common/Directories.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/AnswerQuestion.h"
@@ -22,6 +21,7 @@
 #include "service/Constants.h"
 #include "tests/dialogs/ClickIndicator.h"
 #include "tests/presentation/PresentationFakes.h"
+#include "tests/support/ArchiveTest.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -188,7 +188,7 @@ TEST_F(DialogFactoryTest, FollowUpRequestsOpenTheirDialogsWithTheCallingView) {
 
 // ---- The window's pages open the question dialogs through the factory ----
 
-class DialogWiringTest : public TrevaTest {
+class DialogWiringTest : public ArchiveTest {
 protected:
     void TearDown() override {
         main.reset();
@@ -200,13 +200,6 @@ protected:
         return "<question><term>" + term +
                "</term><source_lang>deu</source_lang><target_lang>eng</target_lang><treva_id>" + id +
                "</treva_id>" + more + "</question>";
-    }
-    static void WriteArchive(const QString& fileName, const QString& questions) {
-        writeFile(
-            Directories::GetDatabasePath(fileName),
-            ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>" +
-             questions + "</body></treva>")
-                .toUtf8());
     }
 
     // The window as the program starts it, for the member 34, the factory handed in as app/ does.

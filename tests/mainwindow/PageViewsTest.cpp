@@ -6,6 +6,7 @@
 
 #include "common/Unicode.h"
 #include "tests/presentation/PresentationFakes.h"
+#include "tests/support/MessageBoxes.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -15,32 +16,6 @@
 #include <QTextCursor>
 
 namespace {
-
-// Answers each message box that opens while it lives with the next button of `plan`, then with
-// OK, and keeps its text. Other windows (the transport dialog) are left to run.
-class MessageBoxes {
-public:
-    explicit MessageBoxes(QList<QMessageBox::StandardButton> plan = {}) : m_plan(std::move(plan)) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start(5);
-    }
-    QStringList texts;
-
-private:
-    void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible() || m_answered.contains(box))
-            return;
-        m_answered << box;
-        texts << box->text();
-        const QMessageBox::StandardButton button = m_plan.isEmpty() ? QMessageBox::Ok : m_plan.takeFirst();
-        ModalAnswer::clickButton(box, button);
-    }
-
-    QList<QMessageBox::StandardButton> m_plan;
-    QTimer m_timer;
-    QList<QPointer<QWidget>> m_answered;
-};
 
 QString Q(const QString& inner) {
     return "<question>" + inner + "</question>";

@@ -11,6 +11,7 @@
 #include "platform/DesktopServices.h"
 #include "presentation/CodeLabels.h"
 #include "service/Constants.h"
+#include "tests/support/ArchiveTest.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -77,20 +78,12 @@ QString Q(const QString& inner) {
 
 const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
 
-class PagesWindow : public TrevaTest {
+class PagesWindow : public ArchiveTest {
 protected:
     void TearDown() override {
         DesktopServices::SetUrlHandler({});
         main.reset();
         TrevaTest::TearDown();
-    }
-
-    static void WriteArchive(const QString& fileName, const QString& questions) {
-        writeFile(
-            Directories::GetDatabasePath(fileName),
-            ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>" +
-             questions + "</body></treva>")
-                .toUtf8());
     }
 
     // The window as the program starts it, with these archives, for the member 34 of team 7.

@@ -6,6 +6,8 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "presentation/CodeLabels.h"
+#include "tests/support/ArchiveTest.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -28,30 +30,6 @@
 
 namespace {
 
-// Answers every message box that opens while it lives with `button` and keeps what each showed.
-class MessageBoxes {
-public:
-    explicit MessageBoxes(QMessageBox::StandardButton button) : m_button(button) {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
-        m_timer.start(5);
-    }
-    QStringList texts;
-
-private:
-    void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == m_last)
-            return;
-        m_last = box;
-        texts << box->text();
-        box->button(m_button)->click();
-    }
-
-    QMessageBox::StandardButton m_button;
-    QTimer m_timer;
-    QMessageBox* m_last = nullptr;
-};
-
 QString OwnText(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
 }
@@ -66,19 +44,11 @@ QString Question(const QString& term, const QString& extra = QString(),
            "</term><source_lang>eng</source_lang><target_lang>deu</target_lang>" + extra + "</question>";
 }
 
-class QuestionEntryWindow : public TrevaTest {
+class QuestionEntryWindow : public ArchiveTest {
 protected:
     void TearDown() override {
         main.reset();
         TrevaTest::TearDown();
-    }
-
-    static void WriteArchive(const QString& fileName, const QString& questions) {
-        writeFile(
-            Directories::GetDatabasePath(fileName),
-            ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>" +
-             questions + "</body></treva>")
-                .toUtf8());
     }
 
     // The window started as the program starts it, with these new questions, and shown.

@@ -12,10 +12,10 @@
 #include "presentation/TextView.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
+#include "tests/support/ArchiveTest.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaServiceStandIn.h"
-#include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
 
 #include <QApplication>
@@ -91,7 +91,7 @@ private:
 
 // The main window started as the program starts it, over archives the test writes, talking to the
 // service stand-in on 127.0.0.1 as the member anna (id 4711).
-class ServiceWindowTest : public TrevaTest {
+class ServiceWindowTest : public ArchiveTest {
 protected:
     void SetUp() override {
         TrevaTest::SetUp();
@@ -120,20 +120,6 @@ protected:
         OnlineState::Reset();
         ResizeConnectionRequests(0);
         TrevaTest::TearDown();
-    }
-
-    static QString ArchiveXml(const QString& body, const QString& header = QString()) {
-        return "<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type>" + header +
-               "</header><body>" + body + "</body></treva>";
-    }
-    static void WriteArchive(const QString& fileName, const QString& body,
-                             const QString& header = QString()) {
-        writeFile(Directories::GetDatabasePath(fileName), ArchiveXml(body, header).toUtf8());
-    }
-    static QDomDocument ArchiveOnDisk(const QString& fileName) {
-        QDomDocument doc;
-        doc.setContent(readFile(Directories::GetDatabasePath(fileName)));
-        return doc;
     }
 
     // The window over the archives written so far, shown.
