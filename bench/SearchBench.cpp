@@ -6,7 +6,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
 #include <QLineEdit>
 #include <QNetworkProxy>
 #include <QTemporaryDir>
@@ -23,6 +22,7 @@
 #include "mainwindow/TrevaMain.h"
 #include "platform/OnlineState.h"
 #include "service/ServiceConfig.h"
+#include "tests/lookup/EnginePages.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "transport/ConnectionRequests.h"
@@ -31,28 +31,6 @@ namespace {
 
 constexpr int AnswerDelayMs = 200;
 constexpr int Runs = 5;
-
-const QHash<QString, QString> PagesByHost = {
-    {"translate.google.com", "translate-google.html"},
-    {"www.systranbox.com", "translate-systran.html"},
-    {"www.tranexp.com", "translate-intertran.html"},
-    {"www.freetranslation.com", "translate-freetranslation.html"},
-    {"www.ectaco.com", "dictionary-ectaco.html"},
-    {"dict.leo.org", "dictionary-leo.html"},
-    {"www.wordreference.com", "dictionary-wordreference.html"},
-    {"www.pons.de", "dictionary-pons.html"},
-    {"www.logos.it", "dictionary-logos.html"},
-    {"domino.iec.ch", "terminology-iev.html"},
-    {"www.laixicon.de", "terminology-laixicon.html"},
-    {"www.alltheweb.com", "search-alltheweb.html"},
-    {"search.aol.com", "search-aol.html"},
-    {"www.google.com", "search-google.html"},
-    {"search.lycos.com", "search-lycos.html"},
-    {"search.msn.com", "search-msn.html"},
-    {"s.teoma.com", "search-teoma.html"},
-    {"search.yahoo.com", "search-yahoo.html"},
-    {"www.metacrawler.com", "search-metacrawler.html"},
-};
 
 QByteArray fixture(const QString& name) {
     QFile file(QStringLiteral(TREVA_LOOKUP_FIXTURES "/") + name);
@@ -63,8 +41,8 @@ void writeArchive(const QString& fileName, const QString& header, const QString&
     QFile file(Directories::GetDatabasePath(fileName));
     if (!file.open(QIODevice::WriteOnly))
         return;
-    file.write(("<?xml version=\"1.0\"?><treva><header><type>Treva</type>" + header + "</header><body>" + body +
-                "</body></treva>")
+    file.write(("<?xml version=\"1.0\"?><treva><header><type>Treva</type>" + header + "</header><body>" +
+                body + "</body></treva>")
                    .toUtf8());
 }
 
@@ -86,10 +64,13 @@ Measured search(bool engines) {
     main.UserForm_Initialize();
     main.TextBox_MorvLoginID->setText("anna");
     main.TextBox_Password->setText("s3cret");
-    main.TrevaServer = QStringLiteral("127.0.0.1:") + Variables::GetSetting(8, "RAS", "ProxyPort", "").toString();
+    main.TrevaServer =
+        QStringLiteral("127.0.0.1:") + Variables::GetSetting(8, "RAS", "ProxyPort", "").toString();
     main.TextBox_TermAsked->setText("Haus");
-    main.ComboBox_SourceLang->setCurrentIndex(Language::SelectListLanguageByCode("deu", main.ComboBox_SourceLang));
-    main.ComboBox_TargetLang->setCurrentIndex(Language::SelectListLanguageByCode("eng", main.ComboBox_TargetLang));
+    main.ComboBox_SourceLang->setCurrentIndex(
+        Language::SelectListLanguageByCode("deu", main.ComboBox_SourceLang));
+    main.ComboBox_TargetLang->setCurrentIndex(
+        Language::SelectListLanguageByCode("eng", main.ComboBox_TargetLang));
 
     QElapsedTimer timer;
     timer.start();
@@ -124,7 +105,7 @@ int main(int argc, char** argv) {
             const qsizetype path = request.target.indexOf('/', request.target.indexOf("//") + 2);
             response = service.handle(request.method, request.target.mid(path));
         } else {
-            response = LoopbackHttpServer::text(fixture(PagesByHost.value(host)));
+            response = LoopbackHttpServer::text(fixture(LookupFixtures::PagesByHost().value(host)));
         }
         response.delayMs = AnswerDelayMs;
         return response;
@@ -134,8 +115,10 @@ int main(int argc, char** argv) {
     Variables::SaveSetting("RAS", "UseProxy", "True");
     Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1");
     Variables::SaveSetting("RAS", "ProxyPort", QString::number(proxy.port()));
-    Variables::SaveSetting("General", "1", StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
-    Variables::SaveSetting("General", "2", StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey));
+    Variables::SaveSetting("General", "1",
+                           StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
+    Variables::SaveSetting("General", "2",
+                           StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey));
     // Both directions of the dictionaries and of the search engines: 30 engine records.
     Variables::SaveSetting("Search", "InternetBidirectional", "True");
     Variables::SaveSetting("Search", "InternetSearchBothLangs", "True");
@@ -155,6 +138,7 @@ int main(int argc, char** argv) {
     }
     std::printf("each answer held back %d ms; best of %d runs\n", AnswerDelayMs, Runs);
     std::printf("search, service record alone:            %7.1f ms\n", alone);
-    std::printf("search, service and %2d engine records:   %7.1f ms  (%.2f x)\n", records, full, full / alone);
+    std::printf("search, service and %2d engine records:   %7.1f ms  (%.2f x)\n", records, full,
+                full / alone);
     return 0;
 }

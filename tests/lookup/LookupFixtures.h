@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Variables.h"
+#include "tests/lookup/EnginePages.h"
 #include "tests/support/LoopbackHttpServer.h"
 
 #include <QByteArray>
@@ -30,34 +31,7 @@ inline QByteArray Page(const QString& name) {
 // What the loopback server in the proxy role answers for an engine's host: the host's fixture
 // page, or "not found" for a host without one.
 inline LoopbackHttpServer::Response EnginePage(const QString& host) {
-    static const QHash<QString, QString> PagesByHost = {
-        {"translate.google.com", "translate-google.html"},
-        {"www.systranbox.com", "translate-systran.html"},
-        {"www.tranexp.com", "translate-intertran.html"},
-        {"www.freetranslation.com", "translate-freetranslation.html"},
-        {"www.ectaco.com", "dictionary-ectaco.html"},
-        {"dict.leo.org", "dictionary-leo.html"},
-        {"www.wordreference.com", "dictionary-wordreference.html"},
-        {"www.pons.de", "dictionary-pons.html"},
-        {"www.logos.it", "dictionary-logos.html"},
-        {"www.acronymfinder.com", "dictionary-acronymfinder.html"},
-        {"tis.consilium.eu.int", "terminology-tis.html"},
-        {"domino.iec.ch", "terminology-iev.html"},
-        {"partner.bmwgroup.com", "terminology-bmw.html"},
-        {"www.laixicon.de", "terminology-laixicon.html"},
-        {"europa.eu.int", "terminology-eurodicautom.html"},
-        {"www.alltheweb.com", "search-alltheweb.html"},
-        {"www.altavista.com", "search-altavista.html"},
-        {"search.aol.com", "search-aol.html"},
-        {"www.google.com", "search-google.html"},
-        {"search.lycos.com", "search-lycos.html"},
-        {"search.msn.com", "search-msn.html"},
-        {"s.teoma.com", "search-teoma.html"},
-        {"search.yahoo.com", "search-yahoo.html"},
-        {"www.metacrawler.com", "search-metacrawler.html"},
-        {"vivisimo.com", "search-vivisimo.html"},
-    };
-    const QString page = PagesByHost.value(host);
+    const QString page = PagesByHost().value(host);
     if (page.isEmpty())
         return LoopbackHttpServer::notFound();
     return LoopbackHttpServer::text(Page(page));
