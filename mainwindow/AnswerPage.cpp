@@ -134,9 +134,12 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
     const double x = 128;
     const double right = width - 4;
     const double smallButton = 34;
-    TextBox_Answerer = AddShownText(design, a, "TextBox_Answerer", x, 4, 128, 15);
+    // The profile buttons carry the member's name as their caption: each shares the room with its
+    // name box.
+    const double answererWidth = (128 + smallButton) / 2;
+    TextBox_Answerer = AddShownText(design, a, "TextBox_Answerer", x, 4, answererWidth, 15);
     CommandButton_ViewAnswerer =
-        design.Add<QPushButton>(a, "CommandButton_ViewAnswerer", x + 130, 3, smallButton, 17);
+        design.Add<QPushButton>(a, "CommandButton_ViewAnswerer", x + answererWidth + 2, 3, answererWidth, 17);
     CommandButton_AnswererHistory = design.Add<QPushButton>(a, "CommandButton_AnswererHistory",
                                                             x + 132 + smallButton, 3, smallButton, 17);
     const double answerTimeLeft = x + 134 + 2 * smallButton;
@@ -163,10 +166,10 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
     Label_PeerReviews = design.AddLabel(a, "Label_PeerReviews", x, 188, 64, LabelHeight, "Peer reviews:");
     ListBox_Votes = design.AddList(a, "ListBox_Votes", x + 66, 186, 100, 62, {96});
     const double reviewLeft = x + 170;
-    const double userWidth = right - reviewLeft - 2 * (smallButton + Gap);
+    const double userWidth = (right - reviewLeft - smallButton - 2 * Gap) / 2;
     TextBox_User = AddShownText(design, a, "TextBox_User", reviewLeft, 186, userWidth, 15);
-    CommandButton_ViewCommentator = design.Add<QPushButton>(
-        a, "CommandButton_ViewCommentator", reviewLeft + userWidth + Gap, 185, smallButton, 17);
+    CommandButton_ViewCommentator = design.Add<QPushButton>(a, "CommandButton_ViewCommentator",
+                                                            reviewLeft + userWidth + Gap, 185, userWidth, 17);
     CommandButton_VoterHistory =
         design.Add<QPushButton>(a, "CommandButton_VoterHistory", right - smallButton, 185, smallButton, 17);
     TextBox_Comment =

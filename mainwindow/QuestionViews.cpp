@@ -127,19 +127,20 @@ void BuildResultsArea(const FormDesign& design, QWidget* parent, double left, do
                         listWidth - markWidth - balanceWidth - nameWidth - scrollBarRoom, nameWidth});
     const double x = Margin + listWidth + Gap + 2;
     const double rest = pageWidth - x - Margin;
-    const double timeWidth = 84;
+    const double timeWidth = 80;
     const double historyWidth = 36;
     // The profile button carries the answerer's name as its caption: it shares the room with the
-    // name box.
-    const double answererWidth = (rest - timeWidth - historyWidth - 3 * Gap) / 2;
+    // name box, taking the larger part.
+    const double nameRoom = rest - timeWidth - historyWidth - 3 * Gap;
+    const double answererWidth = qRound(nameRoom * 0.45);
+    const double viewWidth = nameRoom - answererWidth;
     c.Answerer =
         AddShownText(design, answersPage, "TextBox_Answerer" + a, x, Margin, answererWidth, BoxHeight);
-    c.ViewAnswerer =
-        design.Add<QPushButton>(answersPage, "CommandButton_ViewAnswerer" + a, x + answererWidth + Gap,
-                                Margin - 1, answererWidth, ButtonHeight);
+    c.ViewAnswerer = design.Add<QPushButton>(answersPage, "CommandButton_ViewAnswerer" + a,
+                                             x + answererWidth + Gap, Margin - 1, viewWidth, ButtonHeight);
     c.AnswererHistory =
-        design.Add<QPushButton>(answersPage, "CommandButton_AnswererHistory" + a,
-                                x + 2 * (answererWidth + Gap), Margin - 1, historyWidth, ButtonHeight);
+        design.Add<QPushButton>(answersPage, "CommandButton_AnswererHistory" + a, x + nameRoom + 2 * Gap,
+                                Margin - 1, historyWidth, ButtonHeight);
     // Captions that no language changes.
     c.ViewAnswerer->setText("View");
     c.AnswererHistory->setText("Hist.");

@@ -490,7 +490,8 @@ TEST_F(PageViews, AReviewLinkInEachAnswerViewReviewsThatPagesAnswer) {
 
 } // namespace
 
-// Each page's answers list shows an ordinary answer term and answerer name whole.
+// Each page's answers list shows an ordinary answer term and answerer name whole, and so do the
+// profile buttons beside the answers.
 TEST_F(PageViews, TheAnswersListsShowTermsAndNamesWhole) {
     TrevaMain& w = Open();
     for (QTreeWidget* list : {w.ListBox_AnswersAsk, w.ListBox_AnswersQuesToAns, w.ListBox_AnswersMyQues,
@@ -504,4 +505,10 @@ TEST_F(PageViews, TheAnswersListsShowTermsAndNamesWhole) {
                   list->viewport()->width())
             << list->objectName().toStdString();
     }
+    // The profile buttons carry the member's name.
+    for (QPushButton* button : {w.CommandButton_ViewAnswerer, w.CommandButton_ViewCommentator,
+                                w.CommandButton_ViewAnswererAsk, w.CommandButton_ViewAnswererQuesToAns,
+                                w.CommandButton_ViewAnswererMyQues, w.CommandButton_ViewAnswererMyAns})
+        EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance("Carl Johnson"))
+            << button->objectName().toStdString();
 }
