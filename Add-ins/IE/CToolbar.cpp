@@ -403,6 +403,10 @@ void CToolbar::DestroyToolbar() {
         modSubclass::RemoveMessageHandler(this, m_hWndForm, WindowMessages::WM_NOTIFY);
         m_attached = false;
     }
+    // The form watches the focus of its search field: it hears the field lose the focus while
+    // the field is whole, not from the middle of its destruction, when it is no combo box.
+    if (m_hWndSearch)
+        m_hWndSearch->clearFocus();
     delete m_hWndSearch.data();
     delete m_toolbar.data();
 }

@@ -290,6 +290,19 @@ TEST_F(ToolbarBandTest, FocusIsReportedAndOnlyTheSearchFieldCountsAsTheBandsFocu
     EXPECT_EQ(window->FocusReports.last(), false);
 }
 
+TEST_F(ToolbarBandTest, ClosingTheBandWhileTheSearchFieldHasTheFocusLeavesTheBandWithoutFocus) {
+    BrowserTestWindow* window = open();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->InputObject->UIActivateIO(true, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->InputObject->HasFocusIO() == Com::S_OK; }, 2000));
+
+    const Com::Ptr<Band::IInputObject> band = window->InputObject;
+    window->CloseBand();
+    EXPECT_EQ(field(window, "cboSearch"), nullptr);
+    EXPECT_EQ(band->HasFocusIO(), Com::E_FAIL);
+}
+
 TEST_F(ToolbarBandTest, SiteLifecycle) {
     BrowserTestWindow* window = open();
     void* site = nullptr;
