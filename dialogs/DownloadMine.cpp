@@ -137,6 +137,14 @@ DownloadMine::DownloadMine(DownloadDialogsWindow* window, DialogHost* host, QWid
     UserForm_Initialize();
 }
 
+DownloadMine::~DownloadMine() {
+    // QDialog hides itself only after this part is gone: a box that had the focus would then
+    // report its edit to a dialog that is no longer whole.
+    for (QLineEdit* box : {TextBox_FromDay, TextBox_FromMonth, TextBox_FromYear, TextBox_ToDay,
+                           TextBox_ToMonth, TextBox_ToYear})
+        box->disconnect(this);
+}
+
 void DownloadMine::ChangeLang(int& language) {
     DialogBase::ChangeLang(language);
     // The note's paragraph break is the table's CR; a label breaks its lines at LF.

@@ -16,6 +16,7 @@ class DownloadMine : public DialogBase {
 
 public:
     DownloadMine(DownloadDialogsWindow* window, DialogHost* host, QWidget* parent = nullptr);
+    ~DownloadMine() override;
 
     qint32 Mode = 0;
 
