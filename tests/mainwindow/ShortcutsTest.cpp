@@ -171,7 +171,9 @@ TEST_F(Shortcuts, F1OpensTheHelpOfTheCurrentPageWhateverTheShiftState) {
         {2, 1, Qt::NoModifier, {290}}, {3, 0, Qt::NoModifier, {420}},   {4, 0, Qt::NoModifier, {}},
     };
     for (const auto& c : cases) {
-        help.contexts.clear();
+        // A new list rather than clear(): Qt 6.4 compares an emptied list, which keeps its
+        // storage, with an empty one by memcmp on a null pointer (undefined behaviour).
+        help.contexts = {};
         m.MultiPage1->setCurrentIndex(c.page);
         m.MultiPage_MyHistory->setCurrentIndex(c.history);
         Press(m.MultiPage1, Qt::Key_F1, c.modifiers);

@@ -15,6 +15,15 @@
 
 namespace PrivateKeyring {
 
+// The daemons and their folder live as long as the process. Held here they stay reachable,
+// so that the sanitizer build's leak check does not count them at exit (a variable the
+// compiler sees only written in this file could be dropped, hence not in the unnamed space).
+struct Kept {
+    QTemporaryDir* folder = nullptr;
+    QProcess* bus = nullptr;
+    QProcess* keyring = nullptr;
+} kept;
+
 namespace {
 
 // A bus that starts nothing on demand: the keyring the test starts is the only service.
@@ -51,7 +60,7 @@ Started StartOnce() {
         return {false, "dbus-daemon or gnome-keyring-daemon is not installed (scripts/deps installs both)"};
 
     // Lives as long as the daemons that keep their files in it.
-    auto* folder = new QTemporaryDir;
+    auto* folder = kept.folder = new QTemporaryDir;
     if (!folder->isValid())
         return {false, "no temporary folder"};
     const QString config = folder->filePath("bus.conf");
@@ -61,7 +70,7 @@ Started StartOnce() {
         return {false, "cannot write the bus configuration"};
     file.close();
 
-    QProcess* bus = Daemon();
+    QProcess* bus = kept.bus = Daemon();
     bus->start(dbus, {"--config-file=" + config, "--nofork", "--print-address=1"});
     QByteArray address;
     const QDeadlineTimer busDeadline(5000);
@@ -88,7 +97,7 @@ Started StartOnce() {
         QDir().mkpath(home + '/' + name);
     QFile::setPermissions(home + "/XDG_RUNTIME_DIR", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     environment.insert("DBUS_SESSION_BUS_ADDRESS", QString::fromLocal8Bit(address));
-    QProcess* daemon = Daemon();
+    QProcess* daemon = kept.keyring = Daemon();
     daemon->setProcessEnvironment(environment);
     // With the password on its input the daemon creates the login keyring unlocked, so that
     // nothing asks the (absent) user.

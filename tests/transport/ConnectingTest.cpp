@@ -73,9 +73,15 @@ protected:
         TrevaTest::TearDown();
     }
 
-    // Lets the run end by a time-out of one second.
-    void timeOutAfterOneSecond() {
+    // Lets the run end by a short time-out: one second, three in the sanitizer build, where
+    // the loopback exchanges that must finish first are slow enough to miss one second on a
+    // loaded machine.
+    void timeOutSoon() {
+#ifdef __SANITIZE_ADDRESS__
+        Variables::SaveSetting("Connection", "TimeOut", "3");
+#else
         Variables::SaveSetting("Connection", "TimeOut", "1");
+#endif
         expectTimeOut = true;
     }
 
@@ -179,7 +185,7 @@ TEST_F(ConnectingTest, ProxyPortThatIsNoNumberFailsAtOnce) {
 }
 
 TEST_F(ConnectingTest, TimeOutEndsRunWithMessage) {
-    timeOutAfterOneSecond();
+    timeOutSoon();
     LoopbackHttpServer::Response slow;
     slow.hang = true;
     server.route("/slow", slow);
@@ -200,7 +206,7 @@ TEST_F(ConnectingTest, TimeOutEndsRunWithMessage) {
 }
 
 TEST_F(ConnectingTest, PartialBodyKeptWhenTimedOut) {
-    timeOutAfterOneSecond();
+    timeOutSoon();
     LoopbackHttpServer::Response stalling;
     stalling.raw = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial";
     stalling.keepOpen = true;
