@@ -123,6 +123,39 @@ bool holdsForbiddenControlByte(const QByteArray& content) {
 
 const QString ControlCharRefused = QStringLiteral("the file holds control characters that XML cannot carry");
 
+// Whether Qt reads the instruction back as it writes it. Its parser takes some instructions
+// whose target is no XML name ("<?x}?>", found by fuzzing) but cannot read them again once
+// written ("<?x} ?>"): such a document loads, but what is saved of it does not, and the next
+// start would lose the whole archive.
+bool instructionReadsBack(const QDomProcessingInstruction& instruction) {
+    QDomDocument written;
+    written.appendChild(written.importNode(instruction, true));
+    written.appendChild(written.createElement(QStringLiteral("x")));
+    return QDomDocument().setContent(written.toString(-1));
+}
+
+// Whether the document holds an instruction Qt cannot read back. The walk is a loop, as the
+// nesting of a document has no bound.
+bool holdsUnreadableInstruction(const QDomDocument& doc) {
+    QDomNode node = doc.firstChild();
+    while (!node.isNull()) {
+        if (node.isProcessingInstruction() && !instructionReadsBack(node.toProcessingInstruction()))
+            return true;
+        if (node.hasChildNodes()) {
+            node = node.firstChild();
+            continue;
+        }
+        while (!node.isNull() && node.nextSibling().isNull())
+            node = node.parentNode();
+        if (!node.isNull())
+            node = node.nextSibling();
+    }
+    return false;
+}
+
+const QString InstructionRefused =
+    QStringLiteral("a processing instruction has a target that is no XML name");
+
 // Parses with Qt's DOM (which itself never fetches external entities); `doc` is a new document,
 // empty on failure.
 template <typename Source> QString parseInto(const Source& source, QDomDocument& doc) {
@@ -130,10 +163,15 @@ template <typename Source> QString parseInto(const Source& source, QDomDocument&
     QString reason;
     int line = 0;
     int column = 0;
-    if (doc.setContent(source, false, &reason, &line, &column))
-        return QString();
-    doc = QDomDocument();
-    return XmlErrorPrefix + reason + QStringLiteral(" (line %1, column %2)").arg(line).arg(column);
+    if (!doc.setContent(source, false, &reason, &line, &column)) {
+        doc = QDomDocument();
+        return XmlErrorPrefix + reason + QStringLiteral(" (line %1, column %2)").arg(line).arg(column);
+    }
+    if (holdsUnreadableInstruction(doc)) {
+        doc = QDomDocument();
+        return XmlErrorPrefix + InstructionRefused;
+    }
+    return QString();
 }
 
 // ---- Escapes ----

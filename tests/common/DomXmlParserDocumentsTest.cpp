@@ -156,6 +156,24 @@ TEST_F(DomXmlDocuments, FileWithForbiddenControlCharactersIsRefused) {
     EXPECT_EQ(GetXMLValue(doc, q("treva")), q("Größe"));
 }
 
+TEST_F(DomXmlDocuments, AnInstructionWhoseTargetIsNoNameIsRefused) {
+    // Qt reads "<?x}?>" but writes it as "<?x} ?>", which it cannot read: a saved archive
+    // would no longer load.
+    QDomDocument doc;
+    for (const char* text : {"<?x}?>\r\n<treva>x</treva>", "<treva><?x}?>x</treva>"}) {
+        const QString file = writeFile(q("target.xml"), text);
+        EXPECT_TRUE(LoadXMLFile(file, doc).startsWith(q("XML error: "))) << text;
+        EXPECT_TRUE(doc.documentElement().isNull()) << text;
+        QString xml = QString::fromLatin1(text);
+        EXPECT_TRUE(LoadXMLString(xml, doc).startsWith(q("XML error: "))) << text;
+    }
+    // Instructions with proper targets, the declaration among them, still load.
+    const QString good =
+        writeFile(q("good.xml"), "<?xml version=\"1.0\"?><?style a?><treva><?x-y b?>x</treva>");
+    ASSERT_EQ(LoadXMLFile(good, doc), QString());
+    EXPECT_EQ(GetXMLValue(doc, q("treva")), q("x"));
+}
+
 TEST_F(DomXmlDocuments, MissingOrBrokenFileGivesError) {
     QDomDocument doc = CreateXMLDocument(q("old"));
     EXPECT_TRUE(LoadXMLFile(QDir(programDir()).filePath(q("none.xml")), doc).startsWith(q("XML error: ")));
