@@ -123,6 +123,18 @@ bool holdsForbiddenControlByte(const QByteArray& content) {
 
 const QString ControlCharRefused = QStringLiteral("the file holds control characters that XML cannot carry");
 
+// The same for a text: Qt's parser refuses such characters in content and values, but takes one
+// inside an attribute's name, which the archive's escape then turns into no name at all.
+bool holdsForbiddenControlChar(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 && u != 9 && u != 10 && u != 13;
+    });
+}
+
+const QString ControlCharInTextRefused =
+    QStringLiteral("the text holds control characters that XML cannot carry");
+
 // Whether Qt reads the instruction back as it writes it. Its parser takes some instructions
 // whose target is no XML name ("<?x}?>", found by fuzzing) but cannot read them again once
 // written ("<?x} ?>"): such a document loads, but what is saved of it does not, and the next
@@ -476,6 +488,8 @@ QDomDocument CreateXMLDocument(const QString& rootName) {
 
 QString LoadXMLString(QString& xml, QDomDocument& doc) {
     doc = QDomDocument();
+    if (holdsForbiddenControlChar(xml))
+        return XmlErrorPrefix + ControlCharInTextRefused;
     if (!removeDoctype(xml))
         return XmlErrorPrefix + QStringLiteral("unterminated document type declaration");
     QXmlStreamReader prolog(xml);

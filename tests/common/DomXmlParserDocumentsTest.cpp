@@ -146,6 +146,11 @@ TEST_F(DomXmlDocuments, FileWithForbiddenControlCharactersIsRefused) {
     const QString bell = writeFile(q("bell.xml"), "<treva>a\x07"
                                                   "b</treva>");
     EXPECT_TRUE(LoadXMLFile(bell, doc).startsWith(q("XML error: ")));
+    // Qt takes a control character inside an attribute's name, which the archive's escape
+    // turns into no name; texts are refused as files are.
+    QString inName = q("<treva><prop ty\x02pe=\"term\">b</prop></treva>");
+    EXPECT_TRUE(LoadXMLString(inName, doc).startsWith(q("XML error: ")));
+    EXPECT_TRUE(doc.documentElement().isNull());
 
     QByteArray utf16("\xFF\xFE", 2);
     for (const QChar c : q("<?xml version=\"1.0\" encoding=\"UTF-16\"?><treva>Gr\u00f6\u00dfe</treva>")) {
