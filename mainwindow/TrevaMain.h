@@ -551,7 +551,7 @@ public:
     void RemoteSearch(QString& SearchedText, QString& SourceLang, QString& TargetLang, qint32 SenderHandle);
 
     // ---- Account and version check ----
-    void VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo);
+    void VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo) override;
     void SendVersionInfo();
     void ShowLastMorvMessage();
     void CommandButton_CheckVersion_Click();
@@ -585,14 +585,14 @@ public:
 
     // ---- Service round trip ----
     bool LoginCheck();
-    QDomDocument ConnectToMorv(QString& XMLText, const QString& Mode, bool HTTPCompress);
+    QDomDocument ConnectToMorv(QString& XMLText, const QString& Mode, bool HTTPCompress) override;
     bool PrepareMorvConnection(QString& Content, const QString& Mode, bool HTTPCompress);
     bool Connect();
     void RetrieveConnectionResults(QDomDocument& DOMReply, int& ErrorCode);
     void CheckForCriticalChar(const QString& InputString);
 
     // ---- Request documents ----
-    QDomDocument CreateXMLHeader(const QString& Typ, const QString& DownloadMode);
+    QDomDocument CreateXMLHeader(const QString& Typ, const QString& DownloadMode) override;
     // The source question: the downloaded question being answered (single mode, question to
     // answer), the entered question (single mode), or question number `Anfragenummer` (from 1)
     // of the new-questions list.

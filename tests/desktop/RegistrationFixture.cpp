@@ -33,8 +33,8 @@ void delay() {
 
 // The path under which the host loaded this library. (The add-ins' own registration
 // helpers bring unique symbols, which would keep this library loaded for good; the tests
-// watch it being released.)
-QString ownPath() {
+// watch it being released.) Unused by the fixture whose registration fails.
+[[maybe_unused]] QString ownPath() {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&ownPath), &info) == 0 || info.dli_fname == nullptr)
         return {};
