@@ -8,9 +8,11 @@
 #include "service/LocalArchives.h"
 #include "service/ServiceConfig.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QLocale>
+#include <QSet>
 #include <QUrl>
 
 #include <cmath>
@@ -168,22 +170,54 @@ struct Descendant {
     QDomElement element;
 };
 
-QList<Descendant> ThreeLevels(const QDomElement& element, bool numbered) {
+QList<Descendant> ThreeLevels(const QDomElement& element) {
     QList<Descendant> found;
     const auto walk = [&](auto& self, const QDomElement& parent, const QString& prefix, int depth) -> void {
-        QHash<QString, int> seen;
         for (QDomElement child = parent.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
-            QString step = child.tagName();
-            if (numbered)
-                step += u'.' + QString::number(++seen[step.toLower()]);
-            const QString path = prefix.isEmpty() ? step : prefix + u'/' + step;
+            const QString path = prefix.isEmpty() ? child.tagName() : prefix + u'/' + child.tagName();
             found.append({path, child});
             if (depth < 3)
                 self(self, child, path, depth + 1);
         }
     };
     walk(walk, element, QString(), 1);
+    return found;
+}
+
+// What a team is known by: its id, else its type and name. Its place among the teams and its
+// element's name say nothing about it: the service inserts and removes teams, and a name may
+// hold any character.
+QString TeamIdentity(const QDomElement& team) {
+    const QString id = DOM_XML_parser::GetXMLValue(team, QStringLiteral("id")).trimmed();
+    if (!id.isEmpty())
+        return QStringLiteral("id ") + id;
+    return QStringLiteral("type ") + DOM_XML_parser::GetXMLValue(team, QStringLiteral("type")) + u'\x1f' +
+           DOM_XML_parser::GetXMLValue(team, QStringLiteral("name"));
+}
+
+// The teams of the three levels below "my_teams", each keyed by its own identity and those of
+// the teams above it. Teams that only their order tells apart (same id, or no id and the same
+// type and name) are counted among themselves.
+struct Team {
+    QString key;
+    QDomElement element;
+};
+
+QList<Team> TeamsByIdentity(const QDomElement& myTeams) {
+    QList<Team> found;
+    const auto walk = [&](auto& self, const QDomElement& parent, const QString& prefix, int depth) -> void {
+        QHash<QString, int> seen;
+        for (QDomElement team = parent.firstChildElement(); !team.isNull();
+             team = team.nextSiblingElement()) {
+            const QString identity = TeamIdentity(team);
+            const QString key = prefix + u'\x1e' + identity + u'\x1d' + QString::number(++seen[identity]);
+            found.append({key, team});
+            if (depth < 3)
+                self(self, team, key, depth + 1);
+        }
+    };
+    walk(walk, myTeams, QString(), 1);
     return found;
 }
 
@@ -210,13 +244,12 @@ QString MessageLabel(const QString& messageDate) {
 
 void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement& newTeams) {
     QDomElement oldTeams = DOM_XML_parser::GetXMLNode(body, QStringLiteral("my_teams"));
-    // The member's choices, collected before anything is replaced; same-named teams are told
-    // apart by their places among their siblings.
-    QStringList selected;
+    // The member's choices, collected before anything is replaced.
+    QSet<QString> selected;
     if (!oldTeams.isNull()) {
-        for (const Descendant& team : ThreeLevels(oldTeams, true))
+        for (const Team& team : TeamsByIdentity(oldTeams))
             if (ToBoolean(team.element.attribute(QStringLiteral("selected"))).value_or(false))
-                selected.append(team.path);
+                selected.insert(team.key);
     }
     QDomElement rebuilt = teams.importNode(newTeams, true).toElement();
     rebuilt.setTagName(QStringLiteral("my_teams"));
@@ -225,10 +258,11 @@ void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement&
         parent.appendChild(rebuilt);
     else
         parent.replaceChild(rebuilt, oldTeams);
-    for (const QString& path : selected) {
-        QDomElement team = DOM_XML_parser::GetXMLNode(rebuilt, path);
-        if (!team.isNull())
-            team.setAttribute(QStringLiteral("selected"), QStringLiteral("1"));
+    for (const Team& team : TeamsByIdentity(rebuilt)) {
+        if (selected.contains(team.key)) {
+            QDomElement chosen = team.element;
+            chosen.setAttribute(QStringLiteral("selected"), QStringLiteral("1"));
+        }
     }
 }
 
@@ -240,7 +274,7 @@ void MergeEngines(QDomDocument& catalogue, QDomElement& body, const QDomElement&
         body = root.appendChild(copy).toElement();
     } else {
         // Entries the catalogue lacks come with the service's type.
-        for (const Descendant& entry : ThreeLevels(serviceEngines, false)) {
+        for (const Descendant& entry : ThreeLevels(serviceEngines)) {
             if (entry.path.count(u'/') != 2 || !DOM_XML_parser::GetXMLNode(body, entry.path).isNull())
                 continue;
             QDomElement created = DOM_XML_parser::CreateXMLPath(catalogue, body, entry.path, 0);
@@ -250,7 +284,7 @@ void MergeEngines(QDomDocument& catalogue, QDomElement& body, const QDomElement&
             created.setAttribute(QStringLiteral("type"), entry.element.attribute(QStringLiteral("type")));
         }
         // Entries the service no longer lists go.
-        for (const Descendant& entry : ThreeLevels(body, false)) {
+        for (const Descendant& entry : ThreeLevels(body)) {
             if (entry.path.count(u'/') != 2 ||
                 !DOM_XML_parser::GetXMLNode(serviceEngines, entry.path).isNull())
                 continue;

@@ -159,6 +159,37 @@ TEST_F(SendQuestions, SingleAcceptedIsListedAsSentAndTheEntryStartsAfresh) {
         "41");
 }
 
+// An archive that is well-formed but has lost its body: its questions are kept in a body made at
+// start-up, and a question the service accepted is filed there with its id instead of vanishing.
+TEST_F(SendQuestions, AnArchiveWithoutBodyKeepsItsQuestionsAndFilesAnAcceptedOne) {
+    const QString noBody = "<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type>"
+                           "</header>%1</treva>";
+    writeFile(Directories::GetDatabasePath("NewQuestions.xml"),
+              noBody.arg(Question("tree", "in the garden")).toUtf8());
+    writeFile(Directories::GetDatabasePath("QuestionsToAnswer.xml"), noBody.arg(QString()).toUtf8());
+    TrevaMain& m = Start();
+    EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"tree"}));
+    for (const QDomElement& body : {m.NewQuestionsNode, m.QuestionsToAnswerNode})
+        ASSERT_FALSE(body.isNull());
+    EXPECT_EQ(m.NewQuestionsNode.parentNode(), m.DOMNewQuestions.documentElement());
+
+    m.CheckBox_SendQuestionToAll->setChecked(true);
+    m.CheckBox_SuccessMessage->setChecked(false);
+    EnterQuestion("house", "a place to live");
+    ModalWindows windows;
+    m.CommandButton_SendQuestionsSingle->click();
+    EXPECT_TRUE(windows.names.isEmpty());
+    EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"tree", "house"}));
+    EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"", "T-"}));
+    EXPECT_EQ(Stored(1).firstChildElement("treva_id").text(), "5001");
+
+    const QDomDocument onDisk = ArchiveOnDisk("NewQuestions.xml");
+    const QDomElement saved = DOM_XML_parser::GetXMLNode(onDisk.documentElement(), "body");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved, "question.1/term"), "tree");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved, "question.2/treva_id"), "5001");
+    EXPECT_EQ(onDisk.elementsByTagName("question").size(), 2);
+}
+
 TEST_F(SendQuestions, SingleWithoutContextSendsNothing) {
     TrevaMain& m = Start();
     m.CheckBox_SendQuestionToAll->setChecked(true);
