@@ -349,8 +349,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             InsertXMLQuestion(request, 1, QStringLiteral("1"), true, false);
         }
         if (RequestCount > 0)
-            CollectEngineQueries(firstQuestion, translationQueries, searchQueries, translationNames,
-                                 searchNames, bidirectional, restrictToLangs, bothLangs);
+            CollectEngineQueries(firstQuestion, translationQueries, searchQueries, translationNames, searchNames,
+                                 bidirectional, restrictToLangs, bothLangs);
     }
     ActiveQuestionNumber = 1;
 
