@@ -164,18 +164,24 @@ void ApplyNewVersion(AccountWindow& window, const QDomElement& header, bool show
         window.OfferNewVersion(newVersion, showVersionInfo);
 }
 
-// The elements one, two and three levels below `element`, each with its path of names.
+// An element one, two or three levels below another, with its path: the steps of the elements
+// from the top down to it.
 struct Descendant {
     QString path;
     QDomElement element;
 };
 
-QList<Descendant> ThreeLevels(const QDomElement& element) {
+// The elements one, two and three levels below `element`, in document order. `stepOf` gives an
+// element's step; it also gets the counts its siblings before it left in `seen`.
+template <typename StepOf>
+QList<Descendant> ThreeLevels(const QDomElement& element, QChar separator, StepOf stepOf) {
     QList<Descendant> found;
     const auto walk = [&](auto& self, const QDomElement& parent, const QString& prefix, int depth) -> void {
+        QHash<QString, int> seen;
         for (QDomElement child = parent.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
-            const QString path = prefix.isEmpty() ? child.tagName() : prefix + u'/' + child.tagName();
+            const QString step = stepOf(child, seen);
+            const QString path = prefix.isEmpty() ? step : prefix + separator + step;
             found.append({path, child});
             if (depth < 3)
                 self(self, child, path, depth + 1);
@@ -183,6 +189,12 @@ QList<Descendant> ThreeLevels(const QDomElement& element) {
     };
     walk(walk, element, QString(), 1);
     return found;
+}
+
+// The path of element names joined by "/", as the catalogue's entries are found.
+QList<Descendant> ThreeLevelsByName(const QDomElement& element) {
+    return ThreeLevels(element, u'/',
+                       [](const QDomElement& child, QHash<QString, int>&) { return child.tagName(); });
 }
 
 // What a team is known by: its id, else its type and name. Its place among the teams and its
@@ -196,29 +208,14 @@ QString TeamIdentity(const QDomElement& team) {
            DOM_XML_parser::GetXMLValue(team, QStringLiteral("name"));
 }
 
-// The teams of the three levels below "my_teams", each keyed by its own identity and those of
-// the teams above it. Teams that only their order tells apart (same id, or no id and the same
-// type and name) are counted among themselves.
-struct Team {
-    QString key;
-    QDomElement element;
-};
-
-QList<Team> TeamsByIdentity(const QDomElement& myTeams) {
-    QList<Team> found;
-    const auto walk = [&](auto& self, const QDomElement& parent, const QString& prefix, int depth) -> void {
-        QHash<QString, int> seen;
-        for (QDomElement team = parent.firstChildElement(); !team.isNull();
-             team = team.nextSiblingElement()) {
-            const QString identity = TeamIdentity(team);
-            const QString key = prefix + u'\x1e' + identity + u'\x1d' + QString::number(++seen[identity]);
-            found.append({key, team});
-            if (depth < 3)
-                self(self, team, key, depth + 1);
-        }
-    };
-    walk(walk, myTeams, QString(), 1);
-    return found;
+// The teams of the three levels below "my_teams", each with the identities of the teams from the
+// top down to it as its path. Teams that only their order tells apart (same id, or no id and the
+// same type and name) are counted among themselves.
+QList<Descendant> TeamsByIdentity(const QDomElement& myTeams) {
+    return ThreeLevels(myTeams, u'\x1e', [](const QDomElement& team, QHash<QString, int>& seen) {
+        const QString identity = TeamIdentity(team);
+        return identity + u'\x1d' + QString::number(++seen[identity]);
+    });
 }
 
 } // namespace
@@ -247,9 +244,9 @@ void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement&
     // The member's choices, collected before anything is replaced.
     QSet<QString> selected;
     if (!oldTeams.isNull()) {
-        for (const Team& team : TeamsByIdentity(oldTeams))
+        for (const Descendant& team : TeamsByIdentity(oldTeams))
             if (ToBoolean(team.element.attribute(QStringLiteral("selected"))).value_or(false))
-                selected.insert(team.key);
+                selected.insert(team.path);
     }
     QDomElement rebuilt = teams.importNode(newTeams, true).toElement();
     rebuilt.setTagName(QStringLiteral("my_teams"));
@@ -258,8 +255,8 @@ void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement&
         parent.appendChild(rebuilt);
     else
         parent.replaceChild(rebuilt, oldTeams);
-    for (const Team& team : TeamsByIdentity(rebuilt)) {
-        if (selected.contains(team.key)) {
+    for (const Descendant& team : TeamsByIdentity(rebuilt)) {
+        if (selected.contains(team.path)) {
             QDomElement chosen = team.element;
             chosen.setAttribute(QStringLiteral("selected"), QStringLiteral("1"));
         }
@@ -274,7 +271,7 @@ void MergeEngines(QDomDocument& catalogue, QDomElement& body, const QDomElement&
         body = root.appendChild(copy).toElement();
     } else {
         // Entries the catalogue lacks come with the service's type.
-        for (const Descendant& entry : ThreeLevels(serviceEngines)) {
+        for (const Descendant& entry : ThreeLevelsByName(serviceEngines)) {
             if (entry.path.count(u'/') != 2 || !DOM_XML_parser::GetXMLNode(body, entry.path).isNull())
                 continue;
             QDomElement created = DOM_XML_parser::CreateXMLPath(catalogue, body, entry.path, 0);
@@ -284,7 +281,7 @@ void MergeEngines(QDomDocument& catalogue, QDomElement& body, const QDomElement&
             created.setAttribute(QStringLiteral("type"), entry.element.attribute(QStringLiteral("type")));
         }
         // Entries the service no longer lists go.
-        for (const Descendant& entry : ThreeLevels(body)) {
+        for (const Descendant& entry : ThreeLevelsByName(body)) {
             if (entry.path.count(u'/') != 2 ||
                 !DOM_XML_parser::GetXMLNode(serviceEngines, entry.path).isNull())
                 continue;

@@ -55,6 +55,17 @@ protected:
         }
         main->TextBox_TermAsked->setFocus();
     }
+
+    // Sends an entered question to all members, without asking for messages; the windows that
+    // opened meanwhile.
+    QStringList SendOneToAll(const QString& term, const QString& context) {
+        main->CheckBox_SendQuestionToAll->setChecked(true);
+        main->CheckBox_SuccessMessage->setChecked(false);
+        EnterQuestion(term, context);
+        ModalWindows windows;
+        main->CommandButton_SendQuestionsSingle->click();
+        return windows.names;
+    }
 };
 
 TEST_F(SendQuestions, BatchSendsTheSelectedCompleteUnsentRowsToTheTickedTeams) {
@@ -142,13 +153,7 @@ TEST_F(SendQuestions, SingleRefusedKeepsTheEntryAndLogsTheReasonOnly) {
 
 TEST_F(SendQuestions, SingleAcceptedIsListedAsSentAndTheEntryStartsAfresh) {
     TrevaMain& m = Start();
-    m.CheckBox_SendQuestionToAll->setChecked(true);
-    m.CheckBox_SuccessMessage->setChecked(false);
-    EnterQuestion("house", "a place to live");
-
-    ModalWindows windows;
-    m.CommandButton_SendQuestionsSingle->click();
-    EXPECT_TRUE(windows.names.isEmpty());
+    EXPECT_TRUE(SendOneToAll("house", "a place to live").isEmpty());
     EXPECT_EQ(Sent("body/question/asker_term_id"), "1");
     EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"T-"}));
     EXPECT_EQ(Stored(0).firstChildElement("treva_id").text(), "5001");
@@ -173,12 +178,7 @@ TEST_F(SendQuestions, AnArchiveWithoutBodyKeepsItsQuestionsAndFilesAnAcceptedOne
         ASSERT_FALSE(body.isNull());
     EXPECT_EQ(m.NewQuestionsNode.parentNode(), m.DOMNewQuestions.documentElement());
 
-    m.CheckBox_SendQuestionToAll->setChecked(true);
-    m.CheckBox_SuccessMessage->setChecked(false);
-    EnterQuestion("house", "a place to live");
-    ModalWindows windows;
-    m.CommandButton_SendQuestionsSingle->click();
-    EXPECT_TRUE(windows.names.isEmpty());
+    EXPECT_TRUE(SendOneToAll("house", "a place to live").isEmpty());
     EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"tree", "house"}));
     EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"", "T-"}));
     EXPECT_EQ(Stored(1).firstChildElement("treva_id").text(), "5001");
