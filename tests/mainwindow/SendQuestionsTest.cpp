@@ -164,6 +164,37 @@ TEST_F(SendQuestions, SingleAcceptedIsListedAsSentAndTheEntryStartsAfresh) {
         "41");
 }
 
+// A ticked team whose type from the service cannot name an element of the request is left out
+// of it; the log of the send says so even when no messages are asked for.
+TEST_F(SendQuestions, ATeamLeftOutOfTheRequestIsNamedInTheLog) {
+    WriteArchive("TrevaGroups.xml", "<my_teams><team name='Legal' size='5' id='1' type='team'/>"
+                                    "<team name='Odd' size='2' id='2' type='team&gt;&lt;x'/></my_teams>");
+    TrevaMain& m = Start();
+    m.CheckBox_SendQuestionToAll->setChecked(false);
+    m.CheckBox_SuccessMessage->setChecked(false);
+    ModalWindows windows;
+    windows.answers["SelectTrevaGroup"] = [](QWidget* modal) {
+        auto* dialog = static_cast<SelectTrevaGroup*>(modal);
+        dialog->OptionButton_SelectedGroups->click();
+        dialog->TreeView_Groups->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        ClickLater(dialog->CommandButton_OK);
+    };
+    EnterQuestion("house", "a place to live");
+    m.CommandButton_SendQuestionsSingle->click();
+
+    EXPECT_EQ(windows.names, QStringList({"SelectTrevaGroup", "ShowContent"}));
+    ASSERT_EQ(service.requestCount(), 1);
+    QStringList teams;
+    const QDomElement restrictions =
+        DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "header/restrictions");
+    for (QDomElement r = restrictions.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+        teams << r.tagName() + "=" + r.attribute("id");
+    EXPECT_EQ(teams, QStringList({"team=1"}));
+    EXPECT_EQ(TextElements::MessageText(),
+              "The team \"Odd\" was left out: the service gave it the type \"team><x\", which cannot be "
+              "sent.\r\rTerm: \"house\"\rSuccessfully sent.\r\r");
+}
+
 // An archive that is well-formed but has lost its body: its questions are kept in a body made at
 // start-up, and a question the service accepted is filed there with its id instead of vanishing.
 TEST_F(SendQuestions, AnArchiveWithoutBodyKeepsItsQuestionsAndFilesAnAcceptedOne) {
