@@ -569,6 +569,10 @@ QString DecodeInvalidXMLChars(const QString& text) {
     return result;
 }
 
+bool IsXMLName(const QString& name) {
+    return isValidName(name);
+}
+
 QString GetXMLValue(const QDomNode& start, const QString& path, int mode) {
     if (start.isNull() || path.isEmpty())
         return QString();

@@ -10,11 +10,11 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPair>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -28,8 +28,7 @@ namespace {
 
 const QString Group = QStringLiteral("Dialog_MorvTreva");
 const QString General = QStringLiteral("General");
-constexpr int PathRole = Qt::UserRole;
-constexpr int TickRole = Qt::UserRole + 1;
+constexpr int TickRole = Qt::UserRole;
 
 bool BoolSetting(const char* name, const char* defaultText) {
     return Variables::GetSetting(Variables::SettingBoolean, General, QString::fromLatin1(name),
@@ -41,15 +40,41 @@ QString TrueFalse(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// A member id as typed: the whole number it reads as, trimmed; nothing when it reads as none.
-bool ReadsAsNumber(const QString& text, double* number = nullptr) {
+QString OwnText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QString::fromLatin1(key));
+}
+
+// The largest member id taken: with at most 15 digits every whole number is exact as a double,
+// so the number typed is the number sent.
+constexpr double LargestMemberId = 999999999999999.0;
+
+// A member id as typed, trimmed: whether it reads as a number at all, and the whole number it
+// stands for (its fraction cut off), 0 when that is no member id. A number out of range is never
+// forced into one: "1e30" would overflow and send some other member's id.
+struct MemberId {
+    bool isNumber = false;
+    qint64 id = 0;
+};
+
+MemberId ReadMemberId(const QString& typed) {
+    const QString text = typed.trimmed();
     bool ok = false;
-    double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    double value = QLocale::c().toDouble(text, &ok);
     if (!ok)
-        value = QLocale().toDouble(text.trimmed(), &ok);
-    if (ok && number != nullptr)
-        *number = value;
-    return ok && std::isfinite(value);
+        value = QLocale().toDouble(text, &ok);
+    // A number too large for a double fails to convert, as an infinity.
+    if (!ok)
+        return {std::isinf(value), 0};
+    const double whole = std::trunc(value);
+    if (!(whole >= 1 && whole <= LargestMemberId))
+        return {true, 0};
+    return {true, qint64(whole)};
+}
+
+void TellNoMemberId(const QString& typed) {
+    MessageBoxUnicode::MsgBoxW(
+        OwnText("NoMemberId").replace(QLatin1String("{v1}"), typed), MessageBoxUnicode::Exclamation,
+        TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
 }
 
 // What the team element says of itself; its child elements are its sub-teams.
@@ -156,18 +181,18 @@ void SelectTrevaGroup::ChangeLang(int& language) {
                                         QString::number(m_total) + ")");
 }
 
-QString SelectTrevaGroup::NodePath(const QTreeWidgetItem* node) {
-    return node == nullptr ? QString() : node->data(0, PathRole).toString();
+QDomElement SelectTrevaGroup::NodeTeam(const QTreeWidgetItem* node) const {
+    const qsizetype number = m_nodes.indexOf(node);
+    return number < 0 ? QDomElement() : m_teams.at(number);
 }
 
 QTreeWidgetItem* SelectTrevaGroup::AddChild(QTreeWidgetItem* mother, const QString& name, bool selected,
-                                            const QString& path, bool bold, const QColor& color) {
+                                            const QDomElement& team, bool bold, const QColor& color) {
     auto* node = mother == nullptr ? new QTreeWidgetItem(TreeView_Groups) : new QTreeWidgetItem(mother);
     node->setText(0, name);
     node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
     node->setCheckState(0, Qt::Unchecked);
     node->setData(0, TickRole, int(Qt::Unchecked));
-    node->setData(0, PathRole, path);
     QFont font = node->font(0);
     font.setBold(bold);
     node->setFont(0, font);
@@ -175,6 +200,7 @@ QTreeWidgetItem* SelectTrevaGroup::AddChild(QTreeWidgetItem* mother, const QStri
     if (selected)
         TreeView_Groups->setCurrentItem(node);
     m_nodes.append(node);
+    m_teams.append(team);
     return node;
 }
 
@@ -182,21 +208,17 @@ void SelectTrevaGroup::FillGroupsTree() {
     m_changingTree = true;
     TreeView_Groups->clear();
     m_nodes.clear();
+    m_teams.clear();
     m_total = 0;
     const QDomElement myTeams = DOM_XML_parser::GetXMLNode(m_window->TeamsBody(), "my_teams");
     if (!myTeams.isNull()) {
         const int language = TextElements::CurrentMenuLanguage();
         QTreeWidgetItem* root = AddChild(nullptr, TextElements::GetText(language, Group, "MyTeams"), false,
-                                         myTeams.tagName(), true, QColor(153, 0, 0));
-        // Each team is found by its element name and its place among same-named siblings, so
-        // that teams that share an element name stay apart.
-        const std::function<void(QTreeWidgetItem*, const QDomElement&, const QString&, int)> addTeams =
-            [&](QTreeWidgetItem* mother, const QDomElement& parent, const QString& parentPath, int level) {
-                QHash<QString, int> matches;
+                                         myTeams, true, QColor(153, 0, 0));
+        const std::function<void(QTreeWidgetItem*, const QDomElement&, int)> addTeams =
+            [&](QTreeWidgetItem* mother, const QDomElement& parent, int level) {
                 for (QDomElement team = parent.firstChildElement(); !team.isNull();
                      team = team.nextSiblingElement()) {
-                    const int match = ++matches[team.tagName().toLower()];
-                    const QString path = parentPath + "/" + team.tagName() + "." + QString::number(match);
                     const qint64 size =
                         Variables::ConvertToType(Attribute(team, "size"), Variables::SettingInteger, "0")
                             .toLongLong();
@@ -205,14 +227,14 @@ void SelectTrevaGroup::FillGroupsTree() {
                                               .toBool();
                     QTreeWidgetItem* node =
                         AddChild(mother, Attribute(team, "name") + " (" + QString::number(size) + ")",
-                                 selected, path, level == 1, QColor(Qt::black));
+                                 selected, team, level == 1, QColor(Qt::black));
                     if (level == 1)
                         m_total += size;
                     if (level < 3)
-                        addTeams(node, team, path, level + 1);
+                        addTeams(node, team, level + 1);
                 }
             };
-        addTeams(root, myTeams, myTeams.tagName(), 1);
+        addTeams(root, myTeams, 1);
         root->setText(0, root->text(0) + " (" + QString::number(m_total) + ")");
     }
     TreeView_Groups->expandAll();
@@ -221,10 +243,9 @@ void SelectTrevaGroup::FillGroupsTree() {
 
 void SelectTrevaGroup::SetCheckedNodes() {
     m_changingTree = true;
-    for (QTreeWidgetItem* node : m_nodes) {
-        const bool ticked = DOM_XML_parser::GetXMLValue(m_window->TeamsBody(),
-                                                        NodePath(node) + "/selected") == QLatin1String("1");
-        node->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+    for (qsizetype i = 0; i < m_nodes.size(); ++i) {
+        const bool ticked = DOM_XML_parser::GetXMLValue(m_teams.at(i), "selected") == QLatin1String("1");
+        m_nodes.at(i)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
     }
     m_changingTree = false;
 }
@@ -296,18 +317,17 @@ void SelectTrevaGroup::SetMotherNode(QTreeWidgetItem* node, Qt::CheckState check
 
 void SelectTrevaGroup::TextBox_Individual_AfterUpdate() {
     const QString text = TextBox_Individual->text().trimmed();
-    double number = 0;
-    if (!ReadsAsNumber(text, &number))
-        TextBox_Individual->setText(QString());
-    else
-        TextBox_Individual->setText(QString::number(qint64(std::trunc(number))));
+    const MemberId member = ReadMemberId(text);
+    // The box is set before the message, whose focus would otherwise end the editing again.
+    TextBox_Individual->setText(member.id == 0 ? QString() : QString::number(member.id));
+    if (member.isNumber && member.id == 0)
+        TellNoMemberId(text);
 }
 
 void SelectTrevaGroup::CommandButton_DisplayDetails_Click() {
     QString text;
     QTreeWidgetItem* node = TreeView_Groups->currentItem();
-    const QDomElement team =
-        node == nullptr ? QDomElement() : DOM_XML_parser::GetXMLNode(m_window->TeamsBody(), NodePath(node));
+    const QDomElement team = NodeTeam(node);
     if (!team.isNull()) {
         // The document keeps no order of attributes: the ones that say who the team is come
         // first, the others by name.
@@ -344,48 +364,78 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
     Variables::SaveSetting(General, "SendToIndividual", TrueFalse(OptionButton_Individual->isChecked()));
 
     QDomDocument teams = m_window->TeamsDocument();
-    const QDomElement teamsBody = m_window->TeamsBody();
     bool anyTicked = false;
-    for (QTreeWidgetItem* node : m_nodes) {
-        const bool ticked = node->checkState(0) == Qt::Checked;
+    for (qsizetype i = 0; i < m_nodes.size(); ++i) {
+        const bool ticked = m_nodes.at(i)->checkState(0) == Qt::Checked;
         anyTicked = anyTicked || ticked;
-        DOM_XML_parser::SetXMLValue(teams, teamsBody, NodePath(node) + "/selected",
-                                    DOM_XML_parser::WriteAttribute, ticked ? "1" : "0");
+        DOM_XML_parser::SetXMLValue(teams, m_teams.at(i), "selected", DOM_XML_parser::WriteAttribute,
+                                    ticked ? "1" : "0");
     }
 
+    TeamsNotAddressed.clear();
     const QDomElement root = DOMRequest.documentElement();
     if (OptionButton_SelectedGroups->isChecked()) {
         if (!anyTicked)
             return;
-        QDomElement restrictions = DOM_XML_parser::CreateXMLPath(DOMRequest, root, "header/restrictions", 1);
-        for (QTreeWidgetItem* node : m_nodes) {
-            if (node->checkState(0) != Qt::Checked || node->parent() == nullptr)
+        // Every addressed team is an entry of its own, even where two share a type.
+        QList<QPair<QString, QString>> entries;
+        const auto covered = [&entries](const QString& name) {
+            return std::any_of(entries.cbegin(), entries.cend(), [&name](const QPair<QString, QString>& e) {
+                return e.first.compare(name, Qt::CaseInsensitive) == 0;
+            });
+        };
+        for (qsizetype i = 1; i < m_nodes.size(); ++i) {
+            if (m_nodes.at(i)->checkState(0) != Qt::Checked)
                 continue;
-            // A team below a team whose element name is already among the restrictions is left
-            // out: the team above it stands for it.
-            const QStringList steps = NodePath(node).split('/');
-            bool covered = false;
-            for (int i = 1; i < steps.size() - 1 && !covered; ++i)
-                covered = !DOM_XML_parser::GetXMLNode(restrictions, steps[i].section('.', 0, 0)).isNull();
-            if (covered)
+            const QDomElement team = m_teams.at(i);
+            // A team below a team whose element name is already among the entries is left out:
+            // the team above it stands for it.
+            bool isCovered = false;
+            for (QDomNode above = team.parentNode();
+                 above != m_teams.first() && !above.isNull() && !isCovered; above = above.parentNode())
+                isCovered = covered(above.nodeName());
+            if (isCovered)
                 continue;
-            const QString id = DOM_XML_parser::GetXMLValue(teamsBody, NodePath(node) + "/id");
-            const QString type = DOM_XML_parser::GetXMLValue(teamsBody, NodePath(node) + "/type");
-            // Every addressed team is an element of its own, even where two share a type.
+            const QString id = DOM_XML_parser::GetXMLValue(team, "id");
+            const QString type = DOM_XML_parser::GetXMLValue(team, "type");
             if (id.isEmpty() || type.isEmpty())
                 continue;
+            // The type names the entry's element: a type that is no plain XML name (blanks,
+            // markup, a namespace prefix the request never declares) would break the request or
+            // write into it what the service never sent as a team.
+            if (!DOM_XML_parser::IsXMLName(type) || type.contains(u':')) {
+                TeamsNotAddressed << OwnText("TeamNotAddressed")
+                                         .replace(QLatin1String("{v1}"), Attribute(team, "name"))
+                                         .replace(QLatin1String("{v2}"), type);
+                continue;
+            }
+            entries.append({type, id});
+        }
+        if (entries.isEmpty()) {
+            // Restrictions without a team would not send the questions to the teams chosen.
+            MessageBoxUnicode::MsgBoxW(
+                OwnText("NoTeamAddressed"), MessageBoxUnicode::Exclamation,
+                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+            return;
+        }
+        QDomElement restrictions = DOM_XML_parser::CreateXMLPath(DOMRequest, root, "header/restrictions", 1);
+        for (const auto& [type, id] : entries) {
             QDomElement entry = DOMRequest.createElement(type);
             entry.setAttribute("id", id);
             restrictions.appendChild(entry);
         }
     } else if (OptionButton_Individual->isChecked()) {
-        const QString id = TextBox_Individual->text();
-        if (id.isEmpty() || !ReadsAsNumber(id))
+        const QString text = TextBox_Individual->text().trimmed();
+        const MemberId member = ReadMemberId(text);
+        if (member.id == 0) {
+            if (member.isNumber)
+                TellNoMemberId(text);
             return;
+        }
         const QDomElement restrictions =
             DOM_XML_parser::CreateXMLPath(DOMRequest, root, "header/restrictions", 1);
         DOM_XML_parser::SetXMLValue(DOMRequest, restrictions, "individual/id", DOM_XML_parser::WriteAttribute,
-                                    id);
+                                    QString::number(member.id));
     }
     m_window->SetSendQuestionsNow(true);
     accept();

@@ -5,6 +5,7 @@
 #include <QDomDocument>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class DownloadDialogsWindow;
 class QGroupBox;
@@ -46,8 +47,14 @@ public:
     void TextBox_Individual_AfterUpdate();
     void ChangeLang(int& language) override;
 
-    // The path of a tree node's team element below the teams body ("my_teams/team.2/team.1").
-    static QString NodePath(const QTreeWidgetItem* node);
+    // The element a tree node stands for ("my_teams" for the root); null for no node. A node
+    // holds its element itself: a path of element names would find another team where names
+    // repeat or hold a ".".
+    QDomElement NodeTeam(const QTreeWidgetItem* node) const;
+
+    // After OK: one line for each ticked team that was left out, with the reason, for the log of
+    // the send.
+    QStringList TeamsNotAddressed;
 
 public slots:
     // The close box and Esc answer the send as Cancel does.
@@ -57,7 +64,7 @@ private:
     void UserForm_Initialize();
     void FillGroupsTree();
     QTreeWidgetItem* AddChild(QTreeWidgetItem* mother, const QString& name, bool selected,
-                              const QString& path, bool bold, const QColor& color);
+                              const QDomElement& team, bool bold, const QColor& color);
     void SetCheckedNodes();
     void SetOptionButtons();
     void SetAllNodesNotBold();
@@ -67,8 +74,10 @@ private:
     void SetMotherNode(QTreeWidgetItem* node, Qt::CheckState checked);
 
     DownloadDialogsWindow* m_window;
-    // The nodes in the order they were added (their numbers, from 1, less one).
+    // The nodes in the order they were added (their numbers, from 1, less one), and the team
+    // element of each.
     QList<QTreeWidgetItem*> m_nodes;
+    QList<QDomElement> m_teams;
     // The sum of the first-level teams' sizes, shown on the root.
     qint64 m_total = 0;
     // The tree is being changed by the dialog itself: ticks are not the member's.

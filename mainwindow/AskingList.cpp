@@ -77,19 +77,18 @@ void TrevaMain::MoveToArchive() {
         // The question being entered was neither searched nor sent: it stays.
         if (!item->isSelected() || (item->text(1).isEmpty() && item->text(2).isEmpty()))
             continue;
-        const QDomElement moved = DOM_XML_parser::RemoveXMLNode(
-            NewQuestionsNode, QStringLiteral("question.") + QString::number(row + 1));
-        if (moved.isNull())
-            continue;
-        lastMoved = row;
-        delete ListBox_Questions->takeTopLevelItem(row);
-        if (MyQuestionsNode.isNull())
+        // The question is filed in the archive before it leaves the list: without an archive to
+        // take it, it stays where it is.
+        const QDomElement listed = DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") +
+                                                                                    QString::number(row + 1));
+        if (listed.isNull() || MyQuestionsNode.isNull())
             continue;
 
         // The archive stays ordered from the newest question to the oldest; the position counts
         // its questions only, as the list's rows do.
         const ArchiveLists::Insertion at = ArchiveLists::NewestFirstInsertion(
-            MyQuestionsNode, QuestionElement::ReadField(moved, QStringLiteral("time_asked")));
+            MyQuestionsNode, QuestionElement::ReadField(listed, QStringLiteral("time_asked")));
+        const QDomElement moved = DOMMyQuestions.importNode(listed, true).toElement();
         if (at.Before.isNull())
             MyQuestionsNode.appendChild(moved);
         else
@@ -97,6 +96,11 @@ void TrevaMain::MoveToArchive() {
         if (QuestionElement::ReadField(moved, QStringLiteral("search_id")).isEmpty())
             QuestionElement::WriteField(DOMMyQuestions, moved, QStringLiteral("search_id"),
                                         QString::number(NextSearchID()));
+
+        QDomNode list = listed.parentNode();
+        list.removeChild(listed);
+        lastMoved = row;
+        delete ListBox_Questions->takeTopLevelItem(row);
         DisplayXMLMyQuestions(at.Position, 0);
         lastPosition = at.Position;
     }

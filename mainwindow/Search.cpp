@@ -242,6 +242,16 @@ void TrevaMain::CollectEngineQueries(const QDomElement& Question, QList<EngineQu
 
 void TrevaMain::Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSearch) {
     Q_UNUSED(DirectSearch);
+    if (SingleMode && !QuestionToAnswerMode && QuestionEditMode) {
+        // The entry controls show a listed question: it takes the edits and is searched as its
+        // row, so that its results are filed with it. The entry question behind the controls is
+        // not it, and after an earlier search it belongs to no archive at all.
+        ReadQuestion();
+        SuppressControlEvents = true;
+        ListRows::SelectOnly(ListBox_Questions, ActiveQuestionNumber - 1);
+        SuppressControlEvents = false;
+        SingleMode = false;
+    }
     // A click handler lets nothing out: a failing step leaves what was stored so far.
     try {
         RunSearch(SingleMode, SingleMode && QuestionToAnswerMode);

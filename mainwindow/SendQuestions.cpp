@@ -131,6 +131,8 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     DOM_XML_parser::SetXMLValue(DOMMyQuestions, DOMMyQuestions.documentElement(), "header/last_id",
                                 DOM_XML_parser::WriteElement, QString::number(counter));
 
+    // Teams the member ticked that the request could not name: the log says which and why.
+    QStringList teamsNotAddressed;
     if (!CheckBox_SendQuestionToAll->isChecked()) {
         // Only an OK of this showing sends: an earlier OK, or a dialog closed by its close box,
         // must not.
@@ -140,6 +142,7 @@ void TrevaMain::SendQuestions(bool SingleMode) {
         addressee->ShowModal();
         if (!SendQuestionsNow)
             return;
+        teamsNotAddressed = addressee->TeamsNotAddressed;
     }
 
     QString xml = request.toString(-1);
@@ -161,6 +164,8 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     const Constants::ServiceAccount& account = Constants::Account();
     QString& log = TextElements::MessageText();
     log.clear();
+    for (const QString& line : teamsNotAddressed)
+        log += line + "\r\r";
     int accepted = 0;
     for (const QuestionSending::Outcome& outcome : QuestionSending::MatchReply(Body(request), Body(reply))) {
         log += QuestionSending::LogEntry(outcome, language);
@@ -190,7 +195,7 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     if (accepted > 0)
         SaveDOM(DOMNewQuestions, "NewQuestions.xml");
 
-    if (CheckBox_SuccessMessage->isChecked() || accepted == 0)
+    if (CheckBox_SuccessMessage->isChecked() || accepted == 0 || !teamsNotAddressed.isEmpty())
         ShowLog(this);
     SaveDOM(DOMMyQuestions, "MyQuestions.xml");
 

@@ -3,7 +3,6 @@
 
 #include "mainwindow/TrevaMain.h"
 
-#include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
@@ -109,8 +108,6 @@ void TrevaMain::UserForm_Initialize() {
     LoadArchive(2, DOMSearchEngines, SearchEnginesNode, nullptr);
     if (m_searchDefaults != nullptr)
         m_searchDefaults(DOMSearchEngines);
-    // The search-engine defaults create a missing body.
-    SearchEnginesNode = DOM_XML_parser::GetXMLNode(DOMSearchEngines.documentElement(), "body");
     LoadArchive(3, DOMNewQuestions, NewQuestionsNode, [this] { DisplayXMLNewQuestions(); });
     ActiveQuestionNumber = 1;
     LoadArchive(4, DOMMyQuestions, MyQuestionsNode, [this] { DisplayXMLMyQuestions(-1, 0); });
@@ -156,7 +153,7 @@ void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
     if (TestHooks.BeforeArchiveLoad)
         TestHooks.BeforeArchiveLoad(archive.fileName);
     document = StartUpArchives::BeginLoad(archive);
-    body = DOM_XML_parser::GetXMLNode(document.documentElement(), "body");
+    body = StartUpArchives::ArchiveBody(document);
     // A question archive is listed before its marker is cleared: a start that dies while listing
     // sets the archive aside next time.
     if (list)

@@ -46,6 +46,24 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
     return MakeNew(path, contentType);
 }
 
+QDomElement ArchiveBody(QDomDocument& document) {
+    QDomElement root = document.documentElement();
+    if (root.isNull())
+        return QDomElement();
+    QDomElement body = DOM_XML_parser::GetXMLNode(root, QStringLiteral("body"));
+    if (!body.isNull())
+        return body;
+    body = document.createElement(QStringLiteral("body"));
+    for (QDomElement child = root.firstChildElement(); !child.isNull();) {
+        const QDomElement next = child.nextSiblingElement();
+        if (child.tagName().compare(QLatin1String("header"), Qt::CaseInsensitive) != 0)
+            body.appendChild(child);
+        child = next;
+    }
+    root.appendChild(body);
+    return body;
+}
+
 QDomDocument BeginLoad(const Archive& archive) {
     if (Variables::GetSetting(Variables::SettingText, General, archive.marker, QString()).toString() ==
         Loading)

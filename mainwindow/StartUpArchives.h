@@ -24,6 +24,11 @@ const QList<Archive>& LoadOrder();
 // archive; its content stays in that file.
 QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType);
 
+// The body of a loaded archive; a well-formed file without one gets one, and every element
+// below its root other than the header (its records) moves into it. Without a body nothing
+// could be filed in the archive, and a question the service accepted would lose its id.
+QDomElement ArchiveBody(QDomDocument& document);
+
 // Sets the archive aside when its marker is still "NO", marks it as loading and loads it.
 QDomDocument BeginLoad(const Archive& archive);
 // Clears the archive's marker: it is loaded and listed.

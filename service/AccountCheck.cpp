@@ -8,9 +8,11 @@
 #include "service/LocalArchives.h"
 #include "service/ServiceConfig.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QLocale>
+#include <QSet>
 #include <QUrl>
 
 #include <cmath>
@@ -162,22 +164,24 @@ void ApplyNewVersion(AccountWindow& window, const QDomElement& header, bool show
         window.OfferNewVersion(newVersion, showVersionInfo);
 }
 
-// The elements one, two and three levels below `element`, each with its path of names.
+// An element one, two or three levels below another, with its path: the steps of the elements
+// from the top down to it.
 struct Descendant {
     QString path;
     QDomElement element;
 };
 
-QList<Descendant> ThreeLevels(const QDomElement& element, bool numbered) {
+// The elements one, two and three levels below `element`, in document order. `stepOf` gives an
+// element's step; it also gets the counts its siblings before it left in `seen`.
+template <typename StepOf>
+QList<Descendant> ThreeLevels(const QDomElement& element, QChar separator, StepOf stepOf) {
     QList<Descendant> found;
     const auto walk = [&](auto& self, const QDomElement& parent, const QString& prefix, int depth) -> void {
         QHash<QString, int> seen;
         for (QDomElement child = parent.firstChildElement(); !child.isNull();
              child = child.nextSiblingElement()) {
-            QString step = child.tagName();
-            if (numbered)
-                step += u'.' + QString::number(++seen[step.toLower()]);
-            const QString path = prefix.isEmpty() ? step : prefix + u'/' + step;
+            const QString step = stepOf(child, seen);
+            const QString path = prefix.isEmpty() ? step : prefix + separator + step;
             found.append({path, child});
             if (depth < 3)
                 self(self, child, path, depth + 1);
@@ -185,6 +189,33 @@ QList<Descendant> ThreeLevels(const QDomElement& element, bool numbered) {
     };
     walk(walk, element, QString(), 1);
     return found;
+}
+
+// The path of element names joined by "/", as the catalogue's entries are found.
+QList<Descendant> ThreeLevelsByName(const QDomElement& element) {
+    return ThreeLevels(element, u'/',
+                       [](const QDomElement& child, QHash<QString, int>&) { return child.tagName(); });
+}
+
+// What a team is known by: its id, else its type and name. Its place among the teams and its
+// element's name say nothing about it: the service inserts and removes teams, and a name may
+// hold any character.
+QString TeamIdentity(const QDomElement& team) {
+    const QString id = DOM_XML_parser::GetXMLValue(team, QStringLiteral("id")).trimmed();
+    if (!id.isEmpty())
+        return QStringLiteral("id ") + id;
+    return QStringLiteral("type ") + DOM_XML_parser::GetXMLValue(team, QStringLiteral("type")) + u'\x1f' +
+           DOM_XML_parser::GetXMLValue(team, QStringLiteral("name"));
+}
+
+// The teams of the three levels below "my_teams", each with the identities of the teams from the
+// top down to it as its path. Teams that only their order tells apart (same id, or no id and the
+// same type and name) are counted among themselves.
+QList<Descendant> TeamsByIdentity(const QDomElement& myTeams) {
+    return ThreeLevels(myTeams, u'\x1e', [](const QDomElement& team, QHash<QString, int>& seen) {
+        const QString identity = TeamIdentity(team);
+        return identity + u'\x1d' + QString::number(++seen[identity]);
+    });
 }
 
 } // namespace
@@ -210,13 +241,12 @@ QString MessageLabel(const QString& messageDate) {
 
 void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement& newTeams) {
     QDomElement oldTeams = DOM_XML_parser::GetXMLNode(body, QStringLiteral("my_teams"));
-    // The member's choices, collected before anything is replaced; same-named teams are told
-    // apart by their places among their siblings.
-    QStringList selected;
+    // The member's choices, collected before anything is replaced.
+    QSet<QString> selected;
     if (!oldTeams.isNull()) {
-        for (const Descendant& team : ThreeLevels(oldTeams, true))
+        for (const Descendant& team : TeamsByIdentity(oldTeams))
             if (ToBoolean(team.element.attribute(QStringLiteral("selected"))).value_or(false))
-                selected.append(team.path);
+                selected.insert(team.path);
     }
     QDomElement rebuilt = teams.importNode(newTeams, true).toElement();
     rebuilt.setTagName(QStringLiteral("my_teams"));
@@ -225,10 +255,11 @@ void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement&
         parent.appendChild(rebuilt);
     else
         parent.replaceChild(rebuilt, oldTeams);
-    for (const QString& path : selected) {
-        QDomElement team = DOM_XML_parser::GetXMLNode(rebuilt, path);
-        if (!team.isNull())
-            team.setAttribute(QStringLiteral("selected"), QStringLiteral("1"));
+    for (const Descendant& team : TeamsByIdentity(rebuilt)) {
+        if (selected.contains(team.path)) {
+            QDomElement chosen = team.element;
+            chosen.setAttribute(QStringLiteral("selected"), QStringLiteral("1"));
+        }
     }
 }
 
@@ -240,7 +271,7 @@ void MergeEngines(QDomDocument& catalogue, QDomElement& body, const QDomElement&
         body = root.appendChild(copy).toElement();
     } else {
         // Entries the catalogue lacks come with the service's type.
-        for (const Descendant& entry : ThreeLevels(serviceEngines, false)) {
+        for (const Descendant& entry : ThreeLevelsByName(serviceEngines)) {
             if (entry.path.count(u'/') != 2 || !DOM_XML_parser::GetXMLNode(body, entry.path).isNull())
                 continue;
             QDomElement created = DOM_XML_parser::CreateXMLPath(catalogue, body, entry.path, 0);
@@ -250,7 +281,7 @@ void MergeEngines(QDomDocument& catalogue, QDomElement& body, const QDomElement&
             created.setAttribute(QStringLiteral("type"), entry.element.attribute(QStringLiteral("type")));
         }
         // Entries the service no longer lists go.
-        for (const Descendant& entry : ThreeLevels(body, false)) {
+        for (const Descendant& entry : ThreeLevelsByName(body)) {
             if (entry.path.count(u'/') != 2 ||
                 !DOM_XML_parser::GetXMLNode(serviceEngines, entry.path).isNull())
                 continue;

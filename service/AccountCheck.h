@@ -46,7 +46,9 @@ bool IsServiceHost(const QString& server);
 QString MessageLabel(const QString& messageDate);
 
 // Replaces the member's teams below "my_teams" of `body` by those of `newTeams` (a "my_teams"
-// element), keeping the teams he had selected, at any of the three levels, by their places.
+// element), keeping the teams he had selected, at any of the three levels. A team is found again
+// by its id, else by its type and name, below the same teams: never by its place, so a team the
+// service inserts or removes ahead of a chosen one does not pass the choice to its neighbour.
 void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement& newTeams);
 
 // Makes the language-pair entries (three levels) of the catalogue's body those of the service's

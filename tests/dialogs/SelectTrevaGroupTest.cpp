@@ -88,8 +88,9 @@ TEST_F(SelectTrevaGroupTest, TheTreeShowsThreeLevelsOfTeamsWithTheTotalOfTheFirs
         texts << node->text(0);
     EXPECT_EQ(texts, QStringList({"My teams (7)", "Legal (5)", "Patents (3)", "EPO (1)", "Contracts (3)",
                                   "Engineering (2)"}));
-    EXPECT_EQ(SelectTrevaGroup::NodePath(nodes[5]), "my_teams/team.2");
-    EXPECT_EQ(SelectTrevaGroup::NodePath(nodes[3]), "my_teams/team.1/team.1/team.1");
+    EXPECT_EQ(dialog->NodeTeam(nodes[0]).tagName(), "my_teams");
+    EXPECT_EQ(dialog->NodeTeam(nodes[5]).attribute("id"), "2");
+    EXPECT_EQ(dialog->NodeTeam(nodes[3]).attribute("id"), "111");
     // The stored flag ticks a team and makes the last such team the current node.
     EXPECT_EQ(Ticks(dialog->TreeView_Groups), QStringList({"-", "-", "-", "-", "-", "x"}));
     EXPECT_EQ(dialog->TreeView_Groups->currentItem(), nodes[5]);
@@ -155,6 +156,61 @@ TEST_F(SelectTrevaGroupTest, TheMemberIdIsTrimmedToAWholeNumberOrEmptied) {
     }
 }
 
+// A number the member id cannot be ("1e30" would overflow the whole number it is cut to, and
+// send some other id) is said to be none and never sent; what is no number at all just empties
+// the box.
+TEST_F(SelectTrevaGroupTest, AMemberIdOutOfRangeIsRefusedWithAMessage) {
+    Variables::SaveSetting("General", "SendToAll", "False");
+    Variables::SaveSetting("General", "SendToIndividual", "True");
+    auto dialog = Open();
+    const struct {
+        const char* typed;
+        const char* kept;
+        bool told;
+    } cases[] = {
+        {"1e30", "", true},
+        {"-1e30", "", true},
+        {"1e400", "", true},
+        {"9223372036854775808", "", true},
+        {"1000000000000000", "", true},
+        {"-4711", "", true},
+        {"0", "", true},
+        {"0.5", "", true},
+        {"inf", "", true},
+        {"nan", "", true},
+        {"999999999999999", "999999999999999", false},
+        {"1e3", "1000", false},
+        {"+42", "42", false},
+        {"4711.99", "4711", false},
+        {"0x10", "", false},
+        {"", "", false},
+    };
+    const QString message =
+        TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", "NoMemberId");
+    for (const auto& c : cases) {
+        dialog->TextBox_Individual->setText(c.typed);
+        ModalAnswer told(QMessageBox::Ok);
+        emit dialog->TextBox_Individual->editingFinished();
+        EXPECT_EQ(dialog->TextBox_Individual->text(), c.kept) << c.typed;
+        EXPECT_EQ(told.answered(), c.told) << c.typed;
+        if (c.told) {
+            EXPECT_EQ(told.text(), QString(message).replace("{v1}", c.typed)) << c.typed;
+        }
+    }
+
+    // OK reads the box itself: an id out of range put there without the box being left is
+    // refused the same way, and the dialog stays open.
+    dialog->TextBox_Individual->setText("1e30");
+    {
+        ModalAnswer told(QMessageBox::Ok);
+        dialog->CommandButton_OK_Click();
+        EXPECT_TRUE(told.answered());
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(window.sendQuestionsNowCalls, 0);
+    EXPECT_TRUE(Restrictions().isNull());
+}
+
 TEST_F(SelectTrevaGroupTest, OneMemberIsAddressedByHisId) {
     auto dialog = Open();
     ClickIndicator(dialog->OptionButton_Individual);
@@ -203,6 +259,101 @@ TEST_F(SelectTrevaGroupTest, EveryTickedTeamIsAnElementOfItsOwnAndTheFlagsAreKep
     EXPECT_EQ(Selected("my_teams/team.2"), "1");
     EXPECT_EQ(Selected("my_teams/team.3"), "1");
     EXPECT_EQ(Selected("my_teams/team.4"), "0");
+}
+
+// The path layer reads "legal.de.1" as the first "legal": a tree that found its teams by paths of
+// element names showed and addressed the wrong team. Names with blanks and markup are only texts.
+TEST_F(SelectTrevaGroupTest, TeamsAreTheirOwnElementsWhateverTheirNamesHold) {
+    window.SetTeams("<legal.de name='legal.de' size='3' id='1' type='team'/>"
+                    "<legal name='Legal' size='4' id='2' type='team' selected='1'/>"
+                    "<team name='&lt;b&gt;R&amp;D&lt;/b&gt; team' size='1' id='3' type='team'/>");
+    Variables::SaveSetting("General", "SendToAll", "False");
+    Variables::SaveSetting("General", "SendToSelected", "True");
+    auto dialog = Open();
+    QTreeWidget* tree = dialog->TreeView_Groups;
+    const QList<QTreeWidgetItem*> nodes = Nodes(tree);
+    ASSERT_EQ(nodes.size(), 4);
+    EXPECT_EQ(nodes[1]->text(0), "legal.de (3)");
+    EXPECT_EQ(nodes[3]->text(0), "<b>R&D</b> team (1)");
+    EXPECT_EQ(Ticks(tree), QStringList({"-", "-", "x", "-"}));
+
+    Toggle(tree, nodes[1]);
+    Toggle(tree, nodes[2]);
+    Toggle(tree, nodes[3]);
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+
+    QStringList entries;
+    for (QDomElement e = Restrictions().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        entries << e.tagName() + "=" + e.attribute("id");
+    EXPECT_EQ(entries, QStringList({"team=1", "team=3"}));
+    const QDomElement myTeams = window.teamsBody.firstChildElement("my_teams");
+    EXPECT_EQ(myTeams.firstChildElement("legal.de").attribute("selected"), "1");
+    EXPECT_EQ(myTeams.firstChildElement("legal").attribute("selected"), "0");
+    EXPECT_EQ(myTeams.firstChildElement("team").attribute("selected"), "1");
+}
+
+// A team's type names an element of the request. One that is no plain XML name would break the
+// request or write into it what the service never sent: such a team is left out, and the log of
+// the send says which and why.
+TEST_F(SelectTrevaGroupTest, ATeamWhoseTypeCannotNameAnElementIsLeftOutWithItsReason) {
+    window.SetTeams(
+        "<team name='Good' size='1' id='1' type='team'/>"
+        "<team name='Blank' size='1' id='2' type='team x=&quot;9&quot;'/>"
+        "<team name='Markup' size='1' id='3' type='a&gt;&lt;individual id=&quot;9&quot;/&gt;&lt;b'/>"
+        "<team name='Prefix' size='1' id='4' type='xi:include'/>"
+        "<team name='Digit' size='1' id='5' type='1team'/>");
+    auto dialog = Open();
+    ClickIndicator(dialog->OptionButton_SelectedGroups);
+    Toggle(dialog->TreeView_Groups, Nodes(dialog->TreeView_Groups)[0]);
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(window.sendQuestionsNow);
+
+    // What the service receives reads back with the one good team only.
+    QDomDocument sent;
+    ASSERT_TRUE(sent.setContent(request.toString(-1)));
+    const QDomElement restrictions =
+        DOM_XML_parser::GetXMLNode(sent.documentElement(), "header/restrictions");
+    ASSERT_EQ(restrictions.childNodes().size(), 1);
+    EXPECT_EQ(restrictions.firstChildElement().tagName(), "team");
+    EXPECT_EQ(restrictions.firstChildElement().attribute("id"), "1");
+    EXPECT_TRUE(restrictions.firstChildElement("individual").isNull());
+
+    ASSERT_EQ(dialog->TeamsNotAddressed.size(), 4);
+    EXPECT_EQ(dialog->TeamsNotAddressed[0],
+              "The team \"Blank\" was left out: the service gave it the type \"team x=\"9\"\", which "
+              "cannot be sent.");
+    EXPECT_TRUE(dialog->TeamsNotAddressed[1].contains("\"Markup\""));
+    EXPECT_TRUE(dialog->TeamsNotAddressed[2].contains("\"xi:include\""));
+    EXPECT_TRUE(dialog->TeamsNotAddressed[3].contains("\"Digit\""));
+}
+
+// "Selected teams" with ticked teams none of which can be named in the request: restrictions
+// without a team would not address the teams chosen. The member is told; nothing is sent.
+TEST_F(SelectTrevaGroupTest, TickedTeamsThatYieldNoEntryAreRefusedWithAMessage) {
+    const QString fixtures[] = {
+        "<team name='No id' size='1' type='team'/><team name='Empty id' size='1' id='' type='team'/>",
+        "<team name='Bad type' size='1' id='7' type='a b'/>",
+    };
+    for (const QString& teams : fixtures) {
+        window.SetTeams(teams);
+        window.sendQuestionsNowCalls = 0;
+        auto dialog = Open();
+        ClickIndicator(dialog->OptionButton_SelectedGroups);
+        Toggle(dialog->TreeView_Groups, Nodes(dialog->TreeView_Groups)[0]);
+        {
+            ModalAnswer told(QMessageBox::Ok);
+            QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+            EXPECT_TRUE(told.answered()) << teams.toStdString();
+            EXPECT_EQ(told.text(),
+                      ModalAnswer::asShown(TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                                                 "Dialog_MorvTreva", "NoTeamAddressed")));
+        }
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(window.sendQuestionsNowCalls, 0);
+        EXPECT_TRUE(Restrictions().isNull()) << teams.toStdString();
+    }
 }
 
 TEST_F(SelectTrevaGroupTest, CancelAndTheCloseBoxSendNothingAndKeepTheFlags) {

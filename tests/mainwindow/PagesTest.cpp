@@ -259,6 +259,54 @@ TEST_F(PagesWindow, MovingToTheArchiveKeepsItNewestFirst) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveNewQuestionNode, "term"), "entered");
 }
 
+// A question goes into the archive before it leaves the list: an archive that has no body to
+// take it keeps it in the list, and one whose file lost its body gets one at start-up that keeps
+// its questions and takes the moved one.
+TEST_F(PagesWindow, MovingToTheArchiveNeverDropsAQuestionWhenTheArchiveHasNoBody) {
+    writeFile(Directories::GetDatabasePath("MyQuestions.xml"),
+              ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header>" +
+               Q("<term>old1</term><time_asked>2005-03-01 10:00:00</time_asked><treva_id>50</treva_id>") +
+               "</treva>")
+                  .toUtf8());
+    WriteArchive("NewQuestions.xml",
+                 Q("<term>sentA</term>" + Pair +
+                   "<time_asked>2005-02-01 10:00:00</time_asked><treva_id>60</treva_id>") +
+                     Q("<term>sentB</term>" + Pair +
+                       "<time_asked>2005-04-01 10:00:00</time_asked><treva_id>61</treva_id>"));
+    TrevaMain& w = Start();
+    EXPECT_EQ(Column(w.ListBox_MyQuestions, 5), QStringList({"50"}));
+
+    // The archive's body gone while the program runs: nothing moves, nothing is lost.
+    const QDomElement body = w.MyQuestionsNode;
+    w.MyQuestionsNode = QDomElement();
+    ClickRow(w.ListBox_Questions, 0);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(w.CommandButton_MoveToArchive, Qt::LeftButton);
+        EXPECT_TRUE(yes.answered());
+    }
+    EXPECT_EQ(Column(w.ListBox_Questions, 0), QStringList({"sentA", "sentB"}));
+    EXPECT_EQ(Identifiers(w.NewQuestionsNode), QStringList({"60", "61"}));
+    EXPECT_EQ(Identifiers(body), QStringList({"50"}));
+
+    // With its body the archive takes it, newest first, and the list lets it go.
+    w.MyQuestionsNode = body;
+    ClickRow(w.ListBox_Questions, 0);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(w.CommandButton_MoveToArchive, Qt::LeftButton);
+        EXPECT_TRUE(yes.answered());
+    }
+    EXPECT_EQ(Column(w.ListBox_Questions, 0), QStringList({"sentB"}));
+    EXPECT_EQ(Identifiers(w.MyQuestionsNode), QStringList({"50", "60"}));
+    EXPECT_EQ(Column(w.ListBox_MyQuestions, 5), QStringList({"50", "60"}));
+    EXPECT_EQ(w.MyQuestionsNode.ownerDocument(), w.DOMMyQuestions);
+    w.CloseDialog(false);
+    const QDomDocument saved = ArchiveOnDisk("MyQuestions.xml");
+    EXPECT_EQ(Identifiers(DOM_XML_parser::GetXMLNode(saved.documentElement(), "body")),
+              QStringList({"50", "60"}));
+}
+
 // ---- Answering page ----
 
 class AnsweringPage : public PagesWindow {

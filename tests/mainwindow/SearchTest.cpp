@@ -34,6 +34,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -558,6 +559,65 @@ TEST_F(SearchWindow, TheSearchShortcutSearchesTheEnteredQuestionAtOnce) {
     EXPECT_EQ(Listed(2).attribute("searched"), "1");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(Listed(2), "search_results/treva/glossary/answer_term_gloss"),
               "house");
+}
+
+// A listed question being edited is searched as itself, whichever way the quick search is
+// asked for: it takes the edits and the results, and stays the shown row. The entry question
+// behind the controls is not it: after an earlier search it belongs to no archive, and results
+// stored there were lost while the log spoke of success.
+TEST_F(SearchWindow, AQuickSearchWhileEditingAListedQuestionSearchesAndFilesThatQuestion) {
+    service.addSearchMatches("Haus", GlossaryHit);
+    Start(Question("Haus") + Question("Baum"));
+    // An earlier search: the entered question is filed as the list's last row.
+    Enter("Boot", "deu", "eng");
+    QTest::keyClick(main->TextBox_TermAsked, Qt::Key_F6);
+    ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 3);
+    ASSERT_EQ(service.requestCount(), 1);
+
+    const struct {
+        const char* how;
+        std::function<void()> ask;
+    } ways[] = {
+        {"Ctrl+S", [this] { QTest::keyClick(main->TextBox_ContextAsked, Qt::Key_S, Qt::ControlModifier); }},
+        {"F6", [this] { QTest::keyClick(main->TextBox_ContextAsked, Qt::Key_F6); }},
+        {"button", [this] { Click(main->CommandButton_QuickSearchSingle); }},
+    };
+    int requests = 1;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        SelectRows({0});
+        Click(main->CommandButton_EditQuestion);
+        ASSERT_EQ(main->TextBox_TermAsked->text(), "Haus");
+        main->TextBox_ContextAsked->setFocus();
+        QTest::keyClick(main->TextBox_ContextAsked, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(main->TextBox_ContextAsked, QString("+") + way.how);
+
+        ModalBoxes boxes;
+        way.ask();
+        EXPECT_TRUE(boxes.titles.isEmpty()) << boxes.titles.join(", ").toStdString();
+        EXPECT_EQ(service.requestCount(), ++requests);
+        const QDomElement sent =
+            DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body/question");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(sent, "term"), "Haus");
+        EXPECT_TRUE(sent.nextSiblingElement("question").isNull());
+
+        // Nothing new is filed; the edited question has its edits and its results, and is shown.
+        QStringList terms;
+        for (int row = 0; row < main->ListBox_Questions->topLevelItemCount(); ++row)
+            terms << main->ListBox_Questions->topLevelItem(row)->text(0);
+        EXPECT_EQ(terms, QStringList({"Haus", "Baum", "Boot"}));
+        EXPECT_EQ(Mark(0), "S+");
+        EXPECT_EQ(Mark(1), "");
+        EXPECT_TRUE(DOM_XML_parser::GetXMLValue(Listed(1), "context").endsWith(way.how));
+        EXPECT_EQ(Listed(1).attribute("searched"), "1");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(Listed(1), "search_results/treva/glossary/answer_term_gloss"),
+                  "house");
+        EXPECT_TRUE(Listed(2).attribute("searched").isEmpty());
+        EXPECT_EQ(main->ListBox_Questions->currentIndex().row(), 0);
+        EXPECT_EQ(main->ActiveNewQuestionNode, Listed(1));
+        EXPECT_EQ(Rows(main->ListBox_Treva), QStringList{"+ | |Haus|  ->  house"});
+        EXPECT_TRUE(TextElements::MessageText().contains("\"Haus\""));
+    }
 }
 
 } // namespace

@@ -55,6 +55,17 @@ protected:
         }
         main->TextBox_TermAsked->setFocus();
     }
+
+    // Sends an entered question to all members, without asking for messages; the windows that
+    // opened meanwhile.
+    QStringList SendOneToAll(const QString& term, const QString& context) {
+        main->CheckBox_SendQuestionToAll->setChecked(true);
+        main->CheckBox_SuccessMessage->setChecked(false);
+        EnterQuestion(term, context);
+        ModalWindows windows;
+        main->CommandButton_SendQuestionsSingle->click();
+        return windows.names;
+    }
 };
 
 TEST_F(SendQuestions, BatchSendsTheSelectedCompleteUnsentRowsToTheTickedTeams) {
@@ -142,13 +153,7 @@ TEST_F(SendQuestions, SingleRefusedKeepsTheEntryAndLogsTheReasonOnly) {
 
 TEST_F(SendQuestions, SingleAcceptedIsListedAsSentAndTheEntryStartsAfresh) {
     TrevaMain& m = Start();
-    m.CheckBox_SendQuestionToAll->setChecked(true);
-    m.CheckBox_SuccessMessage->setChecked(false);
-    EnterQuestion("house", "a place to live");
-
-    ModalWindows windows;
-    m.CommandButton_SendQuestionsSingle->click();
-    EXPECT_TRUE(windows.names.isEmpty());
+    EXPECT_TRUE(SendOneToAll("house", "a place to live").isEmpty());
     EXPECT_EQ(Sent("body/question/asker_term_id"), "1");
     EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"T-"}));
     EXPECT_EQ(Stored(0).firstChildElement("treva_id").text(), "5001");
@@ -157,6 +162,63 @@ TEST_F(SendQuestions, SingleAcceptedIsListedAsSentAndTheEntryStartsAfresh) {
     EXPECT_EQ(
         DOM_XML_parser::GetXMLValue(ArchiveOnDisk("MyQuestions.xml").documentElement(), "header/last_id"),
         "41");
+}
+
+// A ticked team whose type from the service cannot name an element of the request is left out
+// of it; the log of the send says so even when no messages are asked for.
+TEST_F(SendQuestions, ATeamLeftOutOfTheRequestIsNamedInTheLog) {
+    WriteArchive("TrevaGroups.xml", "<my_teams><team name='Legal' size='5' id='1' type='team'/>"
+                                    "<team name='Odd' size='2' id='2' type='team&gt;&lt;x'/></my_teams>");
+    TrevaMain& m = Start();
+    m.CheckBox_SendQuestionToAll->setChecked(false);
+    m.CheckBox_SuccessMessage->setChecked(false);
+    ModalWindows windows;
+    windows.answers["SelectTrevaGroup"] = [](QWidget* modal) {
+        auto* dialog = static_cast<SelectTrevaGroup*>(modal);
+        dialog->OptionButton_SelectedGroups->click();
+        dialog->TreeView_Groups->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        ClickLater(dialog->CommandButton_OK);
+    };
+    EnterQuestion("house", "a place to live");
+    m.CommandButton_SendQuestionsSingle->click();
+
+    EXPECT_EQ(windows.names, QStringList({"SelectTrevaGroup", "ShowContent"}));
+    ASSERT_EQ(service.requestCount(), 1);
+    QStringList teams;
+    const QDomElement restrictions =
+        DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "header/restrictions");
+    for (QDomElement r = restrictions.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+        teams << r.tagName() + "=" + r.attribute("id");
+    EXPECT_EQ(teams, QStringList({"team=1"}));
+    EXPECT_EQ(TextElements::MessageText(),
+              "The team \"Odd\" was left out: the service gave it the type \"team><x\", which cannot be "
+              "sent.\r\rTerm: \"house\"\rSuccessfully sent.\r\r");
+}
+
+// An archive that is well-formed but has lost its body: its questions are kept in a body made at
+// start-up, and a question the service accepted is filed there with its id instead of vanishing.
+TEST_F(SendQuestions, AnArchiveWithoutBodyKeepsItsQuestionsAndFilesAnAcceptedOne) {
+    const QString noBody = "<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type>"
+                           "</header>%1</treva>";
+    writeFile(Directories::GetDatabasePath("NewQuestions.xml"),
+              noBody.arg(Question("tree", "in the garden")).toUtf8());
+    writeFile(Directories::GetDatabasePath("QuestionsToAnswer.xml"), noBody.arg(QString()).toUtf8());
+    TrevaMain& m = Start();
+    EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"tree"}));
+    for (const QDomElement& body : {m.NewQuestionsNode, m.QuestionsToAnswerNode})
+        ASSERT_FALSE(body.isNull());
+    EXPECT_EQ(m.NewQuestionsNode.parentNode(), m.DOMNewQuestions.documentElement());
+
+    EXPECT_TRUE(SendOneToAll("house", "a place to live").isEmpty());
+    EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"tree", "house"}));
+    EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"", "T-"}));
+    EXPECT_EQ(Stored(1).firstChildElement("treva_id").text(), "5001");
+
+    const QDomDocument onDisk = ArchiveOnDisk("NewQuestions.xml");
+    const QDomElement saved = DOM_XML_parser::GetXMLNode(onDisk.documentElement(), "body");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved, "question.1/term"), "tree");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved, "question.2/treva_id"), "5001");
+    EXPECT_EQ(onDisk.elementsByTagName("question").size(), 2);
 }
 
 TEST_F(SendQuestions, SingleWithoutContextSendsNothing) {

@@ -155,6 +155,39 @@ TEST_F(StartUp, AMarkerLeftAtNoSetsThatArchiveAsideAndTheOthersLoad) {
     EXPECT_EQ(Variables::GetSetting(8, "General", "StartUpSuccess_MyQuestions", "x").toString(), "x");
 }
 
+// A well-formed archive whose body is gone (edited by hand, written by another program): its
+// records below the root move into a new body, so that they stay and new ones can be filed.
+TEST_F(StartUp, AnArchiveWithoutBodyGetsOneThatKeepsItsRecords) {
+    for (const auto& archive : StartUpArchives::LoadOrder())
+        writeFile(DatabasePath(archive.fileName),
+                  ("<?xml version=\"1.0\"?><treva><header><type>t</type><version>0.92</version></header>"
+                   "<!-- kept --><marker>" +
+                   archive.fileName + "</marker><question><term>q</term></question></treva>")
+                      .toUtf8());
+
+    TrevaMain& window = Start();
+    window.UserForm_Initialize();
+
+    const QList<QPair<QString, QDomElement>> bodies = {
+        {"TrevaGroups.xml", window.TrevaGroupsNode},
+        {"TranslationEngines.xml", window.TranslationEnginesNode},
+        {"InternetSearchEngines.xml", window.SearchEnginesNode},
+        {"NewQuestions.xml", window.NewQuestionsNode},
+        {"MyQuestions.xml", window.MyQuestionsNode},
+        {"QuestionsToAnswer.xml", window.QuestionsToAnswerNode},
+        {"MyAnswers.xml", window.MyAnswersNode},
+    };
+    for (const auto& [fileName, body] : bodies) {
+        ASSERT_FALSE(body.isNull()) << fileName.toStdString();
+        EXPECT_EQ(body.tagName(), "body");
+        EXPECT_EQ(body.parentNode(), body.ownerDocument().documentElement());
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(body, "marker"), fileName);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(body.ownerDocument().documentElement(), "header/type"), "t");
+    }
+    EXPECT_EQ(window.ListBox_Questions->topLevelItemCount(), 1);
+    EXPECT_EQ(window.ListBox_MyQuestions->topLevelItemCount(), 1);
+}
+
 TEST_F(StartUp, AnArchiveThatIsNoXmlIsSetAsideWithItsBytesAndStartsEmpty) {
     const QByteArray garbage("\x01\x02not xml at all <treva", 22);
     writeFile(DatabasePath("NewQuestions.xml"), garbage);

@@ -332,6 +332,34 @@ TEST_F(VersionCheck, SelectedTeamsSurviveTheMergeAtEveryLevelAndAmongSameNamedSi
               QStringList({"1", "12", "121", "21"}));
 }
 
+// The service inserts a team ahead of a chosen one, and sends a team whose element name holds a
+// ".": the choice stays with the team itself, found by its id or else by its type and name, and
+// never passes to a neighbour or to the team a path of names would read.
+TEST_F(VersionCheck, SelectedTeamsAreFoundAgainByWhoTheyAreNotByTheirPlace) {
+    QString old = "<my_teams><team id=\"1\" name=\"Law\"/><team id=\"2\" name=\"Tech\" selected=\"1\"/>"
+                  "<legal.de id=\"6\" name=\"legal.de\" selected=\"1\"/>"
+                  "<team type=\"group\" name=\"Reviewers &amp; more\" selected=\"1\"/></my_teams>";
+    QDomDocument oldDoc;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLString(old, oldDoc), "");
+    DOM_XML_parser::SetXMLNodeObject(main->DOMTrevaGroups, main->TrevaGroupsNode, "my_teams", 0,
+                                     oldDoc.documentElement());
+
+    TrevaServiceStandIn::AccountHeader account;
+    account.teamsXml =
+        "<team id=\"9\" name=\"New\"/><team id=\"1\" name=\"Law\"/><team id=\"2\" name=\"Tech\"/>"
+        "<legal id=\"5\" name=\"Legal\"/><legal.de id=\"6\" name=\"legal.de\"/>"
+        "<team type=\"group\" name=\"Authors\"/><team type=\"group\" name=\"Reviewers &amp; more\"/>";
+    service.setAccountHeader(account);
+    main->VersionCheck(ReplyHeader(), false);
+
+    QStringList teams;
+    const QDomElement myTeams = DOM_XML_parser::GetXMLNode(main->TrevaGroupsNode, "my_teams");
+    for (QDomElement t = myTeams.firstChildElement(); !t.isNull(); t = t.nextSiblingElement())
+        teams << t.attribute("name") + (t.attribute("selected") == "1" ? " x" : "");
+    EXPECT_EQ(teams,
+              QStringList({"New", "Law", "Tech x", "Legal", "legal.de x", "Authors", "Reviewers & more x"}));
+}
+
 TEST_F(VersionCheck, TheServicesEngineListReplacesTheCataloguesEntriesKeepingTheirChoices) {
     DOM_XML_parser::SetXMLValue(main->DOMTranslationEngines, main->TranslationEnginesNode,
                                 "eng/deu/leo/selected", DOM_XML_parser::WriteAttribute, "0");
