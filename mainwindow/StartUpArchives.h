@@ -21,11 +21,14 @@ const QList<Archive>& LoadOrder();
 
 // The archive of the file in "Databases", or a new empty one saved at once when there is no
 // file. A file that does not load is set aside with " OLD" appended and replaced by a new empty
-// archive; its content stays in that file.
-QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType);
+// archive; its content stays in that file. When the new archive cannot be saved, `saveError`
+// (when given) gets the reason, else it is emptied; the archive is returned all the same.
+QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType,
+                                     QString* saveError = nullptr);
 
 // Sets the archive aside when its marker is still "NO", marks it as loading and loads it.
-QDomDocument BeginLoad(const Archive& archive);
+// `saveError` as for LoadOrCreateNewDatabase.
+QDomDocument BeginLoad(const Archive& archive, QString* saveError = nullptr);
 // Clears the archive's marker: it is loaded and listed.
 void EndLoad(const Archive& archive);
 
