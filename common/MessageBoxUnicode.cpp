@@ -61,7 +61,7 @@ QWidget* activeOwner() {
     return active != nullptr && active->isVisible() ? active : nullptr;
 }
 
-int showBox(const QString& text, int style, const QString& title) {
+int showBox(const QString& text, int style, const QString& title, const QStringList& buttonTexts) {
     const QList<ButtonAnswer> buttons = buttonsOf(style);
     // Texts break their lines with CR ("{p}" in the text table); a label breaks only at LF.
     QString shown = text;
@@ -70,8 +70,12 @@ int showBox(const QString& text, int style, const QString& title) {
     // Prompts carry service replies, scraped pages and other members' texts: never render markup.
     box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> added;
-    for (const ButtonAnswer& b : buttons)
-        added.append(box.addButton(b.button));
+    for (const ButtonAnswer& b : buttons) {
+        QPushButton* button = box.addButton(b.button);
+        if (added.size() < buttonTexts.size())
+            button->setText(buttonTexts.at(added.size()));
+        added.append(button);
+    }
     const int defaultIndex = (style & 0xF00) >> 8;
     if (defaultIndex < added.size())
         box.setDefaultButton(added.at(defaultIndex));
@@ -86,7 +90,7 @@ int showBox(const QString& text, int style, const QString& title) {
 
 } // namespace
 
-int MsgBoxW(const QVariant& prompt, int style, const QString& title) {
+int MsgBoxW(const QVariant& prompt, int style, const QString& title, const QStringList& buttonTexts) {
     const QString text = prompt.toString();
     const QString caption = title.isEmpty() ? QStringLiteral("Treva.NET") : title;
     // Widgets exist only in a widget application and on its thread; elsewhere no box can be shown.
@@ -94,7 +98,7 @@ int MsgBoxW(const QVariant& prompt, int style, const QString& title) {
         QThread::currentThread() != qApp->thread())
         return NoAnswer;
     try {
-        return showBox(text, style, caption);
+        return showBox(text, style, caption, buttonTexts);
     } catch (...) {
         return NoAnswer;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // The one routine through which every message reaches the user. The style is the platform's
@@ -38,8 +39,10 @@ enum Answer : int {
 
 // Shows `prompt` (any value, in its text form, always as plain text so that markup in service or
 // web texts is shown literally) under `title` ("Treva.NET" when empty), modal to the active window,
-// and blocks until the user closes the box. Never throws.
-int MsgBoxW(const QVariant& prompt, int style, const QString& title);
+// and blocks until the user closes the box. `buttonTexts` caption the buttons in their order (a
+// question whose buttons must say what they do, in the interface language); buttons beyond them
+// keep their standard captions. Never throws.
+int MsgBoxW(const QVariant& prompt, int style, const QString& title, const QStringList& buttonTexts = {});
 
 // The answer of the last Yes/No/Cancel question; starts at 0. Question sites store the answer of
 // MsgBoxW here and go on only when it is IdYes.

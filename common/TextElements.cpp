@@ -59,17 +59,23 @@ std::span<const TextTableData::Group> builtInGroups() {
     return deliverable().builtInGroups.empty() ? TextTableData::BuiltInGroups() : deliverable().builtInGroups;
 }
 
+// Index of the first group of that name; -1 when there is none.
+int indexOfGroup(const TextTable& table, const QString& group) {
+    for (int g = 0; g < table.Groups.size(); ++g)
+        if (table.Groups.at(g).Name == group)
+            return g;
+    return -1;
+}
+
 // Index of the element: the first group of that name, then the first element of that key
 // in its range; -1 when either is missing.
 int indexOf(const TextTable& table, const QString& group, const QString& key) {
-    for (const TextGroup& g : table.Groups) {
-        if (g.Name != group)
-            continue;
-        for (int i = g.FirstIndex; i <= g.LastIndex; ++i) {
-            if (table.Elements.at(i).Key == key)
-                return i;
-        }
+    const int g = indexOfGroup(table, group);
+    if (g < 0)
         return -1;
+    for (int i = table.Groups.at(g).FirstIndex; i <= table.Groups.at(g).LastIndex; ++i) {
+        if (table.Elements.at(i).Key == key)
+            return i;
     }
     return -1;
 }
@@ -216,6 +222,29 @@ void showWriteFailure(int language, const QString& description) {
                 16, GetMsgBoxTitle(TitleError, language));
 }
 
+// A text of a group or key the table lacks. A repeated key keeps its first non-empty text, as
+// the keys of the table do.
+void keepExtra(TextTable& table, const QString& group, const QString& key, const QString& text) {
+    if (key.isEmpty())
+        return;
+    for (ExtraTextElement& extra : table.Extras) {
+        if (extra.Group == group && extra.Key == key) {
+            if (extra.Text.isEmpty())
+                extra.Text = text;
+            return;
+        }
+    }
+    table.Extras.append(ExtraTextElement{group, key, text});
+}
+
+QString extraLines(const TextTable& table, const QString& group) {
+    QString lines;
+    for (const ExtraTextElement& extra : table.Extras)
+        if (extra.Group == group)
+            lines += extra.Key + u'=' + oneLine(extra.Text) + CRLF;
+    return lines;
+}
+
 QString languageFileContent(const TextTable& table, const QString& header, int languageId) {
     QString content;
     if (header.isEmpty())
@@ -228,7 +257,15 @@ QString languageFileContent(const TextTable& table, const QString& header, int l
             const TextElement& e = table.Elements.at(i);
             content += e.Key + u'=' + oneLine(e.Text) + CRLF;
         }
-        content += CRLF + CRLF;
+        content += extraLines(table, g.Name) + CRLF + CRLF;
+    }
+    QStringList ownGroups;
+    for (const ExtraTextElement& extra : table.Extras) {
+        if (ownGroups.contains(extra.Group) || indexOfGroup(table, extra.Group) >= 0)
+            continue;
+        ownGroups << extra.Group;
+        content += QStringLiteral("<<") + extra.Group + QStringLiteral(">>") + CRLF + CRLF +
+                   extraLines(table, extra.Group) + CRLF + CRLF;
     }
     return content;
 }
@@ -426,9 +463,12 @@ void ReadLanguageFile(const QString& path, TextTable& table, QString& header, QS
         const qsizetype equals = line.indexOf(u'=');
         if (equals < 0)
             continue;
+        const QString key = trimBlanks(line.left(equals));
         QString text = line.mid(equals + 1);
-        if (!text.isEmpty())
-            StoreTextElement(group, trimBlanks(line.left(equals)), text, table, false);
+        if (indexOf(table, group, key) < 0)
+            keepExtra(table, group, key, text);
+        else if (!text.isEmpty())
+            StoreTextElement(group, key, text, table, false);
     }
 }
 

@@ -31,12 +31,23 @@ struct TextGroup {
     int LastIndex = -1;
 };
 
+// A text of a language file whose group or key the built-in table lacks, as a file
+// written by a newer version holds them. Kept as read, so that writing the file back
+// loses none of them.
+struct ExtraTextElement {
+    QString Group;
+    QString Key;
+    QString Text; // as the file holds it, line breaks as "{p}"
+};
+
 // Every table, built in or read from a file, has the same keys at the same
 // indices and the same groups in the same order, because all of them start from
 // the same built-in fill; the localisation editor compares two tables index by index.
+// The texts of a file that fit none of them are kept apart, in file order.
 struct TextTable {
     QList<TextElement> Elements;
     QList<TextGroup> Groups;
+    QList<ExtraTextElement> Extras;
 };
 
 namespace TextElements {
@@ -99,11 +110,13 @@ bool EnsureLanguageFilesDir();
 // exist", "File in use or not a text file", "File empty", "Error opening file") and,
 // for a missing or unreadable file, shows a message; when the file is that of the
 // interface language (General/"MenuLanguage" 2 or more and General/"MenuLanguageFile"
-// naming it), it also resets General/"MenuLanguage" to "0". Unknown groups and keys and
-// malformed lines are skipped.
+// naming it), it also resets General/"MenuLanguage" to "0". The texts of groups and keys
+// the table lacks go to its extras (in file order; a repeated key once, with its first
+// non-empty text); malformed lines and lines without a key are skipped.
 void ReadLanguageFile(const QString& path, TextTable& table, QString& header, QString& error);
 
-// Writes `table` as a language file (UTF-16LE with byte-order mark, CR LF lines),
+// Writes `table` as a language file (UTF-16LE with byte-order mark, CR LF lines), its
+// extras after the elements of their group, those of groups the table lacks last,
 // replacing an existing file whole or not at all. An empty `header` gets the header of
 // a new file; a given header gets its "LanguageID" line brought up to date with
 // `languageId` in place. A failure leaves any old file untouched, shows the write-failure

@@ -372,6 +372,7 @@ const Row Group6[] = {
     {"Neutral", "Neutral", "Neutral"},
     {"Disagree", "Disagree", "Ablehnung"},
     {"AnswerNotComplete", "Your answer is not yet complete. You need to enter the answer, an explanation, and the confidence level.{p}{p}Do you want to proceed, anyway?", "Ihre Antwort ist noch nicht vollständig. Sie müssen die Antwort, eine Erklärung und die Sicherheit angeben.{p}{p}Möchten Sie trotzdem fortfahren?"},
+    {"AnswerNoQuestion", "No downloaded question is selected: no answer can be saved.", "Keine heruntergeladene Frage ausgewählt: Es kann keine Antwort gespeichert werden."},
     {"MaxNoOfQuestionsPlus", "You can send at most {v1} questions per day. Today you have sent {v2} questions already.{p}{p}Please reduce the number of questions selected.", "Sie können höchstens {v1} Fragen pro Tag senden. Heute haben Sie bereits {v2} Fragen gesendet.{p}{p}Bitte verringern Sie die Anzahl der ausgewählten Fragen."},
     {"MaxNoOfQuestions", "You can send at most {v1} questions per day.", "Sie können höchstens {v1} Fragen pro Tag senden."},
     {"AlreadySentReview", "You have already sent a review.", "Sie haben bereits eine Begutachtung gesendet."},
@@ -387,6 +388,7 @@ const Row Group6[] = {
     {"AnswersUpdated", "{v1} anwer(s) were successfully retrieved. The database was updated.", "{v1} Antwort(en) wurden erfolgreich abgerufen. Die Datenbank wurde aktualisiert."},
     {"NoAnswersSubmitted", "The connection was succesful. However no answers have been submitted, yet.", "Die Verbindung war erfolgreich. Es wurden jedoch noch keine Antworten eingereicht."},
     {"DatabaseIniFailed", "The database could not be initialized.", "Die Datenbank konnte nicht initialisiert werden."},
+    {"DatabaseNotWritable", "These archives could not be created in the folder \"{v1}\":{p}{v2}{p}{p}Treva.NET starts all the same, but your work cannot be saved until the folder can be written.", "Diese Archive konnten im Ordner \"{v1}\" nicht angelegt werden:{p}{v2}{p}{p}Treva.NET startet trotzdem, aber Ihre Arbeit kann erst gespeichert werden, wenn in den Ordner geschrieben werden kann."},
     {"NoDatabaseLoaded2", "No database is loaded. Please download your questions or answers first.", "Es ist keine Datenbank geladen. Bitte laden Sie zuerst Ihre Fragen oder Antworten herunter."},
     {"NewVersionAvailable", "A new version of the Treva.NET program is available:", "Eine neue Version des Programms Treva.NET ist verfügbar:"},
     {"Recommendation", "It is recommended that you download and install it now.", "Es wird empfohlen, sie jetzt herunterzuladen und zu installieren."},
@@ -601,6 +603,9 @@ const Row Group17[] = {
     {"NoOfWordsSource", "Number of words in source text", "Anzahl der Wörter im Ausgangstext"},
     {"NoOfWordsTransl", "Number of words in translation", "Anzahl der Wörter in der Übersetzung"},
     {"NoItemFound", "No critical text element found.", "Kein kritisches Textelement gefunden."},
+    {"SaveChanges", "The language file has changes that are not saved yet.{p}{p}Do you want to save them?", "Die Sprachdatei enthält Änderungen, die noch nicht gespeichert sind.{p}{p}Möchten Sie sie speichern?"},
+    {"Button_Save", "Save", "Speichern"},
+    {"Button_DontSave", "Don't save", "Nicht speichern"},
 };
 
 const Row Group18[] = {
@@ -675,6 +680,7 @@ const Row Group21[] = {
     {"NotExported", "It cannot be exported.", "Es kann nicht exportiert werden."},
     {"HelpFilesNotFound", "Help files not found.{p}{p}Please, re-install Treva.NET, or copy the Treva.NET help files in the program directoy ", "Die Hilfe-Dateien konnten nicht gefunden werden.{p}{p}Bitte installieren Sie Treva.NET neu!"},
     {"NoHelpAvailable", "No help available, yet.", "Es ist noch keine Hilfe verfügbar."},
+    {"SettingsNotSaved", "The settings could not be saved in the folder \"{v1}\".{p}{p}Please check that the folder can be written, and try again.", "Die Einstellungen konnten nicht im Ordner \"{v1}\" gespeichert werden.{p}{p}Bitte prüfen Sie, ob in den Ordner geschrieben werden kann, und versuchen Sie es erneut."},
 };
 
 const Row Group22[] = {

@@ -366,8 +366,9 @@ QVariant GetSetting(int typeCode, const QString& section, const QString& name, c
     return ConvertToType(text, typeCode, defaultText);
 }
 
-void SaveSetting(const QString& section, const QString& name, const QString& value) {
-    RegSetString(Registry::Root::CurrentUser, storeKey() + section, name, Unicode::EncodeSettingValue(value));
+bool SaveSetting(const QString& section, const QString& name, const QString& value) {
+    return RegSetString(Registry::Root::CurrentUser, storeKey() + section, name,
+                        Unicode::EncodeSettingValue(value));
 }
 
 bool SettingExists(const QString& section, const QString& name) {
@@ -416,10 +417,10 @@ QString RegReadValue(Registry::Root root, const QString& keyPath, const QString&
     return key ? RegQueryString(*key, valueName) : QString();
 }
 
-void RegSetString(Registry::Root root, const QString& keyPath, const QString& valueName,
+bool RegSetString(Registry::Root root, const QString& keyPath, const QString& valueName,
                   const QString& text) {
-    if (const auto key = Registry::Key::Create(root, keyPath))
-        key->SetValue(valueName, Registry::Value::String(text));
+    const auto key = Registry::Key::Create(root, keyPath);
+    return key && key->SetValue(valueName, Registry::Value::String(text));
 }
 
 void RegDeleteValueOf(Registry::Root root, const QString& keyPath, const QString& valueName) {

@@ -50,7 +50,9 @@ enum SettingTypeCode : int {
 // above reads as text. Numbers and dates follow the default QLocale; integers round a
 // half to the even neighbour; Booleans take "True"/"False" in any case or a number.
 QVariant GetSetting(int typeCode, const QString& section, const QString& name, const QString& defaultText);
-void SaveSetting(const QString& section, const QString& name, const QString& value);
+// False when the store refused the write (its file cannot be written, or another writer held
+// it past the lock wait); the value then keeps what it held before.
+bool SaveSetting(const QString& section, const QString& name, const QString& value);
 // Whether the setting is stored at all (an empty value counts).
 bool SettingExists(const QString& section, const QString& name);
 // Removes the setting; a missing one changes nothing.
@@ -70,8 +72,9 @@ QString GetTestSetting(const QString& section, const QString& name, const QStrin
 QString RegQueryString(const Registry::Key& key, const QString& valueName);
 // Opens the key without creating it. The empty value name reads the default value.
 QString RegReadValue(Registry::Root root, const QString& keyPath, const QString& valueName);
-// Creates the key and its missing parents, and writes the value as REG_SZ.
-void RegSetString(Registry::Root root, const QString& keyPath, const QString& valueName, const QString& text);
+// Creates the key and its missing parents, and writes the value as REG_SZ. False when
+// either was refused.
+bool RegSetString(Registry::Root root, const QString& keyPath, const QString& valueName, const QString& text);
 // Creates the key when it is missing, then deletes the value.
 void RegDeleteValueOf(Registry::Root root, const QString& keyPath, const QString& valueName);
 

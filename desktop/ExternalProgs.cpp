@@ -176,7 +176,7 @@ void ExternalProgs::CommandButton_Remove_Click() {
         ListBox_ExternalProgs->RemoveItem(row);
 }
 
-void ExternalProgs::SaveExternalPrograms() {
+bool ExternalProgs::SaveExternalPrograms() {
     using namespace ExternalProgramRecord;
     QString text;
     for (int row = 0; row < ListBox_ExternalProgs->ListCount(); ++row) {
@@ -190,11 +190,12 @@ void ExternalProgs::SaveExternalPrograms() {
                 ListBox_ExternalProgs->List(row, ProgramListBox::CodesColumn) + FieldSeparator +
                 ListBox_ExternalProgs->List(row, ProgramListBox::DefinitionColumn);
     }
-    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("UserDefinedPrograms"), text);
+    return Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("UserDefinedPrograms"), text);
 }
 
 void ExternalProgs::CommandButton_OK_Click() {
-    SaveExternalPrograms();
+    if (!ConfirmSettingsSaved(SaveExternalPrograms()))
+        return;
     accept();
 }
 

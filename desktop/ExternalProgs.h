@@ -42,5 +42,6 @@ private:
     void CommandButton_OK_Click();
     void CommandButton_Cancel_Click();
     void EditExternalProgram(ProgramListBox* list, quint8 programType);
-    void SaveExternalPrograms();
+    // False when the settings store refused the list.
+    bool SaveExternalPrograms();
 };

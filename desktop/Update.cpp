@@ -34,8 +34,9 @@ QDateTime wallClockNow() {
     return QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC);
 }
 
-void saveMoment(const QDateTime& moment) {
-    Variables::SaveSetting(General, RemindTime, Variables::FormatSingle(Variables::SingleDayNumber(moment)));
+bool saveMoment(const QDateTime& moment) {
+    return Variables::SaveSetting(General, RemindTime,
+                                  Variables::FormatSingle(Variables::SingleDayNumber(moment)));
 }
 
 } // namespace
@@ -184,8 +185,12 @@ void Update::CommandButton_OK_Click() {
         return;
     }
     const QDateTime now = wallClockNow();
-    Variables::SaveSetting(General, RemindVersion, no);
-    saveMoment(OptionButton_OneHour->isChecked() ? now.addSecs(3600) : now.addDays(1));
+    const bool versionSaved = Variables::SaveSetting(General, RemindVersion, no);
+    const bool momentSaved =
+        saveMoment(OptionButton_OneHour->isChecked() ? now.addSecs(3600) : now.addDays(1));
+    // A reminder that was not stored would never come: the offer stays for another choice.
+    if (!ConfirmSettingsSaved(versionSaved && momentSaved))
+        return;
     accept();
 }
 

@@ -163,8 +163,10 @@ QRadioButton* AnswerQuestion::ConfidenceButton(int index) const {
 void AnswerQuestion::UserForm_Initialize() {
     SetAnswerFields();
     m_row = m_main.DownloadedSelectedRow();
-    if (m_row < 0)
+    if (m_row < 0) {
+        RefuseAnswering();
         return;
+    }
     IsLoadingAnswer = true;
     SelectedQuestionID = m_main.DownloadedCell(m_row, IdColumn);
     const QDomElement body = m_main.QuestionsToAnswerBody();
@@ -176,6 +178,7 @@ void AnswerQuestion::UserForm_Initialize() {
     // into a question the member did not choose.
     if (m_question.isNull()) {
         IsLoadingAnswer = false;
+        RefuseAnswering();
         return;
     }
     m_main.SetActiveQuestionToAnswerNode(m_question);
@@ -227,6 +230,14 @@ void AnswerQuestion::UserForm_Initialize() {
                   .toBool());
     IsLoadingAnswer = false;
     m_main.FocusAnswerBox();
+}
+
+void AnswerQuestion::RefuseAnswering() {
+    // Typing that OK would silently drop is not offered: the box says why it is closed.
+    TextBox_Answer->setEnabled(false);
+    TextBox_Answer->setPlaceholderText(Text("AnswerNoQuestion"));
+    CommandButton_OK->setEnabled(false);
+    CommandButton_Clear->setEnabled(false);
 }
 
 void AnswerQuestion::FirstActivation() {

@@ -66,6 +66,8 @@ protected:
 private:
     // Finds the question of the main window's selected row and fills the fields.
     void UserForm_Initialize();
+    // Without a question nothing can be saved: the answer cannot be entered, only Cancel closes.
+    void RefuseAnswering();
     QRadioButton* ConfidenceButton(int index) const;
     void WriteDraftMark();
 

@@ -45,8 +45,8 @@ QString TextSetting(const QString& name, const QString& defaultText = {}) {
     return Variables::GetSetting(Variables::SettingText, Section, name, defaultText).toString();
 }
 
-void SaveBool(const QString& name, bool value) {
-    Variables::SaveSetting(Section, name, value ? QStringLiteral("True") : QStringLiteral("False"));
+bool SaveBool(const QString& name, bool value) {
+    return Variables::SaveSetting(Section, name, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
 // Sets a group of three options from their stored flags: the last one set wins; none set keeps
@@ -308,14 +308,15 @@ void DownloadQuestions::AddLanguagePair(qint32 source, qint32 target) {
     item->setText(3, QString::number(target));
 }
 
-void DownloadQuestions::SaveLanguagePairs() {
+bool DownloadQuestions::SaveLanguagePairs() {
     QStringList entries;
     for (int row = 0; row < ListBox_LanguagePairs->topLevelItemCount(); ++row) {
         const QTreeWidgetItem* item = ListBox_LanguagePairs->topLevelItem(row);
         if (item->text(2).toInt() > 0 || item->text(3).toInt() > 0)
             entries << item->text(2) + "," + item->text(3);
     }
-    Variables::SaveSetting(Section, "LanguagePairs", entries.join('|'));
+    m_pairsUnsaved = !Variables::SaveSetting(Section, "LanguagePairs", entries.join('|'));
+    return !m_pairsUnsaved;
 }
 
 void DownloadQuestions::InitializeLanguagePairs() {
@@ -337,7 +338,7 @@ void DownloadQuestions::CommandButton_AddLangPair_Click() {
     const int language = TextElements::CurrentMenuLanguage();
     AddLanguagePair(Language::GetListLanguageLCID(language, ComboBox_SourceLang),
                     Language::GetListLanguageLCID(language, ComboBox_TargetLang));
-    SaveLanguagePairs();
+    ConfirmSettingsSaved(SaveLanguagePairs());
 }
 
 void DownloadQuestions::CommandButton_DeleteLanguagePair_Click() {
@@ -345,31 +346,39 @@ void DownloadQuestions::CommandButton_DeleteLanguagePair_Click() {
     if (selected.isEmpty())
         return;
     delete selected.first();
-    SaveLanguagePairs();
+    ConfirmSettingsSaved(SaveLanguagePairs());
 }
 
-void DownloadQuestions::SaveSettings() {
+bool DownloadQuestions::SaveSettings() {
     const int language = TextElements::CurrentMenuLanguage();
-    Variables::SaveSetting(Section, "SourceLangID",
-                           QString::number(Language::GetListLanguageLCID(language, ComboBox_SourceLang)));
-    Variables::SaveSetting(Section, "TargetLangID",
-                           QString::number(Language::GetListLanguageLCID(language, ComboBox_TargetLang)));
-    SaveBool("GroupsPublicOnly", OptionButton_GroupsPublicOnly->isChecked());
-    SaveBool("GroupsTeamsOnly", OptionButton_GroupsTeamsOnly->isChecked());
-    SaveBool("GroupsAll", OptionButton_GroupsAll->isChecked());
+    bool saved = !m_pairsUnsaved || SaveLanguagePairs();
+    const auto keep = [&saved](bool written) { saved = written && saved; };
+    keep(Variables::SaveSetting(
+        Section, "SourceLangID",
+        QString::number(Language::GetListLanguageLCID(language, ComboBox_SourceLang))));
+    keep(Variables::SaveSetting(
+        Section, "TargetLangID",
+        QString::number(Language::GetListLanguageLCID(language, ComboBox_TargetLang))));
+    keep(SaveBool("GroupsPublicOnly", OptionButton_GroupsPublicOnly->isChecked()));
+    keep(SaveBool("GroupsTeamsOnly", OptionButton_GroupsTeamsOnly->isChecked()));
+    keep(SaveBool("GroupsAll", OptionButton_GroupsAll->isChecked()));
     for (int i = 0; i < 8; ++i)
-        SaveBool("Field" + QString::number(i + 1), CheckBox_Field[i]->isChecked());
-    SaveBool("LevelEasy", CheckBox_LevelEasy->isChecked());
-    SaveBool("LevelPro", CheckBox_LevelPro->isChecked());
-    SaveBool("StatusUnanswered", OptionButton_StatusUnanswered->isChecked());
-    SaveBool("StatusOpen", OptionButton_StatusOpen->isChecked());
-    SaveBool("StatusAll", OptionButton_StatusAll->isChecked());
-    Variables::SaveSetting(Section, "Keyword", TextBox_Keyword->text());
-    Variables::SaveSetting(Section, "Count", ComboBox_Count->currentData().toString());
+        keep(SaveBool("Field" + QString::number(i + 1), CheckBox_Field[i]->isChecked()));
+    keep(SaveBool("LevelEasy", CheckBox_LevelEasy->isChecked()));
+    keep(SaveBool("LevelPro", CheckBox_LevelPro->isChecked()));
+    keep(SaveBool("StatusUnanswered", OptionButton_StatusUnanswered->isChecked()));
+    keep(SaveBool("StatusOpen", OptionButton_StatusOpen->isChecked()));
+    keep(SaveBool("StatusAll", OptionButton_StatusAll->isChecked()));
+    keep(Variables::SaveSetting(Section, "Keyword", TextBox_Keyword->text()));
+    keep(Variables::SaveSetting(Section, "Count", ComboBox_Count->currentData().toString()));
+    return saved;
 }
 
 void DownloadQuestions::CommandButton_DownloadQuestions_Click() {
-    SaveSettings();
+    // The download reads the filter from the settings: with a refused write it would not be
+    // the filter on the screen.
+    if (!ConfirmSettingsSaved(SaveSettings()))
+        return;
     if (ListBox_LanguagePairs->topLevelItemCount() == 0 || ComboBox_Count->currentIndex() < 0) {
         const int language = TextElements::CurrentMenuLanguage();
         TextElements::MessageText() = TextElements::GetText(language, Group, "NotDefined");
@@ -381,7 +390,8 @@ void DownloadQuestions::CommandButton_DownloadQuestions_Click() {
 }
 
 void DownloadQuestions::CommandButton_Cancel_Click() {
-    SaveSettings();
+    if (!ConfirmSettingsSaved(SaveSettings()))
+        return;
     reject();
 }
 

@@ -68,10 +68,13 @@ private:
     void CheckFields(QCheckBox* clicked);
     void CheckLevel(QCheckBox* clicked);
     void AddLanguagePair(qint32 source, qint32 target);
-    void SaveLanguagePairs();
+    // Both false when the settings store refused a value; every value is tried all the same.
+    // The filter saved on closing takes a pair list along whose own write was refused.
+    bool SaveLanguagePairs();
     void InitializeLanguagePairs();
-    void SaveSettings();
+    bool SaveSettings();
     void FillCountList(int language);
 
     DownloadDialogsWindow* m_window;
+    bool m_pairsUnsaved = false;
 };

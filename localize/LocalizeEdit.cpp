@@ -336,9 +336,11 @@ void LocalizeEdit::FirstActivation() {
         }
     }
     m_loaded = true;
+    // The file is as it was read: showing its first module must not write it (with automatic
+    // saving on it would, rewritten the moment it was opened).
+    m_tablesSaved = true;
     if (ListBox_Modules->count() > 0)
         ListBox_Modules->setCurrentRow(0);
-    m_tablesSaved = true;
 }
 
 void LocalizeEdit::loadReference(int position) {
@@ -581,10 +583,29 @@ void LocalizeEdit::CommandButton_Cancel_Click() {
 }
 
 void LocalizeEdit::reject() {
-    // Closing without "Save and close" drops the changes unless the user saves automatically.
-    if (m_loaded && CheckBox_AutoSave->isChecked())
-        Save();
+    // Closing without "Save and close" never drops changes unseen: they are saved when the user
+    // saves automatically, else he chooses. A write that fails keeps the window open, as
+    // "Save and close" does; the writer has said why.
+    if (m_loaded && !m_tablesSaved) {
+        const int choice =
+            CheckBox_AutoSave->isChecked() ? int(MessageBoxUnicode::IdYes) : AskToSaveChanges();
+        const bool keepOpen =
+            choice == MessageBoxUnicode::IdYes ? !Save() : choice != MessageBoxUnicode::IdNo;
+        if (keepOpen)
+            return;
+    }
     DialogBase::reject();
+}
+
+int LocalizeEdit::AskToSaveChanges() {
+    const int language = TextElements::CurrentMenuLanguage();
+    TextElements::MessageText() = TextElements::GetText(language, Group, QStringLiteral("SaveChanges"));
+    return MessageBoxUnicode::MsgBoxW(
+        TextElements::MessageText(), MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Exclamation,
+        TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, language),
+        {TextElements::GetText(language, Group, QStringLiteral("Button_Save")),
+         TextElements::GetText(language, Group, QStringLiteral("Button_DontSave")),
+         TextElements::GetText(language, QStringLiteral("Dialogs"), QStringLiteral("Button_Cancel"))});
 }
 
 void LocalizeEdit::CommandButton_Info_Click() {

@@ -135,7 +135,8 @@ public:
 
 protected:
     void FirstActivation() override;
-    // Cancel, Esc, the title bar and the main window all close the editor this way.
+    // Cancel, Esc, the title bar and the main window (on a message from an add-in) all close
+    // the editor this way.
     void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -149,6 +150,8 @@ private:
     void ComboBox_TargetLang_AfterUpdate();
     void CommandButton_Close_Click();
     void CommandButton_Cancel_Click();
+    // Asks whether the pending changes are saved (Yes), dropped (No) or kept open (Cancel).
+    int AskToSaveChanges();
     void CommandButton_Info_Click();
     void CommandButton_Header_Click();
     void CheckBox_CheckNoOfWords_Click();

@@ -62,7 +62,12 @@ void TrevaMain::ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint3
     bool shown = ShowInFront();
     for (int unloaded = 0; !shown && !CurrentDialogName.isEmpty() && unloaded < MaxUnloadedDialogs;
          ++unloaded) {
+        QWidget* const blocking = QApplication::activeModalWidget();
         UnloadDialog(CurrentDialogName);
+        // A dialog may stay open at the user's word (the language file editor asks before it
+        // drops unsaved texts): it is not asked again, and the window stays blocked.
+        if (QApplication::activeModalWidget() == blocking)
+            break;
         // The dialog below becomes active, as the desktop activates the owner of a closed window,
         // and reports its name before the next try.
         if (QWidget* below = QApplication::activeModalWidget())

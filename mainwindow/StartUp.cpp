@@ -20,7 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -101,6 +103,7 @@ void TrevaMain::UserForm_Initialize() {
     InitializeRAS();
     FillFontSizeLists();
 
+    UnwrittenNewArchives.clear();
     LoadArchive(0, DOMTrevaGroups, TrevaGroupsNode, nullptr);
     LoadArchive(1, DOMTranslationEngines, TranslationEnginesNode, nullptr);
     if (m_translationDefaults != nullptr)
@@ -140,6 +143,7 @@ void TrevaMain::UserForm_Initialize() {
     WaitForWelcome();
     delete m_welcome;
     m_welcome = nullptr;
+    ReportUnwrittenArchives();
     SuppressControlEvents = false;
 
     RestoreWindowSize();
@@ -152,13 +156,30 @@ void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
     const StartUpArchives::Archive& archive = StartUpArchives::LoadOrder()[index];
     if (TestHooks.BeforeArchiveLoad)
         TestHooks.BeforeArchiveLoad(archive.fileName);
-    document = StartUpArchives::BeginLoad(archive);
+    QString saveError;
+    document = StartUpArchives::BeginLoad(archive, &saveError);
+    if (!saveError.isEmpty())
+        UnwrittenNewArchives << archive.fileName + QStringLiteral(": ") + saveError;
     body = StartUpArchives::ArchiveBody(document);
     // A question archive is listed before its marker is cleared: a start that dies while listing
     // sets the archive aside next time.
     if (list)
         list();
     StartUpArchives::EndLoad(archive);
+}
+
+// Without a word, the user would learn it only when closing, after a whole session of work.
+void TrevaMain::ReportUnwrittenArchives() {
+    if (UnwrittenNewArchives.isEmpty())
+        return;
+    const int language = TextElements::CurrentMenuLanguage();
+    const QString folder = QFileInfo(Directories::GetDatabasePath(QString())).path();
+    TextElements::MessageText() = TextElements::GetText(language, "Dialog_MorvTreva", "DatabaseNotWritable")
+                                      .replace("{v1}", QDir::toNativeSeparators(folder))
+                                      .replace("{v2}", UnwrittenNewArchives.join(u'\r'));
+    UnwrittenNewArchives.clear();
+    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Critical,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
 }
 
 QDomDocument TrevaMain::LoadOrCreateNewDatabase(const QString& FileName, const QString& ContentType) {

@@ -15,9 +15,12 @@ namespace {
 const QString General = QStringLiteral("General");
 const QString Loading = QStringLiteral("NO");
 
-QDomDocument MakeNew(const QString& path, const QString& contentType) {
+QDomDocument MakeNew(const QString& path, const QString& contentType, QString* saveError) {
     QString error;
-    return LocalArchives::MakeNewXMLDatabase(path, contentType, error);
+    QDomDocument doc = LocalArchives::MakeNewXMLDatabase(path, contentType, error);
+    if (saveError)
+        *saveError = error;
+    return doc;
 }
 
 } // namespace
@@ -35,15 +38,18 @@ const QList<Archive>& LoadOrder() {
     return order;
 }
 
-QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType) {
+QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType,
+                                     QString* saveError) {
+    if (saveError)
+        saveError->clear();
     const QString path = Directories::GetDatabasePath(fileName);
     if (!QFileInfo::exists(path))
-        return MakeNew(path, contentType);
+        return MakeNew(path, contentType, saveError);
     QDomDocument doc;
     if (DOM_XML_parser::LoadXMLFile(path, doc).isEmpty())
         return doc;
     FileOperations::KeepOldCopy(path);
-    return MakeNew(path, contentType);
+    return MakeNew(path, contentType, saveError);
 }
 
 QDomElement ArchiveBody(QDomDocument& document) {
@@ -64,12 +70,12 @@ QDomElement ArchiveBody(QDomDocument& document) {
     return body;
 }
 
-QDomDocument BeginLoad(const Archive& archive) {
+QDomDocument BeginLoad(const Archive& archive, QString* saveError) {
     if (Variables::GetSetting(Variables::SettingText, General, archive.marker, QString()).toString() ==
         Loading)
         FileOperations::KeepOldCopy(Directories::GetDatabasePath(archive.fileName));
     Variables::SaveSetting(General, archive.marker, Loading);
-    return LoadOrCreateNewDatabase(archive.fileName, archive.contentType);
+    return LoadOrCreateNewDatabase(archive.fileName, archive.contentType, saveError);
 }
 
 void EndLoad(const Archive& archive) {

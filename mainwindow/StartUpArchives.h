@@ -21,8 +21,10 @@ const QList<Archive>& LoadOrder();
 
 // The archive of the file in "Databases", or a new empty one saved at once when there is no
 // file. A file that does not load is set aside with " OLD" appended and replaced by a new empty
-// archive; its content stays in that file.
-QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType);
+// archive; its content stays in that file. When the new archive cannot be saved, `saveError`
+// (when given) gets the reason, else it is emptied; the archive is returned all the same.
+QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType,
+                                     QString* saveError = nullptr);
 
 // The body of a loaded archive; a well-formed file without one gets one, and every element
 // below its root other than the header (its records) moves into it. Without a body nothing
@@ -30,7 +32,8 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
 QDomElement ArchiveBody(QDomDocument& document);
 
 // Sets the archive aside when its marker is still "NO", marks it as loading and loads it.
-QDomDocument BeginLoad(const Archive& archive);
+// `saveError` as for LoadOrCreateNewDatabase.
+QDomDocument BeginLoad(const Archive& archive, QString* saveError = nullptr);
 // Clears the archive's marker: it is loaded and listed.
 void EndLoad(const Archive& archive);
 

@@ -19,9 +19,9 @@
 #include "presentation/TextView.h"
 #include "questions/SearchOutcome.h"
 #include "service/AccountCheck.h"
-#include "transport/EngineQuery.h"
 #include "service/AnswerSending.h"
 #include "service/QuestionView.h"
+#include "transport/EngineQuery.h"
 
 class DesktopDialogs;
 class DialogOpener;
@@ -887,7 +887,11 @@ private:
     bool HandlingRemoteMessage = false;
 
     // Start-up steps.
+    // Archives created new at start-up that could not be written: each as "file: reason".
+    QStringList UnwrittenNewArchives;
     void LoadArchive(int index, QDomDocument& document, QDomElement& body, const std::function<void()>& list);
+    // Tells the user once, when the start is done, which new archives could not be written.
+    void ReportUnwrittenArchives();
     void ReadSettingsIntoControls();
     void ReadLoginIntoControls();
     void FillFontSizeLists();

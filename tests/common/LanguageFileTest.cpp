@@ -269,6 +269,47 @@ TEST_F(LanguageFileTest, LanguageNumbersAboveOneAllReadTheNamedFile) {
     EXPECT_EQ(TextElements::GetText(3, "Dialogs", "Button_OK"), "Zwei");
 }
 
+// A file of a newer version holds keys and groups this table lacks: they are kept apart
+// (a repeated key once, with its first non-empty text; empty texts too; no key, no text) and
+// written back, each in its group, those of unknown groups after the known ones.
+TEST_F(LanguageFileTest, TextsOfKeysAndGroupsTheTableLacksAreKeptThroughAWrite) {
+    const QString path = languageFile("Newer");
+    writeFile(path, utf16le("Head\r\n<<Dialogs>>\r\nButton_OK=Gut\r\nNewer_Key=Neu{p}er\r\n"
+                            "Newer_Key=Zweiter\r\n=leer\r\n<<Newer_Group>>\r\nA=\r\nA=1\r\nA=2\r\n B =\r\n"
+                            "<<Dialogs>>\r\nLater=Sp\u00e4t\r\n"));
+    const auto extras = [](const TextTable& table) {
+        QStringList kept;
+        for (const ExtraTextElement& extra : table.Extras)
+            kept << extra.Group + "/" + extra.Key + "=" + extra.Text;
+        return kept;
+    };
+    const QStringList expected = {"Dialogs/Newer_Key=Neu{p}er", "Newer_Group/A=1",
+                                  "Newer_Group/B=", QString::fromUtf8("Dialogs/Later=Sp\u00e4t")};
+    Reading r = readLanguageFile(path);
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(textOf(r.table, "Dialogs", "Button_OK"), "Gut");
+    EXPECT_EQ(extras(r.table), expected);
+
+    ASSERT_TRUE(TextElements::WriteLanguageFile(0, path, r.table, r.header, 0));
+    const QString written = fromUtf16le(readFile(path));
+    TextTable builtIn;
+    TextElements::NewTextElementTable(builtIn);
+    QString lastOfDialogs;
+    for (const TextGroup& g : builtIn.Groups)
+        if (g.Name == "Dialogs")
+            lastOfDialogs = builtIn.Elements.at(g.LastIndex).Key;
+    const qsizetype last = written.indexOf("\r\n" + lastOfDialogs + "=");
+    ASSERT_GT(last, written.indexOf("<<Dialogs>>"));
+    const qsizetype kept =
+        written.indexOf(QString::fromUtf8("\r\nNewer_Key=Neu{p}er\r\nLater=Sp\u00e4t\r\n\r\n\r\n<<"));
+    EXPECT_GT(kept, last);
+    EXPECT_EQ(written.indexOf("\r\n", last + 2), kept) << written.toStdString();
+    EXPECT_TRUE(written.endsWith("<<Newer_Group>>\r\n\r\nA=1\r\nB=\r\n\r\n\r\n"));
+    // Read again, they come in the order written: by group.
+    EXPECT_EQ(extras(readLanguageFile(path).table),
+              QStringList({expected[0], expected[3], expected[1], expected[2]}));
+}
+
 TEST_F(LanguageFileTest, MarksInAFileTextBecomeCarriageReturns) {
     writeFile(languageFile("Marks"), utf16le("<<Dialogs>>\r\nButton_OK=Line1{p}{p}Line2{P}\r\n"));
     Variables::SaveSetting("General", "MenuLanguageFile", "Marks");

@@ -264,6 +264,20 @@ TEST_F(SettingsStoreTest, UnwritableStoreStaysInModeZeroAndWritesNothing) {
     EXPECT_EQ(Variables::GetSetting(8, "General", "UserEmail", "default").toString(), "default");
 }
 
+// A write the store refuses is told to the caller; what was stored before stays.
+TEST_F(SettingsStoreTest, TheSavingRoutinesTellARefusedWrite) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "UserEmail", "kept"));
+    EXPECT_TRUE(
+        Variables::RegSetString(Root::CurrentUser, "Software\\Treva.NET\\General", "StartUpComplete", "1"));
+    refuseSettingsWrites();
+    EXPECT_FALSE(Variables::SaveSetting("General", "UserEmail", "lost"));
+    EXPECT_FALSE(
+        Variables::RegSetString(Root::CurrentUser, "Software\\Treva.NET\\General", "StartUpComplete", "0"));
+    allowSettingsWrites();
+    EXPECT_EQ(Variables::GetSetting(8, "General", "UserEmail", "default").toString(), "kept");
+    EXPECT_EQ(rawValue("Software\\Treva.NET\\General", "StartUpComplete"), "1");
+}
+
 TEST_F(SettingsStoreTest, RegistryWrappersReadOnlyStringsAndShortBinaries) {
     const auto key = Registry::Key::Create(Root::CurrentUser, "Software\\Other");
     ASSERT_TRUE(key);

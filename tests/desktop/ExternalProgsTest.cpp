@@ -5,6 +5,7 @@
 #include "desktop/ExtProgDefine.h"
 #include "desktop/ExtProgSelect.h"
 #include "desktop/ProgramListBox.h"
+#include "platform/Registry.h"
 #include "tests/desktop/DesktopFakes.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -122,6 +123,38 @@ TEST_F(ExternalProgsTest, RemovingAsksAndOnlyYesRemoves) {
     MessageBoxWatch none;
     click(dialog->CommandButton_Remove);
     EXPECT_TRUE(none.texts.isEmpty());
+}
+
+// The store refuses after its lock wait or when its file cannot be written: OK must not close
+// as if the list were saved.
+TEST_F(ExternalProgsTest, ARefusedWriteIsToldAndTheDialogStaysOpenWithTheList) {
+    setPrograms("A|..||..|/bin/a|-|B|..||..|/bin/b");
+    open();
+    list()->SetListIndex(0);
+    {
+        MessageBoxWatch yes(QMessageBox::Yes);
+        click(dialog->CommandButton_Remove);
+    }
+    refuseSettingsWrites();
+    {
+        ModalAnswer told(QMessageBox::Ok);
+        click(dialog->CommandButton_OK);
+        ASSERT_TRUE(told.answered());
+        EXPECT_EQ(told.text(),
+                  ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                           .replace("{v1}", Registry::Folder())));
+        EXPECT_EQ(told.title(), "Error");
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(list()->ListCount(), 1);
+    EXPECT_EQ(list()->List(0, 0), "B");
+
+    allowSettingsWrites();
+    EXPECT_EQ(setting(), "A|..||..|/bin/a|-|B|..||..|/bin/b");
+    click(dialog->CommandButton_OK);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(setting(), "B|..||..|/bin/b");
 }
 
 TEST_F(ExternalProgsTest, CancelWritesNothing) {

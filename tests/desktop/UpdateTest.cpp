@@ -2,8 +2,10 @@
 
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/Registry.h"
 #include "tests/desktop/DesktopTest.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ModalAnswer.h"
 
 #include <QDomDocument>
 #include <QGroupBox>
@@ -164,6 +166,32 @@ TEST_F(UpdateTest, RemindingLaterStoresTheVersionAndTheMoment) {
         const QString stored = setting("RemindMeLaterTime");
         EXPECT_EQ(Variables::FormatSingle(stored.toFloat()), stored);
     }
+}
+
+// A reminder the store refused would never come: the offer stays for another choice.
+TEST_F(UpdateTest, ARefusedReminderIsToldAndTheOfferStaysOpen) {
+    auto dialog = open();
+    choose(dialog->OptionButton_RemindMeLater);
+    choose(dialog->OptionButton_Tomorrow);
+    refuseSettingsWrites();
+    {
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        ASSERT_TRUE(told.answered());
+        EXPECT_EQ(told.text(),
+                  ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                           .replace("{v1}", Registry::Folder())));
+    }
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->OptionButton_Tomorrow->isChecked());
+    EXPECT_FALSE(launched);
+
+    allowSettingsWrites();
+    EXPECT_EQ(setting("RemindMeLaterVersion"), "");
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(setting("RemindMeLaterVersion"), "1.3");
+    EXPECT_NEAR(reminderOffset(1.0), 0, 0.01);
 }
 
 TEST_F(UpdateTest, DownloadingNowClosesTheOfferThenLaunchesTheDownload) {

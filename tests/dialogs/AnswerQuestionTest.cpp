@@ -16,6 +16,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 // The answering page: the list of downloaded questions with one row selected.
@@ -164,6 +167,37 @@ TEST_F(AnswerQuestionTest, ARowThatNamesNoDownloadedQuestionWritesNothing) {
     QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
     EXPECT_EQ(main.doc.toString(), before);
     EXPECT_FALSE(main.sendEnabled);
+}
+
+// Typing that could never be saved is not offered: without a question the answer cannot be
+// entered, the box says why, and only Cancel closes.
+TEST_F(AnswerQuestionTest, WithoutAQuestionTheAnswerCannotBeEnteredAndTheBoxSaysWhy) {
+    const std::vector<std::pair<const char*, std::function<void()>>> rows = {
+        {"a row naming no downloaded question", [this] { main.rows[0][4] = "999"; }},
+        {"no row selected", [this] { main.selected = -1; }},
+    };
+    for (const auto& [name, choose] : rows) {
+        SCOPED_TRACE(name);
+        load({});
+        main.selected = 0;
+        choose();
+        const QString before = main.doc.toString();
+        AnswerQuestion* dialog = open();
+        EXPECT_FALSE(dialog->TextBox_Answer->isEnabled());
+        EXPECT_EQ(dialog->TextBox_Answer->placeholderText(),
+                  TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNoQuestion"));
+        EXPECT_FALSE(dialog->CommandButton_OK->isEnabled());
+        EXPECT_FALSE(dialog->CommandButton_Clear->isEnabled());
+        EXPECT_FALSE(dialog->TextBox_Explanation->isEnabled());
+        QTest::keyClicks(dialog->TextBox_Answer, "Herz");
+        EXPECT_EQ(dialog->TextBox_Answer->text(), "");
+        QTest::keyClick(dialog, Qt::Key_Return);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_TRUE(dialog->isVisible());
+        QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(main.doc.toString(), before);
+    }
 }
 
 TEST_F(AnswerQuestionTest, ClearStoresTheEmptyDraftAndDisablesTheAnswer) {

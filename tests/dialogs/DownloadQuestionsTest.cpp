@@ -2,7 +2,9 @@
 
 #include "common/Help.h"
 #include "common/Language.h"
+#include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/Registry.h"
 #include "tests/dialogs/ClickIndicator.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
 #include "tests/support/HelpTopicRecorder.h"
@@ -185,6 +187,40 @@ TEST_F(DownloadQuestionsTest, EscAndCancelKeepTheFilterTheCloseBoxOnlyThePairs) 
     EXPECT_EQ(Stored("LanguagePairs"), "7,9");
     // What Esc stored (no language chosen), not the close box's German.
     EXPECT_EQ(Stored("SourceLangID"), "0");
+}
+
+// A pair or filter the store refused is told at once, and the dialog does not close (nor
+// download by a filter other than the one shown) until it is stored.
+TEST_F(DownloadQuestionsTest, ARefusedWriteIsToldAndCancelKeepsTheDialogOpenUntilStored) {
+    auto dialog = Open();
+    Choose(dialog->ComboBox_SourceLang, 7);
+    Choose(dialog->ComboBox_TargetLang, 9);
+    ClickIndicator(dialog->CheckBox_LevelEasy);
+    refuseSettingsWrites();
+    const QString refused = ModalAnswer::asShown(
+        TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved").replace("{v1}", Registry::Folder()));
+    {
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);
+        ASSERT_TRUE(told.answered());
+        EXPECT_EQ(told.text(), refused);
+    }
+    EXPECT_EQ(Pairs(*dialog), QStringList({"German>English 7,9"}));
+    for (QPushButton* button : {dialog->CommandButton_DownloadQuestions, dialog->CommandButton_Cancel}) {
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_TRUE(told.answered()) << button->objectName().toStdString();
+        EXPECT_EQ(told.text(), refused);
+        EXPECT_TRUE(dialog->isVisible());
+    }
+    EXPECT_TRUE(window.calls.isEmpty());
+
+    allowSettingsWrites();
+    EXPECT_EQ(Stored("LanguagePairs"), "(none)");
+    QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(Stored("LanguagePairs"), "7,9");
+    EXPECT_EQ(Stored("LevelEasy"), "False");
 }
 
 TEST_F(DownloadQuestionsTest, F1InAnyControlOpensTheDialogsTopic) {

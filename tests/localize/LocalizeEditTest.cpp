@@ -6,8 +6,10 @@
 #include "localize/SearchText.h"
 #include "tests/localize/LanguageFileFixture.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -168,12 +170,12 @@ TEST_F(LocalizeEditTest, SaveAndCloseWritesEveryKeyOnceAndStoresTheOptions) {
     EXPECT_EQ(editor.result(), QDialog::Accepted);
 
     const QStringList keys = keyLines(path);
-    EXPECT_EQ(keys.size(), builtInKeyCount());
+    // Every key of the program once, and the texts of the file it does not know.
+    EXPECT_EQ(keys.size(), builtInKeyCount() + 2);
     EXPECT_TRUE(keys.contains("Frame_Resources=Ressources"));
     EXPECT_EQ(keys.filter("Caption=Treva.NET").size(), 1);
     EXPECT_TRUE(keys.contains("Caption=Treva.NET premier"));
-    EXPECT_TRUE(keys.filter("Perdu").isEmpty());
-    EXPECT_FALSE(fromUtf16le(readFile(path)).contains("Unknown"));
+    EXPECT_EQ(keys.filter("Perdu"), QStringList({"Unknown_Key=Perdu", "Caption=Perdu aussi"}));
     EXPECT_TRUE(fromUtf16le(readFile(path)).startsWith("Treva.net language file\r\nLanguageID: 1036\r\n"));
 
     EXPECT_EQ(setting("AutoSaveLocalize"), "False");
@@ -213,63 +215,192 @@ TEST_F(LocalizeEditTest, AnEmptyFileClosesTheEditorWithoutAMessageOrAWrite) {
     EXPECT_TRUE(readFile(languageFile("Empty")).isEmpty());
 }
 
+// A write that fails keeps the editor open with the change pending: "Save and close", and
+// Cancel with automatic saving on (which saves too) alike, instead of closing over the change.
 TEST_F(LocalizeEditTest, AFailedWriteKeepsTheEditorOpenWithTheChangePending) {
-    const QString path = writeFrench();
-    LocalizeEdit editor(&host);
-    open(editor, path);
-    select(editor, "Dialogs", "Button_OK");
-    const int element = shownNumber(editor);
-    focusTranslation(editor);
-    QTest::keyClicks(editor.TextBox_Translation, "D'accord");
-    ASSERT_TRUE(QDir(TextElements::GetLanguageFilesDir()).removeRecursively());
+    const struct {
+        const char* name;
+        const char* autoSave;
+        QPushButton* LocalizeEdit::*button;
+    } ways[] = {
+        {"Save and close", "False", &LocalizeEdit::CommandButton_Close},
+        {"Cancel with automatic saving", "True", &LocalizeEdit::CommandButton_Cancel},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        Variables::SaveSetting("General", "AutoSaveLocalize", way.autoSave);
+        const QString path = writeFrench();
+        LocalizeEdit editor(&host);
+        open(editor, path);
+        select(editor, "Dialogs", "Button_OK");
+        const int element = shownNumber(editor);
+        focusTranslation(editor);
+        QTest::keyClicks(editor.TextBox_Translation, "D'accord");
+        ASSERT_TRUE(QDir(TextElements::GetLanguageFilesDir()).removeRecursively());
 
-    {
-        ModalAnswer answer(QMessageBox::Ok);
-        QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
-        ASSERT_TRUE(answer.answered());
-        EXPECT_EQ(answer.title(), "Error");
+        {
+            // With automatic saving, leaving the translation box for the button tries first.
+            MessageBoxRecorder failures;
+            QTest::mouseClick(editor.*way.button, Qt::LeftButton);
+            ASSERT_FALSE(failures.titles.isEmpty());
+            EXPECT_EQ(failures.titles.filter("Error").size(), failures.titles.size());
+        }
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.TransferTranslation(element), "D'accord");
+
+        ASSERT_TRUE(TextElements::EnsureLanguageFilesDir());
+        QTest::mouseClick(editor.*way.button, Qt::LeftButton);
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_TRUE(keyLines(path).contains("Button_OK=D'accord"));
     }
-    EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(editor.TransferTranslation(element), "D'accord");
-
-    ASSERT_TRUE(TextElements::EnsureLanguageFilesDir());
-    QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
-    EXPECT_FALSE(editor.isVisible());
-    EXPECT_TRUE(keyLines(path).contains("Button_OK=D'accord"));
 }
 
-TEST_F(LocalizeEditTest, CancelEscapeAndTheTitleBarCloseWithoutAQuestionAndDropTheChanges) {
+// Unsaved translations are never dropped without the user's word: every way of closing
+// without "Save and close" asks, in the interface language, and does what the answer says.
+TEST_F(LocalizeEditTest, CancelEscapeAndTheTitleBarAskBeforeUnsavedChangesAreDropped) {
     const std::vector<std::pair<const char*, std::function<void(LocalizeEdit&)>>> ways = {
         {"Cancel", [](LocalizeEdit& e) { QTest::mouseClick(e.CommandButton_Cancel, Qt::LeftButton); }},
         {"Esc", [](LocalizeEdit& e) { QTest::keyClick(e.TextBox_Translation, Qt::Key_Escape); }},
         {"title bar", [](LocalizeEdit& e) { e.close(); }},
     };
     for (const auto& [name, closeEditor] : ways) {
+        SCOPED_TRACE(name);
         const QString path = writeFrench();
         const QByteArray before = readFile(path);
         LocalizeEdit editor(&host);
         open(editor, path);
+        select(editor, "Dialogs", "Button_OK");
         focusTranslation(editor);
-        QTest::keyClicks(editor.TextBox_Translation, "x");
-        ModalAnswer question(QMessageBox::Yes);
-        closeEditor(editor);
-        QTest::qWait(30);
-        EXPECT_FALSE(editor.isVisible()) << name;
-        EXPECT_EQ(editor.result(), QDialog::Rejected) << name;
-        EXPECT_FALSE(question.answered()) << name;
-        EXPECT_EQ(readFile(path), before) << name;
-        EXPECT_EQ(setting("AutoSaveLocalize"), "<unset>") << name;
+        QTest::keyClicks(editor.TextBox_Translation, "Oui");
+
+        // Cancel in the question keeps the editor open with the text.
+        {
+            QString buttons;
+            ModalAnswer question([&](QWidget* modal) {
+                for (QAbstractButton* button : modal->findChildren<QAbstractButton*>())
+                    buttons += button->text().remove(u'&') + u';';
+                ModalAnswer::clickButton(modal, QString("Cancel"));
+            });
+            closeEditor(editor);
+            ASSERT_TRUE(question.answered());
+            EXPECT_EQ(ModalAnswer::asShown(question.text()),
+                      ModalAnswer::asShown(TextElements::GetText(0, "Dialog_LocalizeEdit", "SaveChanges")));
+            EXPECT_EQ(question.title(), "Question");
+            EXPECT_TRUE(buttons.contains("Save;") && buttons.contains("Don't save;") &&
+                        buttons.contains("Cancel;"))
+                << buttons.toStdString();
+        }
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(translationBox(editor), "Oui");
+        EXPECT_EQ(readFile(path), before);
+
+        // "Save" writes and closes.
+        {
+            ModalAnswer save(QString("Save"));
+            closeEditor(editor);
+            ASSERT_TRUE(save.answered());
+        }
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(editor.result(), QDialog::Rejected);
+        EXPECT_TRUE(keyLines(path).contains("Button_OK=Oui"));
+        // Closing without "Save and close" stores no options.
+        EXPECT_EQ(setting("AutoSaveLocalize"), "<unset>");
     }
 }
 
-TEST_F(LocalizeEditTest, AutoSaveWritesAtOpeningOnModuleChangesAndOnCancel) {
-    Variables::SaveSetting("General", "AutoSaveLocalize", "True");
+TEST_F(LocalizeEditTest, DontSaveDropsTheChangesAndWithoutChangesNothingIsAsked) {
+    const QString path = writeFrench();
+    const QByteArray before = readFile(path);
+    {
+        LocalizeEdit editor(&host);
+        open(editor, path);
+        focusTranslation(editor);
+        QTest::keyClicks(editor.TextBox_Translation, "x");
+        ModalAnswer dontSave(QString("Don't save"));
+        QTest::mouseClick(editor.CommandButton_Cancel, Qt::LeftButton);
+        ASSERT_TRUE(dontSave.answered());
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_EQ(readFile(path), before);
+    }
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    ModalAnswer question(QMessageBox::Yes);
+    QTest::mouseClick(editor.CommandButton_Cancel, Qt::LeftButton);
+    QTest::qWait(30);
+    EXPECT_FALSE(question.answered());
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(readFile(path), before);
+}
+
+TEST_F(LocalizeEditTest, TheQuestionIsAskedInTheInterfaceLanguage) {
+    TextElements::SetCurrentMenuLanguage(1);
     const QString path = writeFrench();
     LocalizeEdit editor(&host);
     open(editor, path);
+    focusTranslation(editor);
+    QTest::keyClicks(editor.TextBox_Translation, "x");
+    ModalAnswer abbrechen(QString("Abbrechen"));
+    editor.close();
+    ASSERT_TRUE(abbrechen.answered());
+    EXPECT_EQ(ModalAnswer::asShown(abbrechen.text()),
+              ModalAnswer::asShown(TextElements::GetText(1, "Dialog_LocalizeEdit", "SaveChanges")));
+    EXPECT_EQ(abbrechen.title(), TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, 1));
+    EXPECT_TRUE(editor.isVisible());
+    ModalAnswer nichtSpeichern(QString("Nicht speichern"));
+    editor.close();
+    EXPECT_TRUE(nichtSpeichern.answered());
+    EXPECT_FALSE(editor.isVisible());
+}
+
+// A file written by a newer version holds texts this one does not know: opening it writes
+// nothing, and saving keeps them where they stood.
+TEST_F(LocalizeEditTest, KeysTheProgramLacksAreKeptAndOpeningWritesNothing) {
+    Variables::SaveSetting("General", "AutoSaveLocalize", "True");
+    const QString path = writeFrench();
+    const QByteArray before = readFile(path);
+    {
+        LocalizeEdit editor(&host);
+        open(editor, path);
+        ASSERT_TRUE(editor.isVisible());
+        editor.ListBox_Modules->setCurrentRow(1);
+        EXPECT_EQ(readFile(path), before) << "nothing changed, nothing written";
+
+        select(editor, "Dialogs", "Button_Help");
+        focusTranslation(editor);
+        QTest::keyClicks(editor.TextBox_Translation, "Aide");
+        editor.ListBox_Elements->setFocus();
+    }
+    const QString written = fromUtf16le(readFile(path));
+    const QStringList keys = keyLines(path);
+    EXPECT_TRUE(keys.contains("Button_Help=Aide"));
+    EXPECT_EQ(keys.size(), builtInKeyCount() + 2);
+    // The unknown key stays in its group, the unknown group follows the known ones.
+    const qsizetype main = written.indexOf("<<Dialog_Main>>");
+    const qsizetype unknownKey = written.indexOf("\r\nUnknown_Key=Perdu\r\n");
+    EXPECT_GT(unknownKey, main);
+    EXPECT_LT(unknownKey, written.indexOf("<<", main + 2));
+    EXPECT_TRUE(written.endsWith("<<Unknown_Group>>\r\n\r\nCaption=Perdu aussi\r\n\r\n\r\n"))
+        << written.right(80).toStdString();
+
+    // Read again, the kept texts are kept once more.
+    LocalizeEdit again(&host);
+    open(again, path);
+    select(again, "Dialogs", "Button_Info");
+    focusTranslation(again);
+    QTest::keyClicks(again.TextBox_Translation, "Infos");
+    QTest::mouseClick(again.CommandButton_Close, Qt::LeftButton);
+    EXPECT_EQ(keyLines(path).filter("Perdu"), QStringList({"Unknown_Key=Perdu", "Caption=Perdu aussi"}));
+}
+
+TEST_F(LocalizeEditTest, AutoSaveWritesOnModuleChangesAndOnCancelButNotAtOpening) {
+    Variables::SaveSetting("General", "AutoSaveLocalize", "True");
+    const QString path = writeFrench();
+    const QByteArray before = readFile(path);
+    LocalizeEdit editor(&host);
+    open(editor, path);
     EXPECT_TRUE(editor.CheckBox_AutoSave->isChecked());
-    // The first module is selected while the tables are new: the file is written once.
-    EXPECT_EQ(keyLines(path).size(), builtInKeyCount());
+    // Showing the first module changes nothing: the file stays as it was.
+    EXPECT_EQ(readFile(path), before);
 
     select(editor, "Dialogs", "Button_OK");
     focusTranslation(editor);

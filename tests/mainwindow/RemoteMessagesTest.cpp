@@ -4,6 +4,7 @@
 #include "common/DialogBase.h"
 #include "common/Language.h"
 #include "common/TextElements.h"
+#include "localize/LocalizeEdit.h"
 #include "mainwindow/RemoteMessage.h"
 #include "platform/CopyData.h"
 #include "tests/support/ModalAnswer.h"
@@ -13,7 +14,9 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocalSocket>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -311,6 +314,61 @@ TEST_F(RemoteMessages, OpenDialogsAreClosedMostRecentFirstBeforeTheSearch) {
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
     delete history;
     delete details;
+}
+
+// The message closes the open dialogs to reach the window; the language file editor holding
+// unsaved translations asks first. Cancel keeps the editor and its text (the message is
+// dropped, as while any other box blocks the window); Save writes them and the search runs.
+TEST_F(RemoteMessages, TheEditorHoldingUnsavedTextsLetsTheUserChooseBeforeTheMessageClosesIt) {
+    TrevaMain& m = Start();
+    ASSERT_TRUE(TextElements::EnsureLanguageFilesDir());
+    const QString path = TextElements::GetLanguageFilesDir() + "/French.lng";
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : QString("Treva.net language file\r\n<<Dialogs>>\r\nButton_Help=Aide\r\n")) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    writeFile(path, bytes);
+    const QByteArray before = readFile(path);
+
+    auto* editor = new LocalizeEdit(&m, {}, &m);
+    editor->FilePath = path;
+    bool keptWithItsText = false;
+    bool searchedWhileKept = true;
+    QTimer::singleShot(0, editor, [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ListBox_Elements->currentRow() >= 0; }, 3000));
+        editor->ListBox_Modules->setCurrentItem(
+            editor->ListBox_Modules->findItems("Dialogs", Qt::MatchExactly)[0]);
+        editor->ListBox_Elements->setCurrentItem(
+            editor->ListBox_Elements->findItems("Button_OK", Qt::MatchExactly)[0]);
+        QTest::keyClicks(editor->TextBox_Translation, "Oui");
+        {
+            ModalAnswer cancel(QString("Cancel"));
+            ASSERT_TRUE(CopyData::Send(Receiver, SearchMessage("house", "eng", "deu")));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cancel.answered(); }, 3000));
+            EXPECT_EQ(ModalAnswer::asShown(cancel.text()),
+                      ModalAnswer::asShown(TextElements::GetText(0, "Dialog_LocalizeEdit", "SaveChanges")));
+        }
+        QTest::qWait(100);
+        keptWithItsText = editor->isVisible() && editor->TextBox_Translation->toPlainText() == "Oui";
+        searchedWhileKept = searches->count() > 0;
+        ModalAnswer save(QString("Save"));
+        ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("house", "eng", "deu")));
+        EXPECT_TRUE(save.answered());
+    });
+    // Should the message never close it, the test ends all the same.
+    QTimer::singleShot(10000, editor, [&] { editor->done(QDialog::Rejected); });
+    editor->exec();
+    EXPECT_TRUE(keptWithItsText);
+    EXPECT_FALSE(searchedWhileKept);
+    const QByteArray after = readFile(path);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(after.constData() + 2), (after.size() - 2) / 2)
+            .contains("\r\nButton_OK=Oui\r\n"));
+    EXPECT_EQ(searches->count(), 1);
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+    delete editor;
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/StartUpArchives.h"
 #include "service/ServiceConfig.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -199,6 +200,42 @@ TEST_F(StartUp, AnArchiveThatIsNoXmlIsSetAsideWithItsBytesAndStartsEmpty) {
     EXPECT_FALSE(main->NewQuestionsNode.hasChildNodes());
     QDomDocument fresh;
     EXPECT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("NewQuestions.xml"), fresh), "");
+}
+
+// A "Databases" that cannot be written (here a file in its place, which refuses the superuser
+// too) must not be learned only at closing, after a session of work that cannot be saved.
+TEST_F(StartUp, NewArchivesThatCannotBeWrittenAreToldOnceNamingTheFolderAndTheStartGoesOn) {
+    const QString folder = programDir() + "/Databases";
+    writeFile(folder, "a file where the folder should be");
+    TrevaMain& window = Start();
+    MessageBoxRecorder boxes;
+    // One message for all, once the archives are loaded: none while they load.
+    int boxesWhileLoading = 0;
+    window.TestHooks.BeforeArchiveLoad = [&](const QString&) {
+        boxesWhileLoading += int(boxes.texts.size());
+    };
+    window.UserForm_Initialize();
+
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(" | ").toStdString();
+    const QString told = boxes.texts.first();
+    EXPECT_TRUE(told.startsWith(
+        ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "DatabaseNotWritable"))
+            .section("{v1}", 0, 0) +
+        folder + "\""))
+        << told.toStdString();
+    for (const auto& archive : StartUpArchives::LoadOrder())
+        EXPECT_TRUE(told.contains("\n" + archive.fileName + ": ")) << archive.fileName.toStdString();
+    EXPECT_EQ(boxes.titles.first(), "Error");
+    EXPECT_EQ(boxes.icons.first(), QMessageBox::Critical);
+    EXPECT_EQ(boxesWhileLoading, 0);
+
+    // The start goes on with empty archives in memory and completes.
+    EXPECT_FALSE(window.NewQuestionsNode.isNull());
+    EXPECT_FALSE(window.MyAnswersNode.isNull());
+    EXPECT_FALSE(WelcomeShown());
+    window.show();
+    EXPECT_EQ(StartUpComplete(), "1");
+    EXPECT_EQ(boxes.texts.size(), 1);
 }
 
 TEST_F(StartUp, AQuickLoadKeepsTheWelcomeWindowForItsTimeAndASlowOneDoesNotWait) {

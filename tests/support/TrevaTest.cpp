@@ -50,6 +50,16 @@ QString TrevaTest::programDir() const {
     return m_dir.filePath("program");
 }
 
+void TrevaTest::refuseSettingsWrites() {
+    const QString plain = m_dir.filePath("plain");
+    writeFile(plain, "a file, not a folder");
+    qputenv("TREVANET_REGISTRY", QDir(plain).filePath("registry").toLocal8Bit());
+}
+
+void TrevaTest::allowSettingsWrites() {
+    qputenv("TREVANET_REGISTRY", registryRoot().toLocal8Bit());
+}
+
 void TrevaTest::writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())

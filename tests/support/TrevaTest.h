@@ -19,6 +19,12 @@ protected:
     QString programDir() const;
     QString runtimeDir() const;
 
+    // From now on the settings store refuses every write, the superuser's too: its folder lies
+    // below a plain file. Nothing stored before can be read meanwhile.
+    void refuseSettingsWrites();
+    // Gives the store its own folder back, with everything stored before.
+    void allowSettingsWrites();
+
     // Replaces the file's content; a file that cannot be written fails the test.
     static void writeFile(const QString& path, const QByteArray& bytes);
     // The file's content; a file that cannot be read fails the test and reads as empty.

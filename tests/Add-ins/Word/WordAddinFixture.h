@@ -6,6 +6,7 @@
 #include "Add-ins/Word/Menu.h"
 #include "Add-ins/Word/SendData.h"
 #include "Add-ins/Word/WordAddinServer.h"
+#include "Add-ins/Word/WordLanguage.h"
 #include "common/Help.h"
 #include "common/Language.h"
 #include "common/TextElements.h"
@@ -56,6 +57,7 @@ protected:
         ExtProgs::SetWaitScale(1);
         Menu::ResetState();
         Language::ResetLanguageTable();
+        Language::ResetListedLanguages();
         Unicode::ResetSavingMode();
         TrevaTest::TearDown();
     }

@@ -168,6 +168,36 @@ TEST_F(WordDialogsTest, ChoosingDeutschRecaptionsAtOnceAndCancelStoresNothing) {
     EXPECT_EQ(addinSetting("ShortKeys"), "") << "Cancel stores nothing";
 }
 
+// The toolbar's language lists are read by position: the position the user picks must mean
+// the language listed there, whatever the interface language has become since the lists were
+// filled (switched and rebuilt with OK, or switched and left by Cancel).
+TEST_F(WordDialogsTest, TheLanguagePickedInTheToolbarIsStoredAfterTheInterfaceLanguageChanged) {
+    const auto pick = [this](const QString& action, const QString& name) {
+        const Word::ObjectId combo = toolbarControl(action);
+        const int index = int(host->ComboItems(combo).indexOf(name)) + 1;
+        ASSERT_GT(index, 0) << name.toStdString() << " in "
+                            << host->ComboItems(combo).join(", ").toStdString();
+        ASSERT_TRUE(host->ChooseComboItem(combo, index));
+    };
+    withOptions([](DOTOptions* dialog) {
+        dialog->ComboBox_InterfaceLang->setCurrentIndex(1);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    });
+    ASSERT_EQ(addinSetting("MenuLanguage"), "1");
+    pick("SaveSourceLang", QString::fromUtf8("Franz\u00f6sisch"));
+    EXPECT_EQ(addinSetting("SourceLang"), "12");
+
+    withOptions([](DOTOptions* dialog) {
+        dialog->ComboBox_InterfaceLang->setCurrentIndex(0);
+        QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+    });
+    ASSERT_EQ(TextElements::CurrentMenuLanguage(), 0);
+    pick("SaveTargetLang", "Spanisch");
+    EXPECT_EQ(addinSetting("TargetLang"), "10");
+    pick("SaveSourceLang", "Portugiesisch");
+    EXPECT_EQ(addinSetting("SourceLang"), "22");
+}
+
 TEST_F(WordDialogsTest, ChoosingALanguageFileStoresItAndRebuildsOnlyWhenItChanged) {
     const QString folder = programDir() + "/Add-ins/Word/LanguageFiles";
     QDir().mkpath(folder);
