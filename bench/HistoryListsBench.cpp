@@ -8,6 +8,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_history_lists [list] [delete]
 
+#include "bench/Figure.h"
 #include "mainwindow/TrevaMain.h"
 #include "service/Constants.h"
 #include "tests/support/ModalAnswer.h"
@@ -110,6 +111,7 @@ qint64 BareWalk(const QDomElement& body, bool answerRows) {
 void Report(const char* what, qint64 ours, qint64 bare, double limit) {
     std::printf("%-52s %8.1f ms   bare walk %6.1f ms   %6.2f x (target <= %.0f x)\n", what, ours / 1e6,
                 bare / 1e6, double(ours) / double(bare), limit);
+    BenchFigure::Print(what, ours / 1e6, bare / 1e6, limit);
 }
 
 void Check(bool ok, const char* what) {

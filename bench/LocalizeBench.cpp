@@ -3,6 +3,7 @@
 // shown; deciding for every element whether it needs editing; one report on the element
 // shown. Each figure is the median of several runs.
 
+#include "bench/Figure.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "localize/LocalizeEdit.h"
@@ -138,5 +139,8 @@ int main(int argc, char** argv) {
                 editor.NoOfElements, checkAllMs, checkAllMs / readMs, toEdit);
     std::printf("  one QualityChecking:                      %8.3f ms  (%.3fx, limit 0.05x)\n", reportMs,
                 reportMs / readMs);
+    BenchFigure::Print("language editor: open / ReadLanguageFile", openMs, readMs, 4);
+    BenchFigure::Print("language editor: EditChecking all / ReadLanguageFile", checkAllMs, readMs, 2);
+    BenchFigure::Print("language editor: one QualityChecking / ReadLanguageFile", reportMs, readMs, 0.05);
     return 0;
 }

@@ -3,6 +3,7 @@
 // set beside one bare QString::indexOf pass over the same text; and one search's
 // engine records fetched in one transport run through a proxy that answers each
 // after 200 ms, then scraped and merged.
+#include "bench/Figure.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "common/DOM_XML_parser.h"
@@ -275,6 +277,7 @@ void report(const char* label, const QList<Query>& queries, double single) {
     std::printf("  run of all (median of 3): %8.1f ms  (ratio to one fetch %.2f; %d empty)\n", median,
                 median / single, empty);
     std::printf("  scraping and merging all: %8.2f ms  (%lld hits)\n", scrapeMs, qlonglong(hits));
+    BenchFigure::Print((std::string("lookup: ") + label + " / one fetch").c_str(), median, single, 0);
 }
 
 void oneSearch(quint16 proxyPort) {

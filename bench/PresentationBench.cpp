@@ -4,6 +4,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_presentation
 
+#include "bench/Figure.h"
 #include "common/DOM_XML_parser.h"
 #include "presentation/AnswerRendering.h"
 #include "presentation/PresentationWindow.h"
@@ -125,5 +126,7 @@ int main(int argc, char** argv) {
     out << "rendered and shown: " << r << " ms (fastest of " << Runs << " runs)\n";
     out << "bare setPlainText:  " << p << " ms\n";
     out << "ratio: " << r / p << " (target <= 1.5)\n";
+    out.flush();
+    BenchFigure::Print("answer view: 1 MB answer rendered / setPlainText", r, p, 1.5);
     return 0;
 }

@@ -2,6 +2,7 @@
 // run, every answer (the service's too) held back 200 ms by the proxy, then every page scraped,
 // the hits merged and everything stored. Set beside the same search with the service record
 // alone, which is one fetch and the search's fixed costs.
+#include "bench/Figure.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -140,5 +141,6 @@ int main(int argc, char** argv) {
     std::printf("search, service record alone:            %7.1f ms\n", alone);
     std::printf("search, service and %2d engine records:   %7.1f ms  (%.2f x)\n", records, full,
                 full / alone);
+    BenchFigure::Print("search: service and engine records / service record alone", full, alone, 1.2);
     return 0;
 }

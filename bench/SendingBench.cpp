@@ -6,6 +6,7 @@
 //  - the answering page's list of 10,500 downloaded questions, beside filling the list with the
 //    same texts.
 
+#include "bench/Figure.h"
 #include "common/DOM_XML_parser.h"
 #include "mainwindow/TrevaMain.h"
 #include "service/QuestionDownloads.h"
@@ -80,6 +81,7 @@ void Report(const char* what, qint64 ours, qint64 bare, double limit) {
     const double ratio = double(ours) / double(bare);
     std::printf("%-44s %8.1f ms   bare Qt %8.1f ms   %.2f x (limit %.0f x)\n", what, ours / 1e6, bare / 1e6,
                 ratio, limit);
+    BenchFigure::Print(what, ours / 1e6, bare / 1e6, limit);
 }
 
 void MergeBenchmarks() {

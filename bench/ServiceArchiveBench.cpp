@@ -3,6 +3,7 @@
 // reply decoded and loaded. Each figure stands beside the bare library step it is built on (Qt's
 // DOM parse or serialisation, zlib's compress).
 
+#include "bench/Figure.h"
 #include "common/DOM_XML_parser.h"
 #include "service/LocalArchives.h"
 #include "service/ServiceExchange.h"
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <functional>
 #include <zlib.h>
 
@@ -46,6 +48,7 @@ qint64 BareParse(const QByteArray& bytes) {
 }
 
 void Report(const char* step, qint64 ours, const char* bareStep, qint64 bare) {
+    BenchFigure::Print((std::string("archive ") + step + " / " + bareStep).c_str(), ours / 1e6, bare / 1e6, 0);
     std::printf("%-34s %9.1f ms   %-30s %9.1f ms   (%5.2f x)\n", step, ours / 1e6, bareStep, bare / 1e6,
                 bare > 0 ? double(ours) / double(bare) : 0.0);
 }

@@ -1,6 +1,7 @@
 // Reads settings from a store of 300 values in 10 sections. The store has no cache:
 // every read opens the registry file afresh, so this is the cost of each read.
 
+#include "bench/Figure.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
 
@@ -47,5 +48,7 @@ int main(int argc, char** argv) {
     std::printf("  read:  %.1f us per GetSetting\n", readNs / Reads / 1000.0);
     std::printf("  write: %.2f ms per SaveSetting (locked, atomic replace of the file)\n",
                 writeMs / (Sections * PerSection));
+    BenchFigure::Print("settings: one GetSetting", readNs / Reads / 1000.0, 0, 0, "us");
+    BenchFigure::Print("settings: one SaveSetting", writeMs / (Sections * PerSection), 0, 0);
     return found == Reads ? 0 : 1;
 }

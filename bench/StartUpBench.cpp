@@ -6,6 +6,7 @@
 //   bench_startup program D  starts the program on the archives in D and reports time and memory
 //   bench_startup dom D      parses the archives in D with Qt's DOM and reports time and memory
 
+#include "bench/Figure.h"
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
 #include "common/Variables.h"
@@ -219,6 +220,7 @@ int main(int argc, char** argv) {
     });
     std::printf("%-40s %9.1f ms   Qt DOM parse %9.1f ms   (%4.2f x)\n", "archive load of the start-up",
                 load / 1e6, bare / 1e6, double(load) / double(bare));
+    BenchFigure::Print("start-up: archive load / Qt DOM parse", load / 1e6, bare / 1e6, 0);
 
     // The whole start, from process start to the start-up flag "1", beyond the welcome wait.
     qint64 start = 0;
@@ -233,14 +235,23 @@ int main(int argc, char** argv) {
         }
         bestStart = bestStart < 0 ? start : std::min(bestStart, start);
     }
-    if (!Child("dom", dir.path(), domProcess, domMemory)) {
-        std::printf("the DOM run failed\n");
-        return 1;
+    // The bare process is timed as often as the program, so that both figures are the best of equals.
+    qint64 bestDom = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (!Child("dom", dir.path(), domProcess, domMemory)) {
+            std::printf("the DOM run failed\n");
+            return 1;
+        }
+        bestDom = bestDom < 0 ? domProcess : std::min(bestDom, domProcess);
     }
+    domProcess = bestDom;
     std::printf("%-40s %9.1f ms   Qt DOM process %7.1f ms\n", "process start to StartUpComplete \"1\"",
                 bestStart / 1e6, domProcess / 1e6);
     std::printf("%-40s %9.1f MB   Qt DOM alone %9.1f MB   (%4.2f x)\n", "peak memory of the started program",
                 programMemory / 1024.0, domMemory / 1024.0, double(programMemory) / double(domMemory));
+    BenchFigure::Print("start-up: process start to StartUpComplete / DOM process", bestStart / 1e6,
+                       domProcess / 1e6, 1.25);
+    BenchFigure::Print("start-up: peak memory / DOM alone", programMemory / 1024.0, domMemory / 1024.0, 1.2, "MB");
 
     // The engine catalogues made new.
     Language::FillLanguageTable(0, 0, true);

@@ -1,6 +1,7 @@
 // The transport's two costs that a search feels: a fan-out of 30 fetches must cost
 // the slowest fetch, not the sum, and decoding a large chunked gzip body must not
 // stall the user interface.
+#include "bench/Figure.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -73,6 +74,7 @@ void fanOut(const std::vector<std::unique_ptr<LoopbackHttpServer>>& servers) {
     std::printf("  run of all %d (median): %8.1f ms  (best %.1f, worst %.1f)\n", Sites, runs[runs.size() / 2],
                 runs.front(), runs.back());
     std::printf("  ratio median/slowest:   %8.2f  (target <= 1.2)\n", runs[runs.size() / 2] / slowestSingle);
+    BenchFigure::Print("transport: fan-out of 30 fetches / slowest one", runs[runs.size() / 2], slowestSingle, 1.2);
 }
 
 // Text that compresses about as well as a web page.

@@ -2,6 +2,7 @@
 // service reply before it is parsed, and sets each phase beside the time Qt's DOM alone needs to
 // parse the same file.
 
+#include "bench/Figure.h"
 #include "common/DOM_XML_parser.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 using namespace DOM_XML_parser;
 
@@ -19,6 +21,8 @@ namespace {
 constexpr int Records = 10000;
 
 void report(const char* phase, qint64 nanoseconds, qint64 bareParse) {
+    if (nanoseconds != bareParse)
+        BenchFigure::Print((std::string("xml paths: ") + phase).c_str(), nanoseconds / 1e6, bareParse / 1e6, 0);
     std::printf("%-40s %10.1f ms  (%6.2f x bare parse)\n", phase, nanoseconds / 1e6,
                 bareParse > 0 ? double(nanoseconds) / double(bareParse) : 0.0);
 }

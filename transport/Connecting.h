@@ -20,8 +20,10 @@ class Connecting : public QDialog {
     Q_OBJECT
 
 public:
-    // Sockets that run at the same time.
-    static constexpr int MaxSockets = 30;
+    // Sockets that run at the same time. A search with every engine in both directions brings
+    // well over thirty records, all of which the user waits for: they must be in flight together,
+    // or the last ones start only when the first have answered.
+    static constexpr int MaxSockets = 64;
 
     // Loads the dialog over the request table as it is (Initialize). mainWindow may be
     // null: then the browser option counts as off.

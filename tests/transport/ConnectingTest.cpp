@@ -254,27 +254,29 @@ TEST_F(ConnectingTest, GarbageAndRedirectLoopEndInErrorTexts) {
     EXPECT_EQ(loopRequests, 11);
 }
 
-TEST_F(ConnectingTest, ThirtyFiveRecordsAllFinish) {
+TEST_F(ConnectingTest, MoreRecordsThanSocketsAllFinish) {
     server.setHandler([](const LoopbackHttpServer::Request& request) {
         LoopbackHttpServer::Response r = LoopbackHttpServer::text("page " + request.target);
         r.delayMs = 50;
         return r;
     });
-    for (int i = 1; i <= 35; ++i)
+    // Beyond the sockets that run at once, the rest wait for one to come free.
+    const int records = Connecting::MaxSockets + 5;
+    for (int i = 1; i <= records; ++i)
         add(QStringLiteral("engine%1").arg(i), url(QStringLiteral("/p%1").arg(i)));
 
     Connecting dialog(&mainWindow);
-    EXPECT_NE(dialog.findChild<QProgressBar*>("ProgressBar35"), nullptr);
+    EXPECT_NE(dialog.findChild<QProgressBar*>(QStringLiteral("ProgressBar%1").arg(records)), nullptr);
     EXPECT_EQ(dialog.findChild<QLabel*>("Label_Progress")->text(), "Engine1:");
     dialog.exec();
 
-    for (int i = 1; i <= 35; ++i) {
+    for (int i = 1; i <= records; ++i) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(rec(i).Finished);
         EXPECT_EQ(rec(i).Result.Response, QStringLiteral("page /p%1").arg(i));
         EXPECT_TRUE(rec(i).Result.ErrorText.isEmpty());
     }
-    EXPECT_EQ(server.connectionCount(), 35);
+    EXPECT_EQ(server.connectionCount(), records);
     EXPECT_LE(server.maxOpenConnections(), Connecting::MaxSockets);
 }
 
