@@ -21,6 +21,15 @@
 #include <QTest>
 #include <QTimer>
 
+// The sanitizer build: g++ says so by __SANITIZE_ADDRESS__, clang by __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define CONNECTING_TEST_SANITIZED
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CONNECTING_TEST_SANITIZED
+#endif
+#endif
+
 namespace {
 
 // Answers every message box that opens while it lives with OK and keeps its title
@@ -77,7 +86,7 @@ protected:
     // the loopback exchanges that must finish first are slow enough to miss one second on a
     // loaded machine.
     void timeOutSoon() {
-#ifdef __SANITIZE_ADDRESS__
+#ifdef CONNECTING_TEST_SANITIZED
         Variables::SaveSetting("Connection", "TimeOut", "3");
 #else
         Variables::SaveSetting("Connection", "TimeOut", "1");
