@@ -459,6 +459,10 @@ const Row Group6[] = {
     {"UpdateLinkRefused", "The update was not downloaded: {v1} is not a secure address of the Treva service.", "Das Update wurde nicht heruntergeladen: {v1} ist keine sichere Adresse des Treva-Dienstes."},
     {"UpdateDownloaded", "The installation file of the new version was downloaded to:{p}{v1}{p}{p}Please close Treva.NET and then start the installation from that folder.", "Die Installationsdatei der neuen Version wurde heruntergeladen nach:{p}{v1}{p}{p}Bitte schließen Sie Treva.NET und starten Sie dann die Installation aus diesem Ordner."},
     {"SearchServiceFailed", "Morvane could not be searched. The results of the language resources and search engines were stored.", "Die Suche bei Morvane war nicht möglich. Die Ergebnisse der Sprachressourcen und Suchmaschinen wurden gespeichert."},
+    {"SearchFailed", "The search failed: neither Morvane nor any language resource or search engine could be reached. Nothing was stored.", "Die Suche ist fehlgeschlagen: Weder Morvane noch eine Sprachressource oder Suchmaschine war erreichbar. Es wurde nichts gespeichert."},
+    {"EngineFound", "{v1}: results found", "{v1}: Ergebnisse gefunden"},
+    {"EngineNothingFound", "{v1}: nothing found", "{v1}: nichts gefunden"},
+    {"EngineFailed", "{v1}: failed", "{v1}: fehlgeschlagen"},
     {"DeletePartlyAnswered", "You have begun an answer to this question (no answer term yet).{p}{p}Do you really want to delete it?", "Sie haben mit einer Antwort auf diese Frage begonnen (noch ohne Antwortbegriff).{p}{p}Möchten Sie sie wirklich löschen?"},
 };
 

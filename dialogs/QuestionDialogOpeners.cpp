@@ -13,7 +13,7 @@ namespace QuestionDialogOpeners {
 void ShowQuestionDetails(QuestionDialogsWindow& main, const DetailsDialogMembers& members) {
     auto* dialog = new QuestionDetails(main);
     dialog->Mode = members.Mode;
-    dialog->CommandButton_GradeThisAnswer->setVisible(members.CommandButton_GradeThisAnswer);
+    dialog->OffersGrading = members.CommandButton_GradeThisAnswer;
     dialog->CommandButton_SendRebuttal->setVisible(members.CommandButton_SendRebuttal);
     dialog->CommandButton_SendReview->setVisible(members.CommandButton_SendReview);
     dialog->CommandButton_Answer->setVisible(members.CommandButton_Answer);
@@ -34,7 +34,7 @@ void ShowHistory(QuestionDialogsWindow& main, const HistoryMembers& members) {
 void ShowHistoryQuestionDetails(QuestionDialogsWindow& main, const HistoryQuestionDetailsMembers& members) {
     auto* dialog = new HistoryQuestionDetails(main);
     dialog->Mode = members.Mode;
-    dialog->CommandButton_GradeThisAnswer->setVisible(members.CommandButton_GradeThisAnswer);
+    dialog->OffersGrading = members.CommandButton_GradeThisAnswer;
     dialog->CommandButton_SendRebuttal->setVisible(members.CommandButton_SendRebuttal);
     dialog->CommandButton_SendReview->setVisible(members.CommandButton_SendReview);
     dialog->SourceDOM = members.SourceDOM;

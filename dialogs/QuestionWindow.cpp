@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QLineEdit* readOnlyLine(QWidget* parent, const char* name) {
@@ -431,6 +433,10 @@ void QuestionWindow::ListBox_Answers_Click() {
     ActiveAnswerNode = row < m_answerNodes.size() ? m_answerNodes.at(row) : QDomElement();
     Miscelleanous::ShowAnswerDetails(m_main.Presentation(), this, ActiveQuestionNode, ActiveAnswerNode,
                                      ActiveVoteNode, m_voteNodes, VotesNode, m_sourceLang, m_targetLang);
+    const bool graded =
+        std::any_of(m_answerNodes.cbegin(), m_answerNodes.cend(),
+                    [](const QDomElement& answer) { return !value(answer, "grade").isEmpty(); });
+    CommandButton_GradeThisAnswer->setVisible(OffersGrading && !ActiveAnswerNode.isNull() && !graded);
     ListBox_Answers->setFocus();
 }
 

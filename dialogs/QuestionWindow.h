@@ -31,6 +31,9 @@ public:
     QDomElement ActiveAnswerNode;
     QDomElement VotesNode;
     QDomElement ActiveVoteNode;
+    // The opener lets the member grade from here (his own questions): the grade button is then
+    // offered for each chosen answer of a question not graded yet.
+    bool OffersGrading = false;
 
     // Question list and question.
     QLabel* Label_Questions;

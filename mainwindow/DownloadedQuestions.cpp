@@ -156,9 +156,11 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
     // The row's own question goes, found among the questions alone: text and comments between
     // them change nothing.
     const QString identifier = list->topLevelItem(Index)->text(4);
+    bool shown = false;
     for (QDomElement question = QuestionsToAnswerNode.firstChildElement(QStringLiteral("question"));
          !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
         if (ArchiveLists::Identifier(question) == identifier) {
+            shown = question == ActiveQuestionToAnswerNode;
             QuestionsToAnswerNode.removeChild(question);
             break;
         }
@@ -168,12 +170,13 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
     }
 
     if (list->topLevelItemCount() == 0) {
-        ClearList();
-        ActiveQuestionToAnswerNode = QDomElement();
+        ShowNoDownloadedQuestion();
         return;
     }
-    // The page shows the question now standing in the deleted one's place, or the last.
-    if (!NoConfirm) {
+    // The page shows the question now standing in the deleted one's place, or the last; a
+    // question removed without asking (sent, cleared) is replaced the same way when it was the
+    // one shown, or the view would go on showing it.
+    if (!NoConfirm || shown) {
         const int row = qMin(Index, list->topLevelItemCount() - 1);
         {
             const QSignalBlocker quiet(list->selectionModel());
@@ -195,12 +198,7 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
     if (Mode == 1) {
         for (const QDomElement& question : ArchiveLists::Questions(QuestionsToAnswerNode))
             QuestionsToAnswerNode.removeChild(question);
-        {
-            const QSignalBlocker quiet(list->selectionModel());
-            list->clear();
-        }
-        ActiveQuestionToAnswerNode = QDomElement();
-        ClearList();
+        ShowNoDownloadedQuestion();
     } else {
         // Identifiers compare as texts: a question without a number is chosen like any other.
         QSet<QString> chosen;
@@ -211,10 +209,7 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
         for (int row = list->topLevelItemCount() - 1; row >= 0 && !chosen.isEmpty(); --row)
             if (chosen.contains(list->topLevelItem(row)->text(4)))
                 DeleteDownloadedQuestion(row, true);
-        if (list->topLevelItemCount() == 0) {
-            qint32 none = -1;
-            ShowDownloadedQuestion(none);
-        } else {
+        if (list->topLevelItemCount() > 0) {
             const int row = qMax(0, qMin(ListRows::ListIndex(list), list->topLevelItemCount() - 1));
             {
                 const QSignalBlocker quiet(list->selectionModel());
@@ -224,6 +219,15 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
         }
     }
     LocalArchives::SaveDOM(DOMQuestionsToAnswer, QStringLiteral("QuestionsToAnswer.xml"));
+}
+
+// Both views empty, the list too: nothing of a removed question stays on the page, neither its
+// text nor its answers nor a link that would still act on it.
+void TrevaMain::ShowNoDownloadedQuestion() {
+    ActiveQuestionToAnswerNode = QDomElement();
+    ActiveAnswerNodeQuesToAns = QDomElement();
+    ClearList();
+    ShowQuestionOnPage(QuestionPage::QuesToAns);
 }
 
 void TrevaMain::ClearList() {

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -223,6 +224,54 @@ void TrevaMain::ListBox_AnswersMyQues_Click() {
 
 void TrevaMain::ListBox_AnswersMyAns_Click() {
     AnswersListClick(QuestionPage::MyAns);
+}
+
+// ---- Views after a change to a question ----
+
+namespace {
+
+// Makes the row of `answer` current again, quietly; false when the list no longer holds it.
+bool ChooseAnswerRow(QTreeWidget* list, const QList<QDomElement>& nodes, const QDomElement& answer) {
+    const qsizetype row = answer.isNull() ? -1 : nodes.indexOf(answer);
+    if (row < 0 || row >= list->topLevelItemCount())
+        return false;
+    const QSignalBlocker quiet(list->selectionModel());
+    ListRows::SetListIndex(list, int(row));
+    ListRows::SelectOnly(list, int(row));
+    return true;
+}
+
+} // namespace
+
+void TrevaMain::ShowChangedElement(const QDomElement& element) {
+    QDomElement question = element;
+    while (!question.isNull() && question.tagName() != QLatin1String("question"))
+        question = question.parentNode().toElement();
+    if (question.isNull())
+        return;
+    // Each view shows its question again from the element, with the answer it had chosen.
+    for (QuestionPage which :
+         {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues, QuestionPage::MyAns}) {
+        const QuestionPageParts page = PartsOf(which);
+        if (page.Question != question)
+            continue;
+        const QDomElement answer = page.ActiveAnswer;
+        if (which == QuestionPage::Ask) {
+            FillAnswerListAsk(question, QString(), QString());
+        } else if (which == QuestionPage::QuesToAns) {
+            const QDomElement classicAnswer = ActiveAnswerNode;
+            ShowDownloadedQuestionInView();
+            if (QuestionsToAnswerViewMode != 0) {
+                if (ChooseAnswerRow(ListBox_Answers, AnswerNodes, classicAnswer))
+                    ListBox_Answers_Click();
+                continue;
+            }
+        } else {
+            ShowQuestionOnPage(which);
+        }
+        if (ChooseAnswerRow(page.Answers, page.AnswerNodes, answer))
+            AnswersListClick(which);
+    }
 }
 
 // ---- The answering page's classic view ----

@@ -28,6 +28,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QString Section = QStringLiteral("Search");
@@ -391,11 +393,6 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         reply = request;
     }
 
-    SearchOutcome::Asked asked;
-    asked.Service = options.Treva && fromService;
-    asked.TranslationEngines = translationNames;
-    asked.SearchEngines = !searchNames.isEmpty();
-
     const QDomElement requestBody = request.documentElement().firstChildElement(QStringLiteral("body"));
     const QDomElement replyBody = reply.documentElement().firstChildElement(QStringLiteral("body"));
     QString& log = TextElements::MessageText();
@@ -403,23 +400,37 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     const int language = TextElements::CurrentMenuLanguage();
     bool searched = false;
     bool lastHadResults = false;
+    bool failed = false;
 
     for (QDomElement q = requestBody.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
         log += OwnText("TermSearched") + QStringLiteral(": \"") + TermOf(q) + QStringLiteral("\"\r");
         const QString pairing = QuestionElement::ReadField(q, QStringLiteral("asker_term_id"));
         const QDomElement r = QuestionElement::FindQuestion(replyBody, QStringLiteral("asker_term_id"), pairing);
 
+        // Only what answered counts as searched: an engine whose page never came leaves its
+        // earlier results as they were.
+        SearchOutcome::Asked asked;
+        asked.Service = options.Treva && fromService;
+        QList<SearchOutcome::EngineReport> engines;
         QDomElement results;
         QString refusal;
         lastHadResults = false;
         if (!r.isNull()) {
             const QList<ConnectionRequest>& records = ConnectionRequests();
+            const auto report = [&engines](const ConnectionRequest& record, const QString& answer) {
+                const SearchOutcome::EngineOutcome outcome =
+                    SearchOutcome::OutcomeOfEngine(answer == QLatin1String("1"), record.Result.ErrorText,
+                                                   FetchedPage::FromRecord(record).isEmpty());
+                engines.append({record.Name, outcome, record.Result.ErrorText});
+                return outcome != SearchOutcome::EngineOutcome::Failed;
+            };
             for (int k = 0; k < translationQueries.size(); ++k) {
                 const ConnectionRequest& record = records[k + 2];
-                TranslationEngines::ParseTranslationEngineResult(reply, r, record.Name, record.URL,
-                                                                 FetchedPage::FromRecord(record),
-                                                                 translationQueries[k].SourceLang,
-                                                                 translationQueries[k].TargetLang);
+                const QString answer = TranslationEngines::ParseTranslationEngineResult(
+                    reply, r, record.Name, record.URL, FetchedPage::FromRecord(record),
+                    translationQueries[k].SourceLang, translationQueries[k].TargetLang);
+                if (report(record, answer) && !asked.TranslationEngines.contains(record.Name))
+                    asked.TranslationEngines << record.Name;
             }
             const int maxScore = Variables::GetSetting(Variables::SettingInteger, Section,
                                                        QStringLiteral("InternetSearchMaxNo"), QStringLiteral("20"))
@@ -427,12 +438,14 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             const int firstSearchRecord = 2 + static_cast<int>(translationQueries.size());
             for (int k = 0; k < searchQueries.size(); ++k) {
                 const ConnectionRequest& record = records[firstSearchRecord + k];
-                SearchEngines::ParseSearchEngineResult(reply, r, hits, record.Name, record.URL,
-                                                       FetchedPage::FromRecord(record), searchQueries[k].SourceLang,
-                                                       searchQueries[k].TargetLang, maxScore);
+                const QString answer = SearchEngines::ParseSearchEngineResult(
+                    reply, r, hits, record.Name, record.URL, FetchedPage::FromRecord(record),
+                    searchQueries[k].SourceLang, searchQueries[k].TargetLang, maxScore);
+                asked.SearchEngines = report(record, answer) || asked.SearchEngines;
             }
-            SearchEngines::StoreSearchHits(reply, r, hits, static_cast<int>(searchQueries.size()), restrictToMaxNo,
-                                           maxNo);
+            SearchEngines::StoreSearchHits(reply, r, hits, static_cast<int>(searchQueries.size()),
+                                           restrictToMaxNo, maxNo);
+            SearchOutcome::DropEmptyResults(r);
 
             searched = Variables::ConvertToType(QuestionElement::ReadField(r, QStringLiteral("searched")),
                                                 Variables::SettingBoolean, QStringLiteral("0"))
@@ -440,20 +453,36 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             results = DOM_XML_parser::GetXMLNode(r, QStringLiteral("search_results"));
             refusal = QuestionElement::ServiceText(r, QStringLiteral("treva_error"), r);
         }
+        const bool nothingAnswered =
+            !fromService &&
+            std::none_of(engines.cbegin(), engines.cend(), [](const SearchOutcome::EngineReport& e) {
+                return e.Outcome != SearchOutcome::EngineOutcome::Failed;
+            });
 
         SearchOutcome::Outcome outcome = SearchOutcome::Outcome::Success;
         if (r.isNull())
             outcome = SearchOutcome::Outcome::NotInReply;
         else if (!refusal.isEmpty())
             outcome = SearchOutcome::Outcome::Refused;
+        else if (nothingAnswered)
+            outcome = SearchOutcome::Outcome::Failed;
         else if (!fromService)
             outcome = SearchOutcome::Outcome::ServiceFailed;
         else if (!searched || results.isNull())
             outcome = SearchOutcome::Outcome::NoResults;
         log += SearchOutcome::OutcomeText(outcome, refusal, language);
+        if (!engines.isEmpty())
+            log += QStringLiteral("\r") + SearchOutcome::EngineReportText(engines, language);
 
         if (r.isNull())
             continue;
+        if (nothingAnswered) {
+            // Nothing was searched: the question stays as it was, not marked as searched.
+            failed = true;
+            searched = false;
+            log += QStringLiteral("\r\r");
+            continue;
+        }
         // Without the service's answer the web results are stored all the same; its own part of the
         // question stays as it was.
         if (!fromService)
@@ -464,7 +493,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         log += QStringLiteral("\r\r");
     }
 
-    if (CheckBox_SuccessMessage->isChecked()) {
+    // A search that reached nothing says so whether or not success messages are wanted.
+    if (CheckBox_SuccessMessage->isChecked() || failed) {
         if (!SingleMode && RequestCount >= 2) {
             Miscelleanous::ShowTextInContentDialog(log, OwnText("ConnectionLog"), this);
         } else if (!lastHadResults) {
@@ -488,7 +518,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         SuppressControlEvents = false;
         ListBox_Questions_Change();
     } else {
-        ShowQuestionToAnswerResults();
+        ShowQuestionToAnswerResults(searched);
         // The results page comes to the front when the search found something to show there.
         if (searched && MultiPage_SearchResultsQuesToAns->isEnabled())
             MultiPage_ResultsQuesToAns->setCurrentIndex(0);
@@ -541,18 +571,10 @@ void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, Q
     ActiveQuestionNumber = 1;
 }
 
-// The answering page's result lists of the question being answered.
-void TrevaMain::ShowQuestionToAnswerResults() {
-    const QDomElement& question = ActiveQuestionToAnswerNode;
-    Miscelleanous::FillSearchResultLists(
-        QuestionElement::ReadField(question, QStringLiteral("term")),
-        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/treva")),
-        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet")),
-        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet_search")),
-        ListBox_TrevaQuesToAns, ListBox_InternetQuesToAns, ListBox_ResultLinksQuesToAns,
-        ListBox_ResultEnginesQuesToAns);
-    Miscelleanous::EnableSearchResultControls(MultiPage_ResultsQuesToAns, MultiPage_SearchResultsQuesToAns,
-                                              MultiPage_InternetSearchResultsQuesToAns, ListBox_AnswersQuesToAns,
-                                              ListBox_TrevaQuesToAns, ListBox_InternetQuesToAns,
-                                              ListBox_ResultLinksQuesToAns, ListBox_ResultEnginesQuesToAns);
+// The question being answered shown again from its element, answers and results alike. The
+// classic view has no result lists: a search that found something brings the compact view.
+void TrevaMain::ShowQuestionToAnswerResults(bool searched) {
+    if (searched && QuestionsToAnswerViewMode != 0)
+        CommandButton_ToggleViewQuesToAns_Click();
+    ShowDownloadedQuestionInView();
 }

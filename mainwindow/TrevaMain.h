@@ -770,6 +770,8 @@ public:
     // `CreateXMLHeader`, `ConnectToMorv` and `VersionCheck` above serve the operation as they are.
     void CommandButton_SendAnswers_Click();
     bool SuccessMessagesWanted() const override;
+    // After a follow-up changed a question (PageViews.cpp).
+    void ShowChangedElement(const QDomElement& element) override;
     QDomDocument& QuestionsToAnswerDocument() override { return DOMQuestionsToAnswer; }
     void SetNoOfQuestionsAnswered(qint32 count) override { NoOfQuestionsAnswered = count; }
     QString AnswerDraftStatus(const QDomElement& question) override;
@@ -948,7 +950,7 @@ private:
     void StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, QDomDocument firstDocument,
                             const QDomElement& firstQuestion, const QString& pairing, bool searched,
                             const QDomElement& results, const SearchOutcome::Asked& asked, bool fromService);
-    void ShowQuestionToAnswerResults();
+    void ShowQuestionToAnswerResults(bool searched);
     // The pages at work.
     PageDialogs* m_pageDialogs = nullptr;
     struct HistoryPageParts;
@@ -956,6 +958,7 @@ private:
     HistoryPageParts MyAnswersParts();
     void ShowArchiveEntry(const HistoryPageParts& page, qint32 Index);
     void ShowDownloadedQuestionInView();
+    void ShowNoDownloadedQuestion();
     void ArchiveListClick(const HistoryPageParts& page);
     void SetViewHistoryPage(const HistoryPageParts& page);
     void ToggleHistoryView(const HistoryPageParts& page);

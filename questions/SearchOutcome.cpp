@@ -139,6 +139,63 @@ void StoreListResults(QDomDocument doc, const QDomElement& question, const QDomE
         appendCopy(doc, stored, webSearch);
 }
 
+EngineOutcome OutcomeOfEngine(bool stored, const QString& errorText, bool pageEmpty) {
+    if (stored)
+        return EngineOutcome::Found;
+    return !errorText.isEmpty() || pageEmpty ? EngineOutcome::Failed : EngineOutcome::NothingFound;
+}
+
+void DropEmptyResults(const QDomElement& question) {
+    QDomElement results = child(question, "search_results");
+    if (results.isNull())
+        return;
+    const auto removeWhere = [](QDomElement parent, const std::function<bool(const QDomElement&)>& empty) {
+        for (QDomElement entry = parent.firstChildElement(); !entry.isNull();) {
+            const QDomElement next = entry.nextSiblingElement();
+            if (empty(entry))
+                parent.removeChild(entry);
+            entry = next;
+        }
+    };
+    const auto hasNoChild = [](const QDomElement& element) { return element.firstChildElement().isNull(); };
+    removeWhere(child(results, "internet"), [](const QDomElement& engine) {
+        return engine.firstChildElement(QStringLiteral("result")).isNull();
+    });
+    QDomElement web = child(results, "internet_search");
+    removeWhere(child(web, "engines"), [](const QDomElement& engine) {
+        return engine.attribute(QStringLiteral("no")) == QLatin1String("0");
+    });
+    removeWhere(web, hasNoChild);
+    removeWhere(results, hasNoChild);
+    if (hasNoChild(results))
+        QDomElement(question).removeChild(results);
+}
+
+QString EngineReportText(const QList<EngineReport>& reports, int language) {
+    const QString group = QStringLiteral("Dialog_MorvTreva");
+    QString text;
+    for (const EngineReport& report : reports) {
+        QString line;
+        switch (report.Outcome) {
+        case EngineOutcome::Found:
+            line = TextElements::GetText(language, group, QStringLiteral("EngineFound"));
+            break;
+        case EngineOutcome::NothingFound:
+            line = TextElements::GetText(language, group, QStringLiteral("EngineNothingFound"));
+            break;
+        case EngineOutcome::Failed:
+            line = TextElements::GetText(language, group, QStringLiteral("EngineFailed"));
+            break;
+        }
+        line.replace(QStringLiteral("{v1}"), report.Name);
+        const QString error = report.Error.simplified();
+        if (report.Outcome == EngineOutcome::Failed && !error.isEmpty())
+            line += QStringLiteral(" - ") + error;
+        text += line + QLatin1Char('\r');
+    }
+    return text;
+}
+
 QString OutcomeText(Outcome outcome, const QString& reason, int language) {
     const QString group = QStringLiteral("Dialog_MorvTreva");
     switch (outcome) {
@@ -152,6 +209,8 @@ QString OutcomeText(Outcome outcome, const QString& reason, int language) {
         return TextElements::GetText(language, group, QStringLiteral("SearchedSuccess"));
     case Outcome::ServiceFailed:
         return TextElements::GetText(language, group, QStringLiteral("SearchServiceFailed"));
+    case Outcome::Failed:
+        return TextElements::GetText(language, group, QStringLiteral("SearchFailed"));
     }
     return {};
 }

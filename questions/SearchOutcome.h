@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -61,15 +62,45 @@ void StoreSingleResults(QDomDocument doc, const QDomElement& question, const QDo
 void StoreListResults(QDomDocument doc, const QDomElement& question, const QDomElement& results,
                       const Asked& asked);
 
+// ---- What the engines gave ----
+
+// What became of one engine query.
+enum class EngineOutcome {
+    Found,        // its page gave results, which were stored
+    NothingFound, // its page arrived and gave nothing
+    Failed,       // its page did not arrive (whole): refused, unreachable, timed out
+};
+
+// Found when the scraper stored results (a page cut short may still give some); otherwise failed
+// when the transport reported an error or nothing arrived, else nothing found.
+EngineOutcome OutcomeOfEngine(bool stored, const QString& errorText, bool pageEmpty);
+
+struct EngineReport {
+    QString Name; // the engine as the catalogue names it
+    EngineOutcome Outcome = EngineOutcome::NothingFound;
+    QString Error; // the transport's error text of a failed query
+};
+
+// Removes from the question's "search_results" every part that holds no result: a dictionary
+// element without "result", a search engine's element whose "no" is "0", and then every element
+// left empty, "search_results" itself included. An engine that failed or found nothing thus
+// leaves nothing that would read as a hit, and a question without results has no
+// "search_results".
+void DropEmptyResults(const QDomElement& question);
+
+// One log line per engine query in `language`, each ending with a carriage return.
+QString EngineReportText(const QList<EngineReport>& reports, int language);
+
 // ---- The log ----
 
 // The outcome of one question, as the log tells it.
 enum class Outcome {
-    NotInReply,     // the reply holds no question with its pairing number
-    Refused,        // the service refused it (its reason is logged)
-    NoResults,      // not searched by the service, or nothing came back
-    Success,        // results came back
-    ServiceFailed,  // the service gave no usable reply; the web results were stored
+    NotInReply,    // the reply holds no question with its pairing number
+    Refused,       // the service refused it (its reason is logged)
+    NoResults,     // not searched by the service, or nothing came back
+    Success,       // results came back
+    ServiceFailed, // the service gave no usable reply; the web results were stored
+    Failed,        // neither the service nor any engine gave an answer: nothing was searched
 };
 
 // The log line of the outcome in `language`; `reason` is the service's text of a refusal.

@@ -39,6 +39,8 @@ struct Course {
     // Writes the confirmed reply element into the nodes; true when the view is to be refreshed.
     std::function<bool(const QDomElement& reply)> writeBack;
     Refresh refresh = Refresh::None;
+    // The question, answer or review the confirmed reply changes.
+    QDomElement changed;
 };
 
 QString Text(const QString& key) {
@@ -100,6 +102,9 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
                 else if (course.refresh == Refresh::VoteList)
                     view->ListBox_Votes_Click();
             }
+            // The window's own views of the element are refreshed too, not only the one the
+            // operation was started from.
+            main.ShowChangedElement(course.changed);
         }
     }
     main.VersionCheck(DOM_XML_parser::GetXMLNode(root, QStringLiteral("header")), false);
@@ -148,6 +153,7 @@ bool SendReview(OperationWindow& main, QuestionView* Dialog, QDomDocument Source
     course.replyElement = QStringLiteral("vote");
     course.echoes = {{"reply_id", ReplyID}};
     course.refresh = Refresh::AnswerList;
+    course.changed = ActiveAnswerNode;
     course.writeBack = [&](const QDomElement& vote) {
         if (ActiveAnswerNode.isNull())
             return false;
@@ -187,6 +193,7 @@ bool SendRebuttalNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
     course.replyElement = QStringLiteral("rebuttal");
     course.echoes = {{"reply_id", replyId}, {"voter_id", voterId}};
     course.refresh = Refresh::VoteList;
+    course.changed = ActiveVoteNode;
     course.writeBack = [&](const QDomElement&) {
         Write(SourceDOM, ActiveVoteNode, QStringLiteral("rebuttal"), Rebuttal);
         return true;
@@ -217,6 +224,7 @@ bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString&
                      {"term_context", TermContext}};
     course.replyElement = QStringLiteral("info");
     course.echoes = {{"treva_id", TrevaID}};
+    course.changed = ActiveQuestionNode;
     course.writeBack = [&](const QDomElement& info) {
         const QDomElement note = ActiveQuestionNode.isNull()
                                      ? QDomElement()
@@ -272,6 +280,7 @@ bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceD
     course.replyElement = QStringLiteral("grade");
     course.echoes = {{"reply_id", replyId}};
     course.refresh = Refresh::AnswerList;
+    course.changed = ActiveAnswerNode;
     course.writeBack = [&](const QDomElement&) {
         Write(SourceDOM, ActiveQuestionNode, QStringLiteral("status"), QStringLiteral("closed"));
         Write(SourceDOM, ActiveAnswerNode, QStringLiteral("grade"), Grade);
@@ -297,6 +306,7 @@ bool SendAddendumNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
     course.replyElement = QStringLiteral("addendum");
     course.echoes = {{"reply_id", ReplyID}};
     course.refresh = Refresh::AnswerList;
+    course.changed = ActiveAnswerNode;
     course.writeBack = [&](const QDomElement& addendum) {
         Write(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_explanation"),
               DOM_XML_parser::GetXMLValue(addendum, QStringLiteral("answer_explanation")));

@@ -17,4 +17,7 @@ public:
     virtual void VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo) = 0;
     // `CheckBox_SuccessMessage` of the settings page.
     virtual bool SuccessMessagesWanted() const = 0;
+    // Every view of the window that shows the question holding `element` (the question itself,
+    // one of its answers or reviews) shows it again from the element, after a change to it.
+    virtual void ShowChangedElement(const QDomElement& element) = 0;
 };

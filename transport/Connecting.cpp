@@ -25,13 +25,6 @@ namespace {
 // Sites that only work in a browser.
 const QStringList browserOnlyNames = {"eurodicautom", "tis", "altavista", "vivisimo", "bmw"};
 
-// Sites whose browser is shown on the dialog; all others stay hidden.
-const QStringList shownBrowserNames = {
-    "systran",  "intertran", "wordreference", "leo",   "ectaco",      "acronymfinder", "logos", "pons",
-    "tis",      "iev",       "alltheweb",     "aol",   "altavista",   "google",        "lycos", "msn",
-    "laixicon", "bmw",       "teoma",         "yahoo", "metacrawler", "vivisimo",
-};
-
 QString text(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_Connect", key);
 }
@@ -388,7 +381,8 @@ WebBrowser* Connecting::CreateBrowser(int Index) {
     browser->StatusBar = false;
     browser->RegisterAsBrowser = false;
     browser->RegisterAsDropTarget = false;
-    browser->setVisible(shownBrowserNames.contains(record(Index).Name.toLower()));
+    // The stand-in renders nothing: shown, it would only cover the labels and progress rows.
+    browser->hide();
     return browser;
 }
 

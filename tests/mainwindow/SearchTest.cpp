@@ -11,6 +11,7 @@
 #include "common/Variables.h"
 #include "lookup/EngineCatalogues.h"
 #include "platform/OnlineState.h"
+#include "presentation/TextView.h"
 #include "service/ServiceConfig.h"
 #include "tests/lookup/LookupFixtures.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -22,12 +23,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
@@ -420,7 +424,9 @@ TEST_F(SearchWindow, AnEngineThatFailsLeavesTheOthersResultsIntact) {
     EXPECT_FALSE(
         DOM_XML_parser::GetXMLValue(q, "search_results/internet/Google/result/translation").isEmpty());
     EXPECT_TRUE(DOM_XML_parser::GetXMLNode(q, "search_results/internet/LEO/result").isNull());
-    EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/internet_search/engines/yahoo/no"), "0");
+    // The engine that never answered leaves nothing that would list it as a source of results.
+    EXPECT_TRUE(DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/engines/yahoo").isNull());
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/engines/google").isNull());
     EXPECT_EQ(DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/results").childNodes().size(), 2);
 }
 
@@ -617,6 +623,178 @@ TEST_F(SearchWindow, AQuickSearchWhileEditingAListedQuestionSearchesAndFilesThat
         EXPECT_EQ(main->ActiveNewQuestionNode, Listed(1));
         EXPECT_EQ(Rows(main->ListBox_Treva), QStringList{"+ | |Haus|  ->  house"});
         EXPECT_TRUE(TextElements::MessageText().contains("\"Haus\""));
+    }
+}
+
+// Saves `window` as a PNG in the folder named by TREVA_GRAB_DIR, when it is set, for looking at.
+void Grab(QWidget* window, const QString& name) {
+    const QString folder = qEnvironmentVariable("TREVA_GRAB_DIR");
+    if (!folder.isEmpty())
+        window->grab().save(folder + '/' + name + ".png");
+}
+
+// The log line of an engine's fate.
+QString EngineLine(const QString& engine, const char* key) {
+    return OwnText(key).replace("{v1}", engine);
+}
+
+// A port on the loopback where nothing listens.
+quint16 ClosedPort() {
+    QTcpServer server;
+    EXPECT_TRUE(server.listen(QHostAddress::LocalHost));
+    const quint16 port = server.serverPort();
+    server.close();
+    return port;
+}
+
+LoopbackHttpServer::Response Hangup() {
+    LoopbackHttpServer::Response closed;
+    closed.closeAfterBytes = 0;
+    return closed;
+}
+
+TEST_F(SearchWindow, WithNoEngineReachableTheSearchIsReportedAsFailedAndNothingIsStored) {
+    Variables::SaveSetting("Search", "InternetSearch", "True");
+    Start();
+    // Success messages off: a failure is told all the same.
+    Enter("Haus", "deu", "eng");
+    LookupFixtures::UseLoopbackProxy(ClosedPort());
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    EXPECT_EQ(proxy.requests().size(), 0);
+    // Not listed as searched, nothing stored that would read as a hit.
+    EXPECT_EQ(main->ListBox_Questions->topLevelItemCount(), 0);
+    EXPECT_TRUE(DOM_XML_parser::GetXMLValue(main->NewQuestionEnteredNode, "searched").isEmpty());
+    EXPECT_TRUE(main->NewQuestionEnteredNode.firstChildElement("search_results").isNull());
+    const QString log = boxes.texts.join('\n');
+    EXPECT_TRUE(log.contains(ModalAnswer::asShown(OwnText("SearchFailed")))) << log.toStdString();
+    for (const char* engine : {"Google", "LEO", "google", "yahoo"})
+        EXPECT_TRUE(log.contains(EngineLine(engine, "EngineFailed"))) << engine;
+    EXPECT_FALSE(log.contains(OwnText("SearchedSuccess")));
+}
+
+TEST_F(SearchWindow, EnginesThatFailOrFindNothingAreToldAndLeaveNoEmptyResult) {
+    Variables::SaveSetting("Search", "InternetSearch", "True");
+    answers.insert("translate.google.com", Hangup());
+    answers.insert("dict.leo.org", LoopbackHttpServer::text("<html><body>No entries.</body></html>"));
+    answers.insert("search.yahoo.com", Hangup());
+    answers.insert("www.google.com", LoopbackHttpServer::text("<html><body>Nothing here.</body></html>"));
+    Start();
+    main->CheckBox_SuccessMessage->setChecked(true);
+    Enter("Haus", "deu", "eng");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    // The service found nothing and no engine gave a result: searched, without results.
+    ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 1);
+    EXPECT_EQ(Mark(0), "S-");
+    EXPECT_EQ(Listed(1).attribute("searched"), "1");
+    EXPECT_TRUE(Listed(1).firstChildElement("search_results").isNull());
+    for (QTreeWidget* list : {main->ListBox_Internet, main->ListBox_ResultLinks, main->ListBox_ResultEngines})
+        EXPECT_EQ(list->topLevelItemCount(), 0) << list->objectName().toStdString();
+    // The log tells each engine's fate.
+    ASSERT_EQ(boxes.texts.size(), 1);
+    const QString log = boxes.texts[0];
+    EXPECT_TRUE(log.contains(ModalAnswer::asShown(OwnText("SearchedNoResults")))) << log.toStdString();
+    EXPECT_TRUE(log.contains(EngineLine("Google", "EngineFailed"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(EngineLine("LEO", "EngineNothingFound"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(EngineLine("google", "EngineNothingFound"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(EngineLine("yahoo", "EngineFailed"))) << log.toStdString();
+}
+
+TEST_F(SearchWindow, AnEngineThatFailsKeepsTheResultsItGaveBefore) {
+    answers.insert("dict.leo.org", Hangup());
+    answers.insert("translate.google.com", LoopbackHttpServer::text("<html><body></body></html>"));
+    const QString stored = "<search_results><internet><LEO url='old'><result><translation>old house"
+                           "</translation></result></LEO><Google url='old'><result><translation>old"
+                           "</translation></result></Google></internet></search_results>";
+    Start(Question("Haus", "deu", "eng", stored, " searched='1'"));
+    SelectRows({0});
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearch);
+
+    // LEO did not answer: its results stay. Google answered with nothing: its old results go.
+    const QDomElement q = Listed(1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/internet/LEO/result/translation"), "old house");
+    EXPECT_TRUE(DOM_XML_parser::GetXMLNode(q, "search_results/internet/Google").isNull());
+    EXPECT_EQ(Mark(0), "S+");
+}
+
+TEST_F(SearchWindow, TheBrowsersOfTheTransportStayOutOfSight) {
+    Variables::SaveSetting("Search", "Internet", "False");
+    Variables::SaveSetting("Search", "InternetSearch", "True");
+    WriteArchive("InternetSearchEngines.xml", "<version>0.92</version>", "<altavista type='engine'/>");
+    Start(QString(), false);
+    Enter("Haus", "deu", "eng");
+    // The page never comes: the dialog stays up until the time-out.
+    LoopbackHttpServer::Response silent;
+    silent.hang = true;
+    answers.insert("www.altavista.com", silent);
+    Variables::SaveSetting("Connection", "TimeOut", "1");
+
+    int browsersSeen = 0;
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal->objectName() != "Connecting")
+            return;
+        for (const QWidget* browser : modal->findChildren<QWidget*>(QRegularExpression("^WebBrowser"))) {
+            ++browsersSeen;
+            if (browser->isVisibleTo(modal))
+                shown << browser->objectName();
+        }
+        if (browsersSeen == 1)
+            Grab(modal, "connecting-" + QString::number(TextElements::CurrentMenuLanguage()));
+    });
+    watch.start(20);
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    EXPECT_GT(browsersSeen, 0);
+    EXPECT_EQ(shown, QStringList());
+}
+
+TEST_F(SearchWindow, ASearchOfTheQuestionBeingAnsweredShowsItsResultsInEitherView) {
+    Variables::SaveSetting("Search", "Internet", "False");
+    service.addSearchMatches("Haus", GlossaryHit);
+    const QString answer = "<answers><answer><reply_id>r1</reply_id><answerer_id>301</answerer_id>"
+                           "<answerer_name>Carl</answerer_name><answer_term>home</answer_term></answer></answers>";
+    WriteArchive("QuestionsToAnswer.xml", "",
+                 Question("Haus", "deu", "eng", "<charset>utf-8</charset><treva_id>9</treva_id>" + answer));
+
+    for (const bool classic : {true, false}) {
+        SCOPED_TRACE(classic ? "classic view" : "compact view");
+        Variables::SaveSetting("General", "QuestionsToAnswerView", classic ? "1" : "0");
+        Start();
+        main->MultiPage1->setCurrentIndex(1);
+        QTreeWidget* list = main->ListBox_DownloadedQuestions;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(0)).center());
+        ASSERT_FALSE(main->ActiveQuestionToAnswerNode.isNull());
+        // The compact view stands as it was before the question was chosen.
+        if (!classic)
+            main->ListBox_AnswersQuesToAns->clear();
+
+        ModalBoxes boxes;
+        main->CommandButton_QuickSearchQuesToAns->click();
+
+        // What was found is on screen: the classic view, which has no result lists, gives way to
+        // the compact one, which shows the question again with its answers and results.
+        EXPECT_TRUE(main->Frame_QuestionQuesToAns->isVisible());
+        EXPECT_FALSE(main->Frame_Answer->isVisible());
+        EXPECT_TRUE(main->MultiPage_ResultsQuesToAns->isVisible());
+        EXPECT_EQ(Rows(main->ListBox_TrevaQuesToAns), QStringList{"+ | |Haus|  ->  house"});
+        EXPECT_TRUE(main->ListBox_TrevaQuesToAns->isVisible());
+        EXPECT_EQ(main->ListBox_AnswersQuesToAns->topLevelItemCount(), 1);
+        EXPECT_TRUE(main->TextBox_QuestionQuesToAns->Text().contains("Haus"));
+        Grab(main.get(), QString("answering-searched-") + (classic ? "classic" : "compact") + '-' +
+                             QString::number(TextElements::CurrentMenuLanguage()));
+        main.reset();
     }
 }
 

@@ -202,4 +202,68 @@ TEST_F(SearchOutcomeTest, LogLines) {
     EXPECT_FALSE(SearchOutcome::OutcomeText(SearchOutcome::Outcome::ServiceFailed, "", 0).isEmpty());
 }
 
+TEST_F(SearchOutcomeTest, WhatHoldsNoResultIsDropped) {
+    const struct {
+        const char* name;
+        QString storedXml;
+        QString expected;
+    } cases[] = {
+        {"a failed dictionary and a search engine that found nothing leave nothing",
+         "<search_results><internet><LEO url='u' charset=''/></internet>"
+         "<internet_search><engines><yahoo url='y' no='0'/></engines></internet_search></search_results>",
+         "-"},
+        {"real results stay beside the dropped parts",
+         "<search_results><treva><hit v='1'/></treva>"
+         "<internet><LEO url='u'/><Google url='g'><result><translation>house</translation></result></Google>"
+         "</internet><internet_search><engines><yahoo no='0'/><google no='2'/></engines>"
+         "<results><result link='l'/></results></internet_search></search_results>",
+         "treva[hit=1] internet[Google] internet_search[engines,results]"},
+        {"an engine listed without a count is kept",
+         "<search_results><internet_search><engines><msn url='m'/>"
+         "</engines></internet_search></search_results>",
+         "internet_search[engines]"},
+        {"an empty service part goes too", "<search_results><treva/></search_results>", "-"},
+        {"no results at all", "", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument doc = Parse("<question><term>Haus</term>" + c.storedXml + "</question>");
+        SearchOutcome::DropEmptyResults(doc.documentElement());
+        EXPECT_EQ(Shape(doc.documentElement()).toStdString(), c.expected.toStdString());
+        EXPECT_FALSE(doc.documentElement().firstChildElement("term").isNull());
+    }
+    // The search engine that found something keeps its count.
+    QDomDocument doc =
+        Parse("<question><search_results><internet_search><engines><google no='2'/><yahoo no='0'/>"
+              "</engines></internet_search></search_results></question>");
+    SearchOutcome::DropEmptyResults(doc.documentElement());
+    const QDomElement engines =
+        doc.documentElement().firstChildElement().firstChildElement().firstChildElement();
+    EXPECT_EQ(engines.firstChildElement().tagName(), "google");
+    EXPECT_TRUE(engines.firstChildElement("yahoo").isNull());
+}
+
+TEST_F(SearchOutcomeTest, EachEngineSaysWhatBecameOfIt) {
+    using SearchOutcome::EngineOutcome;
+    EXPECT_EQ(SearchOutcome::OutcomeOfEngine(true, "", false), EngineOutcome::Found);
+    // A page cut short that still gave results counts as found.
+    EXPECT_EQ(SearchOutcome::OutcomeOfEngine(true, "Time-out", false), EngineOutcome::Found);
+    EXPECT_EQ(SearchOutcome::OutcomeOfEngine(false, "", false), EngineOutcome::NothingFound);
+    EXPECT_EQ(SearchOutcome::OutcomeOfEngine(false, "Connection refused", false), EngineOutcome::Failed);
+    EXPECT_EQ(SearchOutcome::OutcomeOfEngine(false, "", true), EngineOutcome::Failed);
+
+    const QList<SearchOutcome::EngineReport> reports = {
+        {"Google", EngineOutcome::Found, ""},
+        {"LEO", EngineOutcome::NothingFound, ""},
+        {"yahoo", EngineOutcome::Failed, "Error 10061:\r\nConnection refused "},
+        {"msn", EngineOutcome::Failed, ""},
+    };
+    EXPECT_EQ(SearchOutcome::EngineReportText(reports, 0),
+              "Google: results found\rLEO: nothing found\ryahoo: failed - Error 10061: Connection refused\r"
+              "msn: failed\r");
+    EXPECT_EQ(SearchOutcome::EngineReportText(reports.mid(0, 2), 1),
+              "Google: Ergebnisse gefunden\rLEO: nichts gefunden\r");
+    EXPECT_FALSE(SearchOutcome::OutcomeText(SearchOutcome::Outcome::Failed, "", 1).isEmpty());
+}
+
 } // namespace

@@ -49,6 +49,7 @@ public:
         lastHeaderUserId = XMLHeader.firstChildElement("user_id").text();
     }
     bool SuccessMessagesWanted() const override { return successMessages; }
+    void ShowChangedElement(const QDomElement& element) override { changed << element; }
 
     QString server, path;
     QDomDocument teams, engines;
@@ -56,6 +57,7 @@ public:
     bool successMessages = false;
     int versionChecks = 0;
     QString lastHeaderUserId;
+    QList<QDomElement> changed; // what the window was told to show again
 };
 using FakeOperationWindow = FakeOperationWindowOf<OperationWindow>;
 

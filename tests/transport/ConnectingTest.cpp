@@ -486,14 +486,15 @@ TEST_F(BrowserFetchTest, BrowserOptionTakesEveryRecord) {
     EXPECT_EQ(server.requests().size(), 2);
 }
 
-TEST_F(BrowserFetchTest, ShownBrowsersAreTheListedSites) {
+TEST_F(BrowserFetchTest, NoBrowserCoversTheDialog) {
     add("google", url("/a"));
     add("Eurodicautom", url("/b"));
     Connecting dialog(&mainWindow);
     WebBrowser* google = dialog.CreateBrowser(1);
     WebBrowser* eurodicautom = dialog.CreateBrowser(2);
     EXPECT_EQ(google->objectName(), "WebBrowser1");
-    EXPECT_TRUE(google->isVisibleTo(&dialog));
+    // Not even a site that once showed its page there: the stand-in would be a blank box.
+    EXPECT_FALSE(google->isVisibleTo(&dialog));
     EXPECT_FALSE(eurodicautom->isVisibleTo(&dialog));
     EXPECT_EQ(google->Left(), dialog.width() / 20 + 20);
 }
