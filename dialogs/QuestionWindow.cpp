@@ -4,6 +4,7 @@
 #include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
+#include "dialogs/DialogControls.h"
 #include "dialogs/QuestionDialogsWindow.h"
 #include "presentation/ActionLinks.h"
 #include "presentation/AnswerLists.h"
@@ -194,8 +195,7 @@ void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
     CommandButton_ViewRef2 = NamedControl<QPushButton>(f, "CommandButton_ViewRef2");
     Label_Confidence = NamedLabel(f, "Label_Confidence");
     ProgressBar_Confidence = NamedControl<QProgressBar>(f, "ProgressBar_Confidence");
-    ProgressBar_Confidence->setRange(0, 5);
-    ProgressBar_Confidence->setTextVisible(false);
+    ShowConfidenceScale(ProgressBar_Confidence);
     Frame_Glossary = NamedControl<QGroupBox>(a, "Frame_Glossary");
     QWidget* g = Frame_Glossary;
     Label_Grade = NamedLabel(g, "Label_Grade");
