@@ -398,14 +398,16 @@ void QuestionWindow::ArrangeForOneQuestion(const OneQuestionLayout& l) {
     SetWidthPoints(TextBox_Term, l.TermWidth);
     SetWidthPoints(TextBox_SourceLang, l.LanguageWidth);
     SetLeftPoints(Label_gt, l.GtLeft);
+    // The boxes that end a line end where the term box ends.
+    const double right = BoxLeft + l.TermWidth;
     SetLeftPoints(TextBox_TargetLang, l.TargetLeft);
-    SetWidthPoints(TextBox_TargetLang, l.LanguageWidth);
+    SetWidthPoints(TextBox_TargetLang, right - l.TargetLeft);
     SetWidthPoints(TextBox_Context, WidthPoints(TextBox_Term));
     SetWidthPoints(TextBox_GlossaryEntry, WidthPoints(TextBox_Term));
     SetWidthPoints(TextBox_SpecificFields, l.SpecificFieldsWidth);
     SetWidthPoints(TextBox_ExplanationLang, l.ExplanationLangWidth);
     SetLeftPoints(Label_Level, l.LevelLabelLeft);
-    SetLeftPoints(TextBox_Level, l.LevelLeft);
+    SetLeftPoints(TextBox_Level, right - WidthPoints(TextBox_Level));
 }
 
 void QuestionWindow::ListBox_Questions_Click() {
