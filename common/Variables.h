@@ -93,8 +93,8 @@ QDateTime ParseServerDate(const QString& timestamp);
 QString FormatTimeSpan(const QString& from, const QString& to);
 
 // "d mmmm hh:mm" for a timestamp of the current year, else "d mmm yyyy hh:mm", with
-// month names of the user's locale; "" for an empty timestamp or one whose year is
-// not a number.
+// month names of the interface language (of the user's locale for a language file); "" for an
+// empty timestamp or one whose year is not a number.
 QString FormatServerDate(const QString& timestamp);
 
 // The date of `date` and the time of day of `time` as "yyyy-mm-dd hh:mm:ss"; "" when
