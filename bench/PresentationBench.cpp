@@ -27,6 +27,7 @@ public:
     QDomElement TeamsNode() const override { return {}; }
     double WindowScale() const override { return 1; }
     DialogOpener* Dialogs() override { return nullptr; }
+    Miscelleanous::AnswerDetailControls ClassicAnswerControls() override { return {}; }
     void CheckDOMAndMake(QDomDocument&, const QString&, const QString&, const QString&, QString*) override {}
     qint32 DownloadMyQuesAns(QString&, QString&, QDomDocument&, QDomElement&, QString&, QString&, QString&,
                              QString&, QString&, QString&) override {

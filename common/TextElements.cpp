@@ -7,14 +7,17 @@
 #include "common/Variables.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QListWidget>
 #include <QLocale>
 #include <QSaveFile>
+#include <QTranslator>
 
 #include <array>
 
@@ -268,6 +271,31 @@ QString languageFileContent(const TextTable& table, const QString& header, int l
                    extraLines(table, extra.Group) + CRLF + CRLF;
     }
     return content;
+}
+
+// Qt's own texts (the buttons of message boxes, the standard dialogs) in the interface language:
+// German from Qt's translations for the built-in German; English, Qt's own, for every other.
+void applyQtTexts(int language) {
+    static QTranslator* installed = nullptr;
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    const bool german = language == 1;
+    if ((installed != nullptr) == german)
+        return;
+    if (installed != nullptr) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+        installed = nullptr;
+        return;
+    }
+    auto* translator = new QTranslator;
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = translator;
 }
 
 } // namespace
@@ -559,6 +587,7 @@ int CurrentMenuLanguage() {
 
 void SetCurrentMenuLanguage(int language) {
     state().currentMenuLanguage = language;
+    applyQtTexts(language);
 }
 
 QString& MessageText() {
@@ -567,6 +596,7 @@ QString& MessageText() {
 
 void ResetState() {
     state() = State{};
+    applyQtTexts(0);
 }
 
 void SetBuiltInGroups(std::span<const TextTableData::Group> groups) {

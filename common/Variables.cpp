@@ -473,6 +473,16 @@ std::optional<qint64> timeSeconds(const QString& timePart) {
     return qint64((*hms)[0]) * 3600 + qint64((*hms)[1]) * 60 + (*hms)[2];
 }
 
+// Seconds from the zero date to a timestamp "yyyy-mm-dd hh:mm:ss" (a time part that does not
+// convert counts as midnight); nothing for a timestamp without a date.
+std::optional<qint64> timestampSeconds(const QString& timestamp) {
+    const QString blank = QStringLiteral(" ");
+    const std::optional<qint64> date = dateSeconds(GetField(timestamp, 1, blank));
+    if (!date)
+        return std::nullopt;
+    return *date + timeSeconds(GetField(timestamp, 2, blank)).value_or(0);
+}
+
 } // namespace
 
 QDateTime ParseServerDate(const QString& timestamp) {
@@ -485,17 +495,23 @@ QDateTime ParseServerDate(const QString& timestamp) {
 }
 
 QString FormatTimeSpan(const QString& from, const QString& to) {
-    const qint64 span = ParseServerDate(from).secsTo(ParseServerDate(to));
-    QString text;
-    const qint64 days = span / SecondsPerDay; // cut towards zero
+    // An answer not yet sent has no time to measure from: no span rather than one from the zero date.
+    const std::optional<qint64> start = timestampSeconds(from);
+    const std::optional<qint64> end = timestampSeconds(to);
+    if (!start || !end)
+        return {};
+    const qint64 span = *end - *start;
+    const qint64 length = qAbs(span);
+    // Less than a minute either way reads "0 min", without a sign.
+    QString text = span <= -60 ? QStringLiteral("-") : QString();
+    const qint64 days = length / SecondsPerDay;
     if (days > 0) {
-        text = QString::number(days) + QLatin1Char(' ') +
-               TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
-                                     QStringLiteral("Days")) +
-               QLatin1Char(' ');
+        text += QString::number(days) + QLatin1Char(' ') +
+                TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                      QStringLiteral("Days")) +
+                QLatin1Char(' ');
     }
-    // A negative span's fraction shows as the time of day of its absolute value.
-    const qint64 rest = qAbs(span - days * SecondsPerDay);
+    const qint64 rest = length % SecondsPerDay;
     const qint64 hours = rest / 3600;
     if (hours > 0)
         text += QString::number(hours) + QStringLiteral(" h ");
@@ -510,7 +526,12 @@ QString FormatServerDate(const QString& timestamp) {
         return {};
     const QString pattern = *year == QDate::currentDate().year() ? QStringLiteral("d MMMM hh:mm")
                                                                  : QStringLiteral("d MMM yyyy hh:mm");
-    return QLocale().toString(ParseServerDate(timestamp), pattern);
+    // The month names of the interface language; a language file's are the user's own.
+    const int language = TextElements::CurrentMenuLanguage();
+    const QLocale months = language == 0   ? QLocale(QLocale::English, QLocale::UnitedStates)
+                           : language == 1 ? QLocale(QLocale::German, QLocale::Germany)
+                                           : QLocale();
+    return months.toString(ParseServerDate(timestamp), pattern);
 }
 
 QString FormatDateTimeISO(const QDateTime& date, const QDateTime& time) {

@@ -91,13 +91,13 @@ void RegDeleteValueOf(Registry::Root root, const QString& keyPath, const QString
 QDateTime ParseServerDate(const QString& timestamp);
 
 // The span from `from` to `to` as "2 Days 3 h 5 min", "3 h 0 min" or "0 min", with
-// the day word of the interface language. A negative span shows no days and the time
-// of day of its fraction.
+// the day word of the interface language; a negative span is the same with a leading "-".
+// Empty when either timestamp has no date (an answer not yet sent has no "time_posted").
 QString FormatTimeSpan(const QString& from, const QString& to);
 
 // "d mmmm hh:mm" for a timestamp of the current year, else "d mmm yyyy hh:mm", with
-// month names of the user's locale; "" for an empty timestamp or one whose year is
-// not a number.
+// month names of the interface language (of the user's locale for a language file); "" for an
+// empty timestamp or one whose year is not a number.
 QString FormatServerDate(const QString& timestamp);
 
 // The date of `date` and the time of day of `time` as "yyyy-mm-dd hh:mm:ss"; "" when

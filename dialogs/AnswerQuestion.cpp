@@ -84,8 +84,12 @@ AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presen
         m_confidence->addButton(ConfidenceButton(i), i);
     for (QWidget* box :
          std::initializer_list<QWidget*>{TextBox_Asker, TextBox_Term, TextBox_Context, TextBox_Answer,
-                                         TextBox_Explanation, TextBox_References1, TextBox_References2})
+                                         TextBox_Explanation, TextBox_References1, TextBox_References2}) {
         box->installEventFilter(this);
+        // A box that scrolls gets its mouse events in its viewport.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(box))
+            area->viewport()->installEventFilter(this);
+    }
     // Design captions.
     Frame_Answer->setTitle(QStringLiteral("Answer"));
     CommandButton_Help->setText(QStringLiteral("Help"));
@@ -214,6 +218,7 @@ void AnswerQuestion::UserForm_Initialize() {
     // decoding it by the question's would garble every letter beyond ASCII.
     TextBox_Answer->setText(Field(draft, "answer_term"));
     TextBox_Explanation->setPlainText(Field(draft, "answer_explanation"));
+    Miscelleanous::FocusAndScrollToTop(TextBox_Explanation, this);
     TextBox_References1->setText(Field(draft, "reference_link1"));
     TextBox_References2->setText(Field(draft, "reference_link2"));
     SetAnswerFields();
@@ -340,19 +345,24 @@ void AnswerQuestion::CommandButton_AskerHistory_Click() {
 
 bool AnswerQuestion::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonDblClick) {
-        if (watched == TextBox_Asker) {
+        QObject* box = watched;
+        for (QAbstractScrollArea* area : {static_cast<QAbstractScrollArea*>(TextBox_Context),
+                                          static_cast<QAbstractScrollArea*>(TextBox_Explanation)})
+            if (watched == area->viewport())
+                box = area;
+        if (box == TextBox_Asker) {
             CommandButton_ViewAsker_Click();
-        } else if (watched == TextBox_Term) {
+        } else if (box == TextBox_Term) {
             Miscelleanous::ShowTextInContentDialog(TextBox_Term->text(), Text("Content"), Host());
-        } else if (watched == TextBox_Context) {
+        } else if (box == TextBox_Context) {
             Miscelleanous::ShowTextInContentDialog(TextBox_Context->toPlainText(), Text("Content"), Host());
-        } else if (watched == TextBox_Answer || watched == TextBox_Explanation ||
-                   watched == TextBox_References1 || watched == TextBox_References2) {
-            const QLabel* label = watched == TextBox_Answer        ? Label_Answer
-                                  : watched == TextBox_Explanation ? Label_Explanation
-                                                                   : Label_References;
-            Miscelleanous::EditTextInContentDialog(static_cast<QWidget*>(watched), label->text(), Host());
-            if (watched == TextBox_Answer)
+        } else if (box == TextBox_Answer || box == TextBox_Explanation || box == TextBox_References1 ||
+                   box == TextBox_References2) {
+            const QLabel* label = box == TextBox_Answer        ? Label_Answer
+                                  : box == TextBox_Explanation ? Label_Explanation
+                                                               : Label_References;
+            Miscelleanous::EditTextInContentDialog(static_cast<QWidget*>(box), label->text(), Host());
+            if (box == TextBox_Answer)
                 SetAnswerFields();
         }
     }

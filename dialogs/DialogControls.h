@@ -8,6 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+class QProgressBar;
+
+// The answerer's confidence, 0 to 5, shown with its value on the scale ("4 / 5").
+void ShowConfidenceScale(QProgressBar* bar);
+
 // The member's own id and name as the account check stored them; "" when unknown.
 QString MemberSetting(const char* name);
 

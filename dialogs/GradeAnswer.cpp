@@ -67,8 +67,8 @@ GradeAnswer::GradeAnswer(OperationWindow& main, PresentationWindow& presentation
     TextBox_Explanation->setReadOnly(true);
     TextBox_Explanation->setTabChangesFocus(true);
     TextBox_Comment->setTabChangesFocus(true);
-    ProgressBar_Confidence->setRange(0, 5);
-    ProgressBar_Confidence->setTextVisible(false);
+    ShowConfidenceScale(ProgressBar_Confidence);
+    ComboBox_Grade->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     auto* answer = new QGridLayout(Frame_Answer);
     answer->addWidget(Label_Answerer, 0, 0);
@@ -161,6 +161,8 @@ void GradeAnswer::FirstActivation() {
          QStringLiteral("4 - Answer was acceptable, explanation was good, reference was provided "
                         "(or not needed)")});
     ComboBox_Grade->setCurrentIndex(3);
+    // The grade texts are long: the dialog widens to show the longest whole.
+    ComboBox_Grade->setMinimumWidth(ComboBox_Grade->sizeHint().width());
     TextBox_Source->setText(QuestionElement::ServiceText(question, QStringLiteral("term"), question));
     TextBox_Translation->setText(
         Unicode::DecodeText(target, source, Field(answer, "answer_term"), Field(answer, "charset")));

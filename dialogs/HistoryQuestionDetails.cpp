@@ -62,5 +62,5 @@ void HistoryQuestionDetails::FirstActivation() {
 }
 
 void HistoryQuestionDetails::PrepareDialogForOneQuestion() {
-    ArrangeForOneQuestion({464, 203, 263, 360, 366, 175, 271, 284, 203, 240, 340, 418});
+    ArrangeForOneQuestion({464, 203, 263, 360, 366, 175, 271, 284, 203, 240, 340});
 }

@@ -109,7 +109,9 @@ void MoreInfo::CommandButton_SendInfo_Click() {
     const QString title = TextBox_InfoTitle->text().trimmed();
     const QString text = TextBox_InfoText->toPlainText().trimmed();
     if (title.isEmpty() || text.isEmpty()) {
-        MessageBoxUnicode::MsgBoxW(Text("EnterInfo"), MessageBoxUnicode::Exclamation, QString());
+        MessageBoxUnicode::MsgBoxW(
+            Text("EnterInfo"), MessageBoxUnicode::Exclamation,
+            TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
         return;
     }
     TextBox_InfoTitle->setText(title);

@@ -227,7 +227,7 @@ void QuestionDetails::PrepareQuestions() {
 }
 
 void QuestionDetails::PrepareDialogForOneQuestion() {
-    ArrangeForOneQuestion({474, 213, 243, 370, 376, 180, 276, 289, 207, 250, 350, 428});
+    ArrangeForOneQuestion({474, 213, 243, 370, 376, 180, 276, 289, 207, 250, 350});
     NamedControls::SetLeftPoints(CommandButton_AskerHistory,
                                  NamedControls::ToPoints(TextBox_TimeAsked, TextBox_TimeAsked->x()) - 30);
 }

@@ -4,6 +4,7 @@
 #include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
+#include "dialogs/DialogControls.h"
 #include "dialogs/QuestionDialogsWindow.h"
 #include "presentation/ActionLinks.h"
 #include "presentation/AnswerLists.h"
@@ -196,8 +197,7 @@ void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
     CommandButton_ViewRef2 = NamedControl<QPushButton>(f, "CommandButton_ViewRef2");
     Label_Confidence = NamedLabel(f, "Label_Confidence");
     ProgressBar_Confidence = NamedControl<QProgressBar>(f, "ProgressBar_Confidence");
-    ProgressBar_Confidence->setRange(0, 5);
-    ProgressBar_Confidence->setTextVisible(false);
+    ShowConfidenceScale(ProgressBar_Confidence);
     Frame_Glossary = NamedControl<QGroupBox>(a, "Frame_Glossary");
     QWidget* g = Frame_Glossary;
     Label_Grade = NamedLabel(g, "Label_Grade");
@@ -400,14 +400,16 @@ void QuestionWindow::ArrangeForOneQuestion(const OneQuestionLayout& l) {
     SetWidthPoints(TextBox_Term, l.TermWidth);
     SetWidthPoints(TextBox_SourceLang, l.LanguageWidth);
     SetLeftPoints(Label_gt, l.GtLeft);
+    // The boxes that end a line end where the term box ends.
+    const double right = BoxLeft + l.TermWidth;
     SetLeftPoints(TextBox_TargetLang, l.TargetLeft);
-    SetWidthPoints(TextBox_TargetLang, l.LanguageWidth);
+    SetWidthPoints(TextBox_TargetLang, right - l.TargetLeft);
     SetWidthPoints(TextBox_Context, WidthPoints(TextBox_Term));
     SetWidthPoints(TextBox_GlossaryEntry, WidthPoints(TextBox_Term));
     SetWidthPoints(TextBox_SpecificFields, l.SpecificFieldsWidth);
     SetWidthPoints(TextBox_ExplanationLang, l.ExplanationLangWidth);
     SetLeftPoints(Label_Level, l.LevelLabelLeft);
-    SetLeftPoints(TextBox_Level, l.LevelLeft);
+    SetLeftPoints(TextBox_Level, right - WidthPoints(TextBox_Level));
 }
 
 void QuestionWindow::ListBox_Questions_Click() {

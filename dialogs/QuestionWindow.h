@@ -150,7 +150,7 @@ protected:
     // points wide; the widths and positions of the other controls are given in points.
     struct OneQuestionLayout {
         double FrameWidth, AskerWidth, ViewAskerWidth, TimeAskedLeft, TermWidth, LanguageWidth, GtLeft,
-            TargetLeft, SpecificFieldsWidth, ExplanationLangWidth, LevelLabelLeft, LevelLeft;
+            TargetLeft, SpecificFieldsWidth, ExplanationLangWidth, LevelLabelLeft;
     };
     void ArrangeForOneQuestion(const OneQuestionLayout& layout);
     // The captions both dialogs take from the text table and from the main window.

@@ -95,9 +95,10 @@ void SendPeerReview::CommandButton_SendReview_Click() {
     const QString comment = TextBox_Comment->toPlainText().trimmed();
     // A comment of blanks says nothing: only an agreeing review may go without one.
     if (comment.isEmpty() && opinion != QLatin1String("agree")) {
-        MessageBoxUnicode::MsgBoxW(
-            TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QStringLiteral("EnterComment")),
-            MessageBoxUnicode::Information, QString());
+        const int language = TextElements::CurrentMenuLanguage();
+        MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, Group, QStringLiteral("EnterComment")),
+                                   MessageBoxUnicode::Information,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
         return;
     }
     TextBox_Comment->setPlainText(comment);

@@ -96,9 +96,10 @@ void SendRebuttal::FirstActivation() {
 void SendRebuttal::CommandButton_SendRebuttal_Click() {
     const QString rebuttal = TextBox_Rebuttal->toPlainText().trimmed();
     if (rebuttal.isEmpty()) {
-        MessageBoxUnicode::MsgBoxW(TextElements::GetText(TextElements::CurrentMenuLanguage(), Group,
-                                                         QStringLiteral("EnterRebuttal")),
-                                   MessageBoxUnicode::Information, QString());
+        const int language = TextElements::CurrentMenuLanguage();
+        MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, Group, QStringLiteral("EnterRebuttal")),
+                                   MessageBoxUnicode::Information,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
         return;
     }
     if (FollowUps::SendRebuttalNow(m_main, AsQuestionView(Members.SourceForm), Members.SourceDOM,

@@ -3,6 +3,8 @@
 
 #include "mainwindow/TrevaMain.h"
 
+#include "common/TextElements.h"
+
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/QuestionViews.h"
 #include "mainwindow/WindowDesign.h"
@@ -215,4 +217,11 @@ void TrevaMain::BuildAskPage(const FormDesign& design) {
 void TrevaMain::FillFieldList() {
     if (m_fieldListFiller)
         m_fieldListFiller(ComboBox_Field);
+}
+
+void TrevaMain::FillLevelList() {
+    const int language = TextElements::CurrentMenuLanguage();
+    ComboBox_Level->clear();
+    ComboBox_Level->addItem(TextElements::GetText(language, "Dialog_MorvTreva", "EasyShort"));
+    ComboBox_Level->addItem(TextElements::GetText(language, "Dialog_MorvTreva", "ProShort"));
 }

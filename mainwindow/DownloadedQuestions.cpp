@@ -238,7 +238,7 @@ void TrevaMain::ClearList() {
     ListBox_Answers->clear();
     AnswerNodes.clear();
     Miscelleanous::ClearAnswerDetails(this, true);
-    Miscelleanous::ArrangeAnswerDetailControls(QString(), this, true);
+    Miscelleanous::ArrangeAnswerDetailControls(QString(), ClassicAnswerControls(), WindowScale(), true, true);
     const QSignalBlocker quiet(ListBox_DownloadedQuestions->selectionModel());
     ListBox_DownloadedQuestions->clear();
 }

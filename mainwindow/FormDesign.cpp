@@ -55,6 +55,8 @@ QPlainTextEdit* FormDesign::AddMultiLine(QWidget* parent, const QString& name, d
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on to the next control, as in every box of the program; it types no tab.
+    box->setTabChangesFocus(true);
     return box;
 }
 

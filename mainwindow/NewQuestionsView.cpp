@@ -59,18 +59,24 @@ void TrevaMain::DisplayXMLNewQuestions() {
     }
 }
 
+bool TrevaMain::ListBox_Questions_Pick(int row) {
+    // The row shown picked again at once opens its details. Only the user's clicks count: the
+    // window's own refreshes of the list pick nothing. The clock only runs forwards: a pick across
+    // midnight is as slow as it was.
+    const qint64 now = TestHooks.PickClock();
+    const bool quick = row >= 0 && row == LastQuestionsIndex &&
+                       row == ListRows::ListIndex(ListBox_Questions) && LastQuestionsChangeTime &&
+                       now - *LastQuestionsChangeTime >= 0 && now - *LastQuestionsChangeTime < 200;
+    LastQuestionsChangeTime = now;
+    if (quick)
+        ShowDetails(ListBox_Questions, DOMNewQuestions, ActiveNewQuestionNode, nullptr);
+    return quick;
+}
+
 void TrevaMain::ListBox_Questions_Change() {
     if (SuppressControlEvents)
         return;
     const int row = ListRows::ListIndex(ListBox_Questions);
-    // The same row picked again at once opens its details. The clock only runs forwards: a pick
-    // across midnight is as slow as it was.
-    const qint64 now = TestHooks.PickClock();
-    if (row == LastQuestionsIndex && LastQuestionsChangeTime && now - *LastQuestionsChangeTime >= 0 &&
-        now - *LastQuestionsChangeTime < 200)
-        ShowDetails(ListBox_Questions, DOMNewQuestions, ActiveNewQuestionNode, nullptr);
-    LastQuestionsChangeTime = now;
-
     if (SuppressListChange || ListBox_Questions->topLevelItemCount() == 0 || row < 0)
         return;
     QuestionEditMode = false;

@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -39,6 +40,39 @@ protected:
 
 private:
     std::function<void()> m_action;
+};
+
+// The user's presses in the list of new questions, seen before the list handles them: a press
+// on the row shown, quickly after the one before, opens its details. A real second click comes
+// as a press and then a double-click; the double-click of a press that opened the details
+// already is not handed on, so the details open once.
+class QuickPickWatch : public QObject {
+public:
+    QuickPickWatch(QTreeWidget* list, TrevaMain* window) : QObject(list), m_list(list), m_window(window) {
+        list->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            const bool opened = m_openedByPress;
+            m_openedByPress = false;
+            return opened;
+        }
+        const QModelIndex at = m_list->indexAt(mouse->position().toPoint());
+        m_openedByPress = m_window->ListBox_Questions_Pick(at.isValid() ? at.row() : -1);
+        return false;
+    }
+
+private:
+    QTreeWidget* m_list;
+    TrevaMain* m_window;
+    bool m_openedByPress = false;
 };
 
 } // namespace
@@ -94,6 +128,7 @@ void TrevaMain::ConnectPages() {
     };
     for (const auto& d : doubleClicks)
         connect(d.list, &QTreeWidget::itemDoubleClicked, this, d.doubleClick);
+    new QuickPickWatch(ListBox_Questions, this);
 
     const struct {
         QPushButton* button;

@@ -13,12 +13,16 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <functional>
+#include <initializer_list>
 
 namespace {
 
@@ -38,6 +42,36 @@ double TrevaMain::WindowScale() const {
         return 1;
     const double scale = height() / double(layout.first().Height);
     return scale > 0 ? scale : 1;
+}
+
+Miscelleanous::AnswerDetailControls TrevaMain::ClassicAnswerControls() {
+    // The answering page's classic view; the history pages have controls of the same names (the
+    // grade column head of My answers) that this layout must leave where they are.
+    const std::initializer_list<QWidget*> controls = {TextBox_Glossary,
+                                                      Frame_Glossary,
+                                                      Frame_Answer,
+                                                      ListBox_Answers,
+                                                      TextBox_Explanation,
+                                                      ProgressBar_Confidence,
+                                                      TextBox_References1,
+                                                      TextBox_References2,
+                                                      CommandButton_ViewRef1,
+                                                      CommandButton_ViewRef2,
+                                                      CommandButton_SendReview,
+                                                      CommandButton_SendRebuttal,
+                                                      CommandButton_GradeThisAnswer,
+                                                      CommandButton_SendAddendum,
+                                                      ListBox_Votes,
+                                                      TextBox_User,
+                                                      CommandButton_ViewCommentator,
+                                                      CommandButton_VoterHistory,
+                                                      TextBox_Comment,
+                                                      TextBox_Grade,
+                                                      Label_PeerReviews};
+    Miscelleanous::AnswerDetailControls byName;
+    for (QWidget* control : controls)
+        byName.insert(control->objectName(), control);
+    return byName;
 }
 
 QDomDocument& TrevaMain::HistoryDocument(HistoryKind kind) {

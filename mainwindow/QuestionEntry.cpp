@@ -602,6 +602,8 @@ void TrevaMain::ComboBox_Targetlang_Change() {
 }
 
 void TrevaMain::ComboBox_Explanationlang_Change() {
+    if (RefillingLanguageLists)
+        return;
     LanguageListChanged(*this, ComboBox_ExplanationLang, TextBox_SelectExplanationLang,
                         "LanguageIDExplanation", "explanation_lang", !SuppressControlEvents);
 }

@@ -11,6 +11,7 @@
 #include "localize/LocalizeSelect.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
+#include "mainwindow/ListRows.h"
 #include "mainwindow/WindowDesign.h"
 #include "presentation/ContentViewer.h"
 #include "transport/ProxySettings.h"
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <functional>
@@ -438,20 +440,78 @@ void TrevaMain::ComboBox_FontSizeCommandButtons_Change() {
 
 void TrevaMain::Combo_InterfaceLang_Change() {
     const int position = Combo_InterfaceLang->currentIndex();
-    if (position < 0 || position == TextElements::CurrentMenuLanguage())
+    const int previous = TextElements::CurrentMenuLanguage();
+    if (position < 0 || position == previous)
         return;
+    // The lists are refilled in the new language, sorted anew: each keeps its language by its
+    // locale id (0 for "Any"), read while the lists still show the previous language.
+    struct Chosen {
+        QComboBox* list;
+        int row;
+        qint32 lcid;
+    };
+    QList<Chosen> chosen;
+    for (QComboBox* list : {ComboBox_SourceLang, ComboBox_TargetLang, ComboBox_ExplanationLang})
+        chosen.append({list, list->currentIndex(), Language::GetListLanguageLCID(previous, list)});
+    const int fieldRow = ComboBox_Field->currentIndex();
+    const int levelRow = ComboBox_Level->currentIndex();
+
     TextElements::SetCurrentMenuLanguage(position);
     Variables::SaveSetting(General, "MenuLanguage", QString::number(position));
-    Variables::SaveSetting(General, "MenuLanguageFile", Combo_InterfaceLang->currentText());
+    // The entry's name: a built-in language's mark is the interface's, not part of it.
+    Variables::SaveSetting(General, "MenuLanguageFile", TextElements::MenuLanguageEntries().value(position));
     Language::FillLanguageTable(0, position, false);
     int language = position;
     ChangeLang(language);
 
+    // Refilling is no choice of the user's: neither the entry nor the stored defaults change.
     const QScopedValueRollback<bool> refilling(RefillingLanguageLists, true);
     for (QComboBox* list : {ComboBox_SourceLang, ComboBox_TargetLang, ComboBox_ExplanationLang})
         Language::FillLanguageList(list, language);
     ComboBox_ExplanationLang->insertItem(0, TextElements::GetText(language, "Languages", "Any"));
+    for (const Chosen& was : chosen) {
+        const bool any = was.list == ComboBox_ExplanationLang && was.row == 0;
+        was.list->setCurrentIndex(was.row < 0 ? -1
+                                  : any       ? 0
+                                        : Language::SelectListLanguageByLCID(language, was.lcid, was.list));
+    }
+    {
+        const QSignalBlocker fieldQuiet(ComboBox_Field);
+        const QSignalBlocker levelQuiet(ComboBox_Level);
+        FillFieldList();
+        ComboBox_Field->setCurrentIndex(fieldRow);
+        FillLevelList();
+        ComboBox_Level->setCurrentIndex(levelRow);
+    }
+    MarkBuiltInLanguages();
     // The question being entered selects its languages again in the refilled lists.
     if (!NewQuestionEnteredNode.isNull())
         ShowQuestion(true);
+
+    // What the pages show is drawn again in the new language: the language names of the archive
+    // lists, and the question and answer of each page, with the rows chosen as they were.
+    const struct {
+        QTreeWidget* list;
+        void (TrevaMain::*fill)(qint32, qint32);
+        void (TrevaMain::*show)(qint32);
+    } archives[] = {{ListBox_MyQuestions, &TrevaMain::DisplayXMLMyQuestions, &TrevaMain::ShowMyQuestion},
+                    {ListBox_MyAnswers, &TrevaMain::DisplayXMLMyAnswers, &TrevaMain::ShowMyAnswer}};
+    for (const auto& archive : archives) {
+        QTreeWidget* list = archive.list;
+        const int row = ListRows::ListIndex(list);
+        const QList<int> selected = ListRows::SelectedRows(list);
+        (this->*archive.fill)(-1, 0);
+        const int rows = list->topLevelItemCount();
+        {
+            const QSignalBlocker quiet(list->selectionModel());
+            list->clearSelection();
+            for (const int was : selected)
+                if (was < rows)
+                    list->topLevelItem(was)->setSelected(true);
+            ListRows::SetListIndex(list, row < rows ? row : -1);
+        }
+        if (row >= 0 && row < rows)
+            (this->*archive.show)(row);
+    }
+    ListBox_DownloadedQuestions_Click();
 }

@@ -200,9 +200,7 @@ void TrevaMain::ReadSettingsIntoControls() {
     ComboBox_ExplanationLang->setCurrentIndex(Language::SelectListLanguageByLCID(
         language, IntegerSetting(General, "LanguageIDExplanation", "-1"), ComboBox_ExplanationLang));
 
-    ComboBox_Level->clear();
-    ComboBox_Level->addItem(TextElements::GetText(language, "Dialog_MorvTreva", "EasyShort"));
-    ComboBox_Level->addItem(TextElements::GetText(language, "Dialog_MorvTreva", "ProShort"));
+    FillLevelList();
 
     TextBox_Name->setText(Directories::GetUserDisplayName());
     TextBox_Email->setText(Setting("UserEmail"));
@@ -241,10 +239,18 @@ void TrevaMain::ReadSettingsIntoControls() {
         // ends on counts as the start-up's pick.
         const QSignalBlocker filling(Combo_InterfaceLang);
         TextElements::FillMenuLanguageList(language, Combo_InterfaceLang);
-        const QString builtIn = u' ' + TextElements::GetText(language, "Dialog_Main", "BuiltIn");
-        for (int i = 0; i < qMin(2, Combo_InterfaceLang->count()); ++i)
-            Combo_InterfaceLang->setItemText(i, Combo_InterfaceLang->itemText(i) + builtIn);
     }
+    MarkBuiltInLanguages();
+}
+
+void TrevaMain::MarkBuiltInLanguages() {
+    // The two built-in languages carry the mark in the interface language, after their names.
+    const int language = TextElements::CurrentMenuLanguage();
+    const QString builtIn = u' ' + TextElements::GetText(language, "Dialog_Main", "BuiltIn");
+    const QStringList entries = TextElements::MenuLanguageEntries();
+    const QSignalBlocker captioning(Combo_InterfaceLang);
+    for (int i = 0; i < qMin(2, Combo_InterfaceLang->count()); ++i)
+        Combo_InterfaceLang->setItemText(i, entries.value(i) + builtIn);
 }
 
 void TrevaMain::ReadLoginIntoControls() {
@@ -306,8 +312,16 @@ void TrevaMain::RestoreWindowSize() {
     const auto pixels = [](float twips, int dpi) {
         return qRound(twips / TwipsPerPoint * dpi / PointsPerInch);
     };
+    const QSize designed = size();
     resize(this->width(), pixels(height, logicalDpiY()));
     resize(pixels(width, logicalDpiX()), this->height());
+    // A hidden window is told of its new size only when it is shown, and then once, which would
+    // only complete start-up: the handler runs here, once to complete start-up and once more to
+    // rescale the controls to the size the window comes back at.
+    if (!isVisible() && size() != designed) {
+        UserForm_Resize();
+        UserForm_Resize();
+    }
 }
 
 // ---- Completion of the start-up and every later resize ----
@@ -336,7 +350,9 @@ void TrevaMain::UserForm_Resize() {
     }
     SuppressControlEvents = false;
     FirstResizePending = false;
-    SetStartUpComplete(QStringLiteral("1"));
+    // A window that is closing is no program the add-ins could send to.
+    if (!ClosingDown)
+        SetStartUpComplete(QStringLiteral("1"));
 }
 
 void TrevaMain::ShowStartUpWarning() {
@@ -368,6 +384,11 @@ void TrevaMain::CommandButton_InstallAddins_Click() {
 
 void TrevaMain::CommandButton_Close_Click() {
     CloseDialog(true);
+}
+
+void TrevaMain::AnnounceShutDown() {
+    // An add-in that finds "1" takes the program for running and sends to it instead of starting it.
+    SetStartUpComplete(QStringLiteral("0"));
 }
 
 // ---- Layout and font sizes ----

@@ -252,6 +252,7 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
         *node = QDomElement();
     AnswerNodesAsk.clear();
 
+    AnnounceShutDown();
     if (UnloadDialog)
         close();
     return true;

@@ -683,6 +683,9 @@ public:
     // The list of new questions: one row per question with its search and service marks.
     void DisplayXMLNewQuestions();
     void ListBox_Questions_Change();
+    // The user's press on `row` of the list of new questions (-1 below the rows), before the list
+    // handles it. True when it opened the details of the row shown.
+    bool ListBox_Questions_Pick(int row);
     void ListBox_MyQuestions_Click();
     void ListBox_MyAnswers_Click();
 
@@ -811,6 +814,7 @@ public:
     QDomElement TeamsNode() const override { return TrevaGroupsNode; }
     double WindowScale() const override;
     DialogOpener* Dialogs() override { return m_dialogOpener; }
+    Miscelleanous::AnswerDetailControls ClassicAnswerControls() override;
     qint32 DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument& DOMDatabase, QDomElement& BodyNode,
                              QString& Count, QString& SourceLang, QString& TargetLang, QString& Field,
                              QString& StartTime, QString& EndTime) override;
@@ -895,11 +899,14 @@ private:
     // Tells the user once, when the start is done, which new archives could not be written.
     void ReportUnwrittenArchives();
     void ReadSettingsIntoControls();
+    void MarkBuiltInLanguages();
     void ReadLoginIntoControls();
     void FillFontSizeLists();
     void FillFieldList();
+    void FillLevelList();
     void WaitForWelcome();
     void RestoreWindowSize();
+    void AnnounceShutDown();
 
     DesktopDialogs* m_desktopDialogs = nullptr;
     DialogOpener* m_dialogOpener = nullptr;
@@ -973,7 +980,8 @@ private:
     void ConnectResultCommands();
     double WidthScale() const;
     double HeightScale() const;
-    // The pick before in the list of new questions: its row and its time on `PickClock`.
+    // The row shown of the list of new questions, and the time of the user's last press in the
+    // list on `PickClock`.
     qint32 LastQuestionsIndex = 0;
     std::optional<qint64> LastQuestionsChangeTime;
     QList<QDomElement> AnswerNodes;

@@ -1,8 +1,6 @@
 #include "presentation/AnswerLayout.h"
 
 #include "presentation/NamedControls.h"
-#include "presentation/PresentationWindow.h"
-#include "presentation/ViewText.h"
 
 #include <QWidget>
 
@@ -111,15 +109,30 @@ QList<LayoutStep> AnswerDetailLayout(const QString& glossaryText, double glossar
     return steps;
 }
 
-void ArrangeAnswerDetailControls(const QString& GlossaryText, QWidget* Dialog, bool MainWindowMode) {
-    if (Dialog == nullptr)
-        return;
-    // The main window skips what it lacks; a smaller window stops at its first missing control.
-    const bool skipMissing = dynamic_cast<const PresentationWindow*>(Dialog) != nullptr;
-    const double s = WindowScale(Dialog);
-    QWidget* glossaryFrame = NamedControls::Find(Dialog, QStringLiteral("Frame_Glossary"));
-    if (!skipMissing) {
-        QWidget* glossaryBox = NamedControls::Find(Dialog, QStringLiteral("TextBox_Glossary"));
+QStringList AnswerDetailControlNames() {
+    QStringList names = {QStringLiteral("TextBox_Glossary"), QStringLiteral("Frame_Glossary"),
+                         QLatin1String(FrameHeight.Control), QLatin1String(AnswersHeight.Control),
+                         QLatin1String(ExplanationHeight.Control)};
+    for (const Design& design : Tops)
+        names << QLatin1String(design.Control);
+    for (const LabelDesign& label : Labels)
+        names << QLatin1String(label.Control);
+    return names;
+}
+
+AnswerDetailControls AnswerDetailControlsOf(const QWidget* Dialog) {
+    AnswerDetailControls controls;
+    for (const QString& name : AnswerDetailControlNames())
+        if (QWidget* control = NamedControls::Find(Dialog, name))
+            controls.insert(name, control);
+    return controls;
+}
+
+void ArrangeAnswerDetailControls(const QString& GlossaryText, const AnswerDetailControls& Controls,
+                                 double Scale, bool MainWindowMode, bool SkipMissing) {
+    QWidget* glossaryFrame = Controls.value(QStringLiteral("Frame_Glossary"));
+    if (!SkipMissing) {
+        QWidget* glossaryBox = Controls.value(QStringLiteral("TextBox_Glossary"));
         if (glossaryBox == nullptr)
             return;
         if (glossaryFrame == nullptr) {
@@ -129,11 +142,11 @@ void ArrangeAnswerDetailControls(const QString& GlossaryText, QWidget* Dialog, b
     }
     const QList<LayoutStep> steps =
         AnswerDetailLayout(GlossaryText, NamedControls::TopPoints(glossaryFrame),
-                           NamedControls::HeightPoints(glossaryFrame), s, MainWindowMode);
+                           NamedControls::HeightPoints(glossaryFrame), Scale, MainWindowMode);
     for (const LayoutStep& step : steps) {
-        QWidget* control = NamedControls::Find(Dialog, step.Control);
+        QWidget* control = Controls.value(step.Control);
         if (control == nullptr) {
-            if (skipMissing)
+            if (SkipMissing)
                 continue;
             return;
         }

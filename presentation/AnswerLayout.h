@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -28,8 +30,20 @@ struct LayoutStep {
 QList<LayoutStep> AnswerDetailLayout(const QString& glossaryText, double glossaryFrameTop,
                                      double glossaryFrameHeight, double scale, bool mainWindowMode);
 
-// Applies the layout to the named controls of `Dialog`. In the main window a control it lacks
-// is skipped; a smaller window is left as it is from its first missing control on.
-void ArrangeAnswerDetailControls(const QString& GlossaryText, QWidget* Dialog, bool MainWindowMode);
+// The controls the layout may move, by the names of its steps. A window hands in those of its
+// answer view only: a control of the same name elsewhere in it (a column head of another page)
+// is none of the layout's.
+using AnswerDetailControls = QHash<QString, QWidget*>;
+
+// The names the layout's steps refer to.
+QStringList AnswerDetailControlNames();
+// The controls of `Dialog` by those names: for a dialog that is one answer view as a whole.
+AnswerDetailControls AnswerDetailControlsOf(const QWidget* Dialog);
+
+// Applies the layout to `Controls` at the window's `Scale`. With `SkipMissing` (the main window)
+// a control not handed in is skipped; otherwise the window is left as it is from its first
+// missing control on.
+void ArrangeAnswerDetailControls(const QString& GlossaryText, const AnswerDetailControls& Controls,
+                                 double Scale, bool MainWindowMode, bool SkipMissing);
 
 } // namespace Miscelleanous

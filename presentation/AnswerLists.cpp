@@ -194,8 +194,11 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
         bool numeric = false;
         const double confidence = value(AnswerNode, "reply_confidence").trimmed().toDouble(&numeric);
         bar->setEnabled(numeric && std::isfinite(confidence));
+        // Without a confidence the bar shows no value, not the one before.
         if (bar->isEnabled())
             bar->setValue(int(std::nearbyint(confidence)));
+        else
+            bar->reset();
     }
 
     QWidget* votesList = control("ListBox_Votes");
@@ -283,7 +286,7 @@ void ClearAnswerDetails(QWidget* Dialog, bool MainWindowMode) {
         setValue(control, box, QString());
     if (auto* bar = qobject_cast<QProgressBar*>(control("ProgressBar_Confidence"))) {
         bar->setEnabled(false);
-        bar->setValue(0);
+        bar->reset();
     }
     NamedControls::Clear(control("ListBox_Votes"));
     NamedControls::SetRemoteCaption(control("CommandButton_ViewCommentator"), QString());

@@ -82,7 +82,10 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
         out += QLatin1Char('[') + result.AnswererText + QLatin1Char(']');
         end(link);
     }
-    out += QLatin1Char(' ') + text("AnsweredAfter") + QLatin1Char(' ') + result.TimeText + QLatin1Char(':');
+    // An answer without a time (not yet sent) says nothing of when it was given.
+    if (!result.TimeText.isEmpty())
+        out += QLatin1Char(' ') + text("AnsweredAfter") + QLatin1Char(' ') + result.TimeText;
+    out += QLatin1Char(':');
     out += CR + context.Rule(u'-', 100);
 
     int marks = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "presentation/AnswerLayout.h"
+
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
@@ -36,6 +38,8 @@ public:
     virtual double WindowScale() const = 0;
     // The follow-up dialogs; none yet (nullptr): nothing of theirs opens.
     virtual DialogOpener* Dialogs() = 0;
+    // The controls of the window's classic answer view, which the answer layout moves.
+    virtual Miscelleanous::AnswerDetailControls ClassicAnswerControls() = 0;
 
     // ---- Histories of other members ----
     // Makes a skeleton archive (root "treva", "header" with type and version, empty "body") in

@@ -385,8 +385,12 @@ void ShowQuestionDetails(PresentationWindow& main, QWidget* Dialog, bool MainWin
     const QString glossary = GlossaryLine(QuestionNode);
     if (UseDetailsDialogLayout)
         ArrangeGlossaryEntryControls(glossary, Dialog);
+    else if (Dialog == main.MainWidget())
+        ArrangeAnswerDetailControls(glossary, main.ClassicAnswerControls(), WindowScale(Dialog),
+                                    MainWindowMode, true);
     else
-        ArrangeAnswerDetailControls(glossary, Dialog, MainWindowMode);
+        ArrangeAnswerDetailControls(glossary, AnswerDetailControlsOf(Dialog), WindowScale(Dialog),
+                                    MainWindowMode, false);
 }
 
 void ArrangeGlossaryEntryControls(const QString& GlossaryText, QWidget* Dialog) {

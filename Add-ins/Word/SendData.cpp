@@ -35,10 +35,12 @@ State& state() {
     return s;
 }
 
+// The program's start-up flag, "1" once it is ready to receive.
+const QString FlagKey = QStringLiteral("Software\\Treva.NET\\General");
+const QString FlagName = QStringLiteral("StartUpComplete");
+
 QString startUpFlag() {
-    return Variables::RegReadValue(Registry::Root::CurrentUser,
-                                   QStringLiteral("Software\\Treva.NET\\General"),
-                                   QStringLiteral("StartUpComplete"));
+    return Variables::RegReadValue(Registry::Root::CurrentUser, FlagKey, FlagName);
 }
 
 void yieldPass() {
@@ -50,6 +52,9 @@ void yieldPass() {
 // Starts the program and waits for its start-up to complete, as far as the flag tells.
 void startAndWait() {
     state().startWait = QDeadlineTimer(qint64(ExtProgs::ScaledMilliseconds(StartWaitSeconds)));
+    // Without its receiver the program is not running: a "1" is what a program that crashed left
+    // behind, and would end the wait before the new one is ready.
+    Variables::RegSetString(Registry::Root::CurrentUser, FlagKey, FlagName, QStringLiteral("0"));
     ExtProgs::StartMainProgram(state().host.pathSeparator);
     ExtProgs::WaitForWindow(5, 0.1, QLatin1String(MainWindowTitle));
     const QDeadlineTimer flagWait(qint64(ExtProgs::ScaledMilliseconds(5)));

@@ -9,11 +9,12 @@ namespace {
 const char Site[] = "http://www.metacrawler.com";
 
 // The anchors that point to the redirector's search path; the real target follows
-// "&rawto=".
+// "&rawto=". A page that names no charset is read in the code page of the source language.
 const ResultLayout Layout{QStringLiteral("<a href=\"http://click.metacrawler.com/search?"),
                           QStringLiteral("<A href=\"http://click.metacrawler.com/search?"),
                           QStringLiteral("&rawto="),
-                          {}};
+                          {},
+                          CharsetDefault::ByLanguages};
 
 } // namespace
 

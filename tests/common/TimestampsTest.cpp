@@ -62,9 +62,18 @@ TEST_F(TimestampsTest, FormatTimeSpanShapes) {
         {"2024-03-05 10:00:00", "2024-03-06 10:12:00", "1 Days 12 min"},
         {"2024-02-28 23:00:00", "2024-03-02 02:05:00", "2 Days 3 h 5 min"},
         {"2023-12-31 23:59:00", "2024-01-01 00:09:30", "10 min"},
-        {"2024-03-05 10:00:00", "2024-03-05 04:00:00", "6 h 0 min"}, // negative: no days
-        {"2024-03-07 10:00:00", "2024-03-05 04:00:00", "6 h 0 min"},
-        {"", "", "0 min"},
+        // An answer dated before its question: the span is negative and says so.
+        {"2024-03-05 10:00:00", "2024-03-05 04:00:00", "-6 h 0 min"},
+        {"2024-03-07 10:00:00", "2024-03-05 04:00:00", "-2 Days 6 h 0 min"},
+        {"2024-03-05 10:00:30", "2024-03-05 10:00:00", "0 min"},
+        {"2024-03-05 10:01:00", "2024-03-05 10:00:00", "-1 min"},
+        // What has no time has no span: an unsent answer has no "time_posted".
+        {"2024-03-05 15:20:00", "", ""},
+        {"", "2024-03-05 15:20:00", ""},
+        {"", "", ""},
+        {"2024-03-05 15:20:00", "not a date", ""},
+        // A time part that does not convert counts as midnight.
+        {"2024-03-05", "2024-03-05 08:40:00", "8 h 40 min"},
     };
     // The English day word comes from the text table.
     const QString days = TextElements::GetText(0, "Dialog_MorvTreva", "Days");
@@ -83,6 +92,22 @@ TEST_F(TimestampsTest, FormatTimeSpanUsesTheDayWordOfTheInterfaceLanguage) {
               QString("3 %1 1 h 1 min").arg(days));
 }
 
+TEST_F(TimestampsTest, FormatServerDateNamesTheMonthInTheInterfaceLanguage) {
+    const QString lastYear = QString::number(QDate::currentDate().year() - 1);
+    const QString thisYear = QString::number(QDate::currentDate().year());
+    struct Case {
+        int language;
+        QString stamp;
+        QString shown;
+    };
+    for (const Case& c : {Case{1, thisYear + "-03-05 14:07:09", "5 März 14:07"},
+                          Case{1, lastYear + "-05-14 08:30:00", "14 Mai " + lastYear + " 08:30"},
+                          Case{0, lastYear + "-05-14 08:30:00", "14 May " + lastYear + " 08:30"}}) {
+        TextElements::SetCurrentMenuLanguage(c.language);
+        EXPECT_EQ(Variables::FormatServerDate(c.stamp), c.shown) << c.language;
+    }
+}
+
 TEST_F(TimestampsTest, FormatServerDateShowsTheYearOnlyForOtherYears) {
     const int thisYear = QDate::currentDate().year();
     const QString thisYearStamp = QString::number(thisYear) + "-03-05 14:07:09";
@@ -94,7 +119,12 @@ TEST_F(TimestampsTest, FormatServerDateShowsTheYearOnlyForOtherYears) {
     EXPECT_EQ(Variables::FormatServerDate("year-03-05 14:07:09"), ""); // not a number: no date
     EXPECT_EQ(Variables::FormatServerDate(QString::number(thisYear) + "-03-05 xx"), "5 March 00:00");
 
+    // The interface language names the month, whatever the user's own locale.
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(Variables::FormatServerDate(thisYearStamp), "5 March 14:07");
+    TextElements::SetCurrentMenuLanguage(1);
+    EXPECT_EQ(Variables::FormatServerDate(thisYearStamp), QString::fromUtf8("5 März 14:07"));
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(Variables::FormatServerDate(thisYearStamp), QString::fromUtf8("5 März 14:07"));
 }
 

@@ -4,6 +4,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "presentation/TextView.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/ModalAnswer.h"
@@ -211,6 +212,32 @@ TEST_F(AnswerQuestionTest, ClearStoresTheEmptyDraftAndDisablesTheAnswer) {
     EXPECT_EQ(draft().firstChildElement("reply_confidence").text(), "");
     EXPECT_EQ(main.rows[0][2], "");
     EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+}
+
+TEST_F(AnswerQuestionTest, DoubleClickingInsideTheContextOrExplanationOpensItInTheContentViewer) {
+    load("<my_answer><answer_term>Herz</answer_term><answer_explanation>The organ.</answer_explanation>"
+         "</my_answer>");
+    AnswerQuestion* dialog = open();
+    ASSERT_TRUE(dialog->TextBox_Explanation->isEnabled());
+    // Where the user double-clicks: inside the box, which is its viewport.
+    QString shown;
+    ModalAnswer look([&](QWidget* modal) {
+        shown = modal->findChild<TextView*>("TextBox_Content")->Text();
+        ModalAnswer::pressKey(modal, Qt::Key_Escape);
+    });
+    QTest::mouseDClick(dialog->TextBox_Context->viewport(), Qt::LeftButton, {}, QPoint(10, 8));
+    ASSERT_TRUE(look.answered());
+    EXPECT_EQ(shown, "a sound heart");
+
+    ModalAnswer edit([](QWidget* modal) {
+        auto* content = modal->findChild<TextView*>("TextBox_Content");
+        content->SetContent("The heart.");
+        modal->findChild<QPushButton*>("CommandButton_OK")->click();
+    });
+    QTest::mouseDClick(dialog->TextBox_Explanation->viewport(), Qt::LeftButton, {}, QPoint(10, 8));
+    ASSERT_TRUE(edit.answered());
+    EXPECT_EQ(dialog->TextBox_Explanation->toPlainText(), "The heart.");
     dialog->close();
 }
 

@@ -16,8 +16,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -101,6 +106,36 @@ TEST_F(FollowUpDialogsTest, AnUntouchedGradeSendsFourWithoutComment) {
     EXPECT_EQ(grade.firstChildElement("grade").text(), "4");
     EXPECT_EQ(grade.firstChildElement("grade_explanation").text(), "");
     EXPECT_TRUE(grade.firstChildElement("term_gloss").isNull());
+}
+
+TEST_F(FollowUpDialogsTest, TheGradeTextsAndTheConfidenceAreReadableInEveryLanguageAndSize) {
+    for (const int language : {0, 1}) {
+        for (const int pointSize : {0, 14}) {
+            TextElements::SetCurrentMenuLanguage(language);
+            auto* dialog = new GradeAnswer(main, presentation);
+            if (pointSize > 0) {
+                QFont larger = dialog->font();
+                larger.setPointSize(pointSize);
+                dialog->setFont(larger);
+            }
+            show(dialog);
+            const std::string at =
+                "language " + std::to_string(language) + ", size " + std::to_string(pointSize);
+            QComboBox* grades = dialog->ComboBox_Grade;
+            ASSERT_GT(grades->count(), 1) << at;
+            QStyleOptionComboBox option;
+            option.initFrom(grades);
+            const QRect field = grades->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                                QStyle::SC_ComboBoxEditField, grades);
+            for (int i = 0; i < grades->count(); ++i)
+                EXPECT_LE(grades->fontMetrics().horizontalAdvance(grades->itemText(i)), field.width())
+                    << at << ": " << grades->itemText(i).toStdString();
+            // The answer's confidence of 4 is shown on its scale.
+            EXPECT_TRUE(dialog->ProgressBar_Confidence->isTextVisible());
+            EXPECT_EQ(dialog->ProgressBar_Confidence->text(), "4 / 5") << at;
+            dialog->close();
+        }
+    }
 }
 
 TEST_F(FollowUpDialogsTest, AfterARefusedGradeTheUsersEntriesRemain) {
@@ -196,6 +231,42 @@ TEST_F(FollowUpDialogsTest, TheModeRequestTitlesTheDialogAndItsButton) {
                   c.kind);
         EXPECT_EQ(sent("info").attribute("info_title"), "More");
     }
+}
+
+TEST_F(FollowUpDialogsTest, ARefusalForWantOfTextCarriesTheInformationTitleInTheInterfaceLanguage) {
+    struct Case {
+        const char* key;
+        std::function<QDialog*()> open;
+        std::function<QPushButton*(QDialog*)> send;
+    };
+    const Case cases[] = {
+        {"EnterComment",
+         [&] {
+             auto* dialog = show(new SendPeerReview(main));
+             dialog->ComboBox_Opinion->setCurrentIndex(2);
+             return static_cast<QDialog*>(dialog);
+         },
+         [](QDialog* d) { return static_cast<SendPeerReview*>(d)->CommandButton_SendReview; }},
+        {"EnterRebuttal", [&] { return static_cast<QDialog*>(show(new SendRebuttal(main))); },
+         [](QDialog* d) { return static_cast<SendRebuttal*>(d)->CommandButton_SendRebuttal; }},
+        {"EnterInfo", [&] { return static_cast<QDialog*>(show(new MoreInfo(main, presentation))); },
+         [](QDialog* d) { return static_cast<MoreInfo*>(d)->CommandButton_SendInfo; }},
+    };
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        for (const Case& c : cases) {
+            QDialog* dialog = c.open();
+            ModalAnswer ok(QMessageBox::Ok);
+            QTest::mouseClick(c.send(dialog), Qt::LeftButton);
+            ASSERT_TRUE(ok.answered()) << c.key;
+            EXPECT_EQ(ok.text(), TextElements::GetText(language, "Dialog_MorvTreva", c.key)) << c.key;
+            EXPECT_FALSE(ok.title().isEmpty()) << c.key;
+            EXPECT_EQ(ok.title(), TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language))
+                << c.key << " in language " << language;
+            dialog->close();
+        }
+    }
+    EXPECT_EQ(service.requestCount(), 0);
 }
 
 TEST_F(FollowUpDialogsTest, TheOpenerShowsAnEarlierRebuttalForEditingWithTheReviewOfItsMembers) {

@@ -165,7 +165,11 @@ TEST_F(QuestionDialogsTest, OneQuestionHidesTheListAndIsCompactedOnlyWhenItWasNe
         EXPECT_NEAR(NamedControls::WidthPoints(dialog.TextBox_Term), 376, 0.5) << c.name;
         EXPECT_NEAR(NamedControls::WidthPoints(dialog.TextBox_Context), 376, 0.5) << c.name;
         EXPECT_NEAR(points(&dialog, dialog.TextBox_TargetLang->x()), 289, 0.5) << c.name;
-        EXPECT_NEAR(points(&dialog, dialog.TextBox_Level->x()), 428, 0.5) << c.name;
+        // The boxes that end a line end with the term box, none beyond it.
+        const int termRight = dialog.TextBox_Term->geometry().right();
+        EXPECT_NEAR(dialog.TextBox_TargetLang->geometry().right(), termRight, 1) << c.name;
+        EXPECT_NEAR(dialog.TextBox_Level->geometry().right(), termRight, 1) << c.name;
+        EXPECT_NEAR(points(&dialog, dialog.TextBox_Level->x()), 420, 0.5) << c.name;
         EXPECT_EQ(dialog.CommandButton_AskerHistory->x(),
                   dialog.TextBox_TimeAsked->x() - NamedControls::ToPixels(&dialog, 30))
             << c.name;

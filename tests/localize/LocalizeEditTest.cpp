@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -731,6 +732,37 @@ TEST_F(LocalizeEditTest, ToolbarButtonsCarryTheirKeysPicturesAndTooltips) {
     for (QAction* action : editor.Toolbar1->actions())
         separators += action->isSeparator() ? 1 : 0;
     EXPECT_EQ(separators, 7);
+}
+
+TEST_F(LocalizeEditTest, TheToolbarTooltipsNameOnlyKeysThatWork) {
+    struct Case {
+        int language;
+        const char* button;
+        const char* tooltip;
+    };
+    for (const Case& c :
+         {Case{0, "Copy", "Copy source text (Alt+C)"}, Case{0, "Redo", "Redo"},
+          Case{1, "Copy", "Ausgangstext kopieren (Alt+C)"}, Case{1, "Redo", "Wiederherstellen"}}) {
+        TextElements::SetCurrentMenuLanguage(c.language);
+        LocalizeEdit editor(&host);
+        EXPECT_EQ(editor.Toolbar1->findChild<QToolButton*>(c.button)->toolTip(), c.tooltip)
+            << c.button << " in language " << c.language;
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+
+    // The key the copy names copies the source text; Alt+Shift+C does nothing.
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialogs", "Button_Select");
+    focusTranslation(editor);
+    const QString tooltip = editor.Toolbar1->findChild<QToolButton*>("Copy")->toolTip();
+    const QKeySequence named(tooltip.section('(', 1).chopped(1), QKeySequence::PortableText);
+    ASSERT_EQ(named.count(), 1) << tooltip.toStdString();
+    QTest::keyClick(editor.TextBox_Translation, Qt::Key_C, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(translationBox(editor), "");
+    QTest::keyClick(editor.TextBox_Translation, named[0].key(), named[0].keyboardModifiers());
+    EXPECT_EQ(translationBox(editor), "Select");
 }
 
 TEST_F(LocalizeEditTest, ThePictureStoreHoldsOnePictureForEachOfItsKeys) {

@@ -122,6 +122,9 @@ TEST_F(SearchEnginesTest, FixturePagesGiveTheirLinks) {
     };
     QString withoutPhrase = QString::fromUtf8(LookupFixtures::Page("search-metacrawler.html"));
     withoutPhrase.replace("Meta-Search results for", "Results for");
+    // A metacrawler page that names no charset, in the code page of the source language.
+    QByteArray metacrawlerAnsi = LookupFixtures::Page("search-metacrawler.html");
+    metacrawlerAnsi.replace("Haus am See", "H\xE4user am See");
     const QString haus = "http://www.haus.example/";
     const QString hof = "http://www.hof.example/";
     struct Case {
@@ -163,6 +166,11 @@ TEST_F(SearchEnginesTest, FixturePagesGiveTheirLinks) {
         // Only the redirector anchors after the results heading count.
         {"metacrawler", "metacrawler", bytes("search-metacrawler.html"), {haus, hof}, {"Haus am See", "Hof"}},
         {"metacrawler without the heading", "metacrawler", FetchedPage::FromText(withoutPhrase), {}, {}},
+        {"metacrawler without a charset",
+         "metacrawler",
+         FetchedPage::FromBytes(metacrawlerAnsi),
+         {haus, hof},
+         {QString::fromUtf8("Häuser am See"), "Hof"}},
         {"vivisimo", "vivisimo", bytes("search-vivisimo.html"), {haus, hof}, {"Haus am See", "Hof"}},
     };
     for (const Case& c : cases) {

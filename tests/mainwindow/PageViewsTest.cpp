@@ -4,11 +4,15 @@
 
 #include "tests/mainwindow/ServiceWindowTest.h"
 
+#include "common/Language.h"
 #include "common/Unicode.h"
+#include "mainwindow/ListRows.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/MessageBoxes.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
@@ -284,6 +288,80 @@ TEST_F(PageViews, AHistoryEntryIsShownWholeAndDeletingAllEmptiesThePage) {
     EXPECT_EQ(w.ListBox_AnswersMyQues->topLevelItemCount(), 0);
     EXPECT_EQ(w.TextBox_AnswerMyQues->Text(), "");
     EXPECT_EQ(w.ListBox_TrevaMyQues->topLevelItemCount(), 0);
+}
+
+TEST_F(PageViews, TheMyAnswersColumnHeadsStayInTheirRowWhenTheAnsweringPageLaysOutItsAnswer) {
+    WriteFourPages();
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(2);
+    w.MultiPage_MyHistory->setCurrentIndex(1);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Label_Grade->isVisible());
+    ASSERT_EQ(w.Label_Grade->geometry().top(), w.Label_MyAnswer->geometry().top());
+
+    // The classic view lays out its answer frame for each question it shows, and again after a
+    // resize of the window.
+    ShowFourPages(w);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    w.resize(w.width() + 60, w.height() + 40);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    ASSERT_TRUE(w.Frame_Answer->isVisible());
+
+    w.MultiPage1->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_EQ(w.Label_Grade->geometry().top(), w.Label_MyAnswer->geometry().top());
+    EXPECT_EQ(w.Label_Grade->geometry().top(), w.Label_TermAsked3->geometry().top());
+    EXPECT_LT(w.Label_Grade->geometry().bottom(), w.ListBox_MyAnswers->geometry().top() + 1);
+}
+
+TEST_F(PageViews, SwitchingTheLanguageRedrawsWhatThePagesShowAndKeepsTheirRows) {
+    WriteFourPages();
+    WriteArchive("MyQuestions.xml",
+                 Q("<treva_id>6</treva_id><asker_id>203</asker_id><term>m</term>" + Pair + Asked) +
+                     Q("<treva_id>9</treva_id><asker_id>203</asker_id><term>k</term>" + Pair + Asked));
+    TrevaMain& w = Open();
+    ShowFourPages(w);
+    w.MultiPage1->setCurrentIndex(2);
+    w.MultiPage_MyHistory->setCurrentIndex(0);
+    QApplication::processEvents();
+    ASSERT_EQ(w.ListBox_MyQuestions->topLevelItemCount(), 2);
+    const int k = w.ListBox_MyQuestions->topLevelItem(0)->text(0) == "k" ? 0 : 1;
+    // The row chosen and shown, as a pick in the list shows it.
+    ListRows::SetListIndex(w.ListBox_MyQuestions, k);
+    w.ListBox_MyQuestions->topLevelItem(k)->setSelected(true);
+    w.ShowMyQuestion(k);
+    ASSERT_EQ(Term(w.ActiveMyQuestionNode), "k")
+        << w.ListBox_MyQuestions->topLevelItem(k)->text(0).toStdString();
+    const QString english =
+        Language::GetLanguageNameByCode("deu", 0) + " > " + Language::GetLanguageNameByCode("eng", 0);
+    const auto rowTexts = [](QTreeWidget* list, int row) {
+        QStringList texts;
+        for (int column = 0; column < list->columnCount(); ++column)
+            texts << list->topLevelItem(row)->text(column);
+        return texts;
+    };
+    ASSERT_TRUE(rowTexts(w.ListBox_MyQuestions, k).contains(Language::GetLanguageNameByCode("deu", 0)))
+        << rowTexts(w.ListBox_MyQuestions, k).join(" | ").toStdString();
+    ASSERT_TRUE(w.TextBox_QuestionMyQues->Text().contains(english));
+    ASSERT_TRUE(w.TextBox_Info->text().startsWith(english));
+
+    // The language names come from the language table, which the switch fills in German.
+    const QString englishName = Language::GetLanguageNameByCode("deu", 0);
+    w.Combo_InterfaceLang->setCurrentIndex(1);
+    const QString german =
+        Language::GetLanguageNameByCode("deu", 1) + " > " + Language::GetLanguageNameByCode("eng", 1);
+    ASSERT_NE(Language::GetLanguageNameByCode("deu", 1), englishName);
+
+    EXPECT_TRUE(rowTexts(w.ListBox_MyQuestions, k).contains(Language::GetLanguageNameByCode("deu", 1)))
+        << rowTexts(w.ListBox_MyQuestions, k).join(" | ").toStdString();
+    EXPECT_TRUE(rowTexts(w.ListBox_MyAnswers, 0).contains(Language::GetLanguageNameByCode("deu", 1)));
+    EXPECT_EQ(ListRows::ListIndex(w.ListBox_MyQuestions), k);
+    EXPECT_EQ(Term(w.ActiveMyQuestionNode), "k");
+    EXPECT_TRUE(w.TextBox_QuestionMyQues->Text().contains(german))
+        << w.TextBox_QuestionMyQues->Text().toStdString();
+    EXPECT_TRUE(w.TextBox_Info->text().startsWith(german)) << w.TextBox_Info->text().toStdString();
+    w.Combo_InterfaceLang->setCurrentIndex(0);
+    EXPECT_TRUE(w.TextBox_Info->text().startsWith(english));
 }
 
 // An answer stored in a single-byte code page without its name is read in the code page of its

@@ -203,7 +203,7 @@ TEST_F(PagesWindow, TheSameRowPickedAgainAtOnceOpensItsDetails) {
     for (const Step& step : {Step{190, true}, Step{200, false}, Step{-50, false}, Step{199, true}}) {
         clock += step.after;
         const qsizetype before = dialogs.details.size();
-        w.ListBox_Questions_Change();
+        ClickRow(w.ListBox_Questions, 0);
         EXPECT_EQ(dialogs.details.size() - before, step.opens ? 1 : 0) << step.after;
     }
     EXPECT_EQ(dialogs.details.last().Mode, 99);
@@ -214,6 +214,54 @@ TEST_F(PagesWindow, TheSameRowPickedAgainAtOnceOpensItsDetails) {
     clock += 10;
     ClickRow(w.ListBox_Questions, 1);
     EXPECT_EQ(w.ActiveNewQuestionNode.firstChildElement("term").text(), "beta");
+    EXPECT_EQ(dialogs.details.size(), 2);
+}
+
+TEST_F(PagesWindow, OnlyTheUsersSecondClickOpensTheDetailsAndADoubleClickOpensThemOnce) {
+    WriteArchive("NewQuestions.xml", Q("<term>alpha</term>" + Pair + "<treva_id>1</treva_id>") +
+                                         Q("<term>beta</term>" + Pair + "<treva_id>2</treva_id>"));
+    TrevaMain& w = Start();
+    ClickRow(w.ListBox_Questions, 1);
+    ASSERT_EQ(w.ActiveNewQuestionNode.firstChildElement("term").text(), "beta");
+
+    // The window shows the row again by itself (as after a search of the list): no details, and
+    // the user's next click at once is a first click after that.
+    clock += 50;
+    w.ListBox_Questions_Change();
+    EXPECT_TRUE(dialogs.details.isEmpty());
+    clock += 50;
+    w.ListBox_Questions_Change();
+    EXPECT_TRUE(dialogs.details.isEmpty());
+    ASSERT_EQ(w.ActiveNewQuestionNode.firstChildElement("term").text(), "beta");
+
+    // A click below the rows picks nothing.
+    clock += 50;
+    QTest::mouseClick(w.ListBox_Questions->viewport(), Qt::LeftButton, {},
+                      QPoint(5, w.ListBox_Questions->viewport()->height() - 3));
+    clock += 50;
+    QTest::mouseClick(w.ListBox_Questions->viewport(), Qt::LeftButton, {},
+                      QPoint(5, w.ListBox_Questions->viewport()->height() - 3));
+    EXPECT_TRUE(dialogs.details.isEmpty());
+
+    // A real double-click: press, release, press and double-click, release. Its second press is
+    // the quick second pick; the details open once.
+    clock += 1000;
+    const QPoint at = w.ListBox_Questions->visualItemRect(w.ListBox_Questions->topLevelItem(1)).center();
+    QTest::mouseClick(w.ListBox_Questions->viewport(), Qt::LeftButton, {}, at);
+    clock += 120;
+    QTest::mousePress(w.ListBox_Questions->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w.ListBox_Questions->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w.ListBox_Questions->viewport(), Qt::LeftButton, {}, at);
+    ASSERT_EQ(dialogs.details.size(), 1);
+    EXPECT_EQ(dialogs.details[0].QuestionNode.firstChildElement("term").text(), "beta");
+
+    // A slow double-click (longer than the quick pick's time) opens them by the double-click.
+    clock += 1000;
+    QTest::mouseClick(w.ListBox_Questions->viewport(), Qt::LeftButton, {}, at);
+    clock += 300;
+    QTest::mousePress(w.ListBox_Questions->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(w.ListBox_Questions->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(w.ListBox_Questions->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(dialogs.details.size(), 2);
 }
 

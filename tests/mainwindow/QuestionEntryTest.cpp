@@ -256,6 +256,16 @@ TEST_F(QuestionEntryWindow, PlaceholdersComeAndGoWithTheFocus) {
     EXPECT_TRUE(m.ComboBox_SourceLang->hasFocus());
 }
 
+TEST_F(QuestionEntryWindow, TabLeavesTheContextBoxWithoutTypingATab) {
+    TrevaMain& m = Start();
+    TypeContext("the heart");
+    ASSERT_TRUE(m.TextBox_ContextAsked->hasFocus());
+    QTest::keyClick(m.TextBox_ContextAsked, Qt::Key_Tab);
+    EXPECT_FALSE(m.TextBox_ContextAsked->hasFocus());
+    EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), "the heart");
+    EXPECT_EQ(Entered("context"), "the heart");
+}
+
 TEST_F(QuestionEntryWindow, PastedTwelveWordsAreCutToTenWithOneMessage) {
     TrevaMain& m = Start();
     ChooseLanguages("eng", "deu");

@@ -1,10 +1,13 @@
 #include "mainwindow/TrevaMain.h"
 
+#include "common/DOM_XML_parser.h"
 #include "common/Language.h"
+#include "common/MessageBoxUnicode.h"
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "mainwindow/InterfaceCaptions.h"
+#include "presentation/CodeLabels.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -16,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -263,7 +267,8 @@ TEST_F(SettingsPage, PickingALanguageRecaptionsEveryRowAndRefillsTheLanguageList
 
     EXPECT_EQ(TextElements::CurrentMenuLanguage(), 1);
     EXPECT_EQ(Stored("General", "MenuLanguage"), "1");
-    EXPECT_EQ(Stored("General", "MenuLanguageFile"), m.Combo_InterfaceLang->itemText(1));
+    EXPECT_EQ(Stored("General", "MenuLanguageFile"), "Deutsch");
+    EXPECT_TRUE(m.Combo_InterfaceLang->itemText(1).startsWith(Stored("General", "MenuLanguageFile")));
     const QStringList german = CaptionsIn(1);
     EXPECT_EQ(AllCaptions(m), german);
     EXPECT_NE(german, english);
@@ -272,13 +277,108 @@ TEST_F(SettingsPage, PickingALanguageRecaptionsEveryRowAndRefillsTheLanguageList
     EXPECT_EQ(m.ComboBox_TargetLang->currentText(), Language::GetLanguageNameByCode("deu", 1));
     EXPECT_EQ(m.ComboBox_ExplanationLang->itemText(0), TextElements::GetText(1, "Languages", "Any"));
     EXPECT_EQ(Stored("General", "LanguageIDOriginal"), sourceStored);
-    // The built-in marks stay in the language of the start.
-    EXPECT_TRUE(
-        m.Combo_InterfaceLang->itemText(0).endsWith(TextElements::GetText(0, "Dialog_Main", "BuiltIn")));
+    // The built-in marks follow the language.
+    for (int i : {0, 1})
+        EXPECT_TRUE(m.Combo_InterfaceLang->itemText(i).endsWith(
+            " " + TextElements::GetText(1, "Dialog_Main", "BuiltIn")))
+            << m.Combo_InterfaceLang->itemText(i).toStdString();
+    EXPECT_NE(TextElements::GetText(1, "Dialog_Main", "BuiltIn"),
+              TextElements::GetText(0, "Dialog_Main", "BuiltIn"));
 
     m.Combo_InterfaceLang->setCurrentIndex(0);
     EXPECT_EQ(AllCaptions(m), english);
     EXPECT_EQ(m.ComboBox_SourceLang->currentText(), Language::GetLanguageNameByCode("fra", 0));
+    EXPECT_EQ(m.Combo_InterfaceLang->itemText(1),
+              "Deutsch " + TextElements::GetText(0, "Dialog_Main", "BuiltIn"));
+}
+
+TEST_F(SettingsPage, MessageBoxButtonsSpeakTheInterfaceLanguage) {
+    Variables::SaveSetting("General", "MenuLanguage", "0");
+    TrevaMain& m = Start();
+    const auto buttons = [] {
+        QStringList texts;
+        ModalAnswer look([&](QWidget* modal) {
+            for (QAbstractButton* button : static_cast<QMessageBox*>(modal)->buttons())
+                texts << button->text().remove('&');
+            ModalAnswer::clickButton(modal, QMessageBox::Cancel);
+        });
+        MessageBoxUnicode::MsgBoxW("Proceed?", MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
+                                   "Treva.NET");
+        texts.sort();
+        return texts;
+    };
+    EXPECT_EQ(buttons(), QStringList({"Cancel", "No", "Yes"}));
+    m.Combo_InterfaceLang->setCurrentIndex(1);
+    EXPECT_EQ(buttons(), QStringList({"Abbrechen", "Ja", "Nein"}));
+    m.Combo_InterfaceLang->setCurrentIndex(0);
+    EXPECT_EQ(buttons(), QStringList({"Cancel", "No", "Yes"}));
+}
+
+TEST_F(SettingsPage, SwitchingTheLanguageKeepsEveryChoiceOfTheEntryAndSpeaksInItsLists) {
+    Variables::SaveSetting("General", "MenuLanguage", "0");
+    main = std::make_unique<TrevaMain>();
+    main->TestHooks.WelcomeSeconds = 0;
+    main->SetFieldListFiller(&Miscelleanous::FillFieldList);
+    main->UserForm_Initialize();
+    main->show();
+    TrevaMain& m = *main;
+    const auto entry = [&](const char* field) {
+        return DOM_XML_parser::GetXMLValue(m.NewQuestionEnteredNode, field);
+    };
+    const auto items = [](const QComboBox* list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+        return texts;
+    };
+
+    // "Any" is a choice of its own, as is a language that does not sort first.
+    for (const QString explanation : {"ita", ""}) {
+        ASSERT_EQ(TextElements::CurrentMenuLanguage(), 0);
+        m.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("fra", m.ComboBox_SourceLang));
+        m.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("deu", m.ComboBox_TargetLang));
+        m.ComboBox_ExplanationLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(explanation, m.ComboBox_ExplanationLang));
+        m.ComboBox_Field->setCurrentIndex(3);
+        m.ComboBox_Level->setCurrentIndex(1);
+        const QString fieldCode = entry("field");
+        ASSERT_EQ(entry("explanation_lang"), explanation);
+        const QString explanationStored = Stored("General", "LanguageIDExplanation");
+        const QStringList englishFields = items(m.ComboBox_Field);
+        const QStringList englishLevels = items(m.ComboBox_Level);
+
+        for (const int language : {1, 0}) {
+            m.Combo_InterfaceLang->setCurrentIndex(language);
+            ASSERT_EQ(TextElements::CurrentMenuLanguage(), language);
+            const std::string at = (explanation + " in language " + QString::number(language)).toStdString();
+            // The choices stay, in the entry, in the lists and in the stored defaults.
+            EXPECT_EQ(entry("explanation_lang"), explanation) << at;
+            EXPECT_EQ(entry("source_lang"), "fra") << at;
+            EXPECT_EQ(entry("target_lang"), "deu") << at;
+            EXPECT_EQ(entry("field"), fieldCode) << at;
+            EXPECT_EQ(Stored("General", "LanguageIDExplanation"), explanationStored) << at;
+            EXPECT_EQ(m.ComboBox_ExplanationLang->currentText(),
+                      explanation.isEmpty() ? TextElements::GetText(language, "Languages", "Any")
+                                            : Language::GetLanguageNameByCode(explanation, language))
+                << at;
+            EXPECT_EQ(m.ComboBox_SourceLang->currentText(), Language::GetLanguageNameByCode("fra", language));
+            EXPECT_EQ(m.ComboBox_Field->currentIndex(), 3) << at;
+            EXPECT_EQ(m.ComboBox_Level->currentIndex(), 1) << at;
+            // The field and level lists speak the new language.
+            QComboBox fresh;
+            Miscelleanous::FillFieldList(&fresh);
+            EXPECT_EQ(items(m.ComboBox_Field), items(&fresh)) << at;
+            EXPECT_EQ(m.ComboBox_Level->itemText(1),
+                      TextElements::GetText(language, "Dialog_MorvTreva", "ProShort"))
+                << at;
+            if (language == 1) {
+                EXPECT_NE(items(m.ComboBox_Field), englishFields);
+                EXPECT_NE(items(m.ComboBox_Level), englishLevels);
+            }
+        }
+    }
 }
 
 TEST_F(SettingsPage, ALanguageFileWithoutSomeKeysFallsBackForThemAndTheirCopies) {

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -373,6 +374,44 @@ TEST_F(StartUp, TheWindowComesBackAtItsStoredSizeAndKeepsItOverRestarts) {
     }
 }
 
+TEST_F(StartUp, TheControlsFillTheWindowAtTheStoredSize) {
+    // At the design size: where the pages and the close button stand in the window.
+    Start().UserForm_Initialize();
+    main->show();
+    const QSize designed = main->size();
+    const auto share = [&](QWidget* control) {
+        const QRect r = control->geometry();
+        return QRectF(double(r.left()) / main->width(), double(r.top()) / main->height(),
+                      double(r.width()) / main->width(), double(r.height()) / main->height());
+    };
+    const QRectF pages = share(main->MultiPage1);
+    const QRectF close = share(main->CommandButton_Close);
+    ASSERT_TRUE(main->CloseDialog(true));
+
+    for (const QSize stored : {designed * 1.5, QSize(designed.width() + 300, designed.height())}) {
+        Variables::SaveSetting("General", "TrevaDialogWidth",
+                               QString::number(stored.width() * 72.0 * 20.0 / main->logicalDpiX()));
+        Variables::SaveSetting("General", "TrevaDialogHeight",
+                               QString::number(stored.height() * 72.0 * 20.0 / main->logicalDpiY()));
+        Start().UserForm_Initialize();
+        EXPECT_EQ(StartUpComplete(), "1") << "complete before the window is shown";
+        main->show();
+        QApplication::processEvents();
+        ASSERT_EQ(main->size(), stored);
+        for (const auto& [control, designShare] :
+             {std::pair{static_cast<QWidget*>(main->MultiPage1), pages},
+              std::pair{static_cast<QWidget*>(main->CommandButton_Close), close}}) {
+            const QRectF now = share(control);
+            const std::string name = control->objectName().toStdString();
+            EXPECT_NEAR(now.left(), designShare.left(), 0.01) << name;
+            EXPECT_NEAR(now.width(), designShare.width(), 0.01) << name;
+            EXPECT_NEAR(now.top(), designShare.top(), 0.01) << name;
+            EXPECT_NEAR(now.height(), designShare.height(), 0.01) << name;
+        }
+        ASSERT_TRUE(main->CloseDialog(true));
+    }
+}
+
 TEST_F(StartUp, ClosingByButtonOrCloseBoxSavesTheArchivesAndEndsTheWindow) {
     for (const bool button : {true, false}) {
         Start().UserForm_Initialize();
@@ -382,11 +421,14 @@ TEST_F(StartUp, ClosingByButtonOrCloseBoxSavesTheArchivesAndEndsTheWindow) {
                                   &main->DOMQuestionsToAnswer, &main->DOMMyAnswers})
             DOM_XML_parser::SetXMLValue(*doc, doc->documentElement(), "body/closing",
                                         DOM_XML_parser::WriteElement, button ? "button" : "box");
+        ASSERT_EQ(StartUpComplete(), "1");
         if (button)
             main->CommandButton_Close->click();
         else
             main->close();
         EXPECT_FALSE(main->isVisible());
+        // The add-ins start a program that has ended instead of sending to it.
+        EXPECT_EQ(StartUpComplete(), "0");
         EXPECT_TRUE(main->DOMNewQuestions.isNull());
         for (const auto& archive : StartUpArchives::LoadOrder()) {
             const QString& fileName = archive.fileName;
@@ -401,6 +443,30 @@ TEST_F(StartUp, ClosingByButtonOrCloseBoxSavesTheArchivesAndEndsTheWindow) {
         ASSERT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("TranslationEngines.xml"), catalogue), "");
         EXPECT_FALSE(DOM_XML_parser::GetXMLNode(catalogue.documentElement(), "body/eng/deu/LEO").isNull());
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartUp, AWindowThatFailsToSaveStaysReadyAndOneThatClosesIsNoLongerReady) {
+    Start().UserForm_Initialize();
+    main->show();
+    ASSERT_EQ(StartUpComplete(), "1");
+    // An archive that cannot be saved keeps the window open, and the program goes on receiving.
+    const QString groups = DatabasePath("TrevaGroups.xml");
+    QFile::remove(groups);
+    ASSERT_TRUE(QDir().mkpath(groups + "/blocked"));
+    ModalAnswer told(QMessageBox::Ok);
+    EXPECT_FALSE(main->CloseDialog(true));
+    EXPECT_TRUE(told.answered());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(StartUpComplete(), "1");
+    main->resize(main->width() + 20, main->height());
+    EXPECT_EQ(StartUpComplete(), "1");
+    // Closing again with the same failure ends the program.
+    EXPECT_TRUE(main->CloseDialog(true));
+    EXPECT_EQ(StartUpComplete(), "0");
 }
 
 } // namespace

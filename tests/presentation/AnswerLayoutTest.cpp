@@ -5,6 +5,7 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
@@ -98,6 +99,9 @@ protected:
         NamedControls::SetHeightPoints(control, height);
         return control;
     }
+    void arrange(const QString& glossary) {
+        ArrangeAnswerDetailControls(glossary, main.ClassicAnswerControls(), main.WindowScale(), true, true);
+    }
     double top(const char* name) { return NamedControls::TopPoints(main.findChild<QWidget*>(name)); }
     double height(const char* name) { return NamedControls::HeightPoints(main.findChild<QWidget*>(name)); }
 
@@ -107,7 +111,7 @@ protected:
 };
 
 TEST_F(ClassicViewTest, MainWindowSkipsWhatItLacks) {
-    ArrangeAnswerDetailControls("heart  >  Herz", &main, true);
+    arrange("heart  >  Herz");
     EXPECT_FALSE(glossaryFrame->isHidden());
     EXPECT_EQ(main.findChild<QLineEdit*>("TextBox_Glossary")->text(), "heart  >  Herz");
     EXPECT_NEAR(top("Frame_Answer"), 20 + 34, 0.8);
@@ -119,11 +123,26 @@ TEST_F(ClassicViewTest, MainWindowSkipsWhatItLacks) {
 
     // The next question without an entry puts everything back, at the window's new scale.
     main.scale = 1.5;
-    ArrangeAnswerDetailControls("", &main, true);
+    arrange("");
     EXPECT_TRUE(glossaryFrame->isHidden());
     EXPECT_NEAR(top("Frame_Answer"), 20, 0.8);
     EXPECT_NEAR(height("Frame_Answer"), 255 * 1.5, 0.8);
     EXPECT_NEAR(top("CommandButton_SendReview"), 159 * 1.5, 0.8);
+}
+
+TEST_F(ClassicViewTest, AControlOfTheSameNameThatWasNotHandedInStaysWhereItIs) {
+    // Another page's column head shares the name of the answer view's grade label.
+    auto* head = add<QLabel>(&main, "Label_Grade", 4, 12);
+    AnswerDetailControls controls = main.ClassicAnswerControls();
+    controls.remove("Label_Grade");
+    for (const QString glossary : {"heart  >  Herz", ""}) {
+        ArrangeAnswerDetailControls(glossary, controls, 1, true, true);
+        EXPECT_NEAR(NamedControls::TopPoints(head), 4, 0.8) << glossary.toStdString();
+    }
+    EXPECT_NEAR(top("TextBox_Grade"), 234, 0.8);
+    // Handed in, the same label is the layout's and follows its box.
+    ArrangeAnswerDetailControls("", main.ClassicAnswerControls(), 1, true, true);
+    EXPECT_NEAR(NamedControls::TopPoints(head), 236, 0.8);
 }
 
 TEST_F(ClassicViewTest, SmallerWindowStopsAtItsFirstMissingControl) {
@@ -132,7 +151,7 @@ TEST_F(ClassicViewTest, SmallerWindowStopsAtItsFirstMissingControl) {
     frame->setVisible(false);
     auto* box = add<QLineEdit>(&dialog, "TextBox_Glossary", 2, 20);
     auto* answers = add<QFrame>(&dialog, "Frame_Answer", 20, 100);
-    ArrangeAnswerDetailControls("a  >  b", &dialog, false);
+    ArrangeAnswerDetailControls("a  >  b", AnswerDetailControlsOf(&dialog), 1, false, false);
     EXPECT_EQ(box->text(), "a  >  b");
     EXPECT_FALSE(frame->isHidden());
     // No explanation box: nothing after it changes.

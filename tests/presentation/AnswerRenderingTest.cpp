@@ -203,7 +203,30 @@ TEST_F(AnswerRenderingTest, AnswererWithoutNameShowsTheId) {
                         &button);
     EXPECT_EQ(answerer.text(), "777");
     EXPECT_EQ(button.text(), "");
-    EXPECT_TRUE(view.Text().startsWith("[777] answered after"));
+    // Neither the question nor the answer has a time: there is no span to tell.
+    EXPECT_TRUE(view.Text().startsWith("[777]:")) << view.Text().toStdString();
+    EXPECT_FALSE(view.Text().contains("answered after"));
+}
+
+TEST_F(AnswerRenderingTest, AnAnswerWithoutTimeTellsNoSpanAndOneDatedEarlierANegativeOne) {
+    struct Case {
+        const char* posted;
+        const char* firstLine;
+        const char* time;
+    };
+    for (const Case& c : {Case{"", "[Bea]:", ""},
+                          Case{"2004-05-03 01:20:00", "[Bea] answered after -8 h 40 min:", "-8 h 40 min"},
+                          Case{"2004-05-03 18:40:00", "[Bea] answered after 8 h 40 min:", "8 h 40 min"}}) {
+        doc = Xml(QString("<question><time_asked>2004-05-03 10:00:00</time_asked><answers><answer>"
+                          "<answerer_id>200</answerer_id><answerer_name>Bea</answerer_name>"
+                          "<time_posted>%1</time_posted></answer></answers></question>")
+                      .arg(c.posted));
+        question = doc.documentElement();
+        answer = question.firstChildElement("answers").firstChildElement();
+        const AnswerRendering r = RenderAnswer(question, answer, {answer}, doc, &main, context, "eng", "deu");
+        EXPECT_EQ(lines(r)[0], c.firstLine) << c.posted;
+        EXPECT_EQ(r.TimeText, c.time) << c.posted;
+    }
 }
 
 TEST_F(AnswerRenderingTest, LineBreaksOfTheExplanationShiftNoClickInTheRealView) {

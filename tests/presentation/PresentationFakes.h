@@ -82,6 +82,10 @@ public:
     QDomElement TeamsNode() const override { return teams.documentElement(); }
     double WindowScale() const override { return scale; }
     DialogOpener* Dialogs() override { return &dialogs; }
+    // A fake holds nothing but its answer view.
+    Miscelleanous::AnswerDetailControls ClassicAnswerControls() override {
+        return Miscelleanous::AnswerDetailControlsOf(this);
+    }
 
     void CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderType, const QString& HeaderVersion,
                          const QString& DOMFilePath, QString* SaveError) override {

@@ -2,13 +2,16 @@
 // writes "0" to the start-up flag, opens its receiver window and writes "1" when it is
 // ready; it appends "start" and then every message it receives (in hex) as lines to the
 // file $TREVA_STANDIN_LOG, and ends after $TREVA_STANDIN_MESSAGES messages (1 unless
-// set) or 15 seconds. $TREVA_STANDIN_DELAY_MS holds the ready flag back that long.
+// set) or 15 seconds. $TREVA_STANDIN_DELAY_MS holds the ready flag back that long;
+// $TREVA_STANDIN_START_MS holds back everything after the "start" line, as a slow start
+// of the program does before its window exists.
 
 #include "platform/CopyData.h"
 #include "platform/Registry.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -30,6 +33,7 @@ void setStartUpFlag(const QString& value) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     log("start");
+    QThread::msleep(qEnvironmentVariableIntValue("TREVA_STANDIN_START_MS"));
     setStartUpFlag(QStringLiteral("0"));
     CopyData::Receiver receiver(QStringLiteral("DS Treva.NET"));
     if (!receiver.IsListening())

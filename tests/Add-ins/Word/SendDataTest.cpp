@@ -3,6 +3,7 @@
 
 #include "Add-ins/Word/AddinTexts.h"
 #include "common/TextElements.h"
+#include "common/Variables.h"
 #include "platform/CopyData.h"
 #include "platform/ForegroundWindow.h"
 #include "platform/Registry.h"
@@ -33,6 +34,7 @@ protected:
         qunsetenv("TREVA_STANDIN_LOG");
         qunsetenv("TREVA_STANDIN_MESSAGES");
         qunsetenv("TREVA_STANDIN_DELAY_MS");
+        qunsetenv("TREVA_STANDIN_START_MS");
         ForegroundWindow::SetTitleSource({});
         ExtProgs::SetWaitScale(1);
         SendData::SetHost({});
@@ -120,25 +122,34 @@ TEST_F(SendDataTest, AProgramFolderThatIsNotAnAbsolutePathStartsNothing) {
     EXPECT_TRUE(log().isEmpty());
 }
 
-TEST_F(SendDataTest, AStaleStartUpFlagWithoutTheProgramGivesBothMessagesToASearchOnly) {
+TEST_F(SendDataTest, AStartUpFlagLeftByACrashWithoutTheProgramGivesOnlyTheMissingProgramMessage) {
     ExtProgs::SetWaitScale(0.02);
-    setStartUpFlag("1");
-    int activations = 0;
-    SendData::SetHost({"/", [&activations] { ++activations; }});
-    {
+    for (const bool quiet : {false, true}) {
+        setStartUpFlag("1");
+        int activations = 0;
+        SendData::SetHost({"/", [&activations] { ++activations; }});
         MessageBoxRecorder boxes;
-        EXPECT_FALSE(SendData::SendToMainProgram(Search, false));
-        ASSERT_EQ(boxes.texts.size(), 2);
+        EXPECT_FALSE(SendData::SendToMainProgram(quiet ? SendData::ActivationMessage() : Search, quiet));
+        ASSERT_EQ(boxes.texts.size(), 1) << "quiet " << quiet;
         EXPECT_TRUE(boxes.texts[0].startsWith("The \"Treva.net\" program was not be found."));
-        EXPECT_TRUE(boxes.texts[1].startsWith("The connection to \"Treva.net\" has failed."));
-        EXPECT_EQ(activations, 1) << "the host comes to the front before the second message";
+        EXPECT_EQ(activations, 0) << "no second message to bring the host to the front for";
+        EXPECT_EQ(Variables::RegReadValue(Registry::Root::CurrentUser, "Software\\Treva.NET\\General",
+                                          "StartUpComplete"),
+                  "0");
     }
-    {
-        MessageBoxRecorder boxes;
-        EXPECT_FALSE(SendData::SendToMainProgram(SendData::ActivationMessage(), true));
-        EXPECT_EQ(boxes.texts.size(), 1);
-        EXPECT_EQ(activations, 1);
-    }
+}
+
+TEST_F(SendDataTest, AStartUpFlagLeftByACrashDoesNotCutTheWaitForTheNewStart) {
+    installProgram(programDir() + "/Treva");
+    setStartUpFlag("1");
+    // The program comes up only after the window wait, and is ready a little later still.
+    qputenv("TREVA_STANDIN_START_MS", "400");
+    qputenv("TREVA_STANDIN_DELAY_MS", "200");
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(SendData::SendToMainProgram(Search, false));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.value(0).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log().size() >= 2; }, 5000));
+    EXPECT_EQ(log(), QStringList({"start", "message " + (Search.toUtf8() + '\0').toHex()}));
 }
 
 TEST_F(SendDataTest, OnlyTheExactTitleEndsTheWaitForTheProgramsWindow) {
