@@ -12,6 +12,12 @@ namespace Directories {
 // trailing "/"; callers append "/" and a name ("Help", "LanguageFiles", "Downloads").
 QString GetProgramDir();
 
+// Where the add-ins find the program folder (local machine): the program's add-in installation
+// writes it for each add-in it installs; the add-ins read it to start the program and to find
+// its help.
+inline const QString ProgramFolderKey = QStringLiteral("Software\\Morvane\\Trevanet");
+inline const QString ProgramFolderValue = QStringLiteral("InstallDir");
+
 // The path of fileName in the program folder's "Databases", which is created when it
 // is missing.
 QString GetDatabasePath(const QString& fileName);

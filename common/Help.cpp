@@ -57,6 +57,9 @@ constexpr BuiltInTopic Topics[] = {
     {"Tab_Settings", 420},
 };
 
+// The help is one HTML file per language, with a section per context id.
+const QString HelpFileExtension = QStringLiteral(".html");
+
 QString& messageText() {
     static QString text;
     return text;
@@ -64,6 +67,7 @@ QString& messageText() {
 
 struct Deliverable {
     std::function<QString()> folder;
+    std::function<QString()> ownFolder;
     QList<HelpTopic> topics;
 };
 
@@ -116,10 +120,10 @@ QString GetHelpFileName(int language) {
         name =
             Variables::GetSetting(8, QStringLiteral("General"), QStringLiteral("MenuLanguageFile"), QString())
                 .toString();
-    const QString file = folder + name + QStringLiteral(".chm");
+    const QString file = folder + name + HelpFileExtension;
     if (isFile(file))
         return file;
-    const QString english = folder + QStringLiteral("English.chm");
+    const QString english = folder + QStringLiteral("English") + HelpFileExtension;
     return isFile(english) ? english : QString();
 }
 
@@ -128,9 +132,11 @@ void ShowHelpTopic(int language, const QString& dialogName, const QString& topic
     const int contextId = GetHelpContextId(dialogName, topicName).toInt();
     const QString file = GetHelpFileName(language);
     if (file.isEmpty()) {
-        messageText() = TextElements::GetText(language, QStringLiteral("Miscellaneous"),
-                                              QStringLiteral("HelpFilesNotFound"))
-                            .replace(QStringLiteral("{v1}"), GetHelpFolder());
+        messageText() =
+            TextElements::GetText(language, QStringLiteral("Miscellaneous"),
+                                  QStringLiteral("HelpFilesNotFound"))
+                .replace(QStringLiteral("{v1}"),
+                         deliverable().ownFolder ? deliverable().ownFolder() : Directories::GetProgramDir());
         MessageBoxUnicode::MsgBoxW(messageText(), MessageBoxUnicode::Exclamation,
                                    TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
         return;
@@ -143,6 +149,10 @@ void ShowHelpTopic(int language, const QString& dialogName, const QString& topic
 
 void SetHelpFolder(std::function<QString()> folder) {
     deliverable().folder = std::move(folder);
+}
+
+void SetOwnFolder(std::function<QString()> folder) {
+    deliverable().ownFolder = std::move(folder);
 }
 
 void SetHelpTopics(QList<HelpTopic> topics) {

@@ -5,20 +5,21 @@
 
 #include <functional>
 
-// Help for every window: a help name is mapped to a context id of the compiled help
-// file of the interface language, which the platform's help viewer opens.
+// Help for every window: a help name is mapped to a context id of the HTML help file of the
+// interface language, which the platform's help viewer opens at that id's section.
 namespace Help {
 
 // Opens the help for `dialogName` ("Dialog_" and a window's help name, a main-window
 // page name, or empty for the start of the file), or `topicName` when that is not
 // empty, in the help file of `language`. Without any help file it shows the
-// localized "HelpFilesNotFound" message instead, its "{v1}" replaced by the folder looked
-// in. `unused` and `reload` are kept for the callers' sake; the topic table never changes.
+// localized "HelpFilesNotFound" message instead, its "{v1}" replaced by the deliverable's own
+// folder (the program folder, or an add-in's folder), where the files are to be put back. `unused` and
+// `reload` are kept for the callers' sake; the topic table never changes.
 void ShowHelpTopic(int language, const QString& dialogName, const QString& topicName = QString(),
                    const QString& unused = QString(), bool reload = false);
 
-// The help file to open for `language` ("Help/English.chm", "Help/Deutsch.chm" or the
-// language file's name with ".chm"), English when that one is missing, empty when
+// The help file to open for `language` ("Help/English.html", "Help/Deutsch.html" or the
+// language file's name with ".html"), English when that one is missing, empty when
 // no help file exists or the help folder is not an absolute path.
 QString GetHelpFileName(int language);
 
@@ -40,6 +41,9 @@ struct HelpTopic {
 // Where the help files lie, asked at every use; an empty function goes back to the
 // program folder's "Help".
 void SetHelpFolder(std::function<QString()> folder);
+// The deliverable's own folder, which the missing-files message names ("{v1}"), asked when the
+// message is shown; an empty function goes back to the program folder.
+void SetOwnFolder(std::function<QString()> folder);
 // The deliverable's topics; an empty list goes back to the program's.
 void SetHelpTopics(QList<HelpTopic> topics);
 

@@ -682,7 +682,7 @@ const Row Group21[] = {
     {"VerySmall", "The value entered is very small.{p}{p}It is recommended to choose a value bigger than {v1}.", "Der eingegebene Wert ist sehr klein.{p}{p}Es wird empfohlen, einen Wert einzugeben der größer als {v1} ist."},
     {"DialogNotShown", "The dialog will not be shown.", "Der Dialog wird nicht angezeigt werden."},
     {"NotExported", "It cannot be exported.", "Es kann nicht exportiert werden."},
-    {"HelpFilesNotFound", "Help files not found.{p}{p}Please, re-install Treva.NET, or copy the Treva.NET help files in the program directoy ", "Die Hilfe-Dateien konnten nicht gefunden werden.{p}{p}Bitte installieren Sie Treva.NET neu!"},
+    {"HelpFilesNotFound", "Help files not found.{p}{p}Please, re-install Treva.NET, or copy the Treva.NET help files in the program directory ", "Die Hilfe-Dateien konnten nicht gefunden werden.{p}{p}Bitte installieren Sie Treva.NET neu!"},
     {"NoHelpAvailable", "No help available, yet.", "Es ist noch keine Hilfe verfügbar."},
     {"SettingsNotSaved", "The settings could not be saved in the folder \"{v1}\".{p}{p}Please check that the folder can be written, and try again.", "Die Einstellungen konnten nicht im Ordner \"{v1}\" gespeichert werden.{p}{p}Bitte prüfen Sie, ob in den Ordner geschrieben werden kann, und versuchen Sie es erneut."},
 };

@@ -29,6 +29,13 @@ QString installedTemplate() {
     return folder + QLatin1Char('/') + AddinFiles::TemplateFileName;
 }
 
+// The add-in just installed finds the program through this folder: it starts the program from
+// there when it is not running, and opens its help.
+void recordProgramFolder() {
+    if (const auto key = Registry::Key::Create(Registry::Root::LocalMachine, Directories::ProgramFolderKey))
+        key->SetValue(Directories::ProgramFolderValue, Registry::Value::String(Directories::GetProgramDir()));
+}
+
 } // namespace
 
 QString ToolbarLibrary() {
@@ -77,6 +84,7 @@ Outcome InstallToolbar() {
     const auto list = Registry::Key::Create(Registry::Root::LocalMachine, ToolbarListKey);
     if (!list || !list->SetValue(classId, Registry::Value::String(ToolbarTitle)))
         return Outcome::Failed;
+    recordProgramFolder();
     return Outcome::Done;
 }
 
@@ -96,7 +104,11 @@ Outcome RegisterWordLibrary(bool doRegister) {
     const QString library = ChosenWordLibrary();
     if (library.isEmpty() || !isFile(library))
         return Outcome::FileMissing;
-    return Register::RegisterComServer(library, doRegister) ? Outcome::Done : Outcome::Failed;
+    if (!Register::RegisterComServer(library, doRegister))
+        return Outcome::Failed;
+    if (doRegister)
+        recordProgramFolder();
+    return Outcome::Done;
 }
 
 Outcome InstallWord97Template() {
@@ -108,7 +120,10 @@ Outcome InstallWord97Template() {
         return Outcome::FileMissing;
     if (QFileInfo::exists(target) && !QFile::remove(target))
         return Outcome::TemplateInUse;
-    return QFile::copy(source, target) ? Outcome::Done : Outcome::Failed;
+    if (!QFile::copy(source, target))
+        return Outcome::Failed;
+    recordProgramFolder();
+    return Outcome::Done;
 }
 
 Outcome UninstallWord97Template() {

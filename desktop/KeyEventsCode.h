@@ -23,7 +23,8 @@ struct FormSource {
     QPointer<QWidget> Instance;
     std::function<std::unique_ptr<QWidget>()> Create;
 };
-// By window name; a window without a source (not part of this build) gives no text.
+// By window name; the program gives a source for every window of FormNames, and a name
+// without one gives no text.
 using FormSources = QHash<QString, FormSource>;
 
 // The handler text of one window: a banner with its name, the handler of the window

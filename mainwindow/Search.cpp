@@ -101,7 +101,22 @@ private:
     TrevaMain& m_main;
 };
 
+// The options dialog holding its view of the window, for as long as it lives itself.
+struct SearchOptionsHolder {
+    explicit SearchOptionsHolder(TrevaMain& main) : Options(main) {}
+    SearchOptionsWindow Options;
+};
+class SearchParamsWithOptions final : private SearchOptionsHolder, public SearchParams {
+public:
+    explicit SearchParamsWithOptions(TrevaMain& main)
+        : SearchOptionsHolder(main), SearchParams(Options, &main, &main) {}
+};
+
 } // namespace
+
+std::unique_ptr<QWidget> TrevaMain::CreateSearchParams() {
+    return std::make_unique<SearchParamsWithOptions>(*this);
+}
 
 void TrevaMain::ConnectSearch() {
     connect(CommandButton_SearchSingle, &QPushButton::clicked, this, &TrevaMain::CommandButton_SearchSingle_Click);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "common/Miscelleanous.h"
@@ -725,6 +726,9 @@ public:
     void CommandButton_ToggleViewQuesToAns_Click();
     // History pages.
     void ShowMyQuestion(qint32 Index);
+    // The search options dialog with its view of this window, not shown (for the key-handler
+    // code generator, which reads its controls).
+    std::unique_ptr<QWidget> CreateSearchParams();
     void ShowMyAnswer(qint32 Index);
     bool DeleteMyQuesOrAns(QTreeWidget* ListBox, const QDomElement& QuestionsNode);
     void CommandButton_ToggleViewMyQues_Click();

@@ -18,8 +18,14 @@ Viewer& replacement() {
 bool HtmlHelp(const QString& helpFile, int command, int data) {
     if (replacement())
         return replacement()(helpFile, command, data);
-    // The desktop's handler opens a file only at its start; a topic cannot be passed on.
-    return DesktopServices::OpenUrl(QUrl::fromLocalFile(helpFile));
+    return DesktopServices::OpenUrl(HelpUrl(helpFile, command, data));
+}
+
+QUrl HelpUrl(const QString& helpFile, int command, int data) {
+    QUrl url = QUrl::fromLocalFile(helpFile);
+    if (command == HelpContext)
+        url.setFragment(QStringLiteral("context-") + QString::number(data));
+    return url;
 }
 
 void SetViewer(Viewer viewer) {

@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "common/Unicode.h"
 #include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 
@@ -157,13 +158,19 @@ void SendAnswers(AnswerSendingWindow& main) {
                 break;
             }
         }
+        // The service's own texts carry no charset field: the conversion finds theirs, as it does for
+        // a text that came without one, so that a term quoted in them reads as it was asked.
         const QString error = Field(rp, QStringLiteral("error_message"));
+        const auto serviceText = [&rq](const QString& text) {
+            return Unicode::DecodeText(Field(rq, QStringLiteral("source_lang")),
+                                       Field(rq, QStringLiteral("target_lang")), text, QString());
+        };
         if (rp.isNull())
             log += QStringLiteral("Treva id error");
         else if (!error.isEmpty())
-            log += error;
+            log += serviceText(error);
         else
-            log += QStringLiteral("Success: ") + Field(rp, QStringLiteral("message"));
+            log += QStringLiteral("Success: ") + serviceText(Field(rp, QStringLiteral("message")));
 
         if (!rp.isNull() && error.isEmpty()) {
             const QDomElement q = QuestionElement::FindQuestion(body, QStringLiteral("treva_id"), id);

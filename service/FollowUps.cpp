@@ -285,6 +285,9 @@ bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceD
         Write(SourceDOM, ActiveQuestionNode, QStringLiteral("status"), QStringLiteral("closed"));
         Write(SourceDOM, ActiveAnswerNode, QStringLiteral("grade"), Grade);
         Write(SourceDOM, ActiveAnswerNode, QStringLiteral("grade_explanation"), Comment);
+        // The comment is the member's typed text, not the service's: its charset says so, or it
+        // would be read in the answer's charset.
+        Write(SourceDOM, ActiveAnswerNode, QStringLiteral("charset_grade"), QStringLiteral("utf-16"));
         if (glossary) {
             Write(SourceDOM, ActiveAnswerNode, QStringLiteral("term_gloss"), GlossarySource);
             Write(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_term_gloss"), GlossaryTranslation);

@@ -13,7 +13,8 @@ void Install(const QString& libraryFile) {
     Variables::SetSettingsKey(QLatin1String(SettingsKey));
     AddinTexts::Install();
     TextElements::SetLanguageFilesDir([libraryFile] { return LanguageFilesDir(libraryFile); });
-    DialogUtilities::InstallHelp(HelpContext);
+    DialogUtilities::InstallHelp(HelpContext,
+                                 [libraryFile] { return QFileInfo(libraryFile).absolutePath(); });
 }
 
 QString LanguageFilesDir(const QString& libraryFile) {

@@ -107,7 +107,7 @@ const Row Miscellaneous[] = {
     {"VerySmall", "The value entered is very small.{p}{p}It is recommended to choose a value bigger than {v1}.", "Der eingegebene Wert ist sehr klein.{p}{p}Es wird empfohlen, einen Wert einzugeben der größer als {v1} ist."},
     {"DialogNotShown", "The dialog will not be shown.", "Der Dialog wird nicht angezeigt werden."},
     {"NotExported", "It cannot be exported.", "Es kann nicht exportiert werden."},
-    {"HelpFilesNotFound", "Help files not found.{p}{p}Please, re-install Treva.NET, or copy the Treva.NET help files in the program directoy \"{v1}\" !", "Die Hilfe-Dateien konnten nicht gefunden werden.{p}{p}Bitte installieren Sie Treva.NET neu!"},
+    {"HelpFilesNotFound", "Help files not found.{p}{p}Please, re-install Treva.NET, or copy the Treva.NET help files in the program directory \"{v1}\" !", "Die Hilfe-Dateien konnten nicht gefunden werden.{p}{p}Bitte installieren Sie Treva.NET neu!"},
     {"NoHelpAvailable", "No help available, yet.", "Es ist noch keine Hilfe verfügbar."},
 };
 

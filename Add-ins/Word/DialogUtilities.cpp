@@ -7,8 +7,9 @@
 
 namespace DialogUtilities {
 
-void InstallHelp(int contextId) {
+void InstallHelp(int contextId, std::function<QString()> addinFolder) {
     Help::SetHelpFolder(&HelpFolder);
+    Help::SetOwnFolder(std::move(addinFolder));
     Help::SetHelpTopics({{QString(), contextId}});
 }
 

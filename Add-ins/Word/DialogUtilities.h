@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // What every window of the add-ins shares: their help (the main program's help files,
@@ -10,8 +12,8 @@ namespace DialogUtilities {
 
 // The add-ins' help: the files in the folder "Help" of the main program's folder
 // ("InstallDir"), with one topic: the general help opens `contextId`, every dialog's
-// help the file's default topic.
-void InstallHelp(int contextId);
+// help the file's default topic. The missing-files message names `addinFolder`.
+void InstallHelp(int contextId, std::function<QString()> addinFolder);
 // The main program's "Help" folder; empty while "InstallDir" is not set.
 QString HelpFolder();
 

@@ -1,6 +1,7 @@
 #include "Add-ins/Word/SendData.h"
 
 #include "Add-ins/Word/ExtProgs.h"
+#include "common/Directories.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -134,9 +135,8 @@ QString FitMessage(const QString& message) {
 }
 
 QString GetMainProgramDir() {
-    return Variables::RegReadValue(Registry::Root::LocalMachine,
-                                   QStringLiteral("Software\\Morvane\\Trevanet"),
-                                   QStringLiteral("InstallDir"));
+    return Variables::RegReadValue(Registry::Root::LocalMachine, Directories::ProgramFolderKey,
+                                   Directories::ProgramFolderValue);
 }
 
 void SetHost(HostHooks hooks) {

@@ -1,6 +1,7 @@
 #include "common/Help.h"
 
 #include "common/Variables.h"
+#include "platform/DesktopServices.h"
 #include "platform/HelpViewer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -8,7 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -35,7 +39,7 @@ protected:
         TrevaTest::TearDown();
     }
 
-    QString helpFile(const QString& name) const { return programDir() + "/Help/" + name + ".chm"; }
+    QString helpFile(const QString& name) const { return programDir() + "/Help/" + name + ".html"; }
     void install(const QString& name) const {
         QDir().mkpath(programDir() + "/Help");
         QFile file(helpFile(name));
@@ -115,7 +119,7 @@ TEST_F(HelpTest, WithoutHelpFilesTheUserIsTold) {
             EXPECT_EQ(answer.title(), "Information");
             EXPECT_EQ(answer.text(),
                       "Help files not found.\n\nPlease, re-install Treva.NET, or copy the Treva.NET "
-                      "help files in the program directoy \"" +
+                      "help files in the program directory \"" +
                           programDir() + "\" !");
         } else {
             EXPECT_EQ(answer.title(), "Information");
@@ -130,7 +134,7 @@ TEST_F(HelpTest, WithoutHelpFilesTheUserIsTold) {
 TEST_F(HelpTest, ADeliverablesOwnFolderAndTopicsReplaceTheProgramsOnes) {
     const QString folder = programDir() + "/Elsewhere/Help";
     QDir().mkpath(folder);
-    QFile english(folder + "/English.chm");
+    QFile english(folder + "/English.html");
     ASSERT_TRUE(english.open(QIODevice::WriteOnly));
     english.close();
     Help::SetHelpFolder([folder] { return folder; });
@@ -141,7 +145,7 @@ TEST_F(HelpTest, ADeliverablesOwnFolderAndTopicsReplaceTheProgramsOnes) {
     Help::ShowHelpTopic(0, "");
     Help::ShowHelpTopic(1, "Dialog_Options");
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0].file, folder + "/English.chm");
+    EXPECT_EQ(opened[0].file, folder + "/English.html");
     EXPECT_EQ(opened[0].command, HelpViewer::HelpContext);
     EXPECT_EQ(opened[0].data, 500);
     EXPECT_EQ(opened[1].command, HelpViewer::DisplayTopic);
@@ -160,6 +164,93 @@ TEST_F(HelpTest, AnEmptyOrRelativeHelpFolderHasNoHelpFiles) {
         EXPECT_TRUE(answer.answered());
     }
     EXPECT_TRUE(opened.empty());
+}
+
+// Every name a window passes for help, by kind of window.
+const QStringList HelpNames = {
+    "Dialog_AnswerQuestions",
+    "Dialog_AvailableRAS",
+    "Dialog_Clear",
+    "Dialog_DownloadMine",
+    "Dialog_DownloadQuestions",
+    "Dialog_EditShortCut",
+    "Dialog_ExternalPrograms",
+    "Dialog_DefineExternalProgram",
+    "Dialog_LaunchExternalProgram",
+    "Dialog_SelectExternalProgram",
+    "Dialog_GradeAnswer",
+    "Dialog_History",
+    "Dialog_HistoryQuestionDetails",
+    "Dialog_About",
+    "Dialog_InstallAddins",
+    "Dialog_MorvTreva",
+    "Dialog_LocalizeEdit",
+    "Dialog_LocalizeAdmin",
+    "Dialog_MiniBrowser",
+    "Dialog_MoreInfo",
+    "Dialog_ProxySettings",
+    "Dialog_QuestionsDetails",
+    "Dialog_SearchParams",
+    "Dialog_SearchForText",
+    "Dialog_SelectTrevaGroup",
+    "Dialog_SendAddendum",
+    "Send_PeerReview",
+    "Dialog_SendRebuttal",
+    "Dialog_ShowContent",
+    "Dialog_ShowTranslationResults",
+    "Dialog_Update",
+    "Tab_SearchingAndAsking",
+    "Tab_Answering",
+    "Tab_MyQuestions",
+    "Tab_MyAnswers",
+    "Tab_Settings",
+};
+
+TEST_F(HelpTest, EachHelpFileHasASectionForEveryContextAWindowOpens) {
+    for (const QString language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language.toStdString());
+        const QString page =
+            QString::fromUtf8(readFile(QString(TREVA_HELP_FILES) + "/" + language + ".html"));
+        QSet<int> sections;
+        const QRegularExpression section(
+            R"re(<section id="context-(\d+)">\s*<h2>[^<]+</h2>\s*<p>[^<]{40,}</p>)re");
+        for (auto match = section.globalMatch(page); match.hasNext();)
+            sections.insert(match.next().captured(1).toInt());
+        int withContext = 0;
+        for (const QString& name : HelpNames) {
+            const int context = Help::GetHelpContextId(name, "").toInt();
+            if (context == 0)
+                continue;
+            ++withContext;
+            EXPECT_TRUE(sections.contains(context)) << name.toStdString() << " " << context;
+        }
+        EXPECT_EQ(withContext, 29);
+        // No section that no window opens.
+        for (const int context : sections)
+            EXPECT_TRUE(std::any_of(HelpNames.begin(), HelpNames.end(), [context](const QString& name) {
+                return Help::GetHelpContextId(name, "").toInt() == context;
+            })) << context;
+    }
+}
+
+TEST_F(HelpTest, TheDesktopGetsTheHelpFileAtTheTopicsSection) {
+    HelpViewer::SetViewer({});
+    QList<QUrl> urls;
+    DesktopServices::SetUrlHandler([&urls](const QUrl& url) {
+        urls << url;
+        return true;
+    });
+    install("Deutsch");
+    install("English");
+    Help::ShowHelpTopic(1, "Dialog_GradeAnswer");
+    Help::ShowHelpTopic(0, "");
+    Help::ShowHelpTopic(0, "Dialog_SelectExternalProgram");
+    DesktopServices::SetUrlHandler({});
+    ASSERT_EQ(urls.size(), 3);
+    EXPECT_EQ(urls[0], QUrl(QUrl::fromLocalFile(helpFile("Deutsch")).toString() + "#context-180"));
+    EXPECT_EQ(urls[0].toLocalFile(), helpFile("Deutsch"));
+    EXPECT_EQ(urls[1], QUrl::fromLocalFile(helpFile("English")));
+    EXPECT_FALSE(urls[2].hasFragment());
 }
 
 } // namespace

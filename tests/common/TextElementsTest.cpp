@@ -249,7 +249,7 @@ TEST_F(TextElementsTest, HelpFilesMessageNamesTheProgramFolderInEnglishOnly) {
     EXPECT_EQ(
         TextElements::GetText(0, "Miscellaneous", "HelpFilesNotFound"),
         "Help files not found.\r\rPlease, re-install Treva.NET, or copy the Treva.NET help files in the "
-        "program directoy \"" +
+        "program directory \"" +
             Directories::GetProgramDir() + "\" !");
     EXPECT_EQ(TextElements::GetText(1, "Miscellaneous", "HelpFilesNotFound"),
               "Die Hilfe-Dateien konnten nicht gefunden werden.\r\rBitte installieren Sie Treva.NET neu!");

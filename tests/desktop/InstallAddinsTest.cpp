@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using Registry::Key;
@@ -195,6 +196,49 @@ TEST_F(InstallAddinsTest, WordXPAndWordTwoThousandThreeEachGetTheirLibrary) {
         EXPECT_EQ(AddinInstallation::RegisterWordLibrary(true), AddinInstallation::Outcome::Done);
         EXPECT_TRUE(AddinInstallation::WordAddinInstalled());
     }
+}
+
+TEST_F(InstallAddinsTest, EachInstalledAddinIsToldTheProgramFolderAndAFailedOneIsNot) {
+    const auto programFolder = [] {
+        return Variables::RegReadValue(Root::LocalMachine, Directories::ProgramFolderKey,
+                                       Directories::ProgramFolderValue);
+    };
+    // An add-in that was not installed is told nothing.
+    ASSERT_EQ(AddinInstallation::InstallToolbar(), AddinInstallation::Outcome::FileMissing);
+    EXPECT_EQ(programFolder(), "");
+
+    const struct {
+        const char* addin;
+        std::function<AddinInstallation::Outcome()> install;
+    } cases[] = {
+        {"toolbar",
+         [this] {
+             place(FIXTURE_TOOLBAR, AddinFiles::ToolbarLibrary);
+             return AddinInstallation::InstallToolbar();
+         }},
+        {"Word library",
+         [this] {
+             setInstallRoot("10.0");
+             place(FIXTURE_WORD, AddinFiles::WordLibraryXP);
+             return AddinInstallation::RegisterWordLibrary(true);
+         }},
+        {"Word 97 template",
+         [this] {
+             startupFolder();
+             place(FIXTURE_WORD, AddinFiles::Word97Template);
+             return AddinInstallation::InstallWord97Template();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.addin);
+        clearState();
+        EXPECT_EQ(programFolder(), "");
+        ASSERT_EQ(c.install(), AddinInstallation::Outcome::Done);
+        EXPECT_EQ(programFolder(), Directories::GetProgramDir());
+    }
+    // Removing an add-in leaves the folder for the other one.
+    ASSERT_EQ(AddinInstallation::UninstallWord97Template(), AddinInstallation::Outcome::Done);
+    EXPECT_EQ(programFolder(), Directories::GetProgramDir());
 }
 
 TEST_F(InstallAddinsTest, WithoutWordTheButtonsRefuseAndTheTemplateTellsTheStatus) {

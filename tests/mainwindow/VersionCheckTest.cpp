@@ -428,4 +428,48 @@ TEST_F(TryAgainstTheStandIn, TheProgramFindsTheStandInThroughTheSettingsItWrote)
     standIn.waitForFinished();
 }
 
+// A question sent to the stand-in, and the "treva_id" the reply gave it.
+QString SendQuestion(TrevaServiceStandIn& standIn, const QString& term) {
+    const QString xml = "<treva><header><type>send_questions</type><version>1.2</version><charset>utf-8"
+                        "</charset><morv_username>demo</morv_username><morv_password>demo</morv_password>"
+                        "</header><body><question asker_term_id=\"1\"><term>" +
+                        term + "</term></question></body></treva>";
+    const LoopbackHttpServer::Response response =
+        standIn.handle("GET", "/xml/treva-request.php?xml_request=" +
+                                  TrevaServiceStandIn::Compress(xml.toUtf8()).toBase64());
+    QDomDocument reply;
+    EXPECT_TRUE(reply.setContent(QString::fromUtf8(QByteArray::fromBase64(response.body))));
+    return DOM_XML_parser::GetXMLValue(reply.documentElement(), "body/question/treva_id");
+}
+
+TEST_F(TryAgainstTheStandIn, AStandInStartedAgainOverItsStateNeverGivesAnIdTwice) {
+    const QString state = programDir() + "/standin.xml";
+    QString first;
+    {
+        TrevaServiceStandIn run;
+        run.addMember({"demo", "demo", "1000", "demo"});
+        ASSERT_TRUE(run.keepStateIn(state));
+        first = SendQuestion(run, "Übergabe");
+    }
+    TrevaServiceStandIn again;
+    again.addMember({"demo", "demo", "1000", "demo"});
+    again.addDemo();
+    ASSERT_TRUE(again.keepStateIn(state));
+    const QString second = SendQuestion(again, "Abnahme");
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_NE(second, first);
+    // What the first run kept is known to the second, with its text and charset.
+    ASSERT_EQ(again.questions().size(), 2);
+    QDomDocument kept;
+    ASSERT_TRUE(kept.setContent(again.questions()[0]));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(kept.documentElement(), "treva_id"), first);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(kept.documentElement(), "term"), "Übergabe");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(kept.documentElement(), "charset"), "utf-8");
+
+    // A state that cannot be read is refused, not taken for an empty one.
+    writeFile(state, "<standin last_treva_id=\"x\"/>");
+    TrevaServiceStandIn broken;
+    EXPECT_FALSE(broken.keepStateIn(state));
+}
+
 } // namespace

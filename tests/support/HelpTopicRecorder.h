@@ -14,7 +14,7 @@ class HelpTopicRecorder {
 public:
     explicit HelpTopicRecorder(const QString& programDir) {
         QDir(programDir).mkpath("Help");
-        QFile help(programDir + "/Help/English.chm");
+        QFile help(programDir + "/Help/English.html");
         if (help.open(QIODevice::WriteOnly))
             help.close();
         HelpViewer::SetViewer([this](const QString&, int, int contextId) {

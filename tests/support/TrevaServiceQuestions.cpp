@@ -4,6 +4,8 @@
 #include "tests/support/TrevaServiceStandIn.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -37,6 +39,57 @@ int AnswerCount(const QDomElement& question) {
 }
 
 } // namespace
+
+const QString TrevaServiceStandIn::Charset = QStringLiteral("utf-8");
+
+bool TrevaServiceStandIn::keepStateIn(const QString& file) {
+    m_stateFile = file;
+    QFile stored(file);
+    if (!stored.exists())
+        return true;
+    QDomDocument doc;
+    if (!stored.open(QIODevice::ReadOnly) || !doc.setContent(&stored))
+        return false;
+    const QDomElement root = doc.documentElement();
+    bool numeric = false;
+    const int lastId = root.attribute("last_treva_id").toInt(&numeric);
+    if (root.tagName() != "standin" || !numeric)
+        return false;
+    m_lastTrevaId = lastId;
+    m_questions.clear();
+    for (QDomElement q = root.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question"))
+        m_questions.append(Xml(q));
+    return true;
+}
+
+void TrevaServiceStandIn::saveState() const {
+    if (m_stateFile.isEmpty())
+        return;
+    QString xml = "<standin last_treva_id=\"" + QString::number(m_lastTrevaId) + "\">";
+    for (const QString& question : m_questions)
+        xml += question;
+    xml += "</standin>";
+    QSaveFile file(m_stateFile);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(xml.toUtf8());
+        file.commit();
+    }
+}
+
+bool TrevaServiceStandIn::changeQuestion(const QString& trevaId,
+                                         const std::function<void(QDomDocument&, QDomElement&)>& change) {
+    for (QString& xml : m_questions) {
+        QDomDocument doc;
+        QDomElement question = Parsed(xml, doc);
+        if (trevaId.isEmpty() || Value(question, "treva_id") != trevaId)
+            continue;
+        change(doc, question);
+        xml = Xml(question);
+        return true;
+    }
+    return false;
+}
 
 void TrevaServiceStandIn::refuseQuestion(const QString& term, const QString& reason) {
     m_refusals.insert(term, reason);
@@ -108,6 +161,8 @@ QString TrevaServiceStandIn::sendQuestionsReply(const QDomDocument& request, con
         set("teams", teams);
         set("status", "open");
         set("replies", "0");
+        // The texts arrived in the request's charset and are given back in it.
+        set("charset", Charset);
         m_questions.append(Xml(question));
 
         body += "<question><asker_term_id>" + pairing + "</asker_term_id><treva_id>" + id +

@@ -139,7 +139,8 @@ QString TrevaServiceStandIn::searchReplyBody(const QDomDocument& request) const 
     const QDomElement root = request.documentElement();
     bool searchesService = false;
     const QDomElement params = root.firstChildElement("header").firstChildElement("search_params");
-    for (QDomElement r = params.firstChildElement("ressource"); !r.isNull(); r = r.nextSiblingElement("ressource"))
+    for (QDomElement r = params.firstChildElement("ressource"); !r.isNull();
+         r = r.nextSiblingElement("ressource"))
         searchesService = searchesService || r.attribute("name") == "treva";
 
     QString body;
@@ -227,7 +228,7 @@ QString TrevaServiceStandIn::check(const QDomDocument& request, const Member** m
         return "Invalid request: unknown request type.";
     if (ElementText(header, "version") != "1.2")
         return "Invalid request: unsupported request version.";
-    if (ElementText(header, "charset") != "utf-8")
+    if (ElementText(header, "charset") != Charset)
         return "Invalid request: unsupported charset.";
     const QString login = ElementText(header, "morv_username");
     const QString password = ElementText(header, "morv_password");
@@ -252,7 +253,7 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
     m_lastRequest = QDomDocument();
 
     LoopbackHttpServer::Response reply;
-    reply.header("Content-Type", "text/html; charset=utf-8");
+    reply.header("Content-Type", "text/html; charset=" + Charset.toLatin1());
     switch (m_misbehaviour) {
     case Misbehaviour::HtmlErrorPage:
         reply.status = 502;
@@ -319,6 +320,7 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
         content.bodyXml = openQuestionsReply(m_lastRequest, *member);
     else
         answeringReply(kind, m_lastRequest, *member, content.bodyXml);
+    saveState();
     return answer("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<treva><header>" + content.headerXml +
                   "</header><body>" + content.bodyXml + "</body></treva>");
 }

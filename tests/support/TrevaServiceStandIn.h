@@ -65,6 +65,17 @@ public:
     static const QStringList& RequestKinds();
 
     void addMember(const Member& member);
+    // The service of the demo: a message, the member's teams and a few questions and answers in
+    // German, English and French, for the demo member "demo" (id 1000).
+    void addDemo();
+    // Keeps the questions and the last "treva_id" given in `file`, so that a stand-in started
+    // again over the same file goes on where the last one stopped: loads the file when it exists
+    // (replacing the kept questions) and writes it after every request. False when the file
+    // exists but cannot be read.
+    bool keepStateIn(const QString& file);
+    // The charset of every reply and of the texts in it: the service answers in the charset of
+    // the request's header, which it accepts only as "utf-8".
+    static const QString Charset;
     // The account part of the default header of every reply (and of "send_version_info").
     void setAccountHeader(const AccountHeader& header) { m_account = header; }
     // The default header for `member`: identity and account.
@@ -151,7 +162,11 @@ private:
     QString openQuestionsReply(const QDomDocument& request, const Member& member) const;
     // The default reply body to an answer or a follow-up; false for other kinds.
     bool answeringReply(const QString& kind, const QDomDocument& request, const Member& member,
-                        QString& bodyXml) const;
+                        QString& bodyXml);
+    // The kept question of that "treva_id" handed to `change`, and kept again; false without one.
+    bool changeQuestion(const QString& trevaId,
+                        const std::function<void(QDomDocument&, QDomElement&)>& change);
+    void saveState() const;
 
     QList<Member> m_members;
     AccountHeader m_account;
@@ -169,4 +184,5 @@ private:
     QHash<QString, QString> m_searchMatches;
     QHash<QString, QString> m_searchRefusals;
     QDomDocument m_lastRequest;
+    QString m_stateFile;
 };

@@ -26,7 +26,7 @@ const QString NotTheMember = QStringLiteral("The sender is not the member who lo
 } // namespace
 
 bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument& request,
-                                         const Member& member, QString& bodyXml) const {
+                                         const Member& member, QString& bodyXml) {
     const QDomElement body = request.documentElement().firstChildElement("body");
     const AnswerSwitches& switches = m_answerSwitches;
 
@@ -48,14 +48,26 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
                     "<question>" + Elements({{"treva_id", echoed}, {"error_message", error}}) + "</question>";
                 continue;
             }
-            // The answer as the service stores it: what was sent, with its own id, time and charset.
+            // The answer as the service stores it: what was sent, with its own id, time and the charset
+            // in which it came and goes out again.
             QString stored;
             for (QDomElement c = answer.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
-                if (c.tagName() != "saved")
+                if (c.tagName() != "saved" && c.tagName() != "charset")
                     stored += Element(c.tagName(), c.text());
             }
-            stored += Elements(
-                {{"reply_id", "r" + id}, {"time_posted", "2004-05-04 08:00:00"}, {"charset", "utf-8"}});
+            stored += Elements({{"answerer_name", member.userName},
+                                {"reply_id", "r" + id},
+                                {"time_posted", "2004-05-04 08:00:00"},
+                                {"charset", Charset}});
+            // Kept with its question, where the member's history and the asker find it.
+            changeQuestion(id, [&stored](QDomDocument& doc, QDomElement& question) {
+                QDomElement answers = question.firstChildElement("answers");
+                if (answers.isNull())
+                    answers = question.appendChild(doc.createElement("answers")).toElement();
+                QDomDocument parsed;
+                if (parsed.setContent("<answer>" + stored + "</answer>"))
+                    answers.appendChild(doc.importNode(parsed.documentElement(), true));
+            });
             bodyXml += "<question>" +
                        Elements({{"treva_id", echoed},
                                  {"message", "Answer to \"" + Child(q, "term_asked") + "\" saved."},
@@ -106,6 +118,33 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
         fields += {{"message", "The asker has been told."}, {"time_noted", "2004-05-02 12:00:00"}};
     } else if (kind == "send_grade") {
         fields += {{"message", "Thank you for grading."}};
+        // The question is closed; the grade goes on the answer, the glossary entry on the question,
+        // each text with the charset it came and goes out in.
+        changeQuestion(Child(sent, "treva_id"), [&sent, &key](QDomDocument& doc, QDomElement& question) {
+            const auto set = [&doc](QDomElement& element, const QString& name, const QString& value) {
+                QDomElement fresh = doc.createElement(name);
+                fresh.appendChild(doc.createTextNode(value));
+                const QDomElement old = element.firstChildElement(name);
+                if (old.isNull())
+                    element.appendChild(fresh);
+                else
+                    element.replaceChild(fresh, old);
+            };
+            set(question, "status", "closed");
+            if (!Child(sent, "term_gloss").isEmpty()) {
+                set(question, "term_gloss", Child(sent, "term_gloss"));
+                set(question, "answer_term_gloss", Child(sent, "answer_term_gloss"));
+                set(question, "charset_gloss", Charset);
+            }
+            for (QDomElement a = question.firstChildElement("answers").firstChildElement("answer");
+                 !a.isNull(); a = a.nextSiblingElement("answer")) {
+                if (Child(a, "reply_id") != key)
+                    continue;
+                set(a, "grade", Child(sent, "grade"));
+                set(a, "grade_explanation", Child(sent, "grade_explanation"));
+                set(a, "charset_grade", Charset);
+            }
+        });
     } else {
         fields += {{"message", "Your addendum was added."},
                    {"answer_explanation", "Explanation as kept by the service.\n\n" + QString(50, '-') +

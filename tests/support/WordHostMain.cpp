@@ -4,9 +4,11 @@
 // the program's installation looks for), loads the registered add-ins as the word
 // processor does, runs their macros from menus, buttons, combo boxes and keys.
 //
-//   treva_word_host [--build 9.0.3821] [--grab picture.png]
+//   treva_word_host [--build 9.0.3821] [--grab picture.png] [--register]
 //
 // --grab writes a picture of the window once it is built and ends.
+// --register only enters the word processor as installed and ends, so that the program's
+// installation finds it before the word processor is first started.
 
 #include "platform/Registry.h"
 #include "platform/VirtualKeys.h"
@@ -156,7 +158,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption buildOption("build", "Build number of the word processor played.", "build",
                                          "10.0.6612");
     const QCommandLineOption grabOption("grab", "Write a picture of the window and end.", "file");
-    parser.addOptions({buildOption, grabOption});
+    const QCommandLineOption registerOption("register", "Enter the word processor as installed and end.");
+    parser.addOptions({buildOption, grabOption, registerOption});
     parser.process(app);
     const QString build = parser.value(buildOption);
 
@@ -165,6 +168,8 @@ int main(int argc, char** argv) {
     if (const auto key = Registry::Key::Create(
             Registry::Root::LocalMachine, "SOFTWARE\\Microsoft\\Office\\" + edition + "\\Word\\InstallRoot"))
         key->SetValue("Path", Registry::Value::String(QApplication::applicationDirPath()));
+    if (parser.isSet(registerOption))
+        return 0;
 
     WordTestHost word(build, QApplication::applicationDirPath());
     WordWindow window(word);

@@ -80,7 +80,7 @@ TEST_F(ToolbarBandTest, EnterSearchesTheFieldAndKeepsTheTermInItsList) {
 
 TEST_F(ToolbarBandTest, KeysOfTheBand) {
     listen();
-    installHelp({"English.chm"});
+    installHelp({"English.html"});
     BrowserTestWindow* window = open();
     QComboBox* search = field(window, "cboSearch");
     search->addItems({"first", "second"});
@@ -116,7 +116,7 @@ TEST_F(ToolbarBandTest, KeysOfTheBand) {
     EXPECT_EQ(offer(window, WM_SYSCHAR, 'H'), Com::S_OK);
     ASSERT_EQ(help.size(), 1);
     EXPECT_EQ(help[0],
-              std::make_tuple(programDir() + "/Treva/Help/English.chm", HelpViewer::HelpContext, 210));
+              std::make_tuple(programDir() + "/Treva/Help/English.html", HelpViewer::HelpContext, 210));
     EXPECT_EQ(offer(window, WM_SYSKEYDOWN, 'M'), Com::S_OK);
     EXPECT_EQ(window->Navigations, QStringList({"https://www.morvane.example"}));
     EXPECT_EQ(window->AddressLine->text(), "https://www.morvane.example");
@@ -143,7 +143,7 @@ TEST_F(ToolbarBandTest, TheBrowsersKeyRoutingReachesTheBand) {
 
 TEST_F(ToolbarBandTest, ButtonsRunTheirCommands) {
     listen();
-    installHelp({"English.chm"});
+    installHelp({"English.html"});
     BrowserTestWindow* window = open();
     CToolbar* toolbar = band(window);
     field(window, "cboSearch")->setEditText("Haus");
@@ -433,7 +433,7 @@ TEST_F(ToolbarBandTest, SiteMenuPutsTheSearchTextIntoTheAddressAsData) {
 }
 
 TEST_F(ToolbarBandTest, HelpOpensEnglishForEveryLanguageAndTellsWhenThereIsNone) {
-    installHelp({"English.chm"});
+    installHelp({"English.html"});
     BrowserTestWindow* window = open();
     saveToolbarSetting("MenuLanguageFile", "Klingon");
     for (const int language : {0, 1, 2}) {
@@ -443,9 +443,9 @@ TEST_F(ToolbarBandTest, HelpOpensEnglishForEveryLanguageAndTellsWhenThereIsNone)
     ASSERT_EQ(help.size(), 3u);
     for (const auto& opened : help)
         EXPECT_EQ(opened,
-                  std::make_tuple(programDir() + "/Treva/Help/English.chm", HelpViewer::HelpContext, 210));
+                  std::make_tuple(programDir() + "/Treva/Help/English.html", HelpViewer::HelpContext, 210));
 
-    QFile::remove(programDir() + "/Treva/Help/English.chm");
+    QFile::remove(programDir() + "/Treva/Help/English.html");
     QDir(programDir() + "/Treva/Help").removeRecursively();
     TextElements::SetCurrentMenuLanguage(0);
     {
@@ -453,7 +453,9 @@ TEST_F(ToolbarBandTest, HelpOpensEnglishForEveryLanguageAndTellsWhenThereIsNone)
         offer(window, WM_SYSKEYDOWN, 'H');
         EXPECT_EQ(boxes.titles, QStringList({"Information"}));
         ASSERT_EQ(boxes.texts.size(), 1);
-        EXPECT_TRUE(boxes.texts[0].endsWith("program directoy \"" + programDir() + "/Treva/Help\" !"));
+        // The toolbar's own folder, where its files are to be put back.
+        EXPECT_TRUE(boxes.texts[0].endsWith("program directory \"" + programDir() + "/Add-ins/IE\" !"))
+            << boxes.texts[0].toStdString();
         EXPECT_EQ(help.size(), 3u);
     }
 

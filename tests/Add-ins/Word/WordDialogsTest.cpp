@@ -334,30 +334,30 @@ protected:
 };
 
 TEST_F(WordHelpTest, GeneralHelpOpensContext500AndDialogsTheDefaultTopic) {
-    installHelp({"English.chm", "Deutsch.chm"});
+    installHelp({"English.html", "Deutsch.html"});
     ASSERT_TRUE(host->RunMacro("StartHelp"));
     withOptions([](DOTOptions* dialog) { QTest::keyClick(dialog->ListBox_Shortcuts, Qt::Key_F1); });
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0].file, programDir() + "/Treva/Help/English.chm");
+    EXPECT_EQ(opened[0].file, programDir() + "/Treva/Help/English.html");
     EXPECT_EQ(opened[0].command, HelpViewer::HelpContext);
     EXPECT_EQ(opened[0].context, 500);
     EXPECT_EQ(opened[1].command, HelpViewer::DisplayTopic);
     TextElements::SetCurrentMenuLanguage(1);
     ASSERT_TRUE(host->RunMacro("StartHelp"));
-    EXPECT_EQ(opened.back().file, programDir() + "/Treva/Help/Deutsch.chm");
+    EXPECT_EQ(opened.back().file, programDir() + "/Treva/Help/Deutsch.html");
 }
 
 TEST_F(WordHelpTest, MissingLanguageHelpFallsBackToEnglish) {
-    installHelp({"English.chm"});
+    installHelp({"English.html"});
     saveAddinSetting("MenuLanguageFile", "Klingon");
     for (const int language : {1, 2}) {
         TextElements::SetCurrentMenuLanguage(language);
         ASSERT_TRUE(host->RunMacro("StartHelp"));
-        EXPECT_EQ(opened.back().file, programDir() + "/Treva/Help/English.chm") << language;
+        EXPECT_EQ(opened.back().file, programDir() + "/Treva/Help/English.html") << language;
     }
 }
 
-TEST_F(WordHelpTest, WithoutHelpTheMessageNamesTheFolderLookedIn) {
+TEST_F(WordHelpTest, WithoutHelpTheMessageNamesTheAddinsFolder) {
     installHelp({});
     ModalAnswer answer(QMessageBox::Ok);
     ASSERT_TRUE(host->RunMacro("StartHelp"));
@@ -365,8 +365,8 @@ TEST_F(WordHelpTest, WithoutHelpTheMessageNamesTheFolderLookedIn) {
     EXPECT_EQ(answer.title(), "Information");
     EXPECT_EQ(answer.text(),
               "Help files not found.\n\nPlease, re-install Treva.NET, or copy the Treva.NET help files "
-              "in the program directoy \"" +
-                  programDir() + "/Treva/Help\" !");
+              "in the program directory \"" +
+                  addinFolder() + "\" !");
     EXPECT_TRUE(opened.empty());
 
     Registry::Key::Open(Registry::Root::LocalMachine, "Software\\Morvane\\Trevanet")
@@ -374,11 +374,11 @@ TEST_F(WordHelpTest, WithoutHelpTheMessageNamesTheFolderLookedIn) {
     ModalAnswer noFolder(QMessageBox::Ok);
     ASSERT_TRUE(host->RunMacro("StartHelp"));
     EXPECT_TRUE(noFolder.answered());
-    EXPECT_TRUE(noFolder.text().endsWith("program directoy \"\" !"));
+    EXPECT_TRUE(noFolder.text().endsWith("program directory \"" + addinFolder() + "\" !"));
 }
 
 TEST_F(WordHelpTest, AboutBoxShowsVersionAndFolderAndOpensThePages) {
-    installHelp({"English.chm"});
+    installHelp({"English.html"});
     QList<QUrl> pages;
     bool browserWorks = true;
     DesktopServices::SetUrlHandler([&](const QUrl& url) {
