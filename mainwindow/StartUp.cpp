@@ -14,6 +14,7 @@
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/StartUpArchives.h"
 #include "mainwindow/WelcomeScreen.h"
+#include "platform/RegistryWrites.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
 
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <optional>
+
 namespace {
 
 const QString General = QStringLiteral("General");
@@ -42,6 +45,14 @@ const QString General = QStringLiteral("General");
 void SetStartUpComplete(const QString& value) {
     Variables::RegSetString(Registry::Root::CurrentUser, QStringLiteral("Software\\Treva.NET\\General"),
                             QStringLiteral("StartUpComplete"), value);
+}
+
+// The settings the start-up writes reach their file at once but are forced to the disk together
+// when the start-up completes. A window that is made again starts a new batch, which ends the
+// batch of the one before.
+std::optional<Registry::WriteBatch>& StartUpWrites() {
+    static std::optional<Registry::WriteBatch> batch;
+    return batch;
 }
 
 QString Setting(const QString& name, const QString& defaultText = QString()) {
@@ -69,6 +80,8 @@ void TrevaMain::UserForm_Initialize() {
     InitializeStarted = true;
     SetStartUpComplete(QStringLiteral("0"));
     StartUpFinished = false;
+    StartUpWrites().reset();
+    StartUpWrites().emplace();
 
     Unicode::DetermineSavingMode(false);
     int language = Language::GetDefaultMenuLanguage();
@@ -318,6 +331,7 @@ void TrevaMain::UserForm_Resize() {
     }
     SuppressControlEvents = false;
     FirstResizePending = false;
+    StartUpWrites().reset();
     SetStartUpComplete(QStringLiteral("1"));
 }
 
