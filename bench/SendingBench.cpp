@@ -3,8 +3,8 @@
 //  - 500 replied questions, 250 of them known, merged into 10,000 by the merge of open questions
 //    and by the merge of own questions, beside parsing the reply, importing and inserting 500
 //    questions and one pass over the 10,000 reading their "treva_id";
-//  - the answering page's list of 10,500 downloaded questions, beside filling the list with the
-//    same texts.
+//  - the answering page's list of 10,500 downloaded questions, beside a bare walk that reads the
+//    fields each row shows by their exact names and fills the same rows into the same list.
 
 #include "bench/Figure.h"
 #include "common/DOM_XML_parser.h"
@@ -136,26 +136,44 @@ void ListBenchmark() {
     QTreeWidget* list = window.ListBox_DownloadedQuestions;
 
     const qint64 ours = Best([] {}, [&] { window.DisplayQuestionsToAnswer(); });
-    QList<QStringList> texts;
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-        const QTreeWidgetItem* item = list->topLevelItem(row);
-        texts << QStringList{item->text(0), item->text(1), item->text(2), item->text(4)};
-    }
+    // The bare walk reads the fields a row shows by their exact names and fills the same rows.
+    qsizetype read = 0;
     const qint64 bare = Best([] {},
                              [&] {
-                                 list->clear();
+                                 // Quiet, as the window clears it: the rows going must not show
+                                 // each question that becomes current on the way.
+                                 {
+                                     const QSignalBlocker quiet(list->selectionModel());
+                                     list->clear();
+                                 }
                                  QList<QTreeWidgetItem*> items;
-                                 items.reserve(texts.size());
-                                 for (const QStringList& row : texts) {
+                                 for (QDomElement q = window.QuestionsToAnswerNode.firstChildElement();
+                                      !q.isNull(); q = q.nextSiblingElement()) {
+                                     QString grade;
+                                     for (QDomElement a = q.firstChildElement("answers").firstChildElement();
+                                          !a.isNull(); a = a.nextSiblingElement()) {
+                                         const QString g = a.firstChildElement("grade").text();
+                                         if (!g.isEmpty())
+                                             grade = g;
+                                     }
+                                     const QString individuals = q.firstChildElement("individuals").text();
+                                     read += q.firstChildElement("teams").text().size() +
+                                             q.firstChildElement("source_lang").text().size() +
+                                             q.firstChildElement("target_lang").text().size() +
+                                             q.firstChildElement("charset").text().size();
                                      auto* item = new QTreeWidgetItem;
-                                     item->setText(0, row[0]);
-                                     item->setText(1, row[1]);
-                                     item->setText(2, row[2]);
-                                     item->setText(4, row[3]);
+                                     item->setText(0, grade);
+                                     item->setText(1, "(" + q.firstChildElement("replies").text() + ") " +
+                                                          (individuals.contains("#12#") ? "[P] " : "") +
+                                                          q.firstChildElement("term").text());
+                                     item->setText(2, q.firstChildElement("my_answer").isNull() ? "" : "~");
+                                     item->setText(4, q.firstChildElement("treva_id").text());
                                      items << item;
                                  }
                                  list->addTopLevelItems(items);
                              });
+    if (read == 0)
+        std::printf("no fields read\n");
     Report("list 10,500 downloaded questions", ours, bare, 3);
 }
 

@@ -15,8 +15,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <string>
 #include <functional>
+#include <string>
 #include <zlib.h>
 
 using namespace DOM_XML_parser;
@@ -48,7 +48,8 @@ qint64 BareParse(const QByteArray& bytes) {
 }
 
 void Report(const char* step, qint64 ours, const char* bareStep, qint64 bare) {
-    BenchFigure::Print((std::string("archive ") + step + " / " + bareStep).c_str(), ours / 1e6, bare / 1e6, 0);
+    BenchFigure::Print((std::string("archive ") + step + " / " + bareStep).c_str(), ours / 1e6, bare / 1e6,
+                       0);
     std::printf("%-34s %9.1f ms   %-30s %9.1f ms   (%5.2f x)\n", step, ours / 1e6, bareStep, bare / 1e6,
                 bare > 0 ? double(ours) / double(bare) : 0.0);
 }

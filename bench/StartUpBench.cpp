@@ -251,7 +251,8 @@ int main(int argc, char** argv) {
                 programMemory / 1024.0, domMemory / 1024.0, double(programMemory) / double(domMemory));
     BenchFigure::Print("start-up: process start to StartUpComplete / DOM process", bestStart / 1e6,
                        domProcess / 1e6, 1.25);
-    BenchFigure::Print("start-up: peak memory / DOM alone", programMemory / 1024.0, domMemory / 1024.0, 1.2, "MB");
+    BenchFigure::Print("start-up: peak memory / DOM alone", programMemory / 1024.0, domMemory / 1024.0, 1.2,
+                       "MB");
 
     // The engine catalogues made new.
     Language::FillLanguageTable(0, 0, true);

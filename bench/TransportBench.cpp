@@ -74,7 +74,8 @@ void fanOut(const std::vector<std::unique_ptr<LoopbackHttpServer>>& servers) {
     std::printf("  run of all %d (median): %8.1f ms  (best %.1f, worst %.1f)\n", Sites, runs[runs.size() / 2],
                 runs.front(), runs.back());
     std::printf("  ratio median/slowest:   %8.2f  (target <= 1.2)\n", runs[runs.size() / 2] / slowestSingle);
-    BenchFigure::Print("transport: fan-out of 30 fetches / slowest one", runs[runs.size() / 2], slowestSingle, 1.2);
+    BenchFigure::Print("transport: fan-out of 30 fetches / slowest one", runs[runs.size() / 2], slowestSingle,
+                       1.2);
 }
 
 // Text that compresses about as well as a web page.

@@ -22,7 +22,8 @@ constexpr int Records = 10000;
 
 void report(const char* phase, qint64 nanoseconds, qint64 bareParse) {
     if (nanoseconds != bareParse)
-        BenchFigure::Print((std::string("xml paths: ") + phase).c_str(), nanoseconds / 1e6, bareParse / 1e6, 0);
+        BenchFigure::Print((std::string("xml paths: ") + phase).c_str(), nanoseconds / 1e6, bareParse / 1e6,
+                           0);
     std::printf("%-40s %10.1f ms  (%6.2f x bare parse)\n", phase, nanoseconds / 1e6,
                 bareParse > 0 ? double(nanoseconds) / double(bareParse) : 0.0);
 }

@@ -1,13 +1,16 @@
 #include "common/DOM_XML_parser.h"
+#include "common/XmlFields.h"
 
 #include <QDomAttr>
 #include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
 #include <QFile>
+#include <QHash>
 #include <QStringList>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <vector>
 
 namespace DOM_XML_parser {
 
@@ -239,10 +242,6 @@ struct Step {
     int number = 1;
 };
 
-QStringList pathSteps(const QString& path) {
-    return path.isEmpty() ? QStringList() : path.split(u'/');
-}
-
 Step parseStep(const QString& text) {
     const QStringList fields = text.split(u'.');
     Step step;
@@ -254,6 +253,26 @@ Step parseStep(const QString& text) {
             step.number = n;
     }
     return step;
+}
+
+using Steps = QList<Step>;
+
+// The steps of a path. The lists read the same few paths from every one of thousands of questions,
+// so each thread keeps the paths it parsed; numbered paths ("question.17") would grow that store
+// without end, so it starts afresh once it is large.
+Steps pathSteps(const QString& path) {
+    if (path.isEmpty())
+        return {};
+    thread_local QHash<QString, Steps> parsed;
+    if (const auto known = parsed.constFind(path); known != parsed.cend())
+        return *known;
+    Steps steps;
+    for (const QString& text : path.split(u'/'))
+        steps.append(parseStep(text));
+    if (parsed.size() >= 2048)
+        parsed.clear();
+    parsed.insert(path, steps);
+    return steps;
 }
 
 bool sameName(const QString& a, const QString& b) {
@@ -304,16 +323,16 @@ QDomElement matchChild(const QDomNode& node, const Step& step, int& counter) {
 }
 
 // The element at the end of `steps` below `node`, without any attribute handling.
-QDomElement GetXMLNodeStep(const QDomNode& node, const QStringList& steps, int k) {
+QDomElement GetXMLNodeStep(const QDomNode& node, const Steps& steps, int k) {
     int counter = 0;
-    const QDomElement child = matchChild(node, parseStep(steps.at(k)), counter);
+    const QDomElement child = matchChild(node, steps.at(k), counter);
     if (child.isNull() || k + 1 == steps.size())
         return child;
     return GetXMLNodeStep(child, steps, k + 1);
 }
 
-QString GetXMLValueStep(const QDomNode& node, const QStringList& steps, int k, int mode) {
-    const Step step = parseStep(steps.at(k));
+QString GetXMLValueStep(const QDomNode& node, const Steps& steps, int k, int mode) {
+    const Step& step = steps.at(k);
     const bool last = k + 1 == steps.size();
     int counter = 0;
     if (last && (mode == ReadAttributeThenElement || mode == ReadAttributeOnly)) {
@@ -329,9 +348,9 @@ QString GetXMLValueStep(const QDomNode& node, const QStringList& steps, int k, i
     return QString();
 }
 
-QDomElement RemoveXMLNodeStep(const QDomNode& node, const QStringList& steps, int k) {
+QDomElement RemoveXMLNodeStep(const QDomNode& node, const Steps& steps, int k) {
     int counter = 0;
-    QDomElement child = matchChild(node, parseStep(steps.at(k)), counter);
+    QDomElement child = matchChild(node, steps.at(k), counter);
     if (child.isNull())
         return child;
     if (k + 1 < steps.size())
@@ -405,9 +424,9 @@ struct Value {
     QString text;
 };
 
-QDomNode SetXMLPathStep(QDomDocument& doc, QDomNode node, const QStringList& steps, int k, int mode,
+QDomNode SetXMLPathStep(QDomDocument& doc, QDomNode node, const Steps& steps, int k, int mode,
                         const Value& value, int addFlag, int position) {
-    const Step step = steps.isEmpty() ? Step() : parseStep(steps.at(k));
+    const Step step = steps.isEmpty() ? Step() : steps.at(k);
     const bool last = steps.isEmpty() || k + 1 == steps.size();
     int counter = 0;
 
@@ -577,6 +596,44 @@ QString GetXMLValue(const QDomNode& start, const QString& path, int mode) {
     if (start.isNull() || path.isEmpty())
         return QString();
     return GetXMLValueStep(start, pathSteps(path), 0, mode);
+}
+
+QList<QString> GetXMLValues(const QDomNode& node, const QList<QString>& names) {
+    QList<QString> values(names.size());
+    if (node.isNull())
+        return values;
+    std::vector<bool> found(size_t(names.size()), false);
+    qsizetype left = names.size();
+    const auto take = [&](const QString& name, const auto& read) {
+        for (qsizetype i = 0; i < names.size(); ++i)
+            if (!found[size_t(i)] && sameName(name, names[i])) {
+                values[i] = read();
+                found[size_t(i)] = true;
+                --left;
+            }
+    };
+    // An attribute goes before any element of its name, as for a single field.
+    const QDomNamedNodeMap attributes = node.attributes();
+    for (int a = 0; a < attributes.count() && left > 0; ++a) {
+        const QDomNode attribute = attributes.item(a);
+        take(attribute.nodeName(), [&] { return attribute.nodeValue(); });
+    }
+    for (QDomNode child = node.firstChild(); !child.isNull() && left > 0; child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        const QString childName = child.nodeName();
+        const auto text = [&] { return child.toElement().text(); };
+        // A `prop` element stands for the name in its `type` attribute, and for "prop" itself.
+        if (sameName(childName, QStringLiteral("prop")))
+            for (qsizetype i = 0; i < names.size(); ++i)
+                if (!found[size_t(i)] && isPropFor(child, childName, names[i])) {
+                    values[i] = text();
+                    found[size_t(i)] = true;
+                    --left;
+                }
+        take(childName, text);
+    }
+    return values;
 }
 
 QDomElement GetXMLNode(const QDomNode& start, const QString& path) {

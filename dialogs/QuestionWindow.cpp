@@ -4,6 +4,7 @@
 #include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
+#include "common/XmlFields.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/QuestionDialogsWindow.h"
 #include "presentation/ActionLinks.h"
@@ -376,14 +377,17 @@ void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool dec
     // The rows go in at once: one by one, the list lays itself out again for every row.
     QList<QTreeWidgetItem*> rows;
     rows.reserve(questions.size());
+    static const QList<QString> names = {"term", "source_lang", "target_lang", "charset"};
     for (const QDomElement& question : questions) {
-        QString term = value(question, "term");
-        if (decodeTerms) {
-            m_sourceLang = value(question, "source_lang");
-            m_targetLang = value(question, "target_lang");
-            term = Unicode::DecodeText(m_sourceLang, m_targetLang, term, value(question, "charset"));
+        if (!decodeTerms) {
+            rows << new QTreeWidgetItem(QStringList{value(question, "term")});
+            continue;
         }
-        rows << new QTreeWidgetItem(QStringList{term});
+        const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
+        m_sourceLang = fields[1];
+        m_targetLang = fields[2];
+        rows << new QTreeWidgetItem(
+            QStringList{Unicode::DecodeText(m_sourceLang, m_targetLang, fields[0], fields[3])});
     }
     ListBox_Questions->addTopLevelItems(rows);
 }

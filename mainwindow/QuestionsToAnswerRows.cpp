@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Unicode.h"
+#include "common/XmlFields.h"
 #include "presentation/CodeLabels.h"
 #include "service/QuestionElement.h"
 
@@ -32,16 +33,28 @@ QString ReplyMark(const QString& replies) {
     return LeadingNumber(replies) == 0 ? QStringLiteral("(-) ") : "(" + replies + ") ";
 }
 
-QString AddressMark(const QDomElement& question, const QString& memberId, const QDomNode& teamsBody) {
-    if (!memberId.isEmpty() && Field(question, "individuals").contains("#" + memberId + "#"))
+namespace {
+
+QString AddressMarkOf(const QString& individuals, const QString& teams, const QString& memberId,
+                      const QDomNode& teamsBody) {
+    if (!memberId.isEmpty() && individuals.contains("#" + memberId + "#"))
         return QStringLiteral("[P] ");
-    const QString teams = Field(question, "teams");
     if (!teams.isEmpty() && !Miscelleanous::GetTeamNames(teams, teamsBody).isEmpty())
         return QStringLiteral("[T] ");
     return {};
 }
 
+} // namespace
+
+QString AddressMark(const QDomElement& question, const QString& memberId, const QDomNode& teamsBody) {
+    return AddressMarkOf(Field(question, "individuals"), Field(question, "teams"), memberId, teamsBody);
+}
+
 Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& teamsBody) {
+    enum { Replies, Individuals, Teams, SourceLang, TargetLang, Term, Charset, TrevaId };
+    static const QList<QString> names = {"replies",     "individuals", "teams",   "source_lang",
+                                         "target_lang", "term",        "charset", "treva_id"};
+    const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
     Row row;
     const QDomElement answers = DOM_XML_parser::GetXMLNode(question, "answers");
     for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
@@ -52,11 +65,11 @@ Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& 
         if (!grade.isEmpty())
             row.grade = grade;
     }
-    row.caption = ReplyMark(Field(question, "replies")) + AddressMark(question, memberId, teamsBody) +
-                  Unicode::DecodeText(Field(question, "source_lang"), Field(question, "target_lang"),
-                                      Field(question, "term"), Field(question, "charset"));
+    row.caption = ReplyMark(fields[Replies]) +
+                  AddressMarkOf(fields[Individuals], fields[Teams], memberId, teamsBody) +
+                  Unicode::DecodeText(fields[SourceLang], fields[TargetLang], fields[Term], fields[Charset]);
     row.draftMark = Miscelleanous::GetAnswerDraftStatus(question);
-    row.trevaId = Field(question, "treva_id");
+    row.trevaId = fields[TrevaId];
     return row;
 }
 

@@ -13,6 +13,7 @@
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/StartUpArchives.h"
 #include "mainwindow/WelcomeScreen.h"
+#include "platform/RegistryWrites.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
 
@@ -34,6 +35,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <optional>
+
 namespace {
 
 const QString General = QStringLiteral("General");
@@ -43,6 +46,14 @@ const QString General = QStringLiteral("General");
 void SetStartUpComplete(const QString& value) {
     Variables::RegSetString(Registry::Root::CurrentUser, QStringLiteral("Software\\Treva.NET\\General"),
                             QStringLiteral("StartUpComplete"), value);
+}
+
+// The settings the start-up writes reach their file at once but are forced to the disk together
+// when the start-up completes. A window that is made again starts a new batch, which ends the
+// batch of the one before.
+std::optional<Registry::WriteBatch>& StartUpWrites() {
+    static std::optional<Registry::WriteBatch> batch;
+    return batch;
 }
 
 QString Setting(const QString& name, const QString& defaultText = QString()) {
@@ -70,6 +81,8 @@ void TrevaMain::UserForm_Initialize() {
     InitializeStarted = true;
     SetStartUpComplete(QStringLiteral("0"));
     StartUpFinished = false;
+    StartUpWrites().reset();
+    StartUpWrites().emplace();
 
     Unicode::DetermineSavingMode(false);
     int language = Language::GetDefaultMenuLanguage();
@@ -350,6 +363,7 @@ void TrevaMain::UserForm_Resize() {
     }
     SuppressControlEvents = false;
     FirstResizePending = false;
+    StartUpWrites().reset();
     // A window that is closing is no program the add-ins could send to.
     if (!ClosingDown)
         SetStartUpComplete(QStringLiteral("1"));

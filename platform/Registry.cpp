@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "platform/RegistryWrites.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,8 +9,12 @@
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <iterator>
 #include <utility>
 
 // File format, one file per root, UTF-8:
@@ -371,6 +376,30 @@ bool keyExists(Root root, const QStringList& steps) {
     return lookup(readRoot(root).text, steps, nullptr, nullptr) != Lookup::NoKey;
 }
 
+// The open write batches of this thread, and the roots written under them.
+// (Plain values: a batch may end as the process exits, after objects of the thread are gone.)
+constexpr Root AllRoots[] = {Root::ClassesRoot, Root::CurrentUser, Root::LocalMachine};
+thread_local int batchDepth = 0;
+thread_local bool unsyncedRoots[std::size(AllRoots)] = {};
+
+// Replaces the root's file by `bytes` as the file is replaced outside a batch (a complete new file
+// renamed over the old one, its permissions kept), without waiting for the disk.
+bool replaceUnsynced(Root root, const QString& path, const QByteArray& bytes) {
+    const QString temporary = path + QLatin1String(".new");
+    QFile file(temporary);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    if (QFile::exists(path))
+        file.setPermissions(QFile::permissions(path));
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temporary);
+        return false;
+    }
+    unsyncedRoots[size_t(root)] = true;
+    return true;
+}
+
 // Runs a change of the tree under the root's lock, and writes the file when the change
 // reports that it changed something. Returns what the change returned, or false when
 // the file could not be written.
@@ -398,6 +427,8 @@ template <typename Change> bool modify(Root root, Change change) {
         if (!QFile::copy(path, keep))
             return false;
     }
+    if (batchDepth > 0)
+        return replaceUnsynced(root, path, tree.format(root).toUtf8()) && result;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -406,6 +437,22 @@ template <typename Change> bool modify(Root root, Change change) {
 }
 
 } // namespace
+
+WriteBatch::WriteBatch() {
+    ++batchDepth;
+}
+
+WriteBatch::~WriteBatch() {
+    if (--batchDepth > 0)
+        return;
+    for (const Root root : AllRoots) {
+        if (!std::exchange(unsyncedRoots[size_t(root)], false))
+            continue;
+        QFile file(rootFilePath(root));
+        if (file.open(QIODevice::ReadOnly))
+            ::fdatasync(file.handle());
+    }
+}
 
 Value Value::String(const QString& text) {
     return Value{ValueType::String, text, {}, 0};

@@ -184,13 +184,17 @@ QString GetTeamNames(const QString& teamIds, const QDomNode& teamsNode) {
 }
 
 QString GetAnswerDraftStatus(const QDomNode& question) {
-    const QString term = value(question, QStringLiteral("my_answer/answer_term"));
-    const QString explanation = value(question, QStringLiteral("my_answer/answer_explanation"));
-    const QString confidence = value(question, QStringLiteral("my_answer/reply_confidence"));
+    // Most questions of a long list carry no draft: one look for it settles them.
+    const QDomElement draft = DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
+    if (draft.isNull())
+        return {};
+    const QString term = value(draft, QStringLiteral("answer_term"));
+    const QString explanation = value(draft, QStringLiteral("answer_explanation"));
+    const QString confidence = value(draft, QStringLiteral("reply_confidence"));
     if (term.isEmpty()) {
         const bool anything = !explanation.isEmpty() || !confidence.isEmpty() ||
-                              !value(question, QStringLiteral("my_answer/reference_link1")).isEmpty() ||
-                              !value(question, QStringLiteral("my_answer/reference_link2")).isEmpty();
+                              !value(draft, QStringLiteral("reference_link1")).isEmpty() ||
+                              !value(draft, QStringLiteral("reference_link2")).isEmpty();
         return anything ? QStringLiteral("..") : QString();
     }
     return !explanation.isEmpty() && !confidence.isEmpty() ? QStringLiteral("+") : QStringLiteral("~");

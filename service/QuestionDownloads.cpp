@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -69,25 +70,52 @@ void ReplaceAnswers(QDomDocument archive, const QDomElement& question, const QDo
         target.replaceChild(copy, old);
 }
 
-// A field of an archived question, read as the question element reads it. The archives hold
+// Fields of an archived question, each read as the question element reads it. The archives hold
 // tens of thousands of questions, so the usual forms (an attribute, or an element of that exact
-// name holding text) are read directly; anything else goes through the path layer.
+// name holding text) are read directly, all in one pass over the question's children; anything
+// else goes through the path layer.
+template <size_t N>
+std::array<QString, N> Fields(const QDomElement& question, const std::array<QString, N>& names) {
+    std::array<QDomElement, N> elements;
+    size_t left = N;
+    for (QDomElement child = question.firstChildElement(); !child.isNull() && left > 0;
+         child = child.nextSiblingElement()) {
+        const QString tag = child.tagName();
+        for (size_t i = 0; i < N; ++i)
+            if (elements[i].isNull() && tag == names[i]) {
+                elements[i] = child;
+                --left;
+            }
+    }
+    std::array<QString, N> values;
+    for (size_t i = 0; i < N; ++i) {
+        if (question.hasAttribute(names[i]))
+            values[i] = question.attribute(names[i]);
+        else if (!elements[i].isNull() && elements[i].firstChildElement().isNull())
+            values[i] = elements[i].text();
+        else
+            values[i] = QuestionElement::ReadField(question, names[i]);
+    }
+    return values;
+}
+
+const QString TrevaId = QStringLiteral("treva_id");
+const QString TimeAsked = QStringLiteral("time_asked");
+
 QString Field(const QDomElement& question, const QString& name) {
-    if (question.hasAttribute(name))
-        return question.attribute(name);
-    if (const QDomElement element = question.firstChildElement(name);
-        !element.isNull() && element.firstChildElement().isNull())
-        return element.text();
-    return QuestionElement::ReadField(question, name);
+    return Fields<1>(question, {name})[0];
+}
+
+// Adds a question to the index by its "treva_id"; the first of two with one id stays.
+void Index(QHash<QString, QDomElement>& index, const QString& id, const QDomElement& question) {
+    if (!id.isEmpty() && !index.contains(id))
+        index.insert(id, question);
 }
 
 QHash<QString, QDomElement> IndexById(const QDomElement& body) {
     QHash<QString, QDomElement> index;
-    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-        const QString id = Field(q, "treva_id");
-        if (!id.isEmpty() && !index.contains(id))
-            index.insert(id, q);
-    }
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+        Index(index, Field(q, TrevaId), q);
     return index;
 }
 
@@ -165,10 +193,10 @@ bool WriteOpenQuestionsQuery(QDomDocument request, const DownloadFilter& filter,
         QDomElement updateElement = AddElement(request, query, "update");
         const QDomElement first = downloaded.firstChildElement();
         AddElement(request, updateElement, "last_question_time",
-                   first.isNull() ? QString() : Field(first, "time_asked"));
+                   first.isNull() ? QString() : Field(first, TimeAsked));
         QDomElement ids;
         for (QDomElement q = downloaded.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-            const QString id = Field(q, "treva_id");
+            const QString id = Field(q, TrevaId);
             if (id.isEmpty())
                 continue;
             if (ids.isNull())
@@ -186,7 +214,7 @@ MergeCounts MergeOpenQuestions(QDomDocument archive, const QDomElement& body, co
     // New questions go above everything the body held before, in the order of the reply.
     const QDomNode top = body.firstChild();
     for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement()) {
-        const QString id = Field(rp, "treva_id");
+        const QString id = Field(rp, TrevaId);
         if (const QDomElement dq = known.value(id); !id.isEmpty() && !dq.isNull()) {
             ++counts.updated;
             ReplaceAnswers(archive, dq, rp);
@@ -242,7 +270,7 @@ void WriteOwnQuery(QDomDocument request, const QString& userId, QString& count, 
 MergeCounts MergeOwnQuestions(QDomDocument archive, const QDomElement& body, const QDomElement& replyBody) {
     MergeCounts counts;
     QDomElement target = body;
-    QHash<QString, QDomElement> known = IndexById(body);
+    QHash<QString, QDomElement> known;
     // Into an empty archive the reply goes in its own order.
     const bool wasEmpty = !body.hasChildNodes();
 
@@ -253,13 +281,14 @@ MergeCounts MergeOwnQuestions(QDomDocument archive, const QDomElement& body, con
     std::vector<std::unique_ptr<QDomElement>> questions;
     std::vector<QString> earliest;
     for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-        const QString time = Field(q, "time_asked");
-        earliest.push_back(earliest.empty() ? time : std::min(earliest.back(), time));
+        const auto [id, time] = Fields<2>(q, {TrevaId, TimeAsked});
+        Index(known, id, q);
+        earliest.push_back(earliest.empty() || time < earliest.back() ? time : earliest.back());
         questions.push_back(std::make_unique<QDomElement>(q));
     }
 
     for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement()) {
-        const QString id = Field(rp, "treva_id");
+        const QString id = Field(rp, TrevaId);
         if (const QDomElement dq = known.value(id); !id.isEmpty() && !dq.isNull()) {
             ++counts.updated;
             ReplaceAnswers(archive, dq, rp);
@@ -273,7 +302,7 @@ MergeCounts MergeOwnQuestions(QDomDocument archive, const QDomElement& body, con
             target.appendChild(copy);
             continue;
         }
-        const QString time = Field(rp, "time_asked");
+        const QString time = Field(rp, TimeAsked);
         const auto place = std::partition_point(earliest.begin(), earliest.end(),
                                                 [&time](const QString& e) { return !(time > e); });
         const auto index = place - earliest.begin();

@@ -475,8 +475,14 @@ void Connecting::ChangeLang(int Language) {
 }
 
 void Connecting::SetBar(int Index, int value) {
-    if (QProgressBar* bar = record(Index).ProgressBar)
-        bar->setValue(qBound(0, value, 100));
+    QProgressBar* bar = record(Index).ProgressBar;
+    if (bar == nullptr)
+        return;
+    // A bar whose shown percentage changes paints itself at once; with dozens of records that
+    // painting holds up the sockets. Held back, the change is painted with the next update.
+    bar->setUpdatesEnabled(false);
+    bar->setValue(qBound(0, value, 100));
+    bar->setUpdatesEnabled(true);
 }
 
 void Connecting::LetEventsRun(int milliseconds) {

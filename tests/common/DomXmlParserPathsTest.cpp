@@ -1,4 +1,5 @@
 #include "common/DOM_XML_parser.h"
+#include "common/XmlFields.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QTextStream>
@@ -104,6 +105,27 @@ TEST_F(DomXmlPaths, PropAnswersToItsTypeAttribute) {
     EXPECT_EQ(GetXMLValue(root, q("term.3")), QString());
     EXPECT_EQ(GetXMLValue(root, q("name")), QString()) << "attributes of a child are not read";
     EXPECT_EQ(GetXMLValue(root, q("prop.4")), q("d")) << "a `prop` still answers to its own name";
+}
+
+// Reading many fields at once answers every field as reading it alone does: attributes first,
+// names without case, `prop` stand-ins, all descendant text, nothing for a missing field.
+TEST_F(DomXmlPaths, ReadsManyFieldsAsEachAlone) {
+    const QDomDocument doc = load(ReadFixture);
+    const QDomDocument props =
+        load(R"(<r><prop>a</prop><prop name="term">b</prop><prop id="7" type="Term">c</prop>)"
+             R"(<PROP TYPE="term">d</PROP><term>e</term><Prop type="id">f</Prop></r>)");
+    const QList<QString> names = {"term", "Answers", "id",    "name", "r",        "prop",
+                                  "TERM", "missing", "inner", "y",    "question", ""};
+    QList<QDomNode> nodes = {doc.documentElement(), props.documentElement(), QDomNode()};
+    for (const char* path : {"body", "body/question", "body/question.2", "rec", "list", "mix", "outer"})
+        nodes << GetXMLNode(doc.documentElement(), q(path));
+    for (const QDomNode& node : nodes) {
+        const QList<QString> values = GetXMLValues(node, names);
+        ASSERT_EQ(values.size(), names.size());
+        for (qsizetype i = 0; i < names.size(); ++i)
+            EXPECT_EQ(values[i], GetXMLValue(node, names[i])) << qPrintable(compact(node)) << " field " << qPrintable(names[i]);
+    }
+    EXPECT_EQ(GetXMLValues(props.documentElement(), {"term", "id", "prop"}), QList<QString>({"c", "f", "a"}));
 }
 
 TEST_F(DomXmlPaths, FindsNodesByPath) {

@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "platform/RegistryWrites.h"
 
 #include "tests/support/TrevaTest.h"
 
@@ -139,6 +140,39 @@ TEST_F(RegistryTest, TwoProcessesWritingOneKeyKeepEveryValue) {
         EXPECT_EQ(key->Query(QString("A%1").arg(i)), Value::String(QString::number(i))) << i;
         EXPECT_EQ(key->Query(QString("B%1").arg(i)), Value::String(QString::number(i))) << i;
     }
+}
+
+// A start-up holds back the forcing to disk, never the writes: each value is in the file at
+// once for the add-ins, a writer in another process keeps its values, and the file stays as
+// private as it was.
+TEST_F(RegistryTest, WritesInABatchReachTheFileAtOnce) {
+    const auto key = Key::Create(Root::CurrentUser, "Software\\Shared");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->SetValue("Before", Value::String("0")));
+    const QString file = rootFile("HKEY_CURRENT_USER.reg");
+    const QFileDevice::Permissions privateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(file, privateFile));
+    {
+        Registry::WriteBatch batch;
+        ASSERT_TRUE(key->SetValue("First", Value::String("1")));
+        EXPECT_TRUE(readFile(file).contains("\"First\"=sz:\"1\""));
+        {
+            Registry::WriteBatch inner;
+            ASSERT_TRUE(key->SetValue("Second", Value::DWord(2)));
+        }
+        EXPECT_EQ(key->Query("second"), Value::DWord(2));
+        QProcess other;
+        other.start(TREVA_REGISTRY_WRITER, {"Software\\Shared", "B", "3"});
+        ASSERT_TRUE(other.waitForFinished(60000));
+        EXPECT_EQ(other.exitCode(), 0);
+        ASSERT_TRUE(key->SetValue("Third", Value::String("3")));
+        EXPECT_EQ(key->Query("B3"), Value::String("3"));
+        EXPECT_EQ(QFile::permissions(file) & 0x7077, privateFile); // owner, group, others
+    }
+    for (const char* name : {"Before", "First", "Third", "B1", "B2", "B3"})
+        EXPECT_TRUE(key->Query(name)) << name;
+    EXPECT_EQ(key->Query("Second"), Value::DWord(2));
+    EXPECT_EQ(QDir(registryRoot()).entryList(QDir::Files).filter(".new").size(), 0);
 }
 
 // The registration worker of an add-in library writes from a thread of its own, through

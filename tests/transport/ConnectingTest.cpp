@@ -110,9 +110,13 @@ protected:
         return ConnectionRequests().last();
     }
 
-    QString url(const QString& path) const { return server.origin() + path; }
+    QString url(const QString& path) const {
+        return server.origin() + path;
+    }
 
-    static ConnectionRequest& rec(int index) { return ConnectionRequests()[index]; }
+    static ConnectionRequest& rec(int index) {
+        return ConnectionRequests()[index];
+    }
 
     FakeMainWindow mainWindow;
     LoopbackHttpServer server;
