@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -68,10 +69,19 @@ protected:
         main.rows = {{"heart", "eng > deu", "", "", "5"}};
     }
 
+    // A dialog still waiting for its deletion reports its activation to the main window: it goes
+    // with the test, whose main window it knows.
+    void TearDown() override {
+        for (const QPointer<AnswerQuestion>& dialog : opened)
+            delete dialog.data();
+        TrevaTest::TearDown();
+    }
+
     AnswerQuestion* open() {
         auto* dialog = new AnswerQuestion(main, presentation);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
+        opened << dialog;
         return dialog;
     }
 
@@ -81,6 +91,7 @@ protected:
 
     FakeAnsweringWindow main;
     FakeMainWindow presentation;
+    QList<QPointer<AnswerQuestion>> opened;
 };
 
 TEST_F(AnswerQuestionTest, ACompleteAnswerIsStoredAsTheDraftAndEnablesSending) {
