@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -69,10 +70,19 @@ protected:
         main.rows = {{"heart", "eng > deu", "", "", "5"}};
     }
 
+    // A dialog still waiting for its deletion reports its activation to the main window: it goes
+    // with the test, whose main window it knows.
+    void TearDown() override {
+        for (const QPointer<AnswerQuestion>& dialog : opened)
+            delete dialog.data();
+        TrevaTest::TearDown();
+    }
+
     AnswerQuestion* open() {
         auto* dialog = new AnswerQuestion(main, presentation);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->show();
+        opened << dialog;
         return dialog;
     }
 
@@ -82,6 +92,7 @@ protected:
 
     FakeAnsweringWindow main;
     FakeMainWindow presentation;
+    QList<QPointer<AnswerQuestion>> opened;
 };
 
 TEST_F(AnswerQuestionTest, ACompleteAnswerIsStoredAsTheDraftAndEnablesSending) {
