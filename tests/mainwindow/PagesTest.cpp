@@ -104,6 +104,13 @@ protected:
         return *main;
     }
 
+    // The list of new questions holds "alpha" and "beta".
+    TrevaMain& StartWithTwoNewQuestions() {
+        WriteArchive("NewQuestions.xml", Q("<term>alpha</term>" + Pair + "<treva_id>1</treva_id>") +
+                                             Q("<term>beta</term>" + Pair + "<treva_id>2</treva_id>"));
+        return Start();
+    }
+
     static QStringList Column(const QTreeWidget* list, int column) {
         QStringList texts;
         for (int i = 0; i < list->topLevelItemCount(); ++i)
@@ -188,9 +195,7 @@ TEST_F(PagesWindow, WholeListingsShowTheQuestionElementsInOrderWithTheirColumns)
 // ---- Asking page ----
 
 TEST_F(PagesWindow, TheSameRowPickedAgainAtOnceOpensItsDetails) {
-    WriteArchive("NewQuestions.xml", Q("<term>alpha</term>" + Pair + "<treva_id>1</treva_id>") +
-                                         Q("<term>beta</term>" + Pair + "<treva_id>2</treva_id>"));
-    TrevaMain& w = Start();
+    TrevaMain& w = StartWithTwoNewQuestions();
     ClickRow(w.ListBox_Questions, 0);
     ASSERT_EQ(w.ActiveNewQuestionNode.firstChildElement("term").text(), "alpha");
     ASSERT_TRUE(dialogs.details.isEmpty());
@@ -218,9 +223,7 @@ TEST_F(PagesWindow, TheSameRowPickedAgainAtOnceOpensItsDetails) {
 }
 
 TEST_F(PagesWindow, OnlyTheUsersSecondClickOpensTheDetailsAndADoubleClickOpensThemOnce) {
-    WriteArchive("NewQuestions.xml", Q("<term>alpha</term>" + Pair + "<treva_id>1</treva_id>") +
-                                         Q("<term>beta</term>" + Pair + "<treva_id>2</treva_id>"));
-    TrevaMain& w = Start();
+    TrevaMain& w = StartWithTwoNewQuestions();
     ClickRow(w.ListBox_Questions, 1);
     ASSERT_EQ(w.ActiveNewQuestionNode.firstChildElement("term").text(), "beta");
 
