@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     // The dialog is built before the clock starts: building it costs the same for any listing.
     int listed = 0;
     double prepare = 0;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         QuestionDetails dialog(window);
         QElapsedTimer timer;
         timer.start();
