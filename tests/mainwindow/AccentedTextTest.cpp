@@ -149,13 +149,7 @@ TEST_F(AccentedText, AnAnswerGoesOutLogsAndIsFiledWithItsAccents) {
 
 TEST_F(AccentedText, TheHistoryAndTheGradeWithItsGlossaryKeepTheirAccents) {
     // The demo member, who asked "Rückstellung".
-    service.addMember({"demo", "demo", "1000", "demo"});
-    Variables::SaveSetting("General", "1",
-                           StringsFunctions::ScrambleText(1, "demo", 0, ServiceConfig::CredentialKey));
-    Variables::SaveSetting("General", "2",
-                           StringsFunctions::ScrambleText(1, "demo", 0, ServiceConfig::CredentialKey));
-    Variables::SaveSetting("General", "MorvUserID", "1000");
-    Variables::SaveSetting("General", "MorvUserName", "demo");
+    LogInAs({"demo", "demo", "1000", "demo"});
     TrevaMain& m = Start();
     DownloadMineOf2004(m.CommandButton_DownloadMyQuestions);
     ASSERT_EQ(SentType(), "retrieve_my_questions");

@@ -97,19 +97,13 @@ protected:
         TrevaTest::SetUp();
         OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
         ResizeConnectionRequests(0);
-        service.addMember({"anna", "s3cret", "4711", "Anna"});
         service.setClock("2004-05-04 10:00:00");
         service.serveOn(server);
         ASSERT_TRUE(server.listen());
-        Variables::SaveSetting("General", "1",
-                               StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting("General", "2",
-                               StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey));
+        LogInAs({"anna", "s3cret", "4711", "Anna"});
         Variables::SaveSetting("General", "TrevaServer", "127.0.0.1:" + QString::number(server.port()));
         Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
         Variables::SaveSetting("General", "AddinQuestion", "1");
-        Variables::SaveSetting("General", "MorvUserID", "4711");
-        Variables::SaveSetting("General", "MorvUserName", "Anna");
         Variables::SaveSetting("Connection", "TimeOut", "5");
         Constants::ResetState();
     }
@@ -120,6 +114,18 @@ protected:
         OnlineState::Reset();
         ResizeConnectionRequests(0);
         TrevaTest::TearDown();
+    }
+
+    // A member of the service, stored as the one who logs in.
+    void LogInAs(const TrevaServiceStandIn::Member& member) {
+        service.addMember(member);
+        Variables::SaveSetting(
+            "General", "1", StringsFunctions::ScrambleText(1, member.login, 0, ServiceConfig::CredentialKey));
+        Variables::SaveSetting(
+            "General", "2",
+            StringsFunctions::ScrambleText(1, member.password, 0, ServiceConfig::CredentialKey));
+        Variables::SaveSetting("General", "MorvUserID", member.userId);
+        Variables::SaveSetting("General", "MorvUserName", member.userName);
     }
 
     // The window over the archives written so far, shown.
