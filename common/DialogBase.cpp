@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 
 DialogBase::DialogBase(const QString& formName, const QString& helpName, DialogHost* host, QWidget* parent)
@@ -95,7 +96,8 @@ void SetCaption(QWidget* control, const QString& text) {
     if (control == nullptr)
         return;
     if (control->isWindow()) {
-        control->setWindowTitle(text);
+        // A lone "[*]" is Qt's placeholder for the modified mark; doubled it shows itself.
+        control->setWindowTitle(QString(text).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         button->setText(text);
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -108,4 +110,8 @@ void SetCaption(QWidget* control, const QString& text) {
         if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
             tabs->setTabText(tabs->indexOf(control), text);
     }
+}
+
+QString PlainToolTip(const QString& text) {
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
 }

@@ -78,5 +78,10 @@ private:
     bool m_activated = false;
 };
 
-// Gives `text` to `control` as its caption, by the control's kind (see CaptionRow).
+// Gives `text` to `control` as its caption, by the control's kind (see CaptionRow), shown as
+// written: a label never renders it as markup, a window title keeps a "[*]" it holds.
 void SetCaption(QWidget* control, const QString& text);
+
+// `text` in the form in which a tooltip shows it as written. Qt renders a tooltip that looks
+// like markup as rich text; texts of a shared language file must never be markup.
+QString PlainToolTip(const QString& text);

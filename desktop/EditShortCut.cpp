@@ -51,6 +51,8 @@ EditShortCut::EditShortCut(DialogHost* host, QWidget* parent)
         field->setReadOnly(true);
     for (QPushButton* button : {CommandButton_OK, CommandButton_Cancel, CommandButton_Help})
         button->setAutoDefault(false);
+    // Return is recorded like any key and then, as in every dialog, presses OK.
+    CommandButton_OK->setDefault(true);
 
     auto* fieldsLayout = new QGridLayout;
     fieldsLayout->addWidget(Label_Command, 0, 0);
@@ -88,9 +90,11 @@ EditShortCut::EditShortCut(DialogHost* host, QWidget* parent)
         {Label_Assignment, Group, QStringLiteral("Label_CurrentlyAssignedTo")},
     });
     FinishControls();
-    // After FinishControls: the field's own handler gets its keys first.
-    VirtualKeys::CaptureKeyDowns(TextBox_New,
-                                 [this](int keyCode, int shift) { TextBox_New_KeyDown(keyCode, shift); });
+    // After FinishControls: the field's own handler gets its keys first. Return and Escape
+    // are recorded and still press OK or close the dialog.
+    VirtualKeys::CaptureKeyDowns(
+        TextBox_New, [this](int keyCode, int shift) { TextBox_New_KeyDown(keyCode, shift); },
+        VirtualKeys::AfterCapture::DialogKeys);
     TextBox_New->setFocus();
 }
 

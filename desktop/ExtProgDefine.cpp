@@ -1,5 +1,6 @@
 #include "desktop/ExtProgDefine.h"
 
+#include "common/DialogBase.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
 #include "common/Systemdialoge.h"
@@ -198,7 +199,7 @@ void ExtProgDefine::CommandButton_Select_Click() {
         return;
     m_programFilePath = chosen;
     TextBox_ProgramFile->setText(chosen);
-    TextBox_ProgramFile->setToolTip(chosen);
+    TextBox_ProgramFile->setToolTip(PlainToolTip(chosen));
 }
 
 void ExtProgDefine::CommandButton_Execute_Click() {

@@ -68,6 +68,9 @@ bool bringUp(const QString& windowTitle, qint64 processId, int limitMs) {
     }
 }
 
+// Whether the user was told that keystrokes need X11: once per run is enough.
+bool toldKeystrokesNeedX11 = false;
+
 void showMessage(const QString& key, int style) {
     const int language = TextElements::CurrentMenuLanguage();
     TextElements::MessageText() = TextElements::GetText(language, Group, key);
@@ -155,8 +158,17 @@ bool ActivateProgramWindow(const QString& windowTitle, qint64 processId) {
 }
 
 void SendKeySequence(const QString& commands, const QString& windowTitle, qint64 processId) {
-    if (commands.isEmpty() || !ForeignWindows::Available())
+    if (commands.isEmpty())
         return;
+    if (!ForeignWindows::Available()) {
+        // Without X11 no program's window can be found, so nothing is typed: the user must
+        // not wait for keys that never come.
+        if (!toldKeystrokesNeedX11) {
+            toldKeystrokesNeedX11 = true;
+            showMessage(QStringLiteral("KeystrokesNeedX11"), MessageBoxUnicode::Information);
+        }
+        return;
+    }
     SendingScope scope;
     WaitWhileKeysDown(10.0f);
     for (int i = 1;; ++i) {
@@ -197,6 +209,10 @@ bool ProgramFileExists(const QString& programFile) {
 
 void SetWindowWaits(WindowWaits waits) {
     windowWaits() = waits;
+}
+
+void ResetKeystrokeNotice() {
+    toldKeystrokesNeedX11 = false;
 }
 
 } // namespace ExternalPrograms

@@ -34,6 +34,7 @@ bool ActivateProgramWindow(const QString& windowTitle, qint64 processId);
 // program's window. Before each step it brings that window up and waits until it is
 // active; when it does not become active, or a step is malformed, the rest is dropped.
 // After a start (processId above 0) it waits longer, for the new program's window.
+// Without X11 nothing can be typed: the first time, "KeystrokesNeedX11" tells the user why.
 void SendKeySequence(const QString& commands, const QString& windowTitle, qint64 processId);
 
 // Waits until no key is held down, at most `seconds`; the window stays responsive.
@@ -52,5 +53,8 @@ struct WindowWaits {
     int BeforeStepMs = 1000;
 };
 void SetWindowWaits(WindowWaits waits);
+
+// Lets SendKeySequence tell again that keystrokes need X11, for tests.
+void ResetKeystrokeNotice();
 
 } // namespace ExternalPrograms

@@ -6,6 +6,7 @@
 #include "localize/RichTextBoxMakros.h"
 #include "localize/SearchText.h"
 
+#include "common/DialogBase.h"
 #include "common/MessageBoxUnicode.h"
 #include "platform/VirtualKeys.h"
 
@@ -142,7 +143,7 @@ void LocalizeEdit::AssignButton(QToolBar* toolbar, const QString& key, const QSt
     }
     auto* action = new QAction(Icons::Picture(nameOfImage), description, toolbar);
     action->setObjectName(key);
-    action->setToolTip(tooltip);
+    action->setToolTip(PlainToolTip(tooltip));
     action->setStatusTip(description);
     toolbar->addAction(action);
     toolbar->widgetForAction(action)->setObjectName(key);

@@ -38,6 +38,13 @@ const Engine* findEngine(const QString& engineName) {
 
 } // namespace
 
+QStringList KnownEngineKeys() {
+    QStringList keys;
+    for (const Engine& engine : Engines)
+        keys << QLatin1String(engine.key);
+    return keys;
+}
+
 QString BuildSearchEngineURL(const QString& engineName, const QString& term, const QString& sourceLang,
                              const QString& targetLang) {
     Q_UNUSED(targetLang);

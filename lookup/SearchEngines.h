@@ -8,6 +8,7 @@
 #include <QDomElement>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The web search engines that a search consults. Each engine has a query builder and
 // a result scraper, side by side in one small unit per engine, reached through the two
@@ -17,6 +18,9 @@
 namespace SearchEngines {
 
 // ---- Dispatchers ----
+
+// The engine keys the dispatchers know, in the order in which they test them.
+QStringList KnownEngineKeys();
 
 // The query URL of the named engine (compared without case) for the term, restricted
 // to the source language where the engine knows it; "0" when the name is no engine

@@ -45,6 +45,13 @@ const Engine* findEngine(const QString& engineName) {
 
 } // namespace
 
+QStringList KnownEngineKeys() {
+    QStringList keys;
+    for (const Engine& engine : Engines)
+        keys << QLatin1String(engine.key);
+    return keys;
+}
+
 QString BuildTranslationEngineURL(const QString& engineName, const QString& term, const QString& sourceLang,
                                   const QString& targetLang) {
     const Engine* engine = findEngine(engineName);
@@ -59,7 +66,10 @@ QString ParseTranslationEngineResult(QDomDocument doc, const QDomElement& questi
     const Engine* engine = findEngine(engineName);
     if (!engine)
         return QStringLiteral("0");
-    const ScrapedTranslations results = engine->scrape(page, sourceLang, targetLang);
+    ScrapedTranslations results = engine->scrape(page, sourceLang, targetLang);
+    // A page may put nothing but line breaks where the text belongs. Such an entry shows
+    // nothing, and the archive would load it back without even that.
+    results.removeIf([](const ScrapedTranslation& found) { return found.text.trimmed().isEmpty(); });
     const QDomElement node = CreateEngineResultNode(doc, questionNode, engineName);
     using namespace DOM_XML_parser;
     SetXMLValue(doc, node, QStringLiteral("url"), WriteAttribute, url);

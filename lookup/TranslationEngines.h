@@ -7,6 +7,7 @@
 #include <QDomElement>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -20,6 +21,9 @@ namespace TranslationEngines {
 
 // ---- Dispatchers ----
 
+// The engine keys the dispatchers know, in the order in which they test them.
+QStringList KnownEngineKeys();
+
 // The query URL of the engine named `engineName` (compared without case) for the term
 // and pair; "" when the engine does not serve the pair or a language is empty, "0"
 // when the name is no engine key. With an empty term and languages the answer is ""
@@ -30,8 +34,8 @@ QString BuildTranslationEngineURL(const QString& engineName, const QString& term
 // Scrapes `page` with the engine's scraper and writes what it found below the
 // question, at "search_results/internet/" and the engine name as given ("_2"
 // appended when that element exists): the attributes "url" (as passed) and "charset"
-// (that of the stored texts) and one "result/translation" per entry found. The
-// element is written also when nothing is found. Answers "1" when results were
+// (that of the stored texts) and one "result/translation" per entry found; an entry of
+// nothing but white space is no entry. The element is written also when nothing is found. Answers "1" when results were
 // stored, "" when not, "0" (writing nothing) when the name is no engine key.
 QString ParseTranslationEngineResult(QDomDocument doc, const QDomElement& questionNode,
                                      const QString& engineName, const QString& url, const FetchedPage& page,

@@ -64,8 +64,8 @@ constexpr quint32 Oem102ScanCode = 94;
 
 class KeyCapture : public QObject {
 public:
-    KeyCapture(QWidget* field, std::function<void(int, int)> handler)
-        : QObject(field), m_handler(std::move(handler)) {}
+    KeyCapture(QWidget* field, std::function<void(int, int)> handler, AfterCapture after)
+        : QObject(field), m_handler(std::move(handler)), m_after(after) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
@@ -75,11 +75,14 @@ protected:
         m_handler(KeyCode(*key), ShiftState(key->modifiers()));
         const bool movesFocus = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
                                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        return !movesFocus;
+        const bool dialogKey =
+            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
+        return !(movesFocus || (dialogKey && m_after == AfterCapture::DialogKeys));
     }
 
 private:
     std::function<void(int, int)> m_handler;
+    AfterCapture m_after;
 };
 
 std::function<bool()>& keyStateProbe() {
@@ -244,8 +247,9 @@ void InterceptKeyDowns(QWidget* window, std::function<bool(int keyCode, int shif
         widget->installEventFilter(forwarder);
 }
 
-void CaptureKeyDowns(QWidget* field, std::function<void(int keyCode, int shift)> handler) {
-    field->installEventFilter(new KeyCapture(field, std::move(handler)));
+void CaptureKeyDowns(QWidget* field, std::function<void(int keyCode, int shift)> handler,
+                     AfterCapture after) {
+    field->installEventFilter(new KeyCapture(field, std::move(handler), after));
 }
 
 bool AnyKeyDown() {

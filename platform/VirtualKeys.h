@@ -43,12 +43,21 @@ void ForwardKeyDowns(QWidget* window, std::function<void(int keyCode, int shift)
 // Handlers added later see a key before those added earlier.
 void InterceptKeyDowns(QWidget* window, std::function<bool(int keyCode, int shift)> handler);
 
-// Hands every key press in `field` to handler and keeps it from the field and the
-// window (Return does not press the default button, Escape does not close the dialog),
-// for a field that records key combinations. Tab and Shift+Tab still move the focus
-// after the handler has seen them. Takes precedence over ForwardKeyDowns when
-// called after it.
-void CaptureKeyDowns(QWidget* field, std::function<void(int keyCode, int shift)> handler);
+// What a field that records key combinations lets through after its handler has seen a key.
+enum class AfterCapture {
+    // Only Tab and Shift+Tab go on, and move the focus: a recorder of keystroke steps, where
+    // Return and Escape are steps like any other.
+    FocusKeys,
+    // Return, Enter and Escape go on to the dialog as well, so that its default button and its
+    // closing still answer them while the field records the key.
+    DialogKeys,
+};
+
+// Hands every key press in `field` to handler and keeps it from the field and the window,
+// except the keys that `after` lets through once the handler has seen them. Takes precedence
+// over ForwardKeyDowns when called after it.
+void CaptureKeyDowns(QWidget* field, std::function<void(int keyCode, int shift)> handler,
+                     AfterCapture after = AfterCapture::FocusKeys);
 
 // Whether any key of the keyboard is held down now: the X key map where there is an X
 // display, else the modifier keys that Qt sees.

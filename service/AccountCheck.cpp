@@ -9,7 +9,6 @@
 #include "service/ServiceConfig.h"
 
 #include <QHash>
-#include <QHostAddress>
 #include <QList>
 #include <QLocale>
 #include <QSet>
@@ -225,14 +224,7 @@ bool IsServiceHost(const QString& server) {
     if (!url.isValid() || !url.userInfo().isEmpty() || !url.path().isEmpty() || url.hasQuery() ||
         url.hasFragment() || url.host().isEmpty())
         return false;
-    const QString host = url.host().toLower();
-    const QString domain = ServiceConfig::ServiceDomain.toLower();
-    if (host == domain || host.endsWith(u'.' + domain))
-        return true;
-    if (host == QLatin1String("localhost"))
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
+    return ServiceConfig::IsServiceDomainHost(url.host());
 }
 
 QString MessageLabel(const QString& messageDate) {

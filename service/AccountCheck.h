@@ -32,14 +32,15 @@ namespace AccountCheck {
 // is the latest version, and the update is offered whatever reminder he set.
 //
 // A reply may move every later request, with the member's login, to another server: a server
-// is taken only when it lies in the service's own domain or on the loopback.
+// is taken only when it lies in the service's own domain.
 void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo);
 
 // Shows the service message stored by the last check again; nothing when there is none.
 void ShowLastMorvMessage(AccountWindow& window);
 
-// True for a host name, optionally with ":port", that is the service's domain or lies in it,
-// or that is the loopback ("localhost", 127.x.x.x, "[::1]").
+// True for a host name, optionally with ":port", that is the service's domain or lies in it
+// (ServiceConfig::IsServiceDomainHost). The loopback is no service host: a reply must not
+// move the member's login to a program on his own computer.
 bool IsServiceHost(const QString& server);
 
 // The label of a service message: "MorvMessage" of the window's texts and the date.

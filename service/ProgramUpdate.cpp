@@ -22,11 +22,6 @@ namespace ProgramUpdate {
 
 namespace {
 
-QString& testHost() {
-    static QString host;
-    return host;
-}
-
 QString text(const QString& key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
                                  key);
@@ -44,6 +39,44 @@ std::optional<qint64> announcedLength(const ConnectionResult& result) {
     return length;
 }
 
+// Why a downloaded file is not the one offered: the text key that says so and its figure in
+// bytes.
+struct DownloadFault {
+    QString key;
+    qint64 bytes = 0;
+};
+
+// What is wrong with the download (fileLength: the saved file's length, nothing when no file
+// was saved), or nothing when the file is whole: its length is the one the server announced
+// and, when the service offered a size, that size too.
+std::optional<DownloadFault> downloadFault(std::optional<qint64> fileLength, std::optional<qint64> announced,
+                                           qint32 installSize) {
+    const QString unknown = QStringLiteral("DownloadInstNoLength");
+    // Without the server's length a file cut short cannot be told from a whole one.
+    if (fileLength && !announced)
+        return DownloadFault{unknown};
+    const qint64 length = fileLength.value_or(0);
+    const std::optional<qint64> offered = installSize > 0 ? std::optional<qint64>(installSize) : std::nullopt;
+    for (const std::optional<qint64>& expected : {offered, announced}) {
+        if (!expected)
+            continue;
+        if (length < *expected)
+            return DownloadFault{QStringLiteral("DownloadInstFailed"), *expected - length};
+        if (length > *expected)
+            return DownloadFault{QStringLiteral("DownloadInstTooLong"), length - *expected};
+    }
+    if (!fileLength)
+        return DownloadFault{unknown};
+    return std::nullopt;
+}
+
+// Tells the member that the update was not fetched because of `url`.
+void refuse(const QString& key, const QString& url) {
+    TextElements::MessageText() = text(key).replace(QLatin1String("{v1}"), url);
+    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
+                               title(TextElements::TitleError));
+}
+
 void focus(QWidget* window, const char* name) {
     if (QWidget* control = window ? window->findChild<QWidget*>(QLatin1String(name)) : nullptr)
         control->setFocus();
@@ -55,24 +88,12 @@ bool IsUpdateLink(const QString& url) {
     const QUrl address(url.trimmed(), QUrl::StrictMode);
     if (!address.isValid() || address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return false;
-    const QString host = address.host().toLower();
-    if (host.isEmpty())
-        return false;
-    const QString domain = ServiceConfig::ServiceDomain.toLower();
-    return host == domain || host.endsWith(QLatin1Char('.') + domain) ||
-           (!testHost().isEmpty() && host == testHost());
-}
-
-void SetTestHost(const QString& host) {
-    testHost() = host.toLower();
+    return ServiceConfig::IsServiceDomainHost(address.host());
 }
 
 bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, const QString& /*DownloadPage*/) {
     if (!IsUpdateLink(URL)) {
-        TextElements::MessageText() =
-            text(QStringLiteral("UpdateLinkRefused")).replace(QLatin1String("{v1}"), URL);
-        MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
-                                   title(TextElements::TitleError));
+        refuse(QStringLiteral("UpdateLinkRefused"), URL);
         return false;
     }
     if (!RAS::EnsureOnline(window.OwnerWindow(), &window))
@@ -85,6 +106,9 @@ bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, cons
     Internet::AddHTTPRequest(download);
     ConnectionRequest& record = ConnectionRequests()[1];
     record.SaveToFile = true;
+    // Every hop of a redirect chain has to be an update link too: the first address alone
+    // would let any server it redirects to hand over the file.
+    record.RedirectAllowed = IsUpdateLink;
 
     if (window.InternetExplorerSelected()) {
         Internet::DownloadWithBrowserDialog(URL);
@@ -93,13 +117,19 @@ bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, cons
     Connecting::Run(&window, window.OwnerWindow());
 
     const ConnectionResult result = ConnectionRequests().value(1).Result;
+    if (!result.RefusedRedirect.isEmpty()) {
+        if (!result.FileName.isEmpty())
+            QFile::remove(result.FileName);
+        refuse(QStringLiteral("UpdateRedirectRefused"), result.RefusedRedirect);
+        return false;
+    }
     const bool haveFile = !result.FileName.isEmpty() && result.ErrorText.isEmpty();
-    const qint64 fileLength = haveFile ? QFileInfo(result.FileName).size() : 0;
-    const std::optional<qint64> announced = haveFile ? announcedLength(result) : std::nullopt;
-    const bool complete =
-        haveFile && announced && fileLength == *announced && (InstallSize <= 0 || fileLength == InstallSize);
+    const std::optional<qint64> fileLength =
+        haveFile ? std::optional<qint64>(QFileInfo(result.FileName).size()) : std::nullopt;
+    const std::optional<DownloadFault> fault =
+        downloadFault(fileLength, announcedLength(result), InstallSize);
 
-    if (complete) {
+    if (!fault) {
         TextElements::MessageText() =
             text(QStringLiteral("UpdateDownloaded")).replace(QLatin1String("{v1}"), result.FileName);
         MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Information,
@@ -111,12 +141,8 @@ bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, cons
     // Nothing incomplete stays behind for the user to start by mistake.
     if (!result.FileName.isEmpty())
         QFile::remove(result.FileName);
-    const qint64 expected = InstallSize > 0 ? qint64(InstallSize) : announced.value_or(0);
-    const qint64 missing = expected - fileLength;
     TextElements::MessageText() =
-        text(QStringLiteral("DownloadInstFailed"))
-            .replace(QLatin1String("{v1}"),
-                     missing == 0 ? QStringLiteral("0") : StringsFunctions::FormatDigitGroups(missing));
+        text(fault->key).replace(QLatin1String("{v1}"), StringsFunctions::FormatDigitGroups(fault->bytes));
     const int answer = MessageBoxUnicode::MsgBoxW(
         TextElements::MessageText(), MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
         title(TextElements::TitleQuestion));

@@ -18,18 +18,18 @@ namespace ProgramUpdate {
 //    "UpdateLinkRefused": it is neither fetched nor handed to the browser.
 //  - Offline: false, without a message.
 //  - With the browser transport chosen, the browser's download gets the URL: false.
-//  - The file is complete when its length equals the length the server announced (a
-//    response without one is not complete) and, when InstallSize is above 0, InstallSize.
-//    An incomplete file is deleted; "DownloadInstFailed" asks whether the browser should
-//    download the update instead.
+//  - Each redirect is followed only to an update link as well; any other ends the download
+//    with "UpdateRedirectRefused", deletes what was saved and hands nothing to the browser.
+//  - The file is complete when its length equals the length the server announced and, when
+//    InstallSize is above 0, InstallSize. Otherwise it is deleted, and the member is told
+//    what was wrong and asked whether the browser should download the update instead:
+//    "DownloadInstFailed" with the bytes missing (no file at all: the whole size),
+//    "DownloadInstTooLong" with the bytes too many, or "DownloadInstNoLength" when the
+//    server announced no length (nor did the service, for a download that saved no file).
 bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, const QString& DownloadPage);
 
 // Whether the program fetches an update from url: https on the service's domain or one of
-// its subdomains.
+// its subdomains (or the tests' host, ServiceConfig::SetTestHost).
 bool IsUpdateLink(const QString& url);
-
-// Tests serve updates from their loopback server: its host counts as the service's too.
-// The empty text removes it.
-void SetTestHost(const QString& host);
 
 } // namespace ProgramUpdate

@@ -49,4 +49,12 @@ inline const QString ProgramName = QStringLiteral("Treva.NET");
 // General/"2" when no keyring keeps them. Changing it makes every stored login unreadable.
 inline const QString CredentialKey = StoredCredentials::ScrambleKey();
 
+// Whether `host` (a host name without port, any case) is the service's domain or lies in it.
+// Nothing else counts, the loopback neither, unless tests named it with SetTestHost.
+bool IsServiceDomainHost(const QString& host);
+
+// Tests play the service and its download site on their loopback server: that host (for
+// example "127.0.0.1") then counts as the service's too. The empty text removes it.
+void SetTestHost(const QString& host);
+
 } // namespace ServiceConfig

@@ -60,6 +60,9 @@ Connecting::Connecting(TrevaMainInterface* mainWindow, QWidget* parent)
     Label_Progress = new QLabel(this);
     Label_Progress->setObjectName("Label_Progress");
     Label_Progress->setGeometry(10, 60, 90, 20);
+    // Their texts come from language files and the server's name: shown as written.
+    for (QLabel* label : {Label_Download, Label_Status, Label_StatusText, Label_Progress})
+        label->setTextFormat(Qt::PlainText);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName("ProgressBar1");
     ProgressBar1->setGeometry(105, 60, 305, 20);

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QProgressBar;
 class WebBrowser;
 
@@ -29,6 +31,9 @@ struct ConnectionResult {
     // peer closed the connection before the body was complete. `Response` keeps what
     // arrived, decoded as far as it goes, and `ErrorText` says why.
     bool Incomplete = false;
+    // The address of a redirect that the request's rule (`RedirectAllowed`) refused: it was
+    // not followed, and nothing from it was fetched or saved. Empty when none was.
+    QString RefusedRedirect;
 };
 
 // One HTTP fetch of the request table. A new record starts with empty texts, false,
@@ -74,6 +79,10 @@ struct ConnectionRequest {
     QString ProxyUserName;
     QString ProxyPassword;
     float TimeOut = 0; // seconds; a copy of the setting, the dialog reads the setting itself
+    // When set, a redirect is followed only to an address this accepts (the complete URL it
+    // leads to); any other ends the request with `Result.RefusedRedirect`. Unset, every
+    // redirect to a web address is followed.
+    std::function<bool(const QString& url)> RedirectAllowed;
 
     // Written by the dialog while the response arrives
     QString Path;                // request target (path and query, or the full URL through a proxy)

@@ -197,6 +197,13 @@ bool FollowRedirect(ConnectionRequest& request, const QByteArray& body) {
         request.Processed = true;
         return false;
     }
+    if (request.RedirectAllowed && !request.RedirectAllowed(target)) {
+        request.Result.RefusedRedirect = target;
+        setError(request, ErrorRedirectFailed,
+                 QStringLiteral("The redirection to %1 was refused.").arg(target));
+        request.Processed = true;
+        return false;
+    }
     request.URL = target;
     request.BaseURL = Variables::GetField(target, 1, "?");
     PrepareRequest(request);

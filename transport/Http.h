@@ -83,7 +83,7 @@ enum TransportError {
     ErrorCancelled = 12017,         // the user closed the transport dialog
     ErrorConnectionAborted = 12030, // the peer closed before the response was complete
     ErrorInvalidResponse = 12152,   // the response is not HTTP, or a limit was broken
-    ErrorRedirectFailed = 12156,    // too many redirects, or a redirect to no web address
+    ErrorRedirectFailed = 12156,    // too many redirects, one to no web address or one the request refused
 };
 
 // Gives an abandoned record the error text of `error` and marks its result incomplete,

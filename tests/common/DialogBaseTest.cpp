@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -81,6 +83,34 @@ TEST_F(DialogBaseTest, CaptionRowsReachEveryKindOfControlInTheLanguageAsked) {
     EXPECT_EQ(dialog.label->text(), "Programmierer:");
     EXPECT_EQ(dialog.group->title(), "Optionen");
     EXPECT_EQ(dialog.tabs->tabText(0), "Ansicht");
+}
+
+// What Qt shows of a tooltip: rich text when the text looks like markup, else the text.
+QString ShownToolTip(const QString& tip) {
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
+TEST_F(DialogBaseTest, ToolTipsShowLanguageTextsAsWrittenNeverAsMarkup) {
+    for (const QString text :
+         {"Undo (Ctrl+Z)", "<b>Next</b> element", "<img src=\"file:///etc/hostname\">",
+          "<qt><a href=\"https://evil.example/\">Click</a></qt>", "a < b && c > d",
+          "<table><tr><td>first</td></tr></table>\nsecond line", "&lt;escaped&gt; & plain"}) {
+        EXPECT_EQ(ShownToolTip(PlainToolTip(text)), text) << text.toStdString();
+    }
+    // A text without markup stays as it is.
+    EXPECT_EQ(PlainToolTip("Undo (Ctrl+Z)"), "Undo (Ctrl+Z)");
+}
+
+TEST_F(DialogBaseTest, AWindowCaptionKeepsAPlaceholderLikeText) {
+    SampleDialog dialog(nullptr);
+    SetCaption(&dialog, "Edit [*] <b>now</b>");
+    dialog.show();
+    ASSERT_NE(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.windowHandle()->title(), "Edit [*] <b>now</b>");
 }
 
 TEST_F(DialogBaseTest, ShowingReportsTheFormNameAndFirstActivationRunsOnce) {

@@ -32,6 +32,7 @@ void LaunchTest::SetUp() {
     ForeignWindows::SetWindowSystem(&windows);
     VirtualKeys::SetKeyStateProbe([] { return false; });
     ExternalPrograms::SetWindowWaits({400, 100});
+    ExternalPrograms::ResetKeystrokeNotice();
     ProcessStart::SetStarter([this](const QString& program, const QString& folder, qint64* processId) {
         if (!startSucceeds)
             return false;

@@ -48,12 +48,30 @@ protected:
 
 TEST_F(EditShortCutTest, PressedCombinationsBecomeCodesOnceEach) {
     press(Qt::Key_V, Qt::ControlModifier);
-    press(Qt::Key_Return);
+    press(Qt::Key_F5);
     press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->NewShortcutCodes(), "598;116");
+    EXPECT_EQ(editor->TextBox_New->text(), "Ctrl+V;F5");
+    EXPECT_TRUE(editor->isVisible());
+}
+
+TEST_F(EditShortCutTest, ReturnIsRecordedAndStillPressesOk) {
+    press(Qt::Key_V, Qt::ControlModifier);
+    press(Qt::Key_Return);
     EXPECT_EQ(editor->NewShortcutCodes(), "598;13");
     EXPECT_EQ(editor->TextBox_New->text(), "Ctrl+V;Return");
-    // Return was captured, not taken as OK.
-    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->result(), QDialog::Accepted);
+    EXPECT_EQ(list.List(2, ProgramListBox::CodesColumn), "598;13");
+}
+
+TEST_F(EditShortCutTest, EscapeStillClosesTheDialogAndChangesNothing) {
+    press(Qt::Key_V, Qt::ControlModifier);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->result(), QDialog::Rejected);
+    EXPECT_EQ(list.List(2, ProgramListBox::CodesColumn), "1107");
+    EXPECT_EQ(list.List(2, ProgramListBox::ShortcutTextColumn), "shown");
 }
 
 TEST_F(EditShortCutTest, ShiftedKeysAreNamedByTheirKey) {
@@ -84,14 +102,15 @@ TEST_F(EditShortCutTest, F1OpensHelpAndCapturesNothing) {
 }
 
 TEST_F(EditShortCutTest, AssignmentsNameTheProgramsThatUseAWholeCode) {
-    press(Qt::Key_Return);
-    EXPECT_EQ(editor->TextBox_Assignment->text(), "Treva.NET: Mine");
     press(Qt::Key_F2);
-    EXPECT_EQ(editor->TextBox_Assignment->text(), "Treva.NET: Mine; Treva.NET: Other");
+    EXPECT_EQ(editor->TextBox_Assignment->text(), "Treva.NET: Other");
     press(Qt::Key_S, Qt::AltModifier);
-    EXPECT_EQ(editor->TextBox_Assignment->text(), "Treva.NET: Mine; Treva.NET: Other; Treva.NET: Edited");
+    EXPECT_EQ(editor->TextBox_Assignment->text(), "Treva.NET: Other; Treva.NET: Edited");
     EXPECT_TRUE(editor->ShortcutExists("113"));
     EXPECT_FALSE(editor->ShortcutExists("11"));
+    // Return (13) is found in "Mine" only, not in the 113 of "Other".
+    press(Qt::Key_Return);
+    EXPECT_EQ(editor->TextBox_Assignment->text(), "Treva.NET: Other; Treva.NET: Edited; Treva.NET: Mine");
 }
 
 TEST_F(EditShortCutTest, OkWritesTheCodesAndTheirTextIntoTheSelectedRow) {

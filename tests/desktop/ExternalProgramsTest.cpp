@@ -72,12 +72,21 @@ TEST_F(ExternalProgramsTest, NothingIsTypedWhenTheStartedProgramShowsNoWindow) {
     EXPECT_TRUE(sent.isEmpty());
 }
 
-TEST_F(ExternalProgramsTest, WithoutAWindowSystemProgramsStartAndNothingIsTyped) {
+TEST_F(ExternalProgramsTest, WithoutAWindowSystemProgramsStartNothingIsTypedAndTheUserIsToldOnce) {
     const QString program = makeProgram("dictionary");
     windows.available = false;
+    MessageBoxWatch boxes;
     ExternalPrograms::StartProgram(program, "dictionary", "^v");
     EXPECT_EQ(starts.size(), 1);
     EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(boxes.texts, QStringList{text("KeystrokesNeedX11")});
+    ExternalPrograms::StartProgram(program, "dictionary", "^v");
+    EXPECT_EQ(starts.size(), 2);
+    EXPECT_EQ(boxes.texts.size(), 1);
+    // A program without keystrokes has nothing to tell.
+    ExternalPrograms::ResetKeystrokeNotice();
+    ExternalPrograms::StartProgram(program, "dictionary", "");
+    EXPECT_EQ(boxes.texts.size(), 1);
 }
 
 TEST_F(ExternalProgramsTest, SequencesEndAtTheFirstEmptyOrMalformedStep) {

@@ -23,6 +23,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -763,6 +764,23 @@ TEST_F(LocalizeEditTest, TheToolbarTooltipsNameOnlyKeysThatWork) {
     EXPECT_EQ(translationBox(editor), "");
     QTest::keyClick(editor.TextBox_Translation, named[0].key(), named[0].keyboardModifiers());
     EXPECT_EQ(translationBox(editor), "Select");
+}
+
+TEST_F(LocalizeEditTest, ToolbarTooltipsFromALanguageFileShowAsWrittenNotAsMarkup) {
+    const QString hostile =
+        "<img src=\"file:///etc/hostname\"><b>Next</b> <a href=\"https://evil.example/\">x</a>";
+    writeLanguageFile("Hostile", {"Treva.net language file", "LanguageID: 1036", "",
+                                  "<<Dialog_LocalizeEdit>>", "GoToTU=" + hostile});
+    Variables::SaveSetting("General", "MenuLanguageFile", "Hostile");
+    TextElements::SetCurrentMenuLanguage(2);
+    LocalizeEdit editor(&host);
+    const QString tip = editor.Toolbar1->findChild<QToolButton*>("Go down fast")->toolTip();
+    ASSERT_TRUE(Qt::mightBeRichText(tip));
+    QTextDocument shown;
+    shown.setHtml(tip);
+    EXPECT_EQ(shown.toPlainText(), hostile);
+    // The status line shows the text as it is anyway.
+    EXPECT_EQ(editor.Toolbar1->findChild<QAction*>("Go down fast")->statusTip(), hostile);
 }
 
 TEST_F(LocalizeEditTest, ThePictureStoreHoldsOnePictureForEachOfItsKeys) {

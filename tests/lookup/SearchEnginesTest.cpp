@@ -45,6 +45,7 @@ TEST_F(SearchEnginesTest, UnknownNamesAnswerZeroAndWriteNothing) {
 }
 
 TEST_F(SearchEnginesTest, EveryKeyIsKnownInAnyLetterCase) {
+    EXPECT_EQ(KnownEngineKeys(), EngineKeys);
     for (const QString& key : EngineKeys) {
         EXPECT_NE(BuildSearchEngineURL(key, "", "", ""), "0") << key.toStdString();
         EXPECT_EQ(BuildSearchEngineURL(key.toUpper(), "x", "deu", ""),

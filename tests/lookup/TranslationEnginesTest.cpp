@@ -66,7 +66,17 @@ TEST_F(TranslationEnginesTest, UnknownNamesAnswerZeroAndWriteNothing) {
     EXPECT_TRUE(q.element("search_results").isNull());
 }
 
+TEST_F(TranslationEnginesTest, AnEntryOfNothingButWhiteSpaceIsNotStored) {
+    // The machine-translation sites take their whole page as the text.
+    Question q;
+    const Written w = scrape(q, "freetranslation", FetchedPage::FromBytes("\r\n\r\n\t\r\n"));
+    EXPECT_EQ(w.answer, "");
+    EXPECT_EQ(w.url, "http://site.example/q");
+    EXPECT_TRUE(w.texts.isEmpty());
+}
+
 TEST_F(TranslationEnginesTest, EveryKeyIsKnownAndAnswersEmptyWithoutLanguages) {
+    EXPECT_EQ(KnownEngineKeys(), EngineKeys);
     for (const QString& key : EngineKeys) {
         EXPECT_EQ(BuildTranslationEngineURL(key, "", "", ""), "") << key.toStdString();
         EXPECT_EQ(BuildTranslationEngineURL(key.toUpper(), "", "", ""), "") << key.toStdString();

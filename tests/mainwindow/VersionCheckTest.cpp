@@ -247,7 +247,7 @@ TEST_F(VersionCheck, ANewVersionIsOfferedThroughTheUpdateDialogUnlessPutOff) {
     EXPECT_EQ(dialogs.offers.last(), "1.4 offered");
 }
 
-TEST_F(VersionCheck, ARepliedServerIsTakenOnlyInTheServicesDomainOrOnTheLoopback) {
+TEST_F(VersionCheck, ARepliedServerIsTakenOnlyInTheServicesDomain) {
     const struct {
         const char* server;
         bool taken;
@@ -261,13 +261,20 @@ TEST_F(VersionCheck, ARepliedServerIsTakenOnlyInTheServicesDomainOrOnTheLoopback
         {"user@www.morvane.example", false},
         {"www.morvane.example/x", false},
         {"www.morvane.example?x", false},
-        {"localhost:8080", true},
-        {"127.0.0.1:9", true},
-        {"[::1]:80", true},
+        {"localhost:8080", false},
+        {"127.0.0.1:9", false},
+        {"127.1.2.3", false},
+        {"[::1]:80", false},
         {"10.0.0.1", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(AccountCheck::IsServiceHost(c.server), c.taken) << c.server;
+    // The tests' loopback host counts only once they name it, and only that host.
+    ServiceConfig::SetTestHost("127.0.0.1");
+    EXPECT_TRUE(AccountCheck::IsServiceHost("127.0.0.1:9"));
+    EXPECT_FALSE(AccountCheck::IsServiceHost("localhost:8080"));
+    EXPECT_FALSE(AccountCheck::IsServiceHost("[::1]:80"));
+    ServiceConfig::SetTestHost({});
 
     // A foreign server in a reply changes neither the server nor the path; the next request goes
     // where it went.
@@ -283,11 +290,24 @@ TEST_F(VersionCheck, ARepliedServerIsTakenOnlyInTheServicesDomainOrOnTheLoopback
     ReplyHeader();
     EXPECT_EQ(service.requestCount(), requests + 1);
 
-    // One on the loopback is kept, with its path.
+    // Nor does one on the member's own computer: a program listening there would get his login.
+    for (const char* loopback : {"localhost:8080", "127.0.0.1:8080", "[::1]:8080"}) {
+        account.trevaServer = loopback;
+        account.trevaPath = "steal.php";
+        service.setAccountHeader(account);
+        main->VersionCheck(ReplyHeader(), false);
+        EXPECT_EQ(main->TrevaServer, Loopback()) << loopback;
+        EXPECT_EQ(Setting("TrevaServer"), Loopback()) << loopback;
+        EXPECT_NE(main->TrevaPath, "steal.php") << loopback;
+    }
+
+    // The tests' own host, once named, is kept with its path.
+    ServiceConfig::SetTestHost("127.0.0.1");
     account.trevaServer = Loopback();
     account.trevaPath = "xml/treva-request.php";
     service.setAccountHeader(account);
     main->VersionCheck(ReplyHeader(), false);
+    ServiceConfig::SetTestHost({});
     EXPECT_EQ(main->TrevaServer, Loopback());
     EXPECT_EQ(Setting("TrevaPath"), "xml/treva-request.php");
 }

@@ -1,6 +1,7 @@
 #include "platform/VirtualKeys.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -96,6 +97,33 @@ TEST(VirtualKeysTest, ACapturingFieldKeepsKeysFromTheWindowButLetsTabMoveOn) {
     EXPECT_EQ(fieldKeys, QList<int>({'A', 13, 9}));
     EXPECT_EQ(windowKeys, QList<int>({9}));
     EXPECT_EQ(window.focusWidget(), next);
+}
+
+TEST(VirtualKeysTest, AFieldThatLetsDialogKeysThroughRecordsThemAndTheDialogStillAnswers) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* field = new QLineEdit(&dialog);
+        field->setReadOnly(true);
+        auto* ok = new QPushButton("OK", &dialog);
+        ok->setDefault(true);
+        layout->addWidget(field);
+        layout->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        QList<int> fieldKeys;
+        VirtualKeys::CaptureKeyDowns(
+            field, [&](int keyCode, int) { fieldKeys << keyCode; }, VirtualKeys::AfterCapture::DialogKeys);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A);
+        EXPECT_TRUE(dialog.isVisible()) << key;
+        QTest::keyClick(field, key);
+        EXPECT_EQ(fieldKeys, QList<int>({'A', key == Qt::Key_Escape ? 27 : 13})) << key;
+        EXPECT_FALSE(dialog.isVisible()) << key;
+        EXPECT_EQ(dialog.result(), key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted) << key;
+    }
 }
 
 TEST(VirtualKeysTest, EachPressIsForwardedOnceEvenWhenTheHandlerMovesTheFocus) {

@@ -5,6 +5,7 @@
 #include "common/Variables.h"
 #include "platform/DesktopServices.h"
 #include "platform/OnlineState.h"
+#include "service/ServiceConfig.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -49,6 +50,14 @@ QString Failed(const QString& missing) {
     return ModalAnswer::asShown(English("DownloadInstFailed").replace("{v1}", missing));
 }
 
+QString TooLong(const QString& surplus) {
+    return ModalAnswer::asShown(English("DownloadInstTooLong").replace("{v1}", surplus));
+}
+
+QString RedirectRefused(const QString& url) {
+    return ModalAnswer::asShown(English("UpdateRedirectRefused").replace("{v1}", url));
+}
+
 const QByteArray Installer(1000, 'x');
 
 class ProgramUpdateTest : public TrevaTest {
@@ -61,7 +70,7 @@ protected:
             opened << url;
             return true;
         });
-        ProgramUpdate::SetTestHost("127.0.0.1");
+        ServiceConfig::SetTestHost("127.0.0.1");
         // The certificate of the test server counts as issued by a known authority.
         m_savedSsl = QSslConfiguration::defaultConfiguration();
         QSslConfiguration trusting = m_savedSsl;
@@ -72,11 +81,20 @@ protected:
 
     void TearDown() override {
         QSslConfiguration::setDefaultConfiguration(m_savedSsl);
-        ProgramUpdate::SetTestHost({});
+        ServiceConfig::SetTestHost({});
         DesktopServices::SetUrlHandler({});
         OnlineState::Reset();
         ResizeConnectionRequests(0);
         TrevaTest::TearDown();
+    }
+
+    static LoopbackHttpServer::Response redirect(const QString& location) {
+        LoopbackHttpServer::Response response;
+        response.status = 302;
+        response.header("Location", location.toUtf8());
+        response.header("Content-Type", "application/octet-stream");
+        response.body = "moved";
+        return response;
     }
 
     static LoopbackHttpServer::Response
@@ -171,26 +189,34 @@ TEST_F(ProgramUpdateTest, AFileOfAnotherSizeThanOfferedIsDeleted) {
         const char* name;
         LoopbackHttpServer::Response response;
         qint32 size;
-        const char* missing;
+        QString message;
         bool saved; // the transport wrote a file, which has to go
     } cases[] = {
-        {"shorter than offered", installer(), 1500, "500", true},
+        {"shorter than offered", installer(), 1500, Failed("500"), true},
+        {"longer than offered", installer(), 500, TooLong("500"), true},
         {"no length announced",
          [] {
              LoopbackHttpServer::Response r = installer();
              r.framing = LoopbackHttpServer::Response::Framing::CloseDelimited;
              return r;
          }(),
-         1000, "0", true},
-        {"sent as text: no file at all, the whole size missing", installer("text/plain"), 1000, "1 000",
-         false},
+         1000, ModalAnswer::asShown(English("DownloadInstNoLength")), true},
+        {"no length announced and no size offered",
+         [] {
+             LoopbackHttpServer::Response r = installer();
+             r.framing = LoopbackHttpServer::Response::Framing::CloseDelimited;
+             return r;
+         }(),
+         0, ModalAnswer::asShown(English("DownloadInstNoLength")), true},
+        {"sent as text: no file at all, the whole size missing", installer("text/plain"), 1000,
+         Failed("1 000"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         server.route("/setup.exe", c.response);
         const Run run = launch(server.origin() + "/setup.exe", c.size, QMessageBox::No);
         EXPECT_FALSE(run.result);
-        EXPECT_EQ(run.text, Failed(c.missing));
+        EXPECT_EQ(run.text, c.message);
         EXPECT_EQ(!ConnectionRequests()[1].Result.FileName.isEmpty(), c.saved);
         EXPECT_EQ(downloads(), QStringList());
     }
@@ -215,8 +241,51 @@ TEST_F(ProgramUpdateTest, AddressesOutsideTheServicesSecureSitesAreNeitherFetche
     EXPECT_TRUE(opened.isEmpty());
 }
 
+TEST_F(ProgramUpdateTest, ARedirectWithinTheServicesSecureSitesIsFollowed) {
+    server.route("/setup.exe", redirect(server.origin() + "/files/next"));
+    server.route("/files/next", redirect("/files/Setup-1.3.exe"));
+    server.route("/files/Setup-1.3.exe", installer());
+    const Run run = launch(server.origin() + "/setup.exe", 1000);
+    EXPECT_TRUE(run.result);
+    EXPECT_EQ(downloads(), QStringList{"Setup-1.3.exe"});
+    EXPECT_EQ(server.requests().size(), 3);
+}
+
+TEST_F(ProgramUpdateTest, ARedirectOutsideTheServicesSecureSitesEndsTheDownload) {
+    LoopbackHttpServer plain;
+    ASSERT_TRUE(plain.listen());
+    plain.route("/setup.exe", installer());
+    server.route("/setup.exe", installer());
+    const QString port = QString::number(server.port());
+    const struct {
+        const char* name;
+        QString target;
+        int hopsBefore; // redirects within the rule ahead of the refused one
+    } cases[] = {
+        {"to http", plain.origin() + "/setup.exe", 0},
+        {"to another host", "https://localhost:" + port + "/setup.exe", 0},
+        {"to a look-alike domain", "https://morvane.example.attacker.org/setup.exe", 0},
+        {"after a hop within the rule", plain.origin() + "/setup.exe", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype before = server.requests().size();
+        server.route("/offer", redirect(c.hopsBefore > 0 ? server.origin() + "/hop" : c.target));
+        server.route("/hop", redirect(c.target));
+        const Run run = launch(server.origin() + "/offer", 1000);
+        EXPECT_FALSE(run.result);
+        EXPECT_EQ(run.title, "Error");
+        EXPECT_EQ(run.text, RedirectRefused(c.target));
+        EXPECT_EQ(server.requests().size() - before, 1 + c.hopsBefore);
+        EXPECT_TRUE(plain.requests().isEmpty());
+        EXPECT_EQ(downloads(), QStringList());
+        // The browser would only follow the same redirect.
+        EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
 TEST_F(ProgramUpdateTest, UpdateLinks) {
-    ProgramUpdate::SetTestHost({});
+    ServiceConfig::SetTestHost({});
     const struct {
         const char* url;
         bool allowed;
@@ -235,7 +304,7 @@ TEST_F(ProgramUpdateTest, UpdateLinks) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ProgramUpdate::IsUpdateLink(c.url), c.allowed) << c.url;
-    ProgramUpdate::SetTestHost("127.0.0.1");
+    ServiceConfig::SetTestHost("127.0.0.1");
     EXPECT_TRUE(ProgramUpdate::IsUpdateLink("https://127.0.0.1:4433/setup.exe"));
 }
 

@@ -334,6 +334,9 @@ TEST_F(ConnectingTest, TitleCaptionsAndStatus) {
         EXPECT_EQ(dialog.findChild<QLabel*>("Label_Progress")->text(), "Google:");
         EXPECT_TRUE(dialog.findChild<QLabel*>("Label_StatusText")->text().startsWith("Connecting via "));
         EXPECT_EQ(dialog.ReceivingText, "Receiving response ...");
+        // Language files and engine names fill them: never rendered as markup.
+        for (const char* name : {"Label_Download", "Label_Status", "Label_StatusText", "Label_Progress"})
+            EXPECT_EQ(dialog.findChild<QLabel*>(name)->textFormat(), Qt::PlainText) << name;
         EXPECT_TRUE(rec(1).RequestText.startsWith("GET / HTTP/1.1\r\n"));
         dialog.exec();
         // A single request shows its progress on the status line.

@@ -391,6 +391,31 @@ TEST_F(HttpTest, RedirectsStopAfterTenAndAtForeignSchemes) {
     EXPECT_TRUE(foreign.Result.ErrorText.contains("12156"));
 }
 
+TEST_F(HttpTest, ARedirectTheRequestsRuleRefusesIsNotFollowed) {
+    const auto secureOnly = [](const QString& url) { return url.startsWith("https://good/"); };
+    ConnectionRequest followed =
+        received("HTTP/1.1 302 Found\r\nLocation: https://good/next\r\n\r\n", "https://good/start");
+    followed.RedirectAllowed = secureOnly;
+    EXPECT_TRUE(Http::GetWinsockResult(followed));
+    EXPECT_EQ(followed.URL, "https://good/next");
+    EXPECT_TRUE(followed.Result.RefusedRedirect.isEmpty());
+
+    for (const char* location : {"http://good/next", "https://evil/next", "//evil/next"}) {
+        ConnectionRequest r = received("HTTP/1.1 302 Found\r\nLocation: " + QByteArray(location) +
+                                           "\r\nContent-Type: application/octet-stream\r\n\r\nMZ",
+                                       "https://good/start");
+        r.RedirectAllowed = secureOnly;
+        r.SaveToFile = true;
+        EXPECT_FALSE(Http::GetWinsockResult(r)) << location;
+        EXPECT_EQ(r.URL, "https://good/start") << location;
+        EXPECT_FALSE(r.Result.RefusedRedirect.isEmpty()) << location;
+        EXPECT_FALSE(r.Result.RefusedRedirect.startsWith("https://good/")) << location;
+        EXPECT_TRUE(r.Result.ErrorText.contains("12156")) << location;
+        EXPECT_TRUE(r.Result.FileName.isEmpty()) << location;
+        EXPECT_TRUE(r.Processed) << location;
+    }
+}
+
 class DownloadTest : public HttpTest {
 protected:
     ConnectionRequest download(const QString& url, const QByteArray& contentType, bool saveToFile) {
