@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
+#include "dialogs/MemberId.h"
 #include "presentation/ContentViewer.h"
 
 #include <QGroupBox>
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPair>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,7 +21,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -42,33 +41,6 @@ QString TrueFalse(bool value) {
 
 QString OwnText(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QString::fromLatin1(key));
-}
-
-// The largest member id taken: with at most 15 digits every whole number is exact as a double,
-// so the number typed is the number sent.
-constexpr double LargestMemberId = 999999999999999.0;
-
-// A member id as typed, trimmed: whether it reads as a number at all, and the whole number it
-// stands for (its fraction cut off), 0 when that is no member id. A number out of range is never
-// forced into one: "1e30" would overflow and send some other member's id.
-struct MemberId {
-    bool isNumber = false;
-    qint64 id = 0;
-};
-
-MemberId ReadMemberId(const QString& typed) {
-    const QString text = typed.trimmed();
-    bool ok = false;
-    double value = QLocale::c().toDouble(text, &ok);
-    if (!ok)
-        value = QLocale().toDouble(text, &ok);
-    // A number too large for a double fails to convert, as an infinity.
-    if (!ok)
-        return {std::isinf(value), 0};
-    const double whole = std::trunc(value);
-    if (!(whole >= 1 && whole <= LargestMemberId))
-        return {true, 0};
-    return {true, qint64(whole)};
 }
 
 void TellNoMemberId(const QString& typed) {
@@ -317,7 +289,7 @@ void SelectTrevaGroup::SetMotherNode(QTreeWidgetItem* node, Qt::CheckState check
 
 void SelectTrevaGroup::TextBox_Individual_AfterUpdate() {
     const QString text = TextBox_Individual->text().trimmed();
-    const MemberId member = ReadMemberId(text);
+    const MemberId::Reading member = MemberId::Read(text);
     // The box is set before the message, whose focus would otherwise end the editing again.
     TextBox_Individual->setText(member.id == 0 ? QString() : QString::number(member.id));
     if (member.isNumber && member.id == 0)
@@ -426,7 +398,7 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
         }
     } else if (OptionButton_Individual->isChecked()) {
         const QString text = TextBox_Individual->text().trimmed();
-        const MemberId member = ReadMemberId(text);
+        const MemberId::Reading member = MemberId::Read(text);
         if (member.id == 0) {
             if (member.isNumber)
                 TellNoMemberId(text);
