@@ -10,7 +10,10 @@
 class FakeWindowSystem : public ForeignWindows::WindowSystem {
 public:
     bool Available() override { return available; }
-    QList<ForeignWindows::Window> TopLevelWindows() override { return windows; }
+    // Without a window system no window is found, however many the fake starts have added.
+    QList<ForeignWindows::Window> TopLevelWindows() override {
+        return available ? windows : QList<ForeignWindows::Window>();
+    }
     ForeignWindows::WindowId ActiveWindow() override { return active; }
     bool Activate(ForeignWindows::WindowId id) override;
 
