@@ -4,6 +4,7 @@
 
 #include "mainwindow/TrevaMain.h"
 
+#include "dialogs/DialogControls.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/QuestionViews.h"
 #include "mainwindow/WindowDesign.h"
@@ -147,9 +148,10 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
         AddShownText(design, a, "TextBox_TimeAnswer", answerTimeLeft, 4, right - answerTimeLeft, 15);
     TextBox_Answer = AddShownText(design, a, "TextBox_Answer", x, 22, right - x, 15);
     TextBox_Explanation = QuestionViews::AddTextView(design, a, "TextBox_Explanation", x, 39, right - x, 74);
-    ProgressBar_Confidence = design.Add<QProgressBar>(a, "ProgressBar_Confidence", x, 114, right - x, 8);
-    ProgressBar_Confidence->setRange(0, 5); // the answerer's confidence, 0 to 5
-    ProgressBar_Confidence->setTextVisible(false);
+    // The answerer's confidence with its scale, as the answer dialogs show it; tall enough for
+    // its text.
+    ProgressBar_Confidence = design.Add<QProgressBar>(a, "ProgressBar_Confidence", x, 114, right - x, 10);
+    ShowConfidenceScale(ProgressBar_Confidence);
     const double referenceWidth = right - x - Gap - 36;
     TextBox_References1 = AddShownText(design, a, "TextBox_References1", x, 124, referenceWidth, 15);
     CommandButton_ViewRef1 = design.Add<QPushButton>(a, "CommandButton_ViewRef1", right - 36, 124, 36, 17);

@@ -9,7 +9,10 @@
 #include "presentation/PresentationWindow.h"
 #include "presentation/ViewText.h"
 
+#include <QHeaderView>
 #include <QProgressBar>
+#include <QStyle>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -135,8 +138,34 @@ void FillAnswerList(PresentationWindow& main, QWidget* AnswerList, const QDomEle
     } else {
         NamedControls::SelectRow(AnswerList, rows.SelectedRow);
     }
+    FitAnswerColumns(AnswerList);
     if (AnswerList != nullptr)
         AnswerList->setFocus();
+}
+
+void FitAnswerColumns(QWidget* AnswerList) {
+    auto* list = qobject_cast<QTreeWidget*>(AnswerList);
+    if (list == nullptr)
+        return;
+    QHeaderView* header = list->header();
+    const QFontMetrics metrics = list->fontMetrics();
+    // An item's text keeps the focus frame's margin and a pixel on either side.
+    const int padding = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 1;
+    const int termColumn = list->columnCount() == 4 ? 2 : -1;
+    for (int column = 0; column < list->columnCount(); ++column) {
+        if (column == termColumn)
+            continue;
+        int needed = 0;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            needed = qMax(needed, metrics.horizontalAdvance(list->topLevelItem(row)->text(column)) + padding);
+        const int present = header->sectionSize(column);
+        if (needed <= present)
+            continue;
+        header->resizeSection(column, needed);
+        if (termColumn >= 0)
+            header->resizeSection(termColumn, qMax(header->minimumSectionSize(),
+                                                   header->sectionSize(termColumn) - (needed - present)));
+    }
 }
 
 void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElement& QuestionNode,

@@ -34,6 +34,11 @@ void FillAnswerList(PresentationWindow& main, QWidget* AnswerList, const QDomEle
                     QWidget* TimeAnsweredBox, QWidget* AnswerView, const QString& SourceLang,
                     const QString& TargetLang, QWidget* ViewAnswererButton);
 
+// Widens each column of an answers list (a tree widget) that is narrower than its widest cell by
+// the list's font, such as a status "[Not yet sent:] " in German or at an enlarged font; in a
+// list of four columns the room comes from the answer term's column.
+void FitAnswerColumns(QWidget* AnswerList);
+
 // Fills the classic answer controls of `Dialog` (found by name; those it lacks are skipped)
 // with the answer, lists its reviews in `ListBox_Votes` (every review gets a row, the row index
 // being its index in `VoteNodes`), sets the send buttons' visibility, and selects the first

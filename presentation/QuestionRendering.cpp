@@ -375,6 +375,7 @@ void ShowQuestionDetails(PresentationWindow& main, QWidget* Dialog, bool MainWin
     AnswerNodes = rows.Nodes;
     for (const QStringList& row : rows.Rows)
         NamedControls::AddRow(answersList, row);
+    FitAnswerColumns(answersList);
     // The controls are emptied before the row is chosen: choosing it shows its answer.
     if (Members != nullptr)
         *Members = AnswerWindowMembers();

@@ -1,10 +1,12 @@
 #include "presentation/AnswerLists.h"
 
+#include "common/TextElements.h"
 #include "presentation/TextView.h"
 #include "tests/presentation/AnswerWindowForm.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -86,6 +88,38 @@ TEST_F(AnswerListsTest, UnsentOwnAnswerIsChosenFirst) {
     EXPECT_EQ(row(3), QStringList({"", "", "Hütte", "[Not yet sent:] "}));
     EXPECT_EQ(list.indexOfTopLevelItem(list.currentItem()), 3);
     EXPECT_EQ(active.tagName(), "my_answer");
+}
+
+// The answerer's column is narrow at the design size; the status of an unsent answer is
+// longer in German and at an enlarged font, and is shown whole, the answer term's column giving
+// the room.
+TEST_F(AnswerListsTest, UnsentStatusIsShownWholeInEachLanguageAndFontSize) {
+    struct Case {
+        int language;
+        int pointSize;
+        QString status;
+    };
+    for (const Case& c : {Case{0, 9, "[Not yet sent:] "}, Case{1, 9, "[Noch nicht gesendet:] "},
+                          Case{0, 16, "[Not yet sent:] "}, Case{1, 16, "[Noch nicht gesendet:] "}}) {
+        TextElements::SetCurrentMenuLanguage(c.language);
+        QFont font = list.font();
+        font.setPointSize(c.pointSize);
+        list.setFont(font);
+        list.resize(640, 200);
+        // As the pages design their answers lists: fixed columns, the last one unstretched.
+        list.header()->setStretchLastSection(false);
+        const QList<int> design = {50, 50, 400, 75};
+        for (int column = 0; column < 4; ++column)
+            list.header()->resizeSection(column, design[column]);
+        fill("<question><answers>" + Answer("200", "Haus") +
+             "</answers><my_answer><answer_term>Hütte</answer_term></my_answer></question>");
+        ASSERT_EQ(list.topLevelItem(1)->text(3), c.status);
+        EXPECT_GE(list.header()->sectionSize(3), list.fontMetrics().horizontalAdvance(c.status))
+            << c.language << " " << c.pointSize;
+        EXPECT_EQ(list.header()->sectionSize(2) + list.header()->sectionSize(3), 400 + 75)
+            << c.language << " " << c.pointSize;
+        EXPECT_EQ(list.header()->sectionSize(0), 50);
+    }
 }
 
 TEST_F(AnswerListsTest, NoAnswersEmptyTheViewAndTheShownAnswer) {
