@@ -102,7 +102,13 @@ void MergeBenchmarks() {
         if (known == 0)
             std::printf("no questions\n");
     };
-    const auto fresh = [&] { archive = Parse(archiveXml); };
+    // The old archive goes before the new one is parsed, as a running program holds one: freed
+    // while a new one stands beside it, its nodes would leave a hole that every run pays for
+    // unevenly, one run in two.
+    const auto fresh = [&] {
+        archive = QDomDocument();
+        archive = Parse(archiveXml);
+    };
     const qint64 bareTime = Best(fresh, bare);
 
     const qint64 open = Best(fresh, [&] {

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
+#include <map>
 #include <vector>
 
 namespace QuestionDownloads {
@@ -70,53 +70,56 @@ void ReplaceAnswers(QDomDocument archive, const QDomElement& question, const QDo
         target.replaceChild(copy, old);
 }
 
-// Fields of an archived question, each read as the question element reads it. The archives hold
-// tens of thousands of questions, so the usual forms (an attribute, or an element of that exact
-// name holding text) are read directly, all in one pass over the question's children; anything
-// else goes through the path layer.
-template <size_t N>
-std::array<QString, N> Fields(const QDomElement& question, const std::array<QString, N>& names) {
-    std::array<QDomElement, N> elements;
-    size_t left = N;
-    for (QDomElement child = question.firstChildElement(); !child.isNull() && left > 0;
-         child = child.nextSiblingElement()) {
-        const QString tag = child.tagName();
-        for (size_t i = 0; i < N; ++i)
-            if (elements[i].isNull() && tag == names[i]) {
-                elements[i] = child;
-                --left;
-            }
-    }
-    std::array<QString, N> values;
-    for (size_t i = 0; i < N; ++i) {
-        if (question.hasAttribute(names[i]))
-            values[i] = question.attribute(names[i]);
-        else if (!elements[i].isNull() && elements[i].firstChildElement().isNull())
-            values[i] = elements[i].text();
-        else
-            values[i] = QuestionElement::ReadField(question, names[i]);
-    }
-    return values;
-}
-
 const QString TrevaId = QStringLiteral("treva_id");
 const QString TimeAsked = QStringLiteral("time_asked");
 
+// A field of a question, read as the question element reads it. The archives hold tens of
+// thousands of questions and a walk over a question's children costs as much as the rest of a
+// merge, so the usual form (no attributes, an element of that exact name holding text) is found
+// by the DOM's own search for a child by name; anything else goes through the path layer.
 QString Field(const QDomElement& question, const QString& name) {
-    return Fields<1>(question, {name})[0];
+    if (!question.hasAttributes()) {
+        const QDomNode child = question.namedItem(name);
+        if (child.isElement()) {
+            const QDomNode text = child.firstChild();
+            if (text.isNull())
+                return QString();
+            if (text.isText() && text.nextSibling().isNull())
+                return text.nodeValue();
+            if (child.firstChildElement().isNull())
+                return child.toElement().text();
+        }
+    }
+    return QuestionElement::ReadField(question, name);
 }
 
-// Adds a question to the index by its "treva_id"; the first of two with one id stays.
-void Index(QHash<QString, QDomElement>& index, const QString& id, const QDomElement& question) {
-    if (!id.isEmpty() && !index.contains(id))
-        index.insert(id, question);
+// The reply's ids, none of them found yet. Looking every archived question up among these few is
+// cheaper than indexing the whole archive.
+QHash<QString, QDomElement> ReplyIds(const QDomElement& replyBody) {
+    QHash<QString, QDomElement> ids;
+    for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement())
+        if (const QString id = Field(rp, TrevaId); !id.isEmpty())
+            ids.insert(id, QDomElement());
+    return ids;
 }
 
-QHash<QString, QDomElement> IndexById(const QDomElement& body) {
-    QHash<QString, QDomElement> index;
-    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
-        Index(index, Field(q, TrevaId), q);
-    return index;
+// The earliest "time_asked" of the reply's questions.
+QString EarliestAsked(const QDomElement& replyBody) {
+    QString earliest;
+    bool first = true;
+    for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement()) {
+        if (QString time = Field(rp, TimeAsked); first || time < earliest)
+            earliest = std::move(time);
+        first = false;
+    }
+    return earliest;
+}
+
+// Notes an archived question under its id when the reply names that id; the first of two
+// questions with one id stays.
+void Find(QHash<QString, QDomElement>& known, const QString& id, const QDomElement& question) {
+    if (const auto entry = known.find(id); entry != known.end() && entry->isNull())
+        *entry = question;
 }
 
 // The leading number of a text as a count: blanks skipped, digits with an optional fraction;
@@ -210,7 +213,9 @@ bool WriteOpenQuestionsQuery(QDomDocument request, const DownloadFilter& filter,
 MergeCounts MergeOpenQuestions(QDomDocument archive, const QDomElement& body, const QDomElement& replyBody) {
     MergeCounts counts;
     QDomElement target = body;
-    QHash<QString, QDomElement> known = IndexById(body);
+    QHash<QString, QDomElement> known = ReplyIds(replyBody);
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+        Find(known, Field(q, TrevaId), q);
     // New questions go above everything the body held before, in the order of the reply.
     const QDomNode top = body.firstChild();
     for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement()) {
@@ -226,7 +231,7 @@ MergeCounts MergeOpenQuestions(QDomDocument archive, const QDomElement& body, co
             target.appendChild(copy);
         else
             target.insertBefore(copy, top);
-        if (!id.isEmpty() && !known.contains(id))
+        if (!id.isEmpty())
             known.insert(id, copy);
     }
     return counts;
@@ -270,22 +275,38 @@ void WriteOwnQuery(QDomDocument request, const QString& userId, QString& count, 
 MergeCounts MergeOwnQuestions(QDomDocument archive, const QDomElement& body, const QDomElement& replyBody) {
     MergeCounts counts;
     QDomElement target = body;
-    QHash<QString, QDomElement> known;
+    QHash<QString, QDomElement> known = ReplyIds(replyBody);
     // Into an empty archive the reply goes in its own order.
     const bool wasEmpty = !body.hasChildNodes();
 
-    // The body's questions in order with, for each, the earliest "time_asked" up to it. That
-    // running minimum only falls, so the first question asked earlier than a time is found by a
-    // binary search over it, whether or not the archive is in perfect order.
-    // (Held by pointer: a node handle is copied, not moved, when the vector makes room.)
-    std::vector<std::unique_ptr<QDomElement>> questions;
-    std::vector<QString> earliest;
+    // The first question asked earlier than a time is always one asked earlier than every
+    // question before it. Those questions, in order, were asked ever earlier, so a binary search
+    // over them finds it, whether or not the archive is in perfect order.
+    struct Asked {
+        QString time;
+        QDomElement question;
+    };
+    std::vector<Asked> earlier;
+    // No new question goes below the first question asked earlier than all of the reply, so the
+    // times are read no further: a download of recent questions reads only the newest ones.
+    const QString earliestReplied = EarliestAsked(replyBody);
+    bool placing = true;
     for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-        const auto [id, time] = Fields<2>(q, {TrevaId, TimeAsked});
-        Index(known, id, q);
-        earliest.push_back(earliest.empty() || time < earliest.back() ? time : earliest.back());
-        questions.push_back(std::make_unique<QDomElement>(q));
+        Find(known, Field(q, TrevaId), q);
+        if (!placing)
+            continue;
+        if (QString time = Field(q, TimeAsked); earlier.empty() || time < earlier.back().time) {
+            placing = !(time < earliestReplied);
+            earlier.push_back({std::move(time), q});
+        }
     }
+    const auto notEarlierThan = [](const QString& time) {
+        return [&time](const Asked& e) { return !(e.time < time); };
+    };
+    // The new questions standing right before each of those (the last entry: at the end), in
+    // order, each asked no later than the one before it. Whatever else stands before a new
+    // question's place was asked no earlier than it.
+    std::map<std::ptrdiff_t, std::vector<Asked>> inserted;
 
     for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement()) {
         const QString id = Field(rp, TrevaId);
@@ -302,18 +323,17 @@ MergeCounts MergeOwnQuestions(QDomDocument archive, const QDomElement& body, con
             target.appendChild(copy);
             continue;
         }
-        const QString time = Field(rp, TimeAsked);
-        const auto place = std::partition_point(earliest.begin(), earliest.end(),
-                                                [&time](const QString& e) { return !(time > e); });
-        const auto index = place - earliest.begin();
-        if (place == earliest.end())
-            target.appendChild(copy);
+        QString time = Field(rp, TimeAsked);
+        const auto place = std::partition_point(earlier.begin(), earlier.end(), notEarlierThan(time));
+        std::vector<Asked>& gap = inserted[place - earlier.begin()];
+        const auto before = std::partition_point(gap.begin(), gap.end(), notEarlierThan(time));
+        if (before != gap.end())
+            target.insertBefore(copy, before->question);
+        else if (place != earlier.end())
+            target.insertBefore(copy, place->question);
         else
-            target.insertBefore(copy, *questions[size_t(index)]);
-        // Everything before the new question was asked no earlier than it: the running minimum
-        // at its place is its own time, and behind it the minimum stays as it was.
-        earliest.insert(place, time);
-        questions.insert(questions.begin() + index, std::make_unique<QDomElement>(copy));
+            target.appendChild(copy);
+        gap.insert(before, {std::move(time), copy});
     }
     return counts;
 }

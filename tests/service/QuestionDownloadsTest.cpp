@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 namespace {
 
 class QuestionDownloadsTest : public TrevaTest {
@@ -303,6 +307,115 @@ TEST_F(QuestionDownloadsTest, InAnArchiveOutOfOrderANewQuestionStandsBeforeTheFi
                                      Asked("6", "2004-05-06 00:00:00") + Asked("0", "") + "</body></treva>");
     QuestionDownloads::MergeOwnQuestions(archive, Body(archive), Body(reply));
     EXPECT_EQ(Ids(Body(archive)), QStringList({"6", "5", "3", "2", "7", "1", "0"}));
+}
+
+// Archives and replies with few distinct times (so that many are equal), empty ids and times,
+// repeated ids, archives out of order and fields written in every form the question element
+// reads, merged both ways and compared with the plain walk over a list: a known id anywhere (the
+// first question holding it) gets the reply's answers, when it brings any; new open questions go
+// on top in reply order; a new own question goes before the first question asked earlier than
+// it, or at the end, and into an empty archive in reply order.
+TEST_F(QuestionDownloadsTest, MergedQuestionsStandWhereAPlainWalkPutsThem) {
+    struct Entry {
+        QString id;
+        QString time;
+        QString answers; // empty: none
+    };
+    const QStringList times = {"", "2004-05-01 00:00:00", "2004-05-02 00:00:00", "2004-05-03 00:00:00",
+                               "2004-05-03 12:00:00"};
+    std::mt19937 random(37);
+    const auto pick = [&random](int count) { return int(random() % unsigned(count)); };
+    // A field as an element of its name, in another case, as an attribute or as a `prop`.
+    const auto question = [&](const Entry& e) {
+        QString attributes;
+        QString children;
+        const QStringList names = {"treva_id", "time_asked"};
+        const QStringList values = {e.id, e.time};
+        for (int i = 0; i < 2; ++i) {
+            switch (pick(4)) {
+            case 0:
+                children += "<" + names[i] + ">" + values[i] + "</" + names[i] + ">";
+                break;
+            case 1:
+                children += "<" + names[i].toUpper() + ">" + values[i] + "</" + names[i].toUpper() + ">";
+                break;
+            case 2:
+                attributes += " " + names[i] + "='" + values[i] + "'";
+                break;
+            default:
+                children += "<prop type='" + names[i] + "'>" + values[i] + "</prop>";
+            }
+        }
+        const QString answers =
+            e.answers.isEmpty() ? "" : "<answers><answer>" + e.answers + "</answer></answers>";
+        return "<question" + attributes + "><term>t</term>" + children + answers + "</question>";
+    };
+    const auto entries = [&](const QString& prefix, int ids, int most) {
+        std::vector<Entry> list(size_t(pick(most + 1)));
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i] = {pick(ids + 1) == 0 ? "" : QString::number(pick(ids) + 1),
+                       times[pick(int(times.size()))], pick(4) == 0 ? "" : prefix + QString::number(i)};
+        return list;
+    };
+    const auto document = [&](const std::vector<Entry>& list) {
+        QString xml = "<treva><body>";
+        for (const Entry& e : list)
+            xml += question(e);
+        return Parse(xml + "</body></treva>");
+    };
+    const auto shown = [](const std::vector<Entry>& list) {
+        QStringList rows;
+        for (const Entry& e : list)
+            rows << e.id + "|" + e.time + "|" + e.answers;
+        return rows;
+    };
+    const auto read = [](const QDomElement& body) {
+        QStringList rows;
+        for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+            rows << DOM_XML_parser::GetXMLValue(q, "treva_id") + "|" +
+                        DOM_XML_parser::GetXMLValue(q, "time_asked") + "|" +
+                        q.firstChildElement("answers").text();
+        return rows;
+    };
+
+    for (int round = 0; round < 300; ++round) {
+        const std::vector<Entry> archived = entries("a", 6, 7);
+        const std::vector<Entry> replied = entries("r", 9, 5);
+        for (const bool own : {false, true}) {
+            std::vector<Entry> expected = archived;
+            const bool wasEmpty = expected.empty();
+            MergeCounts counts;
+            for (const Entry& r : replied) {
+                const auto known = std::find_if(expected.begin(), expected.end(), [&r](const Entry& e) {
+                    return !r.id.isEmpty() && e.id == r.id;
+                });
+                if (known != expected.end()) {
+                    ++counts.updated;
+                    if (!r.answers.isEmpty())
+                        known->answers = r.answers;
+                    continue;
+                }
+                const auto place = !own ? expected.begin() + counts.added
+                                   : wasEmpty
+                                       ? expected.end()
+                                       : std::find_if(expected.begin(), expected.end(),
+                                                      [&r](const Entry& e) { return e.time < r.time; });
+                ++counts.added;
+                expected.insert(place, r);
+            }
+
+            QDomDocument archive = document(archived);
+            const QDomDocument reply = document(replied);
+            const MergeCounts merged =
+                own ? QuestionDownloads::MergeOwnQuestions(archive, Body(archive), Body(reply))
+                    : QuestionDownloads::MergeOpenQuestions(archive, Body(archive), Body(reply));
+            const QString what =
+                (own ? "own: " : "open: ") + shown(archived).join(", ") + " <- " + shown(replied).join(", ");
+            ASSERT_EQ(read(Body(archive)), shown(expected)) << what.toStdString();
+            ASSERT_EQ(merged.added, counts.added) << what.toStdString();
+            ASSERT_EQ(merged.updated, counts.updated) << what.toStdString();
+        }
+    }
 }
 
 } // namespace
