@@ -26,12 +26,15 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -442,45 +445,153 @@ TEST_F(DialogWiringTest, AReviewAskedForInTheDetailsOpensWithTheDetailsAsItsSour
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(reviewed, "reply_id"), "r7");
 }
 
-// The question's labels take the window's captions, longer than their designed places in
-// either language: each shows its whole caption beside, not over, the boxes of its line.
-TEST_F(DialogWiringTest, TheDetailsShowTheWindowsLongCaptionsWhole) {
-    WriteArchive("QuestionsToAnswer.xml", Q("1", "alpha"));
+// Whether `box` shows its whole text: with the caret moved from the text's start to its end, the
+// box scrolls nothing, so the caret travels the text's whole width. (A line edit scrolls when it
+// paints.)
+bool ShowsWholeText(QLineEdit* box) {
+    const auto caretX = [box] {
+        box->grab();
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    box->setCursorPosition(0);
+    const int start = caretX();
+    box->setCursorPosition(int(box->text().size()));
+    const int travelled = caretX() - start;
+    box->setCursorPosition(0);
+    return travelled >= box->fontMetrics().horizontalAdvance(box->text()) - 1;
+}
+
+// Saves `window` as a PNG in the folder named by TREVA_GRAB_DIR, when it is set, for looking at.
+void Grab(QWidget* window, const QString& name) {
+    const QString folder = qEnvironmentVariable("TREVA_GRAB_DIR");
+    if (!folder.isEmpty())
+        window->grab().save(folder + '/' + name + ".png");
+}
+
+// Every text of the question and of its answer shows whole, at the design size and at an enlarged
+// font, in either language: the field, the dates and the span beside the answerer, and the labels
+// that take the window's longer captions; for one question and for several, sent or only
+// searched. Each text stands beside, not over, the others of its line, and inside the frame.
+TEST_F(DialogWiringTest, TheDetailsShowEveryTextWholeInEitherLanguageAndEnlarged) {
+    // This year's dates name the whole month.
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString answered =
+        "<asker_id>77</asker_id><asker_name>Asker</asker_name><time_asked>" + year +
+        "-09-23 10:00:00</time_asked><field>1</field><level>pro</level>"
+        "<explanation_lang>eng</explanation_lang><special_field>pumps</special_field>"
+        "<answers><answer><reply_id>r1</reply_id><answerer_id>800</answerer_id>"
+        "<answerer_name>Bert</answerer_name><time_posted>" +
+        year + "-09-24 11:30:00</time_posted><answer_term>Alpha</answer_term></answer></answers>";
+    const QString older = "<time_asked>2004-02-03 10:00:00</time_asked><field>6</field>"
+                          "<explanation_lang>deu</explanation_lang>";
+    WriteArchive("QuestionsToAnswer.xml", Q("1", "alpha", answered) + Q("2", "beta", older));
+    WriteArchive("MyQuestions.xml", Q("3", "gamma", answered) + Q("4", "delta", older));
+    WriteArchive("NewQuestions.xml", "<question><search_id>5</search_id><term>epsilon</term>"
+                                     "<source_lang>deu</source_lang><target_lang>eng</target_lang>"
+                                     "<time_searched>" +
+                                         year + "-09-23 10:00:00</time_searched><field>4</field></question>");
     TrevaMain& w = Start();
-    w.MultiPage1->setCurrentIndex(1);
-    ClickRow(w.ListBox_DownloadedQuestions, 0);
-    for (int language : {0, 1}) {
-        TextElements::SetCurrentMenuLanguage(language);
-        int L = language;
-        w.ChangeLang(L);
-        const Details details = OpenDetails(
-            [&] { QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton); },
-            [&](QuestionDetails* dialog) {
-                const struct {
-                    QWidget* before;
-                    QLabel* label;
-                    QWidget* box;
-                } rows[] = {
-                    {dialog->TextBox_Field, dialog->Label_SpecificFields, dialog->TextBox_SpecificFields},
-                    {nullptr, dialog->Label_ExplanationLang, dialog->TextBox_ExplanationLang},
-                    {dialog->TextBox_ExplanationLang, dialog->Label_Level, dialog->TextBox_Level},
-                };
-                for (const auto& row : rows) {
-                    const QString name = row.label->objectName();
-                    EXPECT_LE(row.label->fontMetrics().horizontalAdvance(row.label->text()),
-                              row.label->width())
-                        << name.toStdString() << " " << language;
-                    EXPECT_LT(row.label->geometry().right(), row.box->x()) << name.toStdString();
-                    if (row.before) {
-                        EXPECT_LT(row.before->geometry().right(), row.label->x()) << name.toStdString();
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } openings[] = {
+        {"answering-1",
+         [&] {
+             w.MultiPage1->setCurrentIndex(1);
+             ClickRow(w.ListBox_DownloadedQuestions, 0);
+             QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton);
+         }},
+        {"answering-2",
+         [&] {
+             ClickRow(w.ListBox_DownloadedQuestions, 1);
+             QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton);
+         }},
+        {"searched",
+         [&] {
+             w.MultiPage1->setCurrentIndex(0);
+             // Picked again at once, the row would open its details by itself.
+             if (w.ListBox_Questions->currentItem() == nullptr)
+                 ClickRow(w.ListBox_Questions, 0);
+             QTest::mouseClick(w.CommandButton_DetailsAsk, Qt::LeftButton);
+         }},
+        {"my-questions",
+         [&] {
+             w.MultiPage1->setCurrentIndex(2);
+             Select(w.ListBox_MyQuestions, {0, 1});
+             w.CommandButton_ViewSelectedMyQues_Click();
+         }},
+    };
+    const QFont designFont = QApplication::font();
+    for (double scale : {1.0, 1.5}) {
+        QFont font = designFont;
+        font.setPointSizeF(designFont.pointSizeF() * scale);
+        QApplication::setFont(font);
+        for (int language : {0, 1}) {
+            TextElements::SetCurrentMenuLanguage(language);
+            int L = language;
+            w.ChangeLang(L);
+            for (const auto& opening : openings) {
+                const std::string where = std::string(opening.name) + ", language " +
+                                          std::to_string(language) + ", scale " + std::to_string(scale);
+                const Details details = OpenDetails(opening.open, [&](QuestionDetails* dialog) {
+                    dialog->MultiPage_Results->setCurrentIndex(1);
+                    QCoreApplication::processEvents();
+                    QWidget* asker = dialog->CommandButton_ViewAsker->isHidden()
+                                         ? static_cast<QWidget*>(dialog->TextBox_Asker)
+                                         : dialog->CommandButton_ViewAsker;
+                    for (QLineEdit* box :
+                         {dialog->TextBox_Asker, dialog->TextBox_TimeAsked, dialog->TextBox_Term,
+                          dialog->TextBox_SourceLang, dialog->TextBox_TargetLang, dialog->TextBox_Field,
+                          dialog->TextBox_SpecificFields, dialog->TextBox_ExplanationLang,
+                          dialog->TextBox_Level, dialog->TextBox_TimeAnswer}) {
+                        // The asker's box shows only where no button covers it.
+                        if (box->isVisibleTo(dialog) && (box != dialog->TextBox_Asker || asker == box)) {
+                            EXPECT_TRUE(ShowsWholeText(box))
+                                << box->objectName().toStdString() << " \"" << box->text().toStdString()
+                                << "\" " << box->width() << " px, " << where;
+                        }
                     }
-                    EXPECT_GT(row.box->width(), 0) << name.toStdString();
-                }
-                EXPECT_EQ(dialog->Label_ExplanationLang->text(),
-                          NamedControls::Caption(w.findChild<QWidget*>("Label_ExplanationLang")));
-            });
-        EXPECT_TRUE(details.opened);
+                    // The lines of the question, left to right.
+                    const QList<QList<QWidget*>> lines = {
+                        {dialog->Label_Asker, asker, dialog->CommandButton_AskerHistory,
+                         dialog->TextBox_TimeAsked},
+                        {dialog->Label_Languages, dialog->TextBox_SourceLang, dialog->Label_gt,
+                         dialog->TextBox_TargetLang},
+                        {dialog->Label_Field, dialog->TextBox_Field, dialog->Label_SpecificFields,
+                         dialog->TextBox_SpecificFields},
+                        {dialog->Label_ExplanationLang, dialog->TextBox_ExplanationLang, dialog->Label_Level,
+                         dialog->TextBox_Level},
+                    };
+                    const int frameRight = dialog->Frame_Details->contentsRect().right();
+                    for (const QList<QWidget*>& line : lines) {
+                        const QWidget* before = nullptr;
+                        for (QWidget* control : line) {
+                            if (!control->isVisibleTo(dialog))
+                                continue;
+                            const std::string name = control->objectName().toStdString();
+                            if (auto* label = qobject_cast<QLabel*>(control)) {
+                                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                                          label->contentsRect().width())
+                                    << name << " " << where;
+                            }
+                            if (before != nullptr) {
+                                EXPECT_LT(before->geometry().right(), control->x())
+                                    << before->objectName().toStdString() << " overlaps " << name << ", "
+                                    << where;
+                            }
+                            EXPECT_LE(control->geometry().right(), frameRight) << name << " " << where;
+                            before = control;
+                        }
+                    }
+                    EXPECT_EQ(dialog->Label_ExplanationLang->text(),
+                              NamedControls::Caption(w.findChild<QWidget*>("Label_ExplanationLang")));
+                    Grab(dialog, QString("details-%1-%2-%3").arg(opening.name).arg(language).arg(scale));
+                });
+                EXPECT_TRUE(details.opened) << where;
+            }
+        }
     }
+    QApplication::setFont(designFont);
     TextElements::SetCurrentMenuLanguage(0);
 }
 
