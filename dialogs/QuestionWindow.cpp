@@ -225,16 +225,23 @@ void QuestionWindow::buildQuestionControls(bool withHistoryButtons) {
     Label_Level = NamedLabel(f, "Label_Level");
     TextBox_Level = readOnlyLine(f, "TextBox_Level");
 
+    if (withHistoryButtons)
+        CommandButton_AskerHistory = NamedControl<QPushButton>(f, "CommandButton_AskerHistory");
+    placeQuestionControls();
+    TextBox_GlossaryEntry->hide();
+    Label_GlossaryEntry->hide();
+}
+
+// The question's controls at their designed places, for a window that lists several questions.
+void QuestionWindow::placeQuestionControls() {
     // The asker's name is a button over its box; the box shows through for a question that was
     // only searched, which has no asker.
     NamedControls::SetPlace(Label_Asker, {LabelLeft, 10, LabelWidth, 12});
     NamedControls::SetPlace(TextBox_Asker, {BoxLeft, 8, 120, BoxHeight});
     NamedControls::SetPlace(CommandButton_ViewAsker, {BoxLeft, 8, 150, BoxHeight});
     NamedControls::SetPlace(TextBox_TimeAsked, {270, 8, 90, BoxHeight});
-    if (withHistoryButtons) {
-        CommandButton_AskerHistory = NamedControl<QPushButton>(f, "CommandButton_AskerHistory");
+    if (CommandButton_AskerHistory != nullptr)
         NamedControls::SetPlace(CommandButton_AskerHistory, {240, 8, 28, BoxHeight});
-    }
     NamedControls::SetPlace(Label_Term, {LabelLeft, 28, LabelWidth, 12});
     NamedControls::SetPlace(TextBox_Term, {BoxLeft, 26, 276, BoxHeight});
     NamedControls::SetPlace(Label_Languages, {LabelLeft, 46, LabelWidth, 12});
@@ -255,8 +262,6 @@ void QuestionWindow::buildQuestionControls(bool withHistoryButtons) {
     NamedControls::SetPlace(TextBox_ExplanationLang, {BoxLeft, 148.5, 150, BoxHeight});
     NamedControls::SetPlace(Label_Level, {250, 150.5, 64, 12});
     NamedControls::SetPlace(TextBox_Level, {320, 148.5, 40, BoxHeight});
-    TextBox_GlossaryEntry->hide();
-    Label_GlossaryEntry->hide();
 }
 
 void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
@@ -462,6 +467,8 @@ void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool dec
 
 void QuestionWindow::ArrangeForOneQuestion(const OneQuestionLayout& l) {
     using namespace NamedControls;
+    // From the design: the lines may have been fitted to the texts of the other layout.
+    placeQuestionControls();
     Label_Questions->hide();
     ListBox_Questions->hide();
     SetLeftPoints(Frame_Details, 6);

@@ -167,6 +167,7 @@ private:
     // Each line of the question widens the controls whose texts it cuts.
     void FitQuestionLines();
     void buildQuestionControls(bool withHistoryButtons);
+    void placeQuestionControls();
     void buildAnswerControls(bool withHistoryButtons);
     void showInContentViewer(QWidget* box);
     void onDoubleClick(QWidget* box);

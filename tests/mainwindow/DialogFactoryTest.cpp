@@ -461,6 +461,55 @@ bool ShowsWholeText(QLineEdit* box) {
     return travelled >= box->fontMetrics().horizontalAdvance(box->text()) - 1;
 }
 
+// Every text of the question and the span beside the answerer show whole in `dialog`; the controls
+// of each line of the question stand beside, not over, each other, and inside the frame.
+void ExpectQuestionTextsWhole(QuestionWindow* dialog, const std::string& where) {
+    QWidget* asker = dialog->CommandButton_ViewAsker->isHidden()
+                         ? static_cast<QWidget*>(dialog->TextBox_Asker)
+                         : dialog->CommandButton_ViewAsker;
+    for (QLineEdit* box :
+         {dialog->TextBox_Asker, dialog->TextBox_TimeAsked, dialog->TextBox_Term, dialog->TextBox_SourceLang,
+          dialog->TextBox_TargetLang, dialog->TextBox_Field, dialog->TextBox_SpecificFields,
+          dialog->TextBox_ExplanationLang, dialog->TextBox_Level, dialog->TextBox_TimeAnswer}) {
+        // The asker's box shows only where no button covers it.
+        if (box->isVisibleTo(dialog) && (box != dialog->TextBox_Asker || asker == box)) {
+            EXPECT_TRUE(ShowsWholeText(box))
+                << box->objectName().toStdString() << " \"" << box->text().toStdString() << "\" "
+                << box->width() << " px, " << where;
+        }
+    }
+    // The lines of the question, left to right.
+    const QList<QList<QWidget*>> lines = {
+        {dialog->Label_Asker, asker, dialog->CommandButton_AskerHistory, dialog->TextBox_TimeAsked},
+        {dialog->Label_Languages, dialog->TextBox_SourceLang, dialog->Label_gt, dialog->TextBox_TargetLang},
+        {dialog->Label_Field, dialog->TextBox_Field, dialog->Label_SpecificFields,
+         dialog->TextBox_SpecificFields},
+        {dialog->Label_ExplanationLang, dialog->TextBox_ExplanationLang, dialog->Label_Level,
+         dialog->TextBox_Level},
+    };
+    const int frameRight = dialog->Frame_Details->contentsRect().right();
+    for (const QList<QWidget*>& line : lines) {
+        const QWidget* before = nullptr;
+        for (QWidget* control : line) {
+            // The history twin has no history buttons.
+            if (control == nullptr || !control->isVisibleTo(dialog))
+                continue;
+            const std::string name = control->objectName().toStdString();
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                          label->contentsRect().width())
+                    << name << " " << where;
+            }
+            if (before != nullptr) {
+                EXPECT_LT(before->geometry().right(), control->x())
+                    << before->objectName().toStdString() << " overlaps " << name << ", " << where;
+            }
+            EXPECT_LE(control->geometry().right(), frameRight) << name << " " << where;
+            before = control;
+        }
+    }
+}
+
 // Saves `window` as a PNG in the folder named by TREVA_GRAB_DIR, when it is set, for looking at.
 void Grab(QWidget* window, const QString& name) {
     const QString folder = qEnvironmentVariable("TREVA_GRAB_DIR");
@@ -536,59 +585,54 @@ TEST_F(DialogWiringTest, TheDetailsShowEveryTextWholeInEitherLanguageAndEnlarged
                 const Details details = OpenDetails(opening.open, [&](QuestionDetails* dialog) {
                     dialog->MultiPage_Results->setCurrentIndex(1);
                     QCoreApplication::processEvents();
-                    QWidget* asker = dialog->CommandButton_ViewAsker->isHidden()
-                                         ? static_cast<QWidget*>(dialog->TextBox_Asker)
-                                         : dialog->CommandButton_ViewAsker;
-                    for (QLineEdit* box :
-                         {dialog->TextBox_Asker, dialog->TextBox_TimeAsked, dialog->TextBox_Term,
-                          dialog->TextBox_SourceLang, dialog->TextBox_TargetLang, dialog->TextBox_Field,
-                          dialog->TextBox_SpecificFields, dialog->TextBox_ExplanationLang,
-                          dialog->TextBox_Level, dialog->TextBox_TimeAnswer}) {
-                        // The asker's box shows only where no button covers it.
-                        if (box->isVisibleTo(dialog) && (box != dialog->TextBox_Asker || asker == box)) {
-                            EXPECT_TRUE(ShowsWholeText(box))
-                                << box->objectName().toStdString() << " \"" << box->text().toStdString()
-                                << "\" " << box->width() << " px, " << where;
-                        }
-                    }
-                    // The lines of the question, left to right.
-                    const QList<QList<QWidget*>> lines = {
-                        {dialog->Label_Asker, asker, dialog->CommandButton_AskerHistory,
-                         dialog->TextBox_TimeAsked},
-                        {dialog->Label_Languages, dialog->TextBox_SourceLang, dialog->Label_gt,
-                         dialog->TextBox_TargetLang},
-                        {dialog->Label_Field, dialog->TextBox_Field, dialog->Label_SpecificFields,
-                         dialog->TextBox_SpecificFields},
-                        {dialog->Label_ExplanationLang, dialog->TextBox_ExplanationLang, dialog->Label_Level,
-                         dialog->TextBox_Level},
-                    };
-                    const int frameRight = dialog->Frame_Details->contentsRect().right();
-                    for (const QList<QWidget*>& line : lines) {
-                        const QWidget* before = nullptr;
-                        for (QWidget* control : line) {
-                            if (!control->isVisibleTo(dialog))
-                                continue;
-                            const std::string name = control->objectName().toStdString();
-                            if (auto* label = qobject_cast<QLabel*>(control)) {
-                                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
-                                          label->contentsRect().width())
-                                    << name << " " << where;
-                            }
-                            if (before != nullptr) {
-                                EXPECT_LT(before->geometry().right(), control->x())
-                                    << before->objectName().toStdString() << " overlaps " << name << ", "
-                                    << where;
-                            }
-                            EXPECT_LE(control->geometry().right(), frameRight) << name << " " << where;
-                            before = control;
-                        }
-                    }
+                    ExpectQuestionTextsWhole(dialog, where);
                     EXPECT_EQ(dialog->Label_ExplanationLang->text(),
                               NamedControls::Caption(w.findChild<QWidget*>("Label_ExplanationLang")));
                     Grab(dialog, QString("details-%1-%2-%3").arg(opening.name).arg(language).arg(scale));
                 });
                 EXPECT_TRUE(details.opened) << where;
             }
+        }
+    }
+    QApplication::setFont(designFont);
+    TextElements::SetCurrentMenuLanguage(0);
+}
+
+// The history twin arranges its one question only once it shows, over lines already fitted to
+// its design for several: the arranged lines show their texts whole and apart all the same.
+TEST_F(DialogFactoryTest, TheHistoryDetailsOfOneQuestionShowEveryTextWhole) {
+    QDomDocument doc =
+        Xml("<treva><body><question><treva_id>9</treva_id><term>heart</term><source_lang>eng</source_lang>"
+            "<target_lang>deu</target_lang><field>1</field><level>easy</level>"
+            "<explanation_lang>deu</explanation_lang><time_asked>2004-09-03 10:00:00</time_asked>"
+            "<asker_id>5</asker_id><asker_name>Eve</asker_name><answers><answer><reply_id>r1</reply_id>"
+            "<answer_term>Herz</answer_term><answerer_name>Bert</answerer_name>"
+            "<time_posted>2004-09-04 11:30:00</time_posted></answer></answers></question></body></treva>");
+    HistoryQuestionDetailsMembers match;
+    match.SourceDOM = doc;
+    match.ActiveQuestionNode = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
+    const QFont designFont = QApplication::font();
+    for (double scale : {1.0, 1.5}) {
+        QFont font = designFont;
+        font.setPointSizeF(designFont.pointSizeF() * scale);
+        QApplication::setFont(font);
+        for (int language : {0, 1}) {
+            TextElements::SetCurrentMenuLanguage(language);
+            int L = language;
+            main->ChangeLang(L);
+            const std::string where =
+                "language " + std::to_string(language) + ", scale " + std::to_string(scale);
+            ModalAnswer answer([&](QWidget* modal) {
+                QCoreApplication::processEvents();
+                auto* dialog = qobject_cast<HistoryQuestionDetails*>(modal);
+                ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+                ASSERT_TRUE(dialog->ListBox_Questions->isHidden()) << where;
+                ExpectQuestionTextsWhole(dialog, where);
+                Grab(dialog, QString("history-details-%1-%2").arg(language).arg(scale));
+                dialog->reject();
+            });
+            main->Dialogs()->ShowHistoryQuestionDetails(match);
+            EXPECT_TRUE(answer.answered()) << where;
         }
     }
     QApplication::setFont(designFont);
