@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -510,6 +511,28 @@ void ExpectQuestionTextsWhole(QuestionWindow* dialog, const std::string& where) 
     }
 }
 
+// Runs `body` at the design type and at one half larger, each in English and German, with the
+// window captioned in the language; then puts type and language back.
+void InEachTypeAndLanguage(
+    TrevaMain& window,
+    const std::function<void(int language, double scale, const std::string& where)>& body) {
+    const QFont designFont = QApplication::font();
+    for (double scale : {1.0, 1.5}) {
+        QFont font = designFont;
+        font.setPointSizeF(designFont.pointSizeF() * scale);
+        QApplication::setFont(font);
+        for (int language : {0, 1}) {
+            TextElements::SetCurrentMenuLanguage(language);
+            int L = language;
+            window.ChangeLang(L);
+            body(language, scale,
+                 "language " + std::to_string(language) + ", scale " + std::to_string(scale));
+        }
+    }
+    QApplication::setFont(designFont);
+    TextElements::SetCurrentMenuLanguage(0);
+}
+
 // Saves `window` as a PNG in the folder named by TREVA_GRAB_DIR, when it is set, for looking at.
 void Grab(QWidget* window, const QString& name) {
     const QString folder = qEnvironmentVariable("TREVA_GRAB_DIR");
@@ -570,32 +593,20 @@ TEST_F(DialogWiringTest, TheDetailsShowEveryTextWholeInEitherLanguageAndEnlarged
              w.CommandButton_ViewSelectedMyQues_Click();
          }},
     };
-    const QFont designFont = QApplication::font();
-    for (double scale : {1.0, 1.5}) {
-        QFont font = designFont;
-        font.setPointSizeF(designFont.pointSizeF() * scale);
-        QApplication::setFont(font);
-        for (int language : {0, 1}) {
-            TextElements::SetCurrentMenuLanguage(language);
-            int L = language;
-            w.ChangeLang(L);
-            for (const auto& opening : openings) {
-                const std::string where = std::string(opening.name) + ", language " +
-                                          std::to_string(language) + ", scale " + std::to_string(scale);
-                const Details details = OpenDetails(opening.open, [&](QuestionDetails* dialog) {
-                    dialog->MultiPage_Results->setCurrentIndex(1);
-                    QCoreApplication::processEvents();
-                    ExpectQuestionTextsWhole(dialog, where);
-                    EXPECT_EQ(dialog->Label_ExplanationLang->text(),
-                              NamedControls::Caption(w.findChild<QWidget*>("Label_ExplanationLang")));
-                    Grab(dialog, QString("details-%1-%2-%3").arg(opening.name).arg(language).arg(scale));
-                });
-                EXPECT_TRUE(details.opened) << where;
-            }
+    InEachTypeAndLanguage(w, [&](int language, double scale, const std::string& inType) {
+        for (const auto& opening : openings) {
+            const std::string where = std::string(opening.name) + ", " + inType;
+            const Details details = OpenDetails(opening.open, [&](QuestionDetails* dialog) {
+                dialog->MultiPage_Results->setCurrentIndex(1);
+                QCoreApplication::processEvents();
+                ExpectQuestionTextsWhole(dialog, where);
+                EXPECT_EQ(dialog->Label_ExplanationLang->text(),
+                          NamedControls::Caption(w.findChild<QWidget*>("Label_ExplanationLang")));
+                Grab(dialog, QString("details-%1-%2-%3").arg(opening.name).arg(language).arg(scale));
+            });
+            EXPECT_TRUE(details.opened) << where;
         }
-    }
-    QApplication::setFont(designFont);
-    TextElements::SetCurrentMenuLanguage(0);
+    });
 }
 
 // The history twin arranges its one question only once it shows, over lines already fitted to
@@ -611,32 +622,19 @@ TEST_F(DialogFactoryTest, TheHistoryDetailsOfOneQuestionShowEveryTextWhole) {
     HistoryQuestionDetailsMembers match;
     match.SourceDOM = doc;
     match.ActiveQuestionNode = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
-    const QFont designFont = QApplication::font();
-    for (double scale : {1.0, 1.5}) {
-        QFont font = designFont;
-        font.setPointSizeF(designFont.pointSizeF() * scale);
-        QApplication::setFont(font);
-        for (int language : {0, 1}) {
-            TextElements::SetCurrentMenuLanguage(language);
-            int L = language;
-            main->ChangeLang(L);
-            const std::string where =
-                "language " + std::to_string(language) + ", scale " + std::to_string(scale);
-            ModalAnswer answer([&](QWidget* modal) {
-                QCoreApplication::processEvents();
-                auto* dialog = qobject_cast<HistoryQuestionDetails*>(modal);
-                ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-                ASSERT_TRUE(dialog->ListBox_Questions->isHidden()) << where;
-                ExpectQuestionTextsWhole(dialog, where);
-                Grab(dialog, QString("history-details-%1-%2").arg(language).arg(scale));
-                dialog->reject();
-            });
-            main->Dialogs()->ShowHistoryQuestionDetails(match);
-            EXPECT_TRUE(answer.answered()) << where;
-        }
-    }
-    QApplication::setFont(designFont);
-    TextElements::SetCurrentMenuLanguage(0);
+    InEachTypeAndLanguage(*main, [&](int language, double scale, const std::string& where) {
+        ModalAnswer answer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<HistoryQuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            ASSERT_TRUE(dialog->ListBox_Questions->isHidden()) << where;
+            ExpectQuestionTextsWhole(dialog, where);
+            Grab(dialog, QString("history-details-%1-%2").arg(language).arg(scale));
+            dialog->reject();
+        });
+        main->Dialogs()->ShowHistoryQuestionDetails(match);
+        EXPECT_TRUE(answer.answered()) << where;
+    });
 }
 
 } // namespace
