@@ -259,14 +259,16 @@ TEST_F(ViewsAfterActions, TheAnswersListsKeepTheirTextsWholeAfterAResizeAndALarg
                 const std::string where =
                     list->objectName().toStdString() + ", " + step.step + ", language " + language;
                 // The view draws a cell's text inside the focus frame's margin and a pixel either
-                // side, and shortens a text that does not fit.
-                const QRect cell = list->visualRect(list->model()->index(0, 3));
+                // side, and shortens a text that does not fit. The answer term keeps its room too.
                 const int margin =
                     list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
-                EXPECT_GE(cell.width() - 2 * margin, list->fontMetrics().horizontalAdvance(shown.text))
-                    << where;
-                EXPECT_LT(cell.right(), list->viewport()->width()) << where;
-                EXPECT_GT(list->columnWidth(2), 0) << where;
+                for (int column : {2, 3}) {
+                    const QRect cell = list->visualRect(list->model()->index(0, column));
+                    const QString text = list->topLevelItem(0)->text(column);
+                    EXPECT_GE(cell.width() - 2 * margin, list->fontMetrics().horizontalAdvance(text))
+                        << where << ", column " << column;
+                    EXPECT_LT(cell.right(), list->viewport()->width()) << where << ", column " << column;
+                }
                 Grab(&w, QString("compact-%1-%2").arg(shown.page).arg(step.step));
             }
         }
