@@ -20,7 +20,8 @@ namespace {
 constexpr double PointsPerInch = 72.0;
 const char* const PointScaleProperty = "pointScale";
 
-// A window's point, in pixels per inch along one axis of `dpi`.
+// Pixels per inch of a screen of `dpi` as the control's window draws its points: larger by the
+// scale the window declared.
 double pixelsPerInch(const QWidget* control, int dpi) {
     const QVariant scale = control->window()->property(PointScaleProperty);
     return dpi * (scale.isValid() ? scale.toDouble() : 1.0);
