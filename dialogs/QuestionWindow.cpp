@@ -17,6 +17,7 @@
 #include "transport/Internet.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -54,12 +57,94 @@ constexpr double BoxHeight = 15.75;
 constexpr double LabelLeft = 6;
 constexpr double LabelWidth = 76;
 constexpr double BoxLeft = 84;
+// The type size the frames are designed for; a larger type draws them larger.
+constexpr double DesignTypePoints = 9;
+
+// The width `box` needs to show `text` whole: the line edit keeps two pixels either side of its
+// text, and one for the caret and one for rounding the text's width.
+int wholeTextWidth(const QLineEdit* box, const QString& text) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const QMargins margins = box->textMargins() + box->contentsMargins();
+    const int contents =
+        box->fontMetrics().horizontalAdvance(text) + 2 * 2 + 2 + margins.left() + margins.right();
+    return box->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(contents, box->height()), box)
+        .width();
+}
+
+// The width a control of a question's line needs for its text; an empty box keeps room for a
+// short value.
+int neededWidth(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->fontMetrics().horizontalAdvance(label->text()) + label->width() -
+               label->contentsRect().width();
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return qMax(wholeTextWidth(box, box->text()), wholeTextWidth(box, QStringLiteral("0000")));
+    // A button draws its caption inside its frame, with a pixel to spare either side.
+    if (const auto* button = qobject_cast<const QPushButton*>(control))
+        return button->fontMetrics().horizontalAdvance(button->text()) +
+               2 * (button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 1);
+    return 0;
+}
+
+// Controls side by side on one line, left to right (hidden ones are left out): each control
+// narrower than its text widens, and the boxes and buttons give up what they have beyond their own
+// text, each in proportion to it; labels give nothing, so that the boxes stay in their column where
+// they can. The line keeps its ends and the gaps between its controls.
+void fitLine(const QList<QWidget*>& controls) {
+    QList<QWidget*> line;
+    for (QWidget* control : controls)
+        if (control != nullptr && !control->isHidden())
+            line.append(control);
+    QList<int> widths, lacking, spare;
+    int deficit = 0, spared = 0;
+    for (const QWidget* control : line) {
+        const int needed = neededWidth(control);
+        widths.append(control->width());
+        lacking.append(qMax(0, needed - control->width()));
+        spare.append(qobject_cast<const QLabel*>(control) ? 0 : qMax(0, control->width() - needed));
+        deficit += lacking.last();
+        spared += spare.last();
+    }
+    const int moved = qMin(deficit, spared);
+    if (moved == 0)
+        return;
+    // Shares in proportion, the remainders a pixel each to the first that can take them.
+    auto share = [moved](const QList<int>& parts, int whole) {
+        QList<int> shares;
+        int given = 0;
+        for (int part : parts) {
+            shares.append(int(qint64(part) * moved / whole));
+            given += shares.last();
+        }
+        for (qsizetype i = 0; i < shares.size() && given < moved; ++i)
+            if (shares[i] < parts[i]) {
+                ++shares[i];
+                ++given;
+            }
+        return shares;
+    };
+    const QList<int> grown = share(lacking, deficit);
+    const QList<int> given = share(spare, spared);
+    int x = line.first()->x();
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        QWidget* control = line[i];
+        const int gap = i + 1 < line.size() ? line[i + 1]->x() - control->geometry().right() - 1 : 0;
+        const int width = widths[i] + grown[i] - given[i];
+        control->setGeometry(x, control->y(), width, control->height());
+        x += width + gap;
+    }
+}
 
 } // namespace
 
 QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName, QuestionDialogsWindow& main,
                                bool withHistoryButtons, QWidget* parent)
     : DialogBase(formName, helpName, main.Host(), parent), m_main(main) {
+    NamedControls::SetPointScale(this, qMax(1.0, QFontInfo(font()).pointSizeF() / DesignTypePoints));
     buildQuestionControls(withHistoryButtons);
     buildAnswerControls(withHistoryButtons);
     CommandButton_Help = NamedControl<QPushButton>(this, "CommandButton_Help");
@@ -140,16 +225,23 @@ void QuestionWindow::buildQuestionControls(bool withHistoryButtons) {
     Label_Level = NamedLabel(f, "Label_Level");
     TextBox_Level = readOnlyLine(f, "TextBox_Level");
 
+    if (withHistoryButtons)
+        CommandButton_AskerHistory = NamedControl<QPushButton>(f, "CommandButton_AskerHistory");
+    placeQuestionControls();
+    TextBox_GlossaryEntry->hide();
+    Label_GlossaryEntry->hide();
+}
+
+// The question's controls at their designed places, for a window that lists several questions.
+void QuestionWindow::placeQuestionControls() {
     // The asker's name is a button over its box; the box shows through for a question that was
     // only searched, which has no asker.
     NamedControls::SetPlace(Label_Asker, {LabelLeft, 10, LabelWidth, 12});
     NamedControls::SetPlace(TextBox_Asker, {BoxLeft, 8, 120, BoxHeight});
     NamedControls::SetPlace(CommandButton_ViewAsker, {BoxLeft, 8, 150, BoxHeight});
     NamedControls::SetPlace(TextBox_TimeAsked, {270, 8, 90, BoxHeight});
-    if (withHistoryButtons) {
-        CommandButton_AskerHistory = NamedControl<QPushButton>(f, "CommandButton_AskerHistory");
+    if (CommandButton_AskerHistory != nullptr)
         NamedControls::SetPlace(CommandButton_AskerHistory, {240, 8, 28, BoxHeight});
-    }
     NamedControls::SetPlace(Label_Term, {LabelLeft, 28, LabelWidth, 12});
     NamedControls::SetPlace(TextBox_Term, {BoxLeft, 26, 276, BoxHeight});
     NamedControls::SetPlace(Label_Languages, {LabelLeft, 46, LabelWidth, 12});
@@ -170,8 +262,6 @@ void QuestionWindow::buildQuestionControls(bool withHistoryButtons) {
     NamedControls::SetPlace(TextBox_ExplanationLang, {BoxLeft, 148.5, 150, BoxHeight});
     NamedControls::SetPlace(Label_Level, {250, 150.5, 64, 12});
     NamedControls::SetPlace(TextBox_Level, {320, 148.5, 40, BoxHeight});
-    TextBox_GlossaryEntry->hide();
-    Label_GlossaryEntry->hide();
 }
 
 void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
@@ -226,6 +316,10 @@ void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
     answererRow->addWidget(TextBox_TimeAnswer);
     // The answerer's name is shown on its button; the box stays for the renderer.
     TextBox_Answerer->hide();
+    // The span since the question ("1 Tage 1 h 30 min") shows whole; the name's button gives the room.
+    connect(TextBox_TimeAnswer, &QLineEdit::textChanged, TextBox_TimeAnswer, [this](const QString& text) {
+        TextBox_TimeAnswer->setMinimumWidth(wholeTextWidth(TextBox_TimeAnswer, text));
+    });
     answerGrid->addWidget(Label_Answerer, 0, 0);
     answerGrid->addLayout(answererRow, 0, 1, 1, 2);
     answerGrid->addWidget(Label_Answer, 1, 0);
@@ -327,47 +421,26 @@ void QuestionWindow::CopySharedCaptions() {
     }
 }
 
-// The main window's captions are longer than the places these labels were designed for ("Preferred
-// language for explanations:"). Such a label grows into the box after it on its line, down to a
-// box still wide enough for a short value, and then into the box before it; the boxes keep
-// their outer edges, so nothing overlaps. Run once the captions and the layout are final.
-void QuestionWindow::FitCopiedLabels() {
-    const struct {
-        QWidget* before;
-        QLabel* label;
-        QWidget* box;
-    } rows[] = {
-        {TextBox_Field, Label_SpecificFields, TextBox_SpecificFields},
-        {nullptr, Label_ExplanationLang, TextBox_ExplanationLang},
-        {TextBox_ExplanationLang, Label_Level, TextBox_Level},
-    };
-    const int gap = fontMetrics().horizontalAdvance(QLatin1Char(' '));
-    const int shortValue = fontMetrics().horizontalAdvance(QStringLiteral("0000"));
-    for (const auto& row : rows) {
-        QLabel* label = row.label;
-        int missing = label->fontMetrics().horizontalAdvance(label->text()) + 2 - label->width();
-        if (label->isHidden() || missing <= 0)
-            continue;
-        QRect labelPlace = label->geometry();
-        QRect boxPlace = row.box->geometry();
-        const int intoBox = qBound(0, boxPlace.width() - qMin(boxPlace.width(), 2 * shortValue), missing);
-        boxPlace.setLeft(boxPlace.left() + intoBox);
-        labelPlace.setRight(labelPlace.right() + intoBox);
-        missing -= intoBox;
-        if (missing > 0 && row.before != nullptr && !row.before->isHidden()) {
-            QRect beforePlace = row.before->geometry();
-            const int intoBefore = qBound(0, beforePlace.width() - 2 * shortValue, missing);
-            beforePlace.setRight(beforePlace.right() - intoBefore);
-            labelPlace.setLeft(qMax(beforePlace.right() + 1 + gap, labelPlace.left() - intoBefore));
-            row.before->setGeometry(beforePlace);
-        }
-        label->setGeometry(labelPlace);
-        row.box->setGeometry(boxPlace);
-    }
+// The main window's captions that the labels take are longer than the places designed for them
+// ("Preferred language for explanations:"), and the values differ with the question and the
+// language ("Tech/Engineering", a date naming its whole month): each line makes room for its texts.
+void QuestionWindow::FitQuestionLines() {
+    // The asker's name is shown on the button over its box, unless the question was only searched.
+    QWidget* asker =
+        CommandButton_ViewAsker->isHidden() ? static_cast<QWidget*>(TextBox_Asker) : CommandButton_ViewAsker;
+    fitLine({Label_Asker, asker, CommandButton_AskerHistory, TextBox_TimeAsked});
+    if (asker == CommandButton_ViewAsker)
+        TextBox_Asker->resize(
+            qMin(TextBox_Asker->width(), asker->geometry().right() + 1 - TextBox_Asker->x()),
+            TextBox_Asker->height());
+    fitLine({Label_Term, TextBox_Term});
+    fitLine({Label_Languages, TextBox_SourceLang, Label_gt, TextBox_TargetLang});
+    fitLine({Label_Field, TextBox_Field, Label_SpecificFields, TextBox_SpecificFields});
+    fitLine({Label_ExplanationLang, TextBox_ExplanationLang, Label_Level, TextBox_Level});
 }
 
 void QuestionWindow::showEvent(QShowEvent* event) {
-    FitCopiedLabels();
+    FitQuestionLines();
     DialogBase::showEvent(event);
 }
 
@@ -394,6 +467,8 @@ void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool dec
 
 void QuestionWindow::ArrangeForOneQuestion(const OneQuestionLayout& l) {
     using namespace NamedControls;
+    // From the design: the lines may have been fitted to the texts of the other layout.
+    placeQuestionControls();
     Label_Questions->hide();
     ListBox_Questions->hide();
     SetLeftPoints(Frame_Details, 6);
@@ -428,6 +503,7 @@ void QuestionWindow::ListBox_Questions_Click() {
     m_voteNodes.clear();
     Miscelleanous::ShowQuestionDetails(m_main.Presentation(), this, false, ActiveQuestionNode, m_answerNodes,
                                        m_sourceLang, m_targetLang, true, false, nullptr);
+    FitQuestionLines();
     ShowQuestionResults();
     ListBox_Questions->setFocus();
 }

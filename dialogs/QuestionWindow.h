@@ -164,9 +164,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The question's labels that share a line with boxes grow to the main window's captions.
-    void FitCopiedLabels();
+    // Each line of the question widens the controls whose texts it cuts.
+    void FitQuestionLines();
     void buildQuestionControls(bool withHistoryButtons);
+    void placeQuestionControls();
     void buildAnswerControls(bool withHistoryButtons);
     void showInContentViewer(QWidget* box);
     void onDoubleClick(QWidget* box);

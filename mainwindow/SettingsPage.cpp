@@ -421,6 +421,7 @@ void TrevaMain::FontSizeChange(QComboBox* list, const QString& setting, void (*a
         return;
     Variables::SaveSetting(General, setting, QString::number(list->currentIndex()));
     apply(list->currentText().toInt(), this);
+    FitAnswerLists();
 }
 
 void TrevaMain::ComboBox_FontSizeTextBoxes_Change() {

@@ -13,6 +13,7 @@
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/StartUpArchives.h"
 #include "mainwindow/WelcomeScreen.h"
+#include "presentation/AnswerLists.h"
 #include "platform/RegistryWrites.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
@@ -428,5 +429,12 @@ void TrevaMain::ResizeDialogElements() {
     SetViewMyQues();
     SetViewQuesToAns();
     SetViewMyAns();
+    FitAnswerLists();
     SuppressControlEvents = false;
+}
+
+void TrevaMain::FitAnswerLists() {
+    for (QTreeWidget* list : {ListBox_AnswersAsk, ListBox_AnswersQuesToAns, ListBox_AnswersMyQues,
+                              ListBox_AnswersMyAns, ListBox_Answers})
+        Miscelleanous::FitAnswerColumns(list);
 }

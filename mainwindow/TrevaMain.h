@@ -888,6 +888,9 @@ private:
     void BuildSettingsPage(const FormDesign& design);
     void ConnectSettingsPage();
     void FontSizeChange(QComboBox* list, const QString& setting, void (*apply)(int, QWidget*));
+    // Rescaling restores the answers lists' column widths in proportion, and a larger type needs
+    // more: each list widens its columns to their texts again.
+    void FitAnswerLists();
     // The receiver of the add-ins' messages, listening while the window lives.
     void OpenRemoteReceiver();
     void ConnectShortcuts();

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTreeWidget>
+#include <QVariant>
 
 #include <cmath>
 
@@ -17,6 +18,14 @@ namespace NamedControls {
 namespace {
 
 constexpr double PointsPerInch = 72.0;
+const char* const PointScaleProperty = "pointScale";
+
+// Pixels per inch of a screen of `dpi` as the control's window draws its points: larger by the
+// scale the window declared.
+double pixelsPerInch(const QWidget* control, int dpi) {
+    const QVariant scale = control->window()->property(PointScaleProperty);
+    return dpi * (scale.isValid() ? scale.toDouble() : 1.0);
+}
 
 QTreeWidgetItem* treeRow(const QTreeWidget* tree, int row) {
     return row >= 0 && row < tree->topLevelItemCount() ? tree->topLevelItem(row) : nullptr;
@@ -152,12 +161,16 @@ void RemoveRow(QWidget* list, int row) {
     }
 }
 
+void SetPointScale(QWidget* window, double scale) {
+    window->setProperty(PointScaleProperty, scale > 0 && std::isfinite(scale) ? scale : 1.0);
+}
+
 double ToPoints(const QWidget* control, int pixels) {
-    return pixels * PointsPerInch / control->logicalDpiY();
+    return pixels * PointsPerInch / pixelsPerInch(control, control->logicalDpiY());
 }
 
 int ToPixels(const QWidget* control, double points) {
-    return int(std::lround(points * control->logicalDpiY() / PointsPerInch));
+    return int(std::lround(points * pixelsPerInch(control, control->logicalDpiY()) / PointsPerInch));
 }
 
 double TopPoints(const QWidget* control) {
@@ -169,7 +182,7 @@ double HeightPoints(const QWidget* control) {
 }
 
 double WidthPoints(const QWidget* control) {
-    return control ? control->width() * PointsPerInch / control->logicalDpiX() : 0;
+    return control ? control->width() * PointsPerInch / pixelsPerInch(control, control->logicalDpiX()) : 0;
 }
 
 void SetTopPoints(QWidget* control, double points) {
@@ -184,12 +197,15 @@ void SetHeightPoints(QWidget* control, double points) {
 
 void SetLeftPoints(QWidget* control, double points) {
     if (control)
-        control->move(int(std::lround(points * control->logicalDpiX() / PointsPerInch)), control->y());
+        control->move(
+            int(std::lround(points * pixelsPerInch(control, control->logicalDpiX()) / PointsPerInch)),
+            control->y());
 }
 
 void SetWidthPoints(QWidget* control, double points) {
     if (control)
-        control->resize(qMax(0, int(std::lround(points * control->logicalDpiX() / PointsPerInch))),
+        control->resize(qMax(0, int(std::lround(points * pixelsPerInch(control, control->logicalDpiX()) /
+                                                PointsPerInch))),
                         control->height());
 }
 

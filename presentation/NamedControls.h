@@ -40,6 +40,10 @@ void RemoveRow(QWidget* list, int row);
 
 // ---- Points ----
 // Sizes and positions of the program's layouts are points; widgets measure pixels.
+// A window whose type is larger than its design's declares how much larger its points are drawn
+// (1 unless declared), so that its controls grow with their texts and keep their places to
+// each other.
+void SetPointScale(QWidget* window, double scale);
 double ToPoints(const QWidget* control, int pixels);
 int ToPixels(const QWidget* control, double points);
 // Top and height of a control in points, and setting them.

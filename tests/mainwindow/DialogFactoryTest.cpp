@@ -26,15 +26,19 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
+#include <QDate>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -442,46 +446,195 @@ TEST_F(DialogWiringTest, AReviewAskedForInTheDetailsOpensWithTheDetailsAsItsSour
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(reviewed, "reply_id"), "r7");
 }
 
-// The question's labels take the window's captions, longer than their designed places in
-// either language: each shows its whole caption beside, not over, the boxes of its line.
-TEST_F(DialogWiringTest, TheDetailsShowTheWindowsLongCaptionsWhole) {
-    WriteArchive("QuestionsToAnswer.xml", Q("1", "alpha"));
+// Whether `box` shows its whole text: with the caret moved from the text's start to its end, the
+// box scrolls nothing, so the caret travels the text's whole width. (A line edit scrolls when it
+// paints.)
+bool ShowsWholeText(QLineEdit* box) {
+    const auto caretX = [box] {
+        box->grab();
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    box->setCursorPosition(0);
+    const int start = caretX();
+    box->setCursorPosition(int(box->text().size()));
+    const int travelled = caretX() - start;
+    box->setCursorPosition(0);
+    return travelled >= box->fontMetrics().horizontalAdvance(box->text()) - 1;
+}
+
+// Every text of the question and the span beside the answerer show whole in `dialog`; the controls
+// of each line of the question stand beside, not over, each other, and inside the frame.
+void ExpectQuestionTextsWhole(QuestionWindow* dialog, const std::string& where) {
+    QWidget* asker = dialog->CommandButton_ViewAsker->isHidden()
+                         ? static_cast<QWidget*>(dialog->TextBox_Asker)
+                         : dialog->CommandButton_ViewAsker;
+    for (QLineEdit* box :
+         {dialog->TextBox_Asker, dialog->TextBox_TimeAsked, dialog->TextBox_Term, dialog->TextBox_SourceLang,
+          dialog->TextBox_TargetLang, dialog->TextBox_Field, dialog->TextBox_SpecificFields,
+          dialog->TextBox_ExplanationLang, dialog->TextBox_Level, dialog->TextBox_TimeAnswer}) {
+        // The asker's box shows only where no button covers it.
+        if (box->isVisibleTo(dialog) && (box != dialog->TextBox_Asker || asker == box)) {
+            EXPECT_TRUE(ShowsWholeText(box))
+                << box->objectName().toStdString() << " \"" << box->text().toStdString() << "\" "
+                << box->width() << " px, " << where;
+        }
+    }
+    // The lines of the question, left to right.
+    const QList<QList<QWidget*>> lines = {
+        {dialog->Label_Asker, asker, dialog->CommandButton_AskerHistory, dialog->TextBox_TimeAsked},
+        {dialog->Label_Languages, dialog->TextBox_SourceLang, dialog->Label_gt, dialog->TextBox_TargetLang},
+        {dialog->Label_Field, dialog->TextBox_Field, dialog->Label_SpecificFields,
+         dialog->TextBox_SpecificFields},
+        {dialog->Label_ExplanationLang, dialog->TextBox_ExplanationLang, dialog->Label_Level,
+         dialog->TextBox_Level},
+    };
+    const int frameRight = dialog->Frame_Details->contentsRect().right();
+    for (const QList<QWidget*>& line : lines) {
+        const QWidget* before = nullptr;
+        for (QWidget* control : line) {
+            // The history twin has no history buttons.
+            if (control == nullptr || !control->isVisibleTo(dialog))
+                continue;
+            const std::string name = control->objectName().toStdString();
+            if (auto* label = qobject_cast<QLabel*>(control)) {
+                EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()),
+                          label->contentsRect().width())
+                    << name << " " << where;
+            }
+            if (before != nullptr) {
+                EXPECT_LT(before->geometry().right(), control->x())
+                    << before->objectName().toStdString() << " overlaps " << name << ", " << where;
+            }
+            EXPECT_LE(control->geometry().right(), frameRight) << name << " " << where;
+            before = control;
+        }
+    }
+}
+
+// Runs `body` at the design type and at one half larger, each in English and German, with the
+// window captioned in the language; then puts type and language back.
+void InEachTypeAndLanguage(
+    TrevaMain& window,
+    const std::function<void(int language, double scale, const std::string& where)>& body) {
+    const QFont designFont = QApplication::font();
+    for (double scale : {1.0, 1.5}) {
+        QFont font = designFont;
+        font.setPointSizeF(designFont.pointSizeF() * scale);
+        QApplication::setFont(font);
+        for (int language : {0, 1}) {
+            TextElements::SetCurrentMenuLanguage(language);
+            int L = language;
+            window.ChangeLang(L);
+            body(language, scale,
+                 "language " + std::to_string(language) + ", scale " + std::to_string(scale));
+        }
+    }
+    QApplication::setFont(designFont);
+    TextElements::SetCurrentMenuLanguage(0);
+}
+
+// Saves `window` as a PNG in the folder named by TREVA_GRAB_DIR, when it is set, for looking at.
+void Grab(QWidget* window, const QString& name) {
+    const QString folder = qEnvironmentVariable("TREVA_GRAB_DIR");
+    if (!folder.isEmpty())
+        window->grab().save(folder + '/' + name + ".png");
+}
+
+// Every text of the question and of its answer shows whole, at the design size and at an enlarged
+// font, in either language: the field, the dates and the span beside the answerer, and the labels
+// that take the window's longer captions; for one question and for several, sent or only
+// searched. Each text stands beside, not over, the others of its line, and inside the frame.
+TEST_F(DialogWiringTest, TheDetailsShowEveryTextWholeInEitherLanguageAndEnlarged) {
+    // This year's dates name the whole month.
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString answered =
+        "<asker_id>77</asker_id><asker_name>Asker</asker_name><time_asked>" + year +
+        "-09-23 10:00:00</time_asked><field>1</field><level>pro</level>"
+        "<explanation_lang>eng</explanation_lang><special_field>pumps</special_field>"
+        "<answers><answer><reply_id>r1</reply_id><answerer_id>800</answerer_id>"
+        "<answerer_name>Bert</answerer_name><time_posted>" +
+        year + "-09-24 11:30:00</time_posted><answer_term>Alpha</answer_term></answer></answers>";
+    const QString older = "<time_asked>2004-02-03 10:00:00</time_asked><field>6</field>"
+                          "<explanation_lang>deu</explanation_lang>";
+    WriteArchive("QuestionsToAnswer.xml", Q("1", "alpha", answered) + Q("2", "beta", older));
+    WriteArchive("MyQuestions.xml", Q("3", "gamma", answered) + Q("4", "delta", older));
+    WriteArchive("NewQuestions.xml", "<question><search_id>5</search_id><term>epsilon</term>"
+                                     "<source_lang>deu</source_lang><target_lang>eng</target_lang>"
+                                     "<time_searched>" +
+                                         year + "-09-23 10:00:00</time_searched><field>4</field></question>");
     TrevaMain& w = Start();
-    w.MultiPage1->setCurrentIndex(1);
-    ClickRow(w.ListBox_DownloadedQuestions, 0);
-    for (int language : {0, 1}) {
-        TextElements::SetCurrentMenuLanguage(language);
-        int L = language;
-        w.ChangeLang(L);
-        const Details details = OpenDetails(
-            [&] { QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton); },
-            [&](QuestionDetails* dialog) {
-                const struct {
-                    QWidget* before;
-                    QLabel* label;
-                    QWidget* box;
-                } rows[] = {
-                    {dialog->TextBox_Field, dialog->Label_SpecificFields, dialog->TextBox_SpecificFields},
-                    {nullptr, dialog->Label_ExplanationLang, dialog->TextBox_ExplanationLang},
-                    {dialog->TextBox_ExplanationLang, dialog->Label_Level, dialog->TextBox_Level},
-                };
-                for (const auto& row : rows) {
-                    const QString name = row.label->objectName();
-                    EXPECT_LE(row.label->fontMetrics().horizontalAdvance(row.label->text()),
-                              row.label->width())
-                        << name.toStdString() << " " << language;
-                    EXPECT_LT(row.label->geometry().right(), row.box->x()) << name.toStdString();
-                    if (row.before) {
-                        EXPECT_LT(row.before->geometry().right(), row.label->x()) << name.toStdString();
-                    }
-                    EXPECT_GT(row.box->width(), 0) << name.toStdString();
-                }
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } openings[] = {
+        {"answering-1",
+         [&] {
+             w.MultiPage1->setCurrentIndex(1);
+             ClickRow(w.ListBox_DownloadedQuestions, 0);
+             QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton);
+         }},
+        {"answering-2",
+         [&] {
+             ClickRow(w.ListBox_DownloadedQuestions, 1);
+             QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton);
+         }},
+        {"searched",
+         [&] {
+             w.MultiPage1->setCurrentIndex(0);
+             // Picked again at once, the row would open its details by itself.
+             if (w.ListBox_Questions->currentItem() == nullptr)
+                 ClickRow(w.ListBox_Questions, 0);
+             QTest::mouseClick(w.CommandButton_DetailsAsk, Qt::LeftButton);
+         }},
+        {"my-questions",
+         [&] {
+             w.MultiPage1->setCurrentIndex(2);
+             Select(w.ListBox_MyQuestions, {0, 1});
+             w.CommandButton_ViewSelectedMyQues_Click();
+         }},
+    };
+    InEachTypeAndLanguage(w, [&](int language, double scale, const std::string& inType) {
+        for (const auto& opening : openings) {
+            const std::string where = std::string(opening.name) + ", " + inType;
+            const Details details = OpenDetails(opening.open, [&](QuestionDetails* dialog) {
+                dialog->MultiPage_Results->setCurrentIndex(1);
+                QCoreApplication::processEvents();
+                ExpectQuestionTextsWhole(dialog, where);
                 EXPECT_EQ(dialog->Label_ExplanationLang->text(),
                           NamedControls::Caption(w.findChild<QWidget*>("Label_ExplanationLang")));
+                Grab(dialog, QString("details-%1-%2-%3").arg(opening.name).arg(language).arg(scale));
             });
-        EXPECT_TRUE(details.opened);
-    }
-    TextElements::SetCurrentMenuLanguage(0);
+            EXPECT_TRUE(details.opened) << where;
+        }
+    });
+}
+
+// The history twin arranges its one question only once it shows, over lines already fitted to
+// its design for several: the arranged lines show their texts whole and apart all the same.
+TEST_F(DialogFactoryTest, TheHistoryDetailsOfOneQuestionShowEveryTextWhole) {
+    QDomDocument doc =
+        Xml("<treva><body><question><treva_id>9</treva_id><term>heart</term><source_lang>eng</source_lang>"
+            "<target_lang>deu</target_lang><field>1</field><level>easy</level>"
+            "<explanation_lang>deu</explanation_lang><time_asked>2004-09-03 10:00:00</time_asked>"
+            "<asker_id>5</asker_id><asker_name>Eve</asker_name><answers><answer><reply_id>r1</reply_id>"
+            "<answer_term>Herz</answer_term><answerer_name>Bert</answerer_name>"
+            "<time_posted>2004-09-04 11:30:00</time_posted></answer></answers></question></body></treva>");
+    HistoryQuestionDetailsMembers match;
+    match.SourceDOM = doc;
+    match.ActiveQuestionNode = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
+    InEachTypeAndLanguage(*main, [&](int language, double scale, const std::string& where) {
+        ModalAnswer answer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<HistoryQuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            ASSERT_TRUE(dialog->ListBox_Questions->isHidden()) << where;
+            ExpectQuestionTextsWhole(dialog, where);
+            Grab(dialog, QString("history-details-%1-%2").arg(language).arg(scale));
+            dialog->reject();
+        });
+        main->Dialogs()->ShowHistoryQuestionDetails(match);
+        EXPECT_TRUE(answer.answered()) << where;
+    });
 }
 
 } // namespace

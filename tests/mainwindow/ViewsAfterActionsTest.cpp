@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 
@@ -202,6 +203,76 @@ TEST_F(ViewsAfterActions, AfterSendingAnswersTheViewShowsWhatTheListSelects) {
     EXPECT_TRUE(w.TextBox_QuestionQuesToAns->Text().contains("liverB"))
         << w.TextBox_QuestionQuesToAns->Text().toStdString();
     EXPECT_FALSE(w.TextBox_QuestionQuesToAns->Text().contains("heartA"));
+}
+
+// The answers lists of the compact views keep a status or name wider than its designed column
+// whole ("[Noch nicht gesendet:]", a long name) after the window is resized and after the lists'
+// type grows, in either language, on the answering and on the asking page.
+TEST_F(ViewsAfterActions, TheAnswersListsKeepTheirTextsWholeAfterAResizeAndALargerType) {
+    const QString draft = "<my_answer><answer_term>Herz</answer_term><answerer_id>4711</answerer_id>"
+                          "</my_answer>";
+    const QString longName = "Maximiliane Oberhausen";
+    for (const char* language : {"0", "1"}) {
+        main.reset();
+        Variables::SaveSetting("General", "MenuLanguage", language);
+        Variables::SaveSetting("General", "FontSizeListBoxes", "0");
+        WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "heartA", draft));
+        WriteArchive("NewQuestions.xml",
+                     Q("<treva_id>7</treva_id><term>liver</term>" + Pair + Asked + "<answers>" +
+                       Answer("r71", "305", longName, "Leber") + "</answers>"));
+        TrevaMain& w = Open();
+        const struct {
+            int page;
+            QTreeWidget* list;
+            QString text;
+        } lists[] = {
+            {1, w.ListBox_AnswersQuesToAns, '[' + OwnText("NotYetSent") + ":] "},
+            {0, w.ListBox_AnswersAsk, longName},
+        };
+        w.MultiPage1->setCurrentIndex(1);
+        ClickRow(w.ListBox_DownloadedQuestions, 0);
+        w.MultiPage1->setCurrentIndex(0);
+        ClickRow(w.ListBox_Questions, 0);
+        for (const auto& shown : lists) {
+            ASSERT_EQ(shown.list->topLevelItemCount(), 1) << shown.list->objectName().toStdString();
+            ASSERT_EQ(shown.list->topLevelItem(0)->text(3), shown.text);
+        }
+        const QSize designed = w.size();
+        const struct {
+            const char* step;
+            std::function<void()> act;
+        } steps[] = {
+            {"shown", [] {}},
+            {"narrower", [&] { w.resize(designed.width() * 9 / 10, designed.height()); }},
+            {"wider", [&] { w.resize(designed.width() * 13 / 10, designed.height() * 12 / 10); }},
+            {"larger-type", [&] { w.ComboBox_FontSizeListBoxes->setCurrentIndex(4); }},
+        };
+        for (const auto& step : steps) {
+            // The window is resized and the type chosen while the settings page shows.
+            w.MultiPage1->setCurrentIndex(3);
+            step.act();
+            QCoreApplication::processEvents();
+            for (const auto& shown : lists) {
+                w.MultiPage1->setCurrentIndex(shown.page);
+                QCoreApplication::processEvents();
+                QTreeWidget* list = shown.list;
+                const std::string where =
+                    list->objectName().toStdString() + ", " + step.step + ", language " + language;
+                // The view draws a cell's text inside the focus frame's margin and a pixel either
+                // side, and shortens a text that does not fit. The answer term keeps its room too.
+                const int margin =
+                    list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+                for (int column : {2, 3}) {
+                    const QRect cell = list->visualRect(list->model()->index(0, column));
+                    const QString text = list->topLevelItem(0)->text(column);
+                    EXPECT_GE(cell.width() - 2 * margin, list->fontMetrics().horizontalAdvance(text))
+                        << where << ", column " << column;
+                    EXPECT_LT(cell.right(), list->viewport()->width()) << where << ", column " << column;
+                }
+                Grab(&w, QString("compact-%1-%2").arg(shown.page).arg(step.step));
+            }
+        }
+    }
 }
 
 // The answering page with one question and its answer, shown in the view of `classic`.
