@@ -272,6 +272,19 @@ TEST_F(SettingsPage, PickingALanguageRecaptionsEveryRowAndRefillsTheLanguageList
     const QStringList german = CaptionsIn(1);
     EXPECT_EQ(AllCaptions(m), german);
     EXPECT_NE(german, english);
+    // The profile, reference and history buttons of every page too.
+    const struct {
+        const char* control;
+        const char* key;
+    } buttons[] = {{"CommandButton_ViewRef2", "Button_View"},
+                   {"CommandButton_ViewAskerMyQues", "Button_View"},
+                   {"CommandButton_AnswererHistoryAsk", "Button_History"},
+                   {"CommandButton_VoterHistory", "Button_History"}};
+    for (const auto& [control, key] : buttons) {
+        const QString text = TextElements::GetText(1, "Dialog_MorvTreva", key);
+        ASSERT_NE(text, TextElements::GetText(0, "Dialog_MorvTreva", key)) << key;
+        EXPECT_EQ(m.findChild<QAbstractButton*>(control)->text(), text) << control;
+    }
     // The lists speak German and keep the entry's languages; their own handlers stored nothing.
     EXPECT_EQ(m.ComboBox_SourceLang->currentText(), Language::GetLanguageNameByCode("fra", 1));
     EXPECT_EQ(m.ComboBox_TargetLang->currentText(), Language::GetLanguageNameByCode("deu", 1));
