@@ -582,6 +582,22 @@ qint32 GetCodePageForLCID(qint32 lcid) {
     }
 }
 
+QLocale GetLocaleForLCID(qint32 lcid) {
+    const auto withId = [](qint32 id) {
+        return std::find_if(BuiltInLanguages.begin(), BuiltInLanguages.end(),
+                            [id](const BuiltInLanguage& row) { return id != 0 && row.LCID == id; });
+    };
+    auto row = withId(lcid);
+    if (row == BuiltInLanguages.end())
+        row = withId(basLcidCp::PrimaryLangId(basLcidCp::LangIdFromLcid(lcid)));
+    if (row == BuiltInLanguages.end() || *row->Code2 == '\0')
+        return QLocale::c();
+    QString name = QString::fromLatin1(row->Code2).toLower();
+    if (*row->Region != '\0')
+        name += u'_' + QString::fromLatin1(row->Region);
+    return QLocale(name);
+}
+
 bool IsUnicodeOnlyLanguagePair(const QString& code1, const QString& code2) {
     static const QStringList unicodeOnly = {"arm", "geo", "hin", "ben", "guj", "ori", "tam",
                                             "tel", "kan", "asm", "mar", "san", "kok", "nep"};

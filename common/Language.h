@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 
 class QComboBox;
@@ -76,6 +77,11 @@ qint32 GetLCIDForLocaleName(const QString& name);
 qint32 GetCodePageForLocaleName(const QString& name);
 // The ANSI code page of a locale id (1252 for anything without a page of its own).
 qint32 GetCodePageForLCID(qint32 lcid);
+
+// The platform locale of a locale id, from the built-in table (no build needed): the first
+// language of that id, else of its primary language; the C locale when the table has neither
+// or the language has no 2-letter code.
+QLocale GetLocaleForLCID(qint32 lcid);
 
 // True when either 3-letter code (exact, lower case) names a language that no ANSI code
 // page covers.

@@ -1,7 +1,9 @@
 #include "common/TextElements.h"
 
 #include "common/Directories.h"
+#include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/Miscelleanous.h"
 #include "common/TextTableData.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
@@ -273,24 +275,31 @@ QString languageFileContent(const TextTable& table, const QString& header, int l
     return content;
 }
 
-// Qt's own texts (the buttons of message boxes, the standard dialogs) in the interface language:
-// German from Qt's translations for the built-in German; English, Qt's own, for every other.
-void applyQtTexts(int language) {
+// Qt's own texts (the buttons of message boxes, the standard dialogs) in the language of the
+// loaded table: German for the built-in German, for a language file the language its header
+// names; English, Qt's own, for the rest and wherever Qt has no translation. Only the header
+// already read counts: the switch never reads or reports a file itself.
+void applyQtTexts(int language, const QString& header) {
     static QTranslator* installed = nullptr;
     if (QCoreApplication::instance() == nullptr)
         return;
-    const bool german = language == 1;
-    if ((installed != nullptr) == german)
+    const QLocale locale = language == 1   ? QLocale(QLocale::German, QLocale::Germany)
+                           : language >= 2 ? Language::GetLocaleForLCID(GetLangID(header))
+                                           : QLocale::c();
+    auto* translator = new QTranslator;
+    const bool translated = locale.language() != QLocale::C && locale.language() != QLocale::English &&
+                            translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                                             QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (installed != nullptr && translated && translator->filePath() == installed->filePath()) {
+        delete translator;
         return;
+    }
     if (installed != nullptr) {
         QCoreApplication::removeTranslator(installed);
         delete installed;
         installed = nullptr;
-        return;
     }
-    auto* translator = new QTranslator;
-    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translated) {
         delete translator;
         return;
     }
@@ -309,6 +318,7 @@ QString GetText(int language, const QString& group, const QString& key, const QS
         QString header;
         QString report;
         LoadTextElements(language, file, s.table, header, report);
+        applyQtTexts(language, header);
         s.loading = false;
         s.loaded = true;
         s.loadedLanguage = language;
@@ -418,6 +428,21 @@ bool EnsureLanguageFilesDir() {
     if (!QFileInfo::exists(dir))
         QDir().mkpath(dir);
     return QFileInfo(dir).isDir();
+}
+
+int GetLangID(const QString& header) {
+    const QString word = QStringLiteral("LanguageID");
+    const qsizetype at = header.indexOf(word, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return 0;
+    qsizetype from = at + word.size();
+    while (from < header.size() && header.at(from) != u'\r' &&
+           !(header.at(from) >= u'0' && header.at(from) <= u'9'))
+        ++from;
+    const qsizetype cr = header.indexOf(u'\r', from);
+    if (cr < 0 || cr == from)
+        return 0;
+    return Miscelleanous::LeadingWholeNumber(header.mid(from, cr - from));
 }
 
 void ReadLanguageFile(const QString& path, TextTable& table, QString& header, QString& error) {
@@ -587,7 +612,6 @@ int CurrentMenuLanguage() {
 
 void SetCurrentMenuLanguage(int language) {
     state().currentMenuLanguage = language;
-    applyQtTexts(language);
 }
 
 QString& MessageText() {
@@ -596,7 +620,7 @@ QString& MessageText() {
 
 void ResetState() {
     state() = State{};
-    applyQtTexts(0);
+    applyQtTexts(0, QString());
 }
 
 void SetBuiltInGroups(std::span<const TextTableData::Group> groups) {

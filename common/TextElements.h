@@ -61,7 +61,9 @@ enum MsgBoxTitleKind { TitleInfo = 0, TitleQuestion = 1, TitleError = 2 };
 // the key after its first "_" (the whole key when it has none); a found but empty
 // text gives the key. "{p}" comes back as one carriage return; "{v1}".."{v3}"
 // stay for the caller to replace. Loads the process-wide table on the first call
-// and whenever `language` differs from the loaded one or `forceReload` is set.
+// and whenever `language` differs from the loaded one or `forceReload` is set; Qt's own
+// texts (message-box buttons, standard dialogs) then follow the loaded table: German for 1,
+// the language a language file's header names when Qt has it, else English.
 // Callers pass an empty file name: the file of a language number >= 2 is then the
 // one named by General/"MenuLanguageFile".
 QString GetText(int language, const QString& group, const QString& key, const QString& fileName = QString(),
@@ -103,6 +105,10 @@ QString GetLanguageFilesDir();
 // Creates the language-file folder when nothing of that name exists. False when
 // the folder is still missing afterwards.
 bool EnsureLanguageFilesDir();
+
+// The locale id of a header's "LanguageID" line: the number that follows the word (compared
+// without case) up to the end of its line; 0 when there is none or the line has no end.
+int GetLangID(const QString& header);
 
 // Stores the texts of the language file at `path` into `table` (whose texts start
 // empty; the first non-empty text of a key counts), appends the file's header lines

@@ -314,7 +314,7 @@ void LocalizeEdit::FirstActivation() {
     Header.clear();
     TextElements::ReadLanguageFile(FilePath, m_translation, Header, error);
 
-    m_fileLanguageId = GetLangID(Header);
+    m_fileLanguageId = TextElements::GetLangID(Header);
     ComboBox_TargetLang->setCurrentIndex(rowOfLanguage(ComboBox_TargetLang, m_fileLanguageId));
 
     if (!error.isEmpty()) {
@@ -355,28 +355,13 @@ void LocalizeEdit::loadReference(int position) {
     NoOfElements = int(m_source.Elements.size());
     m_noOfGroups = int(m_source.Groups.size());
     // Also for the reference loaded at opening, which need not be English.
-    const int lcid = position <= 0 ? 1033 : position == 1 ? 1031 : GetLangID(m_sourceHeader);
+    const int lcid = position <= 0 ? 1033 : position == 1 ? 1031 : TextElements::GetLangID(m_sourceHeader);
     ComboBox_SourceLang->setCurrentIndex(rowOfLanguage(ComboBox_SourceLang, lcid));
 }
 
 void LocalizeEdit::ComboBox_Source_Change() {
     loadReference(ComboBox_Source->currentIndex());
     Display();
-}
-
-int LocalizeEdit::GetLangID(const QString& header) {
-    const QString word = QStringLiteral("LanguageID");
-    const qsizetype at = header.indexOf(word, 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return 0;
-    qsizetype from = at + word.size();
-    while (from < header.size() && header.at(from) != u'\r' &&
-           !(header.at(from) >= u'0' && header.at(from) <= u'9'))
-        ++from;
-    const qsizetype cr = header.indexOf(u'\r', from);
-    if (cr < 0 || cr == from)
-        return 0;
-    return Miscelleanous::LeadingWholeNumber(header.mid(from, cr - from));
 }
 
 int LocalizeEdit::selectedGroup() const {

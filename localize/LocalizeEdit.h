@@ -79,9 +79,6 @@ public:
     QPushButton* CommandButton_Close;
     QPushButton* CommandButton_Cancel;
 
-    // The locale id of a header's "LanguageID" line; 0 when there is none.
-    static int GetLangID(const QString& header);
-
     // Stores the translation box as translation of the element shown.
     void SaveInArray();
     // Writes the file when the tables hold changes it lacks. False when writing failed; the

@@ -178,17 +178,12 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
         QuestionViews::AddTextView(design, a, "TextBox_Comment", reviewLeft, 204, right - reviewLeft, 28);
     TextBox_Grade = AddShownText(design, a, "TextBox_Grade", reviewLeft, 234, right - reviewLeft, 15);
 
-    // Captions that no language changes.
-    CommandButton_ViewAnswerer->setText("View");
-    CommandButton_AnswererHistory->setText("Hist.");
-    CommandButton_ViewRef1->setText("View");
-    CommandButton_ViewRef2->setText("View");
+    // The action buttons keep their design captions: side by side in one row, the longer
+    // captions of other languages would be cut.
     CommandButton_SendReview->setText("Send review");
     CommandButton_GradeThisAnswer->setText("Grade this answer");
     CommandButton_SendRebuttal->setText("Send rebuttal");
     CommandButton_SendAddendum->setText("Send addendum");
-    CommandButton_ViewCommentator->setText("View");
-    CommandButton_VoterHistory->setText("Hist.");
 
     // The compact view is the designed one.
     Frame_Question2->hide();

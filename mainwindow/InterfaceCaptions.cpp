@@ -162,6 +162,21 @@ QList<Row> MakeRows() {
         Copy({"CommandButton_DetailsAsk", "CommandButton_MoreMyAns", "CommandButton_MoreMyQues",
               "CommandButton_MoreQuesToAns"},
              "CommandButton_More"),
+        // The reference buttons, and the profile buttons of the answering and history pages until
+        // their page shows a question (then they show the member's name); the other profile
+        // buttons only ever show names.
+        Text({"CommandButton_ViewRef1"}, "Button_View"),
+        Copy({"CommandButton_ViewRef2", "CommandButton_ViewAnswererQuesToAns",
+              "CommandButton_ViewAnswererMyQues", "CommandButton_ViewAnswererMyAns",
+              "CommandButton_ViewAskerQuesToAns", "CommandButton_ViewAskerMyQues",
+              "CommandButton_ViewAskerMyAns"},
+             "CommandButton_ViewRef1"),
+        Text({"CommandButton_AnswererHistory"}, "Button_History"),
+        Copy({"CommandButton_VoterHistory", "CommandButton_AnswererHistoryAsk",
+              "CommandButton_AnswererHistoryQuesToAns", "CommandButton_AnswererHistoryMyQues",
+              "CommandButton_AnswererHistoryMyAns", "CommandButton_AskerHistoryQuesToAns",
+              "CommandButton_AskerHistoryMyQues", "CommandButton_AskerHistoryMyAns"},
+             "CommandButton_AnswererHistory"),
         Text({"CommandButton_DeleteMyQues"}, "Button_Delete", dialogs),
         Copy({"CommandButton_DeleteMyAns"}, "CommandButton_DeleteMyQues"),
         Text({"Label_Term"}, "Button_TermsToAnswer"),

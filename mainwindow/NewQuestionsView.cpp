@@ -139,6 +139,18 @@ void TrevaMain::ShowQuestion(bool EditMode) {
     ComboBox_Level->setFocus();
 }
 
+void TrevaMain::ShowAskingPageAgain() {
+    // A chosen row is the listed question shown, or edited in the entry controls; without one the
+    // page shows the question being entered.
+    const bool listed = ListRows::ListIndex(ListBox_Questions) >= 0;
+    if (listed)
+        Frame_Question->setTitle(OwnText("Frame_QuestionDetails"));
+    if (listed && !QuestionEditMode)
+        ShowQuestion(false);
+    else if (!NewQuestionEnteredNode.isNull())
+        ShowQuestion(true);
+}
+
 void TrevaMain::ShowQuestionInDisplayControls(const QDomElement& question) {
     Image_Treva->hide();
     TextBox_Help->hide();

@@ -243,6 +243,23 @@ bool ChooseAnswerRow(QTreeWidget* list, const QList<QDomElement>& nodes, const Q
 
 } // namespace
 
+QDomElement TrevaMain::ChosenAnswer(QuestionPage which) {
+    if (which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0)
+        return ActiveAnswerNode;
+    return PartsOf(which).ActiveAnswer;
+}
+
+void TrevaMain::ShowAnswerAgain(QuestionPage which, const QDomElement& answer) {
+    if (which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0) {
+        if (ChooseAnswerRow(ListBox_Answers, AnswerNodes, answer))
+            ListBox_Answers_Click();
+        return;
+    }
+    const QuestionPageParts page = PartsOf(which);
+    if (ChooseAnswerRow(page.Answers, page.AnswerNodes, answer))
+        AnswersListClick(which);
+}
+
 void TrevaMain::ShowChangedElement(const QDomElement& element) {
     QDomElement question = element;
     while (!question.isNull() && question.tagName() != QLatin1String("question"))
@@ -252,25 +269,16 @@ void TrevaMain::ShowChangedElement(const QDomElement& element) {
     // Each view shows its question again from the element, with the answer it had chosen.
     for (QuestionPage which :
          {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues, QuestionPage::MyAns}) {
-        const QuestionPageParts page = PartsOf(which);
-        if (page.Question != question)
+        if (PartsOf(which).Question != question)
             continue;
-        const QDomElement answer = page.ActiveAnswer;
-        if (which == QuestionPage::Ask) {
+        const QDomElement answer = ChosenAnswer(which);
+        if (which == QuestionPage::Ask)
             FillAnswerListAsk(question, QString(), QString());
-        } else if (which == QuestionPage::QuesToAns) {
-            const QDomElement classicAnswer = ActiveAnswerNode;
+        else if (which == QuestionPage::QuesToAns)
             ShowDownloadedQuestionInView();
-            if (QuestionsToAnswerViewMode != 0) {
-                if (ChooseAnswerRow(ListBox_Answers, AnswerNodes, classicAnswer))
-                    ListBox_Answers_Click();
-                continue;
-            }
-        } else {
+        else
             ShowQuestionOnPage(which);
-        }
-        if (ChooseAnswerRow(page.Answers, page.AnswerNodes, answer))
-            AnswersListClick(which);
+        ShowAnswerAgain(which, answer);
     }
 }
 

@@ -141,9 +141,6 @@ void BuildResultsArea(const FormDesign& design, QWidget* parent, double left, do
     c.AnswererHistory =
         design.Add<QPushButton>(answersPage, "CommandButton_AnswererHistory" + a, x + nameRoom + 2 * Gap,
                                 Margin - 1, historyWidth, ButtonHeight);
-    // Captions that no language changes.
-    c.ViewAnswerer->setText("View");
-    c.AnswererHistory->setText("Hist.");
     c.TimeAnswer = AddShownText(design, answersPage, "TextBox_TimeAnswer" + a, x + rest - timeWidth, Margin,
                                 timeWidth, BoxHeight);
     const double answerTop = Margin + ButtonHeight + Gap;
@@ -174,8 +171,6 @@ void BuildQuestionFrame(const FormDesign& design, QWidget* parent, double left, 
                                           columnWidth - historyWidth - Gap, ButtonHeight);
     c.AskerHistory = design.Add<QPushButton>(c.Frame, "CommandButton_AskerHistory" + s,
                                              x + columnWidth - historyWidth, y, historyWidth, ButtonHeight);
-    c.ViewAsker->setText("View");
-    c.AskerHistory->setText("Hist.");
     y += ButtonHeight + Gap;
     // The view writes the time asked and the question's languages, field and level into its own
     // text and leaves these two boxes empty: they are kept, out of sight.

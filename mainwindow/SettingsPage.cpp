@@ -456,6 +456,11 @@ void TrevaMain::Combo_InterfaceLang_Change() {
         chosen.append({list, list->currentIndex(), Language::GetListLanguageLCID(previous, list)});
     const int fieldRow = ComboBox_Field->currentIndex();
     const int levelRow = ComboBox_Level->currentIndex();
+    const QuestionPage pages[] = {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues,
+                                  QuestionPage::MyAns};
+    QList<QDomElement> answers;
+    for (const QuestionPage page : pages)
+        answers << ChosenAnswer(page);
 
     TextElements::SetCurrentMenuLanguage(position);
     Variables::SaveSetting(General, "MenuLanguage", QString::number(position));
@@ -485,12 +490,13 @@ void TrevaMain::Combo_InterfaceLang_Change() {
         ComboBox_Level->setCurrentIndex(levelRow);
     }
     MarkBuiltInLanguages();
-    // The question being entered selects its languages again in the refilled lists.
-    if (!NewQuestionEnteredNode.isNull())
-        ShowQuestion(true);
+    // The asking page draws again what it shows; the question in the entry controls selects its
+    // languages again in the refilled lists.
+    ShowAskingPageAgain();
 
     // What the pages show is drawn again in the new language: the language names of the archive
-    // lists, and the question and answer of each page, with the rows chosen as they were.
+    // lists, and the question and answer of each page, with the rows and answers chosen as they
+    // were.
     const struct {
         QTreeWidget* list;
         void (TrevaMain::*fill)(qint32, qint32);
@@ -515,4 +521,6 @@ void TrevaMain::Combo_InterfaceLang_Change() {
             (this->*archive.show)(row);
     }
     ListBox_DownloadedQuestions_Click();
+    for (qsizetype i = 0; i < answers.size(); ++i)
+        ShowAnswerAgain(pages[i], answers.at(i));
 }

@@ -984,6 +984,13 @@ private:
     QuestionPageParts PartsOf(QuestionPage page);
     void ShowQuestionOnPage(QuestionPage page);
     void AnswersListClick(QuestionPage page);
+    // The answer a page shows (in the classic view of the answering page, the classic view's),
+    // and its choice made again once the page is drawn anew, when its list still holds it.
+    QDomElement ChosenAnswer(QuestionPage page);
+    void ShowAnswerAgain(QuestionPage page, const QDomElement& answer);
+    // The asking page drawn anew: its listed question, shown or edited, else the question
+    // being entered.
+    void ShowAskingPageAgain();
     void ConnectResultCommands();
     double WidthScale() const;
     double HeightScale() const;

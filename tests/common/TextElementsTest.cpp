@@ -339,4 +339,18 @@ TEST_F(TextElementsTest, ProcessWideStateCanBeReset) {
     EXPECT_TRUE(TextElements::MessageText().isEmpty());
 }
 
+TEST_F(TextElementsTest, LanguageIdIsReadFromTheHeaderLine) {
+    const std::vector<std::pair<QString, int>> cases = {
+        {"Treva.net language file\r\nLanguageID: 1036\r\n", 1036},
+        {"languageid=3082\r\n", 3082},
+        {"LanguageID:  1031  \r\nNotes:\r\n", 1031},
+        {"LanguageID: 1036", 0},
+        {"LanguageID:\r\n1036\r\n", 0},
+        {"Translator: Anne\r\n", 0},
+        {"", 0},
+    };
+    for (const auto& [header, id] : cases)
+        EXPECT_EQ(TextElements::GetLangID(header), id) << header.toStdString();
+}
+
 } // namespace

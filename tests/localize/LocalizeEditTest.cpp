@@ -478,20 +478,6 @@ TEST_F(LocalizeEditTest, ANewTargetLanguageRewritesTheLanguageIdLine) {
     EXPECT_TRUE(fromUtf16le(readFile(path)).startsWith("Treva.net language file\r\nLanguageID: 7\r\n"));
 }
 
-TEST_F(LocalizeEditTest, LanguageIdIsReadFromTheHeaderLine) {
-    const std::vector<std::pair<QString, int>> cases = {
-        {"Treva.net language file\r\nLanguageID: 1036\r\n", 1036},
-        {"languageid=3082\r\n", 3082},
-        {"LanguageID:  1031  \r\nNotes:\r\n", 1031},
-        {"LanguageID: 1036", 0},
-        {"LanguageID:\r\n1036\r\n", 0},
-        {"Translator: Anne\r\n", 0},
-        {"", 0},
-    };
-    for (const auto& [header, id] : cases)
-        EXPECT_EQ(LocalizeEdit::GetLangID(header), id) << header.toStdString();
-}
-
 TEST_F(LocalizeEditTest, TypingStoresAtOnceWithLineBreaksAsParagraphMarks) {
     const QString path = writeFrench();
     LocalizeEdit editor(&host);

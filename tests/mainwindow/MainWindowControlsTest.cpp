@@ -65,9 +65,9 @@ TEST_F(MainWindowControls, EveryControlOfTheCaptionTableExistsByItsName) {
                 << row.Source.toStdString();
         }
     }
-    // The window title and 186 control properties.
-    EXPECT_EQ(InterfaceCaptions::Rows().size(), 140);
-    EXPECT_EQ(targets, 187);
+    // The window title and 203 control properties.
+    EXPECT_EQ(InterfaceCaptions::Rows().size(), 144);
+    EXPECT_EQ(targets, 204);
 }
 
 TEST_F(MainWindowControls, EveryLookedUpCaptionHasAnEnglishAndAGermanText) {

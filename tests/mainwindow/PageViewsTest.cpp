@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -344,6 +345,10 @@ TEST_F(PageViews, SwitchingTheLanguageRedrawsWhatThePagesShowAndKeepsTheirRows) 
         << rowTexts(w.ListBox_MyQuestions, k).join(" | ").toStdString();
     ASSERT_TRUE(w.TextBox_QuestionMyQues->Text().contains(english));
     ASSERT_TRUE(w.TextBox_Info->text().startsWith(english));
+    // The asking page shows its listed question, outside the edit mode.
+    ASSERT_EQ(Term(w.ActiveNewQuestionNode), "ask");
+    ASSERT_FALSE(w.TextBox_QuestionNewQues->isHidden());
+    ASSERT_TRUE(w.TextBox_QuestionNewQues->Text().contains(english));
 
     // The language names come from the language table, which the switch fills in German.
     const QString englishName = Language::GetLanguageNameByCode("deu", 0);
@@ -360,8 +365,105 @@ TEST_F(PageViews, SwitchingTheLanguageRedrawsWhatThePagesShowAndKeepsTheirRows) 
     EXPECT_TRUE(w.TextBox_QuestionMyQues->Text().contains(german))
         << w.TextBox_QuestionMyQues->Text().toStdString();
     EXPECT_TRUE(w.TextBox_Info->text().startsWith(german)) << w.TextBox_Info->text().toStdString();
+    EXPECT_EQ(ListRows::ListIndex(w.ListBox_Questions), 0);
+    EXPECT_EQ(Term(w.ActiveNewQuestionNode), "ask");
+    EXPECT_FALSE(w.TextBox_QuestionNewQues->isHidden());
+    EXPECT_TRUE(w.TextBox_QuestionNewQues->Text().contains(german))
+        << w.TextBox_QuestionNewQues->Text().toStdString();
+    EXPECT_EQ(w.Frame_Question->title(),
+              TextElements::GetText(1, "Dialog_MorvTreva", "Frame_QuestionDetails"));
     w.Combo_InterfaceLang->setCurrentIndex(0);
     EXPECT_TRUE(w.TextBox_Info->text().startsWith(english));
+    EXPECT_TRUE(w.TextBox_QuestionNewQues->Text().contains(english));
+}
+
+// A language switch draws each page's answer again in the new language: the answer each page had
+// chosen, not the first of its list.
+TEST_F(PageViews, SwitchingTheLanguageKeepsTheAnswerEachPageShows) {
+    const QString two =
+        "<answers>" + Answer("301", "Carl", "first") + Answer("302", "Rita", "second") + "</answers>";
+    WriteArchive("NewQuestions.xml", Q("<term>ask</term>" + Pair +
+                                       "<treva_id>4</treva_id><asker_id>4711</asker_id>" + Asked + two));
+    WriteArchive("QuestionsToAnswer.xml",
+                 Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>q</term>" + Pair + Asked + two));
+    WriteArchive("MyQuestions.xml",
+                 Q("<treva_id>6</treva_id><asker_id>4711</asker_id><term>m</term>" + Pair + Asked + two));
+    WriteArchive("MyAnswers.xml",
+                 Q("<treva_id>7</treva_id><asker_id>204</asker_id><term>n</term>" + Pair + Asked + two));
+    TrevaMain& w = Open();
+    ClickRow(w.ListBox_Questions, 0);
+    w.MultiPage1->setCurrentIndex(2);
+    w.ShowMyQuestion(0);
+    w.ShowMyAnswer(0);
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    const struct {
+        QTreeWidget* list;
+        TextView* view;
+        const QDomElement& chosen;
+    } pages[] = {{w.ListBox_AnswersAsk, w.TextBox_AnswerAsk, w.ActiveAnswerNodeAsk},
+                 {w.ListBox_AnswersQuesToAns, w.TextBox_AnswerQuesToAns, w.ActiveAnswerNodeQuesToAns},
+                 {w.ListBox_AnswersMyQues, w.TextBox_AnswerMyQues, w.ActiveAnswerNodeMyQues},
+                 {w.ListBox_AnswersMyAns, w.TextBox_AnswerMyAns, w.ActiveAnswerNodeMyAns}};
+    const auto answerTerm = [](const QDomElement& answer) {
+        return DOM_XML_parser::GetXMLValue(answer, "answer_term");
+    };
+    for (const auto& page : pages) {
+        ASSERT_EQ(page.list->topLevelItemCount(), 2) << page.list->objectName().toStdString();
+        ClickRow(page.list, 1);
+        ASSERT_EQ(answerTerm(page.chosen), "second") << page.list->objectName().toStdString();
+    }
+    const QString englishView = w.TextBox_AnswerMyQues->Text();
+
+    w.Combo_InterfaceLang->setCurrentIndex(1);
+    for (const auto& page : pages) {
+        EXPECT_EQ(answerTerm(page.chosen), "second") << page.list->objectName().toStdString();
+        EXPECT_EQ(ListRows::ListIndex(page.list), 1) << page.list->objectName().toStdString();
+        EXPECT_TRUE(page.view->Text().contains("second")) << page.view->Text().toStdString();
+    }
+    EXPECT_NE(w.TextBox_AnswerMyQues->Text(), englishView);
+
+    // The classic view alike.
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    ASSERT_EQ(w.ListBox_Answers->topLevelItemCount(), 2);
+    ClickRow(w.ListBox_Answers, 1);
+    ASSERT_EQ(answerTerm(w.ActiveAnswerNode), "second");
+    w.Combo_InterfaceLang->setCurrentIndex(0);
+    EXPECT_EQ(answerTerm(w.ActiveAnswerNode), "second");
+    EXPECT_EQ(ListRows::ListIndex(w.ListBox_Answers), 1);
+    EXPECT_EQ(w.TextBox_Answer->text(), "second");
+    EXPECT_EQ(w.TextBox_AnswerMyQues->Text(), englishView);
+}
+
+// The classic view's confidence bar shows the chosen answer's confidence on its scale, and no value
+// for an answer without one, in either language.
+TEST_F(PageViews, TheConfidenceBarShowsTheChosenAnswersConfidenceOnItsScale) {
+    WriteArchive("QuestionsToAnswer.xml",
+                 Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>q</term>" + Pair + Asked +
+                   "<answers>" + Answer("301", "Carl", "sure", "<reply_confidence>4</reply_confidence>") +
+                   Answer("302", "Rita", "unsure") + "</answers>"));
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    auto* bar = w.findChild<QProgressBar*>("ProgressBar_Confidence");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(w.ListBox_Answers->topLevelItemCount(), 2);
+    for (const int language : {0, 1}) {
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        ClickRow(w.ListBox_Answers, 0);
+        EXPECT_TRUE(bar->isVisibleTo(&w));
+        EXPECT_TRUE(bar->isEnabled());
+        EXPECT_EQ(bar->value(), 4);
+        EXPECT_EQ(bar->text(), "4 / 5") << language;
+        ClickRow(w.ListBox_Answers, 1);
+        EXPECT_FALSE(bar->isEnabled());
+        EXPECT_EQ(bar->text(), "") << language;
+        ClickRow(w.ListBox_Answers, 0);
+    }
+    // The switch shows the chosen answer again, with its confidence.
+    w.Combo_InterfaceLang->setCurrentIndex(0);
+    EXPECT_EQ(bar->text(), "4 / 5");
 }
 
 // An answer stored in a single-byte code page without its name is read in the code page of its

@@ -272,6 +272,19 @@ TEST_F(SettingsPage, PickingALanguageRecaptionsEveryRowAndRefillsTheLanguageList
     const QStringList german = CaptionsIn(1);
     EXPECT_EQ(AllCaptions(m), german);
     EXPECT_NE(german, english);
+    // The profile, reference and history buttons of every page too.
+    const struct {
+        const char* control;
+        const char* key;
+    } buttons[] = {{"CommandButton_ViewRef2", "Button_View"},
+                   {"CommandButton_ViewAskerMyQues", "Button_View"},
+                   {"CommandButton_AnswererHistoryAsk", "Button_History"},
+                   {"CommandButton_VoterHistory", "Button_History"}};
+    for (const auto& [control, key] : buttons) {
+        const QString text = TextElements::GetText(1, "Dialog_MorvTreva", key);
+        ASSERT_NE(text, TextElements::GetText(0, "Dialog_MorvTreva", key)) << key;
+        EXPECT_EQ(m.findChild<QAbstractButton*>(control)->text(), text) << control;
+    }
     // The lists speak German and keep the entry's languages; their own handlers stored nothing.
     EXPECT_EQ(m.ComboBox_SourceLang->currentText(), Language::GetLanguageNameByCode("fra", 1));
     EXPECT_EQ(m.ComboBox_TargetLang->currentText(), Language::GetLanguageNameByCode("deu", 1));
@@ -292,9 +305,22 @@ TEST_F(SettingsPage, PickingALanguageRecaptionsEveryRowAndRefillsTheLanguageList
               "Deutsch " + TextElements::GetText(0, "Dialog_Main", "BuiltIn"));
 }
 
+// Qt's own texts follow the interface language: a language file speaks the language its header
+// names where Qt has a translation for it, English where Qt has none or the header names none.
 TEST_F(SettingsPage, MessageBoxButtonsSpeakTheInterfaceLanguage) {
     Variables::SaveSetting("General", "MenuLanguage", "0");
+    QDir().mkpath(TextElements::GetLanguageFilesDir());
+    const auto languageFile = [](const QString& name, const QString& header) {
+        writeFile(TextElements::GetLanguageFilesDir() + "/" + name + ".lng",
+                  Utf16Le("Treva.net language file\r\n" + header +
+                          "\r\n<<Dialog_MorvTreva>>\r\n\r\nCaption=" + name + "\r\n"));
+    };
+    languageFile("Ellinika", "LanguageID: 1032\r\n");
+    languageFile("Espanol", "LanguageID: 3082\r\n");
+    languageFile("Francais", "LanguageID: 1036\r\n");
+    languageFile("Ohne", "Notes:\r\n");
     TrevaMain& m = Start();
+    ASSERT_EQ(m.Combo_InterfaceLang->count(), 6);
     const auto buttons = [] {
         QStringList texts;
         ModalAnswer look([&](QWidget* modal) {
@@ -307,11 +333,26 @@ TEST_F(SettingsPage, MessageBoxButtonsSpeakTheInterfaceLanguage) {
         texts.sort();
         return texts;
     };
-    EXPECT_EQ(buttons(), QStringList({"Cancel", "No", "Yes"}));
-    m.Combo_InterfaceLang->setCurrentIndex(1);
-    EXPECT_EQ(buttons(), QStringList({"Abbrechen", "Ja", "Nein"}));
-    m.Combo_InterfaceLang->setCurrentIndex(0);
-    EXPECT_EQ(buttons(), QStringList({"Cancel", "No", "Yes"}));
+    const QStringList english{"Cancel", "No", "Yes"};
+    EXPECT_EQ(buttons(), english);
+    const struct {
+        const char* entry;
+        QStringList texts;
+    } cases[] = {
+        {"Deutsch", {"Abbrechen", "Ja", "Nein"}},
+        {"Francais", {"Annuler", "Non", "Oui"}},
+        {"Espanol", {"Cancelar", "No", "Sí"}},
+        {"Ellinika", english}, // Qt has no Greek
+        {"Francais", {"Annuler", "Non", "Oui"}},
+        {"Ohne", english},
+        {"English", english},
+    };
+    for (const auto& [entry, texts] : cases) {
+        const int row = m.Combo_InterfaceLang->findText(entry, Qt::MatchStartsWith);
+        ASSERT_GE(row, 0) << entry;
+        m.Combo_InterfaceLang->setCurrentIndex(row);
+        EXPECT_EQ(buttons(), texts) << entry;
+    }
 }
 
 TEST_F(SettingsPage, SwitchingTheLanguageKeepsEveryChoiceOfTheEntryAndSpeaksInItsLists) {
