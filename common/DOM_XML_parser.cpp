@@ -207,8 +207,13 @@ bool instructionsOnlyAtTop(const QByteArray& content) {
     if (!content.startsWith("<?"))
         return false;
     const qsizetype end = content.indexOf("?>");
-    return end > 0 && !QByteArrayView(content).first(end).contains("encoding") &&
-           content.indexOf("<?", end) < 0;
+    if (end < 0 || QByteArrayView(content).first(end).contains("encoding"))
+        return false;
+    // Found by the rare "?" rather than the "<" that opens every tag.
+    for (qsizetype at = content.indexOf('?', end + 1); at > 0; at = content.indexOf('?', at + 1))
+        if (content[at - 1] == '<')
+            return false;
+    return true;
 }
 
 // Parses with Qt's DOM (which itself never fetches external entities); `doc` is a new document,
