@@ -92,9 +92,9 @@ bool removeDoctype(QString& xml) {
 }
 
 // Whether the prolog read by `reader` holds a DTD. Reading stops at the root element, so no
-// declared entity is ever expanded.
+// declared entity is ever expanded. A reader that ran out of data goes on with what was added.
 bool prologHasDtd(QXmlStreamReader& reader) {
-    while (!reader.atEnd()) {
+    do {
         switch (reader.readNext()) {
         case QXmlStreamReader::DTD:
             return true;
@@ -104,8 +104,25 @@ bool prologHasDtd(QXmlStreamReader& reader) {
         default:
             break;
         }
-    }
+    } while (!reader.atEnd());
     return false;
+}
+
+// The same for a file's bytes. Qt's reader decodes all the data it holds before its first token,
+// so the file is handed over in growing pieces: finding the root element of an archive then costs
+// a piece of it, not a second decoding of the whole file beside the parse.
+bool prologHasDtd(const QByteArray& content) {
+    QXmlStreamReader reader;
+    qsizetype given = 0;
+    for (qsizetype piece = 64 * 1024;; piece *= 2) {
+        const qsizetype size = std::min(piece, content.size() - given);
+        reader.addData(content.mid(given, size));
+        given += size;
+        if (prologHasDtd(reader))
+            return true;
+        if (given == content.size() || reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+            return false;
+    }
 }
 
 const QString DtdRefused = QStringLiteral("document type declarations are not accepted");
@@ -118,10 +135,20 @@ bool holdsForbiddenControlByte(const QByteArray& content) {
     if (content.size() >= 2 && (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF") ||
                                 content[0] == '\0' || content[1] == '\0'))
         return false;
-    return std::any_of(content.begin(), content.end(), [](char c) {
-        const uchar u = uchar(c);
-        return u < 0x20 && u != 9 && u != 10 && u != 13;
-    });
+    // Whole archives pass here before they are parsed: blocks of a fixed size, tested without an
+    // early exit or a branch inside (hence & rather than &&), are compiled to vector code.
+    const auto forbidden = [](uchar u) { return (u < 0x20) & (u != 9) & (u != 10) & (u != 13); };
+    constexpr qsizetype Block = 64;
+    const auto* bytes = reinterpret_cast<const uchar*>(content.constData());
+    const qsizetype whole = content.size() - content.size() % Block;
+    for (qsizetype start = 0; start < whole; start += Block) {
+        unsigned found = 0;
+        for (qsizetype i = 0; i < Block; ++i)
+            found |= forbidden(bytes[start + i]);
+        if (found != 0)
+            return true;
+    }
+    return std::any_of(bytes + whole, bytes + content.size(), forbidden);
 }
 
 const QString ControlCharRefused = QStringLiteral("the file holds control characters that XML cannot carry");
@@ -150,13 +177,14 @@ bool instructionReadsBack(const QDomProcessingInstruction& instruction) {
 }
 
 // Whether the document holds an instruction Qt cannot read back. The walk is a loop, as the
-// nesting of a document has no bound.
-bool holdsUnreadableInstruction(const QDomDocument& doc) {
+// nesting of a document has no bound. `topOnly` when the text shows that every instruction is a
+// child of the document itself.
+bool holdsUnreadableInstruction(const QDomDocument& doc, bool topOnly) {
     QDomNode node = doc.firstChild();
     while (!node.isNull()) {
         if (node.isProcessingInstruction() && !instructionReadsBack(node.toProcessingInstruction()))
             return true;
-        if (node.hasChildNodes()) {
+        if (node.hasChildNodes() && !topOnly) {
             node = node.firstChild();
             continue;
         }
@@ -171,9 +199,27 @@ bool holdsUnreadableInstruction(const QDomDocument& doc) {
 const QString InstructionRefused =
     QStringLiteral("a processing instruction has a target that is no XML name");
 
+// Every instruction is written "<?" in the text. A file that begins with one, which names no
+// encoding (so the text is UTF-8, where those two bytes are those two characters), and holds no
+// other, has at most that instruction, a child of the document: an archive as this program saves
+// it, whose questions need not all be walked.
+bool instructionsOnlyAtTop(const QByteArray& content) {
+    if (!content.startsWith("<?"))
+        return false;
+    const qsizetype end = content.indexOf("?>");
+    if (end < 0 || QByteArrayView(content).first(end).contains("encoding"))
+        return false;
+    // Found by the rare "?" rather than the "<" that opens every tag.
+    for (qsizetype at = content.indexOf('?', end + 1); at > 0; at = content.indexOf('?', at + 1))
+        if (content[at - 1] == '<')
+            return false;
+    return true;
+}
+
 // Parses with Qt's DOM (which itself never fetches external entities); `doc` is a new document,
 // empty on failure.
-template <typename Source> QString parseInto(const Source& source, QDomDocument& doc) {
+template <typename Source>
+QString parseInto(const Source& source, QDomDocument& doc, bool instructionsAtTop = false) {
     doc = QDomDocument();
     QString reason;
     int line = 0;
@@ -182,7 +228,7 @@ template <typename Source> QString parseInto(const Source& source, QDomDocument&
         doc = QDomDocument();
         return XmlErrorPrefix + reason + QStringLiteral(" (line %1, column %2)").arg(line).arg(column);
     }
-    if (holdsUnreadableInstruction(doc)) {
+    if (holdsUnreadableInstruction(doc, instructionsAtTop)) {
         doc = QDomDocument();
         return XmlErrorPrefix + InstructionRefused;
     }
@@ -527,10 +573,9 @@ QString LoadXMLFile(const QString& path, QDomDocument& doc) {
         return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
     if (holdsForbiddenControlByte(content))
         return XmlErrorPrefix + ControlCharRefused;
-    QXmlStreamReader prolog(content);
-    if (prologHasDtd(prolog))
+    if (prologHasDtd(content))
         return XmlErrorPrefix + DtdRefused;
-    return parseInto(content, doc);
+    return parseInto(content, doc, instructionsOnlyAtTop(content));
 }
 
 QString EscapeCharCode(const QString& text, int charCode) {

@@ -2,6 +2,7 @@
 
 #include "common/Language.h"
 #include "common/Unicode.h"
+#include "common/XmlFields.h"
 #include "presentation/CodeLabels.h"
 #include "questions/NewQuestionList.h"
 #include "service/QuestionElement.h"
@@ -16,10 +17,9 @@ QString Field(const QDomNode& element, const char* name) {
     return QuestionElement::ReadField(element, QLatin1String(name));
 }
 
-QString Mark(const QDomElement& question, const Member& member) {
-    if (Field(question, "individuals").contains(u'#' + member.Id + u'#'))
+QString Mark(const QString& individuals, const QString& teams, const Member& member) {
+    if (individuals.contains(u'#' + member.Id + u'#'))
         return QStringLiteral("[P] ");
-    const QString teams = Field(question, "teams");
     if (!teams.isEmpty() && !Miscelleanous::GetTeamNames(teams, member.Teams).isEmpty())
         return QStringLiteral("[T] ");
     return QString();
@@ -46,15 +46,20 @@ QString LanguageNames::Name(const QString& code) {
 
 QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& userId, const Member& member,
                        LanguageNames& names) {
-    const QString sourceLang = Field(question, "source_lang");
-    const QString targetLang = Field(question, "target_lang");
-    const QString charset = Field(question, "charset");
-    const bool closed = Field(question, "status") == QLatin1String("closed");
+    // The fields of the question in one pass over it: a list holds thousands of rows.
+    static const QList<QString> FieldNames = {
+        "source_lang", "target_lang", "charset", "status", "individuals", "teams", "term",
+    };
+    enum { SourceLang, TargetLang, Charset, Status, Individuals, Teams, Term };
+    const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, FieldNames);
+    const QString& sourceLang = fields[SourceLang];
+    const QString& targetLang = fields[TargetLang];
+    const bool closed = fields[Status] == QLatin1String("closed");
 
     QStringList row;
     row.reserve(6);
-    row << Mark(question, member) +
-               Unicode::DecodeText(sourceLang, targetLang, Field(question, "term"), charset)
+    row << Mark(fields[Individuals], fields[Teams], member) +
+               Unicode::DecodeText(sourceLang, targetLang, fields[Term], fields[Charset])
         << names.Name(sourceLang) << names.Name(targetLang);
     if (mode == QuestionRows) {
         const int answers = AnswerCount(question);

@@ -508,6 +508,10 @@ std::optional<Value> Key::Query(const QString& name) const {
 }
 
 bool Key::SetValue(const QString& name, const Value& value) const {
+    // A value that already reads so is not written again: every write waits for the lock, whose
+    // file is forced to the disk, and a start stores many values that have not changed.
+    if (Query(name) == value)
+        return true;
     const QStringList steps = pathSteps(m_path);
     return modify(m_root, [&](Tree& tree, bool& changed) {
         KeyData* key = steps.isEmpty() ? tree.ensure(steps) : tree.find(steps);

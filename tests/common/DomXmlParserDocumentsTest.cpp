@@ -179,6 +179,37 @@ TEST_F(DomXmlDocuments, AnInstructionWhoseTargetIsNoNameIsRefused) {
     EXPECT_EQ(GetXMLValue(doc, q("treva")), q("x"));
 }
 
+// Archives are large: what is refused in a short file is refused anywhere in a long one, and a
+// long prolog with characters of several bytes still loads.
+TEST_F(DomXmlDocuments, LongFilesAreCheckedThroughout) {
+    const QByteArray declaration = "<?xml version=\"1.0\"?>";
+    const QByteArray filler(200000, 'a');
+    const QByteArray longComment =
+        "<!-- " + QByteArray(70000, 'a') + QString(q("ë")).repeated(70000).toUtf8() + " -->";
+    const QByteArray nulInstruction("<?xy\0\0?>", 8);
+    const struct {
+        QByteArray content;
+        const char* refusal; // none when the file loads
+    } cases[] = {
+        {declaration + longComment + "<!DOCTYPE treva><treva>x</treva>", "document type declarations"},
+        {declaration + "<treva>" + filler + "<?x}?></treva>", "processing instruction"},
+        {declaration + "<treva>" + QByteArray(100, 'a') + nulInstruction + filler + "</treva>",
+         "control characters"},
+        {declaration + "<treva>" + filler + nulInstruction + "</treva>", "control characters"},
+        {declaration + longComment + "<treva>x</treva>", nullptr},
+        {declaration + "<treva>" + filler + "<?x-y b?></treva>", nullptr},
+    };
+    for (const auto& c : cases) {
+        QDomDocument doc;
+        const QString error = LoadXMLFile(writeFile(q("long.xml"), c.content), doc);
+        if (c.refusal)
+            EXPECT_TRUE(error.contains(q(c.refusal))) << error.toStdString() << " at " << &c - cases;
+        else
+            EXPECT_EQ(error, QString()) << &c - cases;
+        EXPECT_EQ(doc.documentElement().isNull(), c.refusal != nullptr) << &c - cases;
+    }
+}
+
 TEST_F(DomXmlDocuments, MissingOrBrokenFileGivesError) {
     QDomDocument doc = CreateXMLDocument(q("old"));
     EXPECT_TRUE(LoadXMLFile(QDir(programDir()).filePath(q("none.xml")), doc).startsWith(q("XML error: ")));

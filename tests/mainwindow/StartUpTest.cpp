@@ -8,6 +8,7 @@
 #include "lookup/EngineCatalogues.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/StartUpArchives.h"
+#include "platform/RegistryWrites.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -155,6 +156,19 @@ TEST_F(StartUp, AMarkerLeftAtNoSetsThatArchiveAsideAndTheOthersLoad) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->MyAnswersNode, "marker"), "MyAnswers.xml");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->TrevaGroupsNode, "marker"), "TrevaGroups.xml");
     EXPECT_EQ(Variables::GetSetting(8, "General", "StartUpSuccess_MyQuestions", "x").toString(), "x");
+}
+
+// A start holds back the forcing of its settings to the disk, never their writing: while an archive
+// loads, its marker reads "NO" from the file, as the next start reads it after a crash there.
+TEST_F(StartUp, AnArchivesMarkerIsInTheFileWhileItLoads) {
+    const Registry::WriteBatch startUp;
+    for (const auto& archive : StartUpArchives::LoadOrder()) {
+        StartUpArchives::BeginLoad(archive);
+        EXPECT_EQ(Variables::GetSetting(8, "General", archive.marker, "x").toString(), "NO")
+            << archive.fileName.toStdString();
+        StartUpArchives::EndLoad(archive);
+        EXPECT_EQ(Variables::GetSetting(8, "General", archive.marker, "x").toString(), "x");
+    }
 }
 
 // A well-formed archive whose body is gone (edited by hand, written by another program): its

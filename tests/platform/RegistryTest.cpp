@@ -216,6 +216,28 @@ TEST_F(RegistryTest, AWriteWaitsForTheLockHeldByAnotherThread) {
     EXPECT_EQ(key->Query("Late"), Value::String("1"));
 }
 
+// Storing the value a key already holds changes nothing and needs no lock: it succeeds at once
+// while another writer holds the lock, and leaves the file as it was.
+TEST_F(RegistryTest, StoringTheSameValueAgainNeedsNoLock) {
+    const auto key = Key::Create(Root::CurrentUser, "Software\\Same");
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->SetValue("Kept", Value::String("1")));
+    const QString file = rootFile("HKEY_CURRENT_USER.reg");
+    const QDateTime written = QDateTime::currentDateTimeUtc().addSecs(-60);
+    {
+        QFile touched(file);
+        ASSERT_TRUE(touched.open(QIODevice::ReadWrite) &&
+                    touched.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    QLockFile lock(rootFile("HKEY_CURRENT_USER.reg.lock"));
+    ASSERT_TRUE(lock.tryLock(1000));
+    EXPECT_TRUE(key->SetValue("kept", Value::String("1")));
+    EXPECT_EQ(QFileInfo(file).lastModified(), written);
+    lock.unlock();
+    ASSERT_TRUE(key->SetValue("Kept", Value::DWord(1)));
+    EXPECT_EQ(key->Query("Kept"), Value::DWord(1));
+}
+
 // A writer killed between creating its lock file and writing its process id into it leaves an
 // empty lock behind: a later write breaks it once it is a few seconds old instead of waiting
 // out its whole time-out and losing the value.
