@@ -10,6 +10,7 @@
 #include "mainwindow/WindowDesign.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -167,6 +168,8 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
         design.Add<QPushButton>(a, "CommandButton_SendAddendum", x + 242, 159, right - x - 242, ButtonHeight);
     Label_PeerReviews = design.AddLabel(a, "Label_PeerReviews", x, 188, 64, LabelHeight, "Peer reviews:");
     ListBox_Votes = design.AddList(a, "ListBox_Votes", x + 66, 186, 100, 62, {96});
+    // Its one column fills it, however wide the label beside it leaves it.
+    ListBox_Votes->header()->setStretchLastSection(true);
     const double reviewLeft = x + 170;
     const double userWidth = (right - reviewLeft - smallButton - 2 * Gap) / 2;
     TextBox_User = AddShownText(design, a, "TextBox_User", reviewLeft, 186, userWidth, 15);
@@ -177,13 +180,6 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
     TextBox_Comment =
         QuestionViews::AddTextView(design, a, "TextBox_Comment", reviewLeft, 204, right - reviewLeft, 28);
     TextBox_Grade = AddShownText(design, a, "TextBox_Grade", reviewLeft, 234, right - reviewLeft, 15);
-
-    // The action buttons keep their design captions: side by side in one row, the longer
-    // captions of other languages would be cut.
-    CommandButton_SendReview->setText("Send review");
-    CommandButton_GradeThisAnswer->setText("Grade this answer");
-    CommandButton_SendRebuttal->setText("Send rebuttal");
-    CommandButton_SendAddendum->setText("Send addendum");
 
     // The compact view is the designed one.
     Frame_Question2->hide();
