@@ -10,7 +10,6 @@
 #include "mainwindow/WindowDesign.h"
 
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -168,8 +167,6 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
         design.Add<QPushButton>(a, "CommandButton_SendAddendum", x + 242, 159, right - x - 242, ButtonHeight);
     Label_PeerReviews = design.AddLabel(a, "Label_PeerReviews", x, 188, 64, LabelHeight, "Peer reviews:");
     ListBox_Votes = design.AddList(a, "ListBox_Votes", x + 66, 186, 100, 62, {96});
-    // Its one column fills it, however wide the label beside it leaves it.
-    ListBox_Votes->header()->setStretchLastSection(true);
     const double reviewLeft = x + 170;
     const double userWidth = (right - reviewLeft - smallButton - 2 * Gap) / 2;
     TextBox_User = AddShownText(design, a, "TextBox_User", reviewLeft, 186, userWidth, 15);

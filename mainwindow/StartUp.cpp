@@ -459,11 +459,14 @@ void TrevaMain::FitAnswerLines() {
     // on the profile button and in the box beside it.
     for (const QList<QWidget*>& line : lines)
         Miscelleanous::FitLine(line, line.last());
-    // The reviews' label takes from the list beside it what its caption needs.
+    // The reviews' label takes from the list beside it what its caption needs; the list's one
+    // column keeps its designed 4 points less than the list.
+    const FormDesign design(this);
     Miscelleanous::FitLine({Label_PeerReviews, ListBox_Votes});
+    ListBox_Votes->header()->resizeSection(0, ListBox_Votes->width() - design.Pixels(4 * WidthScale()));
     // The actions' row is as wide as the answer box above it, and takes the type of the view's
     // other buttons where its captions fit in it.
-    const int gap = FormDesign(this).Pixels(WindowDesign::Gap * WidthScale());
+    const int gap = design.Pixels(WindowDesign::Gap * WidthScale());
     Miscelleanous::FitRow({CommandButton_SendReview, CommandButton_GradeThisAnswer,
                            CommandButton_SendRebuttal, CommandButton_SendAddendum},
                           TextBox_Answer->x(), TextBox_Answer->geometry().right() + 1, gap,

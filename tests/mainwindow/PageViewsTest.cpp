@@ -825,6 +825,9 @@ TEST_F(PageViews, EveryAnswerLineAndTheClassicActionsShowTheirTextsWhole) {
                 EXPECT_LE(w.Label_PeerReviews->fontMetrics().horizontalAdvance(w.Label_PeerReviews->text()),
                           w.Label_PeerReviews->contentsRect().width())
                     << where;
+                // The list beside the label gave it room, and its column shrank with it.
+                EXPECT_LE(w.ListBox_Votes->columnWidth(0), w.ListBox_Votes->viewport()->width()) << where;
+                EXPECT_LT(w.Label_PeerReviews->geometry().right(), w.ListBox_Votes->x()) << where;
                 if (width == 1.0) {
                     const QString name =
                         QString("%1-%2").arg(language ? "de" : "en", fontRow ? "large" : "design");

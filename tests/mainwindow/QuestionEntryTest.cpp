@@ -115,6 +115,21 @@ protected:
         QTest::keyClicks(main->TextBox_ContextAsked, text);
     }
 
+    // Two listed questions, the first ("hose", context "c") edited by typing: its term becomes
+    // "house", its context "c of a cat"; nothing is saved yet.
+    TrevaMain& EditFirstOfTwo() {
+        TrevaMain& m = Start(Question("hose", "<context>c</context>") + Question("tree"));
+        ClickRow(0);
+        m.CommandButton_EditQuestion->click();
+        m.TextBox_TermAsked->setFocus();
+        m.TextBox_TermAsked->selectAll();
+        QTest::keyClicks(m.TextBox_TermAsked, "house");
+        m.TextBox_ContextAsked->setFocus();
+        m.TextBox_ContextAsked->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m.TextBox_ContextAsked, " of a cat");
+        return m;
+    }
+
     static bool LooksLocked(QWidget* control) {
         return control->property("Locked").toBool() &&
                control->palette().color(QPalette::Base) == QColor(255, 255, 204);
@@ -501,14 +516,7 @@ TEST_F(QuestionEntryWindow, PickedQuestionsAreShownWithTheirLocks) {
 }
 
 TEST_F(QuestionEntryWindow, SavedChangesReachTheListedQuestionAndItsRow) {
-    TrevaMain& m = Start(Question("hose", "<context>c</context>") + Question("tree"));
-    ClickRow(0);
-    m.CommandButton_EditQuestion->click();
-    m.TextBox_TermAsked->selectAll();
-    QTest::keyClicks(m.TextBox_TermAsked, "house");
-    m.TextBox_ContextAsked->setFocus();
-    m.TextBox_ContextAsked->moveCursor(QTextCursor::End);
-    QTest::keyClicks(m.TextBox_ContextAsked, " of a cat");
+    TrevaMain& m = EditFirstOfTwo();
     m.CommandButton_SaveChanges->click();
 
     const QDomElement edited = DOM_XML_parser::GetXMLNode(m.NewQuestionsNode, "question.1");
@@ -523,16 +531,8 @@ TEST_F(QuestionEntryWindow, SavedChangesReachTheListedQuestionAndItsRow) {
 // Switching the interface language while a listed question is edited keeps what the user typed
 // and has not saved, and the edit mode; the stored question stays as it was until it is saved.
 TEST_F(QuestionEntryWindow, ALanguageSwitchKeepsTheUnsavedEditsOfAListedQuestion) {
-    TrevaMain& m = Start(Question("hose", "<context>c</context>") + Question("tree"));
-    ClickRow(0);
-    m.CommandButton_EditQuestion->click();
+    TrevaMain& m = EditFirstOfTwo();
     ASSERT_TRUE(m.CommandButton_SaveChanges->isVisible());
-    m.TextBox_TermAsked->setFocus();
-    m.TextBox_TermAsked->selectAll();
-    QTest::keyClicks(m.TextBox_TermAsked, "house");
-    m.TextBox_ContextAsked->setFocus();
-    m.TextBox_ContextAsked->moveCursor(QTextCursor::End);
-    QTest::keyClicks(m.TextBox_ContextAsked, " of a cat");
     // The specific fields stay empty: the box shows its prompt, in the language of the moment.
     ASSERT_EQ(m.TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere"));
 
