@@ -828,15 +828,14 @@ TEST_F(PageViews, EveryAnswerLineAndTheClassicActionsShowTheirTextsWhole) {
                 // The list beside the label gave it room, and its column shrank with it.
                 EXPECT_LE(w.ListBox_Votes->columnWidth(0), w.ListBox_Votes->viewport()->width()) << where;
                 EXPECT_LT(w.Label_PeerReviews->geometry().right(), w.ListBox_Votes->x()) << where;
-                if (width == 1.0) {
-                    const QString name =
-                        QString("%1-%2").arg(language ? "de" : "en", fontRow ? "large" : "design");
-                    w.MultiPage1->setCurrentIndex(1);
-                    Grab(&w, "classic-" + name);
-                    w.MultiPage1->setCurrentIndex(0);
-                    ShowPageOf(w.ListBox_AnswersAsk);
-                    Grab(&w, "asking-" + name);
-                }
+                const QString name = QString("%1-%2-%3")
+                                         .arg(language ? "de" : "en", fontRow ? "large" : "design")
+                                         .arg(qRound(width * 100));
+                w.MultiPage1->setCurrentIndex(1);
+                Grab(&w, "classic-" + name);
+                w.MultiPage1->setCurrentIndex(0);
+                ShowPageOf(w.ListBox_AnswersAsk);
+                Grab(&w, "asking-" + name);
             }
         }
     }
