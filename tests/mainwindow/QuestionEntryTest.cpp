@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "presentation/CodeLabels.h"
+#include "tests/mainwindow/WholeTexts.h"
 #include "tests/support/ArchiveTest.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
@@ -533,6 +534,9 @@ TEST_F(QuestionEntryWindow, SavedChangesReachTheListedQuestionAndItsRow) {
 TEST_F(QuestionEntryWindow, ALanguageSwitchKeepsTheUnsavedEditsOfAListedQuestion) {
     TrevaMain& m = EditFirstOfTwo();
     ASSERT_TRUE(m.CommandButton_SaveChanges->isVisible());
+    // The stored question has no level, which reads as "pro"; the user picks "easy".
+    ASSERT_EQ(m.ComboBox_Level->currentIndex(), 1);
+    m.ComboBox_Level->setCurrentIndex(0);
     // The specific fields stay empty: the box shows its prompt, in the language of the moment.
     ASSERT_EQ(m.TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere"));
 
@@ -543,6 +547,7 @@ TEST_F(QuestionEntryWindow, ALanguageSwitchKeepsTheUnsavedEditsOfAListedQuestion
         QApplication::processEvents();
         EXPECT_EQ(m.TextBox_TermAsked->text(), "house") << language;
         EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), "c of a cat") << language;
+        EXPECT_EQ(m.ComboBox_Level->currentIndex(), 0) << language;
         EXPECT_EQ(m.TextBox_SpecificFieldsAsked->text(),
                   TextElements::GetText(language, "Dialog_MorvTreva", "EnterSpecialFieldsHere"))
             << language;
@@ -553,12 +558,14 @@ TEST_F(QuestionEntryWindow, ALanguageSwitchKeepsTheUnsavedEditsOfAListedQuestion
         EXPECT_TRUE(m.CommandButton_SaveChanges->isEnabled()) << language;
         EXPECT_FALSE(m.CommandButton_EditQuestion->isVisible()) << language;
         EXPECT_EQ(ListedTerms(), QStringList({"hose", "tree"})) << language;
+        Grab(&m, QString("asking-edit-%1").arg(language));
     }
     m.CommandButton_SaveChanges->click();
     const QDomElement edited = DOM_XML_parser::GetXMLNode(m.NewQuestionsNode, "question.1");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "term"), "house");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "context"), "c of a cat");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "special_field"), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "level"), "easy");
 }
 
 TEST_F(QuestionEntryWindow, FreshEntryAfterASearchIsUnlockedAndEmpty) {
