@@ -13,7 +13,10 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextDocument>
@@ -22,6 +25,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numeric>
 
 namespace Miscelleanous {
 
@@ -147,6 +151,39 @@ QList<QWidget*> placedControls(const QWidget* form) {
     return controls;
 }
 
+// The width a control of a line needs for its text; an empty box keeps room for a short value.
+int neededWidth(const QWidget* control) {
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->fontMetrics().horizontalAdvance(label->text()) + label->width() -
+               label->contentsRect().width();
+    if (const auto* box = qobject_cast<const QLineEdit*>(control))
+        return qMax(WholeTextWidth(box, box->text()), WholeTextWidth(box, QStringLiteral("0000")));
+    // A button draws its caption inside its frame, with a pixel to spare either side.
+    if (const auto* button = qobject_cast<const QPushButton*>(control))
+        return button->fontMetrics().horizontalAdvance(button->text()) +
+               2 * (button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 1);
+    return 0;
+}
+
+// The shares of `total` for parts in proportion to `weights`, the remainders a pixel each to the
+// first that can take them, none beyond its weight.
+QList<int> proportionalShares(const QList<int>& weights, int total) {
+    qint64 whole = 0;
+    for (int weight : weights)
+        whole += weight;
+    QList<int> shares;
+    int given = 0;
+    for (int weight : weights) {
+        shares.append(whole > 0 ? int(qint64(weight) * total / whole) : 0);
+        given += shares.last();
+    }
+    for (qsizetype i = 0; i < shares.size() && given < total; ++i)
+        if (shares[i] < weights[i]) {
+            ++shares[i];
+            ++given;
+        }
+    return shares;
+}
 } // namespace
 
 double LeadingNumber(const QString& text) {
@@ -288,6 +325,107 @@ void SetListBoxFontSize(int size, QWidget* form) {
 void SetCommandButtonFontSize(int size, QWidget* form) {
     setFontSizes(size, form, QLatin1String("commandbutton"), QLatin1String(),
                  QStringLiteral("ComboBox_FontSizeCommandButtons"), 9);
+}
+
+int WholeTextWidth(const QLineEdit* box, const QString& text) {
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.lineWidth =
+        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    // The line edit keeps two pixels either side of its text, and one for the caret and one for
+    // rounding the text's width.
+    const QMargins margins = box->textMargins() + box->contentsMargins();
+    const int contents =
+        box->fontMetrics().horizontalAdvance(text) + 2 * 2 + 2 + margins.left() + margins.right();
+    return box->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(contents, box->height()), box)
+        .width();
+}
+
+void FitLine(const QList<QWidget*>& controls, const QWidget* whole) {
+    QList<QWidget*> line;
+    for (QWidget* control : controls)
+        if (control != nullptr && !control->isHidden())
+            line.append(control);
+    QList<int> widths, lacking, spare;
+    int deficit = 0, spared = 0;
+    for (const QWidget* control : line) {
+        const int needed = neededWidth(control);
+        widths.append(control->width());
+        lacking.append(qMax(0, needed - control->width()));
+        spare.append(qobject_cast<const QLabel*>(control) ? 0 : qMax(0, control->width() - needed));
+        deficit += lacking.last();
+        spared += spare.last();
+    }
+    const int moved = qMin(deficit, spared);
+    const QList<int> grown = proportionalShares(lacking, moved);
+    const QList<int> given = proportionalShares(spare, moved);
+    for (qsizetype i = 0; i < line.size(); ++i)
+        widths[i] += grown[i] - given[i];
+    const qsizetype first = line.indexOf(whole);
+    if (first >= 0) {
+        // The widest give first, a pixel at a time, so that the narrow ones keep their short texts.
+        QList<int> floors;
+        for (qsizetype i = 0; i < line.size(); ++i)
+            floors.append(qobject_cast<const QLabel*>(line[i]) ? widths[i] : widths[i] / 2);
+        for (int still = neededWidth(whole) - widths[first]; still > 0; --still) {
+            qsizetype widest = -1;
+            for (qsizetype i = 0; i < line.size(); ++i)
+                if (i != first && widths[i] > floors[i] && (widest < 0 || widths[i] > widths[widest]))
+                    widest = i;
+            if (widest < 0)
+                break;
+            --widths[widest];
+            ++widths[first];
+        }
+    }
+    int x = line.isEmpty() ? 0 : line.first()->x();
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        QWidget* control = line[i];
+        const int gap = i + 1 < line.size() ? line[i + 1]->x() - control->geometry().right() - 1 : 0;
+        control->setGeometry(x, control->y(), widths[i], control->height());
+        x += widths[i] + gap;
+    }
+}
+
+void FitRow(const QList<QWidget*>& buttons, int left, int right, int gap, const QFont& font) {
+    constexpr double SmallestPoints = 6;
+    QList<QWidget*> shown;
+    for (QWidget* button : buttons)
+        if (button != nullptr && !button->isHidden())
+            shown.append(button);
+    const int room = right - left - gap * int(qMax<qsizetype>(0, shown.size() - 1));
+    const auto needs = [&shown] {
+        QList<int> widths;
+        for (const QWidget* button : shown)
+            widths.append(neededWidth(button));
+        return widths;
+    };
+    // Every button of the row keeps the row's one type, the hidden ones for when they are shown.
+    const auto setRowFont = [&buttons](const QFont& rowFont) {
+        for (QWidget* button : buttons)
+            if (button != nullptr)
+                button->setFont(rowFont);
+    };
+    QFont rowFont = font;
+    setRowFont(rowFont);
+    if (shown.isEmpty())
+        return;
+    QList<int> widths = needs();
+    while (std::accumulate(widths.cbegin(), widths.cend(), 0) > room &&
+           rowFont.pointSizeF() - 0.5 >= SmallestPoints) {
+        rowFont.setPointSizeF(rowFont.pointSizeF() - 0.5);
+        setRowFont(rowFont);
+        widths = needs();
+    }
+    const QList<int> extra =
+        proportionalShares(widths, qMax(0, room - std::accumulate(widths.cbegin(), widths.cend(), 0)));
+    int x = left;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const int width = i + 1 < shown.size() ? widths[i] + extra[i] : right - x;
+        shown[i]->setGeometry(x, shown[i]->y(), width, shown[i]->height());
+        x += width + gap;
+    }
 }
 
 void FocusAndScrollToTop(QWidget* control, QWidget*) {

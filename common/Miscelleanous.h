@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QString>
 
+class QFont;
 class QLineEdit;
 class QProgressBar;
 class QWidget;
@@ -59,6 +60,23 @@ void ResizeControlsProportionally(QWidget* form, const LayoutTable& table);
 void SetTextBoxFontSize(int size, QWidget* form);
 void SetListBoxFontSize(int size, QWidget* form);
 void SetCommandButtonFontSize(int size, QWidget* form);
+
+// The width `box` needs to show `text` whole, with its frame and margins.
+int WholeTextWidth(const QLineEdit* box, const QString& text);
+
+// Controls side by side on one line, left to right (hidden ones are left out): each control
+// narrower than its text widens, and the boxes and buttons give up what they have beyond their own
+// text, each in proportion to it; labels give nothing, so that the boxes stay in their column where
+// they can. The line keeps its ends and the gaps between its controls. A control named `whole`
+// shows its text whole even where that is not enough: the other boxes and buttons then give what
+// it still lacks, the widest first, each keeping at least half of its width.
+void FitLine(const QList<QWidget*>& controls, const QWidget* whole = nullptr);
+
+// Buttons side by side in a row that spans `left` to `right` (pixels of their parent), `gap`
+// apart: the shown ones share the whole row, hidden ones giving their room, each the width of its
+// caption and a part of what is left in proportion to it. Where the captions do not fit in
+// `font`, the row's type is made smaller, as far as they need and down to 6 points.
+void FitRow(const QList<QWidget*>& buttons, int left, int right, int gap, const QFont& font);
 
 // Gives a text control that holds text the focus and moves its caret to the start, so
 // that it shows its beginning. An empty control is left alone.

@@ -1,6 +1,7 @@
 #include "dialogs/QuestionWindow.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/Miscelleanous.h"
 #include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
@@ -27,8 +28,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionFrame>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -59,85 +58,6 @@ constexpr double LabelWidth = 76;
 constexpr double BoxLeft = 84;
 // The type size the frames are designed for; a larger type draws them larger.
 constexpr double DesignTypePoints = 9;
-
-// The width `box` needs to show `text` whole: the line edit keeps two pixels either side of its
-// text, and one for the caret and one for rounding the text's width.
-int wholeTextWidth(const QLineEdit* box, const QString& text) {
-    QStyleOptionFrame option;
-    option.initFrom(box);
-    option.lineWidth =
-        box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
-    const QMargins margins = box->textMargins() + box->contentsMargins();
-    const int contents =
-        box->fontMetrics().horizontalAdvance(text) + 2 * 2 + 2 + margins.left() + margins.right();
-    return box->style()
-        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(contents, box->height()), box)
-        .width();
-}
-
-// The width a control of a question's line needs for its text; an empty box keeps room for a
-// short value.
-int neededWidth(const QWidget* control) {
-    if (const auto* label = qobject_cast<const QLabel*>(control))
-        return label->fontMetrics().horizontalAdvance(label->text()) + label->width() -
-               label->contentsRect().width();
-    if (const auto* box = qobject_cast<const QLineEdit*>(control))
-        return qMax(wholeTextWidth(box, box->text()), wholeTextWidth(box, QStringLiteral("0000")));
-    // A button draws its caption inside its frame, with a pixel to spare either side.
-    if (const auto* button = qobject_cast<const QPushButton*>(control))
-        return button->fontMetrics().horizontalAdvance(button->text()) +
-               2 * (button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button) + 1);
-    return 0;
-}
-
-// Controls side by side on one line, left to right (hidden ones are left out): each control
-// narrower than its text widens, and the boxes and buttons give up what they have beyond their own
-// text, each in proportion to it; labels give nothing, so that the boxes stay in their column where
-// they can. The line keeps its ends and the gaps between its controls.
-void fitLine(const QList<QWidget*>& controls) {
-    QList<QWidget*> line;
-    for (QWidget* control : controls)
-        if (control != nullptr && !control->isHidden())
-            line.append(control);
-    QList<int> widths, lacking, spare;
-    int deficit = 0, spared = 0;
-    for (const QWidget* control : line) {
-        const int needed = neededWidth(control);
-        widths.append(control->width());
-        lacking.append(qMax(0, needed - control->width()));
-        spare.append(qobject_cast<const QLabel*>(control) ? 0 : qMax(0, control->width() - needed));
-        deficit += lacking.last();
-        spared += spare.last();
-    }
-    const int moved = qMin(deficit, spared);
-    if (moved == 0)
-        return;
-    // Shares in proportion, the remainders a pixel each to the first that can take them.
-    auto share = [moved](const QList<int>& parts, int whole) {
-        QList<int> shares;
-        int given = 0;
-        for (int part : parts) {
-            shares.append(int(qint64(part) * moved / whole));
-            given += shares.last();
-        }
-        for (qsizetype i = 0; i < shares.size() && given < moved; ++i)
-            if (shares[i] < parts[i]) {
-                ++shares[i];
-                ++given;
-            }
-        return shares;
-    };
-    const QList<int> grown = share(lacking, deficit);
-    const QList<int> given = share(spare, spared);
-    int x = line.first()->x();
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        QWidget* control = line[i];
-        const int gap = i + 1 < line.size() ? line[i + 1]->x() - control->geometry().right() - 1 : 0;
-        const int width = widths[i] + grown[i] - given[i];
-        control->setGeometry(x, control->y(), width, control->height());
-        x += width + gap;
-    }
-}
 
 } // namespace
 
@@ -318,7 +238,7 @@ void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
     TextBox_Answerer->hide();
     // The span since the question ("1 Tage 1 h 30 min") shows whole; the name's button gives the room.
     connect(TextBox_TimeAnswer, &QLineEdit::textChanged, TextBox_TimeAnswer, [this](const QString& text) {
-        TextBox_TimeAnswer->setMinimumWidth(wholeTextWidth(TextBox_TimeAnswer, text));
+        TextBox_TimeAnswer->setMinimumWidth(Miscelleanous::WholeTextWidth(TextBox_TimeAnswer, text));
     });
     answerGrid->addWidget(Label_Answerer, 0, 0);
     answerGrid->addLayout(answererRow, 0, 1, 1, 2);
@@ -428,15 +348,15 @@ void QuestionWindow::FitQuestionLines() {
     // The asker's name is shown on the button over its box, unless the question was only searched.
     QWidget* asker =
         CommandButton_ViewAsker->isHidden() ? static_cast<QWidget*>(TextBox_Asker) : CommandButton_ViewAsker;
-    fitLine({Label_Asker, asker, CommandButton_AskerHistory, TextBox_TimeAsked});
+    Miscelleanous::FitLine({Label_Asker, asker, CommandButton_AskerHistory, TextBox_TimeAsked});
     if (asker == CommandButton_ViewAsker)
         TextBox_Asker->resize(
             qMin(TextBox_Asker->width(), asker->geometry().right() + 1 - TextBox_Asker->x()),
             TextBox_Asker->height());
-    fitLine({Label_Term, TextBox_Term});
-    fitLine({Label_Languages, TextBox_SourceLang, Label_gt, TextBox_TargetLang});
-    fitLine({Label_Field, TextBox_Field, Label_SpecificFields, TextBox_SpecificFields});
-    fitLine({Label_ExplanationLang, TextBox_ExplanationLang, Label_Level, TextBox_Level});
+    Miscelleanous::FitLine({Label_Term, TextBox_Term});
+    Miscelleanous::FitLine({Label_Languages, TextBox_SourceLang, Label_gt, TextBox_TargetLang});
+    Miscelleanous::FitLine({Label_Field, TextBox_Field, Label_SpecificFields, TextBox_SpecificFields});
+    Miscelleanous::FitLine({Label_ExplanationLang, TextBox_ExplanationLang, Label_Level, TextBox_Level});
 }
 
 void QuestionWindow::showEvent(QShowEvent* event) {

@@ -178,13 +178,6 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
         QuestionViews::AddTextView(design, a, "TextBox_Comment", reviewLeft, 204, right - reviewLeft, 28);
     TextBox_Grade = AddShownText(design, a, "TextBox_Grade", reviewLeft, 234, right - reviewLeft, 15);
 
-    // The action buttons keep their design captions: side by side in one row, the longer
-    // captions of other languages would be cut.
-    CommandButton_SendReview->setText("Send review");
-    CommandButton_GradeThisAnswer->setText("Grade this answer");
-    CommandButton_SendRebuttal->setText("Send rebuttal");
-    CommandButton_SendAddendum->setText("Send addendum");
-
     // The compact view is the designed one.
     Frame_Question2->hide();
     Frame_Answer->hide();

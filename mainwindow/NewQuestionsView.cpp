@@ -123,8 +123,12 @@ void TrevaMain::ShowQuestion(bool EditMode) {
     } else {
         ShowQuestionInDisplayControls(question);
     }
+    ShowQuestionResultsAsk(question, sourceLang, targetLang);
+}
 
-    FillAnswerListAsk(question, sourceLang, targetLang);
+void TrevaMain::ShowQuestionResultsAsk(const QDomElement& question, const QString& SourceLang,
+                                       const QString& TargetLang) {
+    FillAnswerListAsk(question, SourceLang, TargetLang);
     TrevaSearchResultsNode = DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/treva"));
     InternetTranslationResultsNode =
         DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet"));
@@ -139,16 +143,26 @@ void TrevaMain::ShowQuestion(bool EditMode) {
     ComboBox_Level->setFocus();
 }
 
-void TrevaMain::ShowAskingPageAgain() {
+void TrevaMain::ShowAskingPageAgain(int previousLanguage) {
     // A chosen row is the listed question shown, or edited in the entry controls; without one the
     // page shows the question being entered.
     const bool listed = ListRows::ListIndex(ListBox_Questions) >= 0;
     if (listed)
         Frame_Question->setTitle(OwnText("Frame_QuestionDetails"));
-    if (listed && !QuestionEditMode)
+    if (listed && !QuestionEditMode) {
         ShowQuestion(false);
-    else if (!NewQuestionEnteredNode.isNull())
+    } else if (listed && !ActiveNewQuestionNode.isNull()) {
+        // The entry controls hold the user's edits of the listed question, not yet saved: loading
+        // the stored question again would lose them.
+        ShowEntryPromptsAgain(previousLanguage);
+        SuppressListChange = true;
+        ShowQuestionResultsAsk(
+            ActiveNewQuestionNode,
+            QuestionElement::ReadField(ActiveNewQuestionNode, QStringLiteral("source_lang")),
+            QuestionElement::ReadField(ActiveNewQuestionNode, QStringLiteral("target_lang")));
+    } else if (!NewQuestionEnteredNode.isNull()) {
         ShowQuestion(true);
+    }
 }
 
 void TrevaMain::ShowQuestionInDisplayControls(const QDomElement& question) {
@@ -349,7 +363,7 @@ void TrevaMain::FillSearchResultListsAsk(const QDomElement& question) {
 }
 
 void TrevaMain::EnableSearchResultControlsAsk() {
-    Miscelleanous::EnableSearchResultControls(MultiPage_ResultsAsk, MultiPage_SearchResultsNewQues,
-                                              MultiPage_InternetSearchResults, ListBox_AnswersAsk, ListBox_Treva,
-                                              ListBox_Internet, ListBox_ResultLinks, ListBox_ResultEngines);
+    Miscelleanous::EnableSearchResultControls(
+        MultiPage_ResultsAsk, MultiPage_SearchResultsNewQues, MultiPage_InternetSearchResults,
+        ListBox_AnswersAsk, ListBox_Treva, ListBox_Internet, ListBox_ResultLinks, ListBox_ResultEngines);
 }

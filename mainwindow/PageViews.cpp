@@ -207,6 +207,7 @@ void TrevaMain::AnswersListClick(QuestionPage which) {
                                        page.AnswerNodes, page.Answerer, page.TimeAnswered, page.AnswerView,
                                        Field(page.Question, "source_lang"),
                                        Field(page.Question, "target_lang"), page.ViewAnswerer);
+    FitAnswerLines();
     page.Answers->setFocus();
 }
 
@@ -292,6 +293,7 @@ void TrevaMain::ListBox_Answers_Click() {
     Miscelleanous::ShowAnswerDetails(
         *this, this, ActiveQuestionToAnswerNode, ActiveAnswerNode, ActiveVoteNode, VoteNodes, VotesNode,
         Field(ActiveQuestionToAnswerNode, "source_lang"), Field(ActiveQuestionToAnswerNode, "target_lang"));
+    FitAnswerLines();
     ListBox_Answers->setFocus();
 }
 

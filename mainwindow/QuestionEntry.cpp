@@ -460,6 +460,17 @@ void TrevaMain::ShowQuestionInEntryControls(const QDomElement& question, QString
     Image_Treva->show();
 }
 
+void TrevaMain::ShowEntryPromptsAgain(int previousLanguage) {
+    const std::pair<QWidget*, const char*> boxes[] = {
+        {TextBox_TermAsked, "EnterTermHere"},
+        {TextBox_ContextAsked, "EnterContextHere"},
+        {TextBox_SpecificFieldsAsked, "EnterSpecialFieldsHere"}};
+    for (const auto& [box, key] : boxes)
+        if (BoxText(box) == TextElements::GetText(previousLanguage, QStringLiteral("Dialog_MorvTreva"),
+                                                  QString::fromLatin1(key)))
+            ShowEntryText(box, QString(), OwnText(key));
+}
+
 // ---- The entry fields ----
 
 void TrevaMain::TextBox_TermAsked_Change() {

@@ -421,7 +421,7 @@ void TrevaMain::FontSizeChange(QComboBox* list, const QString& setting, void (*a
         return;
     Variables::SaveSetting(General, setting, QString::number(list->currentIndex()));
     apply(list->currentText().toInt(), this);
-    FitAnswerLists();
+    FitAnswerViews();
 }
 
 void TrevaMain::ComboBox_FontSizeTextBoxes_Change() {
@@ -492,7 +492,7 @@ void TrevaMain::Combo_InterfaceLang_Change() {
     MarkBuiltInLanguages();
     // The asking page draws again what it shows; the question in the entry controls selects its
     // languages again in the refilled lists.
-    ShowAskingPageAgain();
+    ShowAskingPageAgain(previous);
 
     // What the pages show is drawn again in the new language: the language names of the archive
     // lists, and the question and answer of each page, with the rows and answers chosen as they

@@ -6,15 +6,18 @@
 #include "common/Directories.h"
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/Miscelleanous.h"
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
 #include "mainwindow/DesktopDialogs.h"
+#include "mainwindow/FormDesign.h"
 #include "mainwindow/StartUpArchives.h"
 #include "mainwindow/WelcomeScreen.h"
-#include "presentation/AnswerLists.h"
+#include "mainwindow/WindowDesign.h"
 #include "platform/RegistryWrites.h"
+#include "presentation/AnswerLists.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
 
@@ -429,12 +432,43 @@ void TrevaMain::ResizeDialogElements() {
     SetViewMyQues();
     SetViewQuesToAns();
     SetViewMyAns();
-    FitAnswerLists();
+    FitAnswerViews();
     SuppressControlEvents = false;
 }
 
-void TrevaMain::FitAnswerLists() {
+void TrevaMain::FitAnswerViews() {
     for (QTreeWidget* list : {ListBox_AnswersAsk, ListBox_AnswersQuesToAns, ListBox_AnswersMyQues,
                               ListBox_AnswersMyAns, ListBox_Answers})
         Miscelleanous::FitAnswerColumns(list);
+    FitAnswerLines();
+}
+
+void TrevaMain::FitAnswerLines() {
+    const QList<QWidget*> lines[] = {
+        {TextBox_AnswererAsk, CommandButton_ViewAnswererAsk, CommandButton_AnswererHistoryAsk,
+         TextBox_TimeAnswerAsk},
+        {TextBox_AnswererQuesToAns, CommandButton_ViewAnswererQuesToAns,
+         CommandButton_AnswererHistoryQuesToAns, TextBox_TimeAnswerQuesToAns},
+        {TextBox_AnswererMyQues, CommandButton_ViewAnswererMyQues, CommandButton_AnswererHistoryMyQues,
+         TextBox_TimeAnswerMyQues},
+        {TextBox_AnswererMyAns, CommandButton_ViewAnswererMyAns, CommandButton_AnswererHistoryMyAns,
+         TextBox_TimeAnswerMyAns},
+        {TextBox_Answerer, CommandButton_ViewAnswerer, CommandButton_AnswererHistory, TextBox_TimeAnswer},
+    };
+    // Where the line cannot hold every text, the span keeps its own whole: the name it would cut is
+    // on the profile button and in the box beside it.
+    for (const QList<QWidget*>& line : lines)
+        Miscelleanous::FitLine(line, line.last());
+    // The reviews' label takes from the list beside it what its caption needs; the list's one
+    // column keeps its designed 4 points less than the list.
+    const FormDesign design(this);
+    Miscelleanous::FitLine({Label_PeerReviews, ListBox_Votes});
+    ListBox_Votes->header()->resizeSection(0, ListBox_Votes->width() - design.Pixels(4 * WidthScale()));
+    // The actions' row is as wide as the answer box above it, and takes the type of the view's
+    // other buttons where its captions fit in it.
+    const int gap = design.Pixels(WindowDesign::Gap * WidthScale());
+    Miscelleanous::FitRow({CommandButton_SendReview, CommandButton_GradeThisAnswer,
+                           CommandButton_SendRebuttal, CommandButton_SendAddendum},
+                          TextBox_Answer->x(), TextBox_Answer->geometry().right() + 1, gap,
+                          CommandButton_More->font());
 }

@@ -78,6 +78,8 @@ TrevaMain::~TrevaMain() {
 
 void TrevaMain::ChangeLang(int& L) {
     InterfaceCaptions::Apply(this, L);
+    // The captions of the new language have lengths of their own.
+    FitAnswerLines();
 }
 
 // ---- Account and version check ----

@@ -888,9 +888,14 @@ private:
     void BuildSettingsPage(const FormDesign& design);
     void ConnectSettingsPage();
     void FontSizeChange(QComboBox* list, const QString& setting, void (*apply)(int, QWidget*));
-    // Rescaling restores the answers lists' column widths in proportion, and a larger type needs
-    // more: each list widens its columns to their texts again.
-    void FitAnswerLists();
+    // Rescaling restores the answer views' design places in proportion, and a larger type or
+    // another language needs more room: each answers list widens its columns to their texts again,
+    // and the answer lines make room for theirs (FitAnswerLines).
+    void FitAnswerViews();
+    // The member's name and the span beside each answer, and the classic view's actions and
+    // reviews label, shown whole: the span widens as far as its neighbours can spare, and the shown
+    // actions share their row by the lengths of their captions.
+    void FitAnswerLines();
     // The receiver of the add-ins' messages, listening while the window lives.
     void OpenRemoteReceiver();
     void ConnectShortcuts();
@@ -942,6 +947,13 @@ private:
     void ConnectQuestionEntry();
     void ShowQuestionInEntryControls(const QDomElement& question, QString& SourceLang, QString& TargetLang);
     void ShowQuestionInDisplayControls(const QDomElement& question);
+    // What the asking page shows of a question beside its entry or display controls: its answers
+    // and search results, and the buttons that act on them.
+    void ShowQuestionResultsAsk(const QDomElement& question, const QString& SourceLang,
+                                const QString& TargetLang);
+    // The entry boxes that show their prompt in `previousLanguage` show it in the present one; what
+    // the user typed stays as it is.
+    void ShowEntryPromptsAgain(int previousLanguage);
     void DeleteSelectedRequests();
     // The asking page's question view, answer list and result lists, filled by the question
     // presentation and the search.
@@ -988,9 +1000,9 @@ private:
     // and its choice made again once the page is drawn anew, when its list still holds it.
     QDomElement ChosenAnswer(QuestionPage page);
     void ShowAnswerAgain(QuestionPage page, const QDomElement& answer);
-    // The asking page drawn anew: its listed question, shown or edited, else the question
-    // being entered.
-    void ShowAskingPageAgain();
+    // The asking page drawn anew after the interface language was `previousLanguage`: its listed
+    // question, shown or edited, else the question being entered.
+    void ShowAskingPageAgain(int previousLanguage);
     void ConnectResultCommands();
     double WidthScale() const;
     double HeightScale() const;

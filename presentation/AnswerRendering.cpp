@@ -237,7 +237,9 @@ void BuildAnswerRichText(PresentationWindow& main, const QDomDocument& SourceDOM
 
 QString GetAgreementLabel(const QString& agreement) {
     const int language = TextElements::CurrentMenuLanguage();
-    const QString group = QStringLiteral("Miscellaneous");
+    // The labels are the main group's: looked up elsewhere they would read as their English keys
+    // in every language.
+    const QString group = QStringLiteral("Dialog_MorvTreva");
     if (agreement == QLatin1String("agree"))
         return TextElements::GetText(language, group, QStringLiteral("Agree"));
     if (agreement == QLatin1String("neutral"))

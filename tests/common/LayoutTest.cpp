@@ -17,6 +17,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTreeWidget>
@@ -216,6 +217,76 @@ TEST_F(LayoutTest, FontSizesFollowKindAndHeight) {
     EXPECT_EQ(button->font().pointSize(), 11);
     Miscelleanous::SetCommandButtonFontSize(10, &form);
     EXPECT_EQ(button->font().pointSize(), 10);
+}
+
+// A row of buttons lays its shown buttons over its whole room by the lengths of their captions,
+// hidden ones giving their room; where the captions cannot fit, the row's type gets smaller, as far
+// as they need. Each caption is whole inside its button's frame, the buttons apart and in the row.
+TEST_F(LayoutTest, AButtonRowGivesEachShownCaptionItsWholeWidth) {
+    QWidget form;
+    form.resize(600, 100);
+    QFont font = form.font();
+    font.setPointSize(10);
+    const struct {
+        const char* name;
+        QStringList captions;
+        QList<bool> shown;
+        int room;
+        bool smaller; // the type must shrink
+    } cases[] = {
+        {"roomy", {"Send", "Begutachtung senden", "Nachtrag senden"}, {true, true, true}, 500, false},
+        {"one hidden gives room",
+         {"Diese Antwort bewerten", "Erwiderung senden", "Nachtrag"},
+         {true, false, true},
+         0,
+         false},
+        {"too narrow",
+         {"Diese Antwort bewerten", "Erwiderung senden", "Nachtrag senden"},
+         {true, true, true},
+         0,
+         true},
+    };
+    for (const auto& c : cases) {
+        QList<QPushButton*> buttons;
+        QList<QWidget*> row;
+        for (qsizetype i = 0; i < c.captions.size(); ++i) {
+            buttons << add<QPushButton>(&form, "CommandButton_Row", {int(i) * 50, 20, 48, 24});
+            buttons.last()->setText(c.captions[i]);
+            buttons.last()->setFont(font);
+            buttons.last()->setVisible(c.shown[i]);
+            row << buttons.last();
+        }
+        // Without a room given, the row is as wide as the shown captions need at the type given,
+        // less a fifth.
+        int room = c.room;
+        if (room == 0) {
+            const QFontMetrics metrics(font);
+            for (qsizetype i = 0; i < c.captions.size(); ++i)
+                if (c.shown[i])
+                    room += metrics.horizontalAdvance(c.captions[i]) + 10;
+            room = c.smaller ? room * 4 / 5 : room;
+        }
+        const int left = 20, gap = 3;
+        Miscelleanous::FitRow(row, left, left + room, gap, font);
+        const QPushButton* before = nullptr;
+        for (QPushButton* button : buttons) {
+            const std::string where = std::string(c.name) + ", " + button->text().toStdString();
+            EXPECT_EQ(button->font().pointSizeF() < font.pointSizeF(), c.smaller) << where;
+            EXPECT_GE(button->font().pointSizeF(), 6) << where;
+            if (button->isHidden())
+                continue;
+            const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 2 * frame, button->width())
+                << where;
+            EXPECT_EQ(button->y(), 20) << where;
+            const int expectedLeft = before == nullptr ? left : before->geometry().right() + 1 + gap;
+            EXPECT_EQ(button->x(), expectedLeft) << where;
+            before = button;
+        }
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(before->geometry().right() + 1, left + room) << c.name;
+        qDeleteAll(buttons);
+    }
 }
 
 TEST_F(LayoutTest, ProgressRowsAreAddedBelowThePattern) {

@@ -20,6 +20,7 @@
 #include "presentation/SearchResultActions.h"
 #include "service/Constants.h"
 #include "tests/dialogs/ClickIndicator.h"
+#include "tests/mainwindow/WholeTexts.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/ArchiveTest.h"
 #include "tests/support/ModalAnswer.h"
@@ -446,22 +447,6 @@ TEST_F(DialogWiringTest, AReviewAskedForInTheDetailsOpensWithTheDetailsAsItsSour
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(reviewed, "reply_id"), "r7");
 }
 
-// Whether `box` shows its whole text: with the caret moved from the text's start to its end, the
-// box scrolls nothing, so the caret travels the text's whole width. (A line edit scrolls when it
-// paints.)
-bool ShowsWholeText(QLineEdit* box) {
-    const auto caretX = [box] {
-        box->grab();
-        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
-    };
-    box->setCursorPosition(0);
-    const int start = caretX();
-    box->setCursorPosition(int(box->text().size()));
-    const int travelled = caretX() - start;
-    box->setCursorPosition(0);
-    return travelled >= box->fontMetrics().horizontalAdvance(box->text()) - 1;
-}
-
 // Every text of the question and the span beside the answerer show whole in `dialog`; the controls
 // of each line of the question stand beside, not over, each other, and inside the frame.
 void ExpectQuestionTextsWhole(QuestionWindow* dialog, const std::string& where) {
@@ -531,13 +516,6 @@ void InEachTypeAndLanguage(
     }
     QApplication::setFont(designFont);
     TextElements::SetCurrentMenuLanguage(0);
-}
-
-// Saves `window` as a PNG in the folder named by TREVA_GRAB_DIR, when it is set, for looking at.
-void Grab(QWidget* window, const QString& name) {
-    const QString folder = qEnvironmentVariable("TREVA_GRAB_DIR");
-    if (!folder.isEmpty())
-        window->grab().save(folder + '/' + name + ".png");
 }
 
 // Every text of the question and of its answer shows whole, at the design size and at an enlarged

@@ -65,9 +65,9 @@ TEST_F(MainWindowControls, EveryControlOfTheCaptionTableExistsByItsName) {
                 << row.Source.toStdString();
         }
     }
-    // The window title and 203 control properties.
-    EXPECT_EQ(InterfaceCaptions::Rows().size(), 144);
-    EXPECT_EQ(targets, 204);
+    // The window title and 208 control properties.
+    EXPECT_EQ(InterfaceCaptions::Rows().size(), 149);
+    EXPECT_EQ(targets, 209);
 }
 
 TEST_F(MainWindowControls, EveryLookedUpCaptionHasAnEnglishAndAGermanText) {

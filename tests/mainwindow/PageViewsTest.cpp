@@ -7,6 +7,7 @@
 #include "common/Language.h"
 #include "common/Unicode.h"
 #include "mainwindow/ListRows.h"
+#include "tests/mainwindow/WholeTexts.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/MessageBoxes.h"
 
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
 
@@ -691,4 +693,151 @@ TEST_F(PageViews, TheAnswersListsShowTermsAndNamesWhole) {
                                 w.CommandButton_ViewAnswererMyQues, w.CommandButton_ViewAnswererMyAns})
         EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance("Carl Johnson"))
             << button->objectName().toStdString();
+}
+
+// Every answer line shows the member's name and the span since the question whole, and the
+// classic view's actions their captions in the interface language, whole: at the design size and
+// with the settings page's largest type, in English and German, in the designed window and in one
+// a tenth narrower. The controls of a line stand beside each other, inside their page.
+TEST_F(PageViews, EveryAnswerLineAndTheClassicActionsShowTheirTextsWhole) {
+    WriteFourPages();
+    // The answering page: another member's reviewed answer, which the member may review, and his
+    // own reviewed answer, which he may rebut and add to.
+    WriteArchive("QuestionsToAnswer.xml",
+                 Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>q</term>" + Pair + Asked +
+                   "<answers>" +
+                   Answer("301", "Carl Johnson", "c", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
+                   Answer("4711", "Anna", "a", "<votes>" + Vote("402", "Emil", "disagree") + "</votes>") +
+                   "</answers>"));
+    TrevaMain& w = Open();
+    ShowFourPages(w);
+    const QSize designed = w.size();
+    const QList<QList<QWidget*>> lines = {
+        {w.TextBox_AnswererAsk, w.CommandButton_ViewAnswererAsk, w.CommandButton_AnswererHistoryAsk,
+         w.TextBox_TimeAnswerAsk},
+        {w.TextBox_AnswererQuesToAns, w.CommandButton_ViewAnswererQuesToAns,
+         w.CommandButton_AnswererHistoryQuesToAns, w.TextBox_TimeAnswerQuesToAns},
+        {w.TextBox_AnswererMyQues, w.CommandButton_ViewAnswererMyQues, w.CommandButton_AnswererHistoryMyQues,
+         w.TextBox_TimeAnswerMyQues},
+        {w.TextBox_AnswererMyAns, w.CommandButton_ViewAnswererMyAns, w.CommandButton_AnswererHistoryMyAns,
+         w.TextBox_TimeAnswerMyAns},
+        {w.TextBox_Answerer, w.CommandButton_ViewAnswerer, w.CommandButton_AnswererHistory,
+         w.TextBox_TimeAnswer},
+    };
+    const std::pair<QPushButton*, const char*> actions[] = {
+        {w.CommandButton_SendReview, "Button_SendReview"},
+        {w.CommandButton_GradeThisAnswer, "Button_GradeAnswer"},
+        {w.CommandButton_SendRebuttal, "Button_SendRebuttal"},
+        {w.CommandButton_SendAddendum, "Button_SendAddendum"},
+    };
+    const auto captionWhole = [](const QPushButton* button) {
+        const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+        return button->fontMetrics().horizontalAdvance(button->text()) + 2 * frame <= button->width();
+    };
+    // The shown controls, left to right, apart and inside `left` to `right`, each text whole; but
+    // those in `mayCut` (the names, which a line too short for every text cuts rather than the
+    // span) need only keep a few letters.
+    const auto expectWholeAndApart = [&](const QList<QWidget*>& line, int left, int right,
+                                         const QList<QWidget*>& mayCut, const std::string& where) {
+        const QWidget* before = nullptr;
+        for (QWidget* control : line) {
+            if (!control->isVisible())
+                continue;
+            const std::string name = control->objectName().toStdString() + ", " + where;
+            auto* box = qobject_cast<QLineEdit*>(control);
+            auto* button = qobject_cast<QPushButton*>(control);
+            if (mayCut.contains(control)) {
+                EXPECT_GT(control->width(), control->fontMetrics().horizontalAdvance("Carl")) << name;
+            } else if (box != nullptr) {
+                EXPECT_TRUE(ShowsWholeText(box))
+                    << name << " \"" << box->text().toStdString() << "\" " << box->width() << " px";
+            } else if (button != nullptr) {
+                EXPECT_TRUE(captionWhole(button))
+                    << name << " \"" << button->text().toStdString() << "\" " << button->width() << " px";
+            }
+            EXPECT_GE(control->x(), left) << name;
+            EXPECT_LE(control->geometry().right(), right) << name;
+            if (before != nullptr) {
+                EXPECT_LT(before->geometry().right(), control->x())
+                    << before->objectName().toStdString() << " overlaps " << name;
+            }
+            before = control;
+        }
+    };
+    for (const int fontRow : {0, 4}) {
+        for (const int language : {0, 1}) {
+            for (const double width : {1.0, 0.9}) {
+                const std::string where = "font row " + std::to_string(fontRow) + ", language " +
+                                          std::to_string(language) + ", width " + std::to_string(width);
+                w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+                w.Combo_InterfaceLang->setCurrentIndex(language);
+                w.ComboBox_FontSizeTextBoxes->setCurrentIndex(fontRow);
+                w.ComboBox_FontSizeCommandButtons->setCurrentIndex(fontRow);
+                w.resize(qRound(designed.width() * width), designed.height());
+                QApplication::processEvents();
+
+                // Each line's span shows the time since the question; the answering page shows one
+                // view at a time.
+                const auto expectLines = [&] {
+                    for (const QList<QWidget*>& line : lines) {
+                        ShowPageOf(line.first());
+                        auto* time = qobject_cast<QLineEdit*>(line.last());
+                        if (!time->isVisible())
+                            continue;
+                        EXPECT_TRUE(time->text().startsWith(
+                            "1 " + TextElements::GetText(language, "Dialog_MorvTreva", "Days")))
+                            << time->objectName().toStdString() << " \"" << time->text().toStdString()
+                            << "\", " << where;
+                        // At the design size every text fits.
+                        const bool designed = fontRow == 0 && width == 1.0;
+                        expectWholeAndApart(line, 0, line.first()->parentWidget()->contentsRect().right(),
+                                            designed ? QList<QWidget*>() : line.mid(0, 2), where);
+                    }
+                };
+                expectLines();
+                QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+                ASSERT_TRUE(w.TextBox_TimeAnswerQuesToAns->isVisible());
+                expectLines();
+                QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+                ASSERT_TRUE(w.TextBox_TimeAnswer->isVisible());
+                // The classic view's actions for another member's answer, then for the member's own.
+                const QList<QList<QPushButton*>> shownForRow = {
+                    {w.CommandButton_SendReview},
+                    {w.CommandButton_SendRebuttal, w.CommandButton_SendAddendum}};
+                for (int row : {0, 1}) {
+                    ClickRow(w.ListBox_Answers, row);
+                    QList<QWidget*> shown;
+                    for (const auto& [button, key] : actions) {
+                        EXPECT_EQ(button->text(), TextElements::GetText(language, "Dialog_MorvTreva", key))
+                            << where;
+                        EXPECT_EQ(button->isVisible(), shownForRow[row].contains(button))
+                            << button->objectName().toStdString() << ", row " << row << ", " << where;
+                        if (button->isVisible())
+                            shown << button;
+                    }
+                    expectWholeAndApart(shown, w.TextBox_Answer->x(), w.TextBox_Answer->geometry().right(),
+                                        {}, where + ", row " + std::to_string(row));
+                    for (const QWidget* button : shown)
+                        EXPECT_EQ(button->y(), shown.first()->y()) << where;
+                }
+                EXPECT_EQ(w.Label_PeerReviews->text(),
+                          TextElements::GetText(language, "Dialog_MorvTreva", "Label_Reviews"));
+                EXPECT_LE(w.Label_PeerReviews->fontMetrics().horizontalAdvance(w.Label_PeerReviews->text()),
+                          w.Label_PeerReviews->contentsRect().width())
+                    << where;
+                // The list beside the label gave it room, and its column shrank with it.
+                EXPECT_LE(w.ListBox_Votes->columnWidth(0), w.ListBox_Votes->viewport()->width()) << where;
+                EXPECT_LT(w.Label_PeerReviews->geometry().right(), w.ListBox_Votes->x()) << where;
+                const QString name = QString("%1-%2-%3")
+                                         .arg(language ? "de" : "en", fontRow ? "large" : "design")
+                                         .arg(qRound(width * 100));
+                w.MultiPage1->setCurrentIndex(1);
+                Grab(&w, "classic-" + name);
+                w.MultiPage1->setCurrentIndex(0);
+                ShowPageOf(w.ListBox_AnswersAsk);
+                Grab(&w, "asking-" + name);
+            }
+        }
+    }
+    w.Combo_InterfaceLang->setCurrentIndex(0);
 }

@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "presentation/CodeLabels.h"
+#include "tests/mainwindow/WholeTexts.h"
 #include "tests/support/ArchiveTest.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
@@ -113,6 +114,21 @@ protected:
     void TypeContext(const QString& text) {
         main->TextBox_ContextAsked->setFocus();
         QTest::keyClicks(main->TextBox_ContextAsked, text);
+    }
+
+    // Two listed questions, the first ("hose", context "c") edited by typing: its term becomes
+    // "house", its context "c of a cat"; nothing is saved yet.
+    TrevaMain& EditFirstOfTwo() {
+        TrevaMain& m = Start(Question("hose", "<context>c</context>") + Question("tree"));
+        ClickRow(0);
+        m.CommandButton_EditQuestion->click();
+        m.TextBox_TermAsked->setFocus();
+        m.TextBox_TermAsked->selectAll();
+        QTest::keyClicks(m.TextBox_TermAsked, "house");
+        m.TextBox_ContextAsked->setFocus();
+        m.TextBox_ContextAsked->moveCursor(QTextCursor::End);
+        QTest::keyClicks(m.TextBox_ContextAsked, " of a cat");
+        return m;
     }
 
     static bool LooksLocked(QWidget* control) {
@@ -501,14 +517,7 @@ TEST_F(QuestionEntryWindow, PickedQuestionsAreShownWithTheirLocks) {
 }
 
 TEST_F(QuestionEntryWindow, SavedChangesReachTheListedQuestionAndItsRow) {
-    TrevaMain& m = Start(Question("hose", "<context>c</context>") + Question("tree"));
-    ClickRow(0);
-    m.CommandButton_EditQuestion->click();
-    m.TextBox_TermAsked->selectAll();
-    QTest::keyClicks(m.TextBox_TermAsked, "house");
-    m.TextBox_ContextAsked->setFocus();
-    m.TextBox_ContextAsked->moveCursor(QTextCursor::End);
-    QTest::keyClicks(m.TextBox_ContextAsked, " of a cat");
+    TrevaMain& m = EditFirstOfTwo();
     m.CommandButton_SaveChanges->click();
 
     const QDomElement edited = DOM_XML_parser::GetXMLNode(m.NewQuestionsNode, "question.1");
@@ -518,6 +527,45 @@ TEST_F(QuestionEntryWindow, SavedChangesReachTheListedQuestionAndItsRow) {
     // Saving leaves edit mode and shows the question again.
     EXPECT_TRUE(m.TextBox_QuestionNewQues->isVisible());
     EXPECT_TRUE(m.CommandButton_EditQuestion->isVisible());
+}
+
+// Switching the interface language while a listed question is edited keeps what the user typed
+// and has not saved, and the edit mode; the stored question stays as it was until it is saved.
+TEST_F(QuestionEntryWindow, ALanguageSwitchKeepsTheUnsavedEditsOfAListedQuestion) {
+    TrevaMain& m = EditFirstOfTwo();
+    ASSERT_TRUE(m.CommandButton_SaveChanges->isVisible());
+    // The stored question has no level, which reads as "pro"; the user picks "easy".
+    ASSERT_EQ(m.ComboBox_Level->currentIndex(), 1);
+    m.ComboBox_Level->setCurrentIndex(0);
+    // The specific fields stay empty: the box shows its prompt, in the language of the moment.
+    ASSERT_EQ(m.TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere"));
+
+    for (const int language : {1, 0}) {
+        m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+        m.Combo_InterfaceLang->setCurrentIndex(language);
+        m.MultiPage1->setCurrentIndex(0);
+        QApplication::processEvents();
+        EXPECT_EQ(m.TextBox_TermAsked->text(), "house") << language;
+        EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), "c of a cat") << language;
+        EXPECT_EQ(m.ComboBox_Level->currentIndex(), 0) << language;
+        EXPECT_EQ(m.TextBox_SpecificFieldsAsked->text(),
+                  TextElements::GetText(language, "Dialog_MorvTreva", "EnterSpecialFieldsHere"))
+            << language;
+        // Still editing: the entry controls, not the question's view.
+        EXPECT_TRUE(m.TextBox_TermAsked->isVisible()) << language;
+        EXPECT_FALSE(m.TextBox_QuestionNewQues->isVisible()) << language;
+        EXPECT_TRUE(m.CommandButton_SaveChanges->isVisible()) << language;
+        EXPECT_TRUE(m.CommandButton_SaveChanges->isEnabled()) << language;
+        EXPECT_FALSE(m.CommandButton_EditQuestion->isVisible()) << language;
+        EXPECT_EQ(ListedTerms(), QStringList({"hose", "tree"})) << language;
+        Grab(&m, QString("asking-edit-%1").arg(language));
+    }
+    m.CommandButton_SaveChanges->click();
+    const QDomElement edited = DOM_XML_parser::GetXMLNode(m.NewQuestionsNode, "question.1");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "term"), "house");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "context"), "c of a cat");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "special_field"), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "level"), "easy");
 }
 
 TEST_F(QuestionEntryWindow, FreshEntryAfterASearchIsUnlockedAndEmpty) {

@@ -270,6 +270,8 @@ TEST_F(AnswerRenderingTest, AgreementLabels) {
     EXPECT_EQ(GetAgreementLabel("Agree"), "Error");
     TextElements::SetCurrentMenuLanguage(1);
     EXPECT_EQ(GetAgreementLabel("?"), "Fehler");
+    EXPECT_EQ(GetAgreementLabel("agree"), "Zustimmung");
+    EXPECT_EQ(GetAgreementLabel("disagree"), "Ablehnung");
 }
 
 TEST_F(AnswerRenderingTest, ViewRulesScaleWithTheViewsWidth) {
