@@ -14,6 +14,7 @@
 #include "presentation/TextView.h"
 #include "service/ServiceConfig.h"
 #include "tests/lookup/LookupFixtures.h"
+#include "tests/mainwindow/WholeTexts.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaServiceStandIn.h"
@@ -626,13 +627,6 @@ TEST_F(SearchWindow, AQuickSearchWhileEditingAListedQuestionSearchesAndFilesThat
     }
 }
 
-// Saves `window` as a PNG in the folder named by TREVA_GRAB_DIR, when it is set, for looking at.
-void Grab(QWidget* window, const QString& name) {
-    const QString folder = qEnvironmentVariable("TREVA_GRAB_DIR");
-    if (!folder.isEmpty())
-        window->grab().save(folder + '/' + name + ".png");
-}
-
 // The log line of an engine's fate.
 QString EngineLine(const QString& engine, const char* key) {
     return OwnText(key).replace("{v1}", engine);
@@ -749,7 +743,7 @@ TEST_F(SearchWindow, TheBrowsersOfTheTransportStayOutOfSight) {
                 shown << browser->objectName();
         }
         if (browsersSeen == 1)
-            Grab(modal, "connecting-" + QString::number(TextElements::CurrentMenuLanguage()));
+            Grab(modal, "connecting");
     });
     watch.start(20);
     ModalBoxes boxes;
@@ -762,8 +756,9 @@ TEST_F(SearchWindow, TheBrowsersOfTheTransportStayOutOfSight) {
 TEST_F(SearchWindow, ASearchOfTheQuestionBeingAnsweredShowsItsResultsInEitherView) {
     Variables::SaveSetting("Search", "Internet", "False");
     service.addSearchMatches("Haus", GlossaryHit);
-    const QString answer = "<answers><answer><reply_id>r1</reply_id><answerer_id>301</answerer_id>"
-                           "<answerer_name>Carl</answerer_name><answer_term>home</answer_term></answer></answers>";
+    const QString answer =
+        "<answers><answer><reply_id>r1</reply_id><answerer_id>301</answerer_id>"
+        "<answerer_name>Carl</answerer_name><answer_term>home</answer_term></answer></answers>";
     WriteArchive("QuestionsToAnswer.xml", "",
                  Question("Haus", "deu", "eng", "<charset>utf-8</charset><treva_id>9</treva_id>" + answer));
 
@@ -792,8 +787,7 @@ TEST_F(SearchWindow, ASearchOfTheQuestionBeingAnsweredShowsItsResultsInEitherVie
         EXPECT_TRUE(main->ListBox_TrevaQuesToAns->isVisible());
         EXPECT_EQ(main->ListBox_AnswersQuesToAns->topLevelItemCount(), 1);
         EXPECT_TRUE(main->TextBox_QuestionQuesToAns->Text().contains("Haus"));
-        Grab(main.get(), QString("answering-searched-") + (classic ? "classic" : "compact") + '-' +
-                             QString::number(TextElements::CurrentMenuLanguage()));
+        Grab(main.get(), QString("answering-searched-") + (classic ? "classic" : "compact"));
         main.reset();
     }
 }

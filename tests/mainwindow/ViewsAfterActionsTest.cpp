@@ -3,6 +3,7 @@
 // state at once, through the real window, its real dialogs and the service stand-in.
 
 #include "tests/mainwindow/ServiceWindowTest.h"
+#include "tests/mainwindow/WholeTexts.h"
 
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/GradeAnswer.h"
@@ -35,14 +36,6 @@ QString Answer(const QString& replyId, const QString& answererId, const QString&
            "</answerer_id><answerer_name>" + name +
            "</answerer_name><time_posted>2004-05-04 11:30:00</time_posted><answer_term>" + term +
            "</answer_term></answer>";
-}
-
-// Saves `window` as a PNG in the folder named by TREVA_GRAB_DIR, when it is set, for looking at.
-void Grab(QWidget* window, const QString& name) {
-    const QString folder = qEnvironmentVariable("TREVA_GRAB_DIR");
-    if (!folder.isEmpty())
-        window->grab().save(folder + '/' + name + '-' + QString::number(TextElements::CurrentMenuLanguage()) +
-                            ".png");
 }
 
 // Clicks the link of `view` that starts with `linkText`.

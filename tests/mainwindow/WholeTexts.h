@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/TextElements.h"
+
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
@@ -20,9 +22,11 @@ inline bool ShowsWholeText(QLineEdit* box) {
     return travelled >= box->fontMetrics().horizontalAdvance(box->text()) - 1;
 }
 
-// Saves `window` as a PNG in the folder named by TREVA_GRAB_DIR, when it is set, for looking at.
+// Saves `window` as a PNG in the folder named by TREVA_GRAB_DIR, when it is set, for looking at;
+// the name ends in the interface language's number.
 inline void Grab(QWidget* window, const QString& name) {
     const QString folder = qEnvironmentVariable("TREVA_GRAB_DIR");
     if (!folder.isEmpty())
-        window->grab().save(folder + '/' + name + ".png");
+        window->grab().save(folder + '/' + name + '-' + QString::number(TextElements::CurrentMenuLanguage()) +
+                            ".png");
 }
