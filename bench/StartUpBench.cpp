@@ -228,16 +228,15 @@ int main(int argc, char** argv) {
     long programMemory = 0;
     long domMemory = 0;
     qint64 bestStart = -1;
-    for (int i = 0; i < 3; ++i) {
+    qint64 bestDom = -1;
+    // The program and the bare process take turns, as often each, so that a machine that grows
+    // busier or quieter meanwhile weighs on both alike; each figure is the best of its runs.
+    for (int i = 0; i < Runs; ++i) {
         if (!Child("program", dir.path(), start, programMemory)) {
             std::printf("the program did not start\n");
             return 1;
         }
         bestStart = bestStart < 0 ? start : std::min(bestStart, start);
-    }
-    // The bare process is timed as often as the program, so that both figures are the best of equals.
-    qint64 bestDom = -1;
-    for (int i = 0; i < 3; ++i) {
         if (!Child("dom", dir.path(), domProcess, domMemory)) {
             std::printf("the DOM run failed\n");
             return 1;
