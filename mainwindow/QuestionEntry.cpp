@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <array>
 #include <functional>
 
 namespace {
@@ -465,10 +466,14 @@ void TrevaMain::ShowEntryPromptsAgain(int previousLanguage) {
         {TextBox_TermAsked, "EnterTermHere"},
         {TextBox_ContextAsked, "EnterContextHere"},
         {TextBox_SpecificFieldsAsked, "EnterSpecialFieldsHere"}};
-    for (const auto& [box, key] : boxes)
-        if (BoxText(box) == TextElements::GetText(previousLanguage, QStringLiteral("Dialog_MorvTreva"),
-                                                  QString::fromLatin1(key)))
-            ShowEntryText(box, QString(), OwnText(key));
+    // The text table holds one language at a time: the earlier prompts are read all at once.
+    std::array<QString, std::size(boxes)> earlier;
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        earlier[i] = TextElements::GetText(previousLanguage, QStringLiteral("Dialog_MorvTreva"),
+                                           QString::fromLatin1(boxes[i].second));
+    for (size_t i = 0; i < std::size(boxes); ++i)
+        if (BoxText(boxes[i].first) == earlier[i])
+            ShowEntryText(boxes[i].first, QString(), OwnText(boxes[i].second));
 }
 
 // ---- The entry fields ----
