@@ -699,6 +699,7 @@ const Row Group22[] = {
     {"ProgramDoesNotExist", "The program defined does not exist.{p}{p}Please, define another program.", "Das festgelegte Programm existiert nicht.{p}{p}Bitte legen Sie ein anderes Programm fest."},
     {"ProgTestFailed", "The program test failed.{p}{p}Please, check the settings.", "Der Programmtest ist fehlgeschlagen.{p}{p}Bitte prüfen Sie die Einstellungen."},
     {"KeystrokesNeedX11", "No keystrokes were typed into the program: Treva.NET can type into other programs only on an X11 desktop.", "Es wurden keine Tastenanschläge an das Programm gesendet: Treva.NET kann nur auf einem X11-Desktop in andere Programme schreiben."},
+    {"KeystrokesNotSent", "The keystrokes were not sent to the program: its window did not become active in time.", "Die Tastenanschläge wurden nicht an das Programm gesendet: Sein Fenster wurde nicht rechtzeitig aktiv."},
     {"PTerror", "An error occurred in the translation program.", "Im Übersetzungsprogramm ist ein Fehler aufgetreten."},
     {"PTDoesNotExist", "The translation program does not exist.", "Das Übersetzungsprogramm existiert nicht."},
 };

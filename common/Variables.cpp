@@ -423,9 +423,10 @@ bool RegSetString(Registry::Root root, const QString& keyPath, const QString& va
     return key && key->SetValue(valueName, Registry::Value::String(text));
 }
 
-void RegDeleteValueOf(Registry::Root root, const QString& keyPath, const QString& valueName) {
-    if (const auto key = Registry::Key::Create(root, keyPath))
-        key->DeleteValue(valueName);
+bool RegDeleteValueOf(Registry::Root root, const QString& keyPath, const QString& valueName) {
+    const auto key = Registry::Key::Create(root, keyPath);
+    // A value that was never there is as gone as one just deleted.
+    return key && (key->DeleteValue(valueName) || !key->Query(valueName).has_value());
 }
 
 // ---- Service timestamps and date texts ----

@@ -75,8 +75,9 @@ QString RegReadValue(Registry::Root root, const QString& keyPath, const QString&
 // Creates the key and its missing parents, and writes the value as REG_SZ. False when
 // either was refused.
 bool RegSetString(Registry::Root root, const QString& keyPath, const QString& valueName, const QString& text);
-// Creates the key when it is missing, then deletes the value.
-void RegDeleteValueOf(Registry::Root root, const QString& keyPath, const QString& valueName);
+// Creates the key when it is missing, then deletes the value. True when the value is gone
+// afterwards (also when it never existed); false when the store refused the change.
+bool RegDeleteValueOf(Registry::Root root, const QString& keyPath, const QString& valueName);
 
 // ---- Service timestamps and date texts ----
 

@@ -92,11 +92,13 @@ Outcome UninstallToolbar() {
     const QString library = ToolbarLibrary();
     if (!isFile(library))
         return Outcome::FileMissing;
-    if (!Register::RegisterComServer(library, false))
-        return Outcome::Failed;
+    // Without its class id the toolbar's entry in the browser's list cannot be found, and the
+    // browser would go on listing it.
     const QString classId = toolbarClassId(library);
-    if (!classId.isEmpty())
-        Variables::RegDeleteValueOf(Registry::Root::LocalMachine, ToolbarListKey, classId);
+    if (classId.isEmpty() || !Register::RegisterComServer(library, false))
+        return Outcome::Failed;
+    if (!Variables::RegDeleteValueOf(Registry::Root::LocalMachine, ToolbarListKey, classId))
+        return Outcome::Failed;
     return Outcome::Done;
 }
 

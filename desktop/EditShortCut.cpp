@@ -51,7 +51,7 @@ EditShortCut::EditShortCut(DialogHost* host, QWidget* parent)
         field->setReadOnly(true);
     for (QPushButton* button : {CommandButton_OK, CommandButton_Cancel, CommandButton_Help})
         button->setAutoDefault(false);
-    // Return is recorded like any key and then, as in every dialog, presses OK.
+    // Return confirms, as in every dialog; it never becomes part of the shortcut.
     CommandButton_OK->setDefault(true);
 
     auto* fieldsLayout = new QGridLayout;
@@ -91,7 +91,7 @@ EditShortCut::EditShortCut(DialogHost* host, QWidget* parent)
     });
     FinishControls();
     // After FinishControls: the field's own handler gets its keys first. Return and Escape
-    // are recorded and still press OK or close the dialog.
+    // are not recorded: they press OK or close the dialog.
     VirtualKeys::CaptureKeyDowns(
         TextBox_New, [this](int keyCode, int shift) { TextBox_New_KeyDown(keyCode, shift); },
         VirtualKeys::AfterCapture::DialogKeys);

@@ -178,8 +178,11 @@ void SendKeySequence(const QString& commands, const QString& windowTitle, qint64
         // A fresh program needs time to show its window; until then any other window
         // would get the keys.
         const int limit = i == 1 && processId > 0 ? windowWaits().AfterStartMs : windowWaits().BeforeStepMs;
-        if (!bringUp(windowTitle, processId, limit))
+        if (!bringUp(windowTitle, processId, limit)) {
+            // Any other window would get the keys; the user must know they never came.
+            showMessage(QStringLiteral("KeystrokesNotSent"), MessageBoxUnicode::Exclamation);
             return;
+        }
         WaitWhileKeysDown(0.1f);
         if (!KeystrokeInjector::SendStep(step))
             return;

@@ -17,11 +17,57 @@ QString keyText(const char* key, int language) {
     return TextElements::GetText(language, QStringLiteral("KeyEvents"), QLatin1String(key));
 }
 
-// The character the system's ANSI code page gives a key code; "" outside a byte.
+// The character a key code stands for: what a punctuation key types on the US layout,
+// else the character the system's ANSI code page gives the code; "" outside a byte.
 QString characterOf(qint32 code) {
+    switch (code) {
+    case VirtualKeys::Oem1:
+        return QStringLiteral(";");
+    case VirtualKeys::OemPlus:
+        return QStringLiteral("=");
+    case VirtualKeys::OemComma:
+        return QStringLiteral(",");
+    case VirtualKeys::OemMinus:
+        return QStringLiteral("-");
+    case VirtualKeys::OemPeriod:
+        return QStringLiteral(".");
+    case VirtualKeys::Oem2:
+        return QStringLiteral("/");
+    case VirtualKeys::Oem3:
+        return QStringLiteral("`");
+    case VirtualKeys::Oem4:
+        return QStringLiteral("[");
+    case VirtualKeys::Oem5:
+        return QStringLiteral("\\");
+    case VirtualKeys::Oem6:
+        return QStringLiteral("]");
+    case VirtualKeys::Oem7:
+        return QStringLiteral("'");
+    default:
+        break;
+    }
     if (code < 0 || code > 255)
         return {};
     return Unicode::AnsiToUnicode(QByteArray(1, char(code)));
+}
+
+// The keypad's operators: their braced names and the names shown for them.
+struct KeypadOperator {
+    qint32 Code;
+    const char* Braced;
+    const char* Shown;
+};
+constexpr KeypadOperator KeypadOperators[] = {
+    {VirtualKeys::Multiply, "{MULTIPLY}", "Num *"}, {VirtualKeys::Add, "{ADD}", "Num +"},
+    {VirtualKeys::Subtract, "{SUBTRACT}", "Num -"}, {VirtualKeys::Decimal, "{DECIMAL}", "Num ."},
+    {VirtualKeys::Divide, "{DIVIDE}", "Num /"},
+};
+
+const KeypadOperator* keypadOperator(qint32 code) {
+    for (const KeypadOperator& key : KeypadOperators)
+        if (key.Code == code)
+            return &key;
+    return nullptr;
 }
 
 } // namespace
@@ -60,6 +106,8 @@ KeyShortcut ShortcutFromKeyEvent(qint16 keyCode, qint16 shift) {
 QString KeystrokeKeyText(qint16 keyCode, bool specialOnly) {
     if (keyCode >= 112 && keyCode <= 127)
         return QStringLiteral("{F%1}").arg(keyCode - 111);
+    if (const KeypadOperator* key = keypadOperator(keyCode))
+        return QLatin1String(key->Braced);
     switch (keyCode) {
     case 8:
         return QStringLiteral("{BACKSPACE}");
@@ -109,6 +157,8 @@ QString KeystrokeKeyText(qint16 keyCode, bool specialOnly) {
 QString KeyName(qint32 code, int language) {
     if (code >= 112 && code <= 127)
         return QStringLiteral("F%1").arg(code - 111);
+    if (const KeypadOperator* key = keypadOperator(code))
+        return QLatin1String(key->Shown);
     switch (code) {
     case 8:
         return keyText("Back", language);

@@ -17,11 +17,12 @@ std::function<bool(const QString&)>& sender() {
 const QHash<QString, int>& keyNames() {
     static const QHash<QString, int> names = [] {
         QHash<QString, int> table{
-            {"BACKSPACE", 8}, {"BS", 8},        {"BKSP", 8},   {"TAB", 9},       {"ENTER", 13},
-            {"BREAK", 19},    {"CAPSLOCK", 20}, {"ESC", 27},   {"ESCAPE", 27},   {"PGUP", 33},
-            {"PGDN", 34},     {"END", 35},      {"HOME", 36},  {"LEFT", 37},     {"UP", 38},
-            {"RIGHT", 39},    {"DOWN", 40},     {"PRTSC", 42}, {"INS", 45},      {"INSERT", 45},
-            {"DEL", 46},      {"DELETE", 46},   {"HELP", 47},  {"NUMLOCK", 144}, {"SCROLLLOCK", 145},
+            {"BACKSPACE", 8},  {"BS", 8},        {"BKSP", 8},       {"TAB", 9},       {"ENTER", 13},
+            {"BREAK", 19},     {"CAPSLOCK", 20}, {"ESC", 27},       {"ESCAPE", 27},   {"PGUP", 33},
+            {"PGDN", 34},      {"END", 35},      {"HOME", 36},      {"LEFT", 37},     {"UP", 38},
+            {"RIGHT", 39},     {"DOWN", 40},     {"PRTSC", 42},     {"INS", 45},      {"INSERT", 45},
+            {"DEL", 46},       {"DELETE", 46},   {"HELP", 47},      {"NUMLOCK", 144}, {"SCROLLLOCK", 145},
+            {"MULTIPLY", 106}, {"ADD", 107},     {"SUBTRACT", 109}, {"DECIMAL", 110}, {"DIVIDE", 111},
         };
         for (int n = 1; n <= 16; ++n)
             table.insert(QStringLiteral("F%1").arg(n), 111 + n);

@@ -72,12 +72,14 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
+        const bool dialogKey =
+            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
+        if (dialogKey && m_after == AfterCapture::DialogKeys)
+            return false;
         m_handler(KeyCode(*key), ShiftState(key->modifiers()));
         const bool movesFocus = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
                                 !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        const bool dialogKey =
-            key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape;
-        return !(movesFocus || (dialogKey && m_after == AfterCapture::DialogKeys));
+        return !movesFocus;
     }
 
 private:
@@ -121,6 +123,125 @@ int digitRowKey(const QKeyEvent& event) {
         return '9';
     case Qt::Key_ParenRight:
         return '0';
+    default:
+        return 0;
+    }
+}
+
+// The keypad's operator keys, by the key when the event says it comes from the keypad,
+// else by the key's place (X key codes of the keypad).
+int keypadKey(const QKeyEvent& event) {
+    switch (event.nativeScanCode()) {
+    case 63:
+        return Multiply;
+    case 82:
+        return Subtract;
+    case 86:
+        return Add;
+    case 91:
+        return Decimal;
+    case 106:
+        return Divide;
+    default:
+        break;
+    }
+    if (!(event.modifiers() & Qt::KeypadModifier))
+        return 0;
+    switch (event.key()) {
+    case Qt::Key_Asterisk:
+        return Multiply;
+    case Qt::Key_Plus:
+        return Add;
+    case Qt::Key_Minus:
+        return Subtract;
+    case Qt::Key_Period:
+    case Qt::Key_Comma:
+        return Decimal;
+    case Qt::Key_Slash:
+        return Divide;
+    default:
+        return 0;
+    }
+}
+
+// The punctuation keys. Without Shift a key is known by what it types; the codes are those
+// of the US layout's keys that type it. A shifted symbol is another key's on every layout,
+// so it is known by the key's place where the event has one (X key codes), else by the
+// symbols that Shift gives on the US layout.
+int punctuationKey(const QKeyEvent& event) {
+    const bool shifted = event.modifiers() & Qt::ShiftModifier;
+    if (shifted && event.nativeScanCode() != 0) {
+        switch (event.nativeScanCode()) {
+        case 20:
+            return OemMinus;
+        case 21:
+            return OemPlus;
+        case 34:
+            return Oem4;
+        case 35:
+            return Oem6;
+        case 47:
+            return Oem1;
+        case 48:
+            return Oem7;
+        case 49:
+            return Oem3;
+        case 51:
+            return Oem5;
+        case 59:
+            return OemComma;
+        case 60:
+            return OemPeriod;
+        case 61:
+            return Oem2;
+        default:
+            return 0;
+        }
+    }
+    switch (event.key()) {
+    case Qt::Key_Comma:
+        return OemComma;
+    case Qt::Key_Period:
+        return OemPeriod;
+    case Qt::Key_Minus:
+        return OemMinus;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return OemPlus;
+    case Qt::Key_Semicolon:
+        return Oem1;
+    case Qt::Key_Slash:
+        return Oem2;
+    case Qt::Key_QuoteLeft:
+        return Oem3;
+    case Qt::Key_BracketLeft:
+        return Oem4;
+    case Qt::Key_Backslash:
+        return Oem5;
+    case Qt::Key_BracketRight:
+        return Oem6;
+    case Qt::Key_Apostrophe:
+        return Oem7;
+    default:
+        break;
+    }
+    if (!shifted)
+        return 0;
+    switch (event.key()) {
+    case Qt::Key_Colon:
+        return Oem1;
+    case Qt::Key_Question:
+        return Oem2;
+    case Qt::Key_AsciiTilde:
+        return Oem3;
+    case Qt::Key_BraceLeft:
+        return Oem4;
+    case Qt::Key_BraceRight:
+        return Oem6;
+    case Qt::Key_QuoteDbl:
+        return Oem7;
+    case Qt::Key_Underscore:
+        return OemMinus;
     default:
         return 0;
     }
@@ -200,7 +321,11 @@ int KeyCode(const QKeyEvent& event) {
         return F1 + (key - Qt::Key_F1);
     if (const int code = namedKey(key))
         return code;
-    return digitRowKey(event);
+    if (const int code = keypadKey(event))
+        return code;
+    if (const int code = digitRowKey(event))
+        return code;
+    return punctuationKey(event);
 }
 
 Qt::Key QtKey(int keyCode) {
@@ -210,11 +335,13 @@ Qt::Key QtKey(int keyCode) {
         return Qt::Key(Qt::Key_F1 + (keyCode - F1));
     // The named keys, looked up through KeyCode so both directions share one table.
     static constexpr Qt::Key Named[] = {
-        Qt::Key_Backspace, Qt::Key_Tab,    Qt::Key_Return,  Qt::Key_Shift,      Qt::Key_Control,
-        Qt::Key_Alt,       Qt::Key_Escape, Qt::Key_Space,   Qt::Key_PageUp,     Qt::Key_PageDown,
-        Qt::Key_End,       Qt::Key_Home,   Qt::Key_Left,    Qt::Key_Up,         Qt::Key_Right,
-        Qt::Key_Down,      Qt::Key_Insert, Qt::Key_Delete,  Qt::Key_Pause,      Qt::Key_CapsLock,
-        Qt::Key_Print,     Qt::Key_Help,   Qt::Key_NumLock, Qt::Key_ScrollLock,
+        Qt::Key_Backspace, Qt::Key_Tab,         Qt::Key_Return,    Qt::Key_Shift,        Qt::Key_Control,
+        Qt::Key_Alt,       Qt::Key_Escape,      Qt::Key_Space,     Qt::Key_PageUp,       Qt::Key_PageDown,
+        Qt::Key_End,       Qt::Key_Home,        Qt::Key_Left,      Qt::Key_Up,           Qt::Key_Right,
+        Qt::Key_Down,      Qt::Key_Insert,      Qt::Key_Delete,    Qt::Key_Pause,        Qt::Key_CapsLock,
+        Qt::Key_Print,     Qt::Key_Help,        Qt::Key_NumLock,   Qt::Key_ScrollLock,   Qt::Key_Semicolon,
+        Qt::Key_Equal,     Qt::Key_Comma,       Qt::Key_Minus,     Qt::Key_Period,       Qt::Key_Slash,
+        Qt::Key_QuoteLeft, Qt::Key_BracketLeft, Qt::Key_Backslash, Qt::Key_BracketRight, Qt::Key_Apostrophe,
     };
     for (Qt::Key key : Named)
         if (keyCode != 0 && KeyCode(QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier)) == keyCode)

@@ -14,6 +14,25 @@ namespace VirtualKeys {
 constexpr int F1 = 112;
 // The key beside the left Shift on 102-key keyboards ("<" and ">" on European layouts).
 constexpr int Oem102 = 226;
+// The keypad's operators.
+constexpr int Multiply = 106;
+constexpr int Add = 107;
+constexpr int Subtract = 109;
+constexpr int Decimal = 110;
+constexpr int Divide = 111;
+// The punctuation keys, named by what they type on the US layout: ";" "=" "," "-" "." "/"
+// "`" "[" "\" "]" "'".
+constexpr int Oem1 = 186;
+constexpr int OemPlus = 187;
+constexpr int OemComma = 188;
+constexpr int OemMinus = 189;
+constexpr int OemPeriod = 190;
+constexpr int Oem2 = 191;
+constexpr int Oem3 = 192;
+constexpr int Oem4 = 219;
+constexpr int Oem5 = 220;
+constexpr int Oem6 = 221;
+constexpr int Oem7 = 222;
 
 // Shift-state bits.
 constexpr int ShiftMask = 1;
@@ -21,8 +40,9 @@ constexpr int CtrlMask = 2;
 constexpr int AltMask = 4;
 
 // The key code of the event's key: letters as upper-case ASCII, digits as ASCII,
-// F1 to F24 as 112 to 135, the usual codes of the editing, cursor and lock keys, and
-// Oem102 for the key beside the left Shift; 0 for a key without one. A key is named by
+// F1 to F24 as 112 to 135, the usual codes of the editing, cursor and lock keys, the
+// keypad's operators, the punctuation keys, and Oem102 for the key beside the left Shift;
+// 0 for a key without one. A key is named by
 // its key, not by the character it types: Shift+Tab is Tab (9), and a symbol of the
 // digit row is its digit (Shift+1 typing "!" is 49), found by the key's native scan
 // code where the event has one, else by the US layout.
@@ -48,8 +68,8 @@ enum class AfterCapture {
     // Only Tab and Shift+Tab go on, and move the focus: a recorder of keystroke steps, where
     // Return and Escape are steps like any other.
     FocusKeys,
-    // Return, Enter and Escape go on to the dialog as well, so that its default button and its
-    // closing still answer them while the field records the key.
+    // Return, Enter and Escape are not recorded: they go on to the dialog, whose default button
+    // and closing answer them.
     DialogKeys,
 };
 

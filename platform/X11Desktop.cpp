@@ -203,6 +203,16 @@ KeySym keySymOf(int virtualKey) {
         return XK_Delete;
     case 47:
         return XK_Help;
+    case 106:
+        return XK_KP_Multiply;
+    case 107:
+        return XK_KP_Add;
+    case 109:
+        return XK_KP_Subtract;
+    case 110:
+        return XK_KP_Decimal;
+    case 111:
+        return XK_KP_Divide;
     case 144:
         return XK_Num_Lock;
     case 145:

@@ -19,10 +19,12 @@ void Install(Word::IWordHost& word) {
 }
 
 QString LanguageFilesDir(Word::IWordHost& word) {
-    const QString folder = AddinStartup::GetAddinFolder(word);
+    // The program and its localisation editor keep the language files in the program's folder,
+    // which the program recorded when it installed the add-in; the add-in offers the same files.
+    const QString folder = SendData::GetMainProgramDir();
     if (folder.isEmpty())
         return {};
-    return Variables::TextBeforeLast(folder, word.PathSeparator()) + QStringLiteral("/LanguageFiles");
+    return folder + word.PathSeparator() + QStringLiteral("LanguageFiles");
 }
 
 } // namespace AddinSettings

@@ -15,8 +15,8 @@ inline constexpr char SettingsKey[] = "Software\\TrevanetDOT\\";
 // Sets all of it up for the add-in connected to `word`.
 void Install(Word::IWordHost& word);
 
-// "LanguageFiles" beside the add-in folder (the add-in folder cut before its last
-// separator); empty while the add-in folder is unknown.
+// "LanguageFiles" in the main program's folder, where the program and its localisation
+// editor keep them; empty while the program's folder is unknown.
 QString LanguageFilesDir(Word::IWordHost& word);
 
 } // namespace AddinSettings

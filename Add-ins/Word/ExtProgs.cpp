@@ -62,17 +62,19 @@ void Pause(double seconds) {
         yieldPass(deadline);
 }
 
-void WaitForWindow(double timeOut, double pause, const QString& caption, QWidget* window) {
+void WaitForWindow(double timeOut, double pause, const QString& caption, QWidget* window,
+                   const std::function<bool()>& ready) {
     if (caption.isEmpty() && !window)
         return;
     const QDeadlineTimer deadline = deadlineAfter(timeOut);
+    const auto isReady = [&ready] { return ready && ready(); };
     if (window) {
-        while (!deadline.hasExpired() && !window->isVisible())
+        while (!deadline.hasExpired() && !window->isVisible() && !isReady())
             yieldPass(deadline);
     } else {
         // The caption is not empty here, so the first test passes before any title is read.
         QString title;
-        while (!deadline.hasExpired() && title != caption) {
+        while (!deadline.hasExpired() && title != caption && !isReady()) {
             yieldPass(deadline);
             title = ForegroundWindow::Title();
         }
@@ -81,21 +83,22 @@ void WaitForWindow(double timeOut, double pause, const QString& caption, QWidget
         Pause(pause);
 }
 
-qint64 ShellAndWaitForWindow(const QString& commandLine, int windowStyle, const QString& caption) {
+qint64 ShellAndWaitForWindow(const QString& commandLine, int windowStyle, const QString& caption,
+                             const std::function<bool()>& ready) {
     Q_UNUSED(windowStyle);
     qint64 pid = 0;
     if (!QProcess::startDetached(commandLine, {}, QFileInfo(commandLine).absolutePath(), &pid))
         return 0;
     if (!caption.isEmpty())
-        WaitForWindow(10, 0.1, caption);
+        WaitForWindow(10, 0.1, caption, nullptr, ready);
     return pid;
 }
 
-void StartMainProgram(const QString& separator) {
+void StartMainProgram(const QString& separator, const std::function<bool()>& ready) {
     const QString folder = SendData::GetMainProgramDir();
     const QString path = folder + separator + QLatin1String(ProgramFile);
     if (!folder.isEmpty() && isStartableProgram(path)) {
-        ShellAndWaitForWindow(path, 1, QLatin1String(SendData::MainWindowTitle));
+        ShellAndWaitForWindow(path, 1, QLatin1String(SendData::MainWindowTitle), ready);
         return;
     }
     const int language = TextElements::CurrentMenuLanguage();

@@ -6,6 +6,7 @@
 #include "Add-ins/Word/Diverse.h"
 #include "Add-ins/Word/Info.h"
 #include "Add-ins/Word/Menu.h"
+#include "Add-ins/Word/WordLanguage.h"
 #include "common/Help.h"
 #include "common/TextElements.h"
 
@@ -67,6 +68,7 @@ Com::HRESULT InterfaceWord::OnConnection(Word::IWordHost* application) {
         return Com::E_POINTER;
     m_word = application;
     Menu::ResetState();
+    Language::ResetListedLanguages();
     AddinSettings::Install(*m_word);
     return Com::S_OK;
 }

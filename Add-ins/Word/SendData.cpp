@@ -56,8 +56,11 @@ void startAndWait() {
     // Without its receiver the program is not running: a "1" is what a program that crashed left
     // behind, and would end the wait before the new one is ready.
     Variables::RegSetString(Registry::Root::CurrentUser, FlagKey, FlagName, QStringLiteral("0"));
-    ExtProgs::StartMainProgram(state().host.pathSeparator);
-    ExtProgs::WaitForWindow(5, 0.1, QLatin1String(MainWindowTitle));
+    // Where the active window's title cannot be read, the flag alone tells that the program is
+    // ready: the waits for the title end with it.
+    const auto ready = [] { return startUpFlag() == u"1"; };
+    ExtProgs::StartMainProgram(state().host.pathSeparator, ready);
+    ExtProgs::WaitForWindow(5, 0.1, QLatin1String(MainWindowTitle), nullptr, ready);
     const QDeadlineTimer flagWait(qint64(ExtProgs::ScaledMilliseconds(5)));
     while (startUpFlag() != u"1" && !flagWait.hasExpired())
         yieldPass();

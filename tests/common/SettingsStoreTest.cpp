@@ -228,6 +228,20 @@ TEST_F(SettingsStoreTest, FirstStartRunsTheRoundTripAndTheNextDoesNot) {
     EXPECT_TRUE(rawValue("Software\\Treva.net1\\test", "test").isEmpty());
 }
 
+TEST_F(SettingsStoreTest, DeletingAValueSaysWhetherItIsGone) {
+    const QString key = "Software\\Treva.NET\\General";
+    ASSERT_TRUE(Variables::RegSetString(Root::CurrentUser, key, "Toolbar", "1"));
+    EXPECT_TRUE(Variables::RegDeleteValueOf(Root::CurrentUser, key, "Toolbar"));
+    EXPECT_TRUE(rawValue(key, "Toolbar").isEmpty());
+    // Never there is gone too.
+    EXPECT_TRUE(Variables::RegDeleteValueOf(Root::CurrentUser, key, "Toolbar"));
+    ASSERT_TRUE(Variables::RegSetString(Root::CurrentUser, key, "Toolbar", "1"));
+    refuseSettingsWrites();
+    EXPECT_FALSE(Variables::RegDeleteValueOf(Root::CurrentUser, key, "Toolbar"));
+    allowSettingsWrites();
+    EXPECT_EQ(rawValue(key, "Toolbar"), "1");
+}
+
 TEST_F(SettingsStoreTest, ForcedTestRunsDespiteAMarker) {
     Unicode::DetermineSavingMode(false);
     Variables::RegDeleteValueOf(Root::CurrentUser, "Software\\Treva.net1\\test", "test");

@@ -16,8 +16,8 @@ class EditShortCutTest : public TrevaTest {
 protected:
     void SetUp() override {
         TrevaTest::SetUp();
-        addRow("Other", "113");
-        addRow("Mine", "13;598");
+        addRow("Other", "113;1089");
+        addRow("Mine", "89;598");
         addRow("Edited", "1107");
         list.SetListIndex(2);
         editor = new EditShortCut(&host);
@@ -55,14 +55,30 @@ TEST_F(EditShortCutTest, PressedCombinationsBecomeCodesOnceEach) {
     EXPECT_TRUE(editor->isVisible());
 }
 
-TEST_F(EditShortCutTest, ReturnIsRecordedAndStillPressesOk) {
-    press(Qt::Key_V, Qt::ControlModifier);
-    press(Qt::Key_Return);
-    EXPECT_EQ(editor->NewShortcutCodes(), "598;13");
-    EXPECT_EQ(editor->TextBox_New->text(), "Ctrl+V;Return");
-    EXPECT_FALSE(editor->isVisible());
-    EXPECT_EQ(editor->result(), QDialog::Accepted);
-    EXPECT_EQ(list.List(2, ProgramListBox::CodesColumn), "598;13");
+TEST_F(EditShortCutTest, ReturnPressesOkWithoutBecomingPartOfTheShortcut) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(key);
+        editor->show();
+        editor->TextBox_New->setFocus();
+        press(Qt::Key_V, Qt::ControlModifier);
+        press(key);
+        EXPECT_EQ(editor->NewShortcutCodes(), "598");
+        EXPECT_EQ(editor->TextBox_New->text(), "Ctrl+V");
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(editor->result(), QDialog::Accepted);
+        EXPECT_EQ(list.List(2, ProgramListBox::CodesColumn), "598");
+        EXPECT_EQ(list.List(2, ProgramListBox::ShortcutTextColumn), "Ctrl+V");
+        editor->ListeÜbernehmen(&list);
+    }
+}
+
+TEST_F(EditShortCutTest, PunctuationAndKeypadKeysBecomeShortcuts) {
+    press(Qt::Key_Comma, Qt::ControlModifier);
+    press(Qt::Key_Minus, Qt::AltModifier);
+    press(Qt::Key_BracketRight, Qt::ControlModifier);
+    press(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_EQ(editor->NewShortcutCodes(), "700;1213;733;619");
+    EXPECT_EQ(editor->TextBox_New->text(), "Ctrl+,;Alt+-;Ctrl+];Ctrl+Num +");
 }
 
 TEST_F(EditShortCutTest, EscapeStillClosesTheDialogAndChangesNothing) {
@@ -108,8 +124,8 @@ TEST_F(EditShortCutTest, AssignmentsNameTheProgramsThatUseAWholeCode) {
     EXPECT_EQ(editor->TextBox_Assignment->text(), "Treva.NET: Other; Treva.NET: Edited");
     EXPECT_TRUE(editor->ShortcutExists("113"));
     EXPECT_FALSE(editor->ShortcutExists("11"));
-    // Return (13) is found in "Mine" only, not in the 113 of "Other".
-    press(Qt::Key_Return);
+    // Y (89) is found in "Mine" only, not in the 1089 of "Other".
+    press(Qt::Key_Y);
     EXPECT_EQ(editor->TextBox_Assignment->text(), "Treva.NET: Other; Treva.NET: Edited; Treva.NET: Mine");
 }
 
@@ -120,7 +136,7 @@ TEST_F(EditShortCutTest, OkWritesTheCodesAndTheirTextIntoTheSelectedRow) {
     EXPECT_EQ(editor->result(), QDialog::Accepted);
     EXPECT_EQ(list.List(2, ProgramListBox::CodesColumn), "598;1107");
     EXPECT_EQ(list.List(2, ProgramListBox::ShortcutTextColumn), "Ctrl+V OR Alt+S");
-    EXPECT_EQ(list.List(1, ProgramListBox::CodesColumn), "13;598");
+    EXPECT_EQ(list.List(1, ProgramListBox::CodesColumn), "89;598");
 }
 
 TEST_F(EditShortCutTest, OkWithoutKeysClearsTheShortcut) {

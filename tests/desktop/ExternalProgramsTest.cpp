@@ -57,19 +57,23 @@ TEST_F(ExternalProgramsTest, NoKeysReachAnotherWindowWhenActivationFails) {
         windows.activationFails = true;
         windows.active = windows.windows.first().Id;
     };
+    MessageBoxWatch boxes;
     ExternalPrograms::StartProgram(program, "", "%s;^v;{Enter}");
     ASSERT_EQ(starts.size(), 1);
     EXPECT_EQ(sentKeys(), QStringList({"%s"}));
     EXPECT_EQ(sent[0].ActiveTitle, "Stand-in Dictionary");
+    EXPECT_EQ(boxes.texts, QStringList{text("KeystrokesNotSent")});
 }
 
-TEST_F(ExternalProgramsTest, NothingIsTypedWhenTheStartedProgramShowsNoWindow) {
+TEST_F(ExternalProgramsTest, NothingIsTypedWhenTheStartedProgramShowsNoWindowAndTheUserIsTold) {
     const QString program = makeProgram("dictionary");
     startedWindowTitle.clear();
     windows.active = windows.AddWindow(50, "Mail to the boss");
+    MessageBoxWatch boxes;
     ExternalPrograms::StartProgram(program, "dictionary", "^v;{Enter}");
     EXPECT_EQ(starts.size(), 1);
     EXPECT_TRUE(sent.isEmpty());
+    EXPECT_EQ(boxes.texts, QStringList{text("KeystrokesNotSent")});
 }
 
 TEST_F(ExternalProgramsTest, WithoutAWindowSystemProgramsStartNothingIsTypedAndTheUserIsToldOnce) {

@@ -271,17 +271,18 @@ TEST_F(ExternalProgsTest, TheShortcutEditorWritesIntoTheSelectedRow) {
         command = editor->TextBox_Command->text();
         old = editor->TextBox_Old->text();
         QTest::keyClick(editor->TextBox_New, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor->TextBox_New, Qt::Key_Minus, Qt::AltModifier);
+        // Return confirms; it is no part of the shortcut.
         QTest::keyClick(editor->TextBox_New, Qt::Key_Return);
-        QTest::mouseClick(editor->CommandButton_OK, Qt::LeftButton);
     });
     click(dialog->CommandButton_Shortcut);
     EXPECT_TRUE(edit.answered());
     EXPECT_EQ(command, "B");
     EXPECT_EQ(old, "");
-    EXPECT_EQ(list()->List(1, 1), "Ctrl+V OR Return");
-    EXPECT_EQ(list()->List(1, 2), "598;13");
+    EXPECT_EQ(list()->List(1, 1), "Ctrl+V OR Alt+-");
+    EXPECT_EQ(list()->List(1, 2), "598;1213");
     click(dialog->CommandButton_OK);
-    EXPECT_EQ(setting(), "A|..|1107|..|/bin/a|-|B|..|598;13|..|/bin/b");
+    EXPECT_EQ(setting(), "A|..|1107|..|/bin/a|-|B|..|598;1213|..|/bin/b");
 }
 
 TEST_F(ExternalProgsTest, F1AnywhereOpensHelpAndCaptionsFollowTheLanguage) {

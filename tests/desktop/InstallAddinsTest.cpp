@@ -118,6 +118,29 @@ TEST_F(InstallAddinsTest, AFailedUnregistrationKeepsTheBrowsersEntry) {
     EXPECT_EQ(dialog->Label_StatusIE->text(), "Installed");
 }
 
+TEST_F(InstallAddinsTest, AToolbarEntryThatCannotBeRemovedIsAFailure) {
+    place(FIXTURE_TOOLBAR, AddinFiles::ToolbarLibrary);
+    ASSERT_EQ(AddinInstallation::InstallToolbar(), AddinInstallation::Outcome::Done);
+    // A folder in place of the local machine's tree: the browser's list cannot be written.
+    const QString tree = QDir(registryRoot()).filePath("HKEY_LOCAL_MACHINE.reg");
+    ASSERT_TRUE(QFile::remove(tree));
+    ASSERT_TRUE(QDir().mkdir(tree));
+    auto dialog = open();
+
+    const ShownMessage shown = click(dialog->CommandButton_UninstallIE);
+    EXPECT_EQ(shown.text, ModalAnswer::asShown(English("UninstallFailure")));
+    EXPECT_EQ(shown.icon, QMessageBox::Warning);
+}
+
+TEST_F(InstallAddinsTest, ALibraryWithoutTheToolbarClassCannotBeRemoved) {
+    place(FIXTURE_OTHER_CLASS, AddinFiles::ToolbarLibrary);
+    auto dialog = open();
+
+    const ShownMessage shown = click(dialog->CommandButton_UninstallIE);
+    EXPECT_EQ(shown.text, ModalAnswer::asShown(English("UninstallFailure")));
+    EXPECT_EQ(shown.title, "Error");
+}
+
 TEST_F(InstallAddinsTest, ALibraryWithoutTheToolbarClassIsNeverRegistered) {
     const QString library = place(FIXTURE_OTHER_CLASS, AddinFiles::ToolbarLibrary);
     auto dialog = open();

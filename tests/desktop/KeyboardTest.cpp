@@ -38,6 +38,12 @@ TEST_F(KeyboardTest, KeyEventsGiveKeystrokeTextAndShortcutCode) {
         {8, 1, "+{BACKSPACE}", 264, "Shift+Back"},
         {9, 1, "+{TAB}", 265, "Shift+TAB"},
         {49, 1, "+1", 305, "Shift+1"},
+        // Punctuation keys are their characters, the keypad's operators braced names.
+        {188, 2, "^,", 700, "Ctrl+,"},
+        {189, 4, "%-", 1213, "Alt+-"},
+        {220, 2, "^\\", 732, "Ctrl+\\"},
+        {107, 2, "^{ADD}", 619, "Ctrl+Num +"},
+        {111, 0, "{DIVIDE}", 111, "Num /"},
         // A key the platform could not name.
         {0, 2, "", 0, ""},
     };
@@ -56,9 +62,9 @@ TEST_F(KeyboardTest, KeyTextsAreBracedNamesOrTheCodePagesCharacter) {
     EXPECT_EQ(Keyboard::KeystrokeKeyText(145, false), "{SCROLLLOCK}");
     EXPECT_EQ(Keyboard::KeystrokeKeyText(86, true), "");
     EXPECT_EQ(Keyboard::KeystrokeKeyText(86, false), "V");
-    // The ANSI code page is Windows-1252: 0x80 is the euro sign, 0xDC a U with umlaut.
+    // The ANSI code page is Windows-1252: 0x80 is the euro sign, 0xDF a sharp s.
     EXPECT_EQ(Keyboard::KeystrokeKeyText(128, false), QString(QChar(0x20ac)));
-    EXPECT_EQ(Keyboard::KeystrokeKeyText(220, false), QString(QChar(0xdc)));
+    EXPECT_EQ(Keyboard::KeystrokeKeyText(223, false), QString(QChar(0xdf)));
 }
 
 TEST_F(KeyboardTest, ShortcutTextsInEnglishAndGerman) {

@@ -29,6 +29,9 @@ TEST(KeystrokeInjectorTest, StepsAreParsedIntoModifiersAndOneKey) {
         {"{F16}", true, false, false, false, 127, 0},
         {"+{BACKSPACE}", true, true, false, false, 8, 0},
         {"^1", true, false, true, false, '1', 0},
+        {"^{ADD}", true, false, true, false, 107, 0},
+        {"%{subtract}", true, false, false, true, 109, 0},
+        {"^,", true, false, true, false, 0, U','},
         // Without Ctrl or Alt a character is typed as it is.
         {"a", true, false, false, false, 0, U'a'},
         {"A", true, false, false, false, 0, U'A'},

@@ -23,8 +23,8 @@ TEST(VirtualKeysTest, TheKeyBesideTheLeftShiftHasItsOwnCode) {
     EXPECT_EQ(VirtualKeys::KeyCode(press(Qt::Key_Bar, Qt::NoModifier, "|", 94)), VirtualKeys::Oem102);
     // A synthesized key has no place: it is known by what it types.
     EXPECT_EQ(VirtualKeys::KeyCode(press(Qt::Key_Less, Qt::AltModifier, "<", 0)), VirtualKeys::Oem102);
-    // "<" typed with Shift and the comma key of a US keyboard is another key.
-    EXPECT_EQ(VirtualKeys::KeyCode(press(Qt::Key_Less, Qt::ShiftModifier, "<", 59)), 0);
+    // "<" typed with Shift and the comma key of a US keyboard is the comma key.
+    EXPECT_EQ(VirtualKeys::KeyCode(press(Qt::Key_Less, Qt::ShiftModifier, "<", 59)), VirtualKeys::OemComma);
     EXPECT_EQ(VirtualKeys::KeyCode(press(Qt::Key_Down, Qt::AltModifier, "", 116)), 40);
 }
 
@@ -55,10 +55,36 @@ TEST(VirtualKeysTest, KeysAreNamedByTheirKeyNotByTheCharacterTheyType) {
         {Qt::Key_Slash, Qt::ShiftModifier, 16, '7'},
         {Qt::Key_Exclam, Qt::ShiftModifier, 10, '1'},
         {Qt::Key_Equal, Qt::ShiftModifier, 19, '0'},
-        // A symbol elsewhere, or a bare symbol, has no code.
+        // Punctuation keys: unshifted by what they type, on any layout...
+        {Qt::Key_Comma, Qt::ControlModifier, 0, VirtualKeys::OemComma},
+        {Qt::Key_Minus, Qt::AltModifier, 61, VirtualKeys::OemMinus}, // the German "-" key
+        {Qt::Key_Period, Qt::NoModifier, 60, VirtualKeys::OemPeriod},
+        {Qt::Key_Plus, Qt::ControlModifier, 35, VirtualKeys::OemPlus}, // the German "+" key
+        {Qt::Key_Equal, Qt::NoModifier, 0, VirtualKeys::OemPlus},
+        {Qt::Key_BracketLeft, Qt::ControlModifier, 0, VirtualKeys::Oem4},
+        {Qt::Key_BracketRight, Qt::NoModifier, 0, VirtualKeys::Oem6},
+        {Qt::Key_Semicolon, Qt::NoModifier, 0, VirtualKeys::Oem1},
+        {Qt::Key_Apostrophe, Qt::NoModifier, 0, VirtualKeys::Oem7},
+        {Qt::Key_Backslash, Qt::NoModifier, 0, VirtualKeys::Oem5},
+        {Qt::Key_QuoteLeft, Qt::NoModifier, 0, VirtualKeys::Oem3},
+        {Qt::Key_Slash, Qt::ShiftModifier, 0, VirtualKeys::Oem2},
+        // ...shifted by the key's place, else by the US layout.
+        {Qt::Key_Semicolon, Qt::ShiftModifier, 59, VirtualKeys::OemComma}, // Shift+, on German
+        {Qt::Key_Underscore, Qt::ShiftModifier | Qt::ControlModifier, 20, VirtualKeys::OemMinus},
+        {Qt::Key_Question, Qt::ShiftModifier, 0, VirtualKeys::Oem2},
+        {Qt::Key_BraceRight, Qt::ShiftModifier, 0, VirtualKeys::Oem6},
+        // The keypad's operators, by the keypad flag or by their place.
+        {Qt::Key_Plus, Qt::KeypadModifier, 0, VirtualKeys::Add},
+        {Qt::Key_Minus, Qt::KeypadModifier | Qt::AltModifier, 0, VirtualKeys::Subtract},
+        {Qt::Key_Asterisk, Qt::NoModifier, 63, VirtualKeys::Multiply},
+        {Qt::Key_Slash, Qt::KeypadModifier, 0, VirtualKeys::Divide},
+        {Qt::Key_Comma, Qt::KeypadModifier, 0, VirtualKeys::Decimal},
+        {Qt::Key_Period, Qt::NoModifier, 91, VirtualKeys::Decimal},
+        // A symbol elsewhere, or a bare shifted symbol, has no code.
         {Qt::Key_Exclam, Qt::NoModifier, 0, 0},
         {Qt::Key_NumberSign, Qt::NoModifier, 51, 0},
-        {Qt::Key_Slash, Qt::ShiftModifier, 0, 0},
+        {Qt::Key_section, Qt::ShiftModifier, 0, 0},
+        {Qt::Key_Colon, Qt::NoModifier, 0, 0},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.Key << " scan " << std::dec << c.ScanCode);
@@ -99,7 +125,7 @@ TEST(VirtualKeysTest, ACapturingFieldKeepsKeysFromTheWindowButLetsTabMoveOn) {
     EXPECT_EQ(window.focusWidget(), next);
 }
 
-TEST(VirtualKeysTest, AFieldThatLetsDialogKeysThroughRecordsThemAndTheDialogStillAnswers) {
+TEST(VirtualKeysTest, AFieldThatLetsDialogKeysThroughLeavesThemToTheDialog) {
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
         QDialog dialog;
         auto* layout = new QVBoxLayout(&dialog);
@@ -120,7 +146,7 @@ TEST(VirtualKeysTest, AFieldThatLetsDialogKeysThroughRecordsThemAndTheDialogStil
         QTest::keyClick(field, Qt::Key_A);
         EXPECT_TRUE(dialog.isVisible()) << key;
         QTest::keyClick(field, key);
-        EXPECT_EQ(fieldKeys, QList<int>({'A', key == Qt::Key_Escape ? 27 : 13})) << key;
+        EXPECT_EQ(fieldKeys, QList<int>({'A'})) << key;
         EXPECT_FALSE(dialog.isVisible()) << key;
         EXPECT_EQ(dialog.result(), key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted) << key;
     }

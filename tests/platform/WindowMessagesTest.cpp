@@ -69,8 +69,8 @@ TEST_F(WindowMessagesTest, KeyMessagesActAsTypedKeys) {
 }
 
 TEST_F(WindowMessagesTest, KeyCodesTurnBackIntoTheirKeys) {
-    const int codes[] = {8,  9,  13, 27, 32,  33,  34,  35,  36,  37, 38,
-                         39, 40, 45, 46, 'A', 'Z', '0', '9', 112, 135};
+    const int codes[] = {8,   9,   13,  27,  32,  33,  34,  35,  36,  37,  38,  39,  40,  45,  46,  'A',
+                         'Z', '0', '9', 112, 135, 186, 187, 188, 189, 190, 191, 192, 219, 220, 221, 222};
     for (const int code : codes) {
         const Qt::Key key = VirtualKeys::QtKey(code);
         ASSERT_NE(key, Qt::Key_unknown) << code;

@@ -605,7 +605,7 @@ Word::ObjectId WordTestHost::AddCommandBar(const QString& name, bool temporary) 
 }
 
 bool WordTestHost::DeleteCommandBar(Word::ObjectId bar) {
-    if (!m_bars.contains(bar) || m_bars[bar].builtIn)
+    if (!m_bars.contains(bar) || m_bars[bar].builtIn || RefusesDeletions)
         return false;
     for (const Word::ObjectId control : childrenOf(bar))
         removeControl(control);
@@ -683,7 +683,7 @@ Word::ObjectId WordTestHost::AddControl(Word::ObjectId container, int type, bool
 }
 
 bool WordTestHost::DeleteControl(Word::ObjectId control) {
-    if (!m_controls.contains(control))
+    if (!m_controls.contains(control) || RefusesDeletions)
         return false;
     touch(m_controls[control].owner, m_controls[control].temporary);
     removeControl(control);

@@ -84,6 +84,8 @@ public:
 
     // Key codes whose binding the word processor refuses.
     QSet<qint32> RefusedKeyCodes;
+    // Whether it refuses to delete command bars and controls (a document protected against it).
+    bool RefusesDeletions = false;
 
     // ---- The word processor's interface ----
 

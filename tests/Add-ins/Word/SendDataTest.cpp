@@ -152,6 +152,41 @@ TEST_F(SendDataTest, AStartUpFlagLeftByACrashDoesNotCutTheWaitForTheNewStart) {
     EXPECT_EQ(log(), QStringList({"start", "message " + (Search.toUtf8() + '\0').toHex()}));
 }
 
+TEST_F(SendDataTest, AProgramReadyWithoutItsReceiverIsAFailedConnection) {
+    // A program that ends at once, and a start-up flag that says "ready" all the same.
+    const QString folder = programDir() + "/Treva";
+    QDir().mkpath(folder);
+    writeFile(folder + "/Trevanet", "#!/bin/sh\nexit 0\n");
+    ASSERT_TRUE(
+        QFile::setPermissions(folder + "/Trevanet", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    setInstallDir(folder);
+    ExtProgs::SetWaitScale(0.2);
+    int activations = 0;
+    SendData::SetHost({"/", [&activations] { ++activations; }});
+    MessageBoxRecorder boxes;
+    for (const bool quiet : {false, true}) {
+        QTimer::singleShot(100, [] { setStartUpFlag("1"); });
+        EXPECT_FALSE(SendData::SendToMainProgram(quiet ? SendData::ActivationMessage() : Search, quiet));
+    }
+    ASSERT_EQ(boxes.texts.size(), 1) << "a quiet command tells nothing";
+    EXPECT_TRUE(boxes.texts[0].startsWith("The connection to \"Treva.net\" has failed."))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(activations, 1) << "the box comes up over the word processor";
+}
+
+TEST_F(SendDataTest, WhereNoTitleCanBeReadTheReadyProgramEndsTheWait) {
+    installProgram(programDir() + "/Treva");
+    ForegroundWindow::SetTitleSource([] { return QString(); });
+    // The waits for the title take 3 s in all at this scale; the program is ready long before.
+    ExtProgs::SetWaitScale(0.2);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(SendData::SendToMainProgram(Search, false));
+    EXPECT_LT(clock.elapsed(), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log().size() >= 2; }, 5000));
+    EXPECT_EQ(log(), QStringList({"start", "message " + (Search.toUtf8() + '\0').toHex()}));
+}
+
 TEST_F(SendDataTest, OnlyTheExactTitleEndsTheWaitForTheProgramsWindow) {
     ExtProgs::SetWaitScale(0.05);
     struct Case {

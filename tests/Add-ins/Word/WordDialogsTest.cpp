@@ -199,7 +199,11 @@ TEST_F(WordDialogsTest, TheLanguagePickedInTheToolbarIsStoredAfterTheInterfaceLa
 }
 
 TEST_F(WordDialogsTest, ChoosingALanguageFileStoresItAndRebuildsOnlyWhenItChanged) {
-    const QString folder = programDir() + "/Add-ins/Word/LanguageFiles";
+    // The program's own language folder, where its localisation editor writes.
+    const auto installation =
+        Registry::Key::Create(Registry::Root::LocalMachine, "Software\\Morvane\\Trevanet");
+    ASSERT_TRUE(installation && installation->SetValue("InstallDir", Registry::Value::String(programDir())));
+    const QString folder = programDir() + "/LanguageFiles";
     QDir().mkpath(folder);
     writeFile(folder + "/Klingon.lng",
               "<<Menu>>\r\nShowOptions=&Qapla\r\n<<Dialog_Options>>\r\nTitle_Options=Qaj\r\n");

@@ -1,6 +1,7 @@
 #include "tests/Add-ins/Word/WordAddinFixture.h"
 
 #include "Add-ins/Word/InterfaceWord.h"
+#include "tests/support/MessageBoxRecorder.h"
 
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -327,6 +328,43 @@ TEST_F(WordStartupTest, ShutdownAndRemovalMarkTheTemplateSaved) {
     }
     host->SetTemplateSaved(addinTemplate(), false);
     EXPECT_EQ(host->Quit(), QStringList()) << "the add-in's end marks it saved";
+}
+
+TEST_F(WordStartupTest, AMenuOrToolbarTheWordProcessorWillNotDeleteIsReported) {
+    startWord();
+    host->RefusesDeletions = true;
+    MessageBoxRecorder boxes;
+    Menu::RemoveMainMenuEntry(*host, 0);
+    Menu::RemoveToolbar(*host, 1);
+    EXPECT_EQ(boxes.texts, QStringList({TextElements::GetText(0, "Menu", "DeletionFailed"),
+                                        TextElements::GetText(1, "Menu", "DeletionFailed")}));
+    EXPECT_NE(popup(), 0);
+    EXPECT_NE(toolbar(), 0);
+    host->RefusesDeletions = false;
+    Menu::RemoveMainMenuEntry(*host, 0);
+    EXPECT_EQ(popup(), 0);
+    EXPECT_EQ(boxes.texts.size(), 2);
+}
+
+TEST_F(WordStartupTest, AReconnectedAddinReadsItsListsAsAFreshlyLoadedOneDoes) {
+    saveAddinSetting("MenuLanguage", "1");
+    startWord();
+    // The toolbar's lists were filled in German, in the order of the German names.
+    const int french = 12;
+    const int germanPosition = Language::FindLanguageListIndex(french);
+    Word::IWordAddin* addin = host->AddinObject("Trevanet.InterfaceWord");
+    ASSERT_TRUE(addin);
+    addin->OnDisconnection(Word::UserClosed);
+    ASSERT_EQ(addin->OnConnection(host.get()), Com::S_OK);
+    // Lists kept from before were filled in the language the session starts with.
+    Language::FillLanguageTable(0, 0, false);
+    const QList<LanguageRecord>& english = Language::LanguageDisplayList();
+    int englishPosition = -1;
+    for (qsizetype i = 1; i < english.size(); ++i)
+        if (english.at(i).LCID == french)
+            englishPosition = int(i);
+    ASSERT_NE(englishPosition, germanPosition);
+    EXPECT_EQ(Language::FindLanguageListIndex(french), englishPosition);
 }
 
 TEST_F(WordStartupTest, UnknownMethodsAreRefusedByName) {
