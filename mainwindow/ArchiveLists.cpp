@@ -18,7 +18,8 @@ QString Field(const QDomNode& element, const char* name) {
 }
 
 QString Mark(const QString& individuals, const QString& teams, const Member& member) {
-    if (individuals.contains(u'#' + member.Id + u'#'))
+    // Without an id of the member's own nobody is addressed: "##" stands between any two ids.
+    if (!member.Id.isEmpty() && individuals.contains(u'#' + member.Id + u'#'))
         return QStringLiteral("[P] ");
     if (!teams.isEmpty() && !Miscelleanous::GetTeamNames(teams, member.Teams).isEmpty())
         return QStringLiteral("[T] ");

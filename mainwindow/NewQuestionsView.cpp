@@ -42,6 +42,14 @@ bool AskYes(const QString& text) {
     return answer == MessageBoxUnicode::IdYes;
 }
 
+// A row shows its question as stored: the term and the marks of its search and of its sending.
+void ShowNewQuestionRow(QTreeWidgetItem* row, const QDomElement& question) {
+    row->setText(0, Unicode::DecodeText(QString(), QString(), QuestionElement::ReadField(question, "term"),
+                                        QString()));
+    row->setText(1, NewQuestionList::SearchMark(question));
+    row->setText(2, NewQuestionList::ServiceMark(question));
+}
+
 } // namespace
 
 // ---- The list of new questions ----
@@ -50,13 +58,8 @@ void TrevaMain::DisplayXMLNewQuestions() {
     if (NewQuestionsNode.isNull())
         return;
     for (QDomElement question = NewQuestionsNode.firstChildElement(QStringLiteral("question"));
-         !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
-        auto* row = new QTreeWidgetItem(ListBox_Questions);
-        row->setText(0, Unicode::DecodeText(QString(), QString(),
-                                            QuestionElement::ReadField(question, "term"), QString()));
-        row->setText(1, NewQuestionList::SearchMark(question));
-        row->setText(2, NewQuestionList::ServiceMark(question));
-    }
+         !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
+        ShowNewQuestionRow(new QTreeWidgetItem(ListBox_Questions), question);
 }
 
 bool TrevaMain::ListBox_Questions_Pick(int row) {
@@ -341,11 +344,10 @@ void TrevaMain::AddQuestionToList() {
                                                               QStringLiteral("body/question"));
     const QDomElement listed = DOM_XML_parser::SetXMLNodeObject(DOMNewQuestions, NewQuestionsNode,
                                                                 QStringLiteral("question"), 0, entered, 1);
-    auto* row = new QTreeWidgetItem(ListBox_Questions);
-    row->setText(0, TextBox_TermAsked->text());
     if (QuestionElement::ReadField(listed, QStringLiteral("search_id")).isEmpty())
         DOM_XML_parser::SetXMLValue(DOMNewQuestions, listed, QStringLiteral("search_id"),
                                     DOM_XML_parser::WriteAttribute, QString::number(NextSearchID()));
+    ShowNewQuestionRow(new QTreeWidgetItem(ListBox_Questions), listed);
     ListRows::SetListIndex(ListBox_Questions, -1);
     ListBox_Questions->clearSelection();
     ActiveQuestionNumber = ListBox_Questions->topLevelItemCount();

@@ -139,13 +139,14 @@ void TrevaMain::CommandButton_SearchSingle_Click() {
     CommandButton_SearchSingle->setFocus();
     if (NewQuestionEnteredNode.isNull())
         return;
-    bool single = true;
-    if (QuestionEditMode) {
-        // The edits go into the list question, and the list's selection is searched.
-        ReadQuestion();
-        single = false;
+    if (!QuestionEditMode) {
+        OpenSearchParams(NewQuestionEnteredNode, true, false);
+        return;
     }
-    OpenSearchParams(NewQuestionEnteredNode, single, false);
+    // The edits go into the listed question, whose languages choose the engines offered. The
+    // search then takes that question alone, as the quick search does, whatever else is selected.
+    ReadQuestion();
+    OpenSearchParams(ActiveNewQuestionNode, true, false);
 }
 
 void TrevaMain::CommandButton_QuickSearchSingle_Click() {
@@ -408,6 +409,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         reply = request;
     }
 
+    const int rowsBeforeSearch = ListBox_Questions->topLevelItemCount();
     const QDomElement requestBody = request.documentElement().firstChildElement(QStringLiteral("body"));
     const QDomElement replyBody = reply.documentElement().firstChildElement(QStringLiteral("body"));
     QString& log = TextElements::MessageText();
@@ -526,12 +528,16 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     if (!SingleMode) {
         ListBox_Questions_Change();
     } else if (!QuestionToAnswerMode) {
-        SuppressControlEvents = true;
+        // Only a filed question has a row to show. One that was not filed stays where it was
+        // typed: the list's last row is another question.
         const int last = ListBox_Questions->topLevelItemCount() - 1;
-        ListRows::SetListIndex(ListBox_Questions, last);
-        ListRows::SelectOnly(ListBox_Questions, last);
-        SuppressControlEvents = false;
-        ListBox_Questions_Change();
+        if (last >= rowsBeforeSearch) {
+            SuppressControlEvents = true;
+            ListRows::SetListIndex(ListBox_Questions, last);
+            ListRows::SelectOnly(ListBox_Questions, last);
+            SuppressControlEvents = false;
+            ListBox_Questions_Change();
+        }
     } else {
         ShowQuestionToAnswerResults(searched);
         // The results page comes to the front when the search found something to show there.
@@ -558,15 +564,9 @@ void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, Q
             SearchOutcome::StoreSingleResults(firstDocument, firstQuestion, results);
         else
             SearchOutcome::StoreListResults(firstDocument, firstQuestion, results, asked);
-        if (QuestionToAnswerMode)
-            return;
-        AddQuestionToList();
-        const int rows = ListBox_Questions->topLevelItemCount();
-        const QDomElement listed =
-            DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") + QString::number(rows));
-        if (rows > 0)
-            ListBox_Questions->topLevelItem(rows - 1)->setText(1, NewQuestionList::SearchMark(listed));
-        ActiveQuestionNumber = rows;
+        // The filed question's row takes its marks from the question itself.
+        if (!QuestionToAnswerMode)
+            AddQuestionToList();
         return;
     }
 

@@ -73,6 +73,21 @@ QDomNode engineOfRow(const QDomNode& internet, int row) {
     return {};
 }
 
+// The link browser lists one row per engine: the position of a dictionary row's engine among
+// them; -1 when the row has none.
+int engineIndexOfRow(const QDomNode& internet, int row) {
+    const QDomNode engine = engineOfRow(internet, row);
+    int index = 0;
+    for (const QDomNode& child : childNodes(internet)) {
+        if (!counts(child))
+            continue;
+        if (child == engine)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
 // The rows of a list and the results node below the question the routines need.
 struct Target {
     QDomElement Node;
@@ -125,15 +140,18 @@ void viewEntry(QWidget* list, const QDomElement& question, const char* path, con
         open(value(entry, address));
 }
 
+// `startIndex` turns the list's selected row into the link browser's row; without it they are
+// the same.
 void showInMiniBrowser(PresentationWindow& main, QWidget* list, const QDomElement& question, const char* path,
-                       bool results) {
+                       bool results, int (*startIndex)(const QDomNode&, int) = nullptr) {
     Target target;
     if (!find(list, question, path, false, target))
         return;
     if (!Internet::CreateWebBrowserControl(main.MainWidget()))
         return;
     MiniBrowserMembers members;
-    members.StartIndex = target.Row;
+    members.StartIndex =
+        startIndex != nullptr && target.Row >= 0 ? startIndex(target.Node, target.Row) : target.Row;
     (results ? members.ResultsNode : members.EnginesNode) = target.Node;
     if (DialogOpener* dialogs = main.Dialogs())
         dialogs->ShowMiniBrowser(members);
@@ -281,7 +299,7 @@ void DeleteDictionaryHit(QWidget* List, const QDomElement& QuestionNode) {
 
 void ShowDictionaryHitsInMiniBrowser(PresentationWindow& main, QWidget* List,
                                      const QDomElement& QuestionNode) {
-    showInMiniBrowser(main, List, QuestionNode, "search_results/internet", false);
+    showInMiniBrowser(main, List, QuestionNode, "search_results/internet", false, &engineIndexOfRow);
 }
 
 void ShowWebResultsInMiniBrowser(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode) {

@@ -43,6 +43,7 @@ void ViewDictionaryHitInBrowser(QWidget* List, const QDomElement& QuestionNode);
 // Removes the row's hit; an engine left without hits goes too when it has a "url" (it would
 // come back as a row of its own), and an engine row removes its engine.
 void DeleteDictionaryHit(QWidget* List, const QDomElement& QuestionNode);
+// The link browser lists the engines, one row each, and starts at the engine of the selected row.
 void ShowDictionaryHitsInMiniBrowser(PresentationWindow& main, QWidget* List,
                                      const QDomElement& QuestionNode);
 

@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace Miscelleanous {
 
 namespace {
@@ -86,8 +88,12 @@ void setControlsOfPage(QWidget* page, bool enabled) {
         control->setEnabled(enabled);
 }
 
+bool hasPage(const QTabWidget* pages, int index) {
+    return pages != nullptr && index >= 0 && index < pages->count();
+}
+
 void setPageEnabled(QTabWidget* pages, int index, bool enabled) {
-    if (pages == nullptr || index >= pages->count())
+    if (!hasPage(pages, index))
         return;
     pages->setTabEnabled(index, enabled);
     pages->widget(index)->setEnabled(enabled);
@@ -96,13 +102,39 @@ void setPageEnabled(QTabWidget* pages, int index, bool enabled) {
 // The page's Enabled and that of every control placed directly on it.
 void setPageWithControls(QTabWidget* pages, int index, bool enabled) {
     setPageEnabled(pages, index, enabled);
-    if (pages != nullptr && index < pages->count())
+    if (hasPage(pages, index))
         setControlsOfPage(pages->widget(index), enabled);
 }
 
 void selectPage(QTabWidget* pages, int index) {
-    if (pages != nullptr && index < pages->count())
+    if (hasPage(pages, index))
         pages->setCurrentIndex(index);
+}
+
+// The service hits with their buttons: their inner page with its controls, or, in a view that
+// gives them no page of their own, the controls placed beside their list.
+void setServiceControls(QTabWidget* innerPages, int servicePage, QTreeWidget* serviceList, bool enabled) {
+    if (servicePage >= 0) {
+        setPageWithControls(innerPages, servicePage, enabled);
+        return;
+    }
+    if (serviceList == nullptr || serviceList->parentWidget() == nullptr)
+        return;
+    for (QWidget* control : serviceList->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != innerPages)
+            control->setEnabled(enabled);
+    }
+}
+
+// The page of `pages` that holds `control`, however deep; -1 when none does.
+int pageHolding(QTabWidget* pages, QWidget* control) {
+    if (pages == nullptr)
+        return -1;
+    for (QWidget* widget = control; widget != nullptr; widget = widget->parentWidget()) {
+        if (const int index = pages->indexOf(widget); index >= 0)
+            return index;
+    }
+    return -1;
 }
 
 void setListBackground(QTreeWidget* list, const QColor& colour) {
@@ -243,23 +275,30 @@ void EnableSearchResultControls(QTabWidget* OuterPages, QTabWidget* InnerPages, 
     const int answers = rowCount(AnswersList);
     const bool web = links > 0 || engines > 0;
 
+    // Each inner page is found by the list it holds: not every view gives the service hits a
+    // page of their own.
+    const int servicePage = pageHolding(InnerPages, ServiceList);
+    const int dictionaryPage = pageHolding(InnerPages, DictionaryList);
+    const int webPage = pageHolding(InnerPages, LinksList != nullptr ? LinksList : EnginesList);
+    const int firstPage = std::max(servicePage, 0);
+
     if (services > 0 || dictionaries > 0 || web) {
         setPageEnabled(OuterPages, 0, true);
         if (InnerPages != nullptr)
             InnerPages->setEnabled(true);
         setListBackground(ServiceList, Qt::white);
 
-        setPageWithControls(InnerPages, 0, services > 0);
-        setPageWithControls(InnerPages, 1, dictionaries > 0);
-        setPageWithControls(InnerPages, 2, web);
+        setServiceControls(InnerPages, servicePage, ServiceList, services > 0);
+        setPageWithControls(InnerPages, dictionaryPage, dictionaries > 0);
+        setPageWithControls(InnerPages, webPage, web);
 
-        selectPage(InnerPages, 0);
-        if (services > 0)
-            selectPage(InnerPages, 0);
-        else if (dictionaries > 0)
-            selectPage(InnerPages, 1);
+        selectPage(InnerPages, firstPage);
+        if (services > 0 && servicePage >= 0)
+            selectPage(InnerPages, servicePage);
+        else if (dictionaries > 0 && dictionaryPage >= 0)
+            selectPage(InnerPages, dictionaryPage);
         else if (web)
-            selectPage(InnerPages, 2);
+            selectPage(InnerPages, webPage);
         if (web)
             selectPage(InternetSearchPages, links > 0 ? 0 : 1);
 
@@ -274,7 +313,7 @@ void EnableSearchResultControls(QTabWidget* OuterPages, QTabWidget* InnerPages, 
 
     if (answers > 0) {
         showAnswersPage(OuterPages);
-        selectPage(InnerPages, 0);
+        selectPage(InnerPages, firstPage);
         setPageEnabled(OuterPages, 0, false);
         setListBackground(ServiceList, tooltipBackground());
         return;
@@ -285,10 +324,10 @@ void EnableSearchResultControls(QTabWidget* OuterPages, QTabWidget* InnerPages, 
     selectPage(OuterPages, 0);
     if (InnerPages != nullptr)
         InnerPages->setEnabled(true);
-    setPageEnabled(InnerPages, 0, true);
-    setPageEnabled(InnerPages, 1, false);
-    setPageEnabled(InnerPages, 2, false);
-    selectPage(InnerPages, 0);
+    setPageEnabled(InnerPages, servicePage, true);
+    setPageEnabled(InnerPages, dictionaryPage, false);
+    setPageEnabled(InnerPages, webPage, false);
+    selectPage(InnerPages, firstPage);
     if (OuterPages != nullptr && OuterPages->count() > 0)
         setControlsOfPage(OuterPages->widget(0), false);
     setPageEnabled(OuterPages, 1, false);

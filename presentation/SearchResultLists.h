@@ -59,7 +59,9 @@ void FillWebResultLists(const QString& SearchedTerm, const QDomElement& Internet
 // dictionaries, internet search) and the internet-search pages (links, engines). The service
 // list gets a white background while anything was found, else the tooltip background. A
 // page's controls are the widgets placed directly on it; a nested page control takes its
-// contents with it.
+// contents with it. Each inner page is the one that holds its list: a view whose service hits
+// stand beside the inner pages (the question details) has only the other two, and there the
+// controls beside the service list follow its rows.
 void EnableSearchResultControls(QTabWidget* OuterPages, QTabWidget* InnerPages, QTabWidget* InternetSearchPages,
                                 QTreeWidget* AnswersList, QTreeWidget* ServiceList, QTreeWidget* DictionaryList,
                                 QTreeWidget* LinksList, QTreeWidget* EnginesList);

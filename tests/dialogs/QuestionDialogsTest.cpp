@@ -265,7 +265,8 @@ TEST_F(QuestionDialogsTest, ResultButtonsActOnTheShownQuestionInMemoryOnly) {
     NamedControls::SelectRow(dialog.ListBox_Internet, 1);
     dialog.CommandButton_SpecialViewSearchResult->click();
     ASSERT_EQ(main.dialogs.miniBrowsers.size(), 1);
-    EXPECT_EQ(main.dialogs.miniBrowsers[0].StartIndex, 1);
+    // The second hit is LEO's, the link browser's only row.
+    EXPECT_EQ(main.dialogs.miniBrowsers[0].StartIndex, 0);
     EXPECT_EQ(main.dialogs.miniBrowsers[0].EnginesNode,
               DOM_XML_parser::GetXMLNode(dialog.ActiveQuestionNode, "search_results/internet"));
 

@@ -23,6 +23,7 @@
 #include "tests/mainwindow/WholeTexts.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/ArchiveTest.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -35,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -445,6 +447,92 @@ TEST_F(DialogWiringTest, AReviewAskedForInTheDetailsOpensWithTheDetailsAsItsSour
     EXPECT_FALSE(details.answerShown);
     EXPECT_EQ(sourceForm.data(), detailsDialog);
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(reviewed, "reply_id"), "r7");
+}
+
+// Clicks the tab at `index` as the user does.
+void ClickTab(QTabWidget* pages, int index) {
+    QTabBar* bar = pages->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// The details of a question that the dictionaries and the web found but the service did not:
+// each of the two result pages follows its own list, and the link browser opened on a dictionary
+// hit starts at that hit's site, though it lists each site once and the hit list each hit.
+TEST_F(DialogWiringTest, TheDetailsOfWebResultsWithoutServiceMatchesOpenEachPageAndEachHitsSite) {
+    LoopbackHttpServer sites;
+    ASSERT_TRUE(sites.listen());
+    sites.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<html><body>" + request.path().toUtf8() + "</body></html>");
+    });
+    // The sites of the hits are pages of the loopback server.
+    const QString results =
+        QString("<search_results><internet>"
+                "<leo url='SITE/leo'><hit><source>house</source><translation>Haus</translation></hit>"
+                "<hit><source>home</source><translation>Heim</translation></hit></leo>"
+                "<dictcc url='SITE/dictcc'><hit><source>house</source><translation>Gebaeude</translation>"
+                "</hit></dictcc></internet>"
+                "<internet_search><results><result><title>House</title><link>SITE/house</link></result>"
+                "</results><engines><google url='SITE/google'/></engines></internet_search>"
+                "</search_results>")
+            .replace("SITE", sites.origin());
+    WriteArchive("NewQuestions.xml", Q("1", "house", results));
+    TrevaMain& w = Start();
+    ClickRow(w.ListBox_Questions, 0);
+
+    for (int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        int L = language;
+        w.ChangeLang(L);
+        QStringList browsed;
+        const qsizetype fetchedBefore = sites.requests().size();
+        const Details details =
+            OpenDetails([&] { QTest::mouseClick(w.CommandButton_DetailsAsk, Qt::LeftButton); },
+                        [&](QuestionDetails* dialog) {
+                            QTabWidget* pages = dialog->MultiPage_SearchResults;
+                            EXPECT_EQ(dialog->MultiPage_Results->currentIndex(), 0);
+                            EXPECT_EQ(dialog->ListBox_Treva->topLevelItemCount(), 0);
+                            EXPECT_FALSE(dialog->CommandButton_TrevaDetails->isEnabled());
+                            // The dictionaries' page comes first, with its hits.
+                            EXPECT_TRUE(pages->isTabEnabled(0));
+                            EXPECT_TRUE(pages->isTabEnabled(1));
+                            EXPECT_EQ(pages->currentIndex(), 0);
+                            EXPECT_EQ(dialog->ListBox_Internet->topLevelItemCount(), 3);
+                            EXPECT_TRUE(dialog->ListBox_Internet->isEnabled());
+                            Grab(dialog, "details-web-only-dictionaries");
+
+                            // The web's page opens on a click, with its links.
+                            ClickTab(pages, 1);
+                            EXPECT_EQ(pages->currentIndex(), 1);
+                            EXPECT_TRUE(dialog->ListBox_ResultLinks->isVisible());
+                            EXPECT_TRUE(dialog->ListBox_ResultLinks->isEnabled());
+                            EXPECT_EQ(dialog->ListBox_ResultLinks->topLevelItemCount(), 1);
+                            EXPECT_TRUE(dialog->CommandButton_SpecialViewLinks->isEnabled());
+                            Grab(dialog, "details-web-only-links");
+
+                            // The special view of the last hit, the one of the second site.
+                            ClickTab(pages, 0);
+                            ClickRow(dialog->ListBox_Internet, 2);
+                            ModalAnswer answer([&](QWidget* modal) {
+                                QCoreApplication::processEvents();
+                                auto* browser = qobject_cast<MiniBrowser*>(modal);
+                                ASSERT_NE(browser, nullptr) << modal->metaObject()->className();
+                                for (QTreeWidgetItem* row : browser->ListBox_Links->selectedItems())
+                                    browsed << row->text(0);
+                                // The page of that site is the one fetched.
+                                EXPECT_TRUE(QTest::qWaitFor(
+                                    [&] { return sites.requests().size() > fetchedBefore; }, 5000));
+                                for (qsizetype i = fetchedBefore; i < sites.requests().size(); ++i)
+                                    browsed << sites.requests()[i].path();
+                                browser->reject();
+                            });
+                            QTest::mouseClick(dialog->CommandButton_SpecialViewSearchResult, Qt::LeftButton);
+                            EXPECT_TRUE(answer.answered());
+                        });
+        EXPECT_TRUE(details.opened);
+        EXPECT_EQ(browsed, QStringList({"Dictcc", "/dictcc"}));
+    }
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 // Every text of the question and the span beside the answerer show whole in `dialog`; the controls

@@ -86,9 +86,10 @@ protected:
         TrevaTest::TearDown();
     }
 
-    // The window as the program starts it, with these archives, for the member 34 of team 7.
-    TrevaMain& Start() {
-        Variables::SaveSetting("General", "MorvUserID", "34");
+    // The window as the program starts it, with these archives, for the member 34 of team 7 (or
+    // for the member `memberId`, none when it is empty).
+    TrevaMain& Start(const QString& memberId = "34") {
+        Variables::SaveSetting("General", "MorvUserID", memberId);
         writeFile(Directories::GetDatabasePath("TrevaGroups.xml"),
                   "<?xml version=\"1.0\"?><treva><header/><body><my_teams><team><id>7</id><name>Wood</name>"
                   "</team></my_teams></body></treva>");
@@ -190,6 +191,24 @@ TEST_F(PagesWindow, WholeListingsShowTheQuestionElementsInOrderWithTheirColumns)
     EXPECT_EQ(Column(list, 0), QStringList({"[P] house", "roof", "window", "[T] door"}));
     EXPECT_EQ(ListRows::ListIndex(list), 2);
     EXPECT_EQ(w.ActiveMyQuestionNode.firstChildElement("term").text(), "window");
+}
+
+// Without a member id of its own the program knows of no question addressed to the member:
+// "##" stands between any two ids of those a question was addressed to.
+TEST_F(PagesWindow, NoQuestionIsMarkedPersonalWithoutAMemberId) {
+    const QString addressed = "<individuals>#12##34#</individuals>";
+    WriteArchive("MyQuestions.xml", Q("<term>house</term>" + Pair + addressed + "<treva_id>81</treva_id>") +
+                                        Q("<term>roof</term>" + Pair + "<treva_id>82</treva_id>"));
+    WriteArchive("MyAnswers.xml", Q("<term>tree</term>" + Pair + addressed + "<treva_id>91</treva_id>"));
+
+    for (const QString& member : {QString(), QString("34")}) {
+        SCOPED_TRACE(member.toStdString());
+        TrevaMain& w = Start(member);
+        const QString mark = member.isEmpty() ? "" : "[P] ";
+        EXPECT_EQ(Column(w.ListBox_MyQuestions, 0), QStringList({mark + "house", "roof"}));
+        EXPECT_EQ(Column(w.ListBox_MyAnswers, 0), QStringList({mark + "tree"}));
+        main.reset();
+    }
 }
 
 // ---- Asking page ----

@@ -627,6 +627,91 @@ TEST_F(SearchWindow, AQuickSearchWhileEditingAListedQuestionSearchesAndFilesThat
     }
 }
 
+// With two rows selected and the second in edit mode, either single-search button searches the
+// question being edited: alone, and at the dictionaries too. The other selected row is left as
+// it was, and the options dialog does not tell of a batch that searches only the service.
+TEST_F(SearchWindow, BothSingleSearchButtonsSearchTheQuestionBeingEditedAlone) {
+    Start(Question("Haus") + Question("Baum"));
+    const struct {
+        const char* button;
+        QPushButton* TrevaMain::*member;
+    } buttons[] = {
+        {"S", &TrevaMain::CommandButton_QuickSearchSingle},
+        {"Search", &TrevaMain::CommandButton_SearchSingle},
+    };
+    int requests = 0;
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        SelectRows({0, 1});
+        Click(main->CommandButton_EditQuestion);
+        ASSERT_EQ(main->TextBox_TermAsked->text(), "Baum");
+        ASSERT_EQ(main->ListBox_Questions->selectedItems().size(), 2);
+
+        ModalBoxes boxes;
+        Click((*main).*b.member);
+
+        EXPECT_EQ(boxes.texts, QStringList());
+        EXPECT_EQ(service.requestCount(), ++requests);
+        const QDomElement sent =
+            DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body/question");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(sent, "term"), "Baum");
+        EXPECT_TRUE(sent.nextSiblingElement("question").isNull());
+        // The dictionaries of the pair were asked for it, and what they found is stored in it.
+        EXPECT_EQ(ConnectionRequestsUpperBound(), 3);
+        EXPECT_FALSE(DOM_XML_parser::GetXMLNode(Listed(2), "search_results/internet/LEO").isNull());
+        EXPECT_EQ(Mark(1), "S+");
+        EXPECT_TRUE(Listed(1).attribute("searched").isEmpty());
+        EXPECT_EQ(Mark(0), "");
+    }
+}
+
+// A single search whose question is not filed (the service refused it) leaves the typed question
+// where it was typed: the list's last row, another question, does not take its place.
+TEST_F(SearchWindow, ASingleSearchThatIsNotFiledKeepsTheTypedQuestionShown) {
+    Variables::SaveSetting("Search", "Internet", "False");
+    service.refuseSearch("Haus", "The term is too short.");
+    Start(Question("Baum") + Question("Boot"));
+    Enter("Haus", "deu", "eng");
+    ASSERT_FALSE(main->TextBox_QuestionNewQues->isVisible());
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    ASSERT_EQ(service.requestCount(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->NewQuestionEnteredNode, "searched"), "1");
+    EXPECT_EQ(main->ListBox_Questions->topLevelItemCount(), 2);
+    EXPECT_TRUE(main->ListBox_Questions->selectedItems().isEmpty());
+    EXPECT_EQ(main->TextBox_TermAsked->text(), "Haus");
+    EXPECT_FALSE(main->TextBox_QuestionNewQues->isVisible());
+    EXPECT_TRUE(main->CommandButton_QuickSearchSingle->isEnabled());
+    EXPECT_TRUE(main->CommandButton_AddToList->isEnabled());
+}
+
+// The entered question, searched but not filed, then added to the list: its row shows it as
+// stored, its term without the blanks typed around it and marked as searched, so that it can go
+// to the archive at once.
+TEST_F(SearchWindow, AQuestionAddedAfterASearchShowsInItsRowAsStored) {
+    Variables::SaveSetting("Search", "Internet", "False");
+    service.refuseSearch("Haus", "The term is too short.");
+    Start();
+    Enter("  Haus ", "deu", "eng");
+    {
+        ModalBoxes boxes;
+        Click(main->CommandButton_QuickSearchSingle);
+    }
+    ASSERT_EQ(service.requestCount(), 1);
+    ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 0);
+
+    Click(main->CommandButton_AddToList);
+
+    ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(Listed(1), "term"), "Haus");
+    EXPECT_EQ(Listed(1).attribute("searched"), "1");
+    EXPECT_EQ(Rows(main->ListBox_Questions), QStringList{"Haus | S-"});
+    SelectRows({0});
+    EXPECT_TRUE(main->CommandButton_MoveToArchive->isEnabled());
+}
+
 // The log line of an engine's fate.
 QString EngineLine(const QString& engine, const char* key) {
     return OwnText(key).replace("{v1}", engine);

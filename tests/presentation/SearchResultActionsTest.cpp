@@ -230,6 +230,23 @@ TEST_F(SearchResultActionsTest, WebLinksGoOnlyThroughTheAllowListTrimmed) {
     EXPECT_EQ(opened, QStringList({"http://www.home.example"}));
 }
 
+// The link browser lists every engine once, the hit list every hit and an engine without hits
+// only when it has a "url": a dictionary row starts the browser at its own engine.
+TEST_F(SearchResultActionsTest, TheLinkBrowserOfDictionaryHitsStartsAtTheRowsEngine) {
+    const struct {
+        int row;
+        int start;
+    } cases[] = {{-1, -1}, {0, 0}, {2, 0}, {3, 1}, {4, 3}, {5, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        rows(6, c.row);
+        main.dialogs.miniBrowsers.clear();
+        ShowDictionaryHitsInMiniBrowser(main, &list, question);
+        ASSERT_EQ(main.dialogs.miniBrowsers.size(), 1);
+        EXPECT_EQ(main.dialogs.miniBrowsers[0].StartIndex, c.start);
+    }
+}
+
 TEST_F(SearchResultActionsTest, MiniBrowserGetsItsNodesAndTheRow) {
     rows(3, -1);
     ShowWebResultsInMiniBrowser(main, &list, question);
@@ -241,7 +258,8 @@ TEST_F(SearchResultActionsTest, MiniBrowserGetsItsNodesAndTheRow) {
     EXPECT_EQ(main.dialogs.miniBrowsers[0].StartIndex, -1);
     EXPECT_EQ(main.dialogs.miniBrowsers[0].ResultsNode, node("search_results/internet_search/results"));
     EXPECT_TRUE(main.dialogs.miniBrowsers[0].EnginesNode.isNull());
-    EXPECT_EQ(main.dialogs.miniBrowsers[1].StartIndex, 2);
+    // The hit list's row 2 is the third hit of the first engine.
+    EXPECT_EQ(main.dialogs.miniBrowsers[1].StartIndex, 0);
     EXPECT_EQ(main.dialogs.miniBrowsers[1].EnginesNode, node("search_results/internet"));
     EXPECT_EQ(main.dialogs.miniBrowsers[2].EnginesNode, node("search_results/internet_search/engines"));
     // Every opening uses the one browser control of the window.

@@ -319,4 +319,75 @@ TEST_F(SearchResultListsTest, WithNothingFoundTheSearchPageIsShownButItsControls
     EXPECT_EQ(area.inner->currentIndex(), 1);
 }
 
+// The results area of the question details: the service hits stand beside an inner page control
+// that has only the dictionaries' and the web's pages. Each page follows its own list, and the
+// service list with its button follows the service hits.
+TEST_F(SearchResultListsTest, WithoutAServicePageEachInnerPageFollowsItsOwnList) {
+    QTabWidget outer;
+    auto* searchPage = new QWidget;
+    outer.addTab(searchPage, "SearchResults");
+    auto* answersPage = new QWidget;
+    outer.addTab(answersPage, "TrevaAnswers");
+    auto* answers = new QTreeWidget(answersPage);
+    auto* service = new QTreeWidget(searchPage);
+    auto* serviceButton = new QPushButton(searchPage);
+    auto* inner = new QTabWidget(searchPage);
+    auto* dictionaryPage = new QWidget;
+    inner->addTab(dictionaryPage, "Internet");
+    auto* dictionary = new QTreeWidget(dictionaryPage);
+    auto* webPage = new QWidget;
+    inner->addTab(webPage, "InternetSearch");
+    auto* internetSearch = new QTabWidget(webPage);
+    auto* linksPage = new QWidget;
+    internetSearch->addTab(linksPage, "Links");
+    auto* links = new QTreeWidget(linksPage);
+    auto* enginesPage = new QWidget;
+    internetSearch->addTab(enginesPage, "Engines");
+    auto* engines = new QTreeWidget(enginesPage);
+    const auto fill = [](QTreeWidget* list, int count) {
+        list->clear();
+        for (int i = 0; i < count; ++i)
+            list->addTopLevelItem(new QTreeWidgetItem(QStringList{"x", "y"}));
+    };
+
+    const struct {
+        const char* name;
+        int service, dictionary, links, engines;
+        bool dictionaryTab, webTab, serviceControls;
+        int innerPage;
+    } cases[] = {
+        {"dictionaries and links, no service hits", 0, 2, 1, 0, true, true, false, 0},
+        {"engines only", 0, 0, 0, 1, false, true, false, 1},
+        {"service hits and links", 3, 0, 1, 0, false, true, true, 1},
+        {"service hits only", 1, 0, 0, 0, false, false, true, 0},
+        {"dictionaries only", 0, 1, 0, 0, true, false, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto show = [&](int serviceRows, int dictionaryRows, int linkRows, int engineRows) {
+            fill(service, serviceRows);
+            fill(dictionary, dictionaryRows);
+            fill(links, linkRows);
+            fill(engines, engineRows);
+            Miscelleanous::EnableSearchResultControls(&outer, inner, internetSearch, answers, service,
+                                                      dictionary, links, engines);
+        };
+        // Each case follows a question with nothing at all, which turns every control off.
+        show(0, 0, 0, 0);
+        ASSERT_FALSE(service->isEnabled());
+        ASSERT_FALSE(inner->isTabEnabled(0));
+
+        show(c.service, c.dictionary, c.links, c.engines);
+
+        EXPECT_EQ(inner->isTabEnabled(0), c.dictionaryTab);
+        EXPECT_EQ(inner->isTabEnabled(1), c.webTab);
+        EXPECT_EQ(inner->currentIndex(), c.innerPage);
+        EXPECT_TRUE(inner->isEnabled());
+        EXPECT_EQ(service->isEnabled(), c.serviceControls);
+        EXPECT_EQ(serviceButton->isEnabled(), c.serviceControls);
+        EXPECT_EQ(dictionary->isEnabled(), c.dictionaryTab);
+        EXPECT_EQ(links->isEnabled(), c.webTab);
+    }
+}
+
 } // namespace
