@@ -466,6 +466,7 @@ const Row Group6[] = {
     {"EngineFound", "{v1}: results found", "{v1}: Ergebnisse gefunden"},
     {"EngineNothingFound", "{v1}: nothing found", "{v1}: nichts gefunden"},
     {"EngineFailed", "{v1}: failed", "{v1}: fehlgeschlagen"},
+    {"SearchWebUnreachable", "The search did not yield any (new) results: none of the language resources and search engines could be reached.", "Die Suche hat keine (neuen) Ergebnisse erbracht: Keine der Sprachressourcen und Suchmaschinen war erreichbar."},
     {"DeletePartlyAnswered", "You have begun an answer to this question (no answer term yet).{p}{p}Do you really want to delete it?", "Sie haben mit einer Antwort auf diese Frage begonnen (noch ohne Antwortbegriff).{p}{p}Möchten Sie sie wirklich löschen?"},
 };
 
