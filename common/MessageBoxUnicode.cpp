@@ -91,8 +91,12 @@ private:
         // The controls as they stand at the size Qt has just given the box.
         grid->setGeometry(rect());
         const QRect available = screen()->availableGeometry();
-        // The window manager's frame, as far as it is known before the box is shown.
-        const QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+        // The window manager's frame: the box's own is known only once it is on the screen, the
+        // owner's frame is the same.
+        QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+        if (frame.isNull() && parentWidget() != nullptr &&
+            parentWidget()->window()->windowHandle() != nullptr)
+            frame = parentWidget()->window()->windowHandle()->frameMargins();
         const int maxHeight = available.height() - frame.top() - frame.bottom();
         const int maxWidth = available.width() - frame.left() - frame.right();
         if (height() <= maxHeight)

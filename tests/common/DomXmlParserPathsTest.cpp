@@ -318,7 +318,7 @@ TEST_F(DomXmlPaths, NamesAreCheckedByTheRulesOfXml) {
         {q("Straße"), true},
         {q("Ωμέγα"), true},
         {q("チーム"), true},
-        {q("Ⅰ"), true},  // U+2160 is among the name-start characters of the Fifth Edition
+        {q("Ⅰ"), true}, // U+2160 is among the name-start characters of the Fifth Edition
         {q("x\u0301"), true},
         {q("\U00010400x"), true},
         {q(""), false},

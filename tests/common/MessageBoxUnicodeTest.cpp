@@ -262,9 +262,10 @@ TEST_F(MessageBoxUnicodeTest, ATextTallerThanTheScreenScrollsInsideABoxThatFitsI
         environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
         run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_filter=" + QString(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
-                   "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
+        run.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=" + QString(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
+             "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
         ASSERT_TRUE(run.waitForFinished(60000));
         const QString output = QString::fromLocal8Bit(run.readAll());
         EXPECT_EQ(run.exitCode(), 0) << output.toStdString();

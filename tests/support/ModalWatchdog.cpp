@@ -23,7 +23,8 @@ void ModalWatchdog::poll() {
     const auto* box = qobject_cast<QMessageBox*>(modal);
     ADD_FAILURE() << "The modal window \"" << modal->windowTitle().toStdString() << "\" ("
                   << modal->objectName().toStdString() << ") stayed open unanswered for " << m_limitMs / 1000
-                  << " s and was closed" << (box != nullptr ? ": " + box->text().toStdString() : std::string());
+                  << " s and was closed"
+                  << (box != nullptr ? ": " + box->text().toStdString() : std::string());
     m_watched = nullptr;
     if (auto* dialog = qobject_cast<QDialog*>(modal))
         dialog->reject();

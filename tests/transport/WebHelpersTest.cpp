@@ -247,7 +247,8 @@ TEST_F(WebHelpersTest, OpenURLReportsAnEmptyTextAndAFailedHandler) {
         EXPECT_GT(result, 0);
         EXPECT_LE(result, 32);
         EXPECT_GT(Internet::OpenURL(downloads + "/report.pdf"), 0);
-        EXPECT_EQ(boxes.texts, QStringList({told("http://example.com/page?q=1"), told(downloads + "/report.pdf")}));
+        EXPECT_EQ(boxes.texts,
+                  QStringList({told("http://example.com/page?q=1"), told(downloads + "/report.pdf")}));
     }
     TextElements::SetCurrentMenuLanguage(0);
     // A refused address is not handed on, and says nothing.

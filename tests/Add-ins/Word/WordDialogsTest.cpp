@@ -229,10 +229,9 @@ TEST_F(WordDialogsTest, ALanguageFilesTextsAreShownAsWrittenNeverAsMarkup) {
     QDir().mkpath(folder);
     const QString caption = "<b>Search</b> selection";
     const QString launching = "<i>Starting</i> the <a href=\"https://127.0.0.1:9/\">browser</a>";
-    writeFile(folder + "/Markup.lng",
-              ("<<Menu>>\r\nSearchSelection=" + caption + "\r\n<<Dialog_Messages>>\r\nLaunchingBrowser=" +
-               launching + "\r\n")
-                  .toUtf8());
+    writeFile(folder + "/Markup.lng", ("<<Menu>>\r\nSearchSelection=" + caption +
+                                       "\r\n<<Dialog_Messages>>\r\nLaunchingBrowser=" + launching + "\r\n")
+                                          .toUtf8());
     withOptions([](DOTOptions* dialog) {
         dialog->ComboBox_InterfaceLang->setCurrentIndex(2);
         QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
