@@ -70,8 +70,7 @@ protected:
     void showEvent(QShowEvent* event) override {
         // Qt sizes the box to its text here, before the window is on the screen.
         QMessageBox::showEvent(event);
-        if (!m_scrolls)
-            fitToScreen();
+        fitToScreen();
     }
 
     bool event(QEvent* event) override {
@@ -79,20 +78,20 @@ protected:
         // text again at every layout request.
         if (m_scrolls && event->type() == QEvent::LayoutRequest)
             return QDialog::event(event);
-        return QMessageBox::event(event);
+        const bool handled = QMessageBox::event(event);
+        // The window manager's frame around the box is known once the box is on the screen.
+        if (event->type() == QEvent::WindowActivate)
+            fitToScreen();
+        return handled;
     }
 
 private:
     void fitToScreen() {
-        auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        auto* grid = qobject_cast<QGridLayout*>(layout());
-        if (label == nullptr || grid == nullptr || screen() == nullptr)
+        if (screen() == nullptr)
             return;
-        // The controls as they stand at the size Qt has just given the box.
-        grid->setGeometry(rect());
         const QRect available = screen()->availableGeometry();
-        // The window manager's frame: the box's own is known only once it is on the screen, the
-        // owner's frame is the same.
+        // The window manager's frame: before the box is on the screen only the owner's is known,
+        // which is the same.
         QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
         if (frame.isNull() && parentWidget() != nullptr &&
             parentWidget()->window()->windowHandle() != nullptr)
@@ -102,28 +101,37 @@ private:
         if (height() <= maxHeight)
             return;
 
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName(QStringLiteral("ScrollArea_Message"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        scroll->setWidgetResizable(true);
-        scroll->setFocusPolicy(Qt::NoFocus);
-        delete grid->replaceWidget(label, scroll);
-        scroll->setWidget(label);
-        scroll->viewport()->setAutoFillBackground(false);
-        label->setAutoFillBackground(false);
-        // The text keeps off the scroll bar.
-        const int gap = style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
-        label->setContentsMargins(0, 0, qMax(gap, 6), 0);
-        // The text keeps its width beside the scroll bar where the screen has room; else it
-        // wraps a little narrower.
-        int boxWidth = width() + scroll->verticalScrollBar()->sizeHint().width();
-        if (boxWidth > maxWidth) {
-            boxWidth = qMin(width(), maxWidth);
-            label->setWordWrap(true);
+        int boxWidth = width();
+        if (!m_scrolls) {
+            auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            auto* grid = qobject_cast<QGridLayout*>(layout());
+            if (label == nullptr || grid == nullptr)
+                return;
+            // The controls as they stand at the size Qt has just given the box.
+            grid->setGeometry(rect());
+            auto* scroll = new QScrollArea(this);
+            scroll->setObjectName(QStringLiteral("ScrollArea_Message"));
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            scroll->setWidgetResizable(true);
+            scroll->setFocusPolicy(Qt::NoFocus);
+            delete grid->replaceWidget(label, scroll);
+            scroll->setWidget(label);
+            scroll->viewport()->setAutoFillBackground(false);
+            label->setAutoFillBackground(false);
+            // The text keeps off the scroll bar.
+            label->setContentsMargins(0, 0, qMax(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing), 6),
+                                      0);
+            // The text keeps its width beside the scroll bar where the screen has room; else it
+            // wraps a little narrower.
+            boxWidth += scroll->verticalScrollBar()->sizeHint().width();
+            if (boxWidth > maxWidth) {
+                boxWidth = qMin(width(), maxWidth);
+                label->setWordWrap(true);
+            }
+            m_scrolls = true;
         }
-        m_scrolls = true;
         setFixedSize(boxWidth, maxHeight);
 
         // Over the owner as Qt places a dialog, within the screen.
