@@ -405,18 +405,39 @@ QDomElement RemoveXMLNodeStep(const QDomNode& node, const Steps& steps, int k) {
     return parent.removeChild(child).toElement();
 }
 
+// The characters XML 1.0 (Fifth Edition) lets begin a name (NameStartChar) and those it lets
+// follow (NameChar). Qt's letter and digit classes admit more ("ª", "²", "½"), which a strict
+// reader refuses.
+bool isNameStartChar(char32_t c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':' ||
+           (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool isNameChar(char32_t c) {
+    return isNameStartChar(c) || c == u'-' || c == u'.' || (c >= u'0' && c <= u'9') || c == 0xB7 ||
+           (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
 // An XML name: a DOM that accepts anything would otherwise write documents that no parser reads
 // back.
 bool isValidName(const QString& name) {
     if (name.isEmpty())
         return false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const QChar c = name.at(i);
-        const bool startChar = c.isLetter() || c == u'_' || c == u':';
-        const bool laterChar = c.isLetterOrNumber() || c == u'-' || c == u'.' || c == QChar(0xB7) ||
-                               c.category() == QChar::Mark_NonSpacing ||
-                               c.category() == QChar::Mark_SpacingCombining;
-        if (!(i == 0 ? startChar : startChar || laterChar))
+    for (qsizetype i = 0; i < name.size();) {
+        const bool first = i == 0;
+        char32_t c = name.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < name.size() && name.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(name.at(i), name.at(i + 1));
+            i += 2;
+        } else if (QChar::isSurrogate(c)) {
+            return false;
+        } else {
+            ++i;
+        }
+        if (!(first ? isNameStartChar(c) : isNameChar(c)))
             return false;
     }
     return true;

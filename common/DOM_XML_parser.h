@@ -41,9 +41,9 @@ QString EscapeCharCode(const QString& text, int charCode);
 // Turns "[_N_]" back into the character N for the escaped codes; "[_0_]" becomes CR.
 QString DecodeInvalidXMLChars(const QString& text);
 
-// Whether `name` can name an element or an attribute. A name that comes from outside (a reply,
-// a file) is checked here before it becomes one: the DOM itself takes any text, and writes
-// what no parser reads back.
+// Whether `name` can name an element or an attribute, by the name rules of XML 1.0 (Fifth
+// Edition). A name that comes from outside (a reply, a file) is checked here before it becomes
+// one: the DOM itself takes any text, and writes what no parser reads back.
 bool IsXMLName(const QString& name);
 
 // ---- Path reads ----

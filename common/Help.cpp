@@ -2,10 +2,12 @@
 
 #include "common/Directories.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/Miscelleanous.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/HelpViewer.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace Help {
@@ -141,10 +143,11 @@ void ShowHelpTopic(int language, const QString& dialogName, const QString& topic
                                    TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
         return;
     }
-    if (contextId != 0)
-        HelpViewer::HtmlHelp(file, HelpViewer::HelpContext, contextId);
-    else
-        HelpViewer::HtmlHelp(file, HelpViewer::DisplayTopic, 0);
+    const bool opened = contextId != 0 ? HelpViewer::HtmlHelp(file, HelpViewer::HelpContext, contextId)
+                                       : HelpViewer::HtmlHelp(file, HelpViewer::DisplayTopic, 0);
+    // Without a program that shows HTML the user learns where the help is, to open it themselves.
+    if (!opened)
+        Miscelleanous::TellNotOpened(QDir::toNativeSeparators(file), language);
 }
 
 void SetHelpFolder(std::function<QString()> folder) {

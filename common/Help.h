@@ -13,7 +13,8 @@ namespace Help {
 // page name, or empty for the start of the file), or `topicName` when that is not
 // empty, in the help file of `language`. Without any help file it shows the
 // localized "HelpFilesNotFound" message instead, its "{v1}" replaced by the deliverable's own
-// folder (the program folder, or an add-in's folder), where the files are to be put back. `unused` and
+// folder (the program folder, or an add-in's folder), where the files are to be put back. When no
+// program opens the file, the user is told which file it is. `unused` and
 // `reload` are kept for the callers' sake; the topic table never changes.
 void ShowHelpTopic(int language, const QString& dialogName, const QString& topicName = QString(),
                    const QString& unused = QString(), bool reload = false);

@@ -1,11 +1,18 @@
 #include "common/MessageBoxUnicode.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QList>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 namespace MessageBoxUnicode {
 
@@ -51,6 +58,94 @@ QMessageBox::Icon iconOf(int style) {
     }
 }
 
+// A message box that keeps to the screen it is on. Qt fits the box to its whole text, whatever
+// its length: a long report would reach below the screen with its buttons. Such a text scrolls
+// inside a box as tall as the screen allows, so that the buttons stay in reach and nothing of
+// the text is lost.
+class ScreenBoundBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        // Qt sizes the box to its text here, before the window is on the screen.
+        QMessageBox::showEvent(event);
+        fitToScreen();
+    }
+
+    bool event(QEvent* event) override {
+        // Once the text scrolls the box keeps the size given below: Qt would size it to the whole
+        // text again at every layout request.
+        if (m_scrolls && event->type() == QEvent::LayoutRequest)
+            return QDialog::event(event);
+        const bool handled = QMessageBox::event(event);
+        // The window manager's frame around the box is known once the box is on the screen.
+        if (event->type() == QEvent::WindowActivate)
+            fitToScreen();
+        return handled;
+    }
+
+private:
+    void fitToScreen() {
+        if (screen() == nullptr)
+            return;
+        const QRect available = screen()->availableGeometry();
+        // The window manager's frame: before the box is on the screen only the owner's is known,
+        // which is the same.
+        QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+        if (frame.isNull() && parentWidget() != nullptr &&
+            parentWidget()->window()->windowHandle() != nullptr)
+            frame = parentWidget()->window()->windowHandle()->frameMargins();
+        const int maxHeight = available.height() - frame.top() - frame.bottom();
+        const int maxWidth = available.width() - frame.left() - frame.right();
+        if (height() <= maxHeight)
+            return;
+
+        int boxWidth = width();
+        if (!m_scrolls) {
+            auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            auto* grid = qobject_cast<QGridLayout*>(layout());
+            if (label == nullptr || grid == nullptr)
+                return;
+            // The controls as they stand at the size Qt has just given the box.
+            grid->setGeometry(rect());
+            auto* scroll = new QScrollArea(this);
+            scroll->setObjectName(QStringLiteral("ScrollArea_Message"));
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            scroll->setWidgetResizable(true);
+            scroll->setFocusPolicy(Qt::NoFocus);
+            delete grid->replaceWidget(label, scroll);
+            scroll->setWidget(label);
+            scroll->viewport()->setAutoFillBackground(false);
+            label->setAutoFillBackground(false);
+            // The text keeps off the scroll bar.
+            label->setContentsMargins(0, 0, qMax(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing), 6),
+                                      0);
+            // The text keeps its width beside the scroll bar where the screen has room; else it
+            // wraps a little narrower.
+            boxWidth += scroll->verticalScrollBar()->sizeHint().width();
+            if (boxWidth > maxWidth) {
+                boxWidth = qMin(width(), maxWidth);
+                label->setWordWrap(true);
+            }
+            m_scrolls = true;
+        }
+        setFixedSize(boxWidth, maxHeight);
+
+        // Over the owner as Qt places a dialog, within the screen.
+        const QRect over = parentWidget() != nullptr ? parentWidget()->window()->frameGeometry() : available;
+        QRect outer(QPoint(), size().grownBy(frame));
+        outer.moveCenter(over.center());
+        outer.moveLeft(qBound(available.left(), outer.left(), available.right() + 1 - outer.width()));
+        outer.moveTop(qBound(available.top(), outer.top(), available.bottom() + 1 - outer.height()));
+        move(outer.topLeft());
+    }
+
+    bool m_scrolls = false;
+};
+
 // The owner is the window the user works in: an open modal dialog before the main window.
 QWidget* activeOwner() {
     if (QWidget* modal = QApplication::activeModalWidget())
@@ -66,7 +161,7 @@ int showBox(const QString& text, int style, const QString& title, const QStringL
     // Texts break their lines with CR ("{p}" in the text table); a label breaks only at LF.
     QString shown = text;
     shown.replace("\r\n", "\n").replace('\r', '\n');
-    QMessageBox box(iconOf(style), title, shown, QMessageBox::NoButton, activeOwner());
+    ScreenBoundBox box(iconOf(style), title, shown, QMessageBox::NoButton, activeOwner());
     // Prompts carry service replies, scraped pages and other members' texts: never render markup.
     box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> added;

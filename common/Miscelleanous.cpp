@@ -478,4 +478,11 @@ QString ValidateNumericInput(QLineEdit* control, int minimum, int maximum, int d
     return control->text();
 }
 
+void TellNotOpened(const QString& target, int language) {
+    MessageBoxUnicode::MsgBoxW(
+        TextElements::GetText(language, QStringLiteral("Miscellaneous"), QStringLiteral("NotOpened"))
+            .replace(QStringLiteral("{v1}"), target),
+        MessageBoxUnicode::Exclamation, TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+}
+
 } // namespace Miscelleanous

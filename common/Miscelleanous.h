@@ -96,6 +96,10 @@ double LeadingNumber(const QString& text);
 QString ValidateNumericInput(QLineEdit* control, int minimum, int maximum, int defaultValue, int warnBelow,
                              const QString& suffix);
 
+// Tells the user in `language` that `target`, a file or a web address, could not be opened
+// (Miscellaneous/"NotOpened", which names it), so that they can open it themselves.
+void TellNotOpened(const QString& target, int language);
+
 // The number the text begins with ("." as decimal point, blanks skipped), rounded to a
 // whole number (a half to the even neighbour); 0 when it begins with none.
 qint32 LeadingWholeNumber(const QString& text);

@@ -466,6 +466,7 @@ const Row Group6[] = {
     {"EngineFound", "{v1}: results found", "{v1}: Ergebnisse gefunden"},
     {"EngineNothingFound", "{v1}: nothing found", "{v1}: nichts gefunden"},
     {"EngineFailed", "{v1}: failed", "{v1}: fehlgeschlagen"},
+    {"SearchWebUnreachable", "The search did not yield any (new) results: none of the language resources and search engines could be reached.", "Die Suche hat keine (neuen) Ergebnisse erbracht: Keine der Sprachressourcen und Suchmaschinen war erreichbar."},
     {"DeletePartlyAnswered", "You have begun an answer to this question (no answer term yet).{p}{p}Do you really want to delete it?", "Sie haben mit einer Antwort auf diese Frage begonnen (noch ohne Antwortbegriff).{p}{p}Möchten Sie sie wirklich löschen?"},
 };
 
@@ -687,6 +688,7 @@ const Row Group21[] = {
     {"NotExported", "It cannot be exported.", "Es kann nicht exportiert werden."},
     {"HelpFilesNotFound", "Help files not found.{p}{p}Please, re-install Treva.NET, or copy the Treva.NET help files in the program directory ", "Die Hilfe-Dateien konnten nicht gefunden werden.{p}{p}Bitte installieren Sie Treva.NET neu!"},
     {"NoHelpAvailable", "No help available, yet.", "Es ist noch keine Hilfe verfügbar."},
+    {"NotOpened", "Treva.NET could not open:{p}{v1}{p}{p}No program that opens it was found on this computer. Please open it yourself, for example in your web browser.", "Treva.NET konnte Folgendes nicht öffnen:{p}{v1}{p}{p}Auf diesem Computer wurde kein Programm gefunden, das es öffnet. Bitte öffnen Sie es selbst, zum Beispiel in Ihrem Webbrowser."},
     {"SettingsNotSaved", "The settings could not be saved in the folder \"{v1}\".{p}{p}Please check that the folder can be written, and try again.", "Die Einstellungen konnten nicht im Ordner \"{v1}\" gespeichert werden.{p}{p}Bitte prüfen Sie, ob in den Ordner geschrieben werden kann, und versuchen Sie es erneut."},
 };
 

@@ -486,7 +486,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         else if (!fromService)
             outcome = SearchOutcome::Outcome::ServiceFailed;
         else if (!searched || results.isNull())
-            outcome = SearchOutcome::Outcome::NoResults;
+            outcome = SearchOutcome::EveryEngineFailed(engines) ? SearchOutcome::Outcome::WebUnreachable
+                                                                : SearchOutcome::Outcome::NoResults;
         log += SearchOutcome::OutcomeText(outcome, refusal, language);
         if (!engines.isEmpty())
             log += QStringLiteral("\r") + SearchOutcome::EngineReportText(engines, language);

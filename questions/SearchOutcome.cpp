@@ -171,6 +171,12 @@ void DropEmptyResults(const QDomElement& question) {
         QDomElement(question).removeChild(results);
 }
 
+bool EveryEngineFailed(const QList<EngineReport>& reports) {
+    return !reports.isEmpty() &&
+           std::all_of(reports.cbegin(), reports.cend(),
+                       [](const EngineReport& report) { return report.Outcome == EngineOutcome::Failed; });
+}
+
 QString EngineReportText(const QList<EngineReport>& reports, int language) {
     const QString group = QStringLiteral("Dialog_MorvTreva");
     QString text;
@@ -205,6 +211,8 @@ QString OutcomeText(Outcome outcome, const QString& reason, int language) {
         return reason;
     case Outcome::NoResults:
         return TextElements::GetText(language, group, QStringLiteral("SearchedNoResults"));
+    case Outcome::WebUnreachable:
+        return TextElements::GetText(language, group, QStringLiteral("SearchWebUnreachable"));
     case Outcome::Success:
         return TextElements::GetText(language, group, QStringLiteral("SearchedSuccess"));
     case Outcome::ServiceFailed:

@@ -88,6 +88,9 @@ struct EngineReport {
 // "search_results".
 void DropEmptyResults(const QDomElement& question);
 
+// True when engines were asked and none of their pages came: the web could not be reached.
+bool EveryEngineFailed(const QList<EngineReport>& reports);
+
 // One log line per engine query in `language`, each ending with a carriage return.
 QString EngineReportText(const QList<EngineReport>& reports, int language);
 
@@ -98,6 +101,8 @@ enum class Outcome {
     NotInReply,    // the reply holds no question with its pairing number
     Refused,       // the service refused it (its reason is logged)
     NoResults,     // not searched by the service, or nothing came back
+    // nothing came back from the service, and not one of the chosen engines could be reached
+    WebUnreachable,
     Success,       // results came back
     ServiceFailed, // the service gave no usable reply; the web results were stored
     Failed,        // neither the service nor any engine gave an answer: nothing was searched

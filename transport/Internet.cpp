@@ -2,6 +2,7 @@
 
 #include "common/Directories.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/Miscelleanous.h"
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
@@ -233,7 +234,12 @@ int OpenURL(const QString& url) {
             return 0;
         address = QUrl::fromLocalFile(path);
     }
-    return DesktopServices::OpenUrl(address) ? OpenSucceeded : OpenNoHandler;
+    if (DesktopServices::OpenUrl(address))
+        return OpenSucceeded;
+    // The user learns what did not open, so that they can open it themselves.
+    Miscelleanous::TellNotOpened(address.isLocalFile() ? address.toLocalFile() : address.toString(),
+                                 TextElements::CurrentMenuLanguage());
+    return OpenNoHandler;
 }
 
 QString GetDownloadsFolder() {

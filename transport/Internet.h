@@ -38,7 +38,8 @@ void ViewUserInBrowser(const QString& userId);
 // or a file that the program wrote itself (in its "Downloads" or "Help" folder)
 // with the default handler. Returns above 32 on success, 0 for an empty text or
 // a refused one (anything else: other schemes, other local or network paths),
-// a small number below 32 when the handler failed. Refusals show nothing.
+// a small number below 32 when no handler took it, after telling the user which
+// address or file could not be opened. Refusals show nothing.
 int OpenURL(const QString& url);
 
 // Error of URLDownload and GetDownloadsFolder, with the number a caller may test,

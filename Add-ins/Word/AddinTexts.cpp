@@ -109,6 +109,7 @@ const Row Miscellaneous[] = {
     {"NotExported", "It cannot be exported.", "Es kann nicht exportiert werden."},
     {"HelpFilesNotFound", "Help files not found.{p}{p}Please, re-install Treva.NET, or copy the Treva.NET help files in the program directory \"{v1}\" !", "Die Hilfe-Dateien konnten nicht gefunden werden.{p}{p}Bitte installieren Sie Treva.NET neu!"},
     {"NoHelpAvailable", "No help available, yet.", "Es ist noch keine Hilfe verfügbar."},
+    {"NotOpened", "Treva.NET could not open:{p}{v1}{p}{p}No program that opens it was found on this computer. Please open it yourself, for example in your web browser.", "Treva.NET konnte Folgendes nicht öffnen:{p}{v1}{p}{p}Auf diesem Computer wurde kein Programm gefunden, das es öffnet. Bitte öffnen Sie es selbst, zum Beispiel in Ihrem Webbrowser."},
 };
 
 const Row KeyEvents[] = {

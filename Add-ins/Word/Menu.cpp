@@ -4,6 +4,7 @@
 #include "Add-ins/Word/AddinStartup.h"
 #include "Add-ins/Word/ShortcutFunctions.h"
 #include "Add-ins/Word/WordLanguage.h"
+#include "common/DialogBase.h"
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
@@ -337,7 +338,8 @@ void AddCommandButton(Word::IWordHost& word, int styleMode, int row, Word::Objec
     word.SetControlText(button, Word::ControlText::Caption, command.Caption);
     word.SetControlText(button, Word::ControlText::ShortcutText, command.KeysDisplay);
     word.SetControlText(button, Word::ControlText::OnAction, command.Command);
-    word.SetControlText(button, Word::ControlText::TooltipText, command.Caption);
+    // The caption comes from a language file: its tooltip shows it as written, never as markup.
+    word.SetControlText(button, Word::ControlText::TooltipText, PlainToolTip(command.Caption));
 
     if (exportFace) {
         if (!Menu::exportFace(word, button, command.Command))

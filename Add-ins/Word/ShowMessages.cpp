@@ -34,8 +34,8 @@ void ShowMessages::FirstActivation() {
     const int language = TextElements::CurrentMenuLanguage();
     ProgressBar1->hide();
     Label_Message->show();
-    Label_Message->setText(TextElements::GetText(language, QStringLiteral("Dialog_Messages"),
-                                                 QStringLiteral("LaunchingBrowser")));
+    SetCaption(Label_Message, TextElements::GetText(language, QStringLiteral("Dialog_Messages"),
+                                                    QStringLiteral("LaunchingBrowser")));
     repaint();
     const QString page = Parameter;
     accept();

@@ -1,6 +1,7 @@
 #include "common/DialogBase.h"
 #include "common/TextElements.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ShownToolTip.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QCheckBox>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -83,15 +83,6 @@ TEST_F(DialogBaseTest, CaptionRowsReachEveryKindOfControlInTheLanguageAsked) {
     EXPECT_EQ(dialog.label->text(), "Programmierer:");
     EXPECT_EQ(dialog.group->title(), "Optionen");
     EXPECT_EQ(dialog.tabs->tabText(0), "Ansicht");
-}
-
-// What Qt shows of a tooltip: rich text when the text looks like markup, else the text.
-QString ShownToolTip(const QString& tip) {
-    if (!Qt::mightBeRichText(tip))
-        return tip;
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText();
 }
 
 TEST_F(DialogBaseTest, ToolTipsShowLanguageTextsAsWrittenNeverAsMarkup) {

@@ -196,6 +196,8 @@ TEST_F(DomXmlDocuments, LongFilesAreCheckedThroughout) {
         {declaration + "<treva>" + QByteArray(100, 'a') + nulInstruction + filler + "</treva>",
          "control characters"},
         {declaration + "<treva>" + filler + nulInstruction + "</treva>", "control characters"},
+        // within the first block of the check, in a file of many blocks, where Qt's parser takes it
+        {declaration + "<treva ty\x02pe=\"term\">" + filler + "</treva>", "control characters"},
         {declaration + longComment + "<treva>x</treva>", nullptr},
         {declaration + "<treva>" + filler + "<?x-y b?></treva>", nullptr},
     };

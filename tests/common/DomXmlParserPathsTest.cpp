@@ -305,4 +305,42 @@ TEST_F(DomXmlPaths, CreatesRecords) {
     EXPECT_TRUE(CreateXMLPath(empty, QDomNode(), q("body")).isNull());
 }
 
+// Names follow XML 1.0 (Fifth Edition): a name that Qt's letter and digit classes would pass but a
+// strict reader refuses never becomes an element, and the names of every script it allows do.
+TEST_F(DomXmlPaths, NamesAreCheckedByTheRulesOfXml) {
+    const struct {
+        QString name;
+        bool allowed;
+    } cases[] = {
+        {q("team"), true},
+        {q("legal.de"), true},
+        {q("_x-1·2"), true},
+        {q("Straße"), true},
+        {q("Ωμέγα"), true},
+        {q("チーム"), true},
+        {q("Ⅰ"), true}, // U+2160 is among the name-start characters of the Fifth Edition
+        {q("x\u0301"), true},
+        {q("\U00010400x"), true},
+        {q(""), false},
+        {q("1team"), false},
+        {q("-team"), false},
+        {q("a b"), false},
+        {q("ordª"), false},  // U+00AA: a letter to Qt, not to XML
+        {q("x²"), false},    // U+00B2
+        {q("half½"), false}, // U+00BD
+        {q("a×b"), false},   // U+00D7
+        {q("a\u037Eb"), false},
+        {q("a\u2000b"), false},
+        {q("a\uFFFEb"), false},
+        {q("a") + QChar(0xD800) + q("b"), false}, // a lone surrogate
+        {QString(QChar(0xDC00)), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsXMLName(c.name), c.allowed) << c.name.toStdString();
+    // What is no name writes nothing.
+    QDomDocument doc = load("<treva/>");
+    EXPECT_TRUE(SetXMLValue(doc, doc.documentElement(), q("rec/x²"), 0, q("v")).isNull());
+    EXPECT_EQ(compact(doc.documentElement()), q("<treva><rec/></treva>"));
+}
+
 } // namespace

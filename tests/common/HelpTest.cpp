@@ -1,8 +1,10 @@
 #include "common/Help.h"
 
+#include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/DesktopServices.h"
 #include "platform/HelpViewer.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -129,6 +131,28 @@ TEST_F(HelpTest, WithoutHelpFilesTheUserIsTold) {
         }
     }
     EXPECT_TRUE(opened.empty());
+}
+
+// Without a program that shows HTML nothing opens: the user is told once which file holds the
+// help, in the interface language, so that they can open it themselves.
+TEST_F(HelpTest, WhenNoProgramOpensTheHelpTheUserLearnsWhichFile) {
+    install("English");
+    install("Deutsch");
+    HelpViewer::SetViewer([this](const QString& file, int command, int data) {
+        opened.push_back({file, command, data});
+        return false;
+    });
+    for (const int language : {0, 1}) {
+        MessageBoxes boxes;
+        Help::ShowHelpTopic(language, "Dialog_About");
+        Help::ShowHelpTopic(language, "");
+        const QString file = helpFile(language == 0 ? "English" : "Deutsch");
+        const QString told = ModalAnswer::asShown(
+            TextElements::GetText(language, "Miscellaneous", "NotOpened").replace("{v1}", file));
+        EXPECT_EQ(boxes.texts, QStringList({told, told})) << language;
+        EXPECT_TRUE(told.contains(file));
+    }
+    EXPECT_EQ(opened.size(), 4u);
 }
 
 TEST_F(HelpTest, ADeliverablesOwnFolderAndTopicsReplaceTheProgramsOnes) {

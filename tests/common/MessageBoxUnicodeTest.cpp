@@ -1,4 +1,6 @@
 #include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -6,7 +8,11 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -193,6 +199,108 @@ TEST_F(MessageBoxUnicodeTest, BoxIsNotOwnedByADialogJustClosed) {
     EXPECT_NE(boxParent, closed);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watch.isNull());
+}
+
+// The report of a search whose 23 dictionaries and search engines all failed, as the search
+// shows it: a headline and a failure per source, every line break doubled.
+QString FailedSearchReport(int language) {
+    const QString morv = QStringLiteral("Dialog_MorvTreva");
+    QString report = TextElements::GetText(language, morv, "TermSearched") + ": \"Haus\"\r" +
+                     TextElements::GetText(language, morv, "SearchWebUnreachable") + "\r";
+    const QString error = TextElements::GetText(language, "Dialog_Connect", "ConnError")
+                              .replace("{v1}", "11001")
+                              .replace("{v2}", "Host not found")
+                              .simplified();
+    for (int source = 1; source <= 23; ++source)
+        report += TextElements::GetText(language, morv, "EngineFailed")
+                      .replace("{v1}", QString("Dictionary %1").arg(source)) +
+                  " - " + error + "\r";
+    return report.replace("\r", "\r\r");
+}
+
+// What a user of `modal`, showing `text`, can reach on its screen.
+void ExpectWithinTheScreenAndWhole(QWidget* modal, const QString& text) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    const QRect screen = box->screen()->availableGeometry();
+    // On a screen of 800 by 600 the text would be twice as tall.
+    ASSERT_EQ(screen.size(), QSize(800, 600));
+    EXPECT_TRUE(screen.contains(box->frameGeometry()));
+    QAbstractButton* ok = box->button(QMessageBox::Ok);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_TRUE(ok->isVisible());
+    EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
+
+    // The whole text, laid out in full, and its last line scrolled into view.
+    EXPECT_EQ(box->text(), text);
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    auto* scroll = box->findChild<QScrollArea*>();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->widget(), label);
+    const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+    EXPECT_GE(label->height(), needed);
+    EXPECT_LE(label->width(), scroll->viewport()->width());
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    EXPECT_LE(label->mapTo(scroll->viewport(), QPoint(0, label->height())).y(), scroll->viewport()->height());
+}
+
+// A message taller than the screen keeps to the screen: its text scrolls inside the box, whose
+// buttons stay in reach, and every line of the text can be scrolled to. The screen is one of 800
+// by 600; the platform takes its screens when the process starts, so the test runs in a process of
+// its own unless it has that screen already.
+TEST_F(MessageBoxUnicodeTest, ATextTallerThanTheScreenScrollsInsideABoxThatFitsIt) {
+    const QSize small(800, 600);
+    if (QGuiApplication::primaryScreen()->size() != small) {
+        const QString config = programDir() + "/screen.json";
+        writeFile(config, QString(R"({"screens": [{"name": "small", "width": %1, "height": %2}]})")
+                              .arg(small.width())
+                              .arg(small.height())
+                              .toUtf8());
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=" + QString(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
+             "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    QWidget owner;
+    owner.setGeometry(100, 80, 500, 300);
+    owner.show();
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        const QString report = FailedSearchReport(language);
+        ModalAnswer answer([&](QWidget* modal) {
+            Grab(modal, "message-taller-than-the-screen");
+            ExpectWithinTheScreenAndWhole(modal, ModalAnswer::asShown(report));
+            Grab(modal, "message-taller-than-the-screen-end");
+            ModalAnswer::pressKey(modal, Qt::Key_Return);
+        });
+        EXPECT_EQ(MsgBoxW(report, 64, q("Information")), MessageBoxUnicode::IdOK);
+        EXPECT_TRUE(answer.answered());
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+}
+
+// A message that fits keeps the plain box: no scrolling part.
+TEST_F(MessageBoxUnicodeTest, AMessageThatFitsDoesNotScroll) {
+    bool scrolls = true;
+    ModalAnswer answer([&](QWidget* box) {
+        scrolls = box->findChild<QScrollArea*>() != nullptr;
+        ModalAnswer::clickButton(box, QMessageBox::Ok);
+    });
+    MsgBoxW(q("one\rtwo\rthree"), 64, q("Information"));
+    EXPECT_TRUE(answer.answered());
+    EXPECT_FALSE(scrolls);
 }
 
 } // namespace

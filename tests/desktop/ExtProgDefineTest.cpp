@@ -4,6 +4,7 @@
 #include "tests/desktop/DesktopFakes.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ShownToolTip.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -233,6 +234,22 @@ TEST_F(ExtProgDefineTest, TheFileDialogOffersEveryFileFromTheProgramsFolder) {
     EXPECT_EQ(filters, QStringList({"* (*)"}));
     EXPECT_EQ(dialog->TextBox_ProgramFile->text(), program);
     EXPECT_EQ(dialog->TextBox_ProgramFile->toolTip(), program);
+}
+
+// A chosen path that looks like markup is shown as written in the box's tooltip.
+TEST_F(ExtProgDefineTest, TheChosenFileIsTheTooltipAsWritten) {
+    const QString marked = makeProgram("<b>Tools</b>/<img src=x>dict");
+    show();
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* files = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(files, nullptr);
+        files->selectFile(marked);
+        static_cast<QDialog*>(files)->accept();
+    });
+    QTest::mouseClick(dialog->CommandButton_Select, Qt::LeftButton);
+    EXPECT_TRUE(answer.answered());
+    EXPECT_EQ(dialog->TextBox_ProgramFile->text(), marked);
+    EXPECT_EQ(ShownToolTip(dialog->TextBox_ProgramFile->toolTip()), marked);
 }
 
 TEST_F(ExtProgDefineTest, CaptionsInEnglishAndGerman) {

@@ -302,7 +302,11 @@ TEST_F(SelectTrevaGroupTest, ATeamWhoseTypeCannotNameAnElementIsLeftOutWithItsRe
         "<team name='Blank' size='1' id='2' type='team x=&quot;9&quot;'/>"
         "<team name='Markup' size='1' id='3' type='a&gt;&lt;individual id=&quot;9&quot;/&gt;&lt;b'/>"
         "<team name='Prefix' size='1' id='4' type='xi:include'/>"
-        "<team name='Digit' size='1' id='5' type='1team'/>");
+        "<team name='Digit' size='1' id='5' type='1team'/>"
+        "<team name='Ordinal' size='1' id='6' type='ordª'/>"
+        "<team name='Superscript' size='1' id='7' type='x²'/>"
+        "<team name='Fraction' size='1' id='8' type='team½'/>"
+        "<team name='Greek' size='1' id='9' type='ομάδα'/>");
     auto dialog = Open();
     ClickIndicator(dialog->OptionButton_SelectedGroups);
     Toggle(dialog->TreeView_Groups, Nodes(dialog->TreeView_Groups)[0]);
@@ -310,23 +314,28 @@ TEST_F(SelectTrevaGroupTest, ATeamWhoseTypeCannotNameAnElementIsLeftOutWithItsRe
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(window.sendQuestionsNow);
 
-    // What the service receives reads back with the one good team only.
+    // What the service receives reads back with the good teams only.
     QDomDocument sent;
     ASSERT_TRUE(sent.setContent(request.toString(-1)));
     const QDomElement restrictions =
         DOM_XML_parser::GetXMLNode(sent.documentElement(), "header/restrictions");
-    ASSERT_EQ(restrictions.childNodes().size(), 1);
-    EXPECT_EQ(restrictions.firstChildElement().tagName(), "team");
-    EXPECT_EQ(restrictions.firstChildElement().attribute("id"), "1");
-    EXPECT_TRUE(restrictions.firstChildElement("individual").isNull());
+    QStringList entries;
+    for (QDomElement e = restrictions.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        entries << e.tagName() + "=" + e.attribute("id");
+    EXPECT_EQ(entries, QStringList({"team=1", "ομάδα=9"}));
+    EXPECT_EQ(restrictions.childNodes().size(), 2);
 
-    ASSERT_EQ(dialog->TeamsNotAddressed.size(), 4);
+    ASSERT_EQ(dialog->TeamsNotAddressed.size(), 7);
     EXPECT_EQ(dialog->TeamsNotAddressed[0],
               "The team \"Blank\" was left out: the service gave it the type \"team x=\"9\"\", which "
               "cannot be sent.");
     EXPECT_TRUE(dialog->TeamsNotAddressed[1].contains("\"Markup\""));
     EXPECT_TRUE(dialog->TeamsNotAddressed[2].contains("\"xi:include\""));
     EXPECT_TRUE(dialog->TeamsNotAddressed[3].contains("\"Digit\""));
+    // Letters and digits to Qt, but no name characters of XML: a strict reader refuses them.
+    EXPECT_TRUE(dialog->TeamsNotAddressed[4].contains("\"ordª\""));
+    EXPECT_TRUE(dialog->TeamsNotAddressed[5].contains("\"x²\""));
+    EXPECT_TRUE(dialog->TeamsNotAddressed[6].contains("\"team½\""));
 }
 
 // "Selected teams" with ticked teams none of which can be named in the request: restrictions

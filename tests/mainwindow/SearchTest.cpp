@@ -58,6 +58,7 @@ public:
     }
     QStringList texts;  // message boxes
     QStringList titles; // every modal window answered
+    QString grabAs;     // the name under which each message box is grabbed, when given
 
 private:
     void Poll() {
@@ -68,6 +69,8 @@ private:
         titles << modal->windowTitle();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             texts << box->text();
+            if (!grabAs.isEmpty())
+                Grab(box, grabAs);
             // A question that expects no OK gets its "No".
             QAbstractButton* ok = box->button(QMessageBox::Ok);
             (ok != nullptr ? ok : box->button(QMessageBox::No))->click();
@@ -782,6 +785,39 @@ TEST_F(SearchWindow, EnginesThatFailOrFindNothingAreToldAndLeaveNoEmptyResult) {
     EXPECT_TRUE(log.contains(EngineLine("LEO", "EngineNothingFound"))) << log.toStdString();
     EXPECT_TRUE(log.contains(EngineLine("google", "EngineNothingFound"))) << log.toStdString();
     EXPECT_TRUE(log.contains(EngineLine("yahoo", "EngineFailed"))) << log.toStdString();
+}
+
+// The service found nothing and not one dictionary or search engine could be reached: that is no
+// "no results", and the headline says so above the failures. The row mark is the service's.
+TEST_F(SearchWindow, WhenEveryWebSourceFailsTheHeadlineSaysTheyCouldNotBeReached) {
+    Variables::SaveSetting("Search", "InternetSearch", "True");
+    for (const char* host : {"translate.google.com", "dict.leo.org", "search.yahoo.com", "www.google.com"})
+        answers.insert(host, Hangup());
+    for (const int language : {0, 1}) {
+        Start();
+        main->MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+        main->Combo_InterfaceLang->setCurrentIndex(language);
+        main->MultiPage1->setCurrentIndex(0);
+        main->CheckBox_SuccessMessage->setChecked(true);
+        Enter("Haus", "deu", "eng");
+
+        ModalBoxes boxes;
+        boxes.grabAs = "search-web-unreachable";
+        Click(main->CommandButton_QuickSearchSingle);
+
+        ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 1) << language;
+        EXPECT_EQ(Mark(0), "S-") << language;
+        EXPECT_EQ(Listed(1).attribute("searched"), "1") << language;
+        ASSERT_EQ(boxes.texts.size(), 1) << language;
+        const QString log = boxes.texts[0];
+        const QString headline = ModalAnswer::asShown(OwnText("SearchWebUnreachable"));
+        ASSERT_TRUE(log.contains(headline)) << log.toStdString();
+        EXPECT_FALSE(log.contains(ModalAnswer::asShown(OwnText("SearchedNoResults")))) << log.toStdString();
+        // Each failure below the headline.
+        for (const char* engine : {"Google", "LEO", "google", "yahoo"})
+            EXPECT_GT(log.indexOf(EngineLine(engine, "EngineFailed")), log.indexOf(headline))
+                << engine << " " << language;
+    }
 }
 
 TEST_F(SearchWindow, AnEngineThatFailsKeepsTheResultsItGaveBefore) {

@@ -2,11 +2,14 @@
 
 #include "common/Directories.h"
 #include "common/TextElements.h"
+#include "platform/DesktopServices.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -184,6 +187,39 @@ TEST_F(Shortcuts, F1OpensTheHelpOfTheCurrentPageWhateverTheShiftState) {
     m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
     QTest::mouseClick(m.CommandButton_Help, Qt::LeftButton);
     EXPECT_EQ(help.contexts, QList<int>({0}));
+}
+
+// With no program on the desktop that shows HTML, F1 and the Help button each tell the user once
+// which file holds the help, in the window's language, and the window goes on.
+TEST_F(Shortcuts, WithoutAProgramForTheHelpF1AndTheHelpButtonNameTheHelpFile) {
+    TrevaMain& m = Start();
+    QDir(programDir()).mkpath("Help");
+    writeFile(programDir() + "/Help/English.html", "<html></html>");
+    writeFile(programDir() + "/Help/Deutsch.html", "<html></html>");
+    QList<QUrl> handed;
+    DesktopServices::SetUrlHandler([&handed](const QUrl& url) {
+        handed << url;
+        return false;
+    });
+    for (const int language : {0, 1}) {
+        m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+        m.Combo_InterfaceLang->setCurrentIndex(language);
+        const QString file = programDir() + (language == 0 ? "/Help/English.html" : "/Help/Deutsch.html");
+        const QString told = ModalAnswer::asShown(
+            TextElements::GetText(language, "Miscellaneous", "NotOpened").replace("{v1}", file));
+        MessageBoxes boxes;
+        boxes.grabAs = "help-not-opened";
+        // After a message the desktop makes the window active again; the test platform does not.
+        QApplication::setActiveWindow(&m);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        Press(m.MultiPage1, Qt::Key_F1);
+        EXPECT_EQ(boxes.texts, QStringList({told})) << "F1 " << language;
+        QTest::mouseClick(m.CommandButton_Help, Qt::LeftButton);
+        EXPECT_EQ(boxes.texts, QStringList({told, told})) << language;
+    }
+    DesktopServices::SetUrlHandler({});
+    EXPECT_EQ(handed.size(), 4);
+    EXPECT_TRUE(m.isVisible());
 }
 
 } // namespace

@@ -483,4 +483,19 @@ TEST_F(StartUp, AWindowThatFailsToSaveStaysReadyAndOneThatClosesIsNoLongerReady)
     EXPECT_EQ(StartUpComplete(), "0");
 }
 
+// A window that has saved for closing but is still on the screen (the close request of the
+// desktop, a session's end) may still be resized on its way out: it must not report itself ready
+// again, or the add-ins would send to a program that is ending instead of starting it.
+TEST_F(StartUp, AClosingWindowThatIsResizedStaysNotReady) {
+    Start().UserForm_Initialize();
+    main->show();
+    ASSERT_EQ(StartUpComplete(), "1");
+    ASSERT_TRUE(main->CloseDialog(false));
+    ASSERT_TRUE(main->isVisible());
+    EXPECT_EQ(StartUpComplete(), "0");
+    main->resize(main->width() + 30, main->height() + 20);
+    QApplication::processEvents();
+    EXPECT_EQ(StartUpComplete(), "0");
+}
+
 } // namespace

@@ -100,6 +100,8 @@ protected:
         Variables::SaveSetting("General", "TrevaServer", Loopback());
         Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
         Variables::SaveSetting("General", "AddinQuestion", "1");
+        // A request that goes astray ends within seconds.
+        Variables::SaveSetting("Connection", "TimeOut", "5");
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
         main->SetDesktopDialogs(&dialogs);
@@ -248,6 +250,8 @@ TEST_F(VersionCheck, ANewVersionIsOfferedThroughTheUpdateDialogUnlessPutOff) {
 }
 
 TEST_F(VersionCheck, ARepliedServerIsTakenOnlyInTheServicesDomain) {
+    // Every request goes to the stand-in and is answered: a message would tell of one gone astray.
+    BoxAnswerer boxes;
     const struct {
         const char* server;
         bool taken;
@@ -310,6 +314,7 @@ TEST_F(VersionCheck, ARepliedServerIsTakenOnlyInTheServicesDomain) {
     ServiceConfig::SetTestHost({});
     EXPECT_EQ(main->TrevaServer, Loopback());
     EXPECT_EQ(Setting("TrevaPath"), "xml/treva-request.php");
+    EXPECT_EQ(boxes.texts, QStringList());
 }
 
 TEST_F(VersionCheck, SelectedTeamsSurviveTheMergeAtEveryLevelAndAmongSameNamedSiblings) {

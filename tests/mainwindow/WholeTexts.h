@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/TextElements.h"
+#include "tests/support/Grab.h"
 
 #include <QLineEdit>
 #include <QString>
@@ -20,13 +20,4 @@ inline bool ShowsWholeText(QLineEdit* box) {
     const int travelled = caretX() - start;
     box->setCursorPosition(0);
     return travelled >= box->fontMetrics().horizontalAdvance(box->text()) - 1;
-}
-
-// Saves `window` as a PNG in the folder named by TREVA_GRAB_DIR, when it is set, for looking at;
-// the name ends in the interface language's number.
-inline void Grab(QWidget* window, const QString& name) {
-    const QString folder = qEnvironmentVariable("TREVA_GRAB_DIR");
-    if (!folder.isEmpty())
-        window->grab().save(folder + '/' + name + '-' + QString::number(TextElements::CurrentMenuLanguage()) +
-                            ".png");
 }

@@ -264,6 +264,17 @@ TEST_F(SearchOutcomeTest, EachEngineSaysWhatBecameOfIt) {
     EXPECT_EQ(SearchOutcome::EngineReportText(reports.mid(0, 2), 1),
               "Google: Ergebnisse gefunden\rLEO: nichts gefunden\r");
     EXPECT_FALSE(SearchOutcome::OutcomeText(SearchOutcome::Outcome::Failed, "", 1).isEmpty());
+
+    // The web counts as unreachable only when engines were asked and every one failed.
+    EXPECT_TRUE(SearchOutcome::EveryEngineFailed(reports.mid(2)));
+    EXPECT_FALSE(SearchOutcome::EveryEngineFailed(reports.mid(1)));
+    EXPECT_FALSE(SearchOutcome::EveryEngineFailed({}));
+    EXPECT_EQ(SearchOutcome::OutcomeText(SearchOutcome::Outcome::WebUnreachable, "", 0),
+              "The search did not yield any (new) results: none of the language resources and search engines "
+              "could be reached.");
+    EXPECT_EQ(SearchOutcome::OutcomeText(SearchOutcome::Outcome::WebUnreachable, "", 1),
+              "Die Suche hat keine (neuen) Ergebnisse erbracht: Keine der Sprachressourcen und Suchmaschinen "
+              "war erreichbar.");
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QTimer>
 #include <QWidget>
@@ -106,7 +107,8 @@ protected:
     }
 
     // Runs the download of `url`, answering the one message box it shows with `button` (the
-    // transport dialog, modal too, is left to do its work).
+    // transport dialog, modal too, is left to do its work). A download shows one box at most: a
+    // further one fails the test and is closed, so that the test ends in any case.
     struct Run {
         bool result = false;
         bool asked = false;
@@ -117,11 +119,17 @@ protected:
         Run run;
         QTimer poll;
         poll.setInterval(10);
+        QPointer<QMessageBox> answered;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible())
+            if (!box || !box->isVisible() || box == answered)
                 return;
-            poll.stop();
+            answered = box;
+            if (run.asked) {
+                ADD_FAILURE() << "A further message: " << box->text().toStdString();
+                box->reject();
+                return;
+            }
             run.asked = true;
             run.title = box->windowTitle();
             run.text = box->text();

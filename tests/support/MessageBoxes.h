@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@ public:
     MessageBoxes& operator=(const MessageBoxes&) = delete;
 
     QStringList texts;
+    QString grabAs; // the name under which each box is grabbed (tests/support/Grab.h), when given
 
 private:
     void Poll() {
@@ -34,6 +36,8 @@ private:
             return;
         m_answered << box;
         texts << box->text();
+        if (!grabAs.isEmpty())
+            Grab(box, grabAs);
         ModalAnswer::clickButton(box, m_plan.isEmpty() ? m_rest : m_plan.takeFirst());
     }
 

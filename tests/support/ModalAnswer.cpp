@@ -2,16 +2,32 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
 QString withoutAccelerators(QString text) {
     text.remove(u'&');
     return text;
+}
+
+// A window the test meant to answer otherwise: left open, it would wait for the suite's time
+// limit. The test fails, and the window goes.
+void closeUnanswered(QWidget* modal, const std::string& why) {
+    const auto* box = qobject_cast<QMessageBox*>(modal);
+    ADD_FAILURE() << "The window \"" << modal->windowTitle().toStdString() << "\" " << why
+                  << (box != nullptr ? ": " + box->text().toStdString() : std::string());
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
 }
 
 } // namespace
@@ -59,6 +75,8 @@ void ModalAnswer::clickButton(QWidget* modal, QMessageBox::StandardButton button
     }
     if (target)
         QTest::mouseClick(target, Qt::LeftButton);
+    else
+        closeUnanswered(modal, "has no standard button " + std::to_string(int(button)));
 }
 
 void ModalAnswer::clickButton(QWidget* modal, const QString& buttonText) {
@@ -69,6 +87,7 @@ void ModalAnswer::clickButton(QWidget* modal, const QString& buttonText) {
             return;
         }
     }
+    closeUnanswered(modal, "has no button \"" + wanted.toStdString() + "\"");
 }
 
 void ModalAnswer::pressKey(QWidget* modal, Qt::Key key) {

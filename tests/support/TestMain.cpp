@@ -1,3 +1,5 @@
+#include "tests/support/ModalWatchdog.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -10,5 +12,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A window that no test answers fails its test within seconds, not at the suite's limit.
+    const ModalWatchdog watchdog(30000);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,9 @@
 #include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
 #include "platform/DesktopServices.h"
 #include "platform/WebBrowser.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/Internet.h"
@@ -226,13 +228,33 @@ TEST_F(WebHelpersTest, OpenURLPassesOnlyWebAndMailAddresses) {
     }
 }
 
+// Without a program that opens web pages nothing opens: the user is told once which address
+// it was, so that they can open it themselves.
 TEST_F(WebHelpersTest, OpenURLReportsAnEmptyTextAndAFailedHandler) {
     EXPECT_EQ(Internet::OpenURL(""), 0);
     EXPECT_TRUE(opened.isEmpty());
     handlerSucceeds = false;
-    const int result = Internet::OpenURL("http://example.com/");
-    EXPECT_GT(result, 0);
-    EXPECT_LE(result, 32);
+    QDir(programDir()).mkpath("Downloads");
+    write(downloads + "/report.pdf", "pdf");
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        const auto told = [language](const QString& what) {
+            return ModalAnswer::asShown(
+                TextElements::GetText(language, "Miscellaneous", "NotOpened").replace("{v1}", what));
+        };
+        MessageBoxes boxes;
+        const int result = Internet::OpenURL("http://example.com/page?q=1");
+        EXPECT_GT(result, 0);
+        EXPECT_LE(result, 32);
+        EXPECT_GT(Internet::OpenURL(downloads + "/report.pdf"), 0);
+        EXPECT_EQ(boxes.texts,
+                  QStringList({told("http://example.com/page?q=1"), told(downloads + "/report.pdf")}));
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+    // A refused address is not handed on, and says nothing.
+    MessageBoxes none;
+    EXPECT_EQ(Internet::OpenURL("javascript:alert(1)"), 0);
+    EXPECT_TRUE(none.texts.isEmpty());
 }
 
 TEST_F(WebHelpersTest, OpenURLOpensOnlyTheProgramsOwnFiles) {
@@ -290,8 +312,16 @@ TEST_F(WebHelpersTest, ProfilePageOpensOnlyAfterYes) {
 
     ModalAnswer yes(QMessageBox::Yes);
     Internet::ViewUserInBrowser("4711");
-    EXPECT_EQ(opened, QStringList{"http://" + Internet::ServiceWebHost() + "/profile/4711"});
+    const QString page = "http://" + Internet::ServiceWebHost() + "/profile/4711";
+    EXPECT_EQ(opened, QStringList{page});
     EXPECT_EQ(MessageBoxUnicode::MessageAnswer(), MessageBoxUnicode::IdYes);
+
+    // With no program to open it the "Yes" is followed by one message naming the page.
+    handlerSucceeds = false;
+    MessageBoxes boxes({QMessageBox::Yes, QMessageBox::Ok});
+    Internet::ViewUserInBrowser("4711");
+    ASSERT_EQ(boxes.texts.size(), 2);
+    EXPECT_TRUE(boxes.texts[1].contains(page)) << boxes.texts[1].toStdString();
 }
 
 TEST_F(WebHelpersTest, QuestionPageFocusesTheInternetButtonFirst) {

@@ -4,8 +4,10 @@
 #include "Add-ins/Word/EditShortcut.h"
 #include "Add-ins/Word/Info.h"
 #include "Add-ins/Word/InterfaceWord.h"
+#include "Add-ins/Word/ShowMessages.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ShownToolTip.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -222,6 +224,45 @@ TEST_F(WordDialogsTest, ChoosingALanguageFileStoresItAndRebuildsOnlyWhenItChange
         QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
     });
     EXPECT_EQ(popup(), rebuilt) << "the same language file rebuilds nothing";
+}
+
+// A language file's texts are shown as written: a caption that looks like markup is no markup in
+// the toolbar's tooltips, nor is a text in the window that starts the browser.
+TEST_F(WordDialogsTest, ALanguageFilesTextsAreShownAsWrittenNeverAsMarkup) {
+    const QString folder = programDir() + "/Add-ins/Word/LanguageFiles";
+    QDir().mkpath(folder);
+    const QString caption = "<b>Search</b> selection";
+    const QString launching = "<i>Starting</i> the <a href=\"https://127.0.0.1:9/\">browser</a>";
+    writeFile(folder + "/Markup.lng", ("<<Menu>>\r\nSearchSelection=" + caption +
+                                       "\r\n<<Dialog_Messages>>\r\nLaunchingBrowser=" + launching + "\r\n")
+                                          .toUtf8());
+    withOptions([](DOTOptions* dialog) {
+        dialog->ComboBox_InterfaceLang->setCurrentIndex(2);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    });
+    const Word::ObjectId search = toolbarControl("SearchSelection");
+    ASSERT_NE(search, 0);
+    EXPECT_EQ(host->GetControlText(search, Word::ControlText::Caption), caption);
+    EXPECT_EQ(ShownToolTip(host->GetControlText(search, Word::ControlText::TooltipText)), caption);
+
+    // The message window says what it does while the page goes to the browser.
+    QStringList shown;
+    DesktopServices::SetUrlHandler([&shown](const QUrl&) {
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* messages = qobject_cast<ShowMessages*>(widget))
+                shown << messages->Label_Message->text() + "|" +
+                             (messages->Label_Message->textFormat() == Qt::PlainText ? "plain" : "guessed");
+        return true;
+    });
+    ModalAnswer about([](QWidget* modal) {
+        auto* info = qobject_cast<Info*>(modal);
+        ASSERT_TRUE(info);
+        QTest::mouseClick(info->Label_Homepage, Qt::LeftButton);
+        QTest::mouseClick(info->CommandButton_OK, Qt::LeftButton);
+    });
+    ASSERT_TRUE(host->RunMacro("AboutTrevanet"));
+    EXPECT_TRUE(about.answered());
+    EXPECT_EQ(shown, QStringList({launching + "|plain"}));
 }
 
 TEST_F(WordDialogsTest, OkRebuildsAMissingMenuEntry) {
