@@ -63,6 +63,15 @@ protected:
     }
 
     QString addinFolder() const { return programDir() + "/Add-ins/Word/XP"; }
+    // The program's language folder, which the add-in finds through the program folder that
+    // the program recorded when it installed the add-in.
+    QString languageFolder() const {
+        const auto key = Registry::Key::Create(Registry::Root::LocalMachine, "Software\\Morvane\\Trevanet");
+        EXPECT_TRUE(key && key->SetValue("InstallDir", Registry::Value::String(programDir())));
+        const QString folder = programDir() + "/LanguageFiles";
+        QDir().mkpath(folder);
+        return folder;
+    }
     QString libraryFile() const { return addinFolder() + "/TrevaNET.so"; }
     QString wordFolder() const { return programDir() + "/Word"; }
 

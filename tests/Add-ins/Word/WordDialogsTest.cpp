@@ -202,11 +202,7 @@ TEST_F(WordDialogsTest, TheLanguagePickedInTheToolbarIsStoredAfterTheInterfaceLa
 
 TEST_F(WordDialogsTest, ChoosingALanguageFileStoresItAndRebuildsOnlyWhenItChanged) {
     // The program's own language folder, where its localisation editor writes.
-    const auto installation =
-        Registry::Key::Create(Registry::Root::LocalMachine, "Software\\Morvane\\Trevanet");
-    ASSERT_TRUE(installation && installation->SetValue("InstallDir", Registry::Value::String(programDir())));
-    const QString folder = programDir() + "/LanguageFiles";
-    QDir().mkpath(folder);
+    const QString folder = languageFolder();
     writeFile(folder + "/Klingon.lng",
               "<<Menu>>\r\nShowOptions=&Qapla\r\n<<Dialog_Options>>\r\nTitle_Options=Qaj\r\n");
     withOptions([](DOTOptions* dialog) {
@@ -229,8 +225,7 @@ TEST_F(WordDialogsTest, ChoosingALanguageFileStoresItAndRebuildsOnlyWhenItChange
 // A language file's texts are shown as written: a caption that looks like markup is no markup in
 // the toolbar's tooltips, nor is a text in the window that starts the browser.
 TEST_F(WordDialogsTest, ALanguageFilesTextsAreShownAsWrittenNeverAsMarkup) {
-    const QString folder = programDir() + "/Add-ins/Word/LanguageFiles";
-    QDir().mkpath(folder);
+    const QString folder = languageFolder();
     const QString caption = "<b>Search</b> selection";
     const QString launching = "<i>Starting</i> the <a href=\"https://127.0.0.1:9/\">browser</a>";
     writeFile(folder + "/Markup.lng", ("<<Menu>>\r\nSearchSelection=" + caption +
