@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
@@ -331,9 +332,14 @@ void SelectTrevaGroup::CommandButton_DisplayDetails_Click() {
 }
 
 void SelectTrevaGroup::CommandButton_OK_Click() {
-    Variables::SaveSetting(General, "SendToAll", TrueFalse(OptionButton_AllMembers->isChecked()));
-    Variables::SaveSetting(General, "SendToSelected", TrueFalse(OptionButton_SelectedGroups->isChecked()));
-    Variables::SaveSetting(General, "SendToIndividual", TrueFalse(OptionButton_Individual->isChecked()));
+    // The choice is kept for the next time; a store that refuses it does not stop the sending.
+    const SettingsWrites::Action writes;
+    SettingsWrites::Note(
+        Variables::SaveSetting(General, "SendToAll", TrueFalse(OptionButton_AllMembers->isChecked())));
+    SettingsWrites::Note(Variables::SaveSetting(General, "SendToSelected",
+                                                TrueFalse(OptionButton_SelectedGroups->isChecked())));
+    SettingsWrites::Note(
+        Variables::SaveSetting(General, "SendToIndividual", TrueFalse(OptionButton_Individual->isChecked())));
 
     QDomDocument teams = m_window->TeamsDocument();
     bool anyTicked = false;

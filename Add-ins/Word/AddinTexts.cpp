@@ -109,6 +109,7 @@ const Row Miscellaneous[] = {
     {"NotExported", "It cannot be exported.", "Es kann nicht exportiert werden."},
     {"HelpFilesNotFound", "Help files not found.{p}{p}Please, re-install Treva.NET, or copy the Treva.NET help files in the program directory \"{v1}\" !", "Die Hilfe-Dateien konnten nicht gefunden werden.{p}{p}Bitte installieren Sie Treva.NET neu!"},
     {"NoHelpAvailable", "No help available, yet.", "Es ist noch keine Hilfe verfügbar."},
+    {"SettingsNotSaved", "The settings could not be saved in the folder \"{v1}\".{p}{p}Please check that the folder can be written, and try again.", "Die Einstellungen konnten nicht im Ordner \"{v1}\" gespeichert werden.{p}{p}Bitte prüfen Sie, ob in den Ordner geschrieben werden kann, und versuchen Sie es erneut."},
 };
 
 const Row KeyEvents[] = {

@@ -6,6 +6,7 @@
 #include "Add-ins/Word/WordLanguage.h"
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 
@@ -402,7 +403,8 @@ void SaveToolbarContent(Word::IWordHost& word) {
         const QString action = word.GetControlText(control, Word::ControlText::OnAction);
         actions << Variables::TextAfterLast(action, QStringLiteral("."));
     }
-    Variables::SaveSetting(General, QStringLiteral("ToolbarContent"), actions.join(u'|'));
+    SettingsWrites::Note(
+        Variables::SaveSetting(General, QStringLiteral("ToolbarContent"), actions.join(u'|')));
 }
 
 void ShowIconsBarForEditing(Word::IWordHost& word) {
