@@ -291,10 +291,12 @@ void SelectTrevaGroup::SetMotherNode(QTreeWidgetItem* node, Qt::CheckState check
 void SelectTrevaGroup::TextBox_Individual_AfterUpdate() {
     const QString text = TextBox_Individual->text().trimmed();
     const MemberId::Reading member = MemberId::Read(text);
-    // The box is set before the message, whose focus would otherwise end the editing again.
-    TextBox_Individual->setText(member.id == 0 ? QString() : QString::number(member.id));
-    if (member.isNumber && member.id == 0)
-        TellNoMemberId(text);
+    // Leaving the box says nothing, so that the click that left it (on Cancel, say) is not lost
+    // to a message: a number that is no member id stays as typed, for OK to refuse by name.
+    if (member.id != 0)
+        TextBox_Individual->setText(QString::number(member.id));
+    else
+        TextBox_Individual->setText(member.isNumber ? text : QString());
 }
 
 void SelectTrevaGroup::CommandButton_DisplayDetails_Click() {

@@ -24,11 +24,11 @@ protected:
     }
 
     static void store(const QString& useProxy) {
-        Variables::SaveSetting("RAS", "UseProxy", useProxy);
-        Variables::SaveSetting("RAS", "ProxyServer", "proxy.example");
-        Variables::SaveSetting("RAS", "ProxyPort", "8080");
-        Variables::SaveSetting("RAS", "ProxyUserName", "anna");
-        Variables::SaveSetting("RAS", "ProxyPassword", "s3cret");
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", useProxy));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", "proxy.example"));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", "8080"));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyUserName", "anna"));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPassword", "s3cret"));
     }
 
     static void expectFieldsEnabled(ProxySettings& dialog, bool enabled) {
