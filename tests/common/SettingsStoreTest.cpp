@@ -260,7 +260,7 @@ TEST_F(SettingsStoreTest, UnwritableStoreStaysInModeZeroAndWritesNothing) {
     Unicode::DetermineSavingMode(false);
     EXPECT_EQ(Unicode::SavingMode(), 0);
     EXPECT_FALSE(QFileInfo::exists(Registry::Folder()));
-    EXPECT_TRUE(Variables::SaveSetting("General", "UserEmail", "lost"));
+    EXPECT_FALSE(Variables::SaveSetting("General", "UserEmail", "lost"));
     EXPECT_EQ(Variables::GetSetting(8, "General", "UserEmail", "default").toString(), "default");
 }
 
