@@ -34,6 +34,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 using namespace WindowDesign;
 
@@ -317,13 +318,14 @@ void TrevaMain::TextBox_TimeOut_Change() {
     if (SuppressControlEvents)
         return;
     const double seconds = std::trunc(Miscelleanous::LeadingNumber(TextBox_TimeOut->text()));
-    SettingsWrites::Note(Variables::SaveSetting("Connection", "TimeOut", QString::number(qint64(seconds))));
+    TimeOutUnsaved = !Variables::SaveSetting("Connection", "TimeOut", QString::number(qint64(seconds)));
 }
 
 void TrevaMain::TextBox_TimeOut_AfterUpdate() {
     if (SuppressControlEvents)
         return;
     Miscelleanous::ValidateNumericInput(TextBox_TimeOut, 1, 999, 60, 30, QString());
+    SettingsWrites::Note(!std::exchange(TimeOutUnsaved, false));
 }
 
 void TrevaMain::ComboBox_Server_Change() {

@@ -931,6 +931,8 @@ private:
     QElapsedTimer WelcomeStartTime;
     LayoutTable m_controlPositions;
     bool InitializeStarted = false;
+    // The time-out is stored at every keystroke; a refusal is told once, when the box is left.
+    bool TimeOutUnsaved = false;
 
     bool StartUpFinished = false;
     bool FirstResizePending = true;

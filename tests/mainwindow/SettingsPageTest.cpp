@@ -149,6 +149,12 @@ TEST_F(SettingsPage, AChangeTheStoreRefusesIsToldOnceNamingTheSettingsFolder) {
              Type(m.TextBox_Name, "Ann");
              Leave();
          }},
+        // Stored at every keystroke, told once the box is left.
+        {"time-out",
+         [&] {
+             Type(m.TextBox_TimeOut, "45");
+             Leave();
+         }},
         {"interface language", [&] { m.Combo_InterfaceLang->setCurrentIndex(1); }},
     };
     for (const auto& c : changes) {
