@@ -3,6 +3,7 @@
 // shown; deciding for every element whether it needs editing; one report on the element
 // shown. Each figure is the median of several runs.
 
+#include "bench/BenchSettings.h"
 #include "bench/Figure.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -75,8 +76,8 @@ int main(int argc, char** argv) {
     const QString edited = TextElements::GetLanguageFilesDir() + QStringLiteral("/Edited.lng");
 
     // The reference is the interface language, which the editor offers first.
-    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("MenuLanguageFile"),
-                           QStringLiteral("Reference"));
+    BenchSettings::Save(QStringLiteral("General"), QStringLiteral("MenuLanguageFile"),
+                        QStringLiteral("Reference"));
     TextElements::SetCurrentMenuLanguage(2);
     TextElements::GetText(2, QStringLiteral("Dialogs"), QStringLiteral("Button_OK"));
 

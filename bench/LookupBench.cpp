@@ -3,6 +3,7 @@
 // set beside one bare QString::indexOf pass over the same text; and one search's
 // engine records fetched in one transport run through a proxy that answers each
 // after 200 ms, then scraped and merged.
+#include "bench/BenchSettings.h"
 #include "bench/Figure.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -281,9 +282,9 @@ void report(const char* label, const QList<Query>& queries, double single) {
 }
 
 void oneSearch(quint16 proxyPort) {
-    Variables::SaveSetting("RAS", "UseProxy", "True");
-    Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1");
-    Variables::SaveSetting("RAS", "ProxyPort", QString::number(proxyPort));
+    BenchSettings::Save("RAS", "UseProxy", "True");
+    BenchSettings::Save("RAS", "ProxyServer", "127.0.0.1");
+    BenchSettings::Save("RAS", "ProxyPort", QString::number(proxyPort));
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxyPort));
 
     // 30 socket records: every engine fetched over a socket, for two terms.
@@ -314,7 +315,7 @@ int main(int argc, char** argv) {
     qputenv("TREVANET_HOME", home.filePath("program").toLocal8Bit());
     QApplication app(argc, argv);
     Language::FillLanguageTable(0, 0, false);
-    Variables::SaveSetting("Connection", "TimeOut", "60");
+    BenchSettings::Save("Connection", "TimeOut", "60");
 
     // An engine's name as argument times only its page.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();

@@ -2,6 +2,7 @@
 // run, every answer (the service's too) held back 200 ms by the proxy, then every page scraped,
 // the hits merged and everything stored. Set beside the same search with the service record
 // alone, which is one fetch and the search's fixed costs.
+#include "bench/BenchSettings.h"
 #include "bench/Figure.h"
 #include <QApplication>
 #include <QComboBox>
@@ -58,8 +59,8 @@ struct Measured {
 };
 
 Measured search(bool engines) {
-    Variables::SaveSetting("Search", "Internet", engines ? "True" : "False");
-    Variables::SaveSetting("Search", "InternetSearch", engines ? "True" : "False");
+    BenchSettings::Save("Search", "Internet", engines ? "True" : "False");
+    BenchSettings::Save("Search", "InternetSearch", engines ? "True" : "False");
     TrevaMain main;
     main.TestHooks.WelcomeSeconds = 0;
     main.UserForm_Initialize();
@@ -112,17 +113,17 @@ int main(int argc, char** argv) {
         return response;
     });
 
-    Variables::SaveSetting("Connection", "TimeOut", "30");
-    Variables::SaveSetting("RAS", "UseProxy", "True");
-    Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1");
-    Variables::SaveSetting("RAS", "ProxyPort", QString::number(proxy.port()));
-    Variables::SaveSetting("General", "1",
-                           StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
-    Variables::SaveSetting("General", "2",
-                           StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey));
+    BenchSettings::Save("Connection", "TimeOut", "30");
+    BenchSettings::Save("RAS", "UseProxy", "True");
+    BenchSettings::Save("RAS", "ProxyServer", "127.0.0.1");
+    BenchSettings::Save("RAS", "ProxyPort", QString::number(proxy.port()));
+    BenchSettings::Save("General", "1",
+                        StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
+    BenchSettings::Save("General", "2",
+                        StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey));
     // Both directions of the dictionaries and of the search engines: 30 engine records.
-    Variables::SaveSetting("Search", "InternetBidirectional", "True");
-    Variables::SaveSetting("Search", "InternetSearchBothLangs", "True");
+    BenchSettings::Save("Search", "InternetBidirectional", "True");
+    BenchSettings::Save("Search", "InternetSearchBothLangs", "True");
     writeArchive("TranslationEngines.xml", "<version>1.84</version>",
                  QStringLiteral("<deu><eng>") + TranslationEngines + "</eng></deu>");
     writeArchive("InternetSearchEngines.xml", "<version>0.92</version>", SearchEngines);

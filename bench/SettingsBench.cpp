@@ -1,6 +1,7 @@
 // Reads settings from a store of 300 values in 10 sections. The store has no cache:
 // every read opens the registry file afresh, so this is the cost of each read.
 
+#include "bench/BenchSettings.h"
 #include "bench/Figure.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
@@ -27,9 +28,8 @@ int main(int argc, char** argv) {
     timer.start();
     for (int s = 0; s < Sections; ++s)
         for (int v = 0; v < PerSection; ++v)
-            Variables::SaveSetting(QString("Section%1").arg(s), QString("Value%1").arg(v),
-                                   v % 2 ? QString::number(v * 7)
-                                         : QString("Text value %1 with \u00e9").arg(v));
+            BenchSettings::Save(QString("Section%1").arg(s), QString("Value%1").arg(v),
+                                v % 2 ? QString::number(v * 7) : QString("Text value %1 with \u00e9").arg(v));
     const double writeMs = timer.nsecsElapsed() / 1e6;
 
     int found = 0;

@@ -6,6 +6,7 @@
 //   bench_startup program D  starts the program on the archives in D and reports time and memory
 //   bench_startup dom D      parses the archives in D with Qt's DOM and reports time and memory
 
+#include "bench/BenchSettings.h"
 #include "bench/Figure.h"
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
@@ -114,8 +115,8 @@ void MakeArchives(const QString& folder) {
     QDir().mkpath(folder + "/program/Databases");
     QDir().mkpath(folder + "/registry");
     UseFolder(folder);
-    Variables::SaveSetting("General", "LastVersioNo", "1.2");
-    Variables::SaveSetting("General", "AddinQuestion", "1");
+    BenchSettings::Save("General", "LastVersioNo", "1.2");
+    BenchSettings::Save("General", "AddinQuestion", "1");
     {
         TrevaMain first;
         first.TestHooks.WelcomeSeconds = 0;

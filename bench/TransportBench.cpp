@@ -1,6 +1,7 @@
 // The transport's two costs that a search feels: a fan-out of 30 fetches must cost
 // the slowest fetch, not the sum, and decoding a large chunked gzip body must not
 // stall the user interface.
+#include "bench/BenchSettings.h"
 #include "bench/Figure.h"
 #include <QApplication>
 #include <QElapsedTimer>
@@ -142,7 +143,7 @@ int main(int argc, char** argv) {
     qputenv("TREVANET_REGISTRY", home.filePath("registry").toLocal8Bit());
     qputenv("TREVANET_HOME", home.filePath("program").toLocal8Bit());
     QApplication app(argc, argv);
-    Variables::SaveSetting("Connection", "TimeOut", "60");
+    BenchSettings::Save("Connection", "TimeOut", "60");
 
     std::vector<std::unique_ptr<LoopbackHttpServer>> servers;
     for (int i = 0; i < Sites; ++i) {

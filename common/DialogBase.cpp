@@ -1,13 +1,10 @@
 #include "common/DialogBase.h"
 
 #include "common/Help.h"
-#include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
-#include "platform/Registry.h"
 #include "platform/VirtualKeys.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -57,18 +54,6 @@ void DialogBase::FinishControls() {
 void DialogBase::ReportActive() {
     if (m_host != nullptr)
         m_host->SetCurrentDialogName(objectName());
-}
-
-bool DialogBase::ConfirmSettingsSaved(bool saved) {
-    if (saved)
-        return true;
-    const int language = TextElements::CurrentMenuLanguage();
-    TextElements::MessageText() =
-        TextElements::GetText(language, QStringLiteral("Miscellaneous"), QStringLiteral("SettingsNotSaved"))
-            .replace(QStringLiteral("{v1}"), QDir::toNativeSeparators(Registry::Folder()));
-    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Critical,
-                               TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
-    return false;
 }
 
 void DialogBase::showEvent(QShowEvent* event) {

@@ -62,10 +62,6 @@ protected:
     virtual void FirstActivation() {}
     // Tells the main window that this dialog is the open one.
     void ReportActive();
-    // Returns `saved`; when it is false, first tells the user that the settings store refused
-    // the write. A dialog that keeps its input in settings stays open on a refusal, so that
-    // nothing the user entered is lost unseen.
-    static bool ConfirmSettingsSaved(bool saved);
 
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;

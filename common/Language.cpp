@@ -1,5 +1,6 @@
 #include "common/Language.h"
 
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "common/basLcidCp.h"
@@ -611,7 +612,7 @@ qint32 GetDefaultMenuLanguage() {
         // The user's locale stands for the platform's user default locale id; only its
         // primary language counts, so every German region starts in German.
         const qint32 language = QLocale().language() == QLocale::German ? 1 : 0;
-        Variables::SaveSetting(general, name, QString::number(language));
+        SettingsWrites::Note(Variables::SaveSetting(general, name, QString::number(language)));
         return language;
     }
     return Variables::GetSetting(3, general, name, QStringLiteral("0")).toInt();

@@ -46,10 +46,10 @@ QString FromSetting(const Place& place) {
     }
 }
 
-void ToSetting(const Place& place, const QString& value) {
-    Variables::SaveSetting(place.section, place.name,
-                           place.scrambled ? StringsFunctions::ScrambleText(1, value, 0, ScrambleKey())
-                                           : value);
+bool ToSetting(const Place& place, const QString& value) {
+    return Variables::SaveSetting(place.section, place.name,
+                                  place.scrambled ? StringsFunctions::ScrambleText(1, value, 0, ScrambleKey())
+                                                  : value);
 }
 
 } // namespace
@@ -74,12 +74,12 @@ QString Read(Secret secret) {
     return FromSetting(place);
 }
 
-void Write(Secret secret, const QString& value) {
+bool Write(Secret secret, const QString& value) {
     const Place place = PlaceOf(secret);
-    if (Keyring::Write(KeyringKey(place), value))
-        Variables::DeleteSetting(place.section, place.name);
-    else
-        ToSetting(place, value);
+    if (!Keyring::Write(KeyringKey(place), value))
+        return ToSetting(place, value);
+    Variables::DeleteSetting(place.section, place.name);
+    return true;
 }
 
 } // namespace StoredCredentials

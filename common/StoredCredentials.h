@@ -20,8 +20,8 @@ QString ScrambleKey();
 
 // The stored secret; empty when none is stored.
 QString Read(Secret secret);
-// Stores the secret (an empty text too). Nothing reports a failure: when the keyring
-// fails, the settings take the value.
-void Write(Secret secret, const QString& value);
+// Stores the secret (an empty text too): when the keyring fails, the settings take the value.
+// False when the settings refused it too.
+[[nodiscard]] bool Write(Secret secret, const QString& value);
 
 } // namespace StoredCredentials

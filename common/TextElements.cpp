@@ -4,6 +4,7 @@
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/Miscelleanous.h"
+#include "common/SettingsWrites.h"
 #include "common/TextTableData.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
@@ -458,8 +459,8 @@ void ReadLanguageFile(const QString& path, TextTable& table, QString& header, QS
     if (!info.exists() || !info.isFile()) {
         error = QStringLiteral("File does not exist");
         if (interfaceFile)
-            Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("MenuLanguage"),
-                                   QStringLiteral("0"));
+            SettingsWrites::Note(Variables::SaveSetting(QStringLiteral("General"),
+                                                        QStringLiteral("MenuLanguage"), QStringLiteral("0")));
         showMessage(QStringLiteral("The language file \"") + fileNameOf(path) +
                         QStringLiteral("\" does not exist in directory \"") + folder + QStringLiteral("\".") +
                         (interfaceFile ? backToEnglish : QString()),
@@ -470,8 +471,8 @@ void ReadLanguageFile(const QString& path, TextTable& table, QString& header, QS
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("File in use or not a text file");
         if (interfaceFile)
-            Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("MenuLanguage"),
-                                   QStringLiteral("0"));
+            SettingsWrites::Note(Variables::SaveSetting(QStringLiteral("General"),
+                                                        QStringLiteral("MenuLanguage"), QStringLiteral("0")));
         showMessage(
             QStringLiteral("Error while opening language file \"") + fileNameOf(path) +
                 QStringLiteral("\" in directory \"") + folder + QStringLiteral("\".") + CR + CR +

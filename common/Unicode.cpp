@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
+#include "common/SettingsWrites.h"
 #include "common/StringsFunctions.h"
 #include "common/Variables.h"
 
@@ -487,14 +488,16 @@ void DetermineSavingMode(bool forceTest) {
         QByteArray bytes;
         if (unicodeToAnsiExact(back, &bytes) && UnescapeSettingText(FromUTF7(bytes)) == test) {
             savingMode = 0;
-            Variables::SaveSetting(SettingsSectionGeneral, SavingModeName, QString(QChar(0)));
+            SettingsWrites::Note(
+                Variables::SaveSetting(SettingsSectionGeneral, SavingModeName, QString(QChar(0))));
             return;
         }
     }
     const QString back = TestSettingRoundTrip(EscapeSettingText(utf16LeBytesAsText(test)));
     if (textFromUtf16LeByteText(UnescapeSettingText(back)) == test) {
         savingMode = 1;
-        Variables::SaveSetting(SettingsSectionGeneral, SavingModeName, QString(QChar(1)));
+        SettingsWrites::Note(
+            Variables::SaveSetting(SettingsSectionGeneral, SavingModeName, QString(QChar(1))));
     }
 }
 

@@ -382,7 +382,8 @@ void DeleteSetting(const QString& section, const QString& name) {
 }
 
 void SaveTestSetting(const QString& section, const QString& name, const QString& text) {
-    RegSetString(Registry::Root::CurrentUser, storeKey() + section, name, text);
+    // A refused write shows when the value is read back: the round trip fails.
+    static_cast<void>(RegSetString(Registry::Root::CurrentUser, storeKey() + section, name, text));
 }
 
 QString GetTestSetting(const QString& section, const QString& name, const QString& defaultText) {

@@ -22,7 +22,7 @@ QString TextAfterField(const QString& text, int fieldNumber, const QString& deli
 
 // Every setting is one encoded text value below HKEY_CURRENT_USER\"Software\Treva.net1\"
 // and its section. There is no cache: every read goes to the registry, which the
-// add-ins share. Nothing here reports a failure.
+// add-ins share. Only the writes report a failure: a caller tells it through SettingsWrites.
 
 // The add-in libraries keep their own stores ("Software\TrevanetIEBar\",
 // "Software\TrevanetDOT\") with their own saving mode; each sets its key once when it
@@ -52,7 +52,7 @@ enum SettingTypeCode : int {
 QVariant GetSetting(int typeCode, const QString& section, const QString& name, const QString& defaultText);
 // False when the store refused the write (its file cannot be written, or another writer held
 // it past the lock wait); the value then keeps what it held before.
-bool SaveSetting(const QString& section, const QString& name, const QString& value);
+[[nodiscard]] bool SaveSetting(const QString& section, const QString& name, const QString& value);
 // Whether the setting is stored at all (an empty value counts).
 bool SettingExists(const QString& section, const QString& name);
 // Removes the setting; a missing one changes nothing.
@@ -74,7 +74,8 @@ QString RegQueryString(const Registry::Key& key, const QString& valueName);
 QString RegReadValue(Registry::Root root, const QString& keyPath, const QString& valueName);
 // Creates the key and its missing parents, and writes the value as REG_SZ. False when
 // either was refused.
-bool RegSetString(Registry::Root root, const QString& keyPath, const QString& valueName, const QString& text);
+[[nodiscard]] bool RegSetString(Registry::Root root, const QString& keyPath, const QString& valueName,
+                                const QString& text);
 // Creates the key when it is missing, then deletes the value. True when the value is gone
 // afterwards (also when it never existed); false when the store refused the change.
 bool RegDeleteValueOf(Registry::Root root, const QString& keyPath, const QString& valueName);

@@ -2,6 +2,7 @@
 
 #include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "desktop/EditShortCut.h"
@@ -194,7 +195,7 @@ bool ExternalProgs::SaveExternalPrograms() {
 }
 
 void ExternalProgs::CommandButton_OK_Click() {
-    if (!ConfirmSettingsSaved(SaveExternalPrograms()))
+    if (!SettingsWrites::Note(SaveExternalPrograms()))
         return;
     accept();
 }

@@ -43,5 +43,5 @@ private:
     void CommandButton_Cancel_Click();
     void EditExternalProgram(ProgramListBox* list, quint8 programType);
     // False when the settings store refused the list.
-    bool SaveExternalPrograms();
+    [[nodiscard]] bool SaveExternalPrograms();
 };

@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -34,7 +35,7 @@ QDateTime wallClockNow() {
     return QDateTime(QDate::currentDate(), QTime::currentTime(), Qt::UTC);
 }
 
-bool saveMoment(const QDateTime& moment) {
+[[nodiscard]] bool saveMoment(const QDateTime& moment) {
     return Variables::SaveSetting(General, RemindTime,
                                   Variables::FormatSingle(Variables::SingleDayNumber(moment)));
 }
@@ -157,8 +158,9 @@ qint32 Update::InstallSize() const {
 void Update::FillDialog() {
     if (!ShowVersionInfo) {
         // Showing the offer again ends an earlier postponement.
-        Variables::SaveSetting(General, RemindVersion, QString());
-        saveMoment(wallClockNow().addDays(-1));
+        const SettingsWrites::Action writes;
+        SettingsWrites::Note(Variables::SaveSetting(General, RemindVersion, QString()));
+        SettingsWrites::Note(saveMoment(wallClockNow().addDays(-1)));
     }
     const int language = TextElements::CurrentMenuLanguage();
     TextBox_NewVersionAvailable->setPlainText(
@@ -189,7 +191,7 @@ void Update::CommandButton_OK_Click() {
     const bool momentSaved =
         saveMoment(OptionButton_OneHour->isChecked() ? now.addSecs(3600) : now.addDays(1));
     // A reminder that was not stored would never come: the offer stays for another choice.
-    if (!ConfirmSettingsSaved(versionSaved && momentSaved))
+    if (!SettingsWrites::Note(versionSaved && momentSaved))
         return;
     accept();
 }

@@ -4,6 +4,7 @@
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/Miscelleanous.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
@@ -329,8 +330,9 @@ void AnswerQuestion::CommandButton_Clear_Click() {
 }
 
 void AnswerQuestion::CheckBox_NotifyMe_Click() {
-    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("NotifyReview"),
-                           CheckBox_NotifyMe->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    SettingsWrites::Note(Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("NotifyReview"),
+                                                CheckBox_NotifyMe->isChecked() ? QStringLiteral("True")
+                                                                               : QStringLiteral("False")));
 }
 
 void AnswerQuestion::CommandButton_ViewAsker_Click() {

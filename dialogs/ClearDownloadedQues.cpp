@@ -1,6 +1,7 @@
 #include "dialogs/ClearDownloadedQues.h"
 
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
 
@@ -128,12 +129,18 @@ void ClearDownloadedQues::AdaptCheckBoxes() {
 }
 
 void ClearDownloadedQues::SaveSettings() {
+    const SettingsWrites::Action writes;
     const QString section = Section();
-    Variables::SaveSetting(section, "DoNotClear", TrueFalse(OptionButton_DoNotClear->isChecked()));
-    Variables::SaveSetting(section, "ClearAll", TrueFalse(OptionButton_ClearAll->isChecked()));
-    Variables::SaveSetting(section, "ClearSelected", TrueFalse(OptionButton_ClearSelected->isChecked()));
-    Variables::SaveSetting(section, "Answered", CheckBox_PartlyAnswered->isChecked() ? "1" : "0");
-    Variables::SaveSetting(section, "Unanswered", CheckBox_Unanswered->isChecked() ? "1" : "0");
+    SettingsWrites::Note(
+        Variables::SaveSetting(section, "DoNotClear", TrueFalse(OptionButton_DoNotClear->isChecked())));
+    SettingsWrites::Note(
+        Variables::SaveSetting(section, "ClearAll", TrueFalse(OptionButton_ClearAll->isChecked())));
+    SettingsWrites::Note(
+        Variables::SaveSetting(section, "ClearSelected", TrueFalse(OptionButton_ClearSelected->isChecked())));
+    SettingsWrites::Note(
+        Variables::SaveSetting(section, "Answered", CheckBox_PartlyAnswered->isChecked() ? "1" : "0"));
+    SettingsWrites::Note(
+        Variables::SaveSetting(section, "Unanswered", CheckBox_Unanswered->isChecked() ? "1" : "0"));
 }
 
 void ClearDownloadedQues::CommandButton_OK_Click() {

@@ -3,6 +3,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/Miscelleanous.h"
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
@@ -204,8 +205,9 @@ void DownloadMine::SaveSettings() {
         {TextBox_FromDay, "FromDay"}, {TextBox_FromMonth, "FromMonth"}, {TextBox_FromYear, "FromYear"},
         {TextBox_ToDay, "ToDay"},     {TextBox_ToMonth, "ToMonth"},     {TextBox_ToYear, "ToYear"},
     };
+    const SettingsWrites::Action writes;
     for (const auto& b : boxes)
-        Variables::SaveSetting(Section, QString::fromLatin1(b.key), b.box->text());
+        SettingsWrites::Note(Variables::SaveSetting(Section, QString::fromLatin1(b.key), b.box->text()));
 }
 
 QString DownloadMine::StartTime(const QString& day, const QString& month, const QString& year) {

@@ -3,6 +3,7 @@
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
@@ -45,7 +46,7 @@ QString TextSetting(const QString& name, const QString& defaultText = {}) {
     return Variables::GetSetting(Variables::SettingText, Section, name, defaultText).toString();
 }
 
-bool SaveBool(const QString& name, bool value) {
+[[nodiscard]] bool SaveBool(const QString& name, bool value) {
     return Variables::SaveSetting(Section, name, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
@@ -338,7 +339,7 @@ void DownloadQuestions::CommandButton_AddLangPair_Click() {
     const int language = TextElements::CurrentMenuLanguage();
     AddLanguagePair(Language::GetListLanguageLCID(language, ComboBox_SourceLang),
                     Language::GetListLanguageLCID(language, ComboBox_TargetLang));
-    ConfirmSettingsSaved(SaveLanguagePairs());
+    SettingsWrites::Note(SaveLanguagePairs());
 }
 
 void DownloadQuestions::CommandButton_DeleteLanguagePair_Click() {
@@ -346,7 +347,7 @@ void DownloadQuestions::CommandButton_DeleteLanguagePair_Click() {
     if (selected.isEmpty())
         return;
     delete selected.first();
-    ConfirmSettingsSaved(SaveLanguagePairs());
+    SettingsWrites::Note(SaveLanguagePairs());
 }
 
 bool DownloadQuestions::SaveSettings() {
@@ -377,7 +378,7 @@ bool DownloadQuestions::SaveSettings() {
 void DownloadQuestions::CommandButton_DownloadQuestions_Click() {
     // The download reads the filter from the settings: with a refused write it would not be
     // the filter on the screen.
-    if (!ConfirmSettingsSaved(SaveSettings()))
+    if (!SettingsWrites::Note(SaveSettings()))
         return;
     if (ListBox_LanguagePairs->topLevelItemCount() == 0 || ComboBox_Count->currentIndex() < 0) {
         const int language = TextElements::CurrentMenuLanguage();
@@ -390,7 +391,7 @@ void DownloadQuestions::CommandButton_DownloadQuestions_Click() {
 }
 
 void DownloadQuestions::CommandButton_Cancel_Click() {
-    if (!ConfirmSettingsSaved(SaveSettings()))
+    if (!SettingsWrites::Note(SaveSettings()))
         return;
     reject();
 }

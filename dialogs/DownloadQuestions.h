@@ -70,9 +70,9 @@ private:
     void AddLanguagePair(qint32 source, qint32 target);
     // Both false when the settings store refused a value; every value is tried all the same.
     // The filter saved on closing takes a pair list along whose own write was refused.
-    bool SaveLanguagePairs();
+    [[nodiscard]] bool SaveLanguagePairs();
     void InitializeLanguagePairs();
-    bool SaveSettings();
+    [[nodiscard]] bool SaveSettings();
     void FillCountList(int language);
 
     DownloadDialogsWindow* m_window;

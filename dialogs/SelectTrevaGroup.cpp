@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
@@ -290,10 +291,12 @@ void SelectTrevaGroup::SetMotherNode(QTreeWidgetItem* node, Qt::CheckState check
 void SelectTrevaGroup::TextBox_Individual_AfterUpdate() {
     const QString text = TextBox_Individual->text().trimmed();
     const MemberId::Reading member = MemberId::Read(text);
-    // The box is set before the message, whose focus would otherwise end the editing again.
-    TextBox_Individual->setText(member.id == 0 ? QString() : QString::number(member.id));
-    if (member.isNumber && member.id == 0)
-        TellNoMemberId(text);
+    // Leaving the box says nothing, so that the click that left it (on Cancel, say) is not lost
+    // to a message: a number that is no member id stays as typed, for OK to refuse by name.
+    if (member.id != 0)
+        TextBox_Individual->setText(QString::number(member.id));
+    else
+        TextBox_Individual->setText(member.isNumber ? text : QString());
 }
 
 void SelectTrevaGroup::CommandButton_DisplayDetails_Click() {
@@ -331,9 +334,14 @@ void SelectTrevaGroup::CommandButton_DisplayDetails_Click() {
 }
 
 void SelectTrevaGroup::CommandButton_OK_Click() {
-    Variables::SaveSetting(General, "SendToAll", TrueFalse(OptionButton_AllMembers->isChecked()));
-    Variables::SaveSetting(General, "SendToSelected", TrueFalse(OptionButton_SelectedGroups->isChecked()));
-    Variables::SaveSetting(General, "SendToIndividual", TrueFalse(OptionButton_Individual->isChecked()));
+    // The choice is kept for the next time; a store that refuses it does not stop the sending.
+    const SettingsWrites::Action writes;
+    SettingsWrites::Note(
+        Variables::SaveSetting(General, "SendToAll", TrueFalse(OptionButton_AllMembers->isChecked())));
+    SettingsWrites::Note(Variables::SaveSetting(General, "SendToSelected",
+                                                TrueFalse(OptionButton_SelectedGroups->isChecked())));
+    SettingsWrites::Note(
+        Variables::SaveSetting(General, "SendToIndividual", TrueFalse(OptionButton_Individual->isChecked())));
 
     QDomDocument teams = m_window->TeamsDocument();
     bool anyTicked = false;

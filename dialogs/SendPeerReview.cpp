@@ -1,6 +1,7 @@
 #include "dialogs/SendPeerReview.h"
 
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "service/FollowUps.h"
@@ -81,8 +82,9 @@ SendPeerReview::SendPeerReview(OperationWindow& main, QWidget* parent)
 }
 
 void SendPeerReview::CheckBox_NotifyMe_Click() {
-    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("NotifyRebuttal"),
-                           CheckBox_NotifyMe->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    SettingsWrites::Note(Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("NotifyRebuttal"),
+                                                CheckBox_NotifyMe->isChecked() ? QStringLiteral("True")
+                                                                               : QStringLiteral("False")));
 }
 
 void SendPeerReview::CommandButton_SendReview_Click() {

@@ -4,6 +4,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/Miscelleanous.h"
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/StringsFunctions.h"
 #include "common/Variables.h"
 #include "localize/RichTextBoxMakros.h"
@@ -287,7 +288,7 @@ void LocalizeEdit::FirstActivation() {
         FilePath = lastFile;
     else if (FilePath != lastFile)
         // A write of the store costs more than reading the whole file: only when it changes.
-        Variables::SaveSetting(General, QStringLiteral("LastLanguageFile"), FilePath);
+        SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("LastLanguageFile"), FilePath));
     const QString fileName = QFileInfo(FilePath).fileName();
     setWindowTitle(windowTitle() + QStringLiteral(": \"") + fileName + u'"');
 
@@ -539,24 +540,26 @@ bool LocalizeEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LocalizeEdit::CommandButton_Close_Click() {
-    Variables::SaveSetting(General, QStringLiteral("AutoSaveLocalize"),
-                           trueFalse(CheckBox_AutoSave->isChecked()));
-    Variables::SaveSetting(General, QStringLiteral("NoOfWordWarningLocalize"),
-                           trueFalse(CheckBox_CheckNoOfWords->isChecked()));
-    Variables::SaveSetting(General, QStringLiteral("CheckForLowerLimitLocalize"),
-                           trueFalse(CheckBox_LowerTolMargin->isChecked()));
-    Variables::SaveSetting(General, QStringLiteral("CheckForUpperLimitLocalize"),
-                           trueFalse(CheckBox_UpperTolMargin->isChecked()));
-    Variables::SaveSetting(
+    SettingsWrites::Action writes;
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("AutoSaveLocalize"),
+                                                trueFalse(CheckBox_AutoSave->isChecked())));
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("NoOfWordWarningLocalize"),
+                                                trueFalse(CheckBox_CheckNoOfWords->isChecked())));
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("CheckForLowerLimitLocalize"),
+                                                trueFalse(CheckBox_LowerTolMargin->isChecked())));
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("CheckForUpperLimitLocalize"),
+                                                trueFalse(CheckBox_UpperTolMargin->isChecked())));
+    SettingsWrites::Note(Variables::SaveSetting(
         General, QStringLiteral("LowerLimitLocalize"),
-        QString::number(Miscelleanous::LeadingWholeNumber(TextBox_LowerTolMargin->text())));
-    Variables::SaveSetting(
+        QString::number(Miscelleanous::LeadingWholeNumber(TextBox_LowerTolMargin->text()))));
+    SettingsWrites::Note(Variables::SaveSetting(
         General, QStringLiteral("UpperLimitLocalize"),
-        QString::number(Miscelleanous::LeadingWholeNumber(TextBox_UpperTolMargin->text())));
-    Variables::SaveSetting(General, QStringLiteral("CheckForNoOfWordsLocalize"),
-                           trueFalse(CheckBox_CheckNoOfNumbers->isChecked()));
-    Variables::SaveSetting(General, QStringLiteral("CheckForNoOfParsLocalize"),
-                           trueFalse(CheckBox_CheckNoOfPars->isChecked()));
+        QString::number(Miscelleanous::LeadingWholeNumber(TextBox_UpperTolMargin->text()))));
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("CheckForNoOfWordsLocalize"),
+                                                trueFalse(CheckBox_CheckNoOfNumbers->isChecked())));
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("CheckForNoOfParsLocalize"),
+                                                trueFalse(CheckBox_CheckNoOfPars->isChecked())));
+    writes.Tell();
     // Work that could not be written stays on the screen; the writer has said why.
     if (m_loaded && !Save())
         return;

@@ -1,6 +1,7 @@
 #include "localize/SearchText.h"
 
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/Variables.h"
 
 #include <QCheckBox>
@@ -111,12 +112,14 @@ void SearchText::FirstActivation() {
 }
 
 void SearchText::CommandButton_OK_Click() {
-    Variables::SaveSetting(General, QStringLiteral("TextSearchModeLocalize"),
-                           QString::number(MultiPage1->currentIndex()));
-    Variables::SaveSetting(General, QStringLiteral("TextSearchCaseSensitiveLocalize"),
-                           trueFalse(CheckBox_CaseSensitive->isChecked()));
-    Variables::SaveSetting(General, QStringLiteral("TextSearchWholeWordsOnlyLocalize"),
-                           trueFalse(CheckBox_WholeWordsOnly->isChecked()));
+    SettingsWrites::Action writes;
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("TextSearchModeLocalize"),
+                                                QString::number(MultiPage1->currentIndex())));
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("TextSearchCaseSensitiveLocalize"),
+                                                trueFalse(CheckBox_CaseSensitive->isChecked())));
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("TextSearchWholeWordsOnlyLocalize"),
+                                                trueFalse(CheckBox_WholeWordsOnly->isChecked())));
+    writes.Tell();
     if (m_executeSearch)
         m_executeSearch();
     accept();

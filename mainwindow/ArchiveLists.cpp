@@ -1,6 +1,7 @@
 #include "mainwindow/ArchiveLists.h"
 
 #include "common/Language.h"
+#include "common/SettingsWrites.h"
 #include "common/Unicode.h"
 #include "common/XmlFields.h"
 #include "presentation/CodeLabels.h"
@@ -99,6 +100,7 @@ QString Identifier(const QDomNode& question) {
 }
 
 int GiveMissingIdentifiers(QDomDocument doc, const QDomNode& body) {
+    const SettingsWrites::Action writes;
     int given = 0;
     for (QDomElement question = body.firstChildElement(QuestionName); !question.isNull();
          question = question.nextSiblingElement(QuestionName)) {

@@ -6,6 +6,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "mainwindow/ArchiveLists.h"
@@ -171,6 +172,7 @@ void TrevaMain::ShowMyAnswer(qint32 Index) {
 }
 
 void TrevaMain::ShowArchiveEntry(const HistoryPageParts& page, qint32 Index) {
+    const SettingsWrites::Action writes;
     page.Active = QDomElement();
     const QTreeWidgetItem* row = page.List->topLevelItem(Index);
     if (row && !page.Body.isNull()) {
@@ -266,8 +268,8 @@ void TrevaMain::CommandButton_ToggleViewMyAns_Click() {
 
 void TrevaMain::ToggleHistoryView(const HistoryPageParts& page) {
     page.ViewMode = page.ViewMode == 0 ? 1 : 0;
-    Variables::SaveSetting(QStringLiteral("General"), QString::fromLatin1(page.ViewSetting),
-                           QString::number(page.ViewMode));
+    SettingsWrites::Note(Variables::SaveSetting(
+        QStringLiteral("General"), QString::fromLatin1(page.ViewSetting), QString::number(page.ViewMode)));
     SetViewHistoryPage(page);
 }
 

@@ -6,6 +6,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
@@ -62,6 +63,7 @@ void TrevaMain::MoveToArchive() {
     if (!AskYes(TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
                                       QStringLiteral("MoveToArchive"))))
         return;
+    const SettingsWrites::Action writes;
     SuppressControlEvents = true;
     struct Release {
         bool& flag;

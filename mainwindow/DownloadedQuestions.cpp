@@ -6,6 +6,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "mainwindow/ArchiveLists.h"
@@ -247,8 +248,9 @@ void TrevaMain::ClearList() {
 
 void TrevaMain::CommandButton_ToggleViewQuesToAns_Click() {
     QuestionsToAnswerViewMode = QuestionsToAnswerViewMode == 0 ? 1 : 0;
-    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("QuestionsToAnswerView"),
-                           QString::number(QuestionsToAnswerViewMode));
+    SettingsWrites::Note(Variables::SaveSetting(QStringLiteral("General"),
+                                                QStringLiteral("QuestionsToAnswerView"),
+                                                QString::number(QuestionsToAnswerViewMode)));
     SetViewQuesToAns();
 }
 

@@ -9,6 +9,7 @@
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/Miscelleanous.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "mainwindow/ListRows.h"
@@ -542,7 +543,7 @@ void TrevaMain::TextBox_SpecificFieldsAsked_AfterUpdate() {
         QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere"));
     DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode,
                                 QStringLiteral("special_field"), DOM_XML_parser::WriteElement, value);
-    Variables::SaveSetting(General, QStringLiteral("SpecialFields"), value);
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("SpecialFields"), value));
 }
 
 void TrevaMain::TextBox_SpecificFieldsAsked_Enter() {
@@ -569,7 +570,7 @@ void TrevaMain::TextBox_EmailAddress_AfterUpdate() {
 void TrevaMain::ComboBox_Field_Change() {
     const int row = ComboBox_Field->currentIndex();
     if (!SuppressControlEvents)
-        Variables::SaveSetting(General, QStringLiteral("Field"), QString::number(row));
+        SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("Field"), QString::number(row)));
     DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("field"),
                                 DOM_XML_parser::WriteElement, QString::number(row + 1));
     TextBox_SelectField->setVisible(row == -1);
@@ -579,7 +580,7 @@ void TrevaMain::ComboBox_Field_Change() {
 void TrevaMain::ComboBox_Level_Change() {
     const int row = ComboBox_Level->currentIndex();
     if (!SuppressControlEvents)
-        Variables::SaveSetting(General, QStringLiteral("Level"), QString::number(row));
+        SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("Level"), QString::number(row)));
     DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("level"),
                                 DOM_XML_parser::WriteElement, QuestionEntry::LevelCode(row));
     ActivateNewQuestionButtons();
@@ -593,7 +594,8 @@ void LanguageListChanged(TrevaMain& main, QComboBox* list, QLineEdit* prompt, co
                          const char* element, bool storeDefault) {
     const qint32 lcid = Language::GetListLanguageLCID(TextElements::CurrentMenuLanguage(), list);
     if (storeDefault)
-        Variables::SaveSetting(General, QString::fromLatin1(setting), QString::number(lcid));
+        SettingsWrites::Note(
+            Variables::SaveSetting(General, QString::fromLatin1(setting), QString::number(lcid)));
     DOM_XML_parser::SetXMLValue(main.DOMNewQuestionsEntered, main.NewQuestionEnteredNode,
                                 QString::fromLatin1(element), DOM_XML_parser::WriteElement,
                                 ChosenLanguageCode(list, lcid));

@@ -7,6 +7,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "lookup/FetchedPage.h"
@@ -260,6 +261,7 @@ void TrevaMain::CollectEngineQueries(const QDomElement& Question, QList<EngineQu
 
 void TrevaMain::Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSearch) {
     Q_UNUSED(DirectSearch);
+    const SettingsWrites::Action writes;
     if (SingleMode && !QuestionToAnswerMode && QuestionEditMode) {
         // The entry controls show a listed question: it takes the edits and is searched as its
         // row, so that its results are filed with it. The entry question behind the controls is

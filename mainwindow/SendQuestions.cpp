@@ -5,6 +5,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "dialogs/SelectTrevaGroup.h"
@@ -75,6 +76,7 @@ void TrevaMain::CommandButton_SendQuestions_Click() {
 }
 
 void TrevaMain::SendQuestions(bool SingleMode) {
+    const SettingsWrites::Action writes;
     const int rememberedRow = ListRows::ListIndex(ListBox_Questions);
     if (MaximumReached(0))
         return;

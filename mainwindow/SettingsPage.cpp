@@ -5,6 +5,7 @@
 
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -33,6 +34,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 using namespace WindowDesign;
 
@@ -265,11 +267,13 @@ void TrevaMain::ConnectSettingsPage() {
 // ---- The member's login, name and address ----
 
 void TrevaMain::TextBox_MorvLoginID_AfterUpdate() {
-    StoredCredentials::Write(StoredCredentials::Secret::LoginName, TextBox_MorvLoginID->text());
+    SettingsWrites::Note(
+        StoredCredentials::Write(StoredCredentials::Secret::LoginName, TextBox_MorvLoginID->text()));
 }
 
 void TrevaMain::TextBox_Password_AfterUpdate() {
-    StoredCredentials::Write(StoredCredentials::Secret::Password, TextBox_Password->text());
+    SettingsWrites::Note(
+        StoredCredentials::Write(StoredCredentials::Secret::Password, TextBox_Password->text()));
 }
 
 void TrevaMain::TextBox_RepeatPassword_AfterUpdate() {
@@ -288,12 +292,12 @@ void TrevaMain::TextBox_RepeatPassword_AfterUpdate() {
 
 void TrevaMain::TextBox_Name_AfterUpdate() {
     TextBox_Name->setText(TextBox_Name->text().trimmed());
-    Variables::SaveSetting(General, "UserName", TextBox_Name->text());
+    SettingsWrites::Note(Variables::SaveSetting(General, "UserName", TextBox_Name->text()));
 }
 
 void TrevaMain::TextBox_Email_AfterUpdate() {
     TextBox_Email->setText(TextBox_Email->text().trimmed());
-    Variables::SaveSetting(General, "UserEmail", TextBox_Email->text());
+    SettingsWrites::Note(Variables::SaveSetting(General, "UserEmail", TextBox_Email->text()));
 }
 
 void TrevaMain::TextBox_Answer_AfterUpdate() {
@@ -303,30 +307,31 @@ void TrevaMain::TextBox_Answer_AfterUpdate() {
 // ---- Connection ----
 
 void TrevaMain::OptionButton_Winsock_Click() {
-    Variables::SaveSetting("Connection", "UseIE", "False");
+    SettingsWrites::Note(Variables::SaveSetting("Connection", "UseIE", "False"));
 }
 
 void TrevaMain::OptionButton_InternetExplorer_Click() {
-    Variables::SaveSetting("Connection", "UseIE", "True");
+    SettingsWrites::Note(Variables::SaveSetting("Connection", "UseIE", "True"));
 }
 
 void TrevaMain::TextBox_TimeOut_Change() {
     if (SuppressControlEvents)
         return;
     const double seconds = std::trunc(Miscelleanous::LeadingNumber(TextBox_TimeOut->text()));
-    Variables::SaveSetting("Connection", "TimeOut", QString::number(qint64(seconds)));
+    TimeOutUnsaved = !Variables::SaveSetting("Connection", "TimeOut", QString::number(qint64(seconds)));
 }
 
 void TrevaMain::TextBox_TimeOut_AfterUpdate() {
     if (SuppressControlEvents)
         return;
     Miscelleanous::ValidateNumericInput(TextBox_TimeOut, 1, 999, 60, 30, QString());
+    SettingsWrites::Note(!std::exchange(TimeOutUnsaved, false));
 }
 
 void TrevaMain::ComboBox_Server_Change() {
     if (SuppressControlEvents)
         return;
-    Variables::SaveSetting(General, "Server", ComboBox_Server->currentText());
+    SettingsWrites::Note(Variables::SaveSetting(General, "Server", ComboBox_Server->currentText()));
 }
 
 void TrevaMain::SetOptions() {
@@ -338,12 +343,13 @@ void TrevaMain::SetOptions() {
 // ---- Miscellaneous and start mode ----
 
 void TrevaMain::CheckBox_SendQuestionToAll_Click() {
-    Variables::SaveSetting(General, "SendQuestionsToAllMembers",
-                           TrueFalse(CheckBox_SendQuestionToAll->isChecked()));
+    SettingsWrites::Note(Variables::SaveSetting(General, "SendQuestionsToAllMembers",
+                                                TrueFalse(CheckBox_SendQuestionToAll->isChecked())));
 }
 
 void TrevaMain::CheckBox_SuccessMessage_Click() {
-    Variables::SaveSetting(General, "SuccessMessage", TrueFalse(CheckBox_SuccessMessage->isChecked()));
+    SettingsWrites::Note(
+        Variables::SaveSetting(General, "SuccessMessage", TrueFalse(CheckBox_SuccessMessage->isChecked())));
 }
 
 void TrevaMain::OptionButton_CommandBarMode_Click() {
@@ -355,7 +361,8 @@ void TrevaMain::OptionButton_TrevaCenterMode_Click() {
 }
 
 void TrevaMain::StartModusEinstellen() {
-    Variables::SaveSetting(General, "StartMode", OptionButton_CommandBarMode->isChecked() ? "0" : "1");
+    SettingsWrites::Note(
+        Variables::SaveSetting(General, "StartMode", OptionButton_CommandBarMode->isChecked() ? "0" : "1"));
 }
 
 // ---- Dial-up ----
@@ -419,7 +426,7 @@ void TrevaMain::FontSizeChange(QComboBox* list, const QString& setting, void (*a
     // A list that shows no entry (being cleared or refilled) has no size to store.
     if (list->currentIndex() < 0)
         return;
-    Variables::SaveSetting(General, setting, QString::number(list->currentIndex()));
+    SettingsWrites::Note(Variables::SaveSetting(General, setting, QString::number(list->currentIndex())));
     apply(list->currentText().toInt(), this);
     FitAnswerViews();
 }
@@ -463,9 +470,11 @@ void TrevaMain::Combo_InterfaceLang_Change() {
         answers << ChosenAnswer(page);
 
     TextElements::SetCurrentMenuLanguage(position);
-    Variables::SaveSetting(General, "MenuLanguage", QString::number(position));
+    const SettingsWrites::Action writes;
+    SettingsWrites::Note(Variables::SaveSetting(General, "MenuLanguage", QString::number(position)));
     // The entry's name: a built-in language's mark is the interface's, not part of it.
-    Variables::SaveSetting(General, "MenuLanguageFile", TextElements::MenuLanguageEntries().value(position));
+    SettingsWrites::Note(Variables::SaveSetting(General, "MenuLanguageFile",
+                                                TextElements::MenuLanguageEntries().value(position)));
     Language::FillLanguageTable(0, position, false);
     int language = position;
     ChangeLang(language);

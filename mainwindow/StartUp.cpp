@@ -7,6 +7,7 @@
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/Miscelleanous.h"
+#include "common/SettingsWrites.h"
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
@@ -47,9 +48,10 @@ const QString General = QStringLiteral("General");
 
 // The value the add-ins wait for: "0" while the program starts, "1" once it is ready. A plain
 // string value outside the settings store, so that the add-ins read it as written.
-void SetStartUpComplete(const QString& value) {
-    Variables::RegSetString(Registry::Root::CurrentUser, QStringLiteral("Software\\Treva.NET\\General"),
-                            QStringLiteral("StartUpComplete"), value);
+[[nodiscard]] bool SetStartUpComplete(const QString& value) {
+    return Variables::RegSetString(Registry::Root::CurrentUser,
+                                   QStringLiteral("Software\\Treva.NET\\General"),
+                                   QStringLiteral("StartUpComplete"), value);
 }
 
 // The settings the start-up writes reach their file at once but are forced to the disk together
@@ -80,10 +82,13 @@ constexpr double TwipsPerPoint = 20.0;
 // ---- Start-up ----
 
 void TrevaMain::UserForm_Initialize() {
+    // The start is one action: what the store refuses until it completes is told once, after the
+    // welcome window.
+    StartUpSettingsWrites.emplace();
     SuppressControlEvents = true;
     FirstResizePending = true;
     InitializeStarted = true;
-    SetStartUpComplete(QStringLiteral("0"));
+    SettingsWrites::Note(SetStartUpComplete(QStringLiteral("0")));
     StartUpFinished = false;
     StartUpWrites().reset();
     StartUpWrites().emplace();
@@ -161,6 +166,8 @@ void TrevaMain::UserForm_Initialize() {
     delete m_welcome;
     m_welcome = nullptr;
     ReportUnwrittenArchives();
+    if (StartUpSettingsWrites)
+        StartUpSettingsWrites->Tell();
     SuppressControlEvents = false;
 
     RestoreWindowSize();
@@ -360,7 +367,8 @@ void TrevaMain::UserForm_Resize() {
     } else if (FirstResizePending) {
         if (Setting("LastVersioNo") != ServiceConfig::ProgramVersion) {
             InstallAddinsNow(true);
-            Variables::SaveSetting(General, "LastVersioNo", ServiceConfig::ProgramVersion);
+            SettingsWrites::Note(
+                Variables::SaveSetting(General, "LastVersioNo", ServiceConfig::ProgramVersion));
         } else if (Setting("AddinQuestion") != QLatin1String("1")) {
             InstallAddinsNow(true);
         }
@@ -368,9 +376,14 @@ void TrevaMain::UserForm_Resize() {
     SuppressControlEvents = false;
     FirstResizePending = false;
     StartUpWrites().reset();
-    // A window that is closing is no program the add-ins could send to.
-    if (!ClosingDown)
-        SetStartUpComplete(QStringLiteral("1"));
+    // A window that is closing is no program the add-ins could send to. Only the start's write
+    // is told: every later resize writes the flag again unasked.
+    if (!ClosingDown) {
+        const bool written = SetStartUpComplete(QStringLiteral("1"));
+        if (StartUpSettingsWrites)
+            SettingsWrites::Note(written);
+    }
+    StartUpSettingsWrites.reset();
 }
 
 void TrevaMain::ShowStartUpWarning() {
@@ -386,7 +399,7 @@ void TrevaMain::ShowStartUpWarning() {
 // ---- Add-in installation offer ----
 
 void TrevaMain::InstallAddinsNow(bool Initializing) {
-    Variables::SaveSetting(General, "AddinQuestion", "1");
+    SettingsWrites::Note(Variables::SaveSetting(General, "AddinQuestion", "1"));
     if (m_desktopDialogs == nullptr)
         return;
     if (Initializing && !m_desktopDialogs->WordAddinLibraryExists())
@@ -406,7 +419,7 @@ void TrevaMain::CommandButton_Close_Click() {
 
 void TrevaMain::AnnounceShutDown() {
     // An add-in that finds "1" takes the program for running and sends to it instead of starting it.
-    SetStartUpComplete(QStringLiteral("0"));
+    SettingsWrites::Note(SetStartUpComplete(QStringLiteral("0")));
 }
 
 // ---- Layout and font sizes ----

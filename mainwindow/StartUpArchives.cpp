@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
 #include "common/FileOperations.h"
+#include "common/SettingsWrites.h"
 #include "common/Variables.h"
 #include "service/LocalArchives.h"
 
@@ -74,12 +75,12 @@ QDomDocument BeginLoad(const Archive& archive, QString* saveError) {
     if (Variables::GetSetting(Variables::SettingText, General, archive.marker, QString()).toString() ==
         Loading)
         FileOperations::KeepOldCopy(Directories::GetDatabasePath(archive.fileName));
-    Variables::SaveSetting(General, archive.marker, Loading);
+    SettingsWrites::Note(Variables::SaveSetting(General, archive.marker, Loading));
     return LoadOrCreateNewDatabase(archive.fileName, archive.contentType, saveError);
 }
 
 void EndLoad(const Archive& archive) {
-    Variables::SaveSetting(General, archive.marker, QString());
+    SettingsWrites::Note(Variables::SaveSetting(General, archive.marker, QString()));
 }
 
 } // namespace StartUpArchives

@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "mainwindow/DesktopDialogs.h"
@@ -203,16 +204,18 @@ void TrevaMain::CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderTy
 
 bool TrevaMain::CloseDialog(bool UnloadDialog) {
     ClosingDown = true;
+    SettingsWrites::Action writes;
 
     // The size is kept in twips (20 to a point), written in the user's number format. It is the
     // size of the window's inside, which start-up gives back as it was: the frame around it is the
     // desktop's.
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    Variables::SaveSetting("General", "TrevaDialogHeight",
-                           locale.toString(height() * 72.0 * 20.0 / logicalDpiY(), 'g', 7));
-    Variables::SaveSetting("General", "TrevaDialogWidth",
-                           locale.toString(width() * 72.0 * 20.0 / logicalDpiX(), 'g', 7));
+    SettingsWrites::Note(Variables::SaveSetting(
+        "General", "TrevaDialogHeight", locale.toString(height() * 72.0 * 20.0 / logicalDpiY(), 'g', 7)));
+    SettingsWrites::Note(Variables::SaveSetting(
+        "General", "TrevaDialogWidth", locale.toString(width() * 72.0 * 20.0 / logicalDpiX(), 'g', 7)));
+    writes.Tell();
 
     QDomDocument* const archives[] = {&DOMTrevaGroups,  &DOMTranslationEngines, &DOMSearchEngines,
                                       &DOMNewQuestions, &DOMQuestionsToAnswer,  &DOMMyQuestions,

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "common/Miscelleanous.h"
+#include "common/SettingsWrites.h"
 #include "dialogs/AnsweringWindow.h"
 #include "dialogs/DownloadDialogsWindow.h"
 #include "presentation/PresentationWindow.h"
@@ -905,6 +906,8 @@ private:
     bool HandlingRemoteMessage = false;
 
     // Start-up steps.
+    // The start's settings writes, from its first step until its first resize completes it.
+    std::optional<SettingsWrites::Action> StartUpSettingsWrites;
     // Archives created new at start-up that could not be written: each as "file: reason".
     QStringList UnwrittenNewArchives;
     void LoadArchive(int index, QDomDocument& document, QDomElement& body, const std::function<void()>& list);
@@ -928,6 +931,8 @@ private:
     QElapsedTimer WelcomeStartTime;
     LayoutTable m_controlPositions;
     bool InitializeStarted = false;
+    // The time-out is stored at every keystroke; a refusal is told once, when the box is left.
+    bool TimeOutUnsaved = false;
 
     bool StartUpFinished = false;
     bool FirstResizePending = true;

@@ -1,6 +1,7 @@
 #include "questions/NewQuestionList.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/SettingsWrites.h"
 #include "common/Variables.h"
 #include "service/QuestionElement.h"
 
@@ -57,7 +58,8 @@ qint32 NextSearchID() {
                             .toInt();
     // Past the largest number the count starts again at 1 rather than overflowing.
     const qint32 next = last == std::numeric_limits<qint32>::max() ? 1 : last + 1;
-    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("LastSearchID"), QString::number(next));
+    SettingsWrites::Note(Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("LastSearchID"),
+                                                QString::number(next)));
     return next;
 }
 

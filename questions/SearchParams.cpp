@@ -5,6 +5,7 @@
 #include "common/Miscelleanous.h"
 #include "common/Mouse.h"
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -49,8 +50,8 @@ bool readBoolean(const char* key, const char* defaultText) {
 }
 
 void saveBoolean(const char* key, const QCheckBox* box) {
-    Variables::SaveSetting(Section, QLatin1String(key),
-                           box->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    SettingsWrites::Note(Variables::SaveSetting(
+        Section, QLatin1String(key), box->isChecked() ? QStringLiteral("True") : QStringLiteral("False")));
 }
 
 // Enables `control` after `box`: its Enabled becomes the box's value.
@@ -514,11 +515,14 @@ bool SearchParams::SearchActive() const {
 }
 
 void SearchParams::CommandButton_OK_Click() {
-    Variables::SaveSetting(Section, QStringLiteral("MultiPageValue"), QString::number(MultiPage1->currentIndex()));
+    SettingsWrites::Action writes;
+    SettingsWrites::Note(Variables::SaveSetting(Section, QStringLiteral("MultiPageValue"),
+                                                QString::number(MultiPage1->currentIndex())));
     saveBoolean("InternetSearchRestrToLangs", CheckBox_RestrictInternetSearchToLangs);
     saveBoolean("InternetSearchBothLangs", CheckBox_RestrictInternetSearchToLangsBoth);
     saveBoolean("InternetSearchRestrToMaxNo", CheckBox_MaxNo);
-    Variables::SaveSetting(Section, QStringLiteral("InternetSearchMaxNo"), TextBox_MaxNo->text());
+    SettingsWrites::Note(
+        Variables::SaveSetting(Section, QStringLiteral("InternetSearchMaxNo"), TextBox_MaxNo->text()));
 
     if (!SearchActive()) {
         showMessage("NoSearchActive", MessageBoxUnicode::Exclamation);
@@ -539,9 +543,11 @@ void SearchParams::CommandButton_OK_Click() {
     saveBoolean("TrevaWholeWordsOnly", CheckBox_WholeWordsOnly);
     saveBoolean("TrevaCaseSensitive", CheckBox_CaseSensitive);
     saveBoolean("TrevaMinMatchValueActive", CheckBox_MinMatchValue);
-    Variables::SaveSetting(Section, QStringLiteral("TrevaMinMatchValue"), TextBox_MinMatchValue->text());
+    SettingsWrites::Note(
+        Variables::SaveSetting(Section, QStringLiteral("TrevaMinMatchValue"), TextBox_MinMatchValue->text()));
     saveBoolean("TrevaBidirectional", CheckBox_Bidirectional);
 
+    writes.Tell();
     accept();
     // The search runs once the dialog has closed, still inside the opener's call.
     m_window.Search(SingleMode, QuestionToAnswerMode, false);

@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "service/Constants.h"
@@ -72,12 +73,12 @@ void ApplyServer(AccountWindow& window, const QDomElement& header) {
         return;
     if (!server.isEmpty()) {
         window.TrevaServerMember() = server;
-        Variables::SaveSetting(General, QStringLiteral("TrevaServer"), server);
+        SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("TrevaServer"), server));
     }
     const QString path = DOM_XML_parser::GetXMLValue(header, QStringLiteral("treva_path"));
     if (!path.isEmpty()) {
         window.TrevaPathMember() = path;
-        Variables::SaveSetting(General, QStringLiteral("TrevaPath"), path);
+        SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("TrevaPath"), path));
     }
 }
 
@@ -87,10 +88,12 @@ void ApplyAccount(const QDomElement& header) {
         account.ServiceIsAdmin = *admin;
     if (const auto moderator = ToBoolean(DOM_XML_parser::GetXMLValue(header, QStringLiteral("is_mod"))))
         account.ServiceIsMod = *moderator;
-    Variables::SaveSetting(General, QStringLiteral("IsAdmin"), BooleanText(account.ServiceIsAdmin));
-    Variables::SaveSetting(General, QStringLiteral("IsMod"), BooleanText(account.ServiceIsMod));
+    SettingsWrites::Note(
+        Variables::SaveSetting(General, QStringLiteral("IsAdmin"), BooleanText(account.ServiceIsAdmin)));
+    SettingsWrites::Note(
+        Variables::SaveSetting(General, QStringLiteral("IsMod"), BooleanText(account.ServiceIsMod)));
     account.ServiceBanned = DOM_XML_parser::GetXMLValue(header, QStringLiteral("banned"));
-    Variables::SaveSetting(General, QStringLiteral("Banned"), account.ServiceBanned);
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("Banned"), account.ServiceBanned));
 
     // The identity; a value missing from the reply keeps what is known.
     const struct {
@@ -108,21 +111,22 @@ void ApplyAccount(const QDomElement& header) {
             continue;
         account.*field.value = *value;
         if (!value->isEmpty())
-            Variables::SaveSetting(General, QString::fromLatin1(field.setting), *value);
+            SettingsWrites::Note(Variables::SaveSetting(General, QString::fromLatin1(field.setting), *value));
     }
 
     // The quota is only stored.
     if (const auto maximum = Value(header, QStringLiteral("user_max_ques"))) {
         account.ServiceMaxQuestions = *maximum;
         if (const auto number = ToNumber(*maximum))
-            Variables::SaveSetting(General, QStringLiteral("MorvUserMaxQues"),
-                                   QString::number(qint64(std::trunc(*number))));
+            SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("MorvUserMaxQues"),
+                                                        QString::number(qint64(std::trunc(*number)))));
     }
     if (const auto perDay = Value(header, QStringLiteral("user_ques_per_day"))) {
         account.ServiceQuestionsPerDay = *perDay;
         const qint64 number = qint64(std::trunc(std::fabs(ToNumber(*perDay).value_or(0))));
         if (number > 0)
-            Variables::SaveSetting(General, QStringLiteral("MorvUserQuesPerDay"), QString::number(number));
+            SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("MorvUserQuesPerDay"),
+                                                        QString::number(number)));
     }
 }
 
@@ -134,8 +138,8 @@ void ApplyMessage(AccountWindow& window, const QDomElement& header) {
         return;
     const QString date = DOM_XML_parser::GetXMLValue(header, QStringLiteral("message_date"));
     window.ShowServiceMessage(message, MessageLabel(date));
-    Variables::SaveSetting(General, QStringLiteral("MorvMessage"), message);
-    Variables::SaveSetting(General, QStringLiteral("MorvMessageDate"), date);
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("MorvMessage"), message));
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("MorvMessageDate"), date));
 }
 
 void ApplyNewVersion(AccountWindow& window, const QDomElement& header, bool showVersionInfo) {
@@ -289,8 +293,11 @@ void MergeEngines(QDomDocument& catalogue, QDomElement& body, const QDomElement&
 void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo) {
     if (header.isNull())
         return;
+    SettingsWrites::Action writes;
     ApplyServer(window, header);
     ApplyAccount(header);
+    // Before the service's own messages, which may hold the user for a while.
+    writes.Tell();
     ApplyMessage(window, header);
     ApplyNewVersion(window, header, showVersionInfo);
 

@@ -1,5 +1,6 @@
 #include "service/QuestionTimeStamps.h"
 
+#include "common/SettingsWrites.h"
 #include "common/Variables.h"
 
 #include <QLocale>
@@ -53,12 +54,12 @@ bool MaximumReached(qint32 /*offset*/) {
 void AddTimeStamp(const QDateTime& timeStamp) {
     QStringList entries = RecentEntries(timeStamp);
     entries.append(Variables::FormatSingle(Variables::SingleDayNumber(timeStamp)));
-    Variables::SaveSetting(General, Setting, entries.join(Separator));
+    SettingsWrites::Note(Variables::SaveSetting(General, Setting, entries.join(Separator)));
 }
 
 QString TimeStampCheck(const QDateTime& now) {
     const QString kept = RecentEntries(now).join(Separator);
-    Variables::SaveSetting(General, Setting, kept);
+    SettingsWrites::Note(Variables::SaveSetting(General, Setting, kept));
     return kept;
 }
 

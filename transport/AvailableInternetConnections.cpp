@@ -2,6 +2,7 @@
 
 #include "common/Help.h"
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/VirtualKeys.h"
@@ -133,7 +134,7 @@ void AvailableInternetConnections::CommandButton_Dial_Click() {
         selected->text().isEmpty())
         return;
     RAS::SetSelectedRAS(QString(selected->text()).remove(RAS::StandardMark()));
-    Variables::SaveSetting(Section, QStringLiteral("LastRAS"), RAS::SelectedRAS());
+    SettingsWrites::Note(Variables::SaveSetting(Section, QStringLiteral("LastRAS"), RAS::SelectedRAS()));
     accept();
 }
 

@@ -1,6 +1,7 @@
 #include "transport/ProxySettings.h"
 
 #include "common/NamedControl.h"
+#include "common/SettingsWrites.h"
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -104,12 +105,18 @@ void ProxySettings::CheckBox_UseProxy_Click() {
 }
 
 void ProxySettings::CommandButton_OK_Click() {
-    Variables::SaveSetting(Section, QStringLiteral("UseProxy"),
-                           CheckBox_UseProxy->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
-    Variables::SaveSetting(Section, QStringLiteral("ProxyServer"), TextBox_ProxyServer->text());
-    Variables::SaveSetting(Section, QStringLiteral("ProxyPort"), TextBox_ProxyPort->text());
-    Variables::SaveSetting(Section, QStringLiteral("ProxyUserName"), TextBox_ProxyUserName->text());
-    StoredCredentials::Write(StoredCredentials::Secret::ProxyPassword, TextBox_ProxyPassword->text());
+    bool saved = true;
+    const auto keep = [&saved](bool written) { saved = written && saved; };
+    keep(Variables::SaveSetting(Section, QStringLiteral("UseProxy"),
+                                CheckBox_UseProxy->isChecked() ? QStringLiteral("True")
+                                                               : QStringLiteral("False")));
+    keep(Variables::SaveSetting(Section, QStringLiteral("ProxyServer"), TextBox_ProxyServer->text()));
+    keep(Variables::SaveSetting(Section, QStringLiteral("ProxyPort"), TextBox_ProxyPort->text()));
+    keep(Variables::SaveSetting(Section, QStringLiteral("ProxyUserName"), TextBox_ProxyUserName->text()));
+    keep(StoredCredentials::Write(StoredCredentials::Secret::ProxyPassword, TextBox_ProxyPassword->text()));
+    // The settings are the dialog's only output: what they refused stays on the screen.
+    if (!SettingsWrites::Note(saved))
+        return;
     accept();
 }
 

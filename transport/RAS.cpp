@@ -1,6 +1,7 @@
 #include "transport/RAS.h"
 
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/OnlineState.h"
@@ -31,7 +32,8 @@ QString text(const QString& group, const QString& key) {
 }
 
 void storeCheckBox(const QString& name, const QCheckBox* checkBox) {
-    Variables::SaveSetting(Section, name, checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    SettingsWrites::Note(Variables::SaveSetting(
+        Section, name, checkBox->isChecked() ? QStringLiteral("1") : QStringLiteral("0")));
     WarnIfConnectedViaLan();
 }
 
@@ -117,7 +119,7 @@ void DefineStandardRAS(QListWidget* listBox) {
     }
     QListWidgetItem* selected = listBox->currentItem();
     SetStandardRASName(selected->text());
-    Variables::SaveSetting(Section, QStringLiteral("StandardRAS"), StandardRASName());
+    SettingsWrites::Note(Variables::SaveSetting(Section, QStringLiteral("StandardRAS"), StandardRASName()));
     selected->setText(selected->text() + mark);
     WarnIfConnectedViaLan();
 }

@@ -4,6 +4,7 @@
 #include "Add-ins/Word/AddinTexts.h"
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
@@ -50,8 +51,8 @@ void fillLanguages(QComboBox* combo, const char* setting) {
 }
 
 void saveLanguage(QComboBox* combo, const char* setting) {
-    Variables::SaveSetting(General, QLatin1String(setting),
-                           QString::number(Language::GetListLanguageLCID(0, combo)));
+    SettingsWrites::Note(Variables::SaveSetting(General, QLatin1String(setting),
+                                                QString::number(Language::GetListLanguageLCID(0, combo))));
 }
 
 } // namespace

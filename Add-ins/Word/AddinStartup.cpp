@@ -6,6 +6,7 @@
 #include "Add-ins/Word/WordLanguage.h"
 #include "common/Directories.h"
 #include "common/Language.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
@@ -23,8 +24,9 @@ void saveLanguage(Word::IWordHost& word, const char* setting) {
     const Word::ObjectId combo = word.ActionControl();
     if (!combo)
         return;
-    Variables::SaveSetting(QStringLiteral("General"), QLatin1String(setting),
-                           QString::number(Language::GetComboLanguageLCID(word, combo)));
+    SettingsWrites::Note(
+        Variables::SaveSetting(QStringLiteral("General"), QLatin1String(setting),
+                               QString::number(Language::GetComboLanguageLCID(word, combo))));
 }
 
 } // namespace

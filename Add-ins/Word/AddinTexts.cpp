@@ -110,6 +110,7 @@ const Row Miscellaneous[] = {
     {"HelpFilesNotFound", "Help files not found.{p}{p}Please, re-install Treva.NET, or copy the Treva.NET help files in the program directory \"{v1}\" !", "Die Hilfe-Dateien konnten nicht gefunden werden.{p}{p}Bitte installieren Sie Treva.NET neu!"},
     {"NoHelpAvailable", "No help available, yet.", "Es ist noch keine Hilfe verfügbar."},
     {"NotOpened", "Treva.NET could not open:{p}{v1}{p}{p}No program that opens it was found on this computer. Please open it yourself, for example in your web browser.", "Treva.NET konnte Folgendes nicht öffnen:{p}{v1}{p}{p}Auf diesem Computer wurde kein Programm gefunden, das es öffnet. Bitte öffnen Sie es selbst, zum Beispiel in Ihrem Webbrowser."},
+    {"SettingsNotSaved", "The settings could not be saved in the folder \"{v1}\".{p}{p}Please check that the folder can be written, and try again.", "Die Einstellungen konnten nicht im Ordner \"{v1}\" gespeichert werden.{p}{p}Bitte prüfen Sie, ob in den Ordner geschrieben werden kann, und versuchen Sie es erneut."},
 };
 
 const Row KeyEvents[] = {

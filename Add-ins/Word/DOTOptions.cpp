@@ -6,6 +6,7 @@
 #include "Add-ins/Word/Menu.h"
 #include "Add-ins/Word/ShortcutFunctions.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 
@@ -238,9 +239,12 @@ int DOTOptions::ShortcutUpdate(QTreeWidget* list) {
 }
 
 void DOTOptions::CommandButton_OK_Click() {
-    Variables::SaveSetting(General, QStringLiteral("ToolbarVisible"),
-                           CheckBox_Toolbar->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
-    Variables::SaveSetting(General, QStringLiteral("ShortcutPresentation"), QString::number(m_presentation));
+    const SettingsWrites::Action writes;
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("ToolbarVisible"),
+                                                CheckBox_Toolbar->isChecked() ? QStringLiteral("True")
+                                                                              : QStringLiteral("False")));
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("ShortcutPresentation"),
+                                                QString::number(m_presentation)));
     const Word::ObjectId addinTemplate = AddinStartup::FindAddinTemplate(m_word);
     int changed = 0;
     if (m_word.SetCustomizationContext(addinTemplate))
@@ -259,14 +263,16 @@ void DOTOptions::CommandButton_OK_Click() {
         const QString file = ComboBox_InterfaceLang->currentText();
         if (file != Variables::GetSetting(Variables::SettingText, General, "MenuLanguageFile", QString())
                         .toString()) {
-            Variables::SaveSetting(General, QStringLiteral("MenuLanguage"), QString::number(language));
-            Variables::SaveSetting(General, QStringLiteral("MenuLanguageFile"), file);
+            SettingsWrites::Note(
+                Variables::SaveSetting(General, QStringLiteral("MenuLanguage"), QString::number(language)));
+            SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("MenuLanguageFile"), file));
             m_rebuild = true;
         }
     } else if (language !=
                Variables::GetSetting(Variables::SettingInteger, General, "MenuLanguage", "0").toInt()) {
-        Variables::SaveSetting(General, QStringLiteral("MenuLanguage"), QString::number(language));
-        Variables::SaveSetting(General, QStringLiteral("MenuLanguageFile"), QString());
+        SettingsWrites::Note(
+            Variables::SaveSetting(General, QStringLiteral("MenuLanguage"), QString::number(language)));
+        SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("MenuLanguageFile"), QString()));
         m_rebuild = true;
     }
     accept();

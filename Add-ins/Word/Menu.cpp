@@ -7,6 +7,7 @@
 #include "common/DialogBase.h"
 #include "common/Language.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 
@@ -404,7 +405,8 @@ void SaveToolbarContent(Word::IWordHost& word) {
         const QString action = word.GetControlText(control, Word::ControlText::OnAction);
         actions << Variables::TextAfterLast(action, QStringLiteral("."));
     }
-    Variables::SaveSetting(General, QStringLiteral("ToolbarContent"), actions.join(u'|'));
+    SettingsWrites::Note(
+        Variables::SaveSetting(General, QStringLiteral("ToolbarContent"), actions.join(u'|')));
 }
 
 void ShowIconsBarForEditing(Word::IWordHost& word) {

@@ -3,6 +3,7 @@
 #include "Add-ins/Word/ExtProgs.h"
 #include "common/Directories.h"
 #include "common/MessageBoxUnicode.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/CopyData.h"
@@ -55,7 +56,8 @@ void startAndWait() {
     state().startWait = QDeadlineTimer(qint64(ExtProgs::ScaledMilliseconds(StartWaitSeconds)));
     // Without its receiver the program is not running: a "1" is what a program that crashed left
     // behind, and would end the wait before the new one is ready.
-    Variables::RegSetString(Registry::Root::CurrentUser, FlagKey, FlagName, QStringLiteral("0"));
+    SettingsWrites::Note(
+        Variables::RegSetString(Registry::Root::CurrentUser, FlagKey, FlagName, QStringLiteral("0")));
     // Where the active window's title cannot be read, the flag alone tells that the program is
     // ready: the waits for the title end with it.
     const auto ready = [] { return startUpFlag() == u"1"; };

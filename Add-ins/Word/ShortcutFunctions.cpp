@@ -1,5 +1,6 @@
 #include "Add-ins/Word/ShortcutFunctions.h"
 
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 
@@ -31,7 +32,8 @@ bool isModifierKey(int keyCode) {
 } // namespace
 
 void SaveKeyBindings(Word::IWordHost& word) {
-    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("ShortKeys"), KeyBindingsText(word));
+    SettingsWrites::Note(Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("ShortKeys"),
+                                                KeyBindingsText(word)));
 }
 
 QString KeyBindingsText(Word::IWordHost& word) {

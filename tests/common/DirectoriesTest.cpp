@@ -50,8 +50,8 @@ protected:
     }
 
     static void registerServer(const char* classId, const QString& server) {
-        Variables::RegSetString(Root::ClassesRoot, QString("CLSID\\%1\\InprocServer32").arg(classId), "",
-                                server);
+        EXPECT_TRUE(Variables::RegSetString(Root::ClassesRoot,
+                                            QString("CLSID\\%1\\InprocServer32").arg(classId), "", server));
     }
 };
 
@@ -72,10 +72,11 @@ TEST_F(DirectoriesTest, UserDisplayNameFallsBackFromSettingToRegistryToLogin) {
     const passwd* user = getpwuid(geteuid());
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(Directories::GetUserDisplayName(), QString::fromLocal8Bit(user->pw_name));
-    Variables::RegSetString(Root::CurrentUser, "Software\\Microsoft\\User Location Service\\Client",
-                            "User Name", "Located User");
+    EXPECT_TRUE(Variables::RegSetString(Root::CurrentUser,
+                                        "Software\\Microsoft\\User Location Service\\Client", "User Name",
+                                        "Located User"));
     EXPECT_EQ(Directories::GetUserDisplayName(), "Located User");
-    Variables::SaveSetting("General", "UserName", QString::fromUtf8("Jürgen Übersetzer"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "UserName", QString::fromUtf8("Jürgen Übersetzer")));
     EXPECT_EQ(Directories::GetUserDisplayName(), QString::fromUtf8("Jürgen Übersetzer"));
 }
 

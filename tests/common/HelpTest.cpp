@@ -95,7 +95,7 @@ TEST_F(HelpTest, HelpFileFollowsTheInterfaceLanguage) {
     EXPECT_EQ(Help::GetHelpFileName(1), helpFile("Deutsch"));
     EXPECT_EQ(Help::GetHelpFileName(0), helpFile("English"));
 
-    Variables::SaveSetting("General", "MenuLanguageFile", "Klingon");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Klingon"));
     EXPECT_EQ(Help::GetHelpFileName(2), helpFile("English"));
     install("Klingon");
     EXPECT_EQ(Help::GetHelpFileName(2), helpFile("Klingon"));

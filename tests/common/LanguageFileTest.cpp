@@ -241,7 +241,7 @@ TEST_F(LanguageFileTest, LanguageIdLineIsBroughtUpToDateInTheHeader) {
 TEST_F(LanguageFileTest, AFileTextOverridesEnglishAndTheRestFallsBack) {
     writeFile(languageFile("Test"),
               utf16le("Treva.net language file\r\n\r\n<<Dialogs>>\r\n\r\nButton_OK=Gut\r\n"));
-    Variables::SaveSetting("General", "MenuLanguageFile", "Test");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Test"));
     EXPECT_EQ(TextElements::GetText(2, "Dialogs", "Button_OK"), "Gut");
     EXPECT_EQ(TextElements::GetText(2, "Dialogs", "Button_Cancel"), "Cancel");
     EXPECT_EQ(TextElements::GetText(2, "MsgBoxTitles", "Error"), "Error");
@@ -261,9 +261,9 @@ TEST_F(LanguageFileTest, AFileTextOverridesEnglishAndTheRestFallsBack) {
 TEST_F(LanguageFileTest, LanguageNumbersAboveOneAllReadTheNamedFile) {
     writeFile(languageFile("First"), utf16le("<<Dialogs>>\r\nButton_OK=Eins\r\n"));
     writeFile(languageFile("Second"), utf16le("<<Dialogs>>\r\nButton_OK=Zwei\r\n"));
-    Variables::SaveSetting("General", "MenuLanguageFile", "First");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "First"));
     EXPECT_EQ(TextElements::GetText(2, "Dialogs", "Button_OK"), "Eins");
-    Variables::SaveSetting("General", "MenuLanguageFile", "Second");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Second"));
     // Same number: the loaded table stays.
     EXPECT_EQ(TextElements::GetText(2, "Dialogs", "Button_OK"), "Eins");
     EXPECT_EQ(TextElements::GetText(3, "Dialogs", "Button_OK"), "Zwei");
@@ -312,7 +312,7 @@ TEST_F(LanguageFileTest, TextsOfKeysAndGroupsTheTableLacksAreKeptThroughAWrite) 
 
 TEST_F(LanguageFileTest, MarksInAFileTextBecomeCarriageReturns) {
     writeFile(languageFile("Marks"), utf16le("<<Dialogs>>\r\nButton_OK=Line1{p}{p}Line2{P}\r\n"));
-    Variables::SaveSetting("General", "MenuLanguageFile", "Marks");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Marks"));
     EXPECT_EQ(TextElements::GetText(2, "Dialogs", "Button_OK"), "Line1\r\rLine2{P}");
 }
 
@@ -380,8 +380,8 @@ TEST_F(LanguageFileTest, BadInputLoadsWhatItCanAndNeverMore) {
 }
 
 TEST_F(LanguageFileTest, MissingFileResetsTheLanguageAndTellsTheUser) {
-    Variables::SaveSetting("General", "MenuLanguage", "2");
-    Variables::SaveSetting("General", "MenuLanguageFile", "Gone");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "2"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Gone"));
     ModalAnswer answer(QMessageBox::Ok);
     const Reading reading = readLanguageFile(languageFile("Gone"));
     EXPECT_EQ(reading.error, "File does not exist");
@@ -396,8 +396,8 @@ TEST_F(LanguageFileTest, MissingFileResetsTheLanguageAndTellsTheUser) {
 }
 
 TEST_F(LanguageFileTest, AFailingFileOtherThanTheInterfaceLanguageLeavesTheInterfaceAlone) {
-    Variables::SaveSetting("General", "MenuLanguage", "2");
-    Variables::SaveSetting("General", "MenuLanguageFile", "Italian");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "2"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Italian"));
     writeFile(languageFile("Italian"), utf16le("<<Dialogs>>\r\nButton_OK=Va bene\r\n"));
     QDir().mkpath(languageFile("Folder"));
     for (const QString& name : {QString("Gone"), QString("Folder")}) {
@@ -410,8 +410,8 @@ TEST_F(LanguageFileTest, AFailingFileOtherThanTheInterfaceLanguageLeavesTheInter
         EXPECT_EQ(Variables::GetSetting(8, "General", "MenuLanguage", "").toString(), "2");
     }
     // A German interface is never the file named by a stale setting.
-    Variables::SaveSetting("General", "MenuLanguage", "1");
-    Variables::SaveSetting("General", "MenuLanguageFile", "Gone");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "1"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Gone"));
     ModalAnswer answer(QMessageBox::Ok);
     readLanguageFile(languageFile("Gone"));
     EXPECT_EQ(Variables::GetSetting(8, "General", "MenuLanguage", "").toString(), "1");
@@ -438,7 +438,7 @@ TEST_F(LanguageFileTest, ACopyReplacesItsTargetWholeOrReportsAndKeepsIt) {
 }
 
 TEST_F(LanguageFileTest, AMissingFileDuringTheFirstLoadLeavesEnglish) {
-    Variables::SaveSetting("General", "MenuLanguageFile", "Gone");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Gone"));
     ModalAnswer answer(QMessageBox::Ok);
     EXPECT_EQ(TextElements::GetText(2, "Dialogs", "Button_Cancel"), "Cancel");
     ASSERT_TRUE(answer.answered());
@@ -446,7 +446,7 @@ TEST_F(LanguageFileTest, AMissingFileDuringTheFirstLoadLeavesEnglish) {
 }
 
 TEST_F(LanguageFileTest, EmptyFileIsReportedWithoutMessage) {
-    Variables::SaveSetting("General", "MenuLanguage", "2");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "2"));
     writeFile(languageFile("Empty"), QByteArray());
     const Reading reading = readLanguageFile(languageFile("Empty"));
     EXPECT_EQ(reading.error, "File empty");
@@ -491,13 +491,13 @@ TEST_F(LanguageFileTest, MenuLanguageListShowsLowerCaseLngFilesOnly) {
     EXPECT_EQ(combo.count(), 3);
     EXPECT_EQ(combo.currentIndex(), 1);
 
-    Variables::SaveSetting("General", "MenuLanguageFile", "KLINGON");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "KLINGON"));
     QListWidget list;
     TextElements::FillMenuLanguageList(2, &list);
     EXPECT_EQ(list.count(), 3);
     EXPECT_EQ(list.currentRow(), 2);
 
-    Variables::SaveSetting("General", "MenuLanguageFile", "Vulcan");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Vulcan"));
     TextElements::FillMenuLanguageList(2, &combo);
     EXPECT_EQ(combo.currentIndex(), 0);
 }

@@ -316,7 +316,7 @@ TEST_F(LanguageTest, DefaultMenuLanguageFollowsTheUserLocaleOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(qPrintable(c.locale.name()));
-        Variables::SaveSetting("General", "MenuLanguage", "");
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", ""));
         QLocale::setDefault(c.locale);
         EXPECT_EQ(Language::GetDefaultMenuLanguage(), c.expected);
         EXPECT_EQ(Variables::GetSetting(8, "General", "MenuLanguage", "").toString(),
@@ -325,7 +325,7 @@ TEST_F(LanguageTest, DefaultMenuLanguageFollowsTheUserLocaleOnce) {
         QLocale::setDefault(QLocale(c.expected == 1 ? QLocale::English : QLocale::German));
         EXPECT_EQ(Language::GetDefaultMenuLanguage(), c.expected);
     }
-    Variables::SaveSetting("General", "MenuLanguage", "2");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "2"));
     EXPECT_EQ(Language::GetDefaultMenuLanguage(), 2);
 }
 

@@ -38,7 +38,7 @@ protected:
     // have chosen it): its marker is U+0001.
     static void enterModeOne() {
         Unicode::ResetSavingMode();
-        Variables::SaveSetting("General", "SavingMode", QString(QChar(1)));
+        EXPECT_TRUE(Variables::SaveSetting("General", "SavingMode", QString(QChar(1))));
         restart();
         ASSERT_EQ(Unicode::SavingMode(), 1);
     }
@@ -146,7 +146,7 @@ TEST_F(SettingsStoreTest, EveryTypeCodeWithItsFallbacks) {
     for (const TypeCase& c : cases) {
         const QString name = QString("Value%1").arg(++n);
         if (c.stored)
-            Variables::SaveSetting("Types", name, QString::fromUtf8(c.stored));
+            EXPECT_TRUE(Variables::SaveSetting("Types", name, QString::fromUtf8(c.stored)));
         const QVariant value = Variables::GetSetting(c.code, "Types", name, QString::fromUtf8(c.defaultText));
         EXPECT_EQ(value.typeId(), c.expected.typeId())
             << "code " << c.code << ", stored " << (c.stored ? c.stored : "(none)") << ", default "
@@ -160,7 +160,7 @@ TEST_F(SettingsStoreTest, EveryTypeCodeWithItsFallbacks) {
 TEST_F(SettingsStoreTest, NumbersFollowTheLocale) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     Unicode::DetermineSavingMode(false);
-    Variables::SaveSetting("General", "TrevaDialogHeight", "1.234,5");
+    EXPECT_TRUE(Variables::SaveSetting("General", "TrevaDialogHeight", "1.234,5"));
     EXPECT_EQ(Variables::GetSetting(4, "General", "TrevaDialogHeight", "0"), QVariant(1234.5f));
     EXPECT_EQ(Variables::ConvertToType("24.12.2024", 7, ""), QVariant(utc(QDate(2024, 12, 24), QTime(0, 0))));
 }
@@ -186,7 +186,7 @@ TEST_F(SettingsStoreTest, EscapedTextsSurviveInBothModes) {
         int n = 0;
         for (const QString& value : values) {
             const QString name = QString("Mode%1Value%2").arg(mode).arg(++n);
-            Variables::SaveSetting("Escapes", name, value);
+            EXPECT_TRUE(Variables::SaveSetting("Escapes", name, value));
             EXPECT_EQ(Variables::GetSetting(8, "Escapes", name, "").toString(), value)
                 << "mode " << mode << " " << n;
             // Every "&" of the stored text starts an escape.
@@ -207,11 +207,11 @@ TEST_F(SettingsStoreTest, EscapingAloneIsExactlyInvertible) {
 
 TEST_F(SettingsStoreTest, ModeZeroStoresUtf7WithOneAddedBlank) {
     Unicode::DetermineSavingMode(false);
-    Variables::SaveSetting("General", "SuccessMessage", "True");
+    EXPECT_TRUE(Variables::SaveSetting("General", "SuccessMessage", "True"));
     EXPECT_EQ(rawValue(StoreGeneral, "SuccessMessage"), "True ");
-    Variables::SaveSetting("General", "Blank", "ends in a blank ");
+    EXPECT_TRUE(Variables::SaveSetting("General", "Blank", "ends in a blank "));
     EXPECT_EQ(Variables::GetSetting(8, "General", "Blank", "").toString(), "ends in a blank ");
-    Variables::SaveSetting("General", "Wide", QString::fromUtf8("\u00E9"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "Wide", QString::fromUtf8("\u00E9")));
     for (QChar c : rawValue(StoreGeneral, "Wide"))
         EXPECT_LT(c.unicode(), 128);
 }
@@ -251,7 +251,7 @@ TEST_F(SettingsStoreTest, ForcedTestRunsDespiteAMarker) {
 }
 
 TEST_F(SettingsStoreTest, UnknownMarkerGivesModeZeroWithoutATest) {
-    Variables::SaveSetting("General", "SavingMode", "x");
+    EXPECT_TRUE(Variables::SaveSetting("General", "SavingMode", "x"));
     restart();
     EXPECT_EQ(Unicode::SavingMode(), 0);
     EXPECT_TRUE(rawValue("Software\\Treva.net1\\test", "test").isEmpty());
@@ -259,10 +259,10 @@ TEST_F(SettingsStoreTest, UnknownMarkerGivesModeZeroWithoutATest) {
 
 TEST_F(SettingsStoreTest, ModeOneStoreKeepsItsModeAndSettingsAcrossStarts) {
     enterModeOne();
-    Variables::SaveSetting("General", "UserEmail", QString::fromUtf8("m\u00FCller@example.org"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "UserEmail", QString::fromUtf8("m\u00FCller@example.org")));
     // The marker is rewritten as mode-1 data, as a store that settled mode 1 by its
     // own trial writes it.
-    Variables::SaveSetting("General", "SavingMode", QString(QChar(1)));
+    EXPECT_TRUE(Variables::SaveSetting("General", "SavingMode", QString(QChar(1))));
     restart();
     EXPECT_EQ(Unicode::SavingMode(), 1);
     EXPECT_EQ(Variables::GetSetting(8, "General", "UserEmail", "").toString(),
@@ -274,7 +274,7 @@ TEST_F(SettingsStoreTest, UnwritableStoreStaysInModeZeroAndWritesNothing) {
     Unicode::DetermineSavingMode(false);
     EXPECT_EQ(Unicode::SavingMode(), 0);
     EXPECT_FALSE(QFileInfo::exists(Registry::Folder()));
-    Variables::SaveSetting("General", "UserEmail", "lost");
+    EXPECT_FALSE(Variables::SaveSetting("General", "UserEmail", "lost"));
     EXPECT_EQ(Variables::GetSetting(8, "General", "UserEmail", "default").toString(), "default");
 }
 
@@ -319,7 +319,8 @@ TEST_F(SettingsStoreTest, RegistryWrappersReadOnlyStringsAndShortBinaries) {
 TEST_F(SettingsStoreTest, DeleteOnAMissingKeyCreatesIt) {
     Variables::RegDeleteValueOf(Root::CurrentUser, "Software\\TrevanetIEBar\\General", "Toolbar");
     EXPECT_TRUE(Registry::Key::Open(Root::CurrentUser, "Software\\TrevanetIEBar\\General"));
-    Variables::RegSetString(Root::CurrentUser, "Software\\Treva.NET\\General", "StartUpComplete", "1");
+    EXPECT_TRUE(
+        Variables::RegSetString(Root::CurrentUser, "Software\\Treva.NET\\General", "StartUpComplete", "1"));
     EXPECT_EQ(rawValue("Software\\Treva.NET\\General", "StartUpComplete"), "1");
     Variables::RegDeleteValueOf(Root::CurrentUser, "Software\\Treva.NET\\General", "StartUpComplete");
     EXPECT_EQ(rawValue("Software\\Treva.NET\\General", "StartUpComplete"), "");
@@ -328,7 +329,7 @@ TEST_F(SettingsStoreTest, DeleteOnAMissingKeyCreatesIt) {
 TEST_F(SettingsStoreTest, AnAddinKeepsItsOwnStore) {
     Variables::SetSettingsKey("Software\\TrevanetIEBar\\");
     Unicode::DetermineSavingMode(false);
-    Variables::SaveSetting("General", "SuccessMessage", "False");
+    EXPECT_TRUE(Variables::SaveSetting("General", "SuccessMessage", "False"));
     const bool addinValue = Variables::GetSetting(11, "General", "SuccessMessage", "True").toBool();
     const QString marker = rawValue("Software\\TrevanetIEBar\\General", "SavingMode");
     Variables::SetSettingsKey("");
@@ -346,14 +347,15 @@ TEST_F(SettingsStoreTest, DamagedRegistryFileReadsAsDefaults) {
     Unicode::DetermineSavingMode(false);
     EXPECT_TRUE(Variables::GetSetting(11, "General", "SuccessMessage", "True").toBool());
     EXPECT_EQ(Variables::GetSetting(3, "General", "Field", "7"), QVariant(qint32(7)));
-    Variables::SaveSetting("General", "Field", "3");
+    EXPECT_TRUE(Variables::SaveSetting("General", "Field", "3"));
     EXPECT_EQ(Variables::GetSetting(3, "General", "Field", "7"), QVariant(qint32(3)));
 }
 
 TEST_F(SettingsStoreTest, UndecodableStoredTextReadsAsDefault) {
     Unicode::DetermineSavingMode(false);
     // Not UTF-7 bytes: a character that has no byte in the system code page.
-    Variables::RegSetString(Root::CurrentUser, StoreGeneral, "Level", QString::fromUtf8("\u8A9E"));
+    EXPECT_TRUE(
+        Variables::RegSetString(Root::CurrentUser, StoreGeneral, "Level", QString::fromUtf8("\u8A9E")));
     EXPECT_EQ(Variables::GetSetting(3, "General", "Level", "1"), QVariant(qint32(1)));
 }
 

@@ -56,7 +56,7 @@ using StoredCredentialsWithoutKeyring = TrevaTest;
 TEST_F(StoredCredentialsWithoutKeyring, EachSecretGoesToItsSettingInTheFormTheSettingsAlwaysHad) {
     for (const Place& place : Places) {
         const QString value = QString("s3 cr?t|") + place.name;
-        StoredCredentials::Write(place.secret, value);
+        EXPECT_TRUE(StoredCredentials::Write(place.secret, value));
         EXPECT_EQ(Setting(place), SettingForm(place, value)) << place.name;
         if (place.scrambled) {
             EXPECT_NE(Setting(place), value) << place.name << " stored in the clear";
@@ -67,9 +67,9 @@ TEST_F(StoredCredentialsWithoutKeyring, EachSecretGoesToItsSettingInTheFormTheSe
 
 TEST_F(StoredCredentialsWithoutKeyring, ValuesAnOlderProgramStoredAreReadAndAnEmptyWriteEmptiesThem) {
     for (const Place& place : Places) {
-        Variables::SaveSetting(place.section, place.name, SettingForm(place, "anna"));
+        EXPECT_TRUE(Variables::SaveSetting(place.section, place.name, SettingForm(place, "anna")));
         EXPECT_EQ(StoredCredentials::Read(place.secret), "anna") << place.name;
-        StoredCredentials::Write(place.secret, QString());
+        EXPECT_TRUE(StoredCredentials::Write(place.secret, QString()));
         EXPECT_EQ(StoredCredentials::Read(place.secret), "") << place.name;
     }
     EXPECT_EQ(StoredCredentials::Read(Secret::LoginName), "");
@@ -93,13 +93,13 @@ protected:
 TEST_F(StoredCredentialsInKeyring, SecretsLiveInTheKeyringAndNotInTheSettings) {
     for (const Place& place : Places) {
         const QString value = QString("s3 cr?t|") + place.name;
-        StoredCredentials::Write(place.secret, value);
+        EXPECT_TRUE(StoredCredentials::Write(place.secret, value));
         EXPECT_FALSE(Variables::SettingExists(place.section, place.name)) << place.name;
         EXPECT_EQ(InKeyring(place), value) << place.name;
         EXPECT_EQ(StoredCredentials::Read(place.secret), value) << place.name;
     }
     // An empty secret is stored as such and reads back empty.
-    StoredCredentials::Write(Secret::Password, QString());
+    EXPECT_TRUE(StoredCredentials::Write(Secret::Password, QString()));
     EXPECT_EQ(InKeyring(Places[1]), "");
     EXPECT_EQ(StoredCredentials::Read(Secret::Password), "");
     EXPECT_FALSE(Variables::SettingExists("General", "2"));
@@ -107,7 +107,8 @@ TEST_F(StoredCredentialsInKeyring, SecretsLiveInTheKeyringAndNotInTheSettings) {
 
 TEST_F(StoredCredentialsInKeyring, OldSettingsAreMovedIntoTheKeyringOnceAndRemoved) {
     for (const Place& place : Places)
-        Variables::SaveSetting(place.section, place.name, SettingForm(place, QString("old ") + place.name));
+        EXPECT_TRUE(Variables::SaveSetting(place.section, place.name,
+                                           SettingForm(place, QString("old ") + place.name)));
     for (const Place& place : Places) {
         EXPECT_EQ(StoredCredentials::Read(place.secret), QString("old ") + place.name) << place.name;
         EXPECT_FALSE(Variables::SettingExists(place.section, place.name)) << place.name;
@@ -117,9 +118,9 @@ TEST_F(StoredCredentialsInKeyring, OldSettingsAreMovedIntoTheKeyringOnceAndRemov
 }
 
 TEST_F(StoredCredentialsInKeyring, AValueWrittenToTheSettingsWhileNoKeyringAnsweredWinsOverTheKeyrings) {
-    StoredCredentials::Write(Secret::Password, "before");
+    EXPECT_TRUE(StoredCredentials::Write(Secret::Password, "before"));
     Keyring::SetEnabled(false);
-    StoredCredentials::Write(Secret::Password, QString());
+    EXPECT_TRUE(StoredCredentials::Write(Secret::Password, QString()));
     EXPECT_TRUE(Variables::SettingExists("General", "2"));
 
     Keyring::SetEnabled(true);
@@ -129,13 +130,13 @@ TEST_F(StoredCredentialsInKeyring, AValueWrittenToTheSettingsWhileNoKeyringAnswe
 }
 
 TEST_F(StoredCredentialsInKeyring, EachSettingsFolderHasSecretsOfItsOwn) {
-    StoredCredentials::Write(Secret::LoginName, "anna");
+    EXPECT_TRUE(StoredCredentials::Write(Secret::LoginName, "anna"));
     const QByteArray first = qgetenv("TREVANET_REGISTRY");
     const QString other = QDir(registryRoot()).filePath("other");
     qputenv("TREVANET_REGISTRY", other.toLocal8Bit());
     Keyring::SetEnabled(true);
     EXPECT_EQ(StoredCredentials::Read(Secret::LoginName), "");
-    StoredCredentials::Write(Secret::LoginName, "bert");
+    EXPECT_TRUE(StoredCredentials::Write(Secret::LoginName, "bert"));
     qputenv("TREVANET_REGISTRY", first);
     Keyring::SetEnabled(true);
     EXPECT_EQ(StoredCredentials::Read(Secret::LoginName), "anna");

@@ -171,7 +171,7 @@ TEST_F(TextElementsTest, ADeliverablesOwnBuiltInTextsAndLanguageFolderReplaceThe
     EXPECT_EQ(TextElements::GetLanguageFilesDir(), folder);
     QDir().mkpath(folder);
     writeFile(folder + "/Klingon.lng", "<<Dialogs>>\r\nButton_OK=Qapla\r\n");
-    Variables::SaveSetting("General", "MenuLanguageFile", "Klingon");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Klingon"));
     EXPECT_EQ(TextElements::GetText(2, "Dialogs", "Button_OK"), "Qapla");
 
     TextElements::SetBuiltInGroups({});

@@ -161,7 +161,7 @@ TEST_F(DayNumbersTest, FormatSingleWritesTheLocalesGeneralFormatAndReadsBack) {
         QLocale::setDefault(c.locale);
         const QString text = Variables::FormatSingle(c.number);
         EXPECT_EQ(text, QString::fromLatin1(c.expected));
-        Variables::SaveSetting("General", "Moment", text);
+        EXPECT_TRUE(Variables::SaveSetting("General", "Moment", text));
         const QVariant back = Variables::GetSetting(Variables::SettingSingle, "General", "Moment", "0");
         EXPECT_NEAR(back.toFloat(), c.number, 0.005f) << c.expected;
     }

@@ -72,7 +72,8 @@ QString LaunchTest::makeProgram(const QString& relativePath) {
 }
 
 void LaunchTest::setPrograms(const QString& setting) {
-    Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("UserDefinedPrograms"), setting);
+    EXPECT_TRUE(
+        Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("UserDefinedPrograms"), setting));
 }
 
 QString LaunchTest::definition(const QString& file, const QString& title, const QString& commands) {

@@ -122,8 +122,8 @@ TEST_F(UpdateTest, SizesThatAreMissingOrNoNumberCountAsNothing) {
 }
 
 TEST_F(UpdateTest, ShowingTheOfferClearsAnEarlierReminderAndCancelKeepsItCleared) {
-    Variables::SaveSetting("General", "RemindMeLaterVersion", "1.3");
-    Variables::SaveSetting("General", "RemindMeLaterTime", "99999");
+    EXPECT_TRUE(Variables::SaveSetting("General", "RemindMeLaterVersion", "1.3"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "RemindMeLaterTime", "99999"));
     auto dialog = open();
     QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
@@ -134,7 +134,7 @@ TEST_F(UpdateTest, ShowingTheOfferClearsAnEarlierReminderAndCancelKeepsItCleared
 
 TEST_F(UpdateTest, TheOfferIsFilledOnceSoNoResizeClearsAReminder) {
     auto dialog = open();
-    Variables::SaveSetting("General", "RemindMeLaterVersion", "1.3");
+    EXPECT_TRUE(Variables::SaveSetting("General", "RemindMeLaterVersion", "1.3"));
     QResizeEvent resize(QSize(900, 700), dialog->size());
     QApplication::sendEvent(dialog.get(), &resize);
     dialog->hide();
@@ -205,15 +205,15 @@ TEST_F(UpdateTest, DownloadingNowClosesTheOfferThenLaunchesTheDownload) {
 }
 
 TEST_F(UpdateTest, InformationModeOffersNoReminderAndDownloadsAtOnce) {
-    Variables::SaveSetting("General", "RemindMeLaterVersion", "1.3");
-    Variables::SaveSetting("General", "RemindMeLaterTime", "99999");
+    EXPECT_TRUE(Variables::SaveSetting("General", "RemindMeLaterVersion", "1.3"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "RemindMeLaterTime", "99999"));
     auto normal = open();
     const int optionsHeight = normal->Frame_Options->height();
     const int okTop = normal->CommandButton_OK->y();
     const int height = normal->height();
     normal.reset();
-    Variables::SaveSetting("General", "RemindMeLaterVersion", "1.3");
-    Variables::SaveSetting("General", "RemindMeLaterTime", "99999");
+    EXPECT_TRUE(Variables::SaveSetting("General", "RemindMeLaterVersion", "1.3"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "RemindMeLaterTime", "99999"));
 
     auto dialog = open(true);
     EXPECT_FALSE(dialog->Frame_Options->isVisible());

@@ -60,8 +60,8 @@ protected:
     void SetUp() override {
         TrevaTest::SetUp();
         TextElements::ResetState();
-        Variables::SaveSetting("General", "MorvUserID", "4711");
-        Variables::SaveSetting("General", "MorvUserName", "Anna");
+        EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", "4711"));
+        EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserName", "Anna"));
         load({});
     }
 

@@ -85,8 +85,8 @@ TEST_F(ClearDownloadedQuesTest, OnlyTheSelectedKindsOptionEnablesTheKinds) {
 }
 
 TEST_F(ClearDownloadedQuesTest, CancelStoresAndClearsNothing) {
-    Variables::SaveSetting("Clear0", "ClearAll", "True");
-    Variables::SaveSetting("Clear0", "ClearSelected", "False");
+    EXPECT_TRUE(Variables::SaveSetting("Clear0", "ClearAll", "True"));
+    EXPECT_TRUE(Variables::SaveSetting("Clear0", "ClearSelected", "False"));
     auto dialog = Open(0);
     EXPECT_TRUE(dialog->OptionButton_ClearAll->isChecked());
     ClickIndicator(dialog->OptionButton_ClearSelected);

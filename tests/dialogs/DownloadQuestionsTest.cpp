@@ -117,7 +117,8 @@ TEST_F(DownloadQuestionsTest, PairsAreAddedOnceAndStoredAtEveryChange) {
 }
 
 TEST_F(DownloadQuestionsTest, AStoredListOpensWithItsValidPairsInOrderAndOnce) {
-    Variables::SaveSetting(Section, "LanguagePairs", "1031,1033||x,1|0,1033|1036,1031|1031,1033");
+    EXPECT_TRUE(
+        Variables::SaveSetting(Section, "LanguagePairs", "1031,1033||x,1|0,1033|1036,1031|1031,1033"));
     auto dialog = Open();
     // Stored pairs may name regional variants too.
     const auto name = [](qint32 lcid) { return Language::GetLanguageNameByLCID(lcid, 0); };
@@ -132,7 +133,7 @@ TEST_F(DownloadQuestionsTest, TheStoredCountIsSelectedAndAnUnknownOneGivesTheFir
         const char* shown;
     } cases[] = {{"3_days", "Last 3 days"}, {"week", "Last week"}, {"", "Last 25"}, {"1000", "Last 25"}};
     for (const auto& c : cases) {
-        Variables::SaveSetting(Section, "Count", c.stored);
+        EXPECT_TRUE(Variables::SaveSetting(Section, "Count", c.stored));
         EXPECT_EQ(Open()->ComboBox_Count->currentText(), c.shown) << c.stored;
     }
 }
@@ -157,8 +158,8 @@ TEST_F(DownloadQuestionsTest, DownloadingWithoutAPairStoresTheFilterAndSaysWhatI
 }
 
 TEST_F(DownloadQuestionsTest, DownloadingWithAPairHandsOverToTheWindow) {
-    Variables::SaveSetting(Section, "LanguagePairs", "1031,1033");
-    Variables::SaveSetting(Section, "SourceLangID", "12");
+    EXPECT_TRUE(Variables::SaveSetting(Section, "LanguagePairs", "1031,1033"));
+    EXPECT_TRUE(Variables::SaveSetting(Section, "SourceLangID", "12"));
     auto dialog = Open();
     EXPECT_EQ(Language::GetListLanguageLCID(0, dialog->ComboBox_SourceLang), 12);
     dialog->ComboBox_Count->setCurrentIndex(1);

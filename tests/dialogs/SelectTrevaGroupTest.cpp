@@ -4,12 +4,16 @@
 #include "common/Help.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/Registry.h"
 #include "tests/dialogs/ClickIndicator.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,8 +127,8 @@ TEST_F(SelectTrevaGroupTest, TheFirstShowingAddressesAllMembersWithTreeAndIdDisa
 }
 
 TEST_F(SelectTrevaGroupTest, TicksReachTheTeamsBelowAndClearingATeamClearsOnlyTheOneAbove) {
-    Variables::SaveSetting("General", "SendToAll", "False");
-    Variables::SaveSetting("General", "SendToSelected", "True");
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToAll", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToSelected", "True"));
     auto dialog = Open();
     QTreeWidget* tree = dialog->TreeView_Groups;
     const QList<QTreeWidgetItem*> nodes = Nodes(tree);
@@ -141,8 +145,8 @@ TEST_F(SelectTrevaGroupTest, TicksReachTheTeamsBelowAndClearingATeamClearsOnlyTh
 }
 
 TEST_F(SelectTrevaGroupTest, TheMemberIdIsTrimmedToAWholeNumberOrEmptied) {
-    Variables::SaveSetting("General", "SendToAll", "False");
-    Variables::SaveSetting("General", "SendToIndividual", "True");
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToAll", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToIndividual", "True"));
     auto dialog = Open();
     ASSERT_TRUE(dialog->TextBox_Individual->isEnabled());
     const struct {
@@ -157,27 +161,27 @@ TEST_F(SelectTrevaGroupTest, TheMemberIdIsTrimmedToAWholeNumberOrEmptied) {
 }
 
 // A number the member id cannot be ("1e30" would overflow the whole number it is cut to, and
-// send some other id) is said to be none and never sent; what is no number at all just empties
-// the box.
-TEST_F(SelectTrevaGroupTest, AMemberIdOutOfRangeIsRefusedWithAMessage) {
-    Variables::SaveSetting("General", "SendToAll", "False");
-    Variables::SaveSetting("General", "SendToIndividual", "True");
+// send some other id) is said to be none on OK and never sent. Leaving the box tells nothing: the
+// number stays as typed, and what is no number at all just empties the box.
+TEST_F(SelectTrevaGroupTest, AMemberIdOutOfRangeIsRefusedWithAMessageOnOk) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToAll", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToIndividual", "True"));
     auto dialog = Open();
     const struct {
         const char* typed;
         const char* kept;
-        bool told;
+        bool refused;
     } cases[] = {
-        {"1e30", "", true},
-        {"-1e30", "", true},
-        {"1e400", "", true},
-        {"9223372036854775808", "", true},
-        {"1000000000000000", "", true},
-        {"-4711", "", true},
-        {"0", "", true},
-        {"0.5", "", true},
-        {"inf", "", true},
-        {"nan", "", true},
+        {"1e30", "1e30", true},
+        {" -1e30 ", "-1e30", true},
+        {"1e400", "1e400", true},
+        {"9223372036854775808", "9223372036854775808", true},
+        {"1000000000000000", "1000000000000000", true},
+        {"-4711", "-4711", true},
+        {"0", "0", true},
+        {"0.5", "0.5", true},
+        {"inf", "inf", true},
+        {"nan", "nan", true},
         {"999999999999999", "999999999999999", false},
         {"1e3", "1000", false},
         {"+42", "42", false},
@@ -189,25 +193,43 @@ TEST_F(SelectTrevaGroupTest, AMemberIdOutOfRangeIsRefusedWithAMessage) {
         TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", "NoMemberId");
     for (const auto& c : cases) {
         dialog->TextBox_Individual->setText(c.typed);
-        ModalAnswer told(QMessageBox::Ok);
-        emit dialog->TextBox_Individual->editingFinished();
-        EXPECT_EQ(dialog->TextBox_Individual->text(), c.kept) << c.typed;
-        EXPECT_EQ(told.answered(), c.told) << c.typed;
-        if (c.told) {
-            EXPECT_EQ(told.text(), QString(message).replace("{v1}", c.typed)) << c.typed;
+        {
+            MessageBoxRecorder leaving;
+            emit dialog->TextBox_Individual->editingFinished();
+            EXPECT_TRUE(leaving.texts.isEmpty()) << c.typed;
         }
-    }
-
-    // OK reads the box itself: an id out of range put there without the box being left is
-    // refused the same way, and the dialog stays open.
-    dialog->TextBox_Individual->setText("1e30");
-    {
+        EXPECT_EQ(dialog->TextBox_Individual->text(), c.kept) << c.typed;
+        if (!c.refused)
+            continue;
+        // OK reads the box itself, and the dialog stays open.
         ModalAnswer told(QMessageBox::Ok);
         dialog->CommandButton_OK_Click();
-        EXPECT_TRUE(told.answered());
+        EXPECT_TRUE(told.answered()) << c.typed;
+        EXPECT_EQ(told.text(), QString(message).replace("{v1}", c.kept)) << c.typed;
+        EXPECT_TRUE(dialog->isVisible()) << c.typed;
     }
-    EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(window.sendQuestionsNowCalls, 0);
+    EXPECT_TRUE(Restrictions().isNull());
+}
+
+// A message on leaving the box would take the click that left it: Cancel must close at once.
+TEST_F(SelectTrevaGroupTest, CancelClickedRightAfterTypingANumberThatIsNoIdClosesWithoutAMessage) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToAll", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToIndividual", "True"));
+    window.sendQuestionsNow = true;
+    auto dialog = Open();
+    QApplication::setActiveWindow(dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    dialog->TextBox_Individual->setFocus();
+    ASSERT_TRUE(dialog->TextBox_Individual->hasFocus());
+    QTest::keyClicks(dialog->TextBox_Individual, "0");
+
+    MessageBoxRecorder boxes;
+    QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(window.sendQuestionsNow);
     EXPECT_TRUE(Restrictions().isNull());
 }
 
@@ -267,8 +289,8 @@ TEST_F(SelectTrevaGroupTest, TeamsAreTheirOwnElementsWhateverTheirNamesHold) {
     window.SetTeams("<legal.de name='legal.de' size='3' id='1' type='team'/>"
                     "<legal name='Legal' size='4' id='2' type='team' selected='1'/>"
                     "<team name='&lt;b&gt;R&amp;D&lt;/b&gt; team' size='1' id='3' type='team'/>");
-    Variables::SaveSetting("General", "SendToAll", "False");
-    Variables::SaveSetting("General", "SendToSelected", "True");
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToAll", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToSelected", "True"));
     auto dialog = Open();
     QTreeWidget* tree = dialog->TreeView_Groups;
     const QList<QTreeWidgetItem*> nodes = Nodes(tree);
@@ -366,8 +388,8 @@ TEST_F(SelectTrevaGroupTest, TickedTeamsThatYieldNoEntryAreRefusedWithAMessage) 
 }
 
 TEST_F(SelectTrevaGroupTest, CancelAndTheCloseBoxSendNothingAndKeepTheFlags) {
-    Variables::SaveSetting("General", "SendToAll", "False");
-    Variables::SaveSetting("General", "SendToSelected", "True");
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToAll", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToSelected", "True"));
     window.sendQuestionsNow = true;
     auto dialog = Open();
     Toggle(dialog->TreeView_Groups, Nodes(dialog->TreeView_Groups)[1]);
@@ -419,6 +441,27 @@ TEST_F(SelectTrevaGroupTest, F1AndTheHelpButtonOpenTheDialogsTopicAndItsNameIsRe
     const int topic = Help::GetHelpContextId("Dialog_SelectTrevaGroup", QString()).toInt();
     EXPECT_NE(topic, 0);
     EXPECT_EQ(help.contexts, QList<int>({topic, topic}));
+}
+
+// The choice of addressees is kept for the next time. A store that refuses it is told once for the
+// click on OK, not once for each of its values, and the questions go all the same.
+TEST_F(SelectTrevaGroupTest, ARefusedStoreIsToldOnceForTheChoiceAndTheSendingGoesOn) {
+    auto dialog = Open();
+    refuseSettingsWrites();
+    ClickIndicator(dialog->OptionButton_SelectedGroups);
+    Toggle(dialog->TreeView_Groups, Nodes(dialog->TreeView_Groups)[1]);
+    MessageBoxRecorder boxes;
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
+                               TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                   .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
+    EXPECT_EQ(boxes.titles, QStringList({"Error"}));
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(window.sendQuestionsNow);
+    EXPECT_FALSE(Restrictions().isNull());
+
+    allowSettingsWrites();
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "SendToSelected", "").toString(), "");
 }
 
 } // namespace

@@ -149,7 +149,7 @@ TEST_F(LocalizeEditTest, WithTheGermanInterfaceTheGermanTextsAreTheReference) {
 }
 
 TEST_F(LocalizeEditTest, TheEditedInterfaceLanguageFallsBackToTheEnglishReference) {
-    Variables::SaveSetting("General", "MenuLanguageFile", "French");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "French"));
     TextElements::SetCurrentMenuLanguage(2);
     const QString path = writeFrench();
     LocalizeEdit editor(&host);
@@ -192,8 +192,8 @@ TEST_F(LocalizeEditTest, SaveAndCloseWritesEveryKeyOnceAndStoresTheOptions) {
 }
 
 TEST_F(LocalizeEditTest, AMissingFileClosesTheEditorAndLeavesTheInterfaceLanguage) {
-    Variables::SaveSetting("General", "MenuLanguage", "2");
-    Variables::SaveSetting("General", "MenuLanguageFile", "Italian");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "2"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Italian"));
     LocalizeEdit editor(&host);
     ModalAnswer answer(QMessageBox::Ok);
     open(editor, languageFile("Gone"));
@@ -207,7 +207,7 @@ TEST_F(LocalizeEditTest, AMissingFileClosesTheEditorAndLeavesTheInterfaceLanguag
 
 TEST_F(LocalizeEditTest, AnEmptyFileClosesTheEditorWithoutAMessageOrAWrite) {
     writeFile(languageFile("Empty"), {});
-    Variables::SaveSetting("General", "AutoSaveLocalize", "True");
+    EXPECT_TRUE(Variables::SaveSetting("General", "AutoSaveLocalize", "True"));
     LocalizeEdit editor(&host);
     ModalAnswer answer(QMessageBox::Ok);
     open(editor, languageFile("Empty"));
@@ -230,7 +230,7 @@ TEST_F(LocalizeEditTest, AFailedWriteKeepsTheEditorOpenWithTheChangePending) {
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.name);
-        Variables::SaveSetting("General", "AutoSaveLocalize", way.autoSave);
+        EXPECT_TRUE(Variables::SaveSetting("General", "AutoSaveLocalize", way.autoSave));
         const QString path = writeFrench();
         LocalizeEdit editor(&host);
         open(editor, path);
@@ -357,7 +357,7 @@ TEST_F(LocalizeEditTest, TheQuestionIsAskedInTheInterfaceLanguage) {
 // A file written by a newer version holds texts this one does not know: opening it writes
 // nothing, and saving keeps them where they stood.
 TEST_F(LocalizeEditTest, KeysTheProgramLacksAreKeptAndOpeningWritesNothing) {
-    Variables::SaveSetting("General", "AutoSaveLocalize", "True");
+    EXPECT_TRUE(Variables::SaveSetting("General", "AutoSaveLocalize", "True"));
     const QString path = writeFrench();
     const QByteArray before = readFile(path);
     {
@@ -395,7 +395,7 @@ TEST_F(LocalizeEditTest, KeysTheProgramLacksAreKeptAndOpeningWritesNothing) {
 }
 
 TEST_F(LocalizeEditTest, AutoSaveWritesOnModuleChangesAndOnCancelButNotAtOpening) {
-    Variables::SaveSetting("General", "AutoSaveLocalize", "True");
+    EXPECT_TRUE(Variables::SaveSetting("General", "AutoSaveLocalize", "True"));
     const QString path = writeFrench();
     const QByteArray before = readFile(path);
     LocalizeEdit editor(&host);
@@ -536,7 +536,7 @@ TEST_F(LocalizeEditTest, TheReportFollowsTheTranslationBox) {
 }
 
 TEST_F(LocalizeEditTest, WithTheWordsCheckOffItsLimitsAreDisabledFromTheStart) {
-    Variables::SaveSetting("General", "NoOfWordWarningLocalize", "False");
+    EXPECT_TRUE(Variables::SaveSetting("General", "NoOfWordWarningLocalize", "False"));
     LocalizeEdit editor(&host);
     EXPECT_FALSE(editor.CheckBox_CheckNoOfWords->isChecked());
     EXPECT_FALSE(editor.TextBox_UpperTolMargin->isEnabled());
@@ -757,7 +757,7 @@ TEST_F(LocalizeEditTest, ToolbarTooltipsFromALanguageFileShowAsWrittenNotAsMarku
         "<img src=\"file:///etc/hostname\"><b>Next</b> <a href=\"https://evil.example/\">x</a>";
     writeLanguageFile("Hostile", {"Treva.net language file", "LanguageID: 1036", "",
                                   "<<Dialog_LocalizeEdit>>", "GoToTU=" + hostile});
-    Variables::SaveSetting("General", "MenuLanguageFile", "Hostile");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Hostile"));
     TextElements::SetCurrentMenuLanguage(2);
     LocalizeEdit editor(&host);
     const QString tip = editor.Toolbar1->findChild<QToolButton*>("Go down fast")->toolTip();
@@ -902,10 +902,10 @@ TEST_F(LocalizeEditSearchTest, WholeWordsAndCaseComeFromTheDialog) {
     const QString path = writeFrench();
     LocalizeEdit editor(&host);
     open(editor, path);
-    Variables::SaveSetting("General", "TextSearchCaseSensitiveLocalize", "True");
+    EXPECT_TRUE(Variables::SaveSetting("General", "TextSearchCaseSensitiveLocalize", "True"));
     EXPECT_EQ(find(editor, 0, "quokka"), "No critical text element found.");
-    Variables::SaveSetting("General", "TextSearchCaseSensitiveLocalize", "False");
-    Variables::SaveSetting("General", "TextSearchWholeWordsOnlyLocalize", "True");
+    EXPECT_TRUE(Variables::SaveSetting("General", "TextSearchCaseSensitiveLocalize", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "TextSearchWholeWordsOnlyLocalize", "True"));
     EXPECT_EQ(find(editor, 0, "Quok"), "No critical text element found.");
     EXPECT_EQ(find(editor, 0, "Quokka"), "");
     EXPECT_EQ(shown(editor), "Dialogs/Button_Close");

@@ -79,7 +79,7 @@ TEST_F(SearchTextTest, CancelStoresNothingAndSearchesNothing) {
 }
 
 TEST_F(SearchTextTest, OtherCallersTakeThePageOfTheirOwnSetting) {
-    Variables::SaveSetting("General", "TextSearchModeLocalize", "1");
+    EXPECT_TRUE(Variables::SaveSetting("General", "TextSearchModeLocalize", "1"));
     SearchText dialog(nullptr);
     dialog.show();
     QTest::qWait(20);

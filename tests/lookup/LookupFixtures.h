@@ -41,10 +41,14 @@ inline LoopbackHttpServer::Response EnginePage(const QString& host) {
 // work in a browser through the browser's proxy, which is the desktop's, not the program's
 // setting. The caller resets the desktop's proxy when it is done.
 inline void UseLoopbackProxy(quint16 port) {
-    Variables::SaveSetting(QStringLiteral("Connection"), QStringLiteral("TimeOut"), QStringLiteral("30"));
-    Variables::SaveSetting(QStringLiteral("RAS"), QStringLiteral("UseProxy"), QStringLiteral("True"));
-    Variables::SaveSetting(QStringLiteral("RAS"), QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1"));
-    Variables::SaveSetting(QStringLiteral("RAS"), QStringLiteral("ProxyPort"), QString::number(port));
+    EXPECT_TRUE(Variables::SaveSetting(QStringLiteral("Connection"), QStringLiteral("TimeOut"),
+                                       QStringLiteral("30")));
+    EXPECT_TRUE(
+        Variables::SaveSetting(QStringLiteral("RAS"), QStringLiteral("UseProxy"), QStringLiteral("True")));
+    EXPECT_TRUE(Variables::SaveSetting(QStringLiteral("RAS"), QStringLiteral("ProxyServer"),
+                                       QStringLiteral("127.0.0.1")));
+    EXPECT_TRUE(
+        Variables::SaveSetting(QStringLiteral("RAS"), QStringLiteral("ProxyPort"), QString::number(port)));
     QNetworkProxy::setApplicationProxy(
         QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
 }

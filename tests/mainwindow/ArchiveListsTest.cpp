@@ -154,7 +154,7 @@ TEST_F(ArchiveListsTest, AnswerCountSkipsTextAndComments) {
 }
 
 TEST_F(ArchiveListsTest, MissingIdentifiersGetTheNextSerialNumbers) {
-    Variables::SaveSetting("General", "LastSearchID", "41");
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "41"));
     const QDomElement body =
         Body(Q("<treva_id>7</treva_id>") + Q("") + Q("", " search_id=\"3\"") + "<!-- c -->" + Q(""));
     EXPECT_EQ(ArchiveLists::GiveMissingIdentifiers(doc, body), 2);

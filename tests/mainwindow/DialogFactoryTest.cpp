@@ -211,7 +211,7 @@ protected:
 
     // The window as the program starts it, for the member 34, the factory handed in as app/ does.
     TrevaMain& Start() {
-        Variables::SaveSetting("General", "MorvUserID", "34");
+        EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", "34"));
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
         main->SetFieldListFiller(&Miscelleanous::FillFieldList);

@@ -202,7 +202,7 @@ TEST_F(PageViews, TheFollowUpButtonsWorkOnTheClassicViewsChoice) {
           Answer("301", "Carl", "core", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
           Answer("4711", "Anna", "centre", "<votes>" + Vote("402", "Emil", "disagree") + "</votes>") +
           "</answers>"));
-    Variables::SaveSetting("General", "QuestionsToAnswerView", "1");
+    EXPECT_TRUE(Variables::SaveSetting("General", "QuestionsToAnswerView", "1"));
     TrevaMain& w = Open();
     w.MultiPage1->setCurrentIndex(1);
     ASSERT_TRUE(w.Frame_Answer->isVisible());

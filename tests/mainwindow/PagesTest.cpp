@@ -89,7 +89,7 @@ protected:
     // The window as the program starts it, with these archives, for the member 34 of team 7 (or
     // for the member `memberId`, none when it is empty).
     TrevaMain& Start(const QString& memberId = "34") {
-        Variables::SaveSetting("General", "MorvUserID", memberId);
+        EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", memberId));
         writeFile(Directories::GetDatabasePath("TrevaGroups.xml"),
                   "<?xml version=\"1.0\"?><treva><header/><body><my_teams><team><id>7</id><name>Wood</name>"
                   "</team></my_teams></body></treva>");
@@ -160,7 +160,7 @@ TEST_F(PagesWindow, WholeListingsShowTheQuestionElementsInOrderWithTheirColumns)
             Q("<term>leaf</term>" + Pair +
               "<treva_id>92</treva_id><answers><answer><answerer_id>34</answerer_id><grade>4</grade>"
               "<answer_term>Blatt</answer_term></answer></answers>"));
-    Variables::SaveSetting("General", "LastSearchID", "500");
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "500"));
     TrevaMain& w = Start();
 
     const QTreeWidget* list = w.ListBox_MyQuestions;
@@ -302,7 +302,7 @@ TEST_F(PagesWindow, MovingToTheArchiveKeepsItNewestFirst) {
               "<time_asked>2005-04-01 10:00:00</time_asked><treva_id>61</treva_id><search_id>8</search_id>") +
             Q("<term>searched</term>" + Pair +
               "<searched>1</searched><time_asked>2004-01-01 10:00:00</time_asked>"));
-    Variables::SaveSetting("General", "LastSearchID", "300");
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "300"));
     TrevaMain& w = Start();
     ClickRow(w.ListBox_Questions, 0);
     ClickRow(w.ListBox_Questions, 3, Qt::ShiftModifier);
@@ -556,7 +556,7 @@ TEST_F(PagesWindow, DeletingSelectedEntriesLeavesTheRowInTheirPlaceCurrent) {
         questions += Q("<term>t" + QString::number(i) + "</term>" + Pair + "<treva_id>" +
                        QString::number(100 + i) + "</treva_id>");
     WriteArchive("MyQuestions.xml", questions);
-    Variables::SaveSetting("General", "MyQuestionsView", "1");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MyQuestionsView", "1"));
     TrevaMain& w = Start();
     w.MultiPage1->setCurrentIndex(2);
     QTreeWidget* list = w.ListBox_MyQuestions;
@@ -610,7 +610,7 @@ TEST_F(PagesWindow, DeletingARowWhoseIdentifierRepeatsRemovesItsOwnQuestion) {
                                         Q("<term>b</term>" + Pair + "<treva_id>5</treva_id>") +
                                         Q("<term>c</term>" + Pair + "<treva_id>5</treva_id>") +
                                         Q("<term>d</term>" + Pair + "<treva_id>5</treva_id>"));
-    Variables::SaveSetting("General", "MyQuestionsView", "1");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MyQuestionsView", "1"));
     TrevaMain& w = Start();
     w.MultiPage1->setCurrentIndex(2);
     QTreeWidget* list = w.ListBox_MyQuestions;

@@ -286,7 +286,7 @@ TEST_F(PresentationWiring, AskingPageShowsTheRenderedQuestionAndItsAnswers) {
 }
 
 TEST_F(PresentationWiring, FieldListHoldsThePresentationsLabels) {
-    Variables::SaveSetting("General", "MenuLanguage", "1");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "1"));
     Start();
     ASSERT_EQ(main->ComboBox_Field->count(), 8);
     EXPECT_EQ(main->ComboBox_Field->itemText(2), "Medizin");

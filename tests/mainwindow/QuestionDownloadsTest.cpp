@@ -141,7 +141,7 @@ TEST_F(Downloads, TheUpdateSendsTheKnownIdsAndTakesNewerQuestions) {
     service.addQuestion(Open("6002", "2004-05-03 08:00:00", "<answers/>"));
     service.addQuestion(Open("6000", "2004-04-01 08:00:00"));
     service.addQuestion(Open("6007", "2004-05-04 08:00:00"));
-    Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1033");
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1033"));
     TrevaMain& m = Start();
     m.CheckBox_SuccessMessage->setChecked(false);
 

@@ -55,7 +55,7 @@ protected:
     // The window started as the program starts it, with these new questions, and shown.
     TrevaMain& Start(const QString& newQuestions = QString()) {
         WriteArchive("NewQuestions.xml", newQuestions);
-        Variables::SaveSetting("General", "UserEmail", " asker@example.org ");
+        EXPECT_TRUE(Variables::SaveSetting("General", "UserEmail", " asker@example.org "));
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
         main->SetFieldListFiller(&Miscelleanous::FillFieldList);
@@ -301,7 +301,7 @@ TEST_F(QuestionEntryWindow, PastedTwelveWordsAreCutToTenWithOneMessage) {
 }
 
 TEST_F(QuestionEntryWindow, AddFilesTheQuestionWithTheNextSerialNumber) {
-    Variables::SaveSetting("General", "LastSearchID", "41");
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "41"));
     TrevaMain& m = Start(Question("tree"));
     TypeTerm("house");
     ChooseLanguages("eng", "deu");

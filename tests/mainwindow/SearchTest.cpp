@@ -114,11 +114,11 @@ protected:
             return LookupFixtures::EnginePage(host);
         });
         LookupFixtures::UseLoopbackProxy(proxy.port());
-        Variables::SaveSetting("General", "1",
-                               StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting("General", "2",
-                               StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting("General", "UserEmail", "anna@example.org");
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "1", StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey)));
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "2", StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey)));
+        EXPECT_TRUE(Variables::SaveSetting("General", "UserEmail", "anna@example.org"));
 
         // Two dictionaries and two search engines, as their catalogues' current versions.
         WriteArchive("TranslationEngines.xml", "<version>1.84</version>",
@@ -221,7 +221,7 @@ const char GlossaryHit[] = "<glossary><source_lang>deu</source_lang><target_lang
                            "<answer_term_gloss>house</answer_term_gloss></glossary>";
 
 TEST_F(SearchWindow, SingleSearchThroughTheOptionsDialogStoresEveryPartAndListsTheQuestion) {
-    Variables::SaveSetting("Search", "InternetSearch", "True");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     service.addSearchMatches("Haus", GlossaryHit);
     Start();
     Enter("Haus", "deu", "eng");
@@ -277,7 +277,7 @@ TEST_F(SearchWindow, SingleSearchThroughTheOptionsDialogStoresEveryPartAndListsT
 }
 
 TEST_F(SearchWindow, ASearchWithoutHitsListsTheQuestionAsSearchedWithoutResults) {
-    Variables::SaveSetting("Search", "Internet", "False");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
     Start();
     main->CheckBox_SuccessMessage->setChecked(true);
     Enter("Hausboot", "deu", "eng");
@@ -298,7 +298,7 @@ TEST_F(SearchWindow, ASearchWithoutHitsListsTheQuestionAsSearchedWithoutResults)
 }
 
 TEST_F(SearchWindow, ABatchSearchesOnlyTheServiceAndPairsTheRepliesByTheirNumbers) {
-    Variables::SaveSetting("Search", "InternetSearch", "True");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     service.addSearchMatches("Haus", GlossaryHit);
     // The service answers the questions in the other order.
     service.setReplyBuilder("search",
@@ -355,8 +355,8 @@ TEST_F(SearchWindow, WithoutACompleteSelectedQuestionNothingIsSent) {
 }
 
 TEST_F(SearchWindow, HitsOfTwoEnginesAreMergedAndSortedByScore) {
-    Variables::SaveSetting("Search", "Internet", "False");
-    Variables::SaveSetting("Search", "InternetSearch", "True");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     answers.insert("www.google.com",
                    LoopbackHttpServer::text("<p class=g><a href=\"http://x.example/\">X</a>"
                                             "<p class=g><a href=\"http://g2.example/\">G2</a>"));
@@ -385,8 +385,8 @@ TEST_F(SearchWindow, HitsOfTwoEnginesAreMergedAndSortedByScore) {
 }
 
 TEST_F(SearchWindow, OneSearchEngineKeepsTheOrderOfItsPage) {
-    Variables::SaveSetting("Search", "Internet", "False");
-    Variables::SaveSetting("Search", "InternetSearch", "True");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     WriteArchive("InternetSearchEngines.xml", "<version>0.92</version>", "<google type='engine'/>");
     answers.insert("www.google.com",
                    LoopbackHttpServer::text("<p class=g><a href=\"http://a.example/\">A</a>"
@@ -405,8 +405,8 @@ TEST_F(SearchWindow, OneSearchEngineKeepsTheOrderOfItsPage) {
 }
 
 TEST_F(SearchWindow, AnEngineThatFailsLeavesTheOthersResultsIntact) {
-    Variables::SaveSetting("Connection", "TimeOut", "1");
-    Variables::SaveSetting("Search", "InternetSearch", "True");
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     LoopbackHttpServer::Response garbage;
     garbage.raw = "\x01\x02 not HTTP at all";
     answers.insert("dict.leo.org", garbage);
@@ -469,7 +469,7 @@ TEST_F(SearchWindow, ANewQuestionIsStoredWithItsWebResultsWhenTheServiceFails) {
 }
 
 TEST_F(SearchWindow, ARefusedQuestionIsLoggedWithTheServicesReason) {
-    Variables::SaveSetting("Search", "Internet", "False");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
     service.refuseSearch("Haus", "The term is too short.");
     Start();
     main->CheckBox_SuccessMessage->setChecked(true);
@@ -486,7 +486,7 @@ TEST_F(SearchWindow, ARefusedQuestionIsLoggedWithTheServicesReason) {
 }
 
 TEST_F(SearchWindow, TheQuestionBeingAnsweredKeepsItsResultsOnTheAnsweringPage) {
-    Variables::SaveSetting("Search", "Internet", "False");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
     service.addSearchMatches("Haus", GlossaryHit);
     WriteArchive("QuestionsToAnswer.xml", "",
                  Question("Haus", "deu", "eng", "<charset>utf-8</charset><treva_id>9</treva_id>"));
@@ -506,7 +506,7 @@ TEST_F(SearchWindow, TheQuestionBeingAnsweredKeepsItsResultsOnTheAnsweringPage) 
 }
 
 TEST_F(SearchWindow, EveryEngineOfThePairIsAskedWithTheTermEncodedAndStoresItsPage) {
-    Variables::SaveSetting("Search", "InternetSearch", "True");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     // The built-in catalogues: every engine, all chosen.
     QFile::remove(Directories::GetDatabasePath("TranslationEngines.xml"));
     QFile::remove(Directories::GetDatabasePath("InternetSearchEngines.xml"));
@@ -671,7 +671,7 @@ TEST_F(SearchWindow, BothSingleSearchButtonsSearchTheQuestionBeingEditedAlone) {
 // A single search whose question is not filed (the service refused it) leaves the typed question
 // where it was typed: the list's last row, another question, does not take its place.
 TEST_F(SearchWindow, ASingleSearchThatIsNotFiledKeepsTheTypedQuestionShown) {
-    Variables::SaveSetting("Search", "Internet", "False");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
     service.refuseSearch("Haus", "The term is too short.");
     Start(Question("Baum") + Question("Boot"));
     Enter("Haus", "deu", "eng");
@@ -694,7 +694,7 @@ TEST_F(SearchWindow, ASingleSearchThatIsNotFiledKeepsTheTypedQuestionShown) {
 // stored, its term without the blanks typed around it and marked as searched, so that it can go
 // to the archive at once.
 TEST_F(SearchWindow, AQuestionAddedAfterASearchShowsInItsRowAsStored) {
-    Variables::SaveSetting("Search", "Internet", "False");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
     service.refuseSearch("Haus", "The term is too short.");
     Start();
     Enter("  Haus ", "deu", "eng");
@@ -736,7 +736,7 @@ LoopbackHttpServer::Response Hangup() {
 }
 
 TEST_F(SearchWindow, WithNoEngineReachableTheSearchIsReportedAsFailedAndNothingIsStored) {
-    Variables::SaveSetting("Search", "InternetSearch", "True");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     Start();
     // Success messages off: a failure is told all the same.
     Enter("Haus", "deu", "eng");
@@ -758,7 +758,7 @@ TEST_F(SearchWindow, WithNoEngineReachableTheSearchIsReportedAsFailedAndNothingI
 }
 
 TEST_F(SearchWindow, EnginesThatFailOrFindNothingAreToldAndLeaveNoEmptyResult) {
-    Variables::SaveSetting("Search", "InternetSearch", "True");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     answers.insert("translate.google.com", Hangup());
     answers.insert("dict.leo.org", LoopbackHttpServer::text("<html><body>No entries.</body></html>"));
     answers.insert("search.yahoo.com", Hangup());
@@ -790,7 +790,7 @@ TEST_F(SearchWindow, EnginesThatFailOrFindNothingAreToldAndLeaveNoEmptyResult) {
 // The service found nothing and not one dictionary or search engine could be reached: that is no
 // "no results", and the headline says so above the failures. The row mark is the service's.
 TEST_F(SearchWindow, WhenEveryWebSourceFailsTheHeadlineSaysTheyCouldNotBeReached) {
-    Variables::SaveSetting("Search", "InternetSearch", "True");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     for (const char* host : {"translate.google.com", "dict.leo.org", "search.yahoo.com", "www.google.com"})
         answers.insert(host, Hangup());
     for (const int language : {0, 1}) {
@@ -840,8 +840,8 @@ TEST_F(SearchWindow, AnEngineThatFailsKeepsTheResultsItGaveBefore) {
 }
 
 TEST_F(SearchWindow, TheBrowsersOfTheTransportStayOutOfSight) {
-    Variables::SaveSetting("Search", "Internet", "False");
-    Variables::SaveSetting("Search", "InternetSearch", "True");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     WriteArchive("InternetSearchEngines.xml", "<version>0.92</version>", "<altavista type='engine'/>");
     Start(QString(), false);
     Enter("Haus", "deu", "eng");
@@ -849,7 +849,7 @@ TEST_F(SearchWindow, TheBrowsersOfTheTransportStayOutOfSight) {
     LoopbackHttpServer::Response silent;
     silent.hang = true;
     answers.insert("www.altavista.com", silent);
-    Variables::SaveSetting("Connection", "TimeOut", "1");
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
 
     int browsersSeen = 0;
     QStringList shown;
@@ -875,7 +875,7 @@ TEST_F(SearchWindow, TheBrowsersOfTheTransportStayOutOfSight) {
 }
 
 TEST_F(SearchWindow, ASearchOfTheQuestionBeingAnsweredShowsItsResultsInEitherView) {
-    Variables::SaveSetting("Search", "Internet", "False");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
     service.addSearchMatches("Haus", GlossaryHit);
     const QString answer =
         "<answers><answer><reply_id>r1</reply_id><answerer_id>301</answerer_id>"
@@ -885,7 +885,7 @@ TEST_F(SearchWindow, ASearchOfTheQuestionBeingAnsweredShowsItsResultsInEitherVie
 
     for (const bool classic : {true, false}) {
         SCOPED_TRACE(classic ? "classic view" : "compact view");
-        Variables::SaveSetting("General", "QuestionsToAnswerView", classic ? "1" : "0");
+        EXPECT_TRUE(Variables::SaveSetting("General", "QuestionsToAnswerView", classic ? "1" : "0"));
         Start();
         main->MultiPage1->setCurrentIndex(1);
         QTreeWidget* list = main->ListBox_DownloadedQuestions;

@@ -76,10 +76,10 @@ protected:
         service.addMember({"anna", "secret", "4711", "Anna"});
         service.serveOn(server);
         ASSERT_TRUE(server.listen());
-        Variables::SaveSetting("General", "1",
-                               StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting("General", "2",
-                               StringsFunctions::ScrambleText(1, "secret", 0, ServiceConfig::CredentialKey));
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "1", StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey)));
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "2", StringsFunctions::ScrambleText(1, "secret", 0, ServiceConfig::CredentialKey)));
         QDir().mkpath(QFileInfo(Directories::GetDatabasePath("MyAnswers.xml")).path());
         main = std::make_unique<TrevaMain>();
         main->TrevaServer = "127.0.0.1:" + QString::number(server.port());

@@ -59,10 +59,10 @@ protected:
     }
 
     static void StoreLogin(const QString& login, const QString& password) {
-        Variables::SaveSetting("General", "1",
-                               StringsFunctions::ScrambleText(1, login, 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting("General", "2",
-                               StringsFunctions::ScrambleText(1, password, 0, ServiceConfig::CredentialKey));
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "1", StringsFunctions::ScrambleText(1, login, 0, ServiceConfig::CredentialKey)));
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "2", StringsFunctions::ScrambleText(1, password, 0, ServiceConfig::CredentialKey)));
     }
 
     // Runs the transport for a request of `kind`; the check of the reply is left to the test, so
@@ -272,7 +272,7 @@ TEST_F(ServiceRoundTrip, EmptyRequestIsRefusedAfterTheLoginTest) {
 
 TEST_F(ServiceRoundTrip, OfflineEndsQuietlyWithTheTransportsText) {
     OnlineState::SetConnectedState(OnlineState::ConnectedState{false, 0});
-    Variables::SaveSetting("RAS", "AutoDialIn", "1");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
     QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
 
     EXPECT_TRUE(main->ConnectToMorv(xml, QString(), true).isNull());

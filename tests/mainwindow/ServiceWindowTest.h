@@ -101,10 +101,11 @@ protected:
         service.serveOn(server);
         ASSERT_TRUE(server.listen());
         LogInAs({"anna", "s3cret", "4711", "Anna"});
-        Variables::SaveSetting("General", "TrevaServer", "127.0.0.1:" + QString::number(server.port()));
-        Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
-        Variables::SaveSetting("General", "AddinQuestion", "1");
-        Variables::SaveSetting("Connection", "TimeOut", "5");
+        EXPECT_TRUE(
+            Variables::SaveSetting("General", "TrevaServer", "127.0.0.1:" + QString::number(server.port())));
+        EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion));
+        EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
+        EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "5"));
         Constants::ResetState();
     }
 
@@ -119,13 +120,14 @@ protected:
     // A member of the service, stored as the one who logs in.
     void LogInAs(const TrevaServiceStandIn::Member& member) {
         service.addMember(member);
-        Variables::SaveSetting(
-            "General", "1", StringsFunctions::ScrambleText(1, member.login, 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting(
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "1",
+            StringsFunctions::ScrambleText(1, member.login, 0, ServiceConfig::CredentialKey)));
+        EXPECT_TRUE(Variables::SaveSetting(
             "General", "2",
-            StringsFunctions::ScrambleText(1, member.password, 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting("General", "MorvUserID", member.userId);
-        Variables::SaveSetting("General", "MorvUserName", member.userName);
+            StringsFunctions::ScrambleText(1, member.password, 0, ServiceConfig::CredentialKey)));
+        EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", member.userId));
+        EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserName", member.userName));
     }
 
     // The window over the archives written so far, shown.

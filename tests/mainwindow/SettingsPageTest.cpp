@@ -7,7 +7,9 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "mainwindow/InterfaceCaptions.h"
+#include "platform/Registry.h"
 #include "presentation/CodeLabels.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -28,6 +30,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -124,6 +127,49 @@ TEST_F(SettingsPage, ButtonsAndCheckBoxesStoreTheirSettingOnClick) {
         QTest::mouseClick(c.control, Qt::LeftButton, Qt::NoModifier, QPoint(6, c.control->height() / 2));
         EXPECT_EQ(Stored(c.section, c.key), c.value) << c.control->objectName().toStdString();
     }
+}
+
+// The store refuses while the window is open: each change on the page is told once, naming the
+// settings folder, however many values it stores (the interface language stores two), in the
+// language the page then speaks.
+TEST_F(SettingsPage, AChangeTheStoreRefusesIsToldOnceNamingTheSettingsFolder) {
+    TrevaMain& m = Start();
+    refuseSettingsWrites();
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"success message",
+         [&] {
+             QTest::mouseClick(m.CheckBox_SuccessMessage, Qt::LeftButton, Qt::NoModifier,
+                               QPoint(6, m.CheckBox_SuccessMessage->height() / 2));
+         }},
+        {"name",
+         [&] {
+             Type(m.TextBox_Name, "Ann");
+             Leave();
+         }},
+        // Stored at every keystroke, told once the box is left.
+        {"time-out",
+         [&] {
+             Type(m.TextBox_TimeOut, "45");
+             Leave();
+         }},
+        {"interface language", [&] { m.Combo_InterfaceLang->setCurrentIndex(1); }},
+    };
+    for (const auto& c : changes) {
+        MessageBoxRecorder boxes;
+        c.make();
+        const int language = TextElements::CurrentMenuLanguage();
+        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
+                                   TextElements::GetText(language, "Miscellaneous", "SettingsNotSaved")
+                                       .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}))
+            << c.change;
+        EXPECT_EQ(boxes.titles,
+                  QStringList({TextElements::GetMsgBoxTitle(TextElements::TitleError, language)}))
+            << c.change;
+    }
+    EXPECT_EQ(TextElements::CurrentMenuLanguage(), 1);
 }
 
 TEST_F(SettingsPage, DialUpCheckBoxesStoreTheirSettingAndTellAboutTheLan) {
@@ -256,7 +302,7 @@ QStringList CaptionsIn(int language) {
 }
 
 TEST_F(SettingsPage, PickingALanguageRecaptionsEveryRowAndRefillsTheLanguageLists) {
-    Variables::SaveSetting("General", "MenuLanguage", "0");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "0"));
     TrevaMain& m = Start();
     const QStringList english = AllCaptions(m);
     m.ComboBox_SourceLang->setCurrentIndex(Language::SelectListLanguageByCode("fra", m.ComboBox_SourceLang));
@@ -308,7 +354,7 @@ TEST_F(SettingsPage, PickingALanguageRecaptionsEveryRowAndRefillsTheLanguageList
 // Qt's own texts follow the interface language: a language file speaks the language its header
 // names where Qt has a translation for it, English where Qt has none or the header names none.
 TEST_F(SettingsPage, MessageBoxButtonsSpeakTheInterfaceLanguage) {
-    Variables::SaveSetting("General", "MenuLanguage", "0");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "0"));
     QDir().mkpath(TextElements::GetLanguageFilesDir());
     const auto languageFile = [](const QString& name, const QString& header) {
         writeFile(TextElements::GetLanguageFilesDir() + "/" + name + ".lng",
@@ -356,7 +402,7 @@ TEST_F(SettingsPage, MessageBoxButtonsSpeakTheInterfaceLanguage) {
 }
 
 TEST_F(SettingsPage, SwitchingTheLanguageKeepsEveryChoiceOfTheEntryAndSpeaksInItsLists) {
-    Variables::SaveSetting("General", "MenuLanguage", "0");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "0"));
     main = std::make_unique<TrevaMain>();
     main->TestHooks.WelcomeSeconds = 0;
     main->SetFieldListFiller(&Miscelleanous::FillFieldList);
@@ -423,7 +469,7 @@ TEST_F(SettingsPage, SwitchingTheLanguageKeepsEveryChoiceOfTheEntryAndSpeaksInIt
 }
 
 TEST_F(SettingsPage, ALanguageFileWithoutSomeKeysFallsBackForThemAndTheirCopies) {
-    Variables::SaveSetting("General", "MenuLanguage", "0");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "0"));
     QDir().mkpath(TextElements::GetLanguageFilesDir());
     writeFile(TextElements::GetLanguageFilesDir() + "/Kurz.lng",
               Utf16Le("Treva.net language file\r\n\r\n<<Dialog_MorvTreva>>\r\n\r\nButton_Search=Suchen!\r\n"
@@ -445,9 +491,9 @@ TEST_F(SettingsPage, ALanguageFileWithoutSomeKeysFallsBackForThemAndTheirCopies)
 }
 
 TEST_F(SettingsPage, PickingTheActiveLanguageStoresNothing) {
-    Variables::SaveSetting("General", "MenuLanguage", "0");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "0"));
     TrevaMain& m = Start();
-    Variables::SaveSetting("General", "MenuLanguageFile", "untouched");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "untouched"));
     m.Combo_InterfaceLang->setCurrentIndex(0);
     emit m.Combo_InterfaceLang->currentIndexChanged(0);
     EXPECT_EQ(Stored("General", "MenuLanguageFile"), "untouched");
@@ -456,7 +502,7 @@ TEST_F(SettingsPage, PickingTheActiveLanguageStoresNothing) {
 // The editor opened from the settings page edits its file's header in the program's content
 // viewer, and "Save and close" writes the edited header into the file.
 TEST_F(SettingsPage, LocalizeHandsTheContentViewerToTheEditorAsItsHeaderEditor) {
-    Variables::SaveSetting("General", "MenuLanguage", "0");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "0"));
     QDir().mkpath(TextElements::GetLanguageFilesDir());
     const QString path = TextElements::GetLanguageFilesDir() + "/Kurz.lng";
     writeFile(path, Utf16Le("; old header\r\n\r\n<<Dialog_MorvTreva>>\r\n\r\nButton_Search=Suchen!\r\n"));

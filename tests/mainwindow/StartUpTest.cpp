@@ -8,6 +8,7 @@
 #include "lookup/EngineCatalogues.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/StartUpArchives.h"
+#include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -20,9 +21,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -64,8 +67,8 @@ protected:
     void SetUp() override {
         TrevaTest::SetUp();
         // An offer already made, unless a test asks for one.
-        Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
-        Variables::SaveSetting("General", "AddinQuestion", "1");
+        EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion));
+        EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
     }
 
     void TearDown() override {
@@ -143,7 +146,7 @@ TEST_F(StartUp, AMarkerLeftAtNoSetsThatArchiveAsideAndTheOthersLoad) {
     for (const auto& archive : StartUpArchives::LoadOrder())
         WriteMarkedArchive(archive.fileName, archive.fileName);
     writeFile(DatabasePath("MyQuestions.xml OLD"), "an older copy");
-    Variables::SaveSetting("General", "StartUpSuccess_MyQuestions", "NO");
+    EXPECT_TRUE(Variables::SaveSetting("General", "StartUpSuccess_MyQuestions", "NO"));
 
     Start().UserForm_Initialize();
 
@@ -253,6 +256,36 @@ TEST_F(StartUp, NewArchivesThatCannotBeWrittenAreToldOnceNamingTheFolderAndTheSt
     EXPECT_EQ(boxes.texts.size(), 1);
 }
 
+// A store that refuses from the start is told once, when the welcome window is gone, however many
+// values the start writes; showing the window, which completes the start, tells nothing more.
+TEST_F(StartUp, AStoreThatRefusesIsToldOnceAfterTheWelcomeWindow) {
+    refuseSettingsWrites();
+    TrevaMain& window = Start();
+    QStringList told;
+    QList<bool> welcomeWhileTold;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            welcomeWhileTold << WelcomeShown();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    answering.start(10);
+
+    window.UserForm_Initialize();
+    const QString settingsNotSaved =
+        ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                 .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())));
+    EXPECT_EQ(told, QStringList({settingsNotSaved}));
+    EXPECT_EQ(welcomeWhileTold, QList<bool>({false}));
+
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_EQ(dialogs.installShown, 1);
+}
+
 TEST_F(StartUp, AQuickLoadKeepsTheWelcomeWindowForItsTimeAndASlowOneDoesNotWait) {
     // Scaled down from 2.0 seconds.
     const double welcome = 0.6;
@@ -304,7 +337,7 @@ TEST_F(StartUp, AResizeBeforeTheWelcomeWaitShowsTheStartUpWarningOnceAndStillCom
 }
 
 TEST_F(StartUp, TheFirstStartOfAVersionOffersTheAddinsBeforeTheProgramIsReady) {
-    Variables::SaveSetting("General", "LastVersioNo", "1.1");
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", "1.1"));
     TrevaMain& window = Start();
     window.UserForm_Initialize();
     window.show();
@@ -322,7 +355,7 @@ TEST_F(StartUp, TheFirstStartOfAVersionOffersTheAddinsBeforeTheProgramIsReady) {
 }
 
 TEST_F(StartUp, WithoutTheWordLibraryNothingIsOfferedButTheOfferCountsAsMade) {
-    Variables::SaveSetting("General", "AddinQuestion", "");
+    EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", ""));
     dialogs.libraryExists = false;
     Start().UserForm_Initialize();
     main->show();
@@ -335,10 +368,10 @@ TEST_F(StartUp, WithoutTheWordLibraryNothingIsOfferedButTheOfferCountsAsMade) {
 }
 
 TEST_F(StartUp, TheStoredPasswordIsShownUnchangedInAMaskedBox) {
-    Variables::SaveSetting("General", "1",
-                           StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
-    Variables::SaveSetting("General", "2",
-                           StringsFunctions::ScrambleText(1, "pa?ss?", 0, ServiceConfig::CredentialKey));
+    EXPECT_TRUE(Variables::SaveSetting(
+        "General", "1", StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey)));
+    EXPECT_TRUE(Variables::SaveSetting(
+        "General", "2", StringsFunctions::ScrambleText(1, "pa?ss?", 0, ServiceConfig::CredentialKey)));
     Start().UserForm_Initialize();
     EXPECT_EQ(main->TextBox_MorvLoginID->text(), "anna");
     EXPECT_EQ(main->TextBox_Password->text(), "pa?ss?");
@@ -348,12 +381,12 @@ TEST_F(StartUp, TheStoredPasswordIsShownUnchangedInAMaskedBox) {
 }
 
 TEST_F(StartUp, ControlsShowTheStoredSettings) {
-    Variables::SaveSetting("General", "LanguageIDOriginal", "-1");
-    Variables::SaveSetting("General", "LanguageIDTranslation", "7");
-    Variables::SaveSetting("General", "MorvUserID", "6053");
-    Variables::SaveSetting("General", "Server", "Remote Control");
-    Variables::SaveSetting("General", "FontSizeListBoxes", "2");
-    Variables::SaveSetting("Connection", "UseIE", "True");
+    EXPECT_TRUE(Variables::SaveSetting("General", "LanguageIDOriginal", "-1"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "LanguageIDTranslation", "7"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", "6053"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "Server", "Remote Control"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "FontSizeListBoxes", "2"));
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "UseIE", "True"));
     Start().UserForm_Initialize();
 
     EXPECT_EQ(main->ComboBox_SourceLang->currentIndex(), -1);
@@ -403,10 +436,12 @@ TEST_F(StartUp, TheControlsFillTheWindowAtTheStoredSize) {
     ASSERT_TRUE(main->CloseDialog(true));
 
     for (const QSize stored : {designed * 1.5, QSize(designed.width() + 300, designed.height())}) {
-        Variables::SaveSetting("General", "TrevaDialogWidth",
-                               QString::number(stored.width() * 72.0 * 20.0 / main->logicalDpiX()));
-        Variables::SaveSetting("General", "TrevaDialogHeight",
-                               QString::number(stored.height() * 72.0 * 20.0 / main->logicalDpiY()));
+        EXPECT_TRUE(
+            Variables::SaveSetting("General", "TrevaDialogWidth",
+                                   QString::number(stored.width() * 72.0 * 20.0 / main->logicalDpiX())));
+        EXPECT_TRUE(
+            Variables::SaveSetting("General", "TrevaDialogHeight",
+                                   QString::number(stored.height() * 72.0 * 20.0 / main->logicalDpiY())));
         Start().UserForm_Initialize();
         EXPECT_EQ(StartUpComplete(), "1") << "complete before the window is shown";
         main->show();

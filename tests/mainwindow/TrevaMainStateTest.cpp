@@ -58,8 +58,8 @@ TEST_F(TrevaMainState, AnswersTheTransport) {
 
 TEST_F(TrevaMainState, InitializeRasShowsTheStoredDialUpState) {
     OnlineState::SetPhoneBookEntries({"Work", "Home"});
-    Variables::SaveSetting("RAS", "AutoDialIn", "1");
-    Variables::SaveSetting("RAS", "StandardRAS", "Home");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "StandardRAS", "Home"));
 
     main.InitializeRAS();
 

@@ -93,15 +93,15 @@ protected:
         service.serveOn(server);
         ASSERT_TRUE(server.listen());
 
-        Variables::SaveSetting("General", "1",
-                               StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting("General", "2",
-                               StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting("General", "TrevaServer", Loopback());
-        Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
-        Variables::SaveSetting("General", "AddinQuestion", "1");
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "1", StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey)));
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "2", StringsFunctions::ScrambleText(1, "s3cret", 0, ServiceConfig::CredentialKey)));
+        EXPECT_TRUE(Variables::SaveSetting("General", "TrevaServer", Loopback()));
+        EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion));
+        EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
         // A request that goes astray ends within seconds.
-        Variables::SaveSetting("Connection", "TimeOut", "5");
+        EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "5"));
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
         main->SetDesktopDialogs(&dialogs);
@@ -173,8 +173,8 @@ TEST_F(VersionCheck, TheExplicitCheckStoresTheAccountAndTellsTheLatestVersion) {
 }
 
 TEST_F(VersionCheck, AQuotaIsStoredOnlyAsAWholeNumber) {
-    Variables::SaveSetting("General", "MorvUserMaxQues", "7");
-    Variables::SaveSetting("General", "MorvUserQuesPerDay", "4");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserMaxQues", "7"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserQuesPerDay", "4"));
     const struct {
         const char* max;
         const char* perDay;
@@ -232,10 +232,10 @@ TEST_F(VersionCheck, ANewVersionIsOfferedThroughTheUpdateDialogUnlessPutOff) {
 
     // Put off until tomorrow for 1.3: not offered again, but a newer version is, and so is the
     // member's own check.
-    Variables::SaveSetting("General", "RemindMeLaterVersion", "1.3");
-    Variables::SaveSetting(
+    EXPECT_TRUE(Variables::SaveSetting("General", "RemindMeLaterVersion", "1.3"));
+    EXPECT_TRUE(Variables::SaveSetting(
         "General", "RemindMeLaterTime",
-        Variables::FormatSingle(Variables::SingleDayNumber(QDateTime::currentDateTime()) + 1));
+        Variables::FormatSingle(Variables::SingleDayNumber(QDateTime::currentDateTime()) + 1)));
     main->VersionCheck(ReplyHeader(), false);
     EXPECT_EQ(dialogs.offers.size(), 1);
     {
@@ -431,8 +431,8 @@ TEST_F(TryAgainstTheStandIn, TheProgramFindsTheStandInThroughTheSettingsItWrote)
     ASSERT_TRUE(standIn.waitForReadyRead(20000));
     EXPECT_TRUE(standIn.readLine().contains("stand-in at"));
     {
-        Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
-        Variables::SaveSetting("General", "AddinQuestion", "1");
+        EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion));
+        EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
         TrevaMain window;
         window.TestHooks.WelcomeSeconds = 0;
         window.SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,

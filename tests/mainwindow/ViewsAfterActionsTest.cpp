@@ -207,8 +207,8 @@ TEST_F(ViewsAfterActions, TheAnswersListsKeepTheirTextsWholeAfterAResizeAndALarg
     const QString longName = "Maximiliane Oberhausen";
     for (const char* language : {"0", "1"}) {
         main.reset();
-        Variables::SaveSetting("General", "MenuLanguage", language);
-        Variables::SaveSetting("General", "FontSizeListBoxes", "0");
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+        EXPECT_TRUE(Variables::SaveSetting("General", "FontSizeListBoxes", "0"));
         WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "heartA", draft));
         WriteArchive("NewQuestions.xml",
                      Q("<treva_id>7</treva_id><term>liver</term>" + Pair + Asked + "<answers>" +
@@ -272,7 +272,7 @@ TEST_F(ViewsAfterActions, TheAnswersListsKeepTheirTextsWholeAfterAResizeAndALarg
 class NoQuestionLeft : public ViewsAfterActions, public ::testing::WithParamInterface<bool> {
 protected:
     TrevaMain& ShowOne() {
-        Variables::SaveSetting("General", "QuestionsToAnswerView", GetParam() ? "1" : "0");
+        EXPECT_TRUE(Variables::SaveSetting("General", "QuestionsToAnswerView", GetParam() ? "1" : "0"));
         WriteArchive(
             "QuestionsToAnswer.xml",
             Q("<treva_id>5</treva_id><asker_id>201</asker_id><asker_name>Bea</asker_name><term>heart</term>" +

@@ -88,13 +88,13 @@ protected:
         service.addQuestion(Question.arg("4", "900", "tree", "deu", "3", "800"));
         service.serveOn(server);
         ASSERT_TRUE(server.listen());
-        Variables::SaveSetting("General", "1",
-                               StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting("General", "2",
-                               StringsFunctions::ScrambleText(1, "secret", 0, ServiceConfig::CredentialKey));
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "1", StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey)));
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "2", StringsFunctions::ScrambleText(1, "secret", 0, ServiceConfig::CredentialKey)));
         exchange.server = "127.0.0.1:" + QString::number(server.port());
         // A request that goes wrong ends the test soon.
-        Variables::SaveSetting("Connection", "TimeOut", "5");
+        EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "5"));
         main.account.UserId = "100";
         // What the main window's download does: the request of Mode for UserID, merged at the end.
         main.download = [this](QString& mode, QString& userId, QDomDocument& database, QDomElement& body,

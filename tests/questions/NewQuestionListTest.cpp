@@ -86,10 +86,10 @@ TEST_F(NewQuestionListTest, IdentificationIsTrevaIdElseSearchId) {
 TEST_F(NewQuestionListTest, NextSearchIdCountsOnFromTheSetting) {
     EXPECT_EQ(NewQuestionList::NextSearchID(), 1);
     EXPECT_EQ(NewQuestionList::NextSearchID(), 2);
-    Variables::SaveSetting("General", "LastSearchID", "41");
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "41"));
     EXPECT_EQ(NewQuestionList::NextSearchID(), 42);
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "LastSearchID", "").toString(), "42");
-    Variables::SaveSetting("General", "LastSearchID", "2147483647");
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "2147483647"));
     EXPECT_EQ(NewQuestionList::NextSearchID(), 1);
 }
 

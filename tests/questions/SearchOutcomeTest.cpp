@@ -42,10 +42,10 @@ protected:
 };
 
 TEST_F(SearchOutcomeTest, ServiceOptionsBecomeTheRequestsSearchParams) {
-    Variables::SaveSetting("Search", "TrevaUnedited", "True");
-    Variables::SaveSetting("Search", "TrevaCaseSensitive", "True");
-    Variables::SaveSetting("Search", "TrevaMinMatchValueActive", "True");
-    Variables::SaveSetting("Search", "TrevaMinMatchValue", "45");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "TrevaUnedited", "True"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "TrevaCaseSensitive", "True"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "TrevaMinMatchValueActive", "True"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "TrevaMinMatchValue", "45"));
     QDomDocument request = Parse("<treva><header><type>search</type></header></treva>");
 
     SearchOutcome::WriteSearchParams(request, SearchOutcome::ServiceOptions::FromSettings());

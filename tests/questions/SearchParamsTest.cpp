@@ -365,9 +365,9 @@ TEST_F(SearchParamsTest, OkStoresEveryOptionAndTheChecksThenSearches) {
 }
 
 TEST_F(SearchParamsTest, StoredValuesThatDoNotConvertGiveTheDefaults) {
-    Variables::SaveSetting("Search", "TrevaMinMatchValue", "300");
-    Variables::SaveSetting("Search", "Treva", "perhaps");
-    Variables::SaveSetting("Search", "MultiPageValue", "7");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "TrevaMinMatchValue", "300"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Treva", "perhaps"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "MultiPageValue", "7"));
     SearchParams& d = Open();
     EXPECT_EQ(d.TextBox_MinMatchValue->text(), "30");
     EXPECT_TRUE(d.CheckBox_Treva->isChecked());
@@ -424,7 +424,7 @@ TEST_F(SearchParamsTest, CancelLeavesSettingsAndFlagsAsTheyWere) {
 }
 
 TEST_F(SearchParamsTest, ABatchOfQuestionsSearchesOnlyTheService) {
-    Variables::SaveSetting("Search", "InternetSearch", "True");
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     window.selected = 2;
     ModalAnswer batch(QMessageBox::Ok);
     SearchParams& d = Open(false);

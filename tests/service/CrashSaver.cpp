@@ -27,8 +27,11 @@ int main(int argc, char** argv) {
         }
         std::printf("archive %d\n", generation);
         std::fflush(stdout);
-        Variables::SaveSetting(CrashSaverContent::SettingSection, CrashSaverContent::SettingName,
-                               CrashSaverContent::Setting(generation));
+        if (!Variables::SaveSetting(CrashSaverContent::SettingSection, CrashSaverContent::SettingName,
+                                    CrashSaverContent::Setting(generation))) {
+            std::fprintf(stderr, "setting not saved\n");
+            return 1;
+        }
         std::printf("setting %d\n", generation);
         std::fflush(stdout);
     }

@@ -67,7 +67,7 @@ private:
 class LocalArchivesTest : public TrevaTest {};
 
 TEST_F(LocalArchivesTest, NewArchiveHeaderInOrderAndSaved) {
-    Variables::SaveSetting("General", "UserName", "Anna Berg");
+    EXPECT_TRUE(Variables::SaveSetting("General", "UserName", "Anna Berg"));
     const QString path = Directories::GetDatabasePath("MyQuestions.xml");
     QString error = "stale";
 

@@ -95,12 +95,12 @@ protected:
         service.addMember({"anna", "secret", "4711", "Anna"});
         service.serveOn(server);
         ASSERT_TRUE(server.listen());
-        Variables::SaveSetting("General", "1",
-                               StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting("General", "2",
-                               StringsFunctions::ScrambleText(1, "secret", 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting("General", "MorvUserID", "4711");
-        Variables::SaveSetting("General", "MorvUserName", "Anna");
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "1", StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey)));
+        EXPECT_TRUE(Variables::SaveSetting(
+            "General", "2", StringsFunctions::ScrambleText(1, "secret", 0, ServiceConfig::CredentialKey)));
+        EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", "4711"));
+        EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserName", "Anna"));
         main.server = "127.0.0.1:" + QString::number(server.port());
     }
     void TearDown() override {

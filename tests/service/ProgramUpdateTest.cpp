@@ -328,7 +328,7 @@ TEST_F(ProgramUpdateTest, TheBrowserTransportLeavesTheDownloadToTheBrowser) {
 
 TEST_F(ProgramUpdateTest, OfflineDoesNothingAndSaysNothing) {
     OnlineState::SetConnectedState(OnlineState::ConnectedState{false, 0});
-    Variables::SaveSetting("RAS", "AutoDialIn", "1");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
     server.route("/setup.exe", installer());
     const Run run = launch(server.origin() + "/setup.exe", 1000);
     EXPECT_FALSE(run.result);

@@ -45,7 +45,7 @@ QStringList Ids(const QDomElement& body) {
 }
 
 void Store(const QString& name, const QString& value) {
-    Variables::SaveSetting("DownloadQuestions", name, value);
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", name, value));
 }
 
 TEST_F(QuestionDownloadsTest, TheFilterIsReadFromTheStoredSettingsWithItsDefaults) {

@@ -30,9 +30,9 @@ TEST_F(QuestionTimeStamps, SendTimesAreAppendedAsDayNumbersJoinedByBars) {
 }
 
 TEST_F(QuestionTimeStamps, AppendingDropsEntriesOlderThanADayAndOnesThatDoNotRead) {
-    Variables::SaveSetting("General", "QuesTimeStamps",
-                           Entry(now.addDays(-3)) + "|" + Entry(now.addSecs(-26 * 3600)) + "|x|" +
-                               Entry(now.addSecs(-20 * 3600)));
+    EXPECT_TRUE(Variables::SaveSetting("General", "QuesTimeStamps",
+                                       Entry(now.addDays(-3)) + "|" + Entry(now.addSecs(-26 * 3600)) + "|x|" +
+                                           Entry(now.addSecs(-20 * 3600))));
     ::QuestionTimeStamps::AddTimeStamp(now);
     EXPECT_EQ(Stored(), Entry(now.addSecs(-20 * 3600)) + "|" + Entry(now));
 }
@@ -47,13 +47,13 @@ TEST_F(QuestionTimeStamps, EntriesWrittenInTheUsersNumberFormatReadBack) {
 }
 
 TEST_F(QuestionTimeStamps, TheQuotaIsCountedButNeverRefusesASend) {
-    Variables::SaveSetting("General", "MorvUserQuesPerDay", "2");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserQuesPerDay", "2"));
     for (int i = 3; i > 0; --i)
         ::QuestionTimeStamps::AddTimeStamp(now.addSecs(-600 * i));
     qint32 allowance = 0;
     EXPECT_EQ(::QuestionTimeStamps::CurrentMaxNoOfQuestions(now, allowance), -1);
     EXPECT_EQ(allowance, 2);
-    Variables::SaveSetting("General", "MorvUserMaxQues", "10");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserMaxQues", "10"));
     EXPECT_EQ(::QuestionTimeStamps::CurrentMaxNoOfQuestions(now, allowance), 9);
     EXPECT_EQ(allowance, 12);
     EXPECT_FALSE(::QuestionTimeStamps::MaximumReached(0));
@@ -68,8 +68,8 @@ TEST_F(QuestionTimeStamps, TheQuotaIsCountedButNeverRefusesASend) {
 }
 
 TEST_F(QuestionTimeStamps, TheCheckKeepsTheDaysEntriesOnly) {
-    Variables::SaveSetting("General", "QuesTimeStamps",
-                           Entry(now.addDays(-2)) + "|" + Entry(now.addSecs(-60)));
+    EXPECT_TRUE(Variables::SaveSetting("General", "QuesTimeStamps",
+                                       Entry(now.addDays(-2)) + "|" + Entry(now.addSecs(-60))));
     EXPECT_EQ(::QuestionTimeStamps::TimeStampCheck(now), Entry(now.addSecs(-60)));
     EXPECT_EQ(Stored(), Entry(now.addSecs(-60)));
 }

@@ -20,10 +20,10 @@ QDomElement Header(const QDomDocument& doc) {
 using RequestDocumentsTest = TrevaTest;
 
 TEST_F(RequestDocumentsTest, HeaderHoldsTenElementsInOrderWithTheStoredLogin) {
-    Variables::SaveSetting("General", "1",
-                           StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey));
-    Variables::SaveSetting("General", "2",
-                           StringsFunctions::ScrambleText(1, "pa|ss", 0, ServiceConfig::CredentialKey));
+    EXPECT_TRUE(Variables::SaveSetting(
+        "General", "1", StringsFunctions::ScrambleText(1, "anna", 0, ServiceConfig::CredentialKey)));
+    EXPECT_TRUE(Variables::SaveSetting(
+        "General", "2", StringsFunctions::ScrambleText(1, "pa|ss", 0, ServiceConfig::CredentialKey)));
     const QDomDocument engines = Parse("<treva><header><version>1.84</version></header><body/></treva>");
 
     const QDomDocument doc =

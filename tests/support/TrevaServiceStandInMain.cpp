@@ -91,12 +91,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (writeSettings) {
-        Variables::SaveSetting("General", "TrevaServer", "127.0.0.1:" + QString::number(server.port()));
-        Variables::SaveSetting(
-            "General", "1", StringsFunctions::ScrambleText(1, firstLogin, 0, ServiceConfig::CredentialKey));
-        Variables::SaveSetting(
-            "General", "2",
-            StringsFunctions::ScrambleText(1, firstPassword, 0, ServiceConfig::CredentialKey));
+        const bool written =
+            Variables::SaveSetting("General", "TrevaServer", "127.0.0.1:" + QString::number(server.port())) &&
+            Variables::SaveSetting(
+                "General", "1",
+                StringsFunctions::ScrambleText(1, firstLogin, 0, ServiceConfig::CredentialKey)) &&
+            Variables::SaveSetting(
+                "General", "2",
+                StringsFunctions::ScrambleText(1, firstPassword, 0, ServiceConfig::CredentialKey));
+        if (!written) {
+            err << "Cannot write the settings\n";
+            return 1;
+        }
     }
     out << "Treva service stand-in at " << server.origin() << "/xml/treva-request.php\n"
         << "Store \"127.0.0.1:" << server.port() << "\" as General/\"TrevaServer\" to use it.\n";

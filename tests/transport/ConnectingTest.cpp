@@ -70,7 +70,7 @@ protected:
         ResizeConnectionRequests(0);
         ASSERT_TRUE(server.listen());
         // No run of these tests may end by the time-out unless it asks for it.
-        Variables::SaveSetting("Connection", "TimeOut", "30");
+        EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "30"));
     }
 
     void TearDown() override {
@@ -87,9 +87,9 @@ protected:
     // loaded machine.
     void timeOutSoon() {
 #ifdef CONNECTING_TEST_SANITIZED
-        Variables::SaveSetting("Connection", "TimeOut", "3");
+        EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "3"));
 #else
-        Variables::SaveSetting("Connection", "TimeOut", "1");
+        EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
 #endif
         expectTimeOut = true;
     }
@@ -294,7 +294,7 @@ TEST_F(ConnectingTest, MoreRecordsThanSocketsAllFinish) {
 }
 
 TEST_F(ConnectingTest, CloseBoxCancelsRun) {
-    Variables::SaveSetting("Connection", "TimeOut", "0");
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "0"));
     LoopbackHttpServer::Response slow;
     slow.hang = true;
     server.route("/slow", slow);

@@ -1,10 +1,15 @@
 #include "transport/ProxySettings.h"
+#include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/Registry.h"
+#include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 #include "tests/transport/FakeMainWindow.h"
-#include "tests/support/HelpTopicRecorder.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,11 +29,11 @@ protected:
     }
 
     static void store(const QString& useProxy) {
-        Variables::SaveSetting("RAS", "UseProxy", useProxy);
-        Variables::SaveSetting("RAS", "ProxyServer", "proxy.example");
-        Variables::SaveSetting("RAS", "ProxyPort", "8080");
-        Variables::SaveSetting("RAS", "ProxyUserName", "anna");
-        Variables::SaveSetting("RAS", "ProxyPassword", "s3cret");
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", useProxy));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", "proxy.example"));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", "8080"));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyUserName", "anna"));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPassword", "s3cret"));
     }
 
     static void expectFieldsEnabled(ProxySettings& dialog, bool enabled) {
@@ -111,6 +116,30 @@ TEST_F(ProxySettingsTest, OkStoresTheTextsExactlyAsTyped) {
     EXPECT_EQ(Variables::GetSetting(Variables::SettingRawText, "RAS", "ProxyPort", "<none>").toString(), "");
     EXPECT_EQ(setting("ProxyUserName"), "bob");
     EXPECT_EQ(setting("ProxyPassword"), "p w");
+}
+
+// The settings are all the dialog gives: a store that refuses them is told once for the click, and
+// the dialog stays open with what was typed, to be tried again.
+TEST_F(ProxySettingsTest, ARefusedOkIsToldOnceAndTheDialogStaysOpen) {
+    ProxySettings dialog(&mainWindow);
+    dialog.show();
+    QTest::keyClick(dialog.CheckBox_UseProxy, Qt::Key_Space);
+    QTest::keyClicks(dialog.TextBox_ProxyServer, "10.0.0.1");
+    refuseSettingsWrites();
+    {
+        MessageBoxRecorder boxes;
+        QTest::mouseClick(dialog.CommandButton_OK, Qt::LeftButton);
+        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
+                                   TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                       .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
+    }
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.TextBox_ProxyServer->text(), "10.0.0.1");
+
+    allowSettingsWrites();
+    QTest::mouseClick(dialog.CommandButton_OK, Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(setting("ProxyServer"), "10.0.0.1");
 }
 
 TEST_F(ProxySettingsTest, CancelAndTheCloseBoxStoreNothing) {

@@ -61,8 +61,8 @@ protected:
 
 TEST_F(RASTest, AlreadyOnlineReturnsAtOnceWithoutDialling) {
     OnlineState::SetConnectedState(ViaLan);
-    Variables::SaveSetting("RAS", "AutoDialIn", "1");
-    Variables::SaveSetting("RAS", "StandardRAS", "Office");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "StandardRAS", "Office"));
     ModalAnswer noDialog(QMessageBox::Cancel);
 
     EXPECT_TRUE(RAS::EnsureOnline(nullptr, &mainWindow));
@@ -73,8 +73,8 @@ TEST_F(RASTest, AlreadyOnlineReturnsAtOnceWithoutDialling) {
 }
 
 TEST_F(RASTest, AutoDialInDialsTheStandardEntryWithoutAsking) {
-    Variables::SaveSetting("RAS", "AutoDialIn", "1");
-    Variables::SaveSetting("RAS", "StandardRAS", "Office");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "StandardRAS", "Office"));
     ModalAnswer noDialog(QMessageBox::Cancel);
 
     EXPECT_TRUE(RAS::EnsureOnline(nullptr, &mainWindow));
@@ -86,8 +86,8 @@ TEST_F(RASTest, AutoDialInDialsTheStandardEntryWithoutAsking) {
 
 TEST_F(RASTest, AFailedDialLeavesTheNotOnlineTextInRequestOne) {
     dialBringsOnline = false;
-    Variables::SaveSetting("RAS", "AutoDialIn", "1");
-    Variables::SaveSetting("RAS", "StandardRAS", "Office");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "StandardRAS", "Office"));
 
     EXPECT_FALSE(RAS::EnsureOnline(nullptr, &mainWindow));
     EXPECT_EQ(dialled, QStringList{"Office"});
@@ -96,7 +96,7 @@ TEST_F(RASTest, AFailedDialLeavesTheNotOnlineTextInRequestOne) {
 }
 
 TEST_F(RASTest, AutoDialInWithoutStandardEntryDialsNothing) {
-    Variables::SaveSetting("RAS", "AutoDialIn", "1");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
     ModalAnswer noDialog(QMessageBox::Cancel);
 
     EXPECT_FALSE(RAS::EnsureOnline(nullptr, &mainWindow));
@@ -107,14 +107,14 @@ TEST_F(RASTest, AutoDialInWithoutStandardEntryDialsNothing) {
 
 TEST_F(RASTest, AnEmptyRequestTableTakesNoText) {
     ResizeConnectionRequests(0);
-    Variables::SaveSetting("RAS", "AutoDialIn", "1");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
     EXPECT_FALSE(RAS::EnsureOnline(nullptr, &mainWindow));
     EXPECT_EQ(ConnectionRequestsUpperBound(), 0);
 }
 
 TEST_F(RASTest, TheDialogDialsThePlainNameOfTheMarkedEntry) {
     OnlineState::SetPhoneBookEntries({"Home", "Office", "Travel"});
-    Variables::SaveSetting("RAS", "StandardRAS", "Office");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "StandardRAS", "Office"));
     QStringList shown;
     int selectedRow = -1;
     ModalAnswer dial([&](QWidget* modal) {
@@ -193,7 +193,7 @@ TEST_F(RASTest, StandardNamesAreComparedWithCase) {
 
 TEST_F(RASTest, DefineAsStandardMovesTheMark) {
     OnlineState::SetPhoneBookEntries({"Home", "Office", "Travel"});
-    Variables::SaveSetting("RAS", "StandardRAS", "Office");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "StandardRAS", "Office"));
     AvailableInternetConnections dialog(&mainWindow);
     dialog.show();
     const int refreshesAtOpening = mainWindow.initializeCount;
@@ -217,7 +217,7 @@ TEST_F(RASTest, DefineAsStandardWithoutSelectionChangesNothing) {
 }
 
 TEST_F(RASTest, OpeningShowsTheStoredCheckBoxesAndRunsTheirHandling) {
-    Variables::SaveSetting("RAS", "AutoDialIn", "1");
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
     AvailableInternetConnections dialog(&mainWindow);
     EXPECT_TRUE(dialog.CheckBox_AutoDialIn->isChecked());
     EXPECT_TRUE(dialog.CheckBox_AutoHangUp->isChecked()); // default "1"

@@ -71,7 +71,7 @@ TEST_F(RequestTableTest, TimeOutAndFlagsAreCopied) {
     EXPECT_FLOAT_EQ(ConnectionRequests()[1].TimeOut, 60);
     EXPECT_TRUE(ConnectionRequests()[1].AcceptGzip);
     EXPECT_TRUE(ConnectionRequests()[1].IsPost);
-    Variables::SaveSetting("Connection", "TimeOut", "25");
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "25"));
     ASSERT_TRUE(Internet::AddHTTPRequest(query("google", "http://h/")));
     EXPECT_FLOAT_EQ(ConnectionRequests()[2].TimeOut, 25);
 }
@@ -88,11 +88,11 @@ TEST_F(RequestTableTest, ProxyOnlyWhenSwitchedOnAndNamed) {
         {"True", "proxy.local", "", false},
     };
     for (const Case& c : cases) {
-        Variables::SaveSetting("RAS", "UseProxy", c.use);
-        Variables::SaveSetting("RAS", "ProxyServer", c.server);
-        Variables::SaveSetting("RAS", "ProxyPort", c.port);
-        Variables::SaveSetting("RAS", "ProxyUserName", "me");
-        Variables::SaveSetting("RAS", "ProxyPassword", "pw");
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", c.use));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", c.server));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", c.port));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyUserName", "me"));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPassword", "pw"));
         ASSERT_TRUE(Internet::AddHTTPRequest(query("google", "http://h/")));
         const ConnectionRequest& r = ConnectionRequests().last();
         EXPECT_EQ(r.UseProxy, c.expected) << c.use << c.server << c.port;

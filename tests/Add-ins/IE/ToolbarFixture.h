@@ -89,7 +89,7 @@ protected:
     }
     void saveToolbarSetting(const QString& name, const QString& value) {
         Variables::SetSettingsKey(QStringLiteral("Software\\TrevanetIEBar\\"));
-        Variables::SaveSetting("General", name, value);
+        EXPECT_TRUE(Variables::SaveSetting("General", name, value));
     }
 
     void listen() {

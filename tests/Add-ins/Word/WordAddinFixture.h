@@ -85,7 +85,7 @@ protected:
     // A setting of the add-in's store, as the add-in itself reads and writes them.
     void saveAddinSetting(const QString& name, const QString& value) {
         Variables::SetSettingsKey(QStringLiteral("Software\\TrevanetDOT\\"));
-        Variables::SaveSetting("General", name, value);
+        EXPECT_TRUE(Variables::SaveSetting("General", name, value));
     }
     QString addinSetting(const QString& name) {
         Variables::SetSettingsKey(QStringLiteral("Software\\TrevanetDOT\\"));

@@ -114,7 +114,7 @@ TEST_F(WordLibraryTest, TheRegisteredLibrarySearchesTheSelectionAndActivatesTheP
         Registry::Key::Open(Registry::Root::CurrentUser, "Software\\TrevanetDOT\\General");
     ASSERT_TRUE(addinStore);
     EXPECT_TRUE(addinStore->Query("SourceLang"));
-    Variables::SaveSetting("General", "Probe", "1");
+    EXPECT_TRUE(Variables::SaveSetting("General", "Probe", "1"));
     EXPECT_TRUE(Registry::Key::Open(Registry::Root::CurrentUser, "Software\\Treva.net1\\General"));
 
     EXPECT_EQ(word.Quit(), QStringList());
