@@ -5,16 +5,16 @@
 
 namespace FileOperations {
 
-void KeepOldCopy(const QString& filePath) {
+QString KeepOldCopy(const QString& filePath) {
     const QFileInfo file(filePath);
-    if (!file.exists())
-        return;
-    const QString oldCopy = filePath + QStringLiteral(" OLD");
-    // An empty file leaves an older copy in place (its rename then fails): an archive
-    // that crashed before anything was written must not cost the last good copy.
-    if (file.size() > 0)
-        QFile::remove(oldCopy);
-    QFile::rename(filePath, oldCopy);
+    // An empty file holds nothing to keep: it is replaced as it stands.
+    if (!file.exists() || file.size() == 0)
+        return QString();
+    // A copy kept earlier is never replaced: it may be the last one that holds the user's data.
+    QString oldCopy = filePath + QStringLiteral(" OLD");
+    for (int number = 2; QFileInfo::exists(oldCopy); ++number)
+        oldCopy = filePath + QStringLiteral(" OLD ") + QString::number(number);
+    return QFile::rename(filePath, oldCopy) ? oldCopy : QString();
 }
 
 } // namespace FileOperations

@@ -391,6 +391,8 @@ const Row Group6[] = {
     {"NoAnswersSubmitted", "The connection was succesful. However no answers have been submitted, yet.", "Die Verbindung war erfolgreich. Es wurden jedoch noch keine Antworten eingereicht."},
     {"DatabaseIniFailed", "The database could not be initialized.", "Die Datenbank konnte nicht initialisiert werden."},
     {"DatabaseNotWritable", "These archives could not be created in the folder \"{v1}\":{p}{v2}{p}{p}Treva.NET starts all the same, but your work cannot be saved until the folder can be written.", "Diese Archive konnten im Ordner \"{v1}\" nicht angelegt werden:{p}{v2}{p}{p}Treva.NET startet trotzdem, aber Ihre Arbeit kann erst gespeichert werden, wenn in den Ordner geschrieben werden kann."},
+    {"ArchivesSetAside", "These archives could not be loaded and start empty. Their content is kept in these copies:{p}{v1}{p}{p}Close Treva.NET before you put a copy back in the place of its archive.", "Diese Archive konnten nicht geladen werden und beginnen leer. Ihr Inhalt ist in diesen Kopien erhalten:{p}{v1}{p}{p}Schließen Sie Treva.NET, bevor Sie eine Kopie an die Stelle ihres Archivs zurücklegen."},
+    {"SaveQuestionChanges", "The question you are editing has changes that are not saved yet.{p}{p}Do you want to save them?", "Die Frage, die Sie bearbeiten, enthält Änderungen, die noch nicht gespeichert sind.{p}{p}Möchten Sie sie speichern?"},
     {"NoDatabaseLoaded2", "No database is loaded. Please download your questions or answers first.", "Es ist keine Datenbank geladen. Bitte laden Sie zuerst Ihre Fragen oder Antworten herunter."},
     {"NewVersionAvailable", "A new version of the Treva.NET program is available:", "Eine neue Version des Programms Treva.NET ist verfügbar:"},
     {"Recommendation", "It is recommended that you download and install it now.", "Es wird empfohlen, sie jetzt herunterzuladen und zu installieren."},
@@ -562,6 +564,7 @@ const Row Group16[] = {
     {"LanguageFiles", "Language files (*.lng)|*.lng", "Sprachdateien (*.lng)|*.lng"},
     {"NewName", "Please enter a name for the new language file:", "Bitte geben Sie einen Namen für die neue Sprachdatei ein:"},
     {"NewNameTitle", "Enter name", "Name eingeben"},
+    {"NameNotPlain", "\"{v1}\" cannot be the name of a language file.{p}{p}A language file is kept in the folder of language files: its name must not contain \"/\" or \"\\\", nor begin with a dot.", "\"{v1}\" kann nicht der Name einer Sprachdatei sein.{p}{p}Eine Sprachdatei liegt im Ordner der Sprachdateien: Ihr Name darf weder \"/\" noch \"\\\" enthalten und nicht mit einem Punkt beginnen."},
 };
 
 const Row Group17[] = {

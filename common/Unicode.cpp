@@ -619,9 +619,11 @@ QString DecodeText(const QString& firstLanguage, const QString& secondLanguage, 
                    const QVariant& charset) {
     if (text.isEmpty())
         return {};
-    if (isText(charset) && charset.toString() == QLatin1String("utf-16"))
-        return text;
+    // An archive stores control characters escaped, whatever the text's charset: a text already
+    // in Unicode is unescaped too, or it would read differently after a restart.
     const QString unescaped = DOM_XML_parser::DecodeInvalidXMLChars(text);
+    if (isText(charset) && charset.toString() == QLatin1String("utf-16"))
+        return unescaped;
 
     Way way = Way::Declared;
     if (isText(charset)) {

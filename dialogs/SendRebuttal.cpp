@@ -2,6 +2,7 @@
 
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "presentation/ViewText.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
@@ -84,13 +85,17 @@ SendRebuttal::SendRebuttal(OperationWindow& main, QWidget* parent)
 }
 
 void SendRebuttal::FirstActivation() {
-    // The review as the opener shows it; the comment as stored.
+    // The review as the opener shows it; the comment decoded as the details show it.
     if (QuestionView* view = AsQuestionView(Members.SourceForm)) {
         TextBox_Opinion->setText(view->SelectedVoteLine());
         TextBox_User->setText(view->UserText());
     }
-    TextBox_Comment->setPlainText(
-        QuestionElement::ReadField(Members.ActiveVoteNode, QStringLiteral("comment")));
+    const auto field = [](const QDomElement& element, const char* name) {
+        return QuestionElement::ReadField(element, QLatin1String(name));
+    };
+    TextBox_Comment->setPlainText(Miscelleanous::DecodedForView(
+        field(Members.ActiveQuestionNode, "target_lang"), field(Members.ActiveQuestionNode, "source_lang"),
+        field(Members.ActiveVoteNode, "comment"), field(Members.ActiveVoteNode, "charset")));
 }
 
 void SendRebuttal::CommandButton_SendRebuttal_Click() {

@@ -29,6 +29,12 @@ QString withLngExtension(const QString& name) {
                                                                          : name + QStringLiteral(".lng");
 }
 
+// A new language file goes into the language folder and is listed from there: its name names a
+// file of that folder, neither a folder of its own nor a hidden file, which the list leaves out.
+bool isPlainFileName(const QString& name) {
+    return !name.startsWith(u'.') && !name.contains(u'/') && !name.contains(u'\\');
+}
+
 bool sameFile(const QString& a, const QString& b) {
     const QFileInfo first(a);
     const QFileInfo second(b);
@@ -161,6 +167,13 @@ void LocalizeSelect::CommandButton_New_Click() {
     const QString name = input.textValue().trimmed();
     if (name.isEmpty())
         return;
+    if (!isPlainFileName(name)) {
+        const int language = TextElements::CurrentMenuLanguage();
+        TextElements::MessageText() = adminText("NameNotPlain").replace(QStringLiteral("{v1}"), name);
+        MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+        return;
+    }
     TextElements::EnsureLanguageFilesDir();
     const QString path = TextElements::GetLanguageFilesDir() + u'/' + withLngExtension(name);
     // A replaced file is written whole or not at all, so the old one is never deleted first.

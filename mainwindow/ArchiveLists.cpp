@@ -151,6 +151,41 @@ Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked) {
     return {};
 }
 
+Filed FileQuestion(QDomDocument doc, const QDomElement& body, const QDomElement& question) {
+    Filed filed;
+    const QString id = Field(question, "treva_id");
+    int position = 0;
+    for (QDomElement entry = body.firstChildElement(QuestionName); !id.isEmpty() && !entry.isNull();
+         entry = entry.nextSiblingElement(QuestionName), ++position) {
+        if (Field(entry, "treva_id") != id)
+            continue;
+        const QDomNamedNodeMap attributes = question.attributes();
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QString name = attributes.item(i).nodeName();
+            if (QuestionElement::ReadField(entry, name).isEmpty())
+                QDomElement(entry).setAttribute(name, attributes.item(i).nodeValue());
+        }
+        for (QDomElement child = question.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            if (entry.firstChildElement(child.tagName()).isNull() &&
+                QuestionElement::ReadField(entry, child.tagName()).isEmpty())
+                QDomElement(entry).appendChild(doc.importNode(child, true));
+        }
+        filed.Entry = entry;
+        filed.Position = position;
+        return filed;
+    }
+    const Insertion at = NewestFirstInsertion(body, Field(question, "time_asked"));
+    filed.Entry = doc.importNode(question, true).toElement();
+    if (at.Before.isNull())
+        QDomElement(body).appendChild(filed.Entry);
+    else
+        QDomElement(body).insertBefore(filed.Entry, at.Before);
+    filed.Position = at.Before.isNull() ? int(Questions(body).size()) - 1 : at.Position;
+    filed.Added = true;
+    return filed;
+}
+
 bool ChosenForClearing(const QString& mark, bool unanswered, bool partlyAnswered) {
     if (mark.isEmpty())
         return unanswered;

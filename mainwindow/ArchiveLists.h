@@ -90,6 +90,18 @@ struct Insertion {
 };
 Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked);
 
+// Files a copy of `question` into the archive `body` of `doc`, which holds each "treva_id" once.
+// When the archive holds a question of that id already, that entry stays and gains what only the
+// filed question holds (its search results, its local serial number): the service's data in the
+// archive is kept. Otherwise the copy goes where NewestFirstInsertion puts it. `Position` counts the
+// archive's questions from 0; `Added` tells whether the entry is new.
+struct Filed {
+    QDomElement Entry;
+    int Position = -1;
+    bool Added = false;
+};
+Filed FileQuestion(QDomDocument doc, const QDomElement& body, const QDomElement& question);
+
 // Whether clearing by kind removes a downloaded question whose draft answer has the mark `mark`:
 // one without a draft ("") when `unanswered`, one partly answered ("~", "..") when
 // `partlyAnswered`; a complete draft ("+") never.

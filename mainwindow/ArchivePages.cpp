@@ -177,6 +177,12 @@ void TrevaMain::ShowArchiveEntry(const HistoryPageParts& page, qint32 Index) {
     const QTreeWidgetItem* row = page.List->topLevelItem(Index);
     if (row && !page.Body.isNull()) {
         const QString identifier = row->text(5);
+        // Rows of a repeated identifier find their questions in document order, as deleting them
+        // does: the entry shown is the one a delete of its row removes.
+        int earlierRows = 0;
+        for (int i = 0; i < Index; ++i)
+            if (page.List->topLevelItem(i)->text(5) == identifier)
+                ++earlierRows;
         for (QDomElement question = page.Body.firstChildElement(QStringLiteral("question"));
              !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
             QString own = ArchiveLists::Identifier(question);
@@ -184,7 +190,7 @@ void TrevaMain::ShowArchiveEntry(const HistoryPageParts& page, qint32 Index) {
                 own = QString::number(NewQuestionList::NextSearchID());
                 QuestionElement::WriteField(page.Document, question, QStringLiteral("search_id"), own);
             }
-            if (own == identifier) {
+            if (own == identifier && earlierRows-- == 0) {
                 page.Active = question;
                 break;
             }

@@ -86,25 +86,22 @@ void TrevaMain::MoveToArchive() {
         if (listed.isNull() || MyQuestionsNode.isNull())
             continue;
 
-        // The archive stays ordered from the newest question to the oldest; the position counts
-        // its questions only, as the list's rows do.
-        const ArchiveLists::Insertion at = ArchiveLists::NewestFirstInsertion(
-            MyQuestionsNode, QuestionElement::ReadField(listed, QStringLiteral("time_asked")));
-        const QDomElement moved = DOMMyQuestions.importNode(listed, true).toElement();
-        if (at.Before.isNull())
-            MyQuestionsNode.appendChild(moved);
-        else
-            MyQuestionsNode.insertBefore(moved, at.Before);
-        if (QuestionElement::ReadField(moved, QStringLiteral("search_id")).isEmpty())
-            QuestionElement::WriteField(DOMMyQuestions, moved, QStringLiteral("search_id"),
+        // The archive stays ordered from the newest question to the oldest, and holds a question
+        // the service knows once: one downloaded there already takes in what the list's copy adds,
+        // and its row is shown anew. The position counts its questions only, as the list's rows do.
+        const ArchiveLists::Filed filed = ArchiveLists::FileQuestion(DOMMyQuestions, MyQuestionsNode, listed);
+        if (QuestionElement::ReadField(filed.Entry, QStringLiteral("search_id")).isEmpty())
+            QuestionElement::WriteField(DOMMyQuestions, filed.Entry, QStringLiteral("search_id"),
                                         QString::number(NextSearchID()));
 
         QDomNode list = listed.parentNode();
         list.removeChild(listed);
         lastMoved = row;
         delete ListBox_Questions->takeTopLevelItem(row);
-        DisplayXMLMyQuestions(at.Position, 0);
-        lastPosition = at.Position;
+        if (!filed.Added)
+            delete ListBox_MyQuestions->takeTopLevelItem(filed.Position);
+        DisplayXMLMyQuestions(filed.Position, 0);
+        lastPosition = filed.Position;
     }
     if (lastPosition >= 0)
         ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);

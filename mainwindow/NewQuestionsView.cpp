@@ -82,6 +82,8 @@ void TrevaMain::ListBox_Questions_Change() {
     const int row = ListRows::ListIndex(ListBox_Questions);
     if (SuppressListChange || ListBox_Questions->topLevelItemCount() == 0 || row < 0)
         return;
+    if (!KeepQuestionEdits())
+        return;
     QuestionEditMode = false;
     Frame_Question->setTitle(OwnText("Frame_QuestionDetails"));
     ActiveQuestionNumber = row + 1;

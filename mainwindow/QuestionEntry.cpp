@@ -12,6 +12,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
 #include "questions/QuestionEntry.h"
 #include "service/QuestionElement.h"
@@ -249,6 +250,29 @@ void TrevaMain::ConnectQuestionEntry() {
 
 // ---- Reading the entry controls ----
 
+QList<std::pair<QString, QString>> TrevaMain::EntryFields() const {
+    const int language = TextElements::CurrentMenuLanguage();
+    const auto languageCode = [&](const QComboBox* list) {
+        return ChosenLanguageCode(list, Language::GetListLanguageLCID(language, list));
+    };
+    QList<std::pair<QString, QString>> fields = {
+        {"term", QuestionEntry::EntryText(TextBox_TermAsked->text(), OwnText("EnterTermHere"))},
+        {"context",
+         QuestionEntry::EntryText(TextBox_ContextAsked->toPlainText(), OwnText("EnterContextHere"))},
+        {"source_lang", languageCode(ComboBox_SourceLang)},
+        {"target_lang", languageCode(ComboBox_TargetLang)},
+        {"explanation_lang", languageCode(ComboBox_ExplanationLang)},
+    };
+    if (ComboBox_Field->currentIndex() >= 0)
+        fields.append({"field", QString::number(ComboBox_Field->currentIndex() + 1)});
+    fields.append({"special_field", QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(),
+                                                             OwnText("EnterSpecialFieldsHere"))});
+    fields.append({"level", QuestionEntry::LevelCode(ComboBox_Level->currentIndex())});
+    fields.append({"asker_email", TextBox_EmailAddress->isHidden() ? TextBox_Email->text()
+                                                                   : TextBox_EmailAddress->text().trimmed()});
+    return fields;
+}
+
 void TrevaMain::ReadQuestion() {
     QDomDocument document;
     QDomElement question;
@@ -268,34 +292,50 @@ void TrevaMain::ReadQuestion() {
     if (question.isNull())
         return;
 
-    const int language = TextElements::CurrentMenuLanguage();
-    const auto write = [&](const char* element, const QString& value) {
-        DOM_XML_parser::SetXMLValue(document, question, QString::fromLatin1(element),
-                                    DOM_XML_parser::WriteElement, value);
-    };
-    const auto languageCode = [&](const QComboBox* list) {
-        return ChosenLanguageCode(list, Language::GetListLanguageLCID(language, list));
-    };
-    const QString term = QuestionEntry::EntryText(TextBox_TermAsked->text(), OwnText("EnterTermHere"));
-    write("term", term);
-    write("context",
-          QuestionEntry::EntryText(TextBox_ContextAsked->toPlainText(), OwnText("EnterContextHere")));
-    write("source_lang", languageCode(ComboBox_SourceLang));
-    write("target_lang", languageCode(ComboBox_TargetLang));
-    write("explanation_lang", languageCode(ComboBox_ExplanationLang));
-    if (ComboBox_Field->currentIndex() >= 0)
-        write("field", QString::number(ComboBox_Field->currentIndex() + 1));
-    write("special_field",
-          QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere")));
-    write("level", QuestionEntry::LevelCode(ComboBox_Level->currentIndex()));
-    write("asker_email",
-          TextBox_EmailAddress->isHidden() ? TextBox_Email->text() : TextBox_EmailAddress->text().trimmed());
+    const QList<std::pair<QString, QString>> fields = EntryFields();
+    for (const auto& [element, value] : fields)
+        DOM_XML_parser::SetXMLValue(document, question, element, DOM_XML_parser::WriteElement, value);
 
-    // The list row shows the term it now has.
+    // The list row shows the term it now has, and the edits are the question's.
     if (QuestionEditMode) {
         if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(ActiveQuestionNumber - 1))
-            row->setText(0, term);
+            row->setText(0, fields.first().second);
+        EditedQuestion = question;
+        EditedQuestionFields = fields;
     }
+}
+
+bool TrevaMain::KeepQuestionEdits() {
+    // Edits of a question that has left the list (deleted, moved to the archive) have no place.
+    if (!QuestionEditMode || EditedQuestion.parentNode() != NewQuestionsNode ||
+        EntryFields() == EditedQuestionFields)
+        return true;
+    const int row = int(ArchiveLists::Questions(NewQuestionsNode).indexOf(EditedQuestion));
+    const int language = TextElements::CurrentMenuLanguage();
+    const int answer = MessageBoxUnicode::MsgBoxW(
+        OwnText("SaveQuestionChanges"), MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
+        TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, language));
+    MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(answer));
+    if (answer == MessageBoxUnicode::IdYes) {
+        // Saved into the edited question as the Save button saves them; the row the user picked
+        // stays picked.
+        const QList<std::pair<QString, QString>> fields = EntryFields();
+        for (const auto& [element, value] : fields)
+            DOM_XML_parser::SetXMLValue(DOMNewQuestions, EditedQuestion, element,
+                                        DOM_XML_parser::WriteElement, value);
+        if (QTreeWidgetItem* edited = ListBox_Questions->topLevelItem(row))
+            edited->setText(0, fields.first().second);
+        EditedQuestionFields = fields;
+        return true;
+    }
+    if (answer == MessageBoxUnicode::IdNo)
+        return true;
+    // The user goes on editing: the edited question's row is the chosen one again.
+    SuppressControlEvents = true;
+    ListRows::SelectOnly(ListBox_Questions, row);
+    ListRows::SetListIndex(ListBox_Questions, row);
+    SuppressControlEvents = false;
+    return false;
 }
 
 // ---- Completeness and the entry buttons ----
@@ -398,6 +438,8 @@ void TrevaMain::CommandButton_EnterNext_Click() {
 void TrevaMain::CommandButton_EditQuestion_Click() {
     QuestionEditMode = true;
     ShowQuestion(true);
+    EditedQuestion = ActiveNewQuestionNode;
+    EditedQuestionFields = EntryFields();
     ActivateNewQuestionButtons();
     CommandButton_EditQuestion->hide();
     CommandButton_SaveChanges->show();

@@ -234,14 +234,15 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
                             QDomElement& SourceQuestionsNode) {
     QDomDocument request = CreateXMLHeader("retrieve_answers", QString());
 
-    // The archive's questions in order, and the term of each id, found once.
+    // The archive's questions in order, and the term of each id, found once. The term goes out
+    // and into the log as the member asked it, decoded from the charset it was stored in.
     QList<QDomElement> questions;
     QHash<QString, QString> termOfId;
     for (QDomElement q = SourceQuestionsNode.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
         questions << q;
         const QString id = QuestionElement::ReadField(q, "treva_id");
         if (!id.isEmpty() && !termOfId.contains(id))
-            termOfId.insert(id, QuestionElement::ReadField(q, "term"));
+            termOfId.insert(id, QuestionElement::ServiceText(q, "term", q));
     }
 
     int count = 0;
@@ -252,7 +253,7 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         QString term;
         QString id;
         if (Mode == 0) {
-            term = QuestionElement::ReadField(questions.value(i), "term");
+            term = QuestionElement::ServiceText(questions.value(i), "term", questions.value(i));
             id = QuestionElement::ReadField(questions.value(i), "treva_id");
         } else if (termOfId.contains(row->text(5))) {
             id = row->text(5);

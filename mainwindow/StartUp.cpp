@@ -126,6 +126,7 @@ void TrevaMain::UserForm_Initialize() {
     FillFontSizeLists();
 
     UnwrittenNewArchives.clear();
+    SetAsideArchives.clear();
     LoadArchive(0, DOMTrevaGroups, TrevaGroupsNode, nullptr);
     LoadArchive(1, DOMTranslationEngines, TranslationEnginesNode, nullptr);
     if (m_translationDefaults != nullptr)
@@ -165,6 +166,7 @@ void TrevaMain::UserForm_Initialize() {
     WaitForWelcome();
     delete m_welcome;
     m_welcome = nullptr;
+    ReportSetAsideArchives();
     ReportUnwrittenArchives();
     if (StartUpSettingsWrites)
         StartUpSettingsWrites->Tell();
@@ -181,7 +183,10 @@ void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
     if (TestHooks.BeforeArchiveLoad)
         TestHooks.BeforeArchiveLoad(archive.fileName);
     QString saveError;
-    document = StartUpArchives::BeginLoad(archive, &saveError);
+    QString keptCopy;
+    document = StartUpArchives::BeginLoad(archive, &saveError, &keptCopy);
+    if (!keptCopy.isEmpty())
+        SetAsideArchives << archive.fileName + QStringLiteral(": ") + QDir::toNativeSeparators(keptCopy);
     if (!saveError.isEmpty())
         UnwrittenNewArchives << archive.fileName + QStringLiteral(": ") + saveError;
     body = StartUpArchives::ArchiveBody(document);
@@ -204,6 +209,18 @@ void TrevaMain::ReportUnwrittenArchives() {
     UnwrittenNewArchives.clear();
     MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Critical,
                                TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+}
+
+// An archive that starts empty looks like lost work: the user learns where it is kept.
+void TrevaMain::ReportSetAsideArchives() {
+    if (SetAsideArchives.isEmpty())
+        return;
+    const int language = TextElements::CurrentMenuLanguage();
+    TextElements::MessageText() = TextElements::GetText(language, "Dialog_MorvTreva", "ArchivesSetAside")
+                                      .replace("{v1}", SetAsideArchives.join(u'\r'));
+    SetAsideArchives.clear();
+    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
 }
 
 QDomDocument TrevaMain::LoadOrCreateNewDatabase(const QString& FileName, const QString& ContentType) {

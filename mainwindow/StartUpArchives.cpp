@@ -39,8 +39,8 @@ const QList<Archive>& LoadOrder() {
     return order;
 }
 
-QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType,
-                                     QString* saveError) {
+QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType, QString* saveError,
+                                     QString* keptCopy) {
     if (saveError)
         saveError->clear();
     const QString path = Directories::GetDatabasePath(fileName);
@@ -49,7 +49,9 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
     QDomDocument doc;
     if (DOM_XML_parser::LoadXMLFile(path, doc).isEmpty())
         return doc;
-    FileOperations::KeepOldCopy(path);
+    const QString copy = FileOperations::KeepOldCopy(path);
+    if (keptCopy && !copy.isEmpty())
+        *keptCopy = copy;
     return MakeNew(path, contentType, saveError);
 }
 
@@ -71,12 +73,17 @@ QDomElement ArchiveBody(QDomDocument& document) {
     return body;
 }
 
-QDomDocument BeginLoad(const Archive& archive, QString* saveError) {
+QDomDocument BeginLoad(const Archive& archive, QString* saveError, QString* keptCopy) {
+    if (keptCopy)
+        keptCopy->clear();
     if (Variables::GetSetting(Variables::SettingText, General, archive.marker, QString()).toString() ==
-        Loading)
-        FileOperations::KeepOldCopy(Directories::GetDatabasePath(archive.fileName));
+        Loading) {
+        const QString copy = FileOperations::KeepOldCopy(Directories::GetDatabasePath(archive.fileName));
+        if (keptCopy)
+            *keptCopy = copy;
+    }
     SettingsWrites::Note(Variables::SaveSetting(General, archive.marker, Loading));
-    return LoadOrCreateNewDatabase(archive.fileName, archive.contentType, saveError);
+    return LoadOrCreateNewDatabase(archive.fileName, archive.contentType, saveError, keptCopy);
 }
 
 void EndLoad(const Archive& archive) {

@@ -7,7 +7,8 @@
 // Loading the seven local archives at start-up. Each load is guarded by a crash marker, a
 // setting in section "General" that reads "NO" while its archive is loaded and listed: a marker
 // still "NO" at the next start tells that the start died there, and the archive is then set
-// aside (its file renamed with " OLD" appended) so that an empty one takes its place.
+// aside (its file renamed with " OLD" appended, numbered after a copy kept earlier) so that an
+// empty one takes its place.
 namespace StartUpArchives {
 
 struct Archive {
@@ -21,10 +22,11 @@ const QList<Archive>& LoadOrder();
 
 // The archive of the file in "Databases", or a new empty one saved at once when there is no
 // file. A file that does not load is set aside with " OLD" appended and replaced by a new empty
-// archive; its content stays in that file. When the new archive cannot be saved, `saveError`
-// (when given) gets the reason, else it is emptied; the archive is returned all the same.
+// archive; its content stays in that file, whose path `keptCopy` (when given) then gets. When the
+// new archive cannot be saved, `saveError` (when given) gets the reason, else it is emptied; the
+// archive is returned all the same.
 QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType,
-                                     QString* saveError = nullptr);
+                                     QString* saveError = nullptr, QString* keptCopy = nullptr);
 
 // The body of a loaded archive; a well-formed file without one gets one, and every element
 // below its root other than the header (its records) moves into it. Without a body nothing
@@ -32,8 +34,9 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
 QDomElement ArchiveBody(QDomDocument& document);
 
 // Sets the archive aside when its marker is still "NO", marks it as loading and loads it.
-// `saveError` as for LoadOrCreateNewDatabase.
-QDomDocument BeginLoad(const Archive& archive, QString* saveError = nullptr);
+// `saveError` as for LoadOrCreateNewDatabase; `keptCopy` (when given) gets the path of the copy
+// the archive was set aside as, or "" when it was not set aside.
+QDomDocument BeginLoad(const Archive& archive, QString* saveError = nullptr, QString* keptCopy = nullptr);
 // Clears the archive's marker: it is loaded and listed.
 void EndLoad(const Archive& archive);
 

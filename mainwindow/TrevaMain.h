@@ -910,9 +910,14 @@ private:
     std::optional<SettingsWrites::Action> StartUpSettingsWrites;
     // Archives created new at start-up that could not be written: each as "file: reason".
     QStringList UnwrittenNewArchives;
+    // Archives set aside at start-up: each as "file: path of the copy that keeps its content".
+    QStringList SetAsideArchives;
     void LoadArchive(int index, QDomDocument& document, QDomElement& body, const std::function<void()>& list);
     // Tells the user once, when the start is done, which new archives could not be written.
     void ReportUnwrittenArchives();
+    // Tells the user once, when the start is done, which archives start empty and where their
+    // content lies.
+    void ReportSetAsideArchives();
     void ReadSettingsIntoControls();
     void MarkBuiltInLanguages();
     void ReadLoginIntoControls();
@@ -950,6 +955,15 @@ private:
     bool ShorteningTerm = false;
     FieldListFiller m_fieldListFiller = nullptr;
     void ConnectQuestionEntry();
+    // The fields and values the entry controls stand for, as ReadQuestion writes them.
+    QList<std::pair<QString, QString>> EntryFields() const;
+    // In edit mode: the list question edited, and the entry controls as they last matched it,
+    // shown or saved.
+    QDomElement EditedQuestion;
+    QList<std::pair<QString, QString>> EditedQuestionFields;
+    // Before another row is shown, the user's unsaved edits of a listed question are saved or
+    // dropped as the user chooses; false when the user chose to go on editing.
+    bool KeepQuestionEdits();
     void ShowQuestionInEntryControls(const QDomElement& question, QString& SourceLang, QString& TargetLang);
     void ShowQuestionInDisplayControls(const QDomElement& question);
     // What the asking page shows of a question beside its entry or display controls: its answers

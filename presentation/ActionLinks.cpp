@@ -8,6 +8,7 @@
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/UserHistory.h"
+#include "presentation/ViewText.h"
 #include "transport/Internet.h"
 
 namespace Miscelleanous {
@@ -114,11 +115,8 @@ void OpenSendRebuttal(PresentationWindow& main, QWidget* Dialog, const QDomDocum
         if (answer != MessageBoxUnicode::IdYes)
             return;
         // The box is edited as the member wrote it, not in its stored character set.
-        QString charset = value(VoteNode, "charset_reb");
-        if (charset.isEmpty())
-            charset = value(VoteNode, "charset");
         earlier = Unicode::DecodeText(value(QuestionNode, "target_lang"), value(QuestionNode, "source_lang"),
-                                      stored, charset);
+                                      stored, RebuttalCharset(VoteNode));
     }
     if (DialogOpener* dialogs = main.Dialogs())
         dialogs->ShowSendRebuttal({earlier, Dialog, QuestionNode, AnswerNode, VoteNode, SourceDOM});

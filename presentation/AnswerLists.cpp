@@ -295,7 +295,7 @@ void ShowVoteDetails(QWidget* Dialog, const QDomElement& VoteNode, const QString
             comment += QLatin1Char('\r');
         comment += TextElements::GetText(language, Group, QStringLiteral("AnswerersResponse")) +
                    QLatin1Char(' ') +
-                   DecodedForView(TargetLang, SourceLang, rebuttal, value(VoteNode, "charset_reb"));
+                   DecodedForView(TargetLang, SourceLang, rebuttal, RebuttalCharset(VoteNode));
     }
     NamedControls::SetValue(commentBox, comment);
     FocusAndScrollToTop(commentBox, Dialog);

@@ -8,6 +8,7 @@
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
+#include "presentation/ViewText.h"
 
 #include <cmath>
 
@@ -188,11 +189,8 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
             const QString rebuttal = value(vote, "rebuttal");
             if (!rebuttal.isEmpty()) {
                 // The rebuttal is the answerer's text, stored in its own character set.
-                QString rebuttalCharset = value(vote, "charset_reb");
-                if (rebuttalCharset.isEmpty())
-                    rebuttalCharset = voteCharset;
-                out +=
-                    CR + QStringLiteral("  {\"") + decoded(rebuttal, rebuttalCharset) + QStringLiteral("\"}");
+                out += CR + QStringLiteral("  {\"") + decoded(rebuttal, RebuttalCharset(vote)) +
+                       QStringLiteral("\"}");
             } else if (answererId == context.MemberId) {
                 out += CR;
                 TextCommand& link = begin(Actions::SendRebuttal);

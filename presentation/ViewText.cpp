@@ -1,5 +1,6 @@
 #include "presentation/ViewText.h"
 
+#include "common/DOM_XML_parser.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "presentation/NamedControls.h"
@@ -104,6 +105,11 @@ QString SingleBreaks(QString text) {
 QString DecodedForView(const QString& firstLanguage, const QString& secondLanguage, const QString& text,
                        const QVariant& charset) {
     return SingleBreaks(Unicode::DecodeText(firstLanguage, secondLanguage, text, charset));
+}
+
+QString RebuttalCharset(const QDomNode& vote) {
+    const QString own = DOM_XML_parser::GetXMLValue(vote, QStringLiteral("charset_reb"));
+    return own.isEmpty() ? DOM_XML_parser::GetXMLValue(vote, QStringLiteral("charset")) : own;
 }
 
 QString DecodedWithNotesForView(const QString& firstLanguage, const QString& secondLanguage,

@@ -38,6 +38,10 @@ QString DecodedForView(const QString& firstLanguage, const QString& secondLangua
                        const QVariant& charset);
 QString DecodedWithNotesForView(const QString& firstLanguage, const QString& secondLanguage,
                                 const QString& text, const QVariant& charset);
+// The charset of a review's rebuttal: its own "charset_reb", else the review's "charset" (in
+// which the service sends a rebuttal that comes without one). Every reader of a rebuttal takes it
+// from here, so that a rebuttal reads the same wherever it is shown or edited.
+QString RebuttalCharset(const QDomNode& vote);
 // CR LF pairs and LFs as single CRs.
 QString SingleBreaks(QString text);
 // Appends `text` to `out` so.

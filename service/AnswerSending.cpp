@@ -197,12 +197,15 @@ void SendAnswers(AnswerSendingWindow& main) {
         log += CR + CR;
     }
 
-    for (qsizetype k = moved.size() - 1; k >= 0; --k)
-        main.RemoveDownloadedQuestion(moved.at(k));
     if (!moved.isEmpty()) {
-        // Both archives at once: saving only the answered ones would send an accepted answer again
-        // after a crash, because its question would still wait in the downloaded questions.
-        LocalArchives::SaveDOM(main.MyAnswersDocument(), QStringLiteral("MyAnswers.xml"));
+        // The archive that receives the accepted questions is saved first; only once they are in
+        // its file do they leave the downloaded questions, so that no failed save loses one. Kept
+        // there, they carry the service's mark and are not sent again. The downloaded questions
+        // are saved either way: after a crash an accepted answer would be sent a second time.
+        if (LocalArchives::SaveDOM(main.MyAnswersDocument(), QStringLiteral("MyAnswers.xml"))) {
+            for (qsizetype k = moved.size() - 1; k >= 0; --k)
+                main.RemoveDownloadedQuestion(moved.at(k));
+        }
         LocalArchives::SaveDOM(questions, QStringLiteral("QuestionsToAnswer.xml"));
     }
     if (main.SuccessMessagesWanted() || moved.isEmpty())

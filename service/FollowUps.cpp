@@ -56,6 +56,13 @@ void Show(const QString& key, const QString& serviceText, int style, int titleKi
                                TextElements::GetMsgBoxTitle(titleKind, TextElements::CurrentMenuLanguage()));
 }
 
+// The question a follow-up is about: the element it changes, or the question that holds it.
+QDomElement QuestionOf(QDomElement element) {
+    while (!element.isNull() && element.tagName() != QLatin1String("question"))
+        element = element.parentNode().toElement();
+    return element;
+}
+
 bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
     QDomDocument request = main.CreateXMLHeader(course.kind, QString());
     const QDomElement subject = DOM_XML_parser::CreateXMLPath(request, request.documentElement(),
@@ -77,7 +84,13 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
     const QDomElement root = reply.documentElement();
     const QDomElement answer =
         DOM_XML_parser::GetXMLNode(root, QStringLiteral("body/") + course.replyElement);
-    const QString error = DOM_XML_parser::GetXMLValue(answer, QStringLiteral("error_message"));
+    // The service's own texts carry no charset field: the conversion finds theirs, with the
+    // question's languages as hints, so that a term quoted in them reads as it was asked.
+    const QDomElement question = QuestionOf(course.changed);
+    const auto serviceText = [&](const QString& name) {
+        return QuestionElement::ServiceText(answer, name, question);
+    };
+    const QString error = serviceText(QStringLiteral("error_message"));
     if (!error.isEmpty()) {
         Show(QStringLiteral("ErrorReturned"), error, MessageBoxUnicode::Exclamation, 1);
     } else {
@@ -92,8 +105,7 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
             Show(QStringLiteral("RequestFailed"), QString(), MessageBoxUnicode::Exclamation, 1);
         } else {
             if (main.SuccessMessagesWanted())
-                Show(QStringLiteral("RequestSuccess"),
-                     DOM_XML_parser::GetXMLValue(answer, QStringLiteral("message")),
+                Show(QStringLiteral("RequestSuccess"), serviceText(QStringLiteral("message")),
                      MessageBoxUnicode::Information, 0);
             const bool refresh = course.writeBack(answer);
             if (refresh && view) {
@@ -196,6 +208,9 @@ bool SendRebuttalNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
     course.changed = ActiveVoteNode;
     course.writeBack = [&](const QDomElement&) {
         Write(SourceDOM, ActiveVoteNode, QStringLiteral("rebuttal"), Rebuttal);
+        // The rebuttal is the member's typed text, not the review's: its charset says so, or it
+        // would be read in the review's charset.
+        Write(SourceDOM, ActiveVoteNode, QStringLiteral("charset_reb"), QStringLiteral("utf-16"));
         return true;
     };
     return Run(main, Dialog, course);
@@ -311,8 +326,13 @@ bool SendAddendumNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
     course.refresh = Refresh::AnswerList;
     course.changed = ActiveAnswerNode;
     course.writeBack = [&](const QDomElement& addendum) {
-        Write(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_explanation"),
-              DOM_XML_parser::GetXMLValue(addendum, QStringLiteral("answer_explanation")));
+        // A reply without the explanation leaves the stored one as it is: writing its absence
+        // would blank it.
+        const QString explanation =
+            DOM_XML_parser::GetXMLValue(addendum, QStringLiteral("answer_explanation"));
+        if (explanation.isEmpty())
+            return false;
+        Write(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_explanation"), explanation);
         return true;
     };
     return Run(main, Dialog, course);

@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "service/QuestionElement.h"
 
+#include <QDir>
 #include <QSaveFile>
 
 namespace LocalArchives {
@@ -100,16 +101,20 @@ bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& 
     return SaveArchive(doc, Directories::GetDatabasePath(fileName), error);
 }
 
-void SaveDOM(QDomDocument doc, const QString& fileName) {
+bool SaveDOM(QDomDocument doc, const QString& fileName) {
     const QDomElement header = DOM_XML_parser::GetXMLNode(doc.documentElement(), "header");
     DOM_XML_parser::SetXMLValue(doc, header, "savingdate", DOM_XML_parser::WriteElement,
                                 QuestionElement::CurrentTime());
     QString error;
-    if (!SaveArchiveFile(doc, fileName, error)) {
-        const int language = TextElements::CurrentMenuLanguage();
-        MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, "MsgBoxTitles", "Error") + ": " + error,
-                                   16, TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
-    }
+    if (SaveArchiveFile(doc, fileName, error))
+        return true;
+    // The reason alone would not say which archive kept its old file.
+    const int language = TextElements::CurrentMenuLanguage();
+    MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, "MsgBoxTitles", "Error") + ": " +
+                                   QDir::toNativeSeparators(Directories::GetDatabasePath(fileName)) + ": " +
+                                   error,
+                               16, TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+    return false;
 }
 
 } // namespace LocalArchives

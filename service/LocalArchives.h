@@ -41,8 +41,8 @@ bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& erro
 // in `error`.
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error);
 
-// Sets "header/savingdate" to now and saves the document under its name in "Databases"; a
-// failure is shown in a message box.
-void SaveDOM(QDomDocument doc, const QString& fileName);
+// Sets "header/savingdate" to now and saves the document under its name in "Databases". A
+// failure is shown in a message box and returns false.
+bool SaveDOM(QDomDocument doc, const QString& fileName);
 
 } // namespace LocalArchives

@@ -32,7 +32,9 @@ QList<Outcome> MatchReply(const QDomElement& requestBody, const QDomElement& rep
             const QDomElement& rp = *found;
             o.replied = true;
             o.trevaId = QuestionElement::ReadField(rp, "treva_id");
-            o.error = QuestionElement::ReadField(rp, "treva_error");
+            // The service's reason is shown in the log: decoded, with the question's languages
+            // as hints, as every text of the service.
+            o.error = QuestionElement::ServiceText(rp, "treva_error", rq);
             o.pwd = QuestionElement::ReadField(rp, "pwd");
             o.timeAsked = QuestionElement::ReadField(rp, "time_asked");
         }

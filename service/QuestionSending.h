@@ -16,7 +16,7 @@ struct Outcome {
     QString term;         // as the request carried it
     bool replied = false; // the reply holds a question with the same pairing number
     QString trevaId;      // empty when refused
-    QString error;        // "treva_error": the reason for refusing it
+    QString error;        // "treva_error": the reason for refusing it, decoded
     QString pwd;
     QString timeAsked;
     bool accepted() const { return !trevaId.isEmpty(); }

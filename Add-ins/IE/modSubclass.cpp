@@ -3,6 +3,7 @@
 #include "platform/WindowMessages.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -38,11 +39,29 @@ quint64 addressOf(ISubclass* client) {
 
 // The installed window procedure of one window: it takes the window's messages before
 // the window's own handling, which it calls as the previous procedure.
+//
+// A client's handling may wait in nested event loops (a toolbar command waits for the program it
+// starts), and meanwhile its last client may leave (the band is closed): the procedure is then
+// retired, no longer a procedure of the window, and lives on until the handling returns into it.
 class SubclassWindowProc : public QObject {
 public:
     explicit SubclassWindowProc(QWidget* window) : QObject(window), m_window(window) {
         setObjectName(QLatin1String(ProcedureName));
         window->installEventFilter(this);
+    }
+
+    // Ends the procedure: at once, or when the message it is handling returns into it.
+    void Retire() {
+        if (m_handling == 0) {
+            delete this;
+            return;
+        }
+        if (m_window)
+            m_window->removeEventFilter(this);
+        setObjectName(QString());
+        // Without a parent, neither the window's end ends it while it is in use.
+        setParent(nullptr);
+        m_retired = true;
     }
 
 protected:
@@ -54,6 +73,7 @@ protected:
         const quint64 count = Property(hwnd, clientCount(hwnd, message->msg));
         if (count < 1)
             return false;
+        ++m_handling;
         qintptr result = 0;
         for (quint64 n = 1; n <= count; ++n) {
             const quint64 entry = Property(hwnd, clientEntry(hwnd, message->msg, n));
@@ -71,20 +91,27 @@ protected:
             client->Release();
         }
         message->result = result;
+        if (--m_handling == 0 && m_retired)
+            delete this;
         return true;
     }
 
 private:
     qintptr callPrevious(WindowMessages::MessageEvent* message) {
-        m_passing = true;
         message->result = 0;
+        // A window closed meanwhile has no handling left to call.
+        if (!m_window)
+            return 0;
+        m_passing = true;
         QCoreApplication::sendEvent(m_window, message);
         m_passing = false;
         return message->result;
     }
 
-    QWidget* m_window;
+    QPointer<QWidget> m_window;
     bool m_passing = false;
+    int m_handling = 0;
+    bool m_retired = false;
 };
 
 SubclassWindowProc* procedureOf(QWidget* window) {
@@ -165,7 +192,8 @@ void RemoveMessageHandler(ISubclass* client, quint32 hwnd, quint32 msg) {
         return;
     const quint64 attachments = Property(hwnd, windowCount(hwnd));
     if (attachments == 1) {
-        delete procedureOf(window);
+        if (SubclassWindowProc* procedure = procedureOf(window))
+            procedure->Retire();
         removeProperty(window, handleText(hwnd));
         removeProperty(window, windowCount(hwnd));
     } else {

@@ -146,27 +146,31 @@ TEST_F(DirectoriesTest, RegistrationMustNameExactlyThisFile) {
     EXPECT_FALSE(Directories::IsComponentRegistered(otherCopy, "TrevanetBar"));
 }
 
-TEST_F(DirectoriesTest, KeepOldCopy) {
+TEST_F(DirectoriesTest, KeepOldCopyNeverReplacesACopyKeptBefore) {
     const QString archive = file("MyQuestions.xml");
     const QString old = archive + " OLD";
 
-    FileOperations::KeepOldCopy(archive);
+    EXPECT_EQ(FileOperations::KeepOldCopy(archive), "");
     EXPECT_FALSE(QFileInfo::exists(old));
 
     writeFile(archive, "first");
-    FileOperations::KeepOldCopy(archive);
+    EXPECT_EQ(FileOperations::KeepOldCopy(archive), old);
     EXPECT_FALSE(QFileInfo::exists(archive));
     EXPECT_EQ(readFile(old), "first");
 
     writeFile(archive, "second");
-    FileOperations::KeepOldCopy(archive);
-    EXPECT_EQ(readFile(old), "second");
+    EXPECT_EQ(FileOperations::KeepOldCopy(archive), old + " 2");
+    writeFile(archive, "third");
+    EXPECT_EQ(FileOperations::KeepOldCopy(archive), old + " 3");
+    EXPECT_EQ(readFile(old), "first");
+    EXPECT_EQ(readFile(old + " 2"), "second");
+    EXPECT_EQ(readFile(old + " 3"), "third");
 
-    // An empty archive does not replace the older copy.
+    // An empty archive holds nothing to keep: it stays, and no copy is made of it.
     writeFile(archive, "");
-    FileOperations::KeepOldCopy(archive);
+    EXPECT_EQ(FileOperations::KeepOldCopy(archive), "");
     EXPECT_EQ(readFile(archive), "");
-    EXPECT_EQ(readFile(old), "second");
+    EXPECT_FALSE(QFileInfo::exists(old + " 4"));
 }
 
 } // namespace

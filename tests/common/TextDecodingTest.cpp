@@ -73,12 +73,14 @@ TEST_F(TextDecodingTest, DeclaredCharsetDecides) {
     EXPECT_EQ(detectorCalls, 0);
 }
 
-TEST_F(TextDecodingTest, ExactUtf16PassesThroughUntouched) {
-    const QString unicode = q("Привет [_1_] 中文");
-    EXPECT_EQ(DecodeText("rus", "eng", unicode, "utf-16"), unicode);
-    // Only the exact lower-case name: otherwise the escapes are undone, and a text that
-    // is Unicode already is not garbled by a conversion.
-    EXPECT_EQ(DecodeText("rus", "eng", unicode, "UTF-16"), q("Привет \x01 中文"));
+TEST_F(TextDecodingTest, ExactUtf16IsNotConvertedButItsEscapesAreUndone) {
+    // A text in Unicode already, as the archive stored it: its control characters escaped.
+    const QString unicode = q("Привет [_1_] 中文 für");
+    EXPECT_EQ(DecodeText("rus", "eng", unicode, "utf-16"), q("Привет \x01 中文 für"));
+    // Only the exact lower-case name: otherwise a text that is Unicode already is not garbled
+    // by a conversion.
+    EXPECT_EQ(DecodeText("rus", "eng", unicode, "UTF-16"), q("Привет \x01 中文 für"));
+    EXPECT_EQ(DecodeText("deu", "eng", q("fÃ¼r"), "utf-16"), q("fÃ¼r"));
 }
 
 TEST_F(TextDecodingTest, EmptyTextStaysEmpty) {

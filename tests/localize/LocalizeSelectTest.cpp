@@ -146,6 +146,37 @@ TEST_F(LocalizeSelectTest, NewCancelledOrBlankCreatesNothing) {
     EXPECT_EQ(manager.ListBox_Available->count(), 2);
 }
 
+// The typed name is a file of the language folder: a name that would leave it, need a folder of
+// its own or be hidden from the list is refused with the reason, and nothing is written anywhere.
+TEST_F(LocalizeSelectTest, NewRefusesANameThatIsNoPlainFileNameAndSaysWhy) {
+    const QDir folder(TextElements::GetLanguageFilesDir());
+    const QString beside = QFileInfo(folder.absolutePath()).path();
+    const QStringList before = QDir(beside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    LocalizeSelect manager(nullptr);
+    for (const QString& typed : {QString("../Klingon"), QString("a/b"), QString("..\\Klingon"),
+                                 QString(beside + "/Klingon"), QString(".Klingon"), QString("..")}) {
+        std::unique_ptr<ModalAnswer> refusal;
+        ModalAnswer answer([&](QWidget* modal) {
+            enterName(typed)(modal);
+            refusal = std::make_unique<ModalAnswer>(QMessageBox::Ok);
+        });
+        manager.CommandButton_New->click();
+        ASSERT_TRUE(refusal && refusal->answered()) << typed.toStdString();
+        EXPECT_EQ(refusal->text(),
+                  ModalAnswer::asShown(TextElements::GetText(0, "Dialog_LocalizeAdmin", "NameNotPlain"))
+                      .replace("{v1}", typed));
+        EXPECT_TRUE(refusal->text().contains("must not contain \"/\" or \"\\\""));
+    }
+    EXPECT_TRUE(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(QDir(beside).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(manager.ListBox_Available->count(), 2);
+
+    // A name with dots inside is a plain file name.
+    ModalAnswer answer(enterName("Swiss..German"));
+    manager.CommandButton_New->click();
+    EXPECT_TRUE(QFileInfo::exists(languageFile("Swiss..German")));
+}
+
 TEST_F(LocalizeSelectTest, OverwritingAsksOnceAndNoKeepsTheFile) {
     const QString path = writeKlingon();
     const QByteArray before = readFile(path);

@@ -147,6 +147,26 @@ TEST_F(AccentedText, AnAnswerGoesOutLogsAndIsFiledWithItsAccents) {
               "La mise à l'échelle des données précède l'entraînement du modèle.");
 }
 
+// The term of an own question, stored as the service sent it, goes out with the update and into
+// its log as it was asked: not in the bytes it came in, nor encoded a second time.
+TEST_F(AccentedText, AnAnswerUpdateSendsAndLogsTheStoredTermAsAsked) {
+    LogInAs({"demo", "demo", "1000", "demo"});
+    TrevaMain& m = Start();
+    DownloadMineOf2004(m.CommandButton_DownloadMyQuestions);
+    const QDomElement question = QuestionOf(m.MyQuestionsNode, "8001");
+    ASSERT_EQ(QuestionElement::ReadField(question, "term"), AsReceived("Rückstellung"));
+
+    m.MultiPage1->setCurrentIndex(2);
+    m.CheckBox_SuccessMessage->setChecked(true);
+    windows.contents.clear();
+    m.CommandButton_UpdateItems1->click();
+    ASSERT_EQ(SentType(), "retrieve_answers");
+    EXPECT_EQ(Sent("body/question/term"), "Rückstellung");
+    ASSERT_EQ(windows.contents.size(), 1);
+    EXPECT_TRUE(windows.contents[0].startsWith("Question: \"Rückstellung\" (8001)"))
+        << windows.contents[0].toStdString();
+}
+
 TEST_F(AccentedText, TheHistoryAndTheGradeWithItsGlossaryKeepTheirAccents) {
     // The demo member, who asked "Rückstellung".
     LogInAs({"demo", "demo", "1000", "demo"});

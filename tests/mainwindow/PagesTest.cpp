@@ -631,6 +631,31 @@ TEST_F(PagesWindow, DeletingARowWhoseIdentifierRepeatsRemovesItsOwnQuestion) {
     EXPECT_EQ(ListRows::ListIndex(list), 0);
 }
 
+// An archive that holds an identifier twice (filed so before it was merged): each row shows its own
+// question, the one a delete of that row removes.
+TEST_F(PagesWindow, TheRowOfARepeatedIdentifierShowsTheQuestionItsDeleteRemoves) {
+    WriteArchive("MyQuestions.xml", Q("<term>first</term>" + Pair + "<treva_id>5</treva_id>") +
+                                        Q("<term>second</term>" + Pair + "<treva_id>5</treva_id>"));
+    TrevaMain& w = Start();
+    w.MultiPage1->setCurrentIndex(2);
+    QTreeWidget* list = w.ListBox_MyQuestions;
+    ClickRow(list, 0);
+    ClickRow(list, 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveMyQuestionNode, "term"), "second");
+    ClickRow(list, 0);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveMyQuestionNode, "term"), "first");
+
+    ClickRow(list, 1);
+    const QDomElement shown = w.ActiveMyQuestionNode;
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(w.CommandButton_DeleteMyQues, Qt::LeftButton);
+        ASSERT_TRUE(yes.answered());
+    }
+    EXPECT_TRUE(shown.parentNode().isNull()) << "the question shown is the one deleted";
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.MyQuestionsNode, "question/term"), "first");
+}
+
 TEST_F(PagesWindow, TheListIsAsWideAsItsViewAndTheWindowAsk) {
     WriteArchive("MyAnswers.xml", Q("<term>a</term><treva_id>1</treva_id>"));
     TrevaMain& w = Start();

@@ -529,6 +529,62 @@ TEST_F(QuestionEntryWindow, SavedChangesReachTheListedQuestionAndItsRow) {
     EXPECT_TRUE(m.CommandButton_EditQuestion->isVisible());
 }
 
+// Another row picked while a listed question holds unsaved edits: the user is asked first. Yes files
+// the edits in their question, No drops them, Cancel goes on editing; nothing is lost unasked.
+TEST_F(QuestionEntryWindow, AnotherRowPickedWhileEditingAsksWhetherToSaveTheEdits) {
+    const struct {
+        QMessageBox::StandardButton button;
+        QStringList stored;
+        QString context;
+        bool editing;
+    } cases[] = {
+        {QMessageBox::Yes, {"house", "tree"}, "c of a cat", false},
+        {QMessageBox::No, {"hose", "tree"}, "c", false},
+        {QMessageBox::Cancel, {"hose", "tree"}, "c", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        TrevaMain& m = EditFirstOfTwo();
+        {
+            ModalAnswer question(c.button);
+            ClickRow(1);
+            ASSERT_TRUE(question.answered());
+            EXPECT_EQ(question.text(), Shown("SaveQuestionChanges"));
+        }
+        EXPECT_EQ(ListedTerms(), c.stored);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(DOM_XML_parser::GetXMLNode(m.NewQuestionsNode, "question.1"),
+                                              "context"),
+                  c.context);
+        EXPECT_EQ(RowTerms(), c.stored);
+        if (c.editing) {
+            EXPECT_EQ(SelectedRows(), QList<int>{0});
+            EXPECT_TRUE(m.CommandButton_SaveChanges->isVisible());
+            EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+            EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), "c of a cat");
+            // Saved now, the edits are the question's, and the next pick asks nothing.
+            m.CommandButton_SaveChanges->click();
+            EXPECT_EQ(ListedTerms(), QStringList({"house", "tree"}));
+        } else {
+            EXPECT_EQ(SelectedRows(), QList<int>{1});
+            EXPECT_TRUE(m.TextBox_QuestionNewQues->isVisible());
+            EXPECT_TRUE(m.TextBox_QuestionNewQues->Text().contains("tree"));
+        }
+        MessageBoxes none;
+        ClickRow(0);
+        ClickRow(1);
+        EXPECT_TRUE(none.texts.isEmpty());
+    }
+
+    // An edit that changed nothing asks nothing.
+    TrevaMain& m = Start(Question("hose", "<context>c</context>") + Question("tree"));
+    ClickRow(0);
+    m.CommandButton_EditQuestion->click();
+    MessageBoxes none;
+    ClickRow(1);
+    EXPECT_TRUE(none.texts.isEmpty());
+    EXPECT_EQ(SelectedRows(), QList<int>{1});
+}
+
 // Switching the interface language while a listed question is edited keeps what the user typed
 // and has not saved, and the edit mode; the stored question stays as it was until it is saved.
 TEST_F(QuestionEntryWindow, ALanguageSwitchKeepsTheUnsavedEditsOfAListedQuestion) {

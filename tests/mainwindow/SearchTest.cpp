@@ -147,6 +147,12 @@ protected:
     // The window started as the program starts it, logged in at the stand-in, and shown.
     TrevaMain& Start(const QString& newQuestions = QString(), bool builtInEngines = false) {
         WriteArchive("NewQuestions.xml", "", newQuestions);
+        return Restart(builtInEngines);
+    }
+
+    // The window started again over the archives as they are.
+    TrevaMain& Restart(bool builtInEngines = false) {
+        main.reset();
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
         if (builtInEngines)
@@ -274,6 +280,33 @@ TEST_F(SearchWindow, SingleSearchThroughTheOptionsDialogStoresEveryPartAndListsT
     // The request counter is not used by a single search; the archive is saved.
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->DOMMyQuestions.documentElement(), "header/last_id"), "41");
     EXPECT_TRUE(readFile(Directories::GetDatabasePath("MyQuestions.xml")).contains("<last_id>41</last_id>"));
+}
+
+// A control character on a page is kept in the question, escaped in its archive's file (XML cannot
+// hold it), and reads the same after a restart as it did when the search found it.
+TEST_F(SearchWindow, AFormFeedOfAPageReadsTheSameAfterARestart) {
+    answers["translate.google.com"] = LoopbackHttpServer::text(
+        LookupFixtures::Page("translate-google.html").replace("the house &amp;", "the house\f&amp;"));
+    Start();
+    Enter("Haus", "deu", "eng");
+    {
+        ModalBoxes boxes;
+        Click(main->CommandButton_SearchSingle);
+    }
+    ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 1);
+    EXPECT_TRUE(DOM_XML_parser::GetXMLValue(Listed(1), "search_results/internet/Google/result/translation")
+                    .startsWith("the house\f& the"));
+    const QStringList found = Rows(main->ListBox_Internet);
+    ASSERT_TRUE(found.join('\n').contains("the house\f& the")) << found.join('\n').toStdString();
+
+    main->CloseDialog(false);
+    EXPECT_TRUE(
+        readFile(Directories::GetDatabasePath("NewQuestions.xml")).contains("the house[_12_]&amp; the"));
+    Restart();
+    QTest::mouseClick(
+        main->ListBox_Questions->viewport(), Qt::LeftButton, {},
+        main->ListBox_Questions->visualItemRect(main->ListBox_Questions->topLevelItem(0)).center());
+    EXPECT_EQ(Rows(main->ListBox_Internet), found);
 }
 
 TEST_F(SearchWindow, ASearchWithoutHitsListsTheQuestionAsSearchedWithoutResults) {

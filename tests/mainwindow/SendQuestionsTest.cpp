@@ -3,6 +3,7 @@
 #include "tests/mainwindow/ServiceWindowTest.h"
 
 #include "common/Language.h"
+#include "dialogs/DownloadMine.h"
 #include "dialogs/SelectTrevaGroup.h"
 #include "service/QuestionElement.h"
 
@@ -135,7 +136,8 @@ TEST_F(SendQuestions, BatchSendsTheSelectedCompleteUnsentRowsToTheTickedTeams) {
 }
 
 TEST_F(SendQuestions, SingleRefusedKeepsTheEntryAndLogsTheReasonOnly) {
-    service.refuseQuestion("house", "You have asked this question before.");
+    // The service's reason, in its own charset.
+    service.refuseQuestion("house", "Schon gefragt: „house“ für dich.");
     TrevaMain& m = Start();
     m.CheckBox_SendQuestionToAll->setChecked(true);
     m.CheckBox_SuccessMessage->setChecked(false);
@@ -145,7 +147,7 @@ TEST_F(SendQuestions, SingleRefusedKeepsTheEntryAndLogsTheReasonOnly) {
     m.CommandButton_SendQuestionsSingle->click();
     // Nothing was accepted: the log is shown although success messages are off.
     EXPECT_EQ(windows.names, QStringList({"ShowContent"}));
-    EXPECT_EQ(TextElements::MessageText(), "Term: \"house\"\rYou have asked this question before.\r\r");
+    EXPECT_EQ(TextElements::MessageText(), "Term: \"house\"\rSchon gefragt: „house“ für dich.\r\r");
     EXPECT_TRUE(Sent("header/restrictions").isEmpty());
     EXPECT_EQ(m.ListBox_Questions->topLevelItemCount(), 0);
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
@@ -162,6 +164,61 @@ TEST_F(SendQuestions, SingleAcceptedIsListedAsSentAndTheEntryStartsAfresh) {
     EXPECT_EQ(
         DOM_XML_parser::GetXMLValue(ArchiveOnDisk("MyQuestions.xml").documentElement(), "header/last_id"),
         "41");
+}
+
+// A question sent and then downloaded with the member's own questions is in the archive already:
+// moving it there from the list files it once, merged, and its one row shows and deletes that entry.
+TEST_F(SendQuestions, ASentQuestionDownloadedAndThenMovedToTheArchiveIsFiledOnce) {
+    TrevaMain& m = Start();
+    ASSERT_TRUE(SendOneToAll("house", "a place to live").isEmpty());
+    ASSERT_EQ(Stored(0).firstChildElement("treva_id").text(), "5001");
+    // What only the list's copy holds: the results of a search.
+    DOM_XML_parser::SetXMLValue(m.DOMNewQuestions, Stored(0), "search_results/treva/glossary/term_gloss",
+                                DOM_XML_parser::WriteElement, "house");
+    {
+        ModalWindows windows;
+        windows.answers["DownloadMine"] = [](QWidget* modal) {
+            auto* dialog = static_cast<DownloadMine*>(modal);
+            const QList<QLineEdit*> boxes = {dialog->TextBox_FromDay,  dialog->TextBox_FromMonth,
+                                             dialog->TextBox_FromYear, dialog->TextBox_ToDay,
+                                             dialog->TextBox_ToMonth,  dialog->TextBox_ToYear};
+            const QStringList dates = {"1", "1", "2004", "31", "12", "2024"};
+            for (int i = 0; i < boxes.size(); ++i)
+                boxes[i]->setText(dates[i]);
+            ClickLater(dialog->CommandButton_DownloadQuestions);
+        };
+        m.CommandButton_DownloadMyQuestions->click();
+    }
+    ASSERT_EQ(SentType(), "retrieve_my_questions");
+    ASSERT_EQ(Column(m.ListBox_MyQuestions, 5), QStringList{"5001"});
+
+    m.MultiPage1->setCurrentIndex(0);
+    ClickRow(m.ListBox_Questions, 0);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        m.CommandButton_MoveToArchive->click();
+        ASSERT_TRUE(yes.answered());
+    }
+    EXPECT_EQ(m.ListBox_Questions->topLevelItemCount(), 0);
+    QList<QDomElement> archived;
+    for (QDomElement q = m.MyQuestionsNode.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question"))
+        archived << q;
+    ASSERT_EQ(archived.size(), 1);
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 5), QStringList{"5001"});
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(archived[0], "search_results/treva/glossary/term_gloss"), "house");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(archived[0], "time_asked"), "2004-05-04 10:00:00");
+
+    m.MultiPage1->setCurrentIndex(2);
+    ClickRow(m.ListBox_MyQuestions, 0);
+    EXPECT_EQ(m.ActiveMyQuestionNode, archived[0]);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        m.CommandButton_DeleteMyQues->click();
+        ASSERT_TRUE(yes.answered());
+    }
+    EXPECT_TRUE(m.MyQuestionsNode.firstChildElement("question").isNull());
+    EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
 }
 
 // A ticked team whose type from the service cannot name an element of the request is left out

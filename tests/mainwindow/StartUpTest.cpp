@@ -142,23 +142,72 @@ TEST_F(StartUp, AnEmptyFolderGetsTheSevenArchivesInOrderAndTheCataloguesTheirEng
     EXPECT_EQ(dialogs.installShown, 0);
 }
 
-TEST_F(StartUp, AMarkerLeftAtNoSetsThatArchiveAsideAndTheOthersLoad) {
+// Two starts in a row die while "MyQuestions.xml" loads: each sets the archive aside under a name
+// of its own, so that no copy kept before is lost, and tells once, after the welcome window, which
+// archive starts empty and where its content lies.
+TEST_F(StartUp, TwoInterruptedStartsInARowKeepEveryCopyAndTellEachOnceAfterTheWelcome) {
     for (const auto& archive : StartUpArchives::LoadOrder())
         WriteMarkedArchive(archive.fileName, archive.fileName);
     writeFile(DatabasePath("MyQuestions.xml OLD"), "an older copy");
     EXPECT_TRUE(Variables::SaveSetting("General", "StartUpSuccess_MyQuestions", "NO"));
 
+    QStringList told;
+    QList<bool> welcomeWhenTold;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            told << box->text();
+            welcomeWhenTold << WelcomeShown();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    boxes.start(10);
+    const auto markerOf = [](const QString& path) {
+        QDomDocument kept;
+        EXPECT_EQ(DOM_XML_parser::LoadXMLFile(path, kept), "") << path.toStdString();
+        return DOM_XML_parser::GetXMLValue(kept.documentElement(), "body/marker");
+    };
+    const auto toldOf = [](const QString& copy) {
+        return "MyQuestions.xml: " + QDir::toNativeSeparators(DatabasePath(copy));
+    };
+
     Start().UserForm_Initialize();
 
-    QDomDocument old;
-    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("MyQuestions.xml OLD"), old), "");
-    EXPECT_EQ(DOM_XML_parser::GetXMLValue(old.documentElement(), "body/marker"), "MyQuestions.xml");
-    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->MyQuestionsNode, "marker"), "");
+    EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml OLD")), "an older copy");
+    EXPECT_EQ(markerOf(DatabasePath("MyQuestions.xml OLD 2")), "MyQuestions.xml");
     EXPECT_FALSE(main->MyQuestionsNode.isNull());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->MyQuestionsNode, "marker"), "");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->NewQuestionsNode, "marker"), "NewQuestions.xml");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->MyAnswersNode, "marker"), "MyAnswers.xml");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->TrevaGroupsNode, "marker"), "TrevaGroups.xml");
     EXPECT_EQ(Variables::GetSetting(8, "General", "StartUpSuccess_MyQuestions", "x").toString(), "x");
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(toldOf("MyQuestions.xml OLD 2"))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].startsWith(
+        ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "ArchivesSetAside"))
+            .section("{v1}", 0, 0)))
+        << told[0].toStdString();
+    EXPECT_FALSE(told[0].contains("NewQuestions.xml"));
+    EXPECT_EQ(welcomeWhenTold, QList<bool>{false});
+
+    // The next start dies there again, after the member had filed a question.
+    main.reset();
+    WriteMarkedArchive("MyQuestions.xml", "filed since");
+    EXPECT_TRUE(Variables::SaveSetting("General", "StartUpSuccess_MyQuestions", "NO"));
+    Start().UserForm_Initialize();
+
+    EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml OLD")), "an older copy");
+    EXPECT_EQ(markerOf(DatabasePath("MyQuestions.xml OLD 2")), "MyQuestions.xml");
+    EXPECT_EQ(markerOf(DatabasePath("MyQuestions.xml OLD 3")), "filed since");
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[1].contains(toldOf("MyQuestions.xml OLD 3"))) << told[1].toStdString();
+    EXPECT_FALSE(told[1].contains(toldOf("MyQuestions.xml OLD 2"))) << "told once";
+
+    // A start that ends normally has nothing to tell.
+    main.reset();
+    Start().UserForm_Initialize();
+    EXPECT_EQ(told.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(DatabasePath("MyQuestions.xml OLD 4")));
 }
 
 // A start holds back the forcing of its settings to the disk, never their writing: while an archive
@@ -210,10 +259,16 @@ TEST_F(StartUp, AnArchiveWithoutBodyGetsOneThatKeepsItsRecords) {
 TEST_F(StartUp, AnArchiveThatIsNoXmlIsSetAsideWithItsBytesAndStartsEmpty) {
     const QByteArray garbage("\x01\x02not xml at all <treva", 22);
     writeFile(DatabasePath("NewQuestions.xml"), garbage);
+    MessageBoxRecorder boxes;
 
     Start().UserForm_Initialize();
 
     EXPECT_EQ(readFile(DatabasePath("NewQuestions.xml OLD")), garbage);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("NewQuestions.xml: " +
+                                        QDir::toNativeSeparators(DatabasePath("NewQuestions.xml OLD"))))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(boxes.icons[0], QMessageBox::Warning);
     ASSERT_FALSE(main->NewQuestionsNode.isNull());
     EXPECT_FALSE(main->NewQuestionsNode.hasChildNodes());
     QDomDocument fresh;

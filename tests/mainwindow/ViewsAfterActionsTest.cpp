@@ -9,6 +9,7 @@
 #include "dialogs/GradeAnswer.h"
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/SendPeerReview.h"
+#include "dialogs/SendRebuttal.h"
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/ListRows.h"
 #include "presentation/NamedControls.h"
@@ -165,6 +166,78 @@ TEST_F(ViewsAfterActions, AReviewShowsInTheAnsweringPagesViewAtOnce) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNodeQuesToAns, "votes/vote/voter_id"), "4711");
     EXPECT_TRUE(w.TextBox_AnswerQuesToAns->Text().contains(agrees + "+ "))
         << w.TextBox_AnswerQuesToAns->Text().toStdString();
+}
+
+// A review in "utf-8" rebutted with "Käse": the rebuttal is the member's own text, stored as such and
+// read so everywhere: in the answer view, in the review's details, and in the dialog that edits it.
+// The review's comment reads as the reviewer wrote it in the rebuttal dialog too.
+TEST_F(ViewsAfterActions, ARebuttalOfAReviewInUtf8ReadsAsTypedEverywhere) {
+    const QString comment = "Käse ist hier falsch";
+    const QString asReceived = QString::fromLatin1(comment.toUtf8());
+    const QString ownAnswer =
+        "<answer><reply_id>r5</reply_id><answerer_id>4711</answerer_id><answerer_name>Anna</answerer_name>"
+        "<time_posted>2004-05-04 "
+        "11:30:00</time_posted><answer_term>Käse</answer_term><charset>utf-16</charset>"
+        "<votes><vote><voter_id>301</voter_id><voter_name>Carl</voter_name><agreement>disagree</agreement>"
+        "<comment>" +
+        asReceived + "</comment><charset>utf-8</charset></vote></votes></answer>";
+    WriteArchive("QuestionsToAnswer.xml",
+                 Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>cheese</term>" + Pair + Asked +
+                   "<answers>" + ownAnswer + "</answers>"));
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+
+    QString commentShown;
+    {
+        ModalAnswer rebuttal([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<SendRebuttal*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            commentShown = dialog->TextBox_Comment->toPlainText();
+            dialog->TextBox_Rebuttal->setPlainText("Käse");
+            QTest::mouseClick(dialog->CommandButton_SendRebuttal, Qt::LeftButton);
+        });
+        ClickLink(w.TextBox_AnswerQuesToAns, '[' + OwnText("Button_SendRebuttal").toUpper() + ']');
+        EXPECT_TRUE(rebuttal.answered());
+    }
+    EXPECT_EQ(commentShown, comment);
+    ASSERT_EQ(SentType(), "send_rebuttal");
+    EXPECT_EQ(Sent("body/rebuttal/rebuttal"), "Käse");
+    EXPECT_EQ(Sent("body/rebuttal/comment"), comment);
+    const QDomElement vote = DOM_XML_parser::GetXMLNode(w.ActiveAnswerNodeQuesToAns, "votes/vote");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(vote, "rebuttal"), "Käse");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(vote, "charset_reb"), "utf-16");
+    EXPECT_TRUE(w.TextBox_AnswerQuesToAns->Text().contains("{\"Käse\"}"))
+        << w.TextBox_AnswerQuesToAns->Text().toStdString();
+
+    // The review's details in the classic view.
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    ASSERT_EQ(w.ListBox_Votes->topLevelItemCount(), 1);
+    ClickRow(w.ListBox_Votes, 0);
+    const QString details = w.TextBox_Comment->toPlainText();
+    EXPECT_TRUE(details.contains(comment)) << details.toStdString();
+    EXPECT_TRUE(details.endsWith(OwnText("AnswerersResponse") + " Käse")) << details.toStdString();
+
+    // Editing it again starts from the text as the member typed it.
+    QString earlier;
+    {
+        std::unique_ptr<ModalAnswer> dialog;
+        ModalAnswer again([&](QWidget* modal) {
+            ModalAnswer::clickButton(modal, QMessageBox::Yes);
+            dialog = std::make_unique<ModalAnswer>([&](QWidget* inner) {
+                QCoreApplication::processEvents();
+                auto* rebuttal = qobject_cast<SendRebuttal*>(inner);
+                ASSERT_NE(rebuttal, nullptr) << inner->metaObject()->className();
+                earlier = rebuttal->TextBox_Rebuttal->toPlainText();
+                rebuttal->reject();
+            });
+        });
+        QTest::mouseClick(w.CommandButton_SendRebuttal, Qt::LeftButton);
+        ASSERT_TRUE(again.answered());
+        ASSERT_TRUE(dialog && dialog->answered());
+    }
+    EXPECT_EQ(earlier, "Käse");
 }
 
 QString Downloaded(const QString& id, const QString& term, const QString& draft) {

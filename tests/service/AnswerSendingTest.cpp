@@ -270,4 +270,37 @@ TEST_F(AnswerSendingTest, AnArchiveThatCannotBeSavedIsReported) {
     EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
 }
 
+// The accepted answer must be in one file at least: while the answered questions cannot be saved,
+// the question stays among the downloaded ones, marked as accepted, and the user is told.
+TEST_F(AnswerSendingTest, ARefusedSaveOfTheAnsweredQuestionsKeepsTheAcceptedQuestionDownloaded) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    service.setAnswerSwitches({"1", "Answer too short.", false, {}});
+    QDir().mkpath(Directories::GetDatabasePath("MyAnswers.xml"));
+    MessageBoxRecorder boxes;
+    AnswerSending::SendAnswers(window);
+
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
+    EXPECT_TRUE(
+        boxes.texts[0].contains(QDir::toNativeSeparators(Directories::GetDatabasePath("MyAnswers.xml"))))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(window.removed.isEmpty());
+    const QDomElement kept = QuestionElement::FindQuestion(
+        onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3");
+    ASSERT_FALSE(kept.isNull());
+    EXPECT_FALSE(DOM_XML_parser::GetXMLValue(kept, "my_answer/saved").isEmpty());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(kept, "my_answer/answer_term"), "Kern");
+    EXPECT_TRUE(window.sendButtonDisabled);
+
+    // Marked as accepted, it is not sent again.
+    service.setAnswerSwitches({});
+    AnswerSending::SendAnswers(window);
+    QStringList sentIds;
+    for (QDomElement q =
+             service.lastRequest().documentElement().firstChildElement("body").firstChildElement();
+         !q.isNull(); q = q.nextSiblingElement())
+        sentIds << q.attribute("treva_id");
+    EXPECT_EQ(sentIds, QStringList{"1"});
+}
+
 } // namespace

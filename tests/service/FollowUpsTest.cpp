@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "service/Constants.h"
+#include "service/QuestionElement.h"
 #include "tests/service/OperationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -119,9 +120,10 @@ TEST_P(EveryFollowUp, ConfirmedWritesBackRefreshesOnceAndShowsTheServiceMessage)
     EXPECT_EQ(main.lastHeaderUserId, "4711");
 }
 
-TEST_P(EveryFollowUp, ServiceErrorIsShownEvenWithoutSuccessMessagesAndNothingIsWritten) {
+TEST_P(EveryFollowUp, ServiceErrorIsShownDecodedEvenWithoutSuccessMessagesAndNothingIsWritten) {
     const Operation& op = Operations().at(GetParam());
-    service.setAnswerSwitches({op.key, "Not allowed for this question.", false, {}});
+    // The service's text comes in its charset, with no field that names it.
+    service.setAnswerSwitches({op.key, "Not allowed für this question.", false, {}});
     const QString before = doc.toString();
     MessageBoxRecorder boxes;
     EXPECT_FALSE(op.send(*this)) << op.name;
@@ -129,7 +131,7 @@ TEST_P(EveryFollowUp, ServiceErrorIsShownEvenWithoutSuccessMessagesAndNothingIsW
     EXPECT_EQ(view.answerRefreshes + view.voteRefreshes, 0);
     ASSERT_EQ(boxes.texts.size(), 1) << op.name;
     EXPECT_TRUE(boxes.texts[0].startsWith(English("ErrorReturned"))) << op.name;
-    EXPECT_TRUE(boxes.texts[0].endsWith("Not allowed for this question.")) << op.name;
+    EXPECT_TRUE(boxes.texts[0].endsWith("Not allowed für this question.")) << boxes.texts[0].toStdString();
     EXPECT_EQ(boxes.icons[0], QMessageBox::Warning);
     EXPECT_EQ(boxes.titles[0], TextElements::GetMsgBoxTitle(1, 0));
     EXPECT_EQ(main.versionChecks, 1);
@@ -268,6 +270,37 @@ TEST_F(FollowUpsTest, AddendumStoresTheServicesExplanationNotTheAddendum) {
     const QString stored = answer.firstChildElement("answer_explanation").text();
     EXPECT_NE(stored, "See also the dictionary.");
     EXPECT_TRUE(stored.endsWith("Addendum: See also the dictionary."));
+}
+
+// The service confirms an addendum without sending the explanation back: the stored one stays.
+TEST_F(FollowUpsTest, AConfirmedAddendumWhoseReplyLacksTheExplanationKeepsTheStoredOne) {
+    service.setReply("send_addendum", service.defaultHeaderXml({"anna", "secret", "4711", "Anna"}),
+                     "<addendum><reply_id>r1</reply_id><message>Saved.</message></addendum>");
+    EXPECT_TRUE(addendum());
+    EXPECT_EQ(answer.elementsByTagName("answer_explanation").size(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(answer, "answer_explanation"), "Old explanation.");
+}
+
+// The service's own message is shown as it wrote it.
+TEST_F(FollowUpsTest, TheServicesSuccessMessageIsShownDecoded) {
+    main.successMessages = true;
+    service.setReply(
+        "send_grade", service.defaultHeaderXml({"anna", "secret", "4711", "Anna"}),
+        "<grade><reply_id>r1</reply_id><message>Bewertung für „Herz“ gespeichert.</message></grade>");
+    MessageBoxRecorder boxes;
+    EXPECT_TRUE(grade());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].endsWith("Bewertung für „Herz“ gespeichert.")) << boxes.texts[0].toStdString();
+}
+
+// The member's rebuttal of a review in "utf-8" is the member's own text: its charset says so, and
+// it reads as typed.
+TEST_F(FollowUpsTest, ARebuttalOfAReviewInUtf8IsStoredAsTheMembersOwnText) {
+    vote.firstChildElement("charset").firstChild().setNodeValue("utf-8");
+    EXPECT_TRUE(rebut("Käse"));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(vote, "rebuttal"), "Käse");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(vote, "charset_reb"), "utf-16");
+    EXPECT_EQ(QuestionElement::ServiceText(vote, "rebuttal", question, "charset_reb"), "Käse");
 }
 
 TEST_F(FollowUpsTest, NoReplyChangesNothingAndShowsNoOutcome) {

@@ -3,7 +3,12 @@
 #include "platform/WindowMessages.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 #include <memory>
 
@@ -52,6 +57,32 @@ private:
     QString m_name;
     bool m_handles;
     qint32 m_result;
+};
+
+// A client whose handling waits in a nested event loop, as a toolbar command waits for the
+// program it starts, while `meanwhile` runs: its band is closed.
+class WaitingClient final : public ISubclass {
+public:
+    Com::HRESULT QueryInterface(const QUuid&, void** object) override {
+        *object = nullptr;
+        return Com::E_NOINTERFACE;
+    }
+    quint32 AddRef() override { return ++refs; }
+    quint32 Release() override { return --refs; }
+    qint32 WindowProc(quint32, quint32, quintptr, qintptr, bool& handled) override {
+        ++calls;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            meanwhile();
+            loop.quit();
+        });
+        loop.exec();
+        handled = false;
+        return 4;
+    }
+    std::function<void()> meanwhile;
+    quint32 refs = 1;
+    int calls = 0;
 };
 
 class SubclassTest : public TrevaTest {
@@ -206,6 +237,56 @@ TEST_F(SubclassTest, RemovingAClientThatIsNotAttachedChangesNothing) {
     EXPECT_EQ(log, QList<QString>({"a:273", "b:273"}));
     RemoveMessageHandler(&a, 0, 273);
     EXPECT_EQ(attachments(), 2u);
+}
+
+// The last client leaves while it handles a message: the window procedure it returns into lives
+// on until then, passes the message to the window's own handling, and goes afterwards.
+TEST_F(SubclassTest, AProcedureWhoseLastClientLeavesDuringItsHandlingLivesUntilItReturns) {
+    WaitingClient client;
+    AddMessageHandler(&client, handle, 273);
+    const QPointer<QObject> procedure = window.findChild<QObject*>("SubclassWindowProc");
+    ASSERT_TRUE(procedure);
+    bool aliveAfterLeaving = false;
+    client.meanwhile = [&] {
+        RemoveMessageHandler(&client, handle, 273);
+        aliveAfterLeaving = !procedure.isNull();
+    };
+
+    EXPECT_EQ(send(273), 99) << "the window's own handling answered";
+    EXPECT_EQ(client.calls, 1);
+    EXPECT_TRUE(aliveAfterLeaving);
+    EXPECT_TRUE(procedure.isNull()) << "gone once its handling returned";
+    EXPECT_EQ(attachments(), 0u);
+    EXPECT_EQ(client.refs, 1u);
+    EXPECT_EQ(window.own, QList<quint32>({273}));
+
+    // The window is its own again; a new client gets a procedure of its own.
+    EXPECT_EQ(send(273), 99);
+    EXPECT_EQ(client.calls, 1);
+    EXPECT_EQ(window.own, QList<quint32>({273, 273}));
+    AddMessageHandler(&client, handle, 273);
+    client.meanwhile = [] {};
+    send(273);
+    EXPECT_EQ(client.calls, 2);
+    RemoveMessageHandler(&client, handle, 273);
+}
+
+// The window itself goes while a client handles its message: the procedure, retired by then, is
+// left with no window to pass the message to.
+TEST_F(SubclassTest, AWindowClosedWhileAClientHandlesItsMessageLeavesTheProcedureSafe) {
+    auto* closing = new Window;
+    const quint32 closingHandle = WindowMessages::HandleOf(closing);
+    WaitingClient client;
+    AddMessageHandler(&client, closingHandle, 273);
+    const QPointer<QObject> procedure = closing->findChild<QObject*>("SubclassWindowProc");
+    client.meanwhile = [&] {
+        RemoveMessageHandler(&client, closingHandle, 273);
+        delete closing;
+    };
+    WindowMessages::SendMessage(closing, 273, 0, 0);
+    EXPECT_EQ(client.calls, 1);
+    EXPECT_TRUE(procedure.isNull());
+    EXPECT_EQ(client.refs, 1u);
 }
 
 } // namespace

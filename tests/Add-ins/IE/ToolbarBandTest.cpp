@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -162,6 +164,37 @@ TEST_F(ToolbarBandTest, ButtonsRunTheirCommands) {
                       Qt::LeftButton);
     toolbar->Form()->Command_Morvcom->click();
     EXPECT_EQ(window->Navigations.size(), 3);
+}
+
+// The activation button waits for the program it starts (here in the box that says it is missing)
+// while the browser closes the band: the command returns into its window procedure safely, and the
+// band goes with its last reference afterwards.
+TEST_F(ToolbarBandTest, ABandClosedWhileItsCommandWaitsIsReleasedOnlyAfterTheCommandReturns) {
+    ExtProgs::SetWaitScale(0.01);
+    BrowserTestWindow* window = open();
+    CToolbar* toolbar = band(window);
+    const QPointer<frmToolbar> form = toolbar->Form();
+    QString told;
+    bool formAliveWhenClosed = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !told.isEmpty())
+            return;
+        told = box->text();
+        window->CloseBand();
+        formAliveWhenClosed = !form.isNull();
+        box->done(QMessageBox::Ok);
+    });
+    closer.start(10);
+
+    QTest::mouseClick(toolbar->ToolbarWindow()->Button(2), Qt::LeftButton);
+
+    EXPECT_TRUE(told.startsWith("The \"Treva.net\" program was not be found.")) << told.toStdString();
+    EXPECT_TRUE(formAliveWhenClosed) << "the waiting command holds the band";
+    EXPECT_TRUE(form.isNull()) << "released once the command returned";
+    EXPECT_FALSE(window->BandWindow);
+    EXPECT_EQ(window->DeskBand.get(), nullptr);
 }
 
 TEST_F(ToolbarBandTest, ButtonsAndFieldsHaveTheirPlaces) {
