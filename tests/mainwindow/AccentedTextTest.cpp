@@ -19,10 +19,6 @@
 
 namespace {
 
-void ClickLater(QAbstractButton* button) {
-    QTimer::singleShot(0, button, &QAbstractButton::click);
-}
-
 QDomElement QuestionOf(const QDomNode& body, const QString& id) {
     return QuestionElement::FindQuestion(body, "treva_id", id);
 }
@@ -62,16 +58,7 @@ protected:
 
     // Downloads the member's own questions or answers of 2004 with the history page's button.
     void DownloadMineOf2004(QPushButton* button) {
-        windows.answers["DownloadMine"] = [](QWidget* modal) {
-            auto* dialog = static_cast<DownloadMine*>(modal);
-            const QList<QLineEdit*> boxes = {dialog->TextBox_FromDay,  dialog->TextBox_FromMonth,
-                                             dialog->TextBox_FromYear, dialog->TextBox_ToDay,
-                                             dialog->TextBox_ToMonth,  dialog->TextBox_ToYear};
-            const QStringList dates = {"1", "1", "2004", "31", "12", "2024"};
-            for (int i = 0; i < boxes.size(); ++i)
-                boxes[i]->setText(dates[i]);
-            ClickLater(dialog->CommandButton_DownloadQuestions);
-        };
+        AnswerDownloadMineOf2004(windows);
         button->click();
     }
 

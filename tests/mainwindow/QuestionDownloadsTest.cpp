@@ -16,10 +16,6 @@
 
 namespace {
 
-void ClickLater(QAbstractButton* button) {
-    QTimer::singleShot(0, button, &QAbstractButton::click);
-}
-
 QString Open(const QString& id, const QString& asked, const QString& extra = QString()) {
     return "<question><treva_id>" + id + "</treva_id><term>term " + id +
            "</term><source_lang>deu</source_lang><target_lang>eng</target_lang><field>2</field>"

@@ -21,12 +21,6 @@ QString Question(const QString& term, const QString& context, const QString& ext
            "<source_lang>eng</source_lang><target_lang>deu</target_lang>" + extra + "</question>";
 }
 
-// Clicks a dialog's button once the modal poll has returned, so that the windows the click opens
-// are answered too.
-void ClickLater(QAbstractButton* button) {
-    QTimer::singleShot(0, button, &QAbstractButton::click);
-}
-
 class SendQuestions : public ServiceWindowTest {
 protected:
     void SetUp() override {
@@ -177,16 +171,7 @@ TEST_F(SendQuestions, ASentQuestionDownloadedAndThenMovedToTheArchiveIsFiledOnce
                                 DOM_XML_parser::WriteElement, "house");
     {
         ModalWindows windows;
-        windows.answers["DownloadMine"] = [](QWidget* modal) {
-            auto* dialog = static_cast<DownloadMine*>(modal);
-            const QList<QLineEdit*> boxes = {dialog->TextBox_FromDay,  dialog->TextBox_FromMonth,
-                                             dialog->TextBox_FromYear, dialog->TextBox_ToDay,
-                                             dialog->TextBox_ToMonth,  dialog->TextBox_ToYear};
-            const QStringList dates = {"1", "1", "2004", "31", "12", "2024"};
-            for (int i = 0; i < boxes.size(); ++i)
-                boxes[i]->setText(dates[i]);
-            ClickLater(dialog->CommandButton_DownloadQuestions);
-        };
+        AnswerDownloadMineOf2004(windows);
         m.CommandButton_DownloadMyQuestions->click();
     }
     ASSERT_EQ(SentType(), "retrieve_my_questions");

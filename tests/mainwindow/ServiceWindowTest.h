@@ -5,6 +5,7 @@
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "dialogs/DownloadMine.h"
 #include "mainwindow/TrevaMain.h"
 #include "platform/OnlineState.h"
 #include "presentation/CodeLabels.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -88,6 +90,25 @@ private:
     // A window may be created where an answered one was: the pointers forget closed ones.
     QList<QPointer<QWidget>> m_answered;
 };
+
+// Clicks the button once the modal loop that is about to start runs.
+inline void ClickLater(QAbstractButton* button) {
+    QTimer::singleShot(0, button, &QAbstractButton::click);
+}
+
+// Answers the next "DownloadMine" dialog: the member's questions or answers of 2004 to 2024.
+inline void AnswerDownloadMineOf2004(ModalWindows& windows) {
+    windows.answers["DownloadMine"] = [](QWidget* modal) {
+        auto* dialog = static_cast<DownloadMine*>(modal);
+        const QList<QLineEdit*> boxes = {dialog->TextBox_FromDay,  dialog->TextBox_FromMonth,
+                                         dialog->TextBox_FromYear, dialog->TextBox_ToDay,
+                                         dialog->TextBox_ToMonth,  dialog->TextBox_ToYear};
+        const QStringList dates = {"1", "1", "2004", "31", "12", "2024"};
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setText(dates[i]);
+        ClickLater(dialog->CommandButton_DownloadQuestions);
+    };
+}
 
 // The main window started as the program starts it, over archives the test writes, talking to the
 // service stand-in on 127.0.0.1 as the member anna (id 4711).
