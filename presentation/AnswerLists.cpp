@@ -169,8 +169,8 @@ void FitAnswerColumns(QWidget* AnswerList) {
         // The view keeps a column at its least width.
         const int grown = header->sectionSize(column) - present;
         if (termColumn >= 0)
-            header->resizeSection(termColumn, qMax(header->minimumSectionSize(),
-                                                   header->sectionSize(termColumn) - grown));
+            header->resizeSection(
+                termColumn, qMax(header->minimumSectionSize(), header->sectionSize(termColumn) - grown));
     }
 }
 
