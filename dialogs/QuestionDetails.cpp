@@ -284,6 +284,12 @@ void QuestionDetails::CommandButton_VoterHistory_Click() {
 
 void QuestionDetails::CommandButton_Answer_Click() {
     Main().CommandButton_Answer_Click();
+    // The answer dialog kept a draft of the shown question, or none: the button reads as the
+    // answering page's again, and the answers list the draft.
+    if (const QWidget* pageButton =
+            NamedControls::Find(Main().Presentation().MainWidget(), QStringLiteral("CommandButton_Answer")))
+        CommandButton_Answer->setText(NamedControls::Caption(pageButton));
+    ShowQuestionAgain();
 }
 
 void QuestionDetails::CommandButton_TrevaDetails_Click() {

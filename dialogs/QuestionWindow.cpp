@@ -71,10 +71,24 @@ QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName,
     CommandButton_ViewInBrowser = NamedControl<QPushButton>(this, "CommandButton_ViewInBrowser");
     CommandButton_Cancel = NamedControl<QPushButton>(this, "CommandButton_Cancel");
 
-    connect(ListBox_Questions, &QTreeWidget::currentItemChanged, this,
-            &QuestionWindow::ListBox_Questions_Click);
-    connect(ListBox_Answers, &QTreeWidget::currentItemChanged, this, &QuestionWindow::ListBox_Answers_Click);
-    connect(ListBox_Votes, &QTreeWidget::currentItemChanged, this, &QuestionWindow::ListBox_Votes_Click);
+    // A click makes its row current before it selects it, and the handlers show the selected row:
+    // the row made current is selected first.
+    const std::pair<QTreeWidget*, void (QuestionWindow::*)()> clicks[] = {
+        {ListBox_Questions, &QuestionWindow::ListBox_Questions_Click},
+        {ListBox_Answers, &QuestionWindow::ListBox_Answers_Click},
+        {ListBox_Votes, &QuestionWindow::ListBox_Votes_Click},
+    };
+    for (const auto& click : clicks) {
+        QTreeWidget* list = click.first;
+        const auto handler = click.second;
+        connect(
+            list, &QTreeWidget::currentItemChanged, this, [this, list, handler](QTreeWidgetItem* current) {
+                if (current != nullptr && !current->isSelected())
+                    list->selectionModel()->select(list->currentIndex(), QItemSelectionModel::ClearAndSelect |
+                                                                             QItemSelectionModel::Rows);
+                (this->*handler)();
+            });
+    }
     connect(CommandButton_ViewAsker, &QPushButton::clicked, this,
             &QuestionWindow::CommandButton_ViewAsker_Click);
     connect(CommandButton_ViewAnswerer, &QPushButton::clicked, this,
@@ -428,6 +442,19 @@ void QuestionWindow::ListBox_Questions_Click() {
     ListBox_Questions->setFocus();
 }
 
+void QuestionWindow::ShowQuestionAgain() {
+    const QDomElement answer = ActiveAnswerNode;
+    const QDomElement vote = ActiveVoteNode;
+    ListBox_Questions_Click();
+    const auto choose = [](QTreeWidget* list, const QList<QDomElement>& nodes, const QDomElement& chosen) {
+        const qsizetype row = chosen.isNull() ? -1 : nodes.indexOf(chosen);
+        if (row >= 0 && row < list->topLevelItemCount() && row != NamedControls::SelectedRow(list))
+            NamedControls::SelectRow(list, int(row));
+    };
+    choose(ListBox_Answers, m_answerNodes, answer);
+    choose(ListBox_Votes, m_voteNodes, vote);
+}
+
 void QuestionWindow::ListBox_Answers_Click() {
     const int row = NamedControls::SelectedRow(ListBox_Answers);
     if (ListBox_Answers->topLevelItemCount() == 0 || row < 0)
@@ -479,30 +506,36 @@ void QuestionWindow::CommandButton_ViewInBrowser_Click() {
 
 void QuestionWindow::CommandButton_RequestInfo_Click() {
     Miscelleanous::OpenRequestInfo(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode);
+    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_SendInfo_Click() {
     Miscelleanous::OpenSendInfo(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode);
+    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_SendAddendum_Click() {
     Miscelleanous::OpenSendAddendum(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode,
                                     ActiveAnswerNode);
+    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_GradeThisAnswer_Click() {
     Miscelleanous::OpenGradeAnswer(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode,
                                    ActiveAnswerNode, m_answerNodes);
+    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_SendReview_Click() {
     Miscelleanous::OpenSendPeerReview(m_main.Presentation(), this, SourceDOM, ListBox_Answers,
                                       ActiveAnswerNode, VotesNode);
+    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_SendRebuttal_Click() {
     Miscelleanous::OpenSendRebuttal(m_main.Presentation(), this, SourceDOM, ListBox_Answers,
                                     ActiveQuestionNode, ActiveAnswerNode, ActiveVoteNode, VotesNode);
+    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_Cancel_Click() {

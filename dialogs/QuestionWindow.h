@@ -158,6 +158,9 @@ protected:
     void CopySharedCaptions();
     // Shows the selected question's results (the details dialog's result lists); nothing here.
     virtual void ShowQuestionResults() {}
+    // Shows the question as an action started here left it, with the answer and review that were
+    // chosen, when it still has them.
+    void ShowQuestionAgain();
 
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

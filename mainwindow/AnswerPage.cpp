@@ -35,7 +35,7 @@ void TrevaMain::BuildAnswerPage(const FormDesign& design) {
     Label_NoOfAnswers2 = design.AddLabel(page, "Label_NoOfAnswers2", Margin + 3, 44, 24, LabelHeight);
     Label_Term = design.AddLabel(page, "Label_Term", Margin + 27, 44, columnWidth - 27, LabelHeight);
     ListBox_DownloadedQuestions = design.AddList(page, "ListBox_DownloadedQuestions", Margin, 56, columnWidth,
-                                                 268, {18, 120, 16, 0, 0});
+                                                 268, {18, 120, 16, 0, 0}, 1);
     CommandButton_Answer =
         design.Add<QPushButton>(page, "CommandButton_Answer", Margin, 328, columnWidth, 20);
     CommandButton_SearchQuesToAns = design.Add<QPushButton>(

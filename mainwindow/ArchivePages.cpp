@@ -13,6 +13,8 @@
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/ListRows.h"
 #include "mainwindow/PageDialogs.h"
+#include "mainwindow/QuestionsToAnswerRows.h"
+#include "mainwindow/WindowDesign.h"
 #include "questions/NewQuestionList.h"
 #include "service/Constants.h"
 #include "service/QuestionElement.h"
@@ -152,6 +154,7 @@ void TrevaMain::DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) {
         ArchiveLists::GiveMissingIdentifiers(DOMMyQuestions, MyQuestionsNode);
     ListQuestions(MyQuestionsNode, ListBox_MyQuestions, ArchiveLists::QuestionRows,
                   Constants::Account().ServiceUserId, Position, Anzahl);
+    EnablePageCommands(QuestionPage::MyQues);
 }
 
 void TrevaMain::DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl) {
@@ -159,6 +162,61 @@ void TrevaMain::DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl) {
         ArchiveLists::GiveMissingIdentifiers(DOMMyAnswers, MyAnswersNode);
     ListQuestions(MyAnswersNode, ListBox_MyAnswers, ArchiveLists::AnswerRows,
                   Constants::Account().ServiceUserId, Position, Anzahl);
+    EnablePageCommands(QuestionPage::MyAns);
+}
+
+// ---- Rows after a change to a question ----
+
+namespace {
+
+// The row of `list` that shows the question at `position` among the questions of its archive,
+// whose identifier stands in column `idColumn`: the row at that position when it names the
+// question, else the first that does; -1 for none.
+int RowShowing(const QTreeWidget* list, int position, int idColumn, const QString& identifier) {
+    const QTreeWidgetItem* atPosition = list->topLevelItem(position);
+    if (atPosition && atPosition->text(idColumn) == identifier)
+        return position;
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        if (list->topLevelItem(row)->text(idColumn) == identifier)
+            return row;
+    return -1;
+}
+
+void SetTexts(QTreeWidgetItem* row, const QStringList& texts) {
+    for (int column = 0; column < texts.size(); ++column)
+        row->setText(column, texts[column]);
+}
+
+} // namespace
+
+void TrevaMain::ShowQuestionRowsAgain(const QDomElement& question) {
+    const QDomNode body = question.parentNode();
+    const int position = int(ArchiveLists::Questions(body).indexOf(question));
+    if (position < 0)
+        return;
+    const QString memberId = Constants::Account().ServiceUserId;
+    const QString identifier = ArchiveLists::Identifier(question);
+    if (body == MyQuestionsNode || body == MyAnswersNode) {
+        const bool questions = body == MyQuestionsNode;
+        QTreeWidget* list = questions ? ListBox_MyQuestions : ListBox_MyAnswers;
+        ArchiveLists::LanguageNames names(TextElements::CurrentMenuLanguage());
+        if (QTreeWidgetItem* row = list->topLevelItem(RowShowing(list, position, 5, identifier)))
+            SetTexts(row, ArchiveLists::ArchiveRow(
+                              question, questions ? ArchiveLists::QuestionRows : ArchiveLists::AnswerRows,
+                              memberId, {memberId, TrevaGroupsNode}, names));
+    } else if (body == QuestionsToAnswerNode) {
+        const QuestionsToAnswerRows::Row texts =
+            QuestionsToAnswerRows::RowOf(question, memberId, TrevaGroupsNode);
+        QTreeWidget* list = ListBox_DownloadedQuestions;
+        if (QTreeWidgetItem* row = list->topLevelItem(RowShowing(list, position, 4, texts.trevaId)))
+            SetTexts(row, QuestionsToAnswerRows::Texts(texts));
+    } else if (body == NewQuestionsNode) {
+        // The asking list's rows stand for its questions in order; a follow-up changes their marks.
+        if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(position)) {
+            row->setText(1, NewQuestionList::SearchMark(question));
+            row->setText(2, NewQuestionList::ServiceMark(question));
+        }
+    }
 }
 
 // ---- The entry of a row ----
@@ -240,9 +298,11 @@ void TrevaMain::SetViewMyAns() {
 }
 
 void TrevaMain::SetViewHistoryPage(const HistoryPageParts& page) {
-    // Design widths of the list beside the entry and of the list alone, in points.
+    // Design widths of the list beside the entry and of the list alone, in points. The list alone
+    // spans its page but for the page's margins, as the row of buttons under it does.
     constexpr double DetailListWidth = 140;
-    constexpr double ListOnlyWidth = 523;
+    constexpr double ListOnlyWidth =
+        WindowDesign::PageWidth - 4 * WindowDesign::Margin - 2 * WindowDesign::Gap;
     const double scale = WidthScale();
     const int row = ListRows::ListIndex(page.List);
     const FormDesign design(this);

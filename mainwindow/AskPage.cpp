@@ -151,7 +151,7 @@ void TrevaMain::BuildAskPage(const FormDesign& design) {
     const double listWidth = PageWidth - listLeft - Margin;
     Label_Terms = design.AddLabel(page, "Label_Terms", listLeft, 4, listWidth, LabelHeight);
     ListBox_Questions =
-        design.AddList(page, "ListBox_Questions", listLeft, 16, listWidth, 130, {180, 24, 24});
+        design.AddList(page, "ListBox_Questions", listLeft, 16, listWidth, 130, {180, 24, 24}, 0);
     ListBox_Questions->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const double halfList = (listWidth - Gap) / 2;
     CommandButton_Search =

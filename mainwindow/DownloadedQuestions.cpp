@@ -101,6 +101,7 @@ void TrevaMain::ShowDownloadedQuestionInView() {
     QString targetLang;
     Miscelleanous::ShowQuestionDetails(*this, this, true, ActiveQuestionToAnswerNode, AnswerNodes, sourceLang,
                                        targetLang, false, false, nullptr);
+    EnablePageCommands(QuestionPage::QuesToAns);
 }
 
 // ---- The classic view's reviews and references ----
@@ -227,6 +228,9 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
 void TrevaMain::ShowNoDownloadedQuestion() {
     ActiveQuestionToAnswerNode = QDomElement();
     ActiveAnswerNodeQuesToAns = QDomElement();
+    ActiveAnswerNode = QDomElement();
+    VotesNode = QDomElement();
+    ActiveVoteNode = QDomElement();
     ClearList();
     ShowQuestionOnPage(QuestionPage::QuesToAns);
 }

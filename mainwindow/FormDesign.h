@@ -32,9 +32,11 @@ public:
     static QWidget* AddPage(QTabWidget* pages, const QString& name);
 
     // A list box with columns of the given widths (points); its column heads are labels of
-    // the form, so the list shows none of its own.
+    // the form, so the list shows none of its own. Column `fillColumn`, when given, takes the room
+    // the other columns leave at every width of the list and of its columns; where they leave
+    // none, it takes the list's visible width and the others lie beyond it.
     QTreeWidget* AddList(QWidget* parent, const QString& name, double left, double top, double width,
-                         double height, const QList<double>& columnWidths) const;
+                         double height, const QList<double>& columnWidths, int fillColumn = -1) const;
     // A multi-line text box that wraps its lines and scrolls vertically.
     QPlainTextEdit* AddMultiLine(QWidget* parent, const QString& name, double left, double top, double width,
                                  double height) const;

@@ -8,6 +8,7 @@
 #include "mainwindow/WindowDesign.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -44,6 +45,20 @@ void AddColumnHeads(const FormDesign& design, QWidget* page, const QList<double>
     }
 }
 
+// The heads stay above their columns when the term column widens or narrows with the list: each
+// keeps its place beside the first head, which the layout places. A head whose column begins
+// beyond the list's visible width (the list beside the entry) is not shown.
+void FollowColumns(QTreeWidget* list, const QList<QLabel*>& heads) {
+    QObject::connect(list->header(), &QHeaderView::sectionResized, list, [list, heads] {
+        const QHeaderView* header = list->header();
+        for (qsizetype i = 1; i < heads.size(); ++i) {
+            const int position = header->sectionPosition(int(i));
+            heads[i]->move(heads.first()->x() + position, heads[i]->y());
+            heads[i]->setVisible(position < list->viewport()->width());
+        }
+    });
+}
+
 } // namespace
 
 void TrevaMain::BuildHistoryPage(const FormDesign& design) {
@@ -64,7 +79,9 @@ void TrevaMain::BuildHistoryPage(const FormDesign& design) {
         {&Label_TermAsked2, &Label_SourceLang2, &Label_TargetLang2, &Label_Graded, &Label_NoOfAnswers},
         {"Label_TermAsked2", "Label_SourceLang2", "Label_TargetLang2", "Label_Graded", "Label_NoOfAnswers"});
     ListBox_MyQuestions = design.AddList(page, "ListBox_MyQuestions", ListLeft, ListTop, DetailListWidth,
-                                         listHeight, questionColumns);
+                                         listHeight, questionColumns, 0);
+    FollowColumns(ListBox_MyQuestions,
+                  {Label_TermAsked2, Label_SourceLang2, Label_TargetLang2, Label_Graded, Label_NoOfAnswers});
     QuestionViews::BuildQuestionFrame(
         design, page, DetailsLeft, Gap, DetailsWidth, "MyQues",
         {Frame_QuestionMyQues, TextBox_QuestionMyQues, TextBox_AskerMyQues, CommandButton_ViewAskerMyQues,
@@ -122,7 +139,9 @@ void TrevaMain::BuildHistoryPage(const FormDesign& design) {
         {"Label_TermAsked3", "Label_SourceLangAnswer", "Label_TargetLangAnswer", "Label_Grade",
          "Label_MyAnswer"});
     ListBox_MyAnswers = design.AddList(page, "ListBox_MyAnswers", ListLeft, ListTop, DetailListWidth,
-                                       listHeight, answerColumns);
+                                       listHeight, answerColumns, 0);
+    FollowColumns(ListBox_MyAnswers, {Label_TermAsked3, Label_SourceLangAnswer, Label_TargetLangAnswer,
+                                      Label_Grade, Label_MyAnswer});
     QuestionViews::BuildQuestionFrame(design, page, DetailsLeft, Gap, DetailsWidth, "MyAns",
                                       {Frame_QuestionMyAns, TextBox_QuestionMyAns, TextBox_AskerMyAns,
                                        CommandButton_ViewAskerMyAns, CommandButton_AskerHistoryMyAns,

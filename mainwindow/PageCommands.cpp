@@ -227,6 +227,66 @@ void TrevaMain::ConnectPageCommands() {
     }
 }
 
+void TrevaMain::EnablePageCommands(QuestionPage which) {
+    // Controls that can be pressed only while `enabled` holds.
+    struct Group {
+        bool enabled;
+        QList<QWidget*> controls;
+    };
+    QList<Group> groups;
+    switch (which) {
+    case QuestionPage::QuesToAns: {
+        const bool shown = !ActiveQuestionToAnswerNode.isNull();
+        groups = {
+            {shown,
+             {CommandButton_ViewAskerQuesToAns, CommandButton_AskerHistoryQuesToAns,
+              CommandButton_InternetQuesToAns, CommandButton_MoreQuesToAns, CommandButton_More,
+              CommandButton_Internet, CommandButton_Answer, CommandButton_SearchQuesToAns,
+              CommandButton_QuickSearchQuesToAns}},
+            // Each view's answer controls act on the answer that view chose.
+            {shown && !ActiveAnswerNodeQuesToAns.isNull(),
+             {CommandButton_ViewAnswererQuesToAns, CommandButton_AnswererHistoryQuesToAns}},
+            {shown && !ActiveAnswerNode.isNull(),
+             {CommandButton_ViewAnswerer, CommandButton_AnswererHistory, CommandButton_ViewRef1,
+              CommandButton_ViewRef2, CommandButton_ViewCommentator, CommandButton_VoterHistory}},
+            {ListBox_DownloadedQuestions->topLevelItemCount() > 0, {CommandButton_Delete}},
+        };
+        break;
+    }
+    case QuestionPage::MyQues: {
+        const bool shown = !ActiveMyQuestionNode.isNull();
+        groups = {
+            {shown,
+             {CommandButton_ViewAskerMyQues, CommandButton_AskerHistoryMyQues, CommandButton_InternetMyQues,
+              CommandButton_MoreMyQues}},
+            {shown && !ActiveAnswerNodeMyQues.isNull(),
+             {CommandButton_ViewAnswererMyQues, CommandButton_AnswererHistoryMyQues}},
+            {ListBox_MyQuestions->topLevelItemCount() > 0,
+             {CommandButton_ViewSelectedMyQues, CommandButton_DeleteMyQues, CommandButton_UpdateItems1}},
+        };
+        break;
+    }
+    case QuestionPage::MyAns: {
+        const bool shown = !ActiveMyAnswerNode.isNull();
+        groups = {
+            {shown,
+             {CommandButton_ViewAskerMyAns, CommandButton_AskerHistoryMyAns, CommandButton_InternetMyAns,
+              CommandButton_MoreMyAns}},
+            {shown && !ActiveAnswerNodeMyAns.isNull(),
+             {CommandButton_ViewAnswererMyAns, CommandButton_AnswererHistoryMyAns}},
+            {ListBox_MyAnswers->topLevelItemCount() > 0,
+             {CommandButton_ViewSelectedMyAns, CommandButton_DeleteMyAns, CommandButton_UpdateItems2}},
+        };
+        break;
+    }
+    case QuestionPage::Ask:
+        break;
+    }
+    for (const Group& group : groups)
+        for (QWidget* control : group.controls)
+            control->setEnabled(group.enabled);
+}
+
 void TrevaMain::CommandButton_ViewAnswerer_Click() {
     Internet::ViewUserInBrowser(QuestionElement::ReadField(ActiveAnswerNode, QStringLiteral("answerer_id")));
 }

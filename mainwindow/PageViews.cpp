@@ -191,6 +191,7 @@ void TrevaMain::ShowQuestionOnPage(QuestionPage which) {
     Miscelleanous::EnableSearchResultControls(page.Results, page.SearchResults, page.InternetSearchResults,
                                               page.Answers, page.Treva, page.Internet, page.ResultLinks,
                                               page.ResultEngines);
+    EnablePageCommands(which);
 }
 
 // ---- Answers lists ----
@@ -267,6 +268,7 @@ void TrevaMain::ShowChangedElement(const QDomElement& element) {
         question = question.parentNode().toElement();
     if (question.isNull())
         return;
+    ShowQuestionRowsAgain(question);
     // Each view shows its question again from the element, with the answer it had chosen.
     for (QuestionPage which :
          {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues, QuestionPage::MyAns}) {

@@ -230,6 +230,17 @@ void TrevaMain::ConnectQuestionEntry() {
     focus->OnEnter(TextBox_SelectSourceLang, [this] { TextBox_SelectSourceLang_Enter(); });
     focus->OnEnter(TextBox_SelectTargetLang, [this] { TextBox_SelectTargetLang_Enter(); });
     focus->OnEnter(TextBox_SelectExplanationLang, [this] { TextBox_SelectExplanationLang_Enter(); });
+    // A list left without a choice shows its prompt again.
+    const std::pair<QComboBox*, QLineEdit*> prompted[] = {
+        {ComboBox_Field, TextBox_SelectField},
+        {ComboBox_SourceLang, TextBox_SelectSourceLang},
+        {ComboBox_TargetLang, TextBox_SelectTargetLang},
+        {ComboBox_ExplanationLang, TextBox_SelectExplanationLang},
+    };
+    for (const auto& listAndPrompt : prompted)
+        focus->OnExit(listAndPrompt.first, [listAndPrompt] {
+            listAndPrompt.second->setVisible(listAndPrompt.first->currentIndex() == -1);
+        });
 
     auto* guard = new LockedListGuard(this);
     for (QComboBox* list :

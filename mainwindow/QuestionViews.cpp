@@ -26,7 +26,7 @@ QTreeWidget* AddResultList(const FormDesign& design, QWidget* page, const QStrin
                            double height) {
     const double listWidth = width - 2 * Margin - Gap - ButtonColumnWidth;
     return design.AddList(page, name, Margin, Margin, listWidth, height - 2 * Margin,
-                          {MarkColumnWidth, listWidth - MarkColumnWidth - 20});
+                          {MarkColumnWidth, listWidth - MarkColumnWidth - 20}, 1);
 }
 
 QPushButton* AddColumnButton(const FormDesign& design, QWidget* page, const QString& name, double width,
@@ -124,7 +124,8 @@ void BuildResultsArea(const FormDesign& design, QWidget* parent, double left, do
     c.Answers =
         design.AddList(answersPage, "ListBox_Answers" + a, Margin, Margin, listWidth, pageHeight - 2 * Margin,
                        {markWidth, balanceWidth,
-                        listWidth - markWidth - balanceWidth - nameWidth - scrollBarRoom, nameWidth});
+                        listWidth - markWidth - balanceWidth - nameWidth - scrollBarRoom, nameWidth},
+                       2);
     const double x = Margin + listWidth + Gap + 2;
     const double rest = pageWidth - x - Margin;
     const double timeWidth = 80;

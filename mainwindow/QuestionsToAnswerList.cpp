@@ -18,35 +18,27 @@
 
 void TrevaMain::DisplayQuestionsToAnswer() {
     ClearList();
-    if (QuestionsToAnswerNode.isNull())
-        return;
-
     const QList<QuestionsToAnswerRows::Row> rows = QuestionsToAnswerRows::Rows(
         QuestionsToAnswerNode, Constants::Account().ServiceUserId, TrevaGroupsNode);
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     bool completeDraft = false;
     for (const QuestionsToAnswerRows::Row& row : rows) {
-        auto* item = new QTreeWidgetItem;
-        item->setText(0, row.grade);
-        item->setText(1, row.caption);
-        item->setText(2, row.draftMark);
-        item->setText(4, row.trevaId);
-        items << item;
+        items << new QTreeWidgetItem(QuestionsToAnswerRows::Texts(row));
         completeDraft = completeDraft || row.draftMark == QLatin1String("+");
     }
     ListBox_DownloadedQuestions->addTopLevelItems(items);
 
-    if (!items.isEmpty()) {
-        if (ListBox_DownloadedQuestions->selectionMode() == QAbstractItemView::SingleSelection) {
-            // Making the row current selects it, and the list's own click shows it.
-            ListBox_DownloadedQuestions->setCurrentItem(items.first());
-        } else {
-            ListRows::SetListIndex(ListBox_DownloadedQuestions, 0);
-            items.first()->setSelected(true);
-            qint32 first = 0;
-            ShowDownloadedQuestion(first);
-        }
+    if (items.isEmpty()) {
+        EnablePageCommands(QuestionPage::QuesToAns);
+    } else if (ListBox_DownloadedQuestions->selectionMode() == QAbstractItemView::SingleSelection) {
+        // Making the row current selects it, and the list's own click shows it.
+        ListBox_DownloadedQuestions->setCurrentItem(items.first());
+    } else {
+        ListRows::SetListIndex(ListBox_DownloadedQuestions, 0);
+        items.first()->setSelected(true);
+        qint32 first = 0;
+        ShowDownloadedQuestion(first);
     }
     CommandButton_SendAnswers->setEnabled(completeDraft);
 }

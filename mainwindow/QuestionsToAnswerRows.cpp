@@ -29,6 +29,10 @@ double LeadingNumber(const QString& text) {
 
 } // namespace
 
+QStringList Texts(const Row& row) {
+    return {row.grade, row.caption, row.draftMark, QString(), row.trevaId};
+}
+
 QString ReplyMark(const QString& replies) {
     return LeadingNumber(replies) == 0 ? QStringLiteral("(-) ") : "(" + replies + ") ";
 }

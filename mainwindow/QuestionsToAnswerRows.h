@@ -3,6 +3,7 @@
 #include <QDomElement>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The rows of the answering page's list of downloaded questions, one per question of
 // "QuestionsToAnswer.xml": plain functions over the question elements, which the window puts
@@ -15,6 +16,9 @@ struct Row {
     QString draftMark; // column 2: the mark of the member's draft answer
     QString trevaId;   // column 4
 };
+
+// The texts of a row's columns 0 to 4; column 3 stays empty.
+QStringList Texts(const Row& row);
 
 // "(-) " when the question has no replies (also when "replies" is empty or no number), else
 // "(", the "replies" text, ") ".

@@ -1019,6 +1019,13 @@ private:
     // and its choice made again once the page is drawn anew, when its list still holds it.
     QDomElement ChosenAnswer(QuestionPage page);
     void ShowAnswerAgain(QuestionPage page, const QDomElement& answer);
+    // Every list row that shows `question` takes its texts from it again; each list keeps its
+    // selection (ArchivePages.cpp).
+    void ShowQuestionRowsAgain(const QDomElement& question);
+    // A page's commands on its shown question and answer can be pressed only while it shows them,
+    // those on its list's rows only while the list has rows: nothing acts on a question that is
+    // gone (PageCommands.cpp).
+    void EnablePageCommands(QuestionPage page);
     // The asking page drawn anew after the interface language was `previousLanguage`: its listed
     // question, shown or edited, else the question being entered.
     void ShowAskingPageAgain(int previousLanguage);

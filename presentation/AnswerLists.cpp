@@ -152,6 +152,8 @@ void FitAnswerColumns(QWidget* AnswerList) {
     // An item's text keeps the focus frame's margin and a pixel on either side.
     const int padding = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1) + 1;
     const int termColumn = list->columnCount() == 4 ? 2 : -1;
+    // An empty list keeps its columns as designed.
+    const bool fitted = termColumn >= 0 && list->topLevelItemCount() > 0;
     for (int column = 0; column < list->columnCount(); ++column) {
         if (column == termColumn)
             continue;
@@ -159,12 +161,16 @@ void FitAnswerColumns(QWidget* AnswerList) {
         for (int row = 0; row < list->topLevelItemCount(); ++row)
             needed = qMax(needed, metrics.horizontalAdvance(list->topLevelItem(row)->text(column)) + padding);
         const int present = header->sectionSize(column);
-        if (needed <= present)
+        // Beside a term column the others take what their texts need and no more: what they
+        // leave is the term's.
+        if (needed == present || (needed < present && !fitted))
             continue;
         header->resizeSection(column, needed);
+        // The view keeps a column at its least width.
+        const int grown = header->sectionSize(column) - present;
         if (termColumn >= 0)
-            header->resizeSection(termColumn, qMax(header->minimumSectionSize(),
-                                                   header->sectionSize(termColumn) - (needed - present)));
+            header->resizeSection(
+                termColumn, qMax(header->minimumSectionSize(), header->sectionSize(termColumn) - grown));
     }
 }
 

@@ -36,7 +36,8 @@ void FillAnswerList(PresentationWindow& main, QWidget* AnswerList, const QDomEle
 
 // Widens each column of an answers list (a tree widget) that is narrower than its widest cell by
 // the list's font, such as a status "[Not yet sent:] " in German or at an enlarged font; in a
-// list of four columns the room comes from the answer term's column.
+// list of four columns with rows the other columns take just what their cells need, and the
+// answer term's column gives or takes the difference.
 void FitAnswerColumns(QWidget* AnswerList);
 
 // Fills the classic answer controls of `Dialog` (found by name; those it lacks are skipped)

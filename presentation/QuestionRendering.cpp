@@ -203,8 +203,11 @@ void BuildQuestionRichText(PresentationWindow& main, const QDomElement& Question
     NamedControls::SetValue(TimeAskedBox, QString());
     NamedControls::SetValue(InfoBox, QString());
     NamedControls::SetValue(QuestionBox, QString());
-    if (QuestionNode.isNull())
+    if (QuestionNode.isNull()) {
+        // Nothing names the asker of a question no longer shown.
+        NamedControls::SetRemoteCaption(ViewAskerButton, QString());
         return;
+    }
     const QuestionRendering rendering =
         RenderQuestion(QuestionNode, SourceDOM, main.MainWidget(), ContextOf(main, QuestionBox));
     // The asker-history button passes this box's text as the member's name.

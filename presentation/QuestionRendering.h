@@ -42,7 +42,7 @@ AnswerListRows BuildDetailsAnswerRows(const QDomElement& question, const QString
 // page's time and information boxes (the view holds both), names the asker in the page's asker
 // box (whose text the asker-history button passes on), sets the view-asker button's caption, hands the
 // question's languages back and shows the glossary entry under the view, whose design height
-// is `ViewHeight` points. A null question leaves the view empty.
+// is `ViewHeight` points. A null question leaves the view empty and the button without a caption.
 void BuildQuestionRichText(PresentationWindow& main, const QDomElement& QuestionNode,
                            const QDomDocument& SourceDOM, QWidget* AskerBox, QWidget* TimeAskedBox,
                            QWidget* InfoBox, TextView* QuestionBox, QWidget* GlossaryEntryBox,

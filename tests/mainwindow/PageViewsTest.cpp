@@ -295,6 +295,8 @@ TEST_F(PageViews, AHistoryEntryIsShownWholeAndDeletingAllEmptiesThePage) {
 
 TEST_F(PageViews, TheMyAnswersColumnHeadsStayInTheirRowWhenTheAnsweringPageLaysOutItsAnswer) {
     WriteFourPages();
+    // The table view shows every head; the list beside the entry shows the term's alone.
+    EXPECT_TRUE(Variables::SaveSetting("General", "MyAnswersView", "1"));
     TrevaMain& w = Open();
     w.MultiPage1->setCurrentIndex(2);
     w.MultiPage_MyHistory->setCurrentIndex(1);

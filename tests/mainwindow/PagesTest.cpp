@@ -665,7 +665,7 @@ TEST_F(PagesWindow, TheListIsAsWideAsItsViewAndTheWindowAsk) {
     w.SetViewMyAns();
     EXPECT_NEAR(w.ListBox_MyAnswers->width(), design.Pixels(280), 1);
     QTest::mouseClick(w.CommandButton_ToggleViewMyAns, Qt::LeftButton);
-    EXPECT_NEAR(w.ListBox_MyAnswers->width(), design.Pixels(1046), 1);
+    EXPECT_NEAR(w.ListBox_MyAnswers->width(), design.Pixels(1232), 1);
 }
 
 TEST_F(PagesWindow, ADoubleClickOnAHistoryListOpensTheSelectedEntriesDetails) {

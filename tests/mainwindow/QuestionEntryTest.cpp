@@ -272,6 +272,49 @@ TEST_F(QuestionEntryWindow, PlaceholdersComeAndGoWithTheFocus) {
     EXPECT_TRUE(m.ComboBox_SourceLang->hasFocus());
 }
 
+// Tabbing through the entry passes each list without a choice: its prompt gives way while the
+// list has the focus and labels the list again once the focus moves on, in either language.
+TEST_F(QuestionEntryWindow, TabbingThroughTheEntryBringsEachPromptBackToItsEmptyList) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "Field", "-1"));
+    for (const char* language : {"0", "1"}) {
+        main.reset();
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+        TrevaMain& m = Start();
+        const struct {
+            QComboBox* list;
+            QLineEdit* prompt;
+        } prompted[] = {
+            {m.ComboBox_SourceLang, m.TextBox_SelectSourceLang},
+            {m.ComboBox_TargetLang, m.TextBox_SelectTargetLang},
+            {m.ComboBox_Field, m.TextBox_SelectField},
+        };
+        for (const auto& p : prompted) {
+            ASSERT_EQ(p.list->currentIndex(), -1) << p.list->objectName().toStdString();
+            ASSERT_TRUE(p.prompt->isVisible()) << p.prompt->objectName().toStdString();
+        }
+        m.TextBox_TermAsked->setFocus();
+        QList<QComboBox*> passed;
+        for (int step = 0; step < 30 && passed.size() < 3; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QWidget* focused = QApplication::focusWidget();
+            for (const auto& p : prompted) {
+                const std::string where = p.prompt->objectName().toStdString() + ", tab " +
+                                          std::to_string(step) + ", language " + language;
+                if (focused == p.list) {
+                    EXPECT_FALSE(p.prompt->isVisible()) << where;
+                    if (!passed.contains(p.list))
+                        passed << p.list;
+                } else {
+                    EXPECT_TRUE(p.prompt->isVisible()) << where;
+                }
+            }
+        }
+        EXPECT_EQ(passed.size(), 3) << language;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Grab(&m, "entry-prompts-after-tabbing");
+    }
+}
+
 TEST_F(QuestionEntryWindow, TabLeavesTheContextBoxWithoutTypingATab) {
     TrevaMain& m = Start();
     TypeContext("the heart");

@@ -5,6 +5,7 @@
 #include "tests/mainwindow/ServiceWindowTest.h"
 #include "tests/mainwindow/WholeTexts.h"
 
+#include "dialogs/AnswerQuestion.h"
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/GradeAnswer.h"
 #include "dialogs/QuestionDetails.h"
@@ -16,6 +17,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -240,6 +244,181 @@ TEST_F(ViewsAfterActions, ARebuttalOfAReviewInUtf8ReadsAsTypedEverywhere) {
     EXPECT_EQ(earlier, "Käse");
 }
 
+// A grade shows at once in the row of My questions, given from the page's answer view (the
+// detail view) or from the details of the selected rows (the table view); the list keeps its
+// selection.
+class GradedRow : public ViewsAfterActions, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(GradedRow, ShowsTheGradeAtOnceAndKeepsTheSelection) {
+    const bool fromDetails = GetParam();
+    EXPECT_TRUE(Variables::SaveSetting("General", "MyQuestionsView", fromDetails ? "1" : "0"));
+    WriteArchive("MyQuestions.xml",
+                 Q("<treva_id>6</treva_id><asker_id>4711</asker_id><term>heart</term>" + Pair + Asked +
+                   "<answers>" + Answer("r61", "303", "Olga", "core") + "</answers>") +
+                     Q("<treva_id>7</treva_id><asker_id>4711</asker_id><term>liver</term>" + Pair + Asked +
+                       "<answers>" + Answer("r71", "305", "Rita", "Leber") + "</answers>"));
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(2);
+    QTreeWidget* list = w.ListBox_MyQuestions;
+    // The term's cell, which the list beside the entry shows.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(1, 0)).center());
+    ASSERT_EQ(Column(list, 3), QStringList({"-", "-"}));
+    ASSERT_EQ(ListRows::SelectedRows(list), QList<int>{1});
+
+    const auto grade = [](QWidget* modal) {
+        QCoreApplication::processEvents();
+        auto* grading = qobject_cast<GradeAnswer*>(modal);
+        ASSERT_NE(grading, nullptr) << modal->metaObject()->className();
+        grading->ComboBox_Grade->setCurrentIndex(1);
+        QTest::mouseClick(grading->CommandButton_SendGrade, Qt::LeftButton);
+    };
+    if (fromDetails) {
+        ModalAnswer details([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            {
+                ModalAnswer grading(grade);
+                QTest::mouseClick(dialog->CommandButton_GradeThisAnswer, Qt::LeftButton);
+                EXPECT_TRUE(grading.answered());
+            }
+            dialog->reject();
+        });
+        QTest::mouseClick(w.CommandButton_ViewSelectedMyQues, Qt::LeftButton);
+        EXPECT_TRUE(details.answered());
+    } else {
+        ModalAnswer grading(grade);
+        ClickLink(w.TextBox_AnswerMyQues, GradeLink());
+        EXPECT_TRUE(grading.answered());
+    }
+    ASSERT_EQ(SentType(), "send_grade");
+    EXPECT_EQ(Sent("body/grade_info/reply_id"), "r71");
+    EXPECT_EQ(Column(list, 3), QStringList({"-", "graded"}));
+    EXPECT_EQ(ListRows::SelectedRows(list), QList<int>{1});
+    EXPECT_EQ(ListRows::ListIndex(list), 1);
+    Grab(&w, QString("myquestions-graded-row-") + (fromDetails ? "table" : "detail"));
+}
+
+INSTANTIATE_TEST_SUITE_P(FromThePageOrTheDetails, GradedRow, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Details" : "Page";
+                         });
+
+// The details opened over the answering page answer their question: once the answer dialog kept
+// the answer, the details offer to edit it and list it among the answers, in either language.
+TEST_F(ViewsAfterActions, TheDetailsShowTheAnswerEnteredFromThem) {
+    for (const char* language : {"0", "1"}) {
+        main.reset();
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Q("<treva_id>5</treva_id><asker_id>201</asker_id><asker_name>Bea</asker_name>"
+                       "<term>torque wrench</term>" +
+                       Pair + Asked + "<context>for the wheel nuts</context>"));
+        TrevaMain& w = Open();
+        w.MultiPage1->setCurrentIndex(1);
+        ClickRow(w.ListBox_DownloadedQuestions, 0);
+        ASSERT_EQ(w.CommandButton_Answer->text(), OwnText("Button_Answer"));
+
+        QString before;
+        bool answersBefore = true;
+        QString after;
+        bool answersAfter = false;
+        QStringList rows;
+        {
+            ModalAnswer details([&](QWidget* modal) {
+                QCoreApplication::processEvents();
+                auto* dialog = qobject_cast<QuestionDetails*>(modal);
+                ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+                before = dialog->CommandButton_Answer->text();
+                answersBefore = dialog->MultiPage_Results->widget(1)->isEnabled();
+                {
+                    ModalAnswer answer([&](QWidget* inner) {
+                        QCoreApplication::processEvents();
+                        auto* answering = qobject_cast<AnswerQuestion*>(inner);
+                        ASSERT_NE(answering, nullptr) << inner->metaObject()->className();
+                        QTest::keyClicks(answering->TextBox_Answer, "Drehmomentschluessel");
+                        QTest::keyClicks(answering->TextBox_Explanation, "fuer die Radmuttern");
+                        QTest::mouseClick(answering->OptionButton_Confidence1, Qt::LeftButton);
+                        QTest::mouseClick(answering->CommandButton_OK, Qt::LeftButton);
+                    });
+                    QTest::mouseClick(dialog->CommandButton_Answer, Qt::LeftButton);
+                    EXPECT_TRUE(answer.answered());
+                }
+                after = dialog->CommandButton_Answer->text();
+                answersAfter = dialog->MultiPage_Results->widget(1)->isEnabled();
+                rows = Column(dialog->ListBox_Answers, 0);
+                dialog->MultiPage_Results->setCurrentIndex(1);
+                Grab(dialog, "details-after-answer");
+                dialog->reject();
+            });
+            QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton);
+            EXPECT_TRUE(details.answered());
+        }
+        EXPECT_EQ(before, OwnText("Button_Answer")) << language;
+        EXPECT_FALSE(answersBefore) << language;
+        EXPECT_EQ(after, OwnText("Button_EditAnswer")) << language;
+        EXPECT_EQ(after, w.CommandButton_Answer->text()) << language;
+        EXPECT_TRUE(answersAfter) << language;
+        ASSERT_EQ(rows.size(), 1) << language;
+        EXPECT_TRUE(rows.first().contains(OwnText("NotYetSent"))) << rows.first().toStdString();
+        EXPECT_TRUE(rows.first().contains("Drehmomentschluessel")) << rows.first().toStdString();
+    }
+}
+
+// A review sent from the details shows there at once: the reviewed answer stays chosen, its row
+// counts the agreement and its reviews list the new one.
+TEST_F(ViewsAfterActions, TheDetailsShowTheReviewSentFromThem) {
+    WriteArchive("QuestionsToAnswer.xml",
+                 Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked +
+                   "<answers>" + Answer("r4", "302", "Dora", "centre") + Answer("r5", "301", "Carl", "core") +
+                   "</answers>"));
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    QStringList rows;
+    QString chosen;
+    int reviews = -1;
+    {
+        ModalAnswer details([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            // Closed on every way out, a failed check included.
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            dialog->MultiPage_Results->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            ClickRow(dialog->ListBox_Answers, 1);
+            ASSERT_EQ(DOM_XML_parser::GetXMLValue(dialog->ActiveAnswerNode, "reply_id"), "r5");
+            ASSERT_TRUE(Column(dialog->ListBox_Answers, 0).at(1).startsWith("(0) "));
+            {
+                ModalAnswer review([&](QWidget* inner) {
+                    QCoreApplication::processEvents();
+                    auto* reviewing = qobject_cast<SendPeerReview*>(inner);
+                    ASSERT_NE(reviewing, nullptr) << inner->metaObject()->className();
+                    reviewing->ComboBox_Opinion->setCurrentIndex(0);
+                    QTest::mouseClick(reviewing->CommandButton_SendReview, Qt::LeftButton);
+                });
+                QTest::mouseClick(dialog->CommandButton_SendReview, Qt::LeftButton);
+                EXPECT_TRUE(review.answered());
+            }
+            rows = Column(dialog->ListBox_Answers, 0);
+            chosen = DOM_XML_parser::GetXMLValue(dialog->ActiveAnswerNode, "reply_id");
+            reviews = dialog->ListBox_Votes->topLevelItemCount();
+            Grab(dialog, "details-after-review");
+        });
+        QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton);
+        EXPECT_TRUE(details.answered());
+    }
+    EXPECT_EQ(SentType(), "send_review");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows.at(1).startsWith("(+1) ")) << rows.at(1).toStdString();
+    EXPECT_TRUE(rows.at(0).startsWith("(0) ")) << rows.at(0).toStdString();
+    EXPECT_EQ(chosen, "r5");
+    EXPECT_EQ(reviews, 1);
+}
+
 QString Downloaded(const QString& id, const QString& term, const QString& draft) {
     return "<question pwd=\"pw" + id + "\" asker_id=\"90" + id + "\" asker_name=\"Asker " + id +
            "\" time_asked=\"2004-05-02 08:00:00\"><treva_id>" + id + "</treva_id><term>" + term +
@@ -355,11 +534,39 @@ protected:
         w.MultiPage1->setCurrentIndex(1);
         ClickRow(w.ListBox_DownloadedQuestions, 0);
         EXPECT_FALSE(w.ActiveQuestionToAnswerNode.isNull());
+        if (!GetParam())
+            EXPECT_EQ(w.CommandButton_ViewAskerQuesToAns->text(), "Bea");
+        for (QPushButton* command : Commands(w))
+            EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
         return w;
     }
 
-    // Nothing of the question is left on the page, in either view.
-    static void ExpectNoQuestion(TrevaMain& w) {
+    // What acts on the shown question in either view, and on its answer in the view shown.
+    QList<QPushButton*> Commands(TrevaMain& w) const {
+        QList<QPushButton*> commands = {w.CommandButton_ViewAskerQuesToAns,
+                                        w.CommandButton_AskerHistoryQuesToAns,
+                                        w.CommandButton_InternetQuesToAns,
+                                        w.CommandButton_MoreQuesToAns,
+                                        w.CommandButton_More,
+                                        w.CommandButton_Internet,
+                                        w.CommandButton_Answer,
+                                        w.CommandButton_SearchQuesToAns,
+                                        w.CommandButton_QuickSearchQuesToAns,
+                                        w.CommandButton_Delete};
+        if (GetParam())
+            commands << w.CommandButton_ViewAnswerer << w.CommandButton_AnswererHistory;
+        else
+            commands << w.CommandButton_ViewAnswererQuesToAns << w.CommandButton_AnswererHistoryQuesToAns;
+        return commands;
+    }
+
+    // Nothing of the question is left on the page, in either view: no text names it and nothing
+    // that would act on it can be pressed.
+    void ExpectNoQuestion(TrevaMain& w) const {
+        EXPECT_FALSE(w.CommandButton_ViewAskerQuesToAns->text().contains("Bea"))
+            << w.CommandButton_ViewAskerQuesToAns->text().toStdString();
+        for (QPushButton* command : Commands(w))
+            EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
         EXPECT_TRUE(w.ActiveQuestionToAnswerNode.isNull());
         EXPECT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
         for (TextView* view : {w.TextBox_QuestionQuesToAns, w.TextBox_AnswerQuesToAns})
@@ -388,23 +595,247 @@ TEST_P(NoQuestionLeft, ClearAll) {
         EXPECT_TRUE(clear.answered());
     }
     ExpectNoQuestion(w);
-    // The emptied view has no link left that would act on the removed question.
+    // The emptied view has no link left that would act on the removed question, and its buttons
+    // open nothing.
     ModalWindows windows;
     QTest::mouseClick(w.TextBox_AnswerQuesToAns->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
     QTest::mouseClick(w.TextBox_QuestionQuesToAns->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    for (QPushButton* command : Commands(w))
+        if (command->isVisible())
+            QTest::mouseClick(command, Qt::LeftButton);
+    QCoreApplication::processEvents();
     EXPECT_EQ(windows.names, QStringList());
     Grab(&w, QString("answering-cleared-") + (GetParam() ? "classic" : "compact"));
 }
 
 TEST_P(NoQuestionLeft, DeletingTheLastRow) {
     TrevaMain& w = ShowOne();
+    const QDomNode copy = w.ActiveQuestionToAnswerNode.cloneNode(true);
     QTest::mouseClick(w.CommandButton_Delete, Qt::LeftButton);
     ExpectNoQuestion(w);
+
+    // A question listed again can be acted on again.
+    w.QuestionsToAnswerNode.appendChild(copy);
+    w.DisplayQuestionsToAnswer();
+    ASSERT_FALSE(w.ActiveQuestionToAnswerNode.isNull());
+    for (QPushButton* command : Commands(w))
+        EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(InEitherView, NoQuestionLeft, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "Classic" : "Compact";
                          });
+
+// An emptied list of My questions or My answers leaves nothing on its page that names a removed
+// question or acts on it, in the detail view and in the table view.
+class EmptiedHistoryList : public ViewsAfterActions, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EmptiedHistoryList, LeavesNothingToPress) {
+    const bool table = GetParam();
+    for (const char* setting : {"MyQuestionsView", "MyAnswersView"})
+        EXPECT_TRUE(Variables::SaveSetting("General", setting, table ? "1" : "0"));
+    WriteArchive("MyQuestions.xml",
+                 Q("<treva_id>6</treva_id><asker_id>4711</asker_id><asker_name>Anna</asker_name>"
+                   "<term>heart</term>" +
+                   Pair + Asked + "<answers>" + Answer("r61", "303", "Olga", "core") + "</answers>"));
+    WriteArchive("MyAnswers.xml",
+                 Q("<treva_id>8</treva_id><asker_id>205</asker_id><asker_name>John</asker_name>"
+                   "<term>lung</term>" +
+                   Pair + Asked + "<answers>" + Answer("r81", "4711", "Anna", "Lunge") + "</answers>"));
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(2);
+    const struct {
+        int page;
+        QTreeWidget* list;
+        QPushButton* del;
+        QPushButton* asker;
+        QString name;
+        QList<QPushButton*> onQuestion;
+        QList<QPushButton*> onRows;
+    } pages[] = {
+        {0,
+         w.ListBox_MyQuestions,
+         w.CommandButton_DeleteMyQues,
+         w.CommandButton_ViewAskerMyQues,
+         "Anna",
+         {w.CommandButton_ViewAskerMyQues, w.CommandButton_AskerHistoryMyQues, w.CommandButton_InternetMyQues,
+          w.CommandButton_MoreMyQues, w.CommandButton_ViewAnswererMyQues,
+          w.CommandButton_AnswererHistoryMyQues},
+         {w.CommandButton_ViewSelectedMyQues, w.CommandButton_DeleteMyQues, w.CommandButton_UpdateItems1}},
+        {1,
+         w.ListBox_MyAnswers,
+         w.CommandButton_DeleteMyAns,
+         w.CommandButton_ViewAskerMyAns,
+         "John",
+         {w.CommandButton_ViewAskerMyAns, w.CommandButton_AskerHistoryMyAns, w.CommandButton_InternetMyAns,
+          w.CommandButton_MoreMyAns, w.CommandButton_ViewAnswererMyAns, w.CommandButton_AnswererHistoryMyAns},
+         {w.CommandButton_ViewSelectedMyAns, w.CommandButton_DeleteMyAns, w.CommandButton_UpdateItems2}},
+    };
+    for (const auto& page : pages) {
+        const std::string where = page.list->objectName().toStdString();
+        w.MultiPage_MyHistory->setCurrentIndex(page.page);
+        QApplication::processEvents();
+        QTest::mouseClick(page.list->viewport(), Qt::LeftButton, {},
+                          page.list->visualRect(page.list->model()->index(0, 0)).center());
+        for (QPushButton* command : page.onRows)
+            EXPECT_TRUE(command->isEnabled()) << where << ": " << command->objectName().toStdString();
+        if (!table) {
+            EXPECT_EQ(page.asker->text(), page.name) << where;
+            for (QPushButton* command : page.onQuestion)
+                EXPECT_TRUE(command->isEnabled()) << where << ": " << command->objectName().toStdString();
+        }
+        QDomElement body = page.page == 0 ? w.MyQuestionsNode : w.MyAnswersNode;
+        const QDomNode copy = body.firstChildElement("question").cloneNode(true);
+        {
+            ModalAnswer yes(QMessageBox::Yes);
+            QTest::mouseClick(page.del, Qt::LeftButton);
+            ASSERT_TRUE(yes.answered()) << where;
+        }
+        ASSERT_EQ(page.list->topLevelItemCount(), 0) << where;
+        EXPECT_FALSE(page.asker->text().contains(page.name))
+            << where << ": " << page.asker->text().toStdString();
+        for (QPushButton* command : page.onQuestion + page.onRows)
+            EXPECT_FALSE(command->isEnabled()) << where << ": " << command->objectName().toStdString();
+        Grab(&w, QString("%1-emptied-%2").arg(page.list->objectName(), table ? "table" : "detail"));
+
+        // A list listed again can be acted on again.
+        body.appendChild(copy);
+        if (page.page == 0)
+            w.DisplayXMLMyQuestions(-1, 0);
+        else
+            w.DisplayXMLMyAnswers(-1, 0);
+        ASSERT_EQ(page.list->topLevelItemCount(), 1) << where;
+        for (QPushButton* command : table ? page.onRows : page.onQuestion + page.onRows)
+            EXPECT_TRUE(command->isEnabled()) << where << ": " << command->objectName().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InEitherView, EmptiedHistoryList, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Table" : "Detail";
+                         });
+
+// Each list's term column takes the room the list's other columns leave: a term is whole while
+// the list has room for it, and no strip is left free beside the columns, at every window size
+// and type size, in either language. The lists of the history pages' table view span their page,
+// each head above its column.
+TEST_F(ViewsAfterActions, ListColumnsTakeTheRoomTheListHas) {
+    const QString term = "d\u00e9lai d'approvisionnement";
+    const QString answer = "Drehmomentschl\u00fcssel";
+    const QString draft =
+        "<my_answer><answer_term>" + answer + "</answer_term><answerer_id>4711</answerer_id></my_answer>";
+    for (const char* language : {"0", "1"}) {
+        main.reset();
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+        EXPECT_TRUE(Variables::SaveSetting("General", "FontSizeListBoxes", "0"));
+        for (const char* setting : {"MyQuestionsView", "MyAnswersView"})
+            EXPECT_TRUE(Variables::SaveSetting("General", setting, "1"));
+        WriteArchive("QuestionsToAnswer.xml", Downloaded("1", term, draft));
+        WriteArchive("NewQuestions.xml", Q("<term>" + term + "</term>" + Pair));
+        WriteArchive("MyQuestions.xml",
+                     Q("<treva_id>6</treva_id><asker_id>4711</asker_id><term>" + term + "</term>" + Pair +
+                       Asked + "<answers>" + Answer("r61", "303", "Olga", "core") + "</answers>"));
+        WriteArchive("MyAnswers.xml",
+                     Q("<treva_id>8</treva_id><asker_id>205</asker_id><term>" + term + "</term>" + Pair +
+                       Asked + "<answers>" + Answer("r81", "4711", "Anna", answer) + "</answers>"));
+        TrevaMain& w = Open();
+        w.MultiPage1->setCurrentIndex(1);
+        ClickRow(w.ListBox_DownloadedQuestions, 0);
+        const struct {
+            int page;
+            int history; // the inner page of the history page, -1 for none
+            QTreeWidget* list;
+            int termColumn;
+            QString text;
+            QPushButton* lastButton; // the right end of the page's row of buttons
+            QList<QLabel*> heads;
+        } lists[] = {
+            {0, -1, w.ListBox_Questions, 0, term, nullptr, {}},
+            {1, -1, w.ListBox_DownloadedQuestions, 1, "(-) " + term, nullptr, {}},
+            {1, -1, w.ListBox_AnswersQuesToAns, 2, answer, nullptr, {}},
+            {2,
+             0,
+             w.ListBox_MyQuestions,
+             0,
+             term,
+             w.CommandButton_DownloadMyQuestions,
+             {w.Label_TermAsked2, w.Label_SourceLang2, w.Label_TargetLang2, w.Label_Graded,
+              w.Label_NoOfAnswers}},
+            {2,
+             1,
+             w.ListBox_MyAnswers,
+             0,
+             term,
+             w.CommandButton_DownloadMyAnswers,
+             {w.Label_TermAsked3, w.Label_SourceLangAnswer, w.Label_TargetLangAnswer, w.Label_Grade,
+              w.Label_MyAnswer}},
+        };
+        for (const auto& shown : lists)
+            ASSERT_EQ(shown.list->topLevelItem(0)->text(shown.termColumn), shown.text)
+                << shown.list->objectName().toStdString();
+        const QSize designed = w.size();
+        const struct {
+            const char* step;
+            std::function<void()> act;
+        } steps[] = {
+            {"shown", [] {}},
+            {"narrower", [&] { w.resize(designed.width() * 9 / 10, designed.height()); }},
+            {"wider", [&] { w.resize(designed.width() * 13 / 10, designed.height() * 12 / 10); }},
+            {"larger-type", [&] { w.ComboBox_FontSizeListBoxes->setCurrentIndex(4); }},
+        };
+        for (const auto& step : steps) {
+            w.MultiPage1->setCurrentIndex(3);
+            step.act();
+            QCoreApplication::processEvents();
+            for (const auto& shown : lists) {
+                w.MultiPage1->setCurrentIndex(shown.page);
+                if (shown.history >= 0)
+                    w.MultiPage_MyHistory->setCurrentIndex(shown.history);
+                QCoreApplication::processEvents();
+                QTreeWidget* list = shown.list;
+                const QHeaderView* header = list->header();
+                const std::string where =
+                    list->objectName().toStdString() + ", " + step.step + ", language " + language;
+                const int room = list->viewport()->width();
+                const int others = header->length() - header->sectionSize(shown.termColumn);
+                const int margin =
+                    list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+                const int needed = list->fontMetrics().horizontalAdvance(shown.text) + 2 * margin;
+                // The wider window has room for the whole term; any size may cut it, but no sooner
+                // than the room runs out.
+                if (QString(step.step) == "wider")
+                    EXPECT_LE(needed, room - others) << where;
+                ASSERT_LT(others, room) << where;
+                EXPECT_EQ(header->length(), room) << where;
+                if (needed <= room - others)
+                    EXPECT_GE(list->visualRect(list->model()->index(0, shown.termColumn)).width(), needed)
+                        << where;
+                // The other columns show their texts whole; columns without width hold data. Beside
+                // the answer term a column without text leaves its room to the term.
+                for (int column = 0; column < header->count(); ++column) {
+                    const QString text = list->topLevelItem(0)->text(column);
+                    if (list == w.ListBox_AnswersQuesToAns && text.isEmpty())
+                        EXPECT_LE(header->sectionSize(column), 2 * margin + 1)
+                            << where << ", column " << column;
+                    if (column == shown.termColumn || header->sectionSize(column) == 0 || text.isEmpty())
+                        continue;
+                    EXPECT_GE(list->visualRect(list->model()->index(0, column)).width() - 2 * margin,
+                              list->fontMetrics().horizontalAdvance(text))
+                        << where << ", column " << column << ": " << text.toStdString();
+                }
+                if (shown.lastButton)
+                    EXPECT_NEAR(list->geometry().right(), shown.lastButton->geometry().right(), 2) << where;
+                for (qsizetype column = 1; column < shown.heads.size(); ++column) {
+                    EXPECT_TRUE(shown.heads[column]->isVisible()) << where << ", head " << column;
+                    EXPECT_EQ(shown.heads[column]->x() - shown.heads[0]->x(),
+                              header->sectionPosition(int(column)))
+                        << where << ", head " << column;
+                }
+                Grab(&w, QString("columns-%1-%2").arg(list->objectName(), step.step));
+            }
+        }
+    }
+}
 
 } // namespace

@@ -116,9 +116,16 @@ TEST_F(AnswerListsTest, UnsentStatusIsShownWholeInEachLanguageAndFontSize) {
         ASSERT_EQ(list.topLevelItem(1)->text(3), c.status);
         EXPECT_GE(list.header()->sectionSize(3), list.fontMetrics().horizontalAdvance(c.status))
             << c.language << " " << c.pointSize;
-        EXPECT_EQ(list.header()->sectionSize(2) + list.header()->sectionSize(3), 400 + 75)
-            << c.language << " " << c.pointSize;
-        EXPECT_EQ(list.header()->sectionSize(0), 50);
+        // The other columns take what their texts need and no more; the term's column gives or
+        // takes the difference.
+        EXPECT_EQ(list.header()->length(), 50 + 50 + 400 + 75) << c.language << " " << c.pointSize;
+        for (int column : {0, 1}) {
+            EXPECT_LT(list.header()->sectionSize(column), 50) << c.language << " " << c.pointSize;
+            for (int row = 0; row < list.topLevelItemCount(); ++row)
+                EXPECT_GE(list.header()->sectionSize(column),
+                          list.fontMetrics().horizontalAdvance(list.topLevelItem(row)->text(column)))
+                    << c.language << " " << c.pointSize;
+        }
     }
 }
 
