@@ -62,12 +62,17 @@ protected:
     virtual void FirstActivation() {}
     // Tells the main window that this dialog is the open one.
     void ReportActive();
+    // Asked before the dialog closes other than by its own buttons: by the window's close box, or
+    // by a message from another program that closes the dialogs blocking the main window. False
+    // keeps it open. A dialog that holds typed text asks the user first; by default it closes.
+    virtual bool UserForm_QueryClose() { return true; }
     // Returns `saved`; when it is false, first tells the user that the settings store refused
     // the write. A dialog that keeps its input in settings stays open on a refusal, so that
     // nothing the user entered is lost unseen.
     static bool ConfirmSettingsSaved(bool saved);
 
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -91,6 +91,12 @@ void SendRebuttal::FirstActivation() {
     }
     TextBox_Comment->setPlainText(
         QuestionElement::ReadField(Members.ActiveVoteNode, QStringLiteral("comment")));
+    m_givenRebuttal = TextBox_Rebuttal->toPlainText();
+}
+
+bool SendRebuttal::UserForm_QueryClose() {
+    const QString typed = TextBox_Rebuttal->toPlainText();
+    return typed.trimmed() == m_givenRebuttal.trimmed() || MayDiscardUnsentText({typed});
 }
 
 void SendRebuttal::CommandButton_SendRebuttal_Click() {

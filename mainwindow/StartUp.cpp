@@ -85,6 +85,7 @@ void TrevaMain::UserForm_Initialize() {
     InitializeStarted = true;
     SetStartUpComplete(QStringLiteral("0"));
     StartUpFinished = false;
+    StartUpCompleted = false;
     StartUpWrites().reset();
     StartUpWrites().emplace();
 
@@ -369,8 +370,15 @@ void TrevaMain::UserForm_Resize() {
     FirstResizePending = false;
     StartUpWrites().reset();
     // A window that is closing is no program the add-ins could send to.
-    if (!ClosingDown)
-        SetStartUpComplete(QStringLiteral("1"));
+    if (ClosingDown)
+        return;
+    SetStartUpComplete(QStringLiteral("1"));
+    if (!StartUpCompleted) {
+        StartUpCompleted = true;
+        // The messages that came during start-up are acted on from the event loop, not inside
+        // the resize that completes it.
+        QTimer::singleShot(0, this, &TrevaMain::ActOnHeldMessages);
+    }
 }
 
 void TrevaMain::ShowStartUpWarning() {
