@@ -33,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -491,6 +492,10 @@ struct HeldTextCase {
     const char* keepGoing; // the key of the button that lets the dialog close
     std::function<void(DialogFactory&, TrevaMain&)> open;
 };
+
+void PrintTo(const HeldTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RemoteMessagesOverTypedText : public RemoteMessages,
                                     public ::testing::WithParamInterface<HeldTextCase> {};
