@@ -5,6 +5,7 @@
 #include "platform/VirtualKeys.h"
 
 #include <QAbstractButton>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -63,6 +64,14 @@ void DialogBase::showEvent(QShowEvent* event) {
         m_activated = true;
         QTimer::singleShot(0, this, [this] { FirstActivation(); });
     }
+}
+
+void DialogBase::closeEvent(QCloseEvent* event) {
+    if (isVisible() && !UserForm_QueryClose()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void DialogBase::changeEvent(QEvent* event) {

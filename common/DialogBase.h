@@ -62,8 +62,13 @@ protected:
     virtual void FirstActivation() {}
     // Tells the main window that this dialog is the open one.
     void ReportActive();
+    // Asked before the dialog closes other than by its own buttons: by the window's close box, or
+    // by a message from another program that closes the dialogs blocking the main window. False
+    // keeps it open. A dialog that holds typed text asks the user first; by default it closes.
+    virtual bool UserForm_QueryClose() { return true; }
 
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -470,6 +470,10 @@ const Row Group6[] = {
     {"EngineFailed", "{v1}: failed", "{v1}: fehlgeschlagen"},
     {"SearchWebUnreachable", "The search did not yield any (new) results: none of the language resources and search engines could be reached.", "Die Suche hat keine (neuen) Ergebnisse erbracht: Keine der Sprachressourcen und Suchmaschinen war erreichbar."},
     {"DeletePartlyAnswered", "You have begun an answer to this question (no answer term yet).{p}{p}Do you really want to delete it?", "Sie haben mit einer Antwort auf diese Frage begonnen (noch ohne Antwortbegriff).{p}{p}Möchten Sie sie wirklich löschen?"},
+    {"AnswerNotSaved", "Your answer has changes that are not saved in its draft yet.{p}{p}Do you want to save them?", "Ihre Antwort enthält Änderungen, die noch nicht im Entwurf gespeichert sind.{p}{p}Möchten Sie sie speichern?"},
+    {"Button_DontSave", "Don't save", "Nicht speichern"},
+    {"TextNotSent", "The text you typed has not been sent.{p}{p}Do you want to discard it and close the window?", "Der eingegebene Text wurde nicht gesendet.{p}{p}Möchten Sie ihn verwerfen und das Fenster schließen?"},
+    {"Button_Discard", "Discard", "Verwerfen"},
 };
 
 const Row Group7[] = {

@@ -315,6 +315,37 @@ void AnswerQuestion::CommandButton_OK_Click() {
     accept();
 }
 
+bool AnswerQuestion::DiffersFromDraft() const {
+    const QDomElement draft = DOM_XML_parser::GetXMLNode(m_question, QStringLiteral("my_answer"));
+    const int chosen = m_confidence->checkedId();
+    return TextBox_Answer->text().trimmed() != Field(draft, "answer_term") ||
+           TextBox_Explanation->toPlainText().trimmed() != Field(draft, "answer_explanation") ||
+           TextBox_References1->text().trimmed() != Field(draft, "reference_link1") ||
+           TextBox_References2->text().trimmed() != Field(draft, "reference_link2") ||
+           (chosen >= 0 ? QString::number(5 - chosen) : QString()) != Field(draft, "reply_confidence");
+}
+
+bool AnswerQuestion::UserForm_QueryClose() {
+    if (m_question.isNull() || !DiffersFromDraft())
+        return true;
+    const int language = TextElements::CurrentMenuLanguage();
+    TextElements::MessageText() = Text("AnswerNotSaved");
+    switch (MessageBoxUnicode::MsgBoxW(TextElements::MessageText(),
+                                       MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Exclamation,
+                                       TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, language),
+                                       {Text("Button_Save"), Text("Button_DontSave"),
+                                        TextElements::GetText(language, Dialogs, "Button_Cancel")})) {
+    case MessageBoxUnicode::IdYes:
+        // Kept as the draft, complete or not: the list's draft mark shows what it lacks.
+        SaveValues();
+        return true;
+    case MessageBoxUnicode::IdNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void AnswerQuestion::CommandButton_Clear_Click() {
     TextBox_Answer->clear();
     TextBox_Explanation->clear();

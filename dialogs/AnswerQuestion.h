@@ -62,6 +62,9 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void FirstActivation() override;
+    // Closed other than by its buttons (by the window's close box or by a message from an
+    // add-in), the dialog asks whether changes not yet in the draft go into it.
+    bool UserForm_QueryClose() override;
 
 private:
     // Finds the question of the main window's selected row and fills the fields.
@@ -70,6 +73,8 @@ private:
     void RefuseAnswering();
     QRadioButton* ConfidenceButton(int index) const;
     void WriteDraftMark();
+    // Whether the boxes or the confidence differ from the question's stored draft.
+    bool DiffersFromDraft() const;
 
     AnsweringWindow& m_main;
     PresentationWindow& m_presentation;

@@ -6,6 +6,7 @@
 #include <QDomElement>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QProgressBar;
@@ -15,6 +16,10 @@ void ShowConfidenceScale(QProgressBar* bar);
 
 // The member's own id and name as the account check stored them; "" when unknown.
 QString MemberSetting(const char* name);
+
+// Whether a follow-up dialog closed without sending may drop what the user typed into it: true
+// when `typed` holds nothing but blanks, or when the user chooses to discard it.
+bool MayDiscardUnsentText(const QStringList& typed);
 
 // What every follow-up dialog is given by the window that opens it, before it is shown: the
 // document that holds the question, the window it was opened from (refreshed after sending, and

@@ -168,6 +168,10 @@ void GradeAnswer::FirstActivation() {
         Unicode::DecodeText(target, source, Field(answer, "answer_term"), Field(answer, "charset")));
 }
 
+bool GradeAnswer::UserForm_QueryClose() {
+    return MayDiscardUnsentText({TextBox_Comment->toPlainText()});
+}
+
 void GradeAnswer::CommandButton_SendGrade_Click() {
     if (ComboBox_Grade->count() == 0)
         return;

@@ -65,6 +65,9 @@ protected:
     // Fills the answer, the grade lines and the glossary terms once per opening: a message box
     // or the transport dialog reactivates the dialog, and the user's entries must survive it.
     void FirstActivation() override;
+    // Closed without sending (by the window's close box or by a message from an add-in), the
+    // dialog asks before the typed text is dropped.
+    bool UserForm_QueryClose() override;
 
 private:
     OperationWindow& m_main;

@@ -105,6 +105,10 @@ void MoreInfo::FirstActivation() {
         CommandButton_SendInfo->hide();
 }
 
+bool MoreInfo::UserForm_QueryClose() {
+    return MayDiscardUnsentText({TextBox_InfoTitle->text(), TextBox_InfoText->toPlainText()});
+}
+
 void MoreInfo::CommandButton_SendInfo_Click() {
     const QString title = TextBox_InfoTitle->text().trimmed();
     const QString text = TextBox_InfoText->toPlainText().trimmed();

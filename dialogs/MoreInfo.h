@@ -41,6 +41,9 @@ public:
 
 protected:
     void FirstActivation() override;
+    // Closed without sending (by the window's close box or by a message from an add-in), the
+    // dialog asks before the typed text is dropped.
+    bool UserForm_QueryClose() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -87,6 +87,10 @@ void SendAddendum::FirstActivation() {
         Unicode::DecodeTextWithNotes(target, source, Field(answer, "answer_explanation"), charset));
 }
 
+bool SendAddendum::UserForm_QueryClose() {
+    return MayDiscardUnsentText({TextBox_Addendum->toPlainText()});
+}
+
 void SendAddendum::CommandButton_SendAddendum_Click() {
     const QString addendum = TextBox_Addendum->toPlainText().trimmed();
     TextBox_Addendum->setPlainText(addendum);

@@ -36,6 +36,9 @@ public:
 
 protected:
     void FirstActivation() override;
+    // Closed without sending (by the window's close box or by a message from an add-in), the
+    // dialog asks before the typed text is dropped.
+    bool UserForm_QueryClose() override;
 
 private:
     OperationWindow& m_main;

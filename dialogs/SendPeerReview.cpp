@@ -87,6 +87,10 @@ void SendPeerReview::CheckBox_NotifyMe_Click() {
                                                                                : QStringLiteral("False")));
 }
 
+bool SendPeerReview::UserForm_QueryClose() {
+    return MayDiscardUnsentText({TextBox_Comment->toPlainText()});
+}
+
 void SendPeerReview::CommandButton_SendReview_Click() {
     static const QStringList opinions = {QStringLiteral("agree"), QStringLiteral("neutral"),
                                          QStringLiteral("disagree")};

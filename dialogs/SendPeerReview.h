@@ -34,6 +34,11 @@ public:
     void CheckBox_NotifyMe_Click();
     void CommandButton_SendReview_Click();
 
+protected:
+    // Closed without sending (by the window's close box or by a message from an add-in), the
+    // dialog asks before the typed text is dropped.
+    bool UserForm_QueryClose() override;
+
 private:
     OperationWindow& m_main;
 };

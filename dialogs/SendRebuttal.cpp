@@ -96,6 +96,12 @@ void SendRebuttal::FirstActivation() {
     TextBox_Comment->setPlainText(Miscelleanous::DecodedForView(
         field(Members.ActiveQuestionNode, "target_lang"), field(Members.ActiveQuestionNode, "source_lang"),
         field(Members.ActiveVoteNode, "comment"), field(Members.ActiveVoteNode, "charset")));
+    m_givenRebuttal = TextBox_Rebuttal->toPlainText();
+}
+
+bool SendRebuttal::UserForm_QueryClose() {
+    const QString typed = TextBox_Rebuttal->toPlainText();
+    return typed.trimmed() == m_givenRebuttal.trimmed() || MayDiscardUnsentText({typed});
 }
 
 void SendRebuttal::CommandButton_SendRebuttal_Click() {

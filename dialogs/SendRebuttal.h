@@ -40,7 +40,12 @@ public:
 
 protected:
     void FirstActivation() override;
+    // Closed without sending (by the window's close box or by a message from an add-in), the
+    // dialog asks before the typed text is dropped.
+    bool UserForm_QueryClose() override;
 
 private:
     OperationWindow& m_main;
+    // The earlier rebuttal the dialog was opened with: it is stored already.
+    QString m_givenRebuttal;
 };

@@ -1,6 +1,7 @@
 #include "lookup/MiniBrowser.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
 #include "common/StringsFunctions.h"
 #include "common/Systemdialoge.h"
@@ -11,6 +12,7 @@
 #include "transport/Internet.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -259,12 +261,19 @@ void MiniBrowser::CommandButton_Save_Click() {
         Systemdialoge::SaveFile(name, QStringLiteral("Web pages|*.htm;*.html|All files|*.*"), QString());
     if (path.isEmpty())
         return;
+    const QByteArray body = WebBrowser1->Body();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // A short write (a full disk) shows only in the flush; the page is then not put in place.
+    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.flush() ||
+        !file.commit()) {
+        const int language = TextElements::CurrentMenuLanguage();
+        MessageBoxUnicode::MsgBoxW(
+            TextElements::GetText(language, QStringLiteral("MsgBoxTitles"), QStringLiteral("Error")) +
+                QStringLiteral(": ") + file.errorString() + QStringLiteral("\r\r") +
+                QDir::toNativeSeparators(path),
+            MessageBoxUnicode::Critical, TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
         return;
-    file.write(WebBrowser1->Body());
-    if (!file.commit())
-        return;
+    }
     QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::ExeOwner | QFileDevice::ExeUser |
                                                              QFileDevice::ExeGroup | QFileDevice::ExeOther));
 }

@@ -93,7 +93,7 @@ qint32 TrevaMain::DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument
     QString xml = request.toString(-1);
     const QDomDocument reply = ConnectToMorv(xml, QString(), true);
     if (reply.isNull())
-        return 0;
+        return PresentationWindow::DownloadFailed;
 
     QuestionDownloads::MergeCounts counts;
     if (const QDomElement body = ReplyPart(reply, "body"); !body.isNull())

@@ -52,8 +52,6 @@ std::optional<Parsed> Parse(const QByteArray& frame) {
         if (const auto number = TagNumber(Variables::TextAfterLast(text, TagSeparator)))
             parsed.Tag = *number;
     }
-    if (parsed.Tag != ShowText && parsed.Tag != BringToFront && parsed.Tag != Search)
-        return std::nullopt;
     parsed.Message = Variables::GetField(text, 1, TagSeparator);
     if (parsed.Tag == Search) {
         for (int field = 1; field <= 3; ++field)

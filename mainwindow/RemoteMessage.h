@@ -8,8 +8,8 @@
 
 // The messages that the Word add-in and the browser toolbar send to the running program: a
 // text, the character 1 and a tag number, framed by the sender with one NUL byte. The tag says
-// what to do: 0 show the text, 1 only bring the program to the front, 2 search the term of a
-// text "term" \x02 "source code" \x02 "target code".
+// what to do: 0 show the text, 2 search the term of a text "term" \x02 "source code" \x02
+// "target code"; 1, like any other tag, only brings the program to the front.
 namespace RemoteMessage {
 
 enum Tag : int { ShowText = 0, BringToFront = 1, Search = 2 };
@@ -30,8 +30,8 @@ struct Parsed {
 };
 
 // Reads one received frame. Nothing (the message is dropped) for a frame that is empty, longer
-// than MaxFrameBytes, not ended by its one NUL, not UTF-8, holds a tag other than 0, 1 or 2, or
-// a control character in its text (the separators in their places apart).
+// than MaxFrameBytes, not ended by its one NUL, not UTF-8, or that holds a control character in
+// its text (the separators in their places apart).
 std::optional<Parsed> Parse(const QByteArray& frame);
 
 } // namespace RemoteMessage

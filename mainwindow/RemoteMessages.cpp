@@ -23,6 +23,8 @@ namespace {
 const QString ReceiverTitle = QStringLiteral("DS Treva.NET");
 // How many dialogs one message may close on its way to the window.
 constexpr int MaxUnloadedDialogs = 10;
+// How many messages may wait; more are dropped, so that a flood cannot pile up boxes and searches.
+constexpr int MaxHeldMessages = 10;
 
 } // namespace
 
@@ -35,9 +37,30 @@ void TrevaMain::OpenRemoteReceiver() {
 
 void TrevaMain::DataSend_ReceivePlainData(const QByteArray& Data) {
     std::optional<RemoteMessage::Parsed> parsed = RemoteMessage::Parse(Data);
-    if (!parsed)
+    if (!parsed || ClosingDown || HeldRemoteMessages.size() >= MaxHeldMessages)
         return;
-    ExecuteRemoteMessages(parsed->Tag, parsed->Message, 0);
+    HeldRemoteMessages.append(*parsed);
+    ActOnHeldMessages();
+}
+
+void TrevaMain::ActOnHeldMessages() {
+    // Until start-up is complete the archives may still be loading and the window must not show:
+    // the messages wait, and start-up's completion calls here again.
+    if (!StartUpCompleted || ClosingDown)
+        return;
+    if (ActingOnRemoteMessages) {
+        // The message being acted on may wait in a dialog it opened (the search options): the
+        // newer one closes it, so that the earlier one ends and the newer one follows. Closing
+        // dialogs for one message already is not begun again for another.
+        if (!ClosingBlockingDialogs)
+            CloseBlockingDialogs();
+        return;
+    }
+    const QScopedValueRollback<bool> acting(ActingOnRemoteMessages, true);
+    while (!HeldRemoteMessages.isEmpty() && !ClosingDown) {
+        RemoteMessage::Parsed next = HeldRemoteMessages.takeFirst();
+        ExecuteRemoteMessages(next.Tag, next.Message, 0);
+    }
 }
 
 bool TrevaMain::ShowInFront() {
@@ -53,19 +76,15 @@ bool TrevaMain::ShowInFront() {
     return true;
 }
 
-void TrevaMain::ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint32 SenderHandle) {
-    // One message at a time: a flood of messages must not pile up boxes and searches.
-    if (HandlingRemoteMessage || ClosingDown)
-        return;
-    const QScopedValueRollback<bool> handling(HandlingRemoteMessage, true);
-
+bool TrevaMain::CloseBlockingDialogs() {
+    const QScopedValueRollback<bool> closing(ClosingBlockingDialogs, true);
     bool shown = ShowInFront();
     for (int unloaded = 0; !shown && !CurrentDialogName.isEmpty() && unloaded < MaxUnloadedDialogs;
          ++unloaded) {
         QWidget* const blocking = QApplication::activeModalWidget();
         UnloadDialog(CurrentDialogName);
-        // A dialog may stay open at the user's word (the language file editor asks before it
-        // drops unsaved texts): it is not asked again, and the window stays blocked.
+        // A dialog may stay open at the user's word (one holding typed text asks before it drops
+        // it): it is not asked again, and the window stays blocked.
         if (QApplication::activeModalWidget() == blocking)
             break;
         // The dialog below becomes active, as the desktop activates the owner of a closed window,
@@ -76,7 +95,11 @@ void TrevaMain::ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint3
         shown = ShowInFront();
     }
     // The transport dialog, a message box or a stack too deep still blocks the window.
-    if (!ShowInFront())
+    return ShowInFront();
+}
+
+void TrevaMain::ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint32 SenderHandle) {
+    if (ClosingDown || ClosingBlockingDialogs || !CloseBlockingDialogs())
         return;
 
     switch (Tag) {
@@ -94,6 +117,7 @@ void TrevaMain::ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint3
         break;
     }
     default:
+        // Any other tag only brings the window to the front.
         break;
     }
 }

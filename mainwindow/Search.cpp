@@ -21,6 +21,7 @@
 #include "questions/SearchOutcome.h"
 #include "questions/SearchParams.h"
 #include "service/QuestionElement.h"
+#include "service/ServiceExchange.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Internet.h"
 
@@ -401,8 +402,10 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     QDomDocument reply;
     int code = 0;
     RetrieveConnectionResults(reply, code);
-    if (code == 99)
-        return;
+    // Beside engine records the round trip tells no refused login: the dictionaries' results are
+    // stored all the same, and the refusal is told with the log.
+    const QString loginRefusal =
+        code == ServiceExchange::AuthenticationFailed ? TextElements::MessageText() : QString();
     const bool fromService = !reply.isNull();
     if (!fromService) {
         // The engine pages still reach the questions: the request stands in for the reply.
@@ -491,6 +494,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             outcome = SearchOutcome::EveryEngineFailed(engines) ? SearchOutcome::Outcome::WebUnreachable
                                                                 : SearchOutcome::Outcome::NoResults;
         log += SearchOutcome::OutcomeText(outcome, refusal, language);
+        failed = failed || SearchOutcome::IsFailure(outcome);
         if (!engines.isEmpty())
             log += QStringLiteral("\r") + SearchOutcome::EngineReportText(engines, language);
 
@@ -498,7 +502,6 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             continue;
         if (nothingAnswered) {
             // Nothing was searched: the question stays as it was, not marked as searched.
-            failed = true;
             searched = false;
             log += QStringLiteral("\r\r");
             continue;
@@ -513,11 +516,17 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         log += QStringLiteral("\r\r");
     }
 
-    // A search that reached nothing says so whether or not success messages are wanted.
-    if (CheckBox_SuccessMessage->isChecked() || failed) {
+    // A failure is told whether or not success messages are wanted.
+    if (!loginRefusal.isEmpty()) {
+        // Only a search with engine records comes here, and it has one question: the log, then
+        // the question whether to register, as a refused login asks it everywhere.
+        QString shown = log.trimmed();
+        shown.replace(QLatin1Char('\r'), QStringLiteral("\r\r"));
+        ServiceExchange::AskToRegister(shown + QStringLiteral("\r\r") + loginRefusal);
+    } else if (CheckBox_SuccessMessage->isChecked() || failed) {
         if (!SingleMode && RequestCount >= 2) {
             Miscelleanous::ShowTextInContentDialog(log, OwnText("ConnectionLog"), this);
-        } else if (!lastHadResults) {
+        } else if (failed || !lastHadResults) {
             QString shown = log;
             shown.replace(QLatin1Char('\r'), QStringLiteral("\r\r"));
             MessageBoxUnicode::MsgBoxW(

@@ -90,6 +90,7 @@ void TrevaMain::UserForm_Initialize() {
     InitializeStarted = true;
     SettingsWrites::Note(SetStartUpComplete(QStringLiteral("0")));
     StartUpFinished = false;
+    StartUpCompleted = false;
     StartUpWrites().reset();
     StartUpWrites().emplace();
 
@@ -395,12 +396,20 @@ void TrevaMain::UserForm_Resize() {
     StartUpWrites().reset();
     // A window that is closing is no program the add-ins could send to. Only the start's write
     // is told: every later resize writes the flag again unasked.
-    if (!ClosingDown) {
-        const bool written = SetStartUpComplete(QStringLiteral("1"));
-        if (StartUpSettingsWrites)
-            SettingsWrites::Note(written);
+    if (ClosingDown) {
+        StartUpSettingsWrites.reset();
+        return;
     }
+    const bool written = SetStartUpComplete(QStringLiteral("1"));
+    if (StartUpSettingsWrites)
+        SettingsWrites::Note(written);
     StartUpSettingsWrites.reset();
+    if (!StartUpCompleted) {
+        StartUpCompleted = true;
+        // The messages that came during start-up are acted on from the event loop, not inside
+        // the resize that completes it.
+        QTimer::singleShot(0, this, &TrevaMain::ActOnHeldMessages);
+    }
 }
 
 void TrevaMain::ShowStartUpWarning() {

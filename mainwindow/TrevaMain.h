@@ -17,6 +17,7 @@
 #include "common/SettingsWrites.h"
 #include "dialogs/AnsweringWindow.h"
 #include "dialogs/DownloadDialogsWindow.h"
+#include "mainwindow/RemoteMessage.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
 #include "questions/SearchOutcome.h"
@@ -545,7 +546,9 @@ public:
     void CommandButton_Help_Click();
 
     // ---- Messages from the add-ins (RemoteMessages.cpp) ----
-    // One received frame of the receiver "DS Treva.NET".
+    // One received frame of the receiver "DS Treva.NET". It is held until start-up is complete
+    // and until the messages before it have been acted on; a message that comes while an earlier
+    // one waits in a dialog it opened (the search options) closes that dialog.
     void DataSend_ReceivePlainData(const QByteArray& Data);
     // Brings the window to the front, closing the program's dialogs that block it, and shows the
     // message (tag 0) or searches its term (tag 2).
@@ -902,8 +905,15 @@ private:
     void ConnectShortcuts();
     // Shows the window in front; false while a modal window of the program blocks it.
     bool ShowInFront();
+    // Shows the window in front, first closing the program's dialogs that block it, the most
+    // recently active first; false when something still blocks it.
+    bool CloseBlockingDialogs();
+    // Acts on the held messages in the order they came, once start-up is complete.
+    void ActOnHeldMessages();
     CopyData::Receiver* DataSend = nullptr;
-    bool HandlingRemoteMessage = false;
+    QList<RemoteMessage::Parsed> HeldRemoteMessages;
+    bool ActingOnRemoteMessages = false;
+    bool ClosingBlockingDialogs = false;
 
     // Start-up steps.
     // The start's settings writes, from its first step until its first resize completes it.
@@ -940,6 +950,8 @@ private:
     bool TimeOutUnsaved = false;
 
     bool StartUpFinished = false;
+    // Set once the add-ins are told that the program is ready ("StartUpComplete").
+    bool StartUpCompleted = false;
     bool FirstResizePending = true;
     bool SuppressControlEvents = false;
     bool ClosingDown = false;

@@ -49,7 +49,9 @@ public:
                                  QString* SaveError) = 0;
     // Asks the service for the questions asked ("retrieve_my_questions") or answered
     // ("retrieve_my_answers") by `UserID` and merges them into `BodyNode`; reports the counts in
-    // a message box. Returns the number of questions added.
+    // a message box. Returns the number of questions added, or DownloadFailed when the round trip
+    // failed (the round trip has told why, or the user chose to stay offline).
+    static constexpr qint32 DownloadFailed = -1;
     virtual qint32 DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument& DOMDatabase,
                                      QDomElement& BodyNode, QString& Count, QString& SourceLang,
                                      QString& TargetLang, QString& Field, QString& StartTime,

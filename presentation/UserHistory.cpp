@@ -56,9 +56,10 @@ void ShowUserHistory(const QString& UserID, const QString& UserName, const QStri
     main.CheckDOMAndMake(Document, QStringLiteral("temporary"), QStringLiteral("1.0"), QString(), nullptr);
     QDomElement body = DOM_XML_parser::GetXMLNode(Document.documentElement(), QStringLiteral("body"));
     QString mode = Mode, userId = UserID, count = HistoryCount, startTime, endTime;
-    main.DownloadMyQuesAns(mode, userId, Document, body, count, sourceLang, targetLang, field, startTime,
-                           endTime);
-
+    // A request that failed has been told; it is no answer that the member has no questions.
+    if (main.DownloadMyQuesAns(mode, userId, Document, body, count, sourceLang, targetLang, field, startTime,
+                               endTime) == PresentationWindow::DownloadFailed)
+        return;
     if (DOM_XML_parser::GetXMLNode(body, QStringLiteral("question")).isNull()) {
         MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, Group, QStringLiteral("NoQuesAval")),
                                    MessageBoxUnicode::Information,

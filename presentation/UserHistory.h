@@ -19,7 +19,8 @@ inline const QString Answers = QStringLiteral("retrieve_my_answers");     // the
 // other Mode), restricted to the field and languages of `QuestionNode` when the user wants,
 // merges them into `Document` (a temporary archive made when it holds none) and lists them in
 // the history dialog. Once that dialog has closed, the window's history documents are
-// released, so that the next history starts anew. An empty id does nothing.
+// released, so that the next history starts anew. An empty id does nothing; a request that
+// fails ends it with the round trip's own message.
 void ShowUserHistory(const QString& UserID, const QString& UserName, const QString& Mode,
                      QDomDocument& Document, const QDomElement& QuestionNode, PresentationWindow& main);
 

@@ -202,6 +202,10 @@ QString EngineReportText(const QList<EngineReport>& reports, int language) {
     return text;
 }
 
+bool IsFailure(Outcome outcome) {
+    return outcome != Outcome::Success && outcome != Outcome::NoResults;
+}
+
 QString OutcomeText(Outcome outcome, const QString& reason, int language) {
     const QString group = QStringLiteral("Dialog_MorvTreva");
     switch (outcome) {

@@ -108,6 +108,9 @@ enum class Outcome {
     Failed,        // neither the service nor any engine gave an answer: nothing was searched
 };
 
+// Whether the outcome is a failure, which the log tells even when success messages are off.
+bool IsFailure(Outcome outcome);
+
 // The log line of the outcome in `language`; `reason` is the service's text of a refusal.
 QString OutcomeText(Outcome outcome, const QString& reason, int language);
 

@@ -240,14 +240,17 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
 
     if (errorCode == AuthenticationFailed) {
         window.ShowSettingsPage();
-        const int answer = MessageBoxUnicode::MsgBoxW(message, 291, Title(TextElements::TitleQuestion));
-        MessageBoxUnicode::SetMessageAnswer(qint16(answer));
-        if (answer == MessageBoxUnicode::IdYes)
-            Internet::OpenURL("http://" + Internet::ServiceWebHost() + "/?" +
-                              ServiceConfig::RegistrationQuery);
+        AskToRegister(message);
         return;
     }
     MessageBoxUnicode::MsgBoxW(message, 48, Title(TextElements::TitleQuestion));
+}
+
+void AskToRegister(const QString& text) {
+    const int answer = MessageBoxUnicode::MsgBoxW(text, 291, Title(TextElements::TitleQuestion));
+    MessageBoxUnicode::SetMessageAnswer(qint16(answer));
+    if (answer == MessageBoxUnicode::IdYes)
+        Internet::OpenURL("http://" + Internet::ServiceWebHost() + "/?" + ServiceConfig::RegistrationQuery);
 }
 
 QDomDocument ConnectToMorv(ServiceWindow& window, QString& xml, const QString& mode, bool httpCompress) {

@@ -96,8 +96,14 @@ bool Connect(ServiceWindow& window);
 
 // Checks record 1 of the request table and loads the reply into `reply`. `errorCode` receives
 // a ServiceReplyCode and is left as it was when the reply loaded. Messages are shown only when
-// the service record is the table's only record, except "NoResponse" and the parse failure.
+// the service record is the table's only record, except "NoResponse" and the parse failure;
+// beside other records the caller tells a service failure or a refused login from `MessageText`.
 void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& errorCode);
+
+// Asks `text`, which ends with the question whether to register at the service (the refused
+// login's "AuthenticationError"), Yes/No/Cancel with No as default; Yes opens the service's
+// registration page in the browser. The answer goes to `MessageAnswer`.
+void AskToRegister(const QString& text);
 
 // The whole round trip for the service record alone: the reply document, or a null document
 // when any step failed (the failure has been shown). `xml` holds the encoded request afterwards.

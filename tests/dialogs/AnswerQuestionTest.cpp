@@ -249,7 +249,8 @@ TEST_F(AnswerQuestionTest, DoubleClickingInsideTheContextOrExplanationOpensItInT
     QTest::mouseDClick(dialog->TextBox_Explanation->viewport(), Qt::LeftButton, {}, QPoint(10, 8));
     ASSERT_TRUE(edit.answered());
     EXPECT_EQ(dialog->TextBox_Explanation->toPlainText(), "The heart.");
-    dialog->close();
+    // Cancelled: the edit is not kept, and nothing asks.
+    dialog->reject();
 }
 
 TEST_F(AnswerQuestionTest, TheNotificationChoiceIsStoredAtOnce) {

@@ -159,7 +159,7 @@ TEST_F(FollowUpDialogsTest, AfterARefusedGradeTheUsersEntriesRemain) {
     EXPECT_EQ(dialog->TextBox_Comment->toPlainText(), "Helpful");
     EXPECT_TRUE(dialog->CheckBox_AddToGlossary->isChecked());
     EXPECT_EQ(sent("grade_info").firstChildElement("grade").text(), "2");
-    dialog->close();
+    dialog->reject();
 }
 
 TEST_F(FollowUpDialogsTest, ARebuttalOfBlanksIsRefusedBeforeSending) {
@@ -202,7 +202,7 @@ TEST_F(FollowUpDialogsTest, InformationNeedsTitleAndText) {
     QTest::mouseClick(dialog->CommandButton_SendInfo, Qt::LeftButton);
     EXPECT_EQ(ok.text(), English("EnterInfo"));
     EXPECT_EQ(service.requestCount(), 0);
-    dialog->close();
+    dialog->reject();
 }
 
 TEST_F(FollowUpDialogsTest, TheModeRequestTitlesTheDialogAndItsButton) {

@@ -8,6 +8,7 @@
 #include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -15,6 +16,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -308,6 +310,39 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
         EXPECT_TRUE(cancel.answered());
     }
     EXPECT_EQ(QDir(programDir()).entryList({"*.htm"}, QDir::Files), QStringList{"saved.htm"});
+}
+
+// A page that cannot be written is told, with the reason and the path; nothing is left behind.
+TEST_F(ResultViewersTest, MiniBrowserTellsAPageThatCouldNotBeSaved) {
+    server.route("/w", LoopbackHttpServer::text("<body>page</body>", "text/html"));
+    MiniBrowser dialog(nullptr);
+    dialog.StartIndex = 0;
+    dialog.EnginesNode = parse("<internet><site url=\"%1/w\"/></internet>");
+    open(dialog);
+    waitForPage(dialog);
+
+    // The folder chosen goes away before the page is written.
+    const QString folder = QDir(programDir()).filePath("gone");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("saved.htm");
+    MessageBoxRecorder boxes;
+    {
+        ModalAnswer answer([&](QWidget* modal) {
+            saveAs(target)(modal);
+            QDir(folder).removeRecursively();
+        });
+        dialog.CommandButton_Save->click();
+        EXPECT_TRUE(answer.answered());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].startsWith(TextElements::GetText(0, "MsgBoxTitles", "Error") + ": "))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].endsWith(QDir::toNativeSeparators(target))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(boxes.titles[0], TextElements::GetMsgBoxTitle(TextElements::TitleError, 0));
+    EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(ResultViewersTest, MiniBrowserPrintsOnlyAPageThatIsThere) {

@@ -7,7 +7,9 @@
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
+#include "presentation/UserHistory.h"
 #include "service/QuestionElement.h"
+#include "tests/support/MessageBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -230,6 +232,29 @@ TEST_F(OwnDownloads, AnswersGoIntoTheirOwnArchive) {
     EXPECT_EQ(Ids(m.MyAnswersNode), QStringList({"7"}));
     EXPECT_EQ(Ids(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("MyAnswers.xml").documentElement(), "body")),
               QStringList({"7"}));
+}
+
+// Another member's history through the window's own download: a request the service refuses
+// is told by the round trip alone, and only a history that came back empty is called so.
+TEST_F(Downloads, AFailedHistoryRequestIsNotReportedAsAnEmptyHistory) {
+    TrevaMain& m = Start();
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "empty");
+        service.setMisbehaviour(refused ? TrevaServiceStandIn::Misbehaviour::ServiceMessage
+                                        : TrevaServiceStandIn::Misbehaviour::None,
+                                "Closed for maintenance.");
+        const QStringList after =
+            refused ? QStringList{ModalAnswer::asShown(OwnText("MorvErrorMessage") +
+                                                       "\r\rClosed for maintenance.")}
+                    : QStringList{"No questions were downloaded.", "No questions available."};
+        const int requests = service.requestCount();
+        MessageBoxes boxes({QMessageBox::Yes, QMessageBox::No});
+        Miscelleanous::ShowUserHistory("900", "Vera", Miscelleanous::HistoryModes::Questions,
+                                       m.HistoryDocument(HistoryKind::AskersQuestions), QDomElement(), m);
+        EXPECT_EQ(service.requestCount(), requests + 1);
+        ASSERT_GE(boxes.texts.size(), 2);
+        EXPECT_EQ(boxes.texts.mid(2), after);
+    }
 }
 
 // ---- The list of downloaded questions ----

@@ -2,9 +2,12 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/DialogBase.h"
+#include "common/Directories.h"
 #include "common/Language.h"
 #include "common/TextElements.h"
+#include "common/Variables.h"
 #include "localize/LocalizeEdit.h"
+#include "mainwindow/DialogFactory.h"
 #include "mainwindow/RemoteMessage.h"
 #include "platform/CopyData.h"
 #include "tests/support/ModalAnswer.h"
@@ -16,7 +19,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -26,7 +31,9 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -101,6 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                                 2,
                                 "a",
                                 {"a", "", ""}},
+                      // Any other number is a tag too: it only brings the program to the front.
+                      FrameCase{"OtherTag",
+                                Bytes("house\x01"
+                                      "7\0"),
+                                7,
+                                "house",
+                                {}},
+                      FrameCase{"NegativeTag", Bytes("house\x01-1\0"), -1, "house", {}},
                       // Without a tag text, or with one that is no number, the receiver's own tag decides.
                       FrameCase{"NoTag", Bytes("just text\0"), RemoteMessage::ReceiverTag, "just text", {}},
                       FrameCase{"TagNotANumber", Bytes("t\x01x\0"), RemoteMessage::ReceiverTag, "t", {}},
@@ -123,9 +138,6 @@ TEST(RemoteMessageParseRefused, FramesThatAreDropped) {
                                  "0")},
         {"NUL inside", Bytes("Hal\0lo\x01"
                              "0\0")},
-        {"unknown tag", Bytes("house\x01"
-                              "7\0")},
-        {"negative tag", Bytes("house\x01-1\0")},
         {"not UTF-8", Bytes("\xFF\xFE\x01"
                             "0\0")},
         {"line feed in the message", Bytes("a\nb\x01"
@@ -156,15 +168,17 @@ protected:
         TrevaTest::TearDown();
     }
 
-    TrevaMain& Start() {
+    // The window as the program starts it. The message is seen to press the search button; what
+    // the search then does is its own, and runs only when `searching` (its options dialog opens).
+    TrevaMain& Start(bool searching = false) {
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
         main->UserForm_Initialize();
         main->show();
         QApplication::setActiveWindow(main.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        // The message is seen to press the search button; what the search then does is its own.
-        QObject::disconnect(main->CommandButton_SearchSingle, &QPushButton::clicked, nullptr, nullptr);
+        if (!searching)
+            QObject::disconnect(main->CommandButton_SearchSingle, &QPushButton::clicked, nullptr, nullptr);
         searches = std::make_unique<QSignalSpy>(main->CommandButton_SearchSingle, &QPushButton::clicked);
         return *main;
     }
@@ -249,8 +263,7 @@ TEST_F(RemoteMessages, RefusedMessagesChangeNothing) {
     TrevaMain& m = Start();
     m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
     ModalAnswer closeAny([](QWidget* modal) { modal->close(); });
-    // An unknown tag, a control character in a field and a message too long for a frame.
-    EXPECT_TRUE(CopyData::Send(Receiver, SearchMessage("house", "eng", "deu", "7")));
+    // A control character in a field and a message too long for a frame.
     EXPECT_TRUE(CopyData::Send(Receiver, SearchMessage("ho\x1buse", "eng", "deu")));
     EXPECT_FALSE(CopyData::Send(Receiver, SearchMessage(QString(300, 'a'), "eng", "deu")));
     // A frame without its NUL, sent by hand.
@@ -369,6 +382,280 @@ TEST_F(RemoteMessages, TheEditorHoldingUnsavedTextsLetsTheUserChooseBeforeTheMes
     EXPECT_EQ(searches->count(), 1);
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
     delete editor;
+}
+
+// ---- Held until start-up is complete, and one after the other ----
+
+QString StartUpComplete() {
+    return Variables::RegReadValue(Registry::Root::CurrentUser, "Software\\Treva.NET\\General",
+                                   "StartUpComplete");
+}
+
+// Messages that come while the archives load and the welcome window waits change nothing then:
+// once start-up is complete the window comes to the front and acts on each in the order sent.
+TEST_F(RemoteMessages, MessagesDuringStartUpAreHeldUntilItIsCompleteThenActedOnInOrder) {
+    main = std::make_unique<TrevaMain>();
+    main->TestHooks.WelcomeSeconds = 0.3;
+    QObject::disconnect(main->CommandButton_SearchSingle, &QPushButton::clicked, nullptr, nullptr);
+    searches = std::make_unique<QSignalSpy>(main->CommandButton_SearchSingle, &QPushButton::clicked);
+    main->TestHooks.BeforeArchiveLoad = [](const QString& fileName) {
+        if (fileName == "TrevaGroups.xml") {
+            EXPECT_TRUE(CopyData::Send(Receiver, "Hallo" + QString(QChar(1)) + "0"));
+            EXPECT_TRUE(CopyData::Send(Receiver, SearchMessage("house", "eng", "deu")));
+        }
+    };
+    QString completeAtBox;
+    qsizetype searchesBeforeBox = -1;
+    ModalAnswer ok([&](QWidget* modal) {
+        completeAtBox = StartUpComplete();
+        searchesBeforeBox = searches->count();
+        ModalAnswer::clickButton(modal, QMessageBox::Ok);
+    });
+
+    main->UserForm_Initialize();
+    // The welcome wait has passed: nothing was acted on.
+    EXPECT_FALSE(ok.answered());
+    EXPECT_EQ(searches->count(), 0);
+    EXPECT_FALSE(main->isVisible());
+
+    main->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searches->count() == 1; }, 3000));
+    ASSERT_TRUE(ok.answered());
+    EXPECT_EQ(completeAtBox, "1");
+    EXPECT_EQ(searchesBeforeBox, 0);
+    EXPECT_EQ(ok.text(), "Message by another program: \n\nHallo");
+    EXPECT_EQ(main->TextBox_TermAsked->text(), "house");
+    EXPECT_EQ(Entered("term"), "house");
+}
+
+// A second search while the options dialog of the first is open closes that dialog and opens it
+// again for the new term, as if the user had searched it.
+TEST_F(RemoteMessages, ASecondSearchClosesTheOptionsOfTheFirstAndSearchesTheNewTerm) {
+    TrevaMain& m = Start(true);
+    QList<QPointer<QWidget>> options;
+    QStringList terms;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || modal->objectName() != "SearchParams" || options.contains(modal))
+            return;
+        options << modal;
+        terms << m.TextBox_TermAsked->text();
+        if (options.size() == 1)
+            CopyData::Send(Receiver, SearchMessage("garden", "eng", "deu"));
+        else
+            modal->close();
+    });
+    watch.start(10);
+    // Should the second message never reach the window, the test ends all the same.
+    QTimer::singleShot(4000, &m, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+
+    ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("house", "eng", "deu")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return options.size() == 2 && QApplication::activeModalWidget() == nullptr; }, 5000));
+    EXPECT_EQ(terms, QStringList({"house", "garden"}));
+    EXPECT_EQ(searches->count(), 2);
+    EXPECT_TRUE(options[0].isNull() || !options[0]->isVisible());
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "garden");
+}
+
+// A tag the program does not know only brings the window to the front.
+TEST_F(RemoteMessages, AMessageOfAnotherTagBringsTheWindowToTheFront) {
+    TrevaMain& m = Start();
+    m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+    for (const char* tag : {"7", "-3"}) {
+        SCOPED_TRACE(tag);
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        ModalAnswer closeAny([](QWidget* modal) { modal->close(); });
+        ASSERT_TRUE(CopyData::Send(Receiver, "house" + QString(QChar(1)) + tag));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m, 3000));
+        EXPECT_FALSE(closeAny.answered());
+    }
+    EXPECT_EQ(searches->count(), 0);
+    EXPECT_EQ(m.MultiPage1->currentIndex(), TrevaMain::SettingsPage);
+    EXPECT_NE(m.TextBox_TermAsked->text(), "house");
+}
+
+// ---- A dialog holding typed text ----
+
+// What a follow-up dialog (or the answer dialog) holds when a message comes to close it.
+struct HeldTextCase {
+    const char* name;
+    const char* box;       // the box typed into
+    const char* question;  // the key of the question asked before the text would go
+    const char* keepGoing; // the key of the button that lets the dialog close
+    std::function<void(DialogFactory&, TrevaMain&)> open;
+};
+
+void PrintTo(const HeldTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class RemoteMessagesOverTypedText : public RemoteMessages,
+                                    public ::testing::WithParamInterface<HeldTextCase> {};
+
+// The message closes the dialogs blocking the window; one that holds typed text asks first, as the
+// language file editor does. Cancel keeps the dialog with its text and the message is dropped;
+// the other choice lets it close (the answer dialog keeps the text as its draft) and the search
+// runs.
+TEST_P(RemoteMessagesOverTypedText, TheDialogAsksBeforeTheTextGoes) {
+    const HeldTextCase& c = GetParam();
+    writeFile(Directories::GetDatabasePath("QuestionsToAnswer.xml"),
+              "<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>"
+              "<question><treva_id>9</treva_id><term>Haus</term><source_lang>deu</source_lang>"
+              "<target_lang>eng</target_lang><asker_id>900</asker_id><answers><answer><answerer_id>901"
+              "</answerer_id><reply_id>55</reply_id><answer_term>house</answer_term><votes><vote>"
+              "<voter_id>902</voter_id><comment>fine</comment></vote></votes></answer></answers>"
+              "</question></body></treva>");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", "4711"));
+    TrevaMain& m = Start();
+    DialogFactory factory(m);
+    m.SetDialogOpener(&factory);
+    const QString group = "Dialog_MorvTreva";
+    const QString typed = "typed by hand";
+
+    QPointer<QWidget> dialog;
+    QString asked;
+    bool keptWithItsText = false;
+    bool searchedWhileKept = true;
+    QTimer::singleShot(0, &m, [&] {
+        // The dialog's first activation has run.
+        QTest::qWait(50);
+        dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        QWidget* box = dialog->findChild<QWidget*>(c.box);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClicks(box, typed);
+        const auto text = [box] {
+            if (auto* line = qobject_cast<QLineEdit*>(box))
+                return line->text();
+            return static_cast<QPlainTextEdit*>(box)->toPlainText();
+        };
+        {
+            ModalAnswer cancel(TextElements::GetText(0, "Dialogs", "Button_Cancel"));
+            ASSERT_TRUE(CopyData::Send(Receiver, SearchMessage("house", "eng", "deu")));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return cancel.answered(); }, 3000));
+            asked = cancel.text();
+        }
+        QTest::qWait(100);
+        keptWithItsText = dialog != nullptr && dialog->isVisible() && text() == typed;
+        searchedWhileKept = searches->count() > 0;
+        ModalAnswer close(TextElements::GetText(0, group, c.keepGoing));
+        ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("house", "eng", "deu")));
+        EXPECT_TRUE(close.answered());
+    });
+    // Should the message never close it, the test ends all the same.
+    QTimer::singleShot(10000, &m, [&] {
+        if (auto* open = qobject_cast<QDialog*>(dialog.data()))
+            open->done(QDialog::Rejected);
+    });
+    c.open(factory, m);
+
+    EXPECT_EQ(ModalAnswer::asShown(asked), ModalAnswer::asShown(TextElements::GetText(0, group, c.question)));
+    EXPECT_TRUE(keptWithItsText);
+    EXPECT_FALSE(searchedWhileKept);
+    EXPECT_EQ(searches->count(), 1);
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+    if (QString(c.box) == "TextBox_Answer")
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.QuestionsToAnswerNode, "question/my_answer/answer_term"),
+                  typed);
+}
+
+QDomElement Question(TrevaMain& m) {
+    return m.QuestionsToAnswerNode.firstChildElement("question");
+}
+QDomElement Answer(TrevaMain& m) {
+    return DOM_XML_parser::GetXMLNode(Question(m), "answers/answer");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, RemoteMessagesOverTypedText,
+    ::testing::Values(
+        HeldTextCase{"Answer", "TextBox_Answer", "AnswerNotSaved", "Button_Save",
+                     [](DialogFactory& factory, TrevaMain& m) {
+                         m.MultiPage1->setCurrentIndex(1);
+                         m.ListBox_DownloadedQuestions->setCurrentItem(
+                             m.ListBox_DownloadedQuestions->topLevelItem(0));
+                         factory.ShowAnswerQuestion();
+                     }},
+        HeldTextCase{"Review", "TextBox_Comment", "TextNotSent", "Button_Discard",
+                     [](DialogFactory& factory, TrevaMain& m) {
+                         factory.ShowSendPeerReview({nullptr, Answer(m), m.DOMQuestionsToAnswer});
+                     }},
+        HeldTextCase{"Rebuttal", "TextBox_Rebuttal", "TextNotSent", "Button_Discard",
+                     [](DialogFactory& factory, TrevaMain& m) {
+                         factory.ShowSendRebuttal({QString(), nullptr, Question(m), Answer(m),
+                                                   DOM_XML_parser::GetXMLNode(Answer(m), "votes/vote"),
+                                                   m.DOMQuestionsToAnswer});
+                     }},
+        HeldTextCase{"Grade", "TextBox_Comment", "TextNotSent", "Button_Discard",
+                     [](DialogFactory& factory, TrevaMain& m) {
+                         factory.ShowGradeAnswer({nullptr, Question(m), Answer(m), m.DOMQuestionsToAnswer});
+                     }},
+        HeldTextCase{"Addendum", "TextBox_Addendum", "TextNotSent", "Button_Discard",
+                     [](DialogFactory& factory, TrevaMain& m) {
+                         factory.ShowSendAddendum({nullptr, Answer(m), Question(m), m.DOMQuestionsToAnswer});
+                     }},
+        HeldTextCase{"Information", "TextBox_InfoText", "TextNotSent", "Button_Discard",
+                     [](DialogFactory& factory, TrevaMain& m) {
+                         factory.ShowMoreInfo({"Request", nullptr, Question(m), m.DOMQuestionsToAnswer});
+                     }}),
+    [](const ::testing::TestParamInfo<HeldTextCase>& info) { return std::string(info.param.name); });
+
+// A dialog whose text is only what it was opened with, or blanks, closes without a word.
+TEST_F(RemoteMessages, ADialogWithoutTypedTextClosesWithoutAsking) {
+    writeFile(Directories::GetDatabasePath("QuestionsToAnswer.xml"),
+              "<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>"
+              "<question><treva_id>9</treva_id><term>Haus</term><source_lang>deu</source_lang>"
+              "<target_lang>eng</target_lang><answers><answer><answer_term>house</answer_term><votes><vote>"
+              "<comment>fine</comment></vote></votes></answer></answers><my_answer><answer_term>Haus"
+              "</answer_term></my_answer></question></body></treva>");
+    TrevaMain& m = Start();
+    DialogFactory factory(m);
+    const std::function<void()> opens[] = {
+        [&] {
+            m.MultiPage1->setCurrentIndex(1);
+            m.ListBox_DownloadedQuestions->setCurrentItem(m.ListBox_DownloadedQuestions->topLevelItem(0));
+            factory.ShowAnswerQuestion();
+        },
+        [&] {
+            factory.ShowSendRebuttal({"my earlier rebuttal", nullptr, Question(m), Answer(m),
+                                      DOM_XML_parser::GetXMLNode(Answer(m), "votes/vote"),
+                                      m.DOMQuestionsToAnswer});
+        },
+        [&] {
+            factory.ShowSendAddendum({nullptr, Answer(m), Question(m), m.DOMQuestionsToAnswer});
+        },
+    };
+    int searched = 0;
+    for (const auto& open : opens) {
+        QPointer<QWidget> dialog;
+        QTimer::singleShot(0, &m, [&] {
+            QTest::qWait(50);
+            dialog = QApplication::activeModalWidget();
+            if (auto* addendum = dialog->findChild<QPlainTextEdit*>("TextBox_Addendum")) {
+                addendum->setFocus();
+                QTest::keyClicks(addendum, "   ");
+            }
+            ModalAnswer none([](QWidget* modal) { modal->close(); });
+            EXPECT_TRUE(SendAndWaitForSearch(SearchMessage("house", "eng", "deu"), searched));
+            EXPECT_FALSE(none.answered()) << none.text().toStdString();
+        });
+        QTimer::singleShot(10000, &m, [&] {
+            if (auto* open = qobject_cast<QDialog*>(dialog.data()))
+                open->done(QDialog::Rejected);
+        });
+        open();
+        EXPECT_EQ(searches->count(), ++searched);
+    }
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.QuestionsToAnswerNode, "question/my_answer/answer_term"), "Haus");
 }
 
 } // namespace

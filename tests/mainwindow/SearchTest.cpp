@@ -6,6 +6,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
 #include "common/Language.h"
+#include "common/MessageBoxUnicode.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -41,6 +42,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -943,6 +945,91 @@ TEST_F(SearchWindow, ASearchOfTheQuestionBeingAnsweredShowsItsResultsInEitherVie
         EXPECT_TRUE(main->TextBox_QuestionQuesToAns->Text().contains("Haus"));
         Grab(main.get(), QString("answering-searched-") + (classic ? "classic" : "compact"));
         main.reset();
+    }
+}
+
+// A login the service refuses while dictionaries were asked: what they found is stored, and the
+// user is told in one box, the log followed by the question whether to register.
+TEST_F(SearchWindow, ARefusedLoginKeepsTheDictionaryResultsAndIsTold) {
+    EXPECT_TRUE(Variables::SaveSetting(
+        "General", "2", StringsFunctions::ScrambleText(1, "wrong", 0, ServiceConfig::CredentialKey)));
+    Start();
+    main->TextBox_Password->setText("wrong");
+    Enter("Haus", "deu", "eng");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchSingle);
+
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join("|").toStdString();
+    const QString told = boxes.texts[0];
+    EXPECT_TRUE(told.startsWith(ModalAnswer::asShown(OwnText("TermSearched")))) << told.toStdString();
+    EXPECT_TRUE(told.contains(ModalAnswer::asShown(OwnText("SearchServiceFailed")))) << told.toStdString();
+    EXPECT_TRUE(told.contains(EngineLine("LEO", "EngineFound"))) << told.toStdString();
+    EXPECT_TRUE(told.endsWith(ModalAnswer::asShown(OwnText("AuthenticationError")))) << told.toStdString();
+    EXPECT_EQ(boxes.titles, QStringList{TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, 0)});
+    EXPECT_EQ(MessageBoxUnicode::MessageAnswer(), MessageBoxUnicode::IdNo);
+    // The results stay on the asking page.
+    EXPECT_EQ(main->MultiPage1->currentIndex(), 0);
+    ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 1);
+    EXPECT_EQ(Mark(0), "S+");
+    EXPECT_TRUE(DOM_XML_parser::GetXMLNode(Listed(1), "search_results/treva").isNull());
+    EXPECT_TRUE(DOM_XML_parser::GetXMLValue(Listed(1), "search_results/internet/LEO/result/translation")
+                    .contains("Zuhause"));
+}
+
+// With success messages off, a search that failed in part is told all the same; one that only
+// found nothing is not.
+TEST_F(SearchWindow, FailuresAreToldWithSuccessMessagesOff) {
+    const struct {
+        const char* name;
+        bool dictionaries;
+        std::function<void(TrevaServiceStandIn&)> service;
+        std::function<QString()> told; // what the one box says; empty when none may show
+    } cases[] = {
+        {"refused", false, [](TrevaServiceStandIn& s) { s.refuseSearch("Haus", "The term is too short."); },
+         [] { return QString("The term is too short."); }},
+        {"not in the reply", false,
+         [](TrevaServiceStandIn& s) {
+             s.setReplyBuilder("search", [&s](const QDomDocument&, const TrevaServiceStandIn::Member& m) {
+                 return TrevaServiceStandIn::Reply{s.defaultHeaderXml(m), QString()};
+             });
+         },
+         [] { return ModalAnswer::asShown(OwnText("XMLError")); }},
+        {"service error beside dictionaries", true,
+         [](TrevaServiceStandIn& s) { s.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::ServiceMessage); },
+         [] { return ModalAnswer::asShown(OwnText("SearchServiceFailed")); }},
+        {"nothing found", false, [](TrevaServiceStandIn&) {}, [] { return QString(); }},
+    };
+    std::optional<TrevaServiceStandIn> fresh;
+    proxy.setHandler([&fresh](const LoopbackHttpServer::Request& request) {
+        const QString host = request.url().host();
+        if (host == "127.0.0.1") {
+            const qsizetype path = request.target.indexOf('/', request.target.indexOf("//") + 2);
+            return fresh->handle(request.method, request.target.mid(path));
+        }
+        return LookupFixtures::EnginePage(host);
+    });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fresh.emplace();
+        fresh->addMember({"anna", "s3cret", "4711", "Anna"});
+        c.service(*fresh);
+        EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", c.dictionaries ? "True" : "False"));
+        Start();
+        Enter("Haus", "deu", "eng");
+
+        ModalBoxes boxes;
+        Click(main->CommandButton_QuickSearchSingle);
+
+        ASSERT_EQ(fresh->requestCount(), 1);
+        const QString told = c.told();
+        if (told.isEmpty()) {
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join("|").toStdString();
+            continue;
+        }
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].contains(told)) << boxes.texts[0].toStdString();
+        EXPECT_FALSE(boxes.texts[0].contains(ModalAnswer::asShown(OwnText("SearchedSuccess"))));
     }
 }
 

@@ -114,6 +114,8 @@ protected:
             QString xml = request.toString(-1);
             ResizeConnectionRequests(0);
             const QDomDocument reply = ServiceExchange::ConnectToMorv(exchange, xml, QString(), true);
+            if (reply.isNull())
+                return PresentationWindow::DownloadFailed;
             qint32 added = 0;
             const QDomElement replyBody = reply.documentElement().firstChildElement("body");
             for (QDomElement q = replyBody.firstChildElement("question"); !q.isNull();
@@ -231,6 +233,20 @@ TEST_F(UserHistoryTest, NoQuestionsNoDialogAndTheDocumentStays) {
     EXPECT_EQ(boxes.texts[2], "No questions available.");
     EXPECT_TRUE(main.dialogs.histories.isEmpty());
     EXPECT_FALSE(main.askersQuestions.isNull());
+}
+
+// The service's refusal is the one message: a history that could not be asked for is not empty.
+TEST_F(UserHistoryTest, AFailedRequestIsToldOnlyByTheRoundTrip) {
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::ServiceMessage, "Closed for maintenance.");
+    BoxAnswers boxes({QMessageBox::Yes, QMessageBox::No, QMessageBox::Ok});
+    ShowUserHistory("700", "Vera", HistoryModes::Questions, main.askersQuestions, shown.documentElement(),
+                    main);
+    ASSERT_EQ(boxes.texts.size(), 3) << boxes.texts.join("|").toStdString();
+    EXPECT_TRUE(boxes.texts[2].endsWith("Closed for maintenance.")) << boxes.texts[2].toStdString();
+    QTest::qWait(50);
+    EXPECT_EQ(boxes.texts.size(), 3) << boxes.texts.join("|").toStdString();
+    EXPECT_FALSE(boxes.texts.join("|").contains("No questions available."));
+    EXPECT_TRUE(main.dialogs.histories.isEmpty());
 }
 
 TEST_F(UserHistoryTest, NextHistoryStartsFromANewDocument) {
