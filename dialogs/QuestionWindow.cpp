@@ -70,6 +70,9 @@ QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName,
     CommandButton_Help = NamedControl<QPushButton>(this, "CommandButton_Help");
     CommandButton_ViewInBrowser = NamedControl<QPushButton>(this, "CommandButton_ViewInBrowser");
     CommandButton_Cancel = NamedControl<QPushButton>(this, "CommandButton_Cancel");
+    // Enter in a one-line box or a list closes the window; it never presses a side button such as
+    // a profile's "View".
+    CommandButton_Cancel->setDefault(true);
 
     connect(ListBox_Questions, &QTreeWidget::currentItemChanged, this,
             &QuestionWindow::ListBox_Questions_Click);
@@ -509,21 +512,16 @@ void QuestionWindow::CommandButton_Cancel_Click() {
     reject();
 }
 
+bool QuestionWindow::ShowsQuestion(const QDomElement& question) const {
+    return !question.isNull() && question == ActiveQuestionNode;
+}
+
 QString QuestionWindow::ContextText() const {
     return NamedControls::Value(TextBox_Context);
 }
 
 void QuestionWindow::SetContextText(const QString& text) {
     NamedControls::SetValue(TextBox_Context, text);
-}
-
-QString QuestionWindow::SelectedVoteLine() const {
-    const int row = NamedControls::SelectedRow(ListBox_Votes);
-    return row < 0 ? QString() : NamedControls::Cell(ListBox_Votes, row, 0);
-}
-
-QString QuestionWindow::UserText() const {
-    return TextBox_User->text();
 }
 
 void QuestionWindow::showInContentViewer(QWidget* box) {

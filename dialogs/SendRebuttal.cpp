@@ -2,10 +2,13 @@
 
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "presentation/AnswerLists.h"
+#include "service/Constants.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionView.h"
+#include "transport/Internet.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -60,6 +63,8 @@ SendRebuttal::SendRebuttal(OperationWindow& main, QWidget* parent)
     buttons->addWidget(CommandButton_Cancel);
     layout->addLayout(buttons, 2, 0, 1, 2);
     resize(480, 400);
+    // Enter in a one-line box sends; it never presses a side button such as a profile's "View".
+    CommandButton_SendRebuttal->setDefault(true);
 
     SetCaptionRows({
         {this, Group, QStringLiteral("Title_SendRebuttal")},
@@ -84,11 +89,11 @@ SendRebuttal::SendRebuttal(OperationWindow& main, QWidget* parent)
 }
 
 void SendRebuttal::FirstActivation() {
-    // The review as the opener shows it; the comment as stored.
-    if (QuestionView* view = AsQuestionView(Members.SourceForm)) {
-        TextBox_Opinion->setText(view->SelectedVoteLine());
-        TextBox_User->setText(view->UserText());
-    }
+    // The review rebutted, as the reviews lists show it, whichever window the dialog was opened
+    // from and whatever that window shows now; the comment as stored.
+    TextBox_Opinion->setText(
+        Miscelleanous::VoteLine(Members.ActiveVoteNode, Constants::Account().ServiceUserId));
+    TextBox_User->setText(Miscelleanous::ReviewerShown(Members.ActiveVoteNode));
     TextBox_Comment->setPlainText(
         QuestionElement::ReadField(Members.ActiveVoteNode, QStringLiteral("comment")));
 }
@@ -109,6 +114,6 @@ void SendRebuttal::CommandButton_SendRebuttal_Click() {
 }
 
 void SendRebuttal::CommandButton_ViewCommentator_Click() {
-    if (QuestionView* view = AsQuestionView(Members.SourceForm))
-        view->CommandButton_ViewCommentator_Click();
+    Internet::ViewUserInBrowser(
+        QuestionElement::ReadField(Members.ActiveVoteNode, QStringLiteral("voter_id")));
 }

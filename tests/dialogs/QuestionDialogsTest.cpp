@@ -227,7 +227,7 @@ TEST_F(QuestionDialogsTest, RefreshShowsAReviewAndARebuttalSentInPlace) {
     dialog.ListBox_Votes_Click();
     EXPECT_EQ(NamedControls::SelectedRow(dialog.ListBox_Votes), 0);
     EXPECT_TRUE(NamedControls::Value(dialog.TextBox_Comment).contains("I stand by it"));
-    EXPECT_EQ(dialog.UserText(), "Dee");
+    EXPECT_EQ(dialog.TextBox_User->text(), "Dee");
 }
 
 TEST_F(QuestionDialogsTest, ResultButtonsActOnTheShownQuestionInMemoryOnly) {
