@@ -70,9 +70,6 @@ QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName,
     CommandButton_Help = NamedControl<QPushButton>(this, "CommandButton_Help");
     CommandButton_ViewInBrowser = NamedControl<QPushButton>(this, "CommandButton_ViewInBrowser");
     CommandButton_Cancel = NamedControl<QPushButton>(this, "CommandButton_Cancel");
-    // Enter in a one-line box or a list closes the window; it never presses a side button such as
-    // a profile's "View".
-    CommandButton_Cancel->setDefault(true);
 
     connect(ListBox_Questions, &QTreeWidget::currentItemChanged, this,
             &QuestionWindow::ListBox_Questions_Click);

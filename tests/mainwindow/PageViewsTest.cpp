@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -86,17 +85,6 @@ protected:
 
     RecordingDialogs dialogs;
 };
-
-// Brings the page holding `control` to the front, enabled (a results area without results or
-// answers disables its pages).
-void ShowPageOf(QWidget* control) {
-    for (QWidget* w = control; w->parentWidget() != nullptr; w = w->parentWidget())
-        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget())) {
-            pages->setCurrentWidget(w);
-            w->setEnabled(true);
-        }
-    QApplication::processEvents();
-}
 
 void DoubleClickRow(QTreeWidget* list, int row) {
     ShowPageOf(list);
