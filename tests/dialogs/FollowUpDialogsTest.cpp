@@ -55,6 +55,7 @@ protected:
         members.ActiveQuestionNode = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
         members.ActiveAnswerNode = DOM_XML_parser::GetXMLNode(members.ActiveQuestionNode, "answers/answer");
         members.ActiveVoteNode = DOM_XML_parser::GetXMLNode(members.ActiveAnswerNode, "votes/vote");
+        view.shown = members.ActiveQuestionNode;
     }
 
     template <typename Dialog> Dialog* show(Dialog* dialog) {

@@ -67,14 +67,14 @@ class FakeQuestionView : public QuestionView {
 public:
     qint32 QuestionViewKind() const override { return MainWindowView; }
     bool ShowsQuestion(const QDomElement& question) const override {
-        return shown.isNull() || question == shown;
+        return !question.isNull() && question == shown;
     }
     void ListBox_Answers_Click() override { ++answerRefreshes; }
     void ListBox_Votes_Click() override { ++voteRefreshes; }
     QString ContextText() const override { return context; }
     void SetContextText(const QString& text) override { context = text; }
 
-    QDomElement shown; // the question shown; any question while null
+    QDomElement shown; // the question the window shows
     int answerRefreshes = 0;
     int voteRefreshes = 0;
     QString context;
