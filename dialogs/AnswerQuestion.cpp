@@ -125,6 +125,9 @@ AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presen
     layout->addWidget(Frame_Answer, 1, 0);
     layout->addLayout(buttons, 2, 0);
     resize(620, 720);
+    // Enter in a one-line box keeps the answer; it never presses a side button such as the
+    // asker's "View".
+    CommandButton_OK->setDefault(true);
 
     // The question's labels read as on the main window's asking page.
     SetCaptionRows({

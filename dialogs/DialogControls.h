@@ -22,9 +22,9 @@ QString MemberSetting(const char* name);
 bool MayDiscardUnsentText(const QStringList& typed);
 
 // What every follow-up dialog is given by the window that opens it, before it is shown: the
-// document that holds the question, the window it was opened from (refreshed after sending, and
-// the target of the view buttons), and the nodes it works on. The dialog never copies, changes
-// or frees them.
+// document that holds the question, the window it was opened from (refreshed after sending when
+// it still shows the question), and the nodes it works on, from which the dialog reads all it
+// shows and opens. The dialog never copies, changes or frees them.
 struct FollowUpMembers {
     QDomDocument SourceDOM;
     QPointer<QWidget> SourceForm;

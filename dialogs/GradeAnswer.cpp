@@ -2,11 +2,13 @@
 
 #include "common/Unicode.h"
 #include "presentation/AnswerLists.h"
+#include "presentation/ContentViewer.h"
 #include "presentation/PresentationWindow.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionView.h"
+#include "transport/Internet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -108,6 +110,8 @@ GradeAnswer::GradeAnswer(OperationWindow& main, PresentationWindow& presentation
     layout->addWidget(Frame_Glossary, 2, 0);
     layout->addLayout(buttons, 3, 0);
     resize(600, 640);
+    // Enter in a one-line box sends; it never presses a side button such as a profile's "View".
+    CommandButton_SendGrade->setDefault(true);
 
     // The answer's captions read as in the question details dialog.
     SetCaptionRows({
@@ -191,17 +195,15 @@ void GradeAnswer::CommandButton_SendGrade_Click() {
         accept();
 }
 
+// The view buttons act on the answer graded, shown in this dialog, whichever window opened it.
 void GradeAnswer::CommandButton_ViewAnswerer_Click() {
-    if (QuestionView* view = AsQuestionView(Members.SourceForm))
-        view->CommandButton_ViewAnswerer_Click();
+    Internet::ViewUserInBrowser(Field(Members.ActiveAnswerNode, "answerer_id"));
 }
 
 void GradeAnswer::CommandButton_ViewRef1_Click() {
-    if (QuestionView* view = AsQuestionView(Members.SourceForm))
-        view->CommandButton_ViewRef1_Click();
+    Miscelleanous::OpenReferenceLink(TextBox_References1->text());
 }
 
 void GradeAnswer::CommandButton_ViewRef2_Click() {
-    if (QuestionView* view = AsQuestionView(Members.SourceForm))
-        view->CommandButton_ViewRef2_Click();
+    Miscelleanous::OpenReferenceLink(TextBox_References2->text());
 }

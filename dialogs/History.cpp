@@ -74,6 +74,8 @@ History::History(QuestionDialogsWindow& main, QWidget* parent)
     CommandButton_Help = NamedControl<QPushButton>(this, "CommandButton_Help");
     CommandButton_ViewSelected = NamedControl<QPushButton>(this, "CommandButton_ViewSelected");
     CommandButton_Close = NamedControl<QPushButton>(this, "CommandButton_Close");
+    // Enter opens the selected rows, as a double click does; it never presses "Help".
+    CommandButton_ViewSelected->setDefault(true);
 
     NamedControls::SetPlace(Frame_Info, {6, 4, 440, 46});
     NamedControls::SetPlace(Label_User, {8, 10, 100, 12});

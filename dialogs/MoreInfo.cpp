@@ -68,6 +68,8 @@ MoreInfo::MoreInfo(OperationWindow& main, PresentationWindow& presentation, QWid
     layout->addWidget(Frame_Info, 1, 0);
     layout->addLayout(buttons, 2, 0);
     resize(560, 620);
+    // Enter in a one-line box sends; it never presses a side button such as a profile's "View".
+    CommandButton_SendInfo->setDefault(true);
 
     // The question's labels read as on the main window's asking page, the close and help buttons
     // as in the question details dialog.

@@ -542,21 +542,16 @@ void QuestionWindow::CommandButton_Cancel_Click() {
     reject();
 }
 
+bool QuestionWindow::ShowsQuestion(const QDomElement& question) const {
+    return !question.isNull() && question == ActiveQuestionNode;
+}
+
 QString QuestionWindow::ContextText() const {
     return NamedControls::Value(TextBox_Context);
 }
 
 void QuestionWindow::SetContextText(const QString& text) {
     NamedControls::SetValue(TextBox_Context, text);
-}
-
-QString QuestionWindow::SelectedVoteLine() const {
-    const int row = NamedControls::SelectedRow(ListBox_Votes);
-    return row < 0 ? QString() : NamedControls::Cell(ListBox_Votes, row, 0);
-}
-
-QString QuestionWindow::UserText() const {
-    return TextBox_User->text();
 }
 
 void QuestionWindow::showInContentViewer(QWidget* box) {

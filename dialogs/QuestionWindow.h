@@ -107,20 +107,18 @@ public:
     QPushButton* CommandButton_ViewInBrowser;
     QPushButton* CommandButton_Cancel;
 
-    // ---- The question view (the send operations and follow-up dialogs call back) ----
+    // ---- The question view (the send operations call back) ----
+    bool ShowsQuestion(const QDomElement& question) const override;
     void ListBox_Answers_Click() override;
     void ListBox_Votes_Click() override;
-    void CommandButton_ViewAnswerer_Click() override;
-    void CommandButton_ViewRef1_Click() override;
-    void CommandButton_ViewRef2_Click() override;
-    void CommandButton_ViewCommentator_Click() override;
-    bool HasContextBox() const override { return true; }
     QString ContextText() const override;
     void SetContextText(const QString& text) override;
-    QString SelectedVoteLine() const override;
-    QString UserText() const override;
 
     void ListBox_Questions_Click();
+    void CommandButton_ViewAnswerer_Click();
+    void CommandButton_ViewRef1_Click();
+    void CommandButton_ViewRef2_Click();
+    void CommandButton_ViewCommentator_Click();
     void CommandButton_ViewAsker_Click();
     void CommandButton_ViewInBrowser_Click();
     void CommandButton_RequestInfo_Click();

@@ -56,6 +56,8 @@ SendAddendum::SendAddendum(OperationWindow& main, QWidget* parent)
     buttons->addWidget(CommandButton_Cancel);
     layout->addLayout(buttons, 2, 0, 1, 2);
     resize(480, 400);
+    // Enter in a one-line box sends; it never presses a side button such as a profile's "View".
+    CommandButton_SendAddendum->setDefault(true);
 
     // The answer's labels and the help button read as in the question details dialog.
     SetCaptionRows({

@@ -48,6 +48,8 @@ SendPeerReview::SendPeerReview(OperationWindow& main, QWidget* parent)
     buttons->addWidget(CommandButton_Cancel);
     grid->addLayout(buttons, 4, 0, 1, 2);
     resize(440, 260);
+    // Enter in a one-line box sends; it never presses a side button such as a profile's "View".
+    CommandButton_SendReview->setDefault(true);
 
     SetCaptionRows({
         {this, Group, QStringLiteral("Title_SendReview")},

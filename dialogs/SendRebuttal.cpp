@@ -2,11 +2,14 @@
 
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "presentation/AnswerLists.h"
 #include "presentation/ViewText.h"
+#include "service/Constants.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionView.h"
+#include "transport/Internet.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -61,6 +64,8 @@ SendRebuttal::SendRebuttal(OperationWindow& main, QWidget* parent)
     buttons->addWidget(CommandButton_Cancel);
     layout->addLayout(buttons, 2, 0, 1, 2);
     resize(480, 400);
+    // Enter in a one-line box sends; it never presses a side button such as a profile's "View".
+    CommandButton_SendRebuttal->setDefault(true);
 
     SetCaptionRows({
         {this, Group, QStringLiteral("Title_SendRebuttal")},
@@ -85,11 +90,11 @@ SendRebuttal::SendRebuttal(OperationWindow& main, QWidget* parent)
 }
 
 void SendRebuttal::FirstActivation() {
-    // The review as the opener shows it; the comment decoded as the details show it.
-    if (QuestionView* view = AsQuestionView(Members.SourceForm)) {
-        TextBox_Opinion->setText(view->SelectedVoteLine());
-        TextBox_User->setText(view->UserText());
-    }
+    // The review rebutted, as the reviews lists show it, whichever window the dialog was opened
+    // from and whatever that window shows now; the comment decoded as the details show it.
+    TextBox_Opinion->setText(
+        Miscelleanous::VoteLine(Members.ActiveVoteNode, Constants::Account().ServiceUserId));
+    TextBox_User->setText(Miscelleanous::ReviewerShown(Members.ActiveVoteNode));
     const auto field = [](const QDomElement& element, const char* name) {
         return QuestionElement::ReadField(element, QLatin1String(name));
     };
@@ -120,6 +125,6 @@ void SendRebuttal::CommandButton_SendRebuttal_Click() {
 }
 
 void SendRebuttal::CommandButton_ViewCommentator_Click() {
-    if (QuestionView* view = AsQuestionView(Members.SourceForm))
-        view->CommandButton_ViewCommentator_Click();
+    Internet::ViewUserInBrowser(
+        QuestionElement::ReadField(Members.ActiveVoteNode, QStringLiteral("voter_id")));
 }

@@ -10,8 +10,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The answerer's rebuttal of a review of his answer. Shows the review as the window it was
-// opened from shows it; sends through the main window and closes once the service confirmed.
+// The answerer's rebuttal of a review of his answer. Shows the review as the reviews lists show
+// it; sends through the main window and closes once the service confirmed.
 class SendRebuttal : public DialogBase {
     Q_OBJECT
 

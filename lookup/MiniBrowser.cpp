@@ -77,6 +77,8 @@ MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
         "QPushButton#CommandButton_OK { font-weight: bold; }"
         "QPushButton:focus { border: 2px solid rgb(96, 96, 48); }"));
     resize(NamedControls::ToPixels(this, DesignWidth), NamedControls::ToPixels(this, DesignHeight));
+    // Enter in the list closes the browser; it never presses a page button such as "Back".
+    CommandButton_OK->setDefault(true);
 
     TextBox_Info->setReadOnly(true);
     TextBox_Info->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -298,13 +298,20 @@ void TrevaMain::SetViewMyAns() {
 }
 
 void TrevaMain::SetViewHistoryPage(const HistoryPageParts& page) {
+    const int row = ListRows::ListIndex(page.List);
+    ArrangeHistoryPage(page);
+    QApplication::processEvents();
+    if (row >= 0)
+        MakeCurrentAnew(page.List, row);
+}
+
+void TrevaMain::ArrangeHistoryPage(const HistoryPageParts& page) {
     // Design widths of the list beside the entry and of the list alone, in points. The list alone
     // spans its page but for the page's margins, as the row of buttons under it does.
     constexpr double DetailListWidth = 140;
     constexpr double ListOnlyWidth =
         WindowDesign::PageWidth - 4 * WindowDesign::Margin - 2 * WindowDesign::Gap;
     const double scale = WidthScale();
-    const int row = ListRows::ListIndex(page.List);
     const FormDesign design(this);
     if (page.ViewMode == 0) {
         page.List->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -319,9 +326,19 @@ void TrevaMain::SetViewHistoryPage(const HistoryPageParts& page) {
         for (QWidget* part : page.Details)
             part->hide();
     }
-    QApplication::processEvents();
-    if (row >= 0)
-        MakeCurrentAnew(page.List, row);
+}
+
+void TrevaMain::ArrangePageViews() {
+    const auto arrange = [this](const HistoryPageParts& page) {
+        ArrangeHistoryPage(page);
+        if (page.ViewMode == 0)
+            DrawQuestionAgain(page.Page);
+    };
+    arrange(MyQuestionsParts());
+    ArrangeViewQuesToAns();
+    if (QuestionsToAnswerViewMode == 0)
+        DrawQuestionAgain(QuestionPage::QuesToAns);
+    arrange(MyAnswersParts());
 }
 
 void TrevaMain::CommandButton_ToggleViewMyQues_Click() {

@@ -90,6 +90,7 @@ void TrevaMain::ShowDownloadedQuestion(qint32& Index) {
 void TrevaMain::ShowDownloadedQuestionInView() {
     if (QuestionsToAnswerViewMode == 0) {
         ShowQuestionOnPage(QuestionPage::QuesToAns);
+        ShowCompactGlossaryFrame();
         return;
     }
     // The classic view: the question in separate fields, its answers listed; choosing the answer
@@ -102,6 +103,15 @@ void TrevaMain::ShowDownloadedQuestionInView() {
     Miscelleanous::ShowQuestionDetails(*this, this, true, ActiveQuestionToAnswerNode, AnswerNodes, sourceLang,
                                        targetLang, false, false, nullptr);
     EnablePageCommands(QuestionPage::QuesToAns);
+}
+
+// The glossary frame stands in both views: the compact view shows its own question's entry
+// there, or no frame, never an entry the classic view left.
+void TrevaMain::ShowCompactGlossaryFrame() {
+    const QString glossary = Miscelleanous::GlossaryLine(ActiveQuestionToAnswerNode);
+    TextBox_Glossary->setText(glossary);
+    TextBox_Glossary->setCursorPosition(0);
+    Frame_Glossary->setVisible(!glossary.isEmpty());
 }
 
 // ---- The classic view's reviews and references ----
@@ -259,6 +269,12 @@ void TrevaMain::CommandButton_ToggleViewQuesToAns_Click() {
 }
 
 void TrevaMain::SetViewQuesToAns() {
+    ArrangeViewQuesToAns();
+    // The selected question is rendered for the view.
+    ListBox_DownloadedQuestions_Click();
+}
+
+void TrevaMain::ArrangeViewQuesToAns() {
     // Design tops of the answer and glossary frames in each view, in points.
     constexpr double ClassicTop = 96;
     constexpr double CompactGlossaryTop = 141;
@@ -267,19 +283,21 @@ void TrevaMain::SetViewQuesToAns() {
     if (QuestionsToAnswerViewMode != 0) {
         Frame_Answer->move(Frame_Answer->x(), design.Pixels(ClassicTop * scale));
         Frame_Glossary->move(Frame_Glossary->x(), design.Pixels(ClassicTop * scale));
-        ListBox_DownloadedQuestions_Click();
         Frame_QuestionQuesToAns->hide();
         MultiPage_ResultsQuesToAns->hide();
         Frame_Question2->show();
         Frame_Answer->show();
         Frame_Question2->move(Frame_QuestionQuesToAns->x(), Frame_Question2->y());
         Frame_Answer->move(Frame_Question2->x(), Frame_Answer->y());
+        // The answer frame makes room for the shown question's glossary entry.
+        Miscelleanous::ArrangeAnswerDetailControls(Miscelleanous::GlossaryLine(ActiveQuestionToAnswerNode),
+                                                   ClassicAnswerControls(), WindowScale(), true, true);
     } else {
         Frame_Glossary->move(Frame_Glossary->x(), design.Pixels(CompactGlossaryTop * scale));
-        ListBox_DownloadedQuestions_Click();
         Frame_QuestionQuesToAns->show();
         MultiPage_ResultsQuesToAns->show();
         Frame_Question2->hide();
         Frame_Answer->hide();
+        ShowCompactGlossaryFrame();
     }
 }

@@ -167,13 +167,26 @@ TrevaMain::QuestionPageParts TrevaMain::PartsOf(QuestionPage page) {
 
 // ---- A question on the answering page's compact view or a history page ----
 
-void TrevaMain::ShowQuestionOnPage(QuestionPage which) {
-    const QuestionPageParts page = PartsOf(which);
+void TrevaMain::DrawQuestion(const QuestionPageParts& page) {
     QString sourceLang;
     QString targetLang;
     Miscelleanous::BuildQuestionRichText(*this, page.Question, page.Document, page.Asker, page.TimeAsked,
                                          page.Info, page.QuestionView, page.GlossaryEntry, QuestionViewHeight,
                                          sourceLang, targetLang, page.ViewAsker);
+}
+
+void TrevaMain::DrawAnswer(const QuestionPageParts& page) {
+    // The answers are the page's own question's: its languages decode them, whatever another
+    // page rendered last.
+    Miscelleanous::BuildAnswerRichText(*this, page.Document, page.Question, page.ActiveAnswer,
+                                       page.AnswerNodes, page.Answerer, page.TimeAnswered, page.AnswerView,
+                                       Field(page.Question, "source_lang"),
+                                       Field(page.Question, "target_lang"), page.ViewAnswerer);
+}
+
+void TrevaMain::ShowQuestionOnPage(QuestionPage which) {
+    const QuestionPageParts page = PartsOf(which);
+    DrawQuestion(page);
     // Listing the answers chooses one, which the page's answers-list click shows.
     Miscelleanous::FillAnswerList(*this, page.Answers, page.Question, page.ActiveAnswer, page.AnswerNodes,
                                   page.Answerer, page.TimeAnswered, page.AnswerView,
@@ -202,12 +215,7 @@ void TrevaMain::AnswersListClick(QuestionPage which) {
     if (page.Answers->topLevelItemCount() == 0 || row < 0)
         return;
     page.ActiveAnswer = page.AnswerNodes.value(row);
-    // The answers are the page's own question's: its languages decode them, whatever another
-    // page rendered last.
-    Miscelleanous::BuildAnswerRichText(*this, page.Document, page.Question, page.ActiveAnswer,
-                                       page.AnswerNodes, page.Answerer, page.TimeAnswered, page.AnswerView,
-                                       Field(page.Question, "source_lang"),
-                                       Field(page.Question, "target_lang"), page.ViewAnswerer);
+    DrawAnswer(page);
     FitAnswerLines();
     page.Answers->setFocus();
 }
@@ -263,9 +271,7 @@ void TrevaMain::ShowAnswerAgain(QuestionPage which, const QDomElement& answer) {
 }
 
 void TrevaMain::ShowChangedElement(const QDomElement& element) {
-    QDomElement question = element;
-    while (!question.isNull() && question.tagName() != QLatin1String("question"))
-        question = question.parentNode().toElement();
+    const QDomElement question = QuestionElement::QuestionOf(element);
     if (question.isNull())
         return;
     ShowQuestionRowsAgain(question);
@@ -275,14 +281,23 @@ void TrevaMain::ShowChangedElement(const QDomElement& element) {
         if (PartsOf(which).Question != question)
             continue;
         const QDomElement answer = ChosenAnswer(which);
-        if (which == QuestionPage::Ask)
+        if (which == QuestionPage::Ask) {
+            // The asking page's view shows a listed question unless its entry controls do.
+            if (!TextBox_QuestionNewQues->isHidden())
+                BuildQuestionRichTextAsk(question);
             FillAnswerListAsk(question, QString(), QString());
-        else if (which == QuestionPage::QuesToAns)
+        } else if (which == QuestionPage::QuesToAns)
             ShowDownloadedQuestionInView();
         else
             ShowQuestionOnPage(which);
         ShowAnswerAgain(which, answer);
     }
+}
+
+void TrevaMain::DrawQuestionAgain(QuestionPage which) {
+    const QuestionPageParts page = PartsOf(which);
+    DrawQuestion(page);
+    DrawAnswer(page);
 }
 
 // ---- The answering page's classic view ----
@@ -319,21 +334,17 @@ void TrevaMain::CommandButton_SendReview_Click() {
                                       VotesNode);
 }
 
+bool TrevaMain::ShowsQuestion(const QDomElement& question) const {
+    // The compact view shows its question in one text: only the classic view has the controls.
+    return QuestionsToAnswerViewMode != 0 && !question.isNull() && question == ActiveQuestionToAnswerNode;
+}
+
 QString TrevaMain::ContextText() const {
     return TextBox_Context->toPlainText();
 }
 
 void TrevaMain::SetContextText(const QString& text) {
     TextBox_Context->setPlainText(text);
-}
-
-QString TrevaMain::SelectedVoteLine() const {
-    const int row = NamedControls::SelectedRow(ListBox_Votes);
-    return row < 0 ? QString() : NamedControls::Cell(ListBox_Votes, row, 0);
-}
-
-QString TrevaMain::UserText() const {
-    return TextBox_User->text();
 }
 
 // ---- Result lists and history buttons ----

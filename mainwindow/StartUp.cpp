@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -456,6 +457,8 @@ void TrevaMain::ResizeDialogElements() {
     if (twips(height(), logicalDpiY()) <= 1000 || twips(width(), logicalDpiX()) <= 4000)
         return;
     SuppressControlEvents = true;
+    // Drawing the views anew moves the focus to them; the member's place stays where it was.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     Miscelleanous::ResizeControlsProportionally(this, m_controlPositions);
     const struct {
         QComboBox* list;
@@ -468,10 +471,10 @@ void TrevaMain::ResizeDialogElements() {
     for (const auto& kind : kinds)
         if (kind.list->currentIndex() >= 0)
             kind.apply(kind.list->currentText().toInt(), this);
-    SetViewMyQues();
-    SetViewQuesToAns();
-    SetViewMyAns();
+    ArrangePageViews();
     FitAnswerViews();
+    if (focused)
+        focused->setFocus();
     SuppressControlEvents = false;
 }
 

@@ -576,6 +576,7 @@ public:
     void DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) override;
     void DisplayQuestionsToAnswer();
     void DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl) override;
+    // Lay out a page for its view and show its list's current row in it again.
     void SetViewMyQues();
     void SetViewQuesToAns();
     void SetViewMyAns();
@@ -719,8 +720,8 @@ public:
     void MoveToArchive();
     // Answering page.
     void ListBox_Votes_Click() override;
-    void CommandButton_ViewRef1_Click() override;
-    void CommandButton_ViewRef2_Click() override;
+    void CommandButton_ViewRef1_Click();
+    void CommandButton_ViewRef2_Click();
     void CommandButton_Answer_Click();
     void CommandButton_Delete_Click();
     void DeleteDownloadedQuestion(qint32 Index, bool NoConfirm);
@@ -739,9 +740,9 @@ public:
     void CommandButton_ToggleViewMyAns_Click();
     void ShowMyAnswers();
     bool AntwortenInAuswahl() const;
-    // User and web page buttons whose profile the grading and rebuttal dialogs open.
-    void CommandButton_ViewAnswerer_Click() override;
-    void CommandButton_ViewCommentator_Click() override;
+    // The classic view's profile buttons: the chosen answer's answerer, the chosen review's author.
+    void CommandButton_ViewAnswerer_Click();
+    void CommandButton_ViewCommentator_Click();
 
     // ---- The pages' question and answer views (PageViews.cpp) ----
     // Each page's answers list shows the chosen answer of the page's own question.
@@ -758,11 +759,9 @@ public:
     void CommandButton_SendReview_Click();
     // The main window as the view the follow-up dialogs refresh: the classic view.
     qint32 QuestionViewKind() const override { return MainWindowView; }
-    bool HasContextBox() const override { return true; }
+    bool ShowsQuestion(const QDomElement& question) const override;
     QString ContextText() const override;
     void SetContextText(const QString& text) override;
-    QString SelectedVoteLine() const override;
-    QString UserText() const override;
 
     // ---- What the transport and the service exchange need of the window ----
     void InitializeRAS() override;
@@ -1015,9 +1014,16 @@ private:
     HistoryPageParts MyAnswersParts();
     void ShowArchiveEntry(const HistoryPageParts& page, qint32 Index);
     void ShowDownloadedQuestionInView();
+    void ShowCompactGlossaryFrame();
     void ShowNoDownloadedQuestion();
     void ArchiveListClick(const HistoryPageParts& page);
     void SetViewHistoryPage(const HistoryPageParts& page);
+    // Lay out a page for its view, leaving its list and what it shows as they are.
+    void ArrangeHistoryPage(const HistoryPageParts& page);
+    void ArrangeViewQuesToAns();
+    // The three pages laid out again for a new size or type, each drawing what it showed: no list
+    // is clicked again, so every selection and every chosen answer stays.
+    void ArrangePageViews();
     void ToggleHistoryView(const HistoryPageParts& page);
     void ConnectPages();
     void ConnectPageCommands();
@@ -1027,6 +1033,12 @@ private:
     QuestionPageParts PartsOf(QuestionPage page);
     void ShowQuestionOnPage(QuestionPage page);
     void AnswersListClick(QuestionPage page);
+    // Draws a page's question view, or its answer view with the page's chosen answer, from the
+    // elements; the lists are left alone.
+    void DrawQuestion(const QuestionPageParts& page);
+    void DrawAnswer(const QuestionPageParts& page);
+    // Both, as a new size or type asks: the views' rules span their new widths.
+    void DrawQuestionAgain(QuestionPage page);
     // The answer a page shows (in the classic view of the answering page, the classic view's),
     // and its choice made again once the page is drawn anew, when its list still holds it.
     QDomElement ChosenAnswer(QuestionPage page);

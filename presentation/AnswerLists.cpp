@@ -251,20 +251,13 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
     if (VotesNode.isNull()) {
         showSendButtons(false, !draft && answererId != me);
     } else {
-        const QString meMark =
-            QStringLiteral("[") +
-            TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QStringLiteral("Me")) +
-            QStringLiteral(":] ");
         for (QDomElement vote = VotesNode.firstChildElement(); !vote.isNull();
              vote = vote.nextSiblingElement()) {
             if (vote.tagName() != QLatin1String("vote"))
                 continue;
             // Every review gets its row, so that a row's index is always its review's index.
             VoteNodes.append(vote);
-            const QString prefix = value(vote, "voter_id") == me ? meMark : QString();
-            const QString agreement = value(vote, "agreement");
-            NamedControls::AddRow(votesList, {prefix + (agreement.isEmpty() ? value(vote, "vote")
-                                                                            : GetAgreementLabel(agreement))});
+            NamedControls::AddRow(votesList, {VoteLine(vote, me)});
         }
         const bool ownAnswer = answererId == me;
         showSendButtons(!draft && ownAnswer, !draft && !ownAnswer);
@@ -277,12 +270,25 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
         ActiveVoteNode = QDomElement();
 }
 
+QString VoteLine(const QDomElement& VoteNode, const QString& MemberId) {
+    QString line;
+    if (value(VoteNode, "voter_id") == MemberId)
+        line = QStringLiteral("[") +
+               TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QStringLiteral("Me")) +
+               QStringLiteral(":] ");
+    const QString agreement = value(VoteNode, "agreement");
+    return line + (agreement.isEmpty() ? value(VoteNode, "vote") : GetAgreementLabel(agreement));
+}
+
+QString ReviewerShown(const QDomElement& VoteNode) {
+    const QString name = value(VoteNode, "voter_name");
+    return name.isEmpty() ? value(VoteNode, "voter_id") : name;
+}
+
 void ShowVoteDetails(QWidget* Dialog, const QDomElement& VoteNode, const QString& SourceLang,
                      const QString& TargetLang) {
     StopAtMissing control(Dialog);
-    QString user = value(VoteNode, "voter_name");
-    if (user.isEmpty())
-        user = value(VoteNode, "voter_id");
+    const QString user = ReviewerShown(VoteNode);
     setValue(control, "TextBox_User", user);
     NamedControls::SetRemoteCaption(control("CommandButton_ViewCommentator"), user);
     QWidget* commentBox = control("TextBox_Comment");

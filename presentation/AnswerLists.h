@@ -49,6 +49,12 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
                        QList<QDomElement>& VoteNodes, QDomElement& VotesNode, const QString& SourceLang,
                        const QString& TargetLang);
 
+// A review as the reviews list shows it: "[Me:] " for the member's own, then the word of its
+// opinion, or its stored "vote" text when it has no opinion.
+QString VoteLine(const QDomElement& VoteNode, const QString& MemberId);
+// The reviewer as the views name him: his name, else his id.
+QString ReviewerShown(const QDomElement& VoteNode);
+
 // Fills `TextBox_User`, `CommandButton_ViewCommentator` and `TextBox_Comment` of `Dialog` with
 // the review; stops at the first control the window lacks.
 void ShowVoteDetails(QWidget* Dialog, const QDomElement& VoteNode, const QString& SourceLang,

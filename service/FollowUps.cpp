@@ -108,7 +108,7 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
                 Show(QStringLiteral("RequestSuccess"), serviceText(QStringLiteral("message")),
                      MessageBoxUnicode::Information, 0);
             const bool refresh = course.writeBack(answer);
-            if (refresh && view) {
+            if (refresh && view && view->ShowsQuestion(QuestionElement::QuestionOf(course.changed))) {
                 if (course.refresh == Refresh::AnswerList)
                     view->ListBox_Answers_Click();
                 else if (course.refresh == Refresh::VoteList)
@@ -258,7 +258,8 @@ bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString&
             for (const auto& [name, value] : fields)
                 DOM_XML_parser::SetXMLValue(SourceDOM, note, name, DOM_XML_parser::WriteElement, value, 1);
         }
-        if (Dialog && Dialog->HasContextBox())
+        // A window that shows another question keeps its context: the note is that question's.
+        if (Dialog && Dialog->ShowsQuestion(ActiveQuestionNode))
             Dialog->SetContextText(ContextWithNote(
                 Dialog->ContextText(), Field_(note, QStringLiteral("noter_name")),
                 Field_(note, QStringLiteral("time_noted")), Field_(note, QStringLiteral("note_title")),

@@ -62,6 +62,12 @@ QDomElement FindQuestion(const QDomNode& body, const QString& keyField, const QS
     return {};
 }
 
+QDomElement QuestionOf(QDomElement element) {
+    while (!element.isNull() && element.tagName() != QLatin1String("question"))
+        element = element.parentNode().toElement();
+    return element;
+}
+
 int CompareTimes(const QString& a, const QString& b) {
     return QString::compare(a, b, Qt::CaseSensitive);
 }

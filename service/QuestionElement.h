@@ -42,6 +42,10 @@ QDomElement WriteElement(QDomDocument doc, const QDomElement& element, const QSt
 // or "asker_term_id") equals `value`; a null element when there is none or `value` is empty.
 QDomElement FindQuestion(const QDomNode& body, const QString& keyField, const QString& value);
 
+// The question element that holds `element` (an answer, a review, a note), or `element` itself
+// when it is one; a null element when it lies in no question.
+QDomElement QuestionOf(QDomElement element);
+
 // Service and local times are "yyyy-mm-dd hh:mm:ss" texts and compare as plain texts:
 // negative when `a` is earlier than `b`, 0 when equal, positive when later.
 int CompareTimes(const QString& a, const QString& b);

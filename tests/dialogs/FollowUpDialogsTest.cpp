@@ -37,8 +37,9 @@ const QString Archive =
     "answerer_name>"
     "<answer_term>Herz</answer_term><answer_explanation>The "
     "organ.</answer_explanation><charset>utf-16</charset>"
-    "<reply_confidence>4</reply_confidence><votes><vote><voter_id>801</voter_id><comment>fine</comment>"
-    "</vote></votes></answer></answers></question></body></treva>";
+    "<reply_confidence>4</reply_confidence><votes><vote><voter_id>801</voter_id><voter_name>Carl</voter_name>"
+    "<agreement>disagree</agreement><comment>fine</comment></vote></votes></answer></answers></question>"
+    "</body></treva>";
 
 QString English(const QString& key) {
     return TextElements::GetText(0, "Dialog_MorvTreva", key);
@@ -54,6 +55,7 @@ protected:
         members.ActiveQuestionNode = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
         members.ActiveAnswerNode = DOM_XML_parser::GetXMLNode(members.ActiveQuestionNode, "answers/answer");
         members.ActiveVoteNode = DOM_XML_parser::GetXMLNode(members.ActiveAnswerNode, "votes/vote");
+        view.shown = members.ActiveQuestionNode;
     }
 
     template <typename Dialog> Dialog* show(Dialog* dialog) {
@@ -163,10 +165,8 @@ TEST_F(FollowUpDialogsTest, AfterARefusedGradeTheUsersEntriesRemain) {
 }
 
 TEST_F(FollowUpDialogsTest, ARebuttalOfBlanksIsRefusedBeforeSending) {
-    view.voteLine = "(+) fine";
-    view.user = "Carl";
     auto* dialog = show(new SendRebuttal(main));
-    EXPECT_EQ(dialog->TextBox_Opinion->text(), "(+) fine");
+    EXPECT_EQ(dialog->TextBox_Opinion->text(), English("Disagree"));
     EXPECT_EQ(dialog->TextBox_User->text(), "Carl");
     EXPECT_EQ(dialog->TextBox_Comment->toPlainText(), "fine");
     QTest::keyClicks(dialog->TextBox_Rebuttal, "  ");

@@ -7,6 +7,7 @@
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
 #include "tests/dialogs/FakeQuestionDialogsWindow.h"
+#include "tests/support/EnterKey.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -227,7 +229,7 @@ TEST_F(QuestionDialogsTest, RefreshShowsAReviewAndARebuttalSentInPlace) {
     dialog.ListBox_Votes_Click();
     EXPECT_EQ(NamedControls::SelectedRow(dialog.ListBox_Votes), 0);
     EXPECT_TRUE(NamedControls::Value(dialog.TextBox_Comment).contains("I stand by it"));
-    EXPECT_EQ(dialog.UserText(), "Dee");
+    EXPECT_EQ(dialog.TextBox_User->text(), "Dee");
 }
 
 TEST_F(QuestionDialogsTest, ResultButtonsActOnTheShownQuestionInMemoryOnly) {
@@ -345,6 +347,22 @@ TEST_F(QuestionDialogsTest, HistoryOpensTheSelectedRowsAndGetsItsListBack) {
     }
     EXPECT_NEAR(frameWidth, 464, 0.5);
     EXPECT_TRUE(listHidden);
+}
+
+// Enter in a box of the history opens the selected rows, as a double click does, never the help.
+TEST_F(QuestionDialogsTest, EnterInTheHistoryOpensTheSelectedRows) {
+    History dialog(main);
+    dialog.ListBox_Questions->setColumnCount(6);
+    FakeQuestionDialogsWindow::fill(dialog.ListBox_Questions, RowIds, {0});
+    dialog.TextBox_UserName->setText("Dee");
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const QList<QWidget*> boxes = OneLineBoxes(&dialog);
+    ASSERT_EQ(boxes.size(), 2);
+    for (const auto& [box, pressed] : PressEnterIn(&dialog, boxes))
+        EXPECT_EQ(pressed, QStringList{"CommandButton_ViewSelected"}) << box.toStdString();
+    dialog.reject();
 }
 
 TEST_F(QuestionDialogsTest, HistoryCaptionsFollowTheMainWindowButForTitleAndMember) {

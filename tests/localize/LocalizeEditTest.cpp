@@ -5,6 +5,7 @@
 #include "localize/Icons.h"
 #include "localize/SearchText.h"
 #include "tests/localize/LanguageFileFixture.h"
+#include "tests/support/EnterKey.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -116,6 +117,20 @@ TEST_F(LocalizeEditTest, OpensTheFileBesideTheBuiltInReference) {
     EXPECT_EQ(translationBox(editor), "Treva.NET premier");
     EXPECT_EQ(editor.ListBox_Modules->item(1)->text(), "MsgBoxTitles");
     EXPECT_TRUE(editor.ListBox_Modules->findItems("Unknown_Group", Qt::MatchExactly).isEmpty());
+}
+
+// The editor has no default button: Enter in a box presses none, whichever had the focus before.
+TEST_F(LocalizeEditTest, EnterInABoxPressesNoButton) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    const QList<QWidget*> boxes = OneLineBoxes(&editor);
+    ASSERT_FALSE(boxes.isEmpty());
+    for (const auto& [box, pressed] : PressEnterIn(&editor, boxes))
+        EXPECT_EQ(pressed, QStringList()) << box.toStdString();
+    editor.close();
 }
 
 TEST_F(LocalizeEditTest, AnotherLanguageFileServesAsReference) {

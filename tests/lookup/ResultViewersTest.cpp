@@ -7,6 +7,7 @@
 #include "presentation/NamedControls.h"
 #include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
+#include "tests/support/EnterKey.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -122,6 +123,28 @@ TEST_F(ResultViewersTest, MiniBrowserStartsAtTheGivenRowOrAtRowZero) {
         EXPECT_EQ(dialog.ProgressBar1->value(), 100);
     }
     EXPECT_EQ(requestedPaths(), (QStringList{"/a", "/a", "/b", "/c", "/a"}));
+}
+
+// Enter in the list of pages closes the browser as its OK does, never a page button such as
+// "Back", whichever button had the focus before.
+TEST_F(ResultViewersTest, EnterInTheMiniBrowsersListPressesItsOk) {
+    server.setHandler(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("<body>x</body>"); });
+    MiniBrowser dialog(nullptr);
+    dialog.StartIndex = 0;
+    dialog.ResultsNode = hits();
+    open(dialog);
+    waitForPage(dialog);
+    // Two pages on, "Back" has a page to go back to.
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    ASSERT_TRUE(dialog.CommandButton_Back->isEnabled());
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const auto results = PressEnterIn(&dialog, {dialog.ListBox_Links});
+    ASSERT_EQ(results.size(), 1);
+    EXPECT_EQ(results[0].second, QStringList{"CommandButton_OK"});
+    dialog.reject();
 }
 
 TEST_F(ResultViewersTest, MiniBrowserDetailsShowAddressEnginesAndHits) {

@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -86,17 +85,6 @@ protected:
 
     RecordingDialogs dialogs;
 };
-
-// Brings the page holding `control` to the front, enabled (a results area without results or
-// answers disables its pages).
-void ShowPageOf(QWidget* control) {
-    for (QWidget* w = control; w->parentWidget() != nullptr; w = w->parentWidget())
-        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget())) {
-            pages->setCurrentWidget(w);
-            w->setEnabled(true);
-        }
-    QApplication::processEvents();
-}
 
 void DoubleClickRow(QTreeWidget* list, int row) {
     ShowPageOf(list);
@@ -176,13 +164,12 @@ TEST_F(PageViews, TheAnsweringPageShowsItsQuestionInBothViews) {
     EXPECT_EQ(w.ListBox_Answers->topLevelItem(0)->text(0), "(+1) core");
     EXPECT_EQ(w.TextBox_User->text(), "Dora");
 
-    // What the follow-up dialogs read of the view and write into it.
+    // What the follow-up operations read of the view and write into it.
     QuestionView* view = AsQuestionView(&w);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->QuestionViewKind(), QuestionView::MainWindowView);
-    EXPECT_EQ(view->SelectedVoteLine(), w.ListBox_Votes->topLevelItem(0)->text(0));
-    EXPECT_EQ(view->UserText(), "Dora");
-    ASSERT_TRUE(view->HasContextBox());
+    EXPECT_TRUE(view->ShowsQuestion(w.ActiveQuestionToAnswerNode));
+    EXPECT_FALSE(view->ShowsQuestion(QDomElement()));
     EXPECT_EQ(view->ContextText(), w.TextBox_Context->toPlainText());
     view->SetContextText("of stone\nnote");
     EXPECT_EQ(w.TextBox_Context->toPlainText(), "of stone\nnote");

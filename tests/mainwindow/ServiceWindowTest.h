@@ -25,7 +25,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -40,6 +42,27 @@ inline void PrintTo(const QString& text, std::ostream* os) {
 }
 inline void PrintTo(const QStringList& texts, std::ostream* os) {
     *os << '{' << texts.join("\", \"").prepend('"').append('"').toStdString() << '}';
+}
+
+// Brings the page holding `control` to the front, enabled (a results area without results or
+// answers disables its pages).
+inline void ShowPageOf(QWidget* control) {
+    for (QWidget* w = control; w->parentWidget() != nullptr; w = w->parentWidget())
+        if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget())) {
+            pages->setCurrentWidget(w);
+            w->setEnabled(true);
+        }
+    QApplication::processEvents();
+}
+
+// Clicks the link of `view` that starts with `linkText`.
+inline void ClickLink(TextView* view, const QString& linkText) {
+    const int at = view->Text().indexOf(linkText);
+    ASSERT_GE(at, 0) << view->objectName().toStdString() << ": " << view->Text().toStdString();
+    QTextCursor cursor(view->document());
+    cursor.setPosition(at + 2);
+    view->ensureCursorVisible();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(cursor).center());
 }
 
 // Answers the modal windows that open while it lives, by their form name: message boxes with OK

@@ -25,7 +25,6 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextCursor>
 
 namespace {
 
@@ -41,16 +40,6 @@ QString Answer(const QString& replyId, const QString& answererId, const QString&
            "</answerer_id><answerer_name>" + name +
            "</answerer_name><time_posted>2004-05-04 11:30:00</time_posted><answer_term>" + term +
            "</answer_term></answer>";
-}
-
-// Clicks the link of `view` that starts with `linkText`.
-void ClickLink(TextView* view, const QString& linkText) {
-    const int at = view->Text().indexOf(linkText);
-    ASSERT_GE(at, 0) << view->objectName().toStdString() << ": " << view->Text().toStdString();
-    QTextCursor cursor(view->document());
-    cursor.setPosition(at + 2);
-    view->ensureCursorVisible();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(cursor).center());
 }
 
 class ViewsAfterActions : public ServiceWindowTest {

@@ -38,6 +38,7 @@ public:
         question = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
         answer = DOM_XML_parser::GetXMLNode(question, "answers/answer");
         vote = DOM_XML_parser::GetXMLNode(answer, "votes/vote");
+        view.shown = question;
     }
 
     bool review(const QString& userId = "4711") {
@@ -118,6 +119,21 @@ TEST_P(EveryFollowUp, ConfirmedWritesBackRefreshesOnceAndShowsTheServiceMessage)
     EXPECT_EQ(boxes.icons[0], QMessageBox::Information);
     EXPECT_EQ(main.versionChecks, 1);
     EXPECT_EQ(main.lastHeaderUserId, "4711");
+}
+
+// A window that shows another question by now (the main window opens the follow-ups of every
+// page's links) is neither refreshed nor given the note; the changed question's own views are.
+TEST_P(EveryFollowUp, AWindowShowingAnotherQuestionIsLeftAsItIs) {
+    const Operation& op = Operations().at(GetParam());
+    QDomDocument other = Parse(Archive);
+    view.shown = DOM_XML_parser::GetXMLNode(other.documentElement(), "body/question");
+    view.context = "another context";
+    EXPECT_TRUE(op.send(*this)) << op.name;
+    op.checkWritten(*this);
+    EXPECT_EQ(view.answerRefreshes + view.voteRefreshes, 0) << op.name;
+    EXPECT_EQ(view.context, "another context") << op.name;
+    ASSERT_FALSE(main.changed.isEmpty()) << op.name;
+    EXPECT_EQ(QuestionElement::QuestionOf(main.changed.last()), question) << op.name;
 }
 
 TEST_P(EveryFollowUp, ServiceErrorIsShownDecodedEvenWithoutSuccessMessagesAndNothingIsWritten) {

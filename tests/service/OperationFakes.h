@@ -66,22 +66,18 @@ using FakeOperationWindow = FakeOperationWindowOf<OperationWindow>;
 class FakeQuestionView : public QuestionView {
 public:
     qint32 QuestionViewKind() const override { return MainWindowView; }
+    bool ShowsQuestion(const QDomElement& question) const override {
+        return !question.isNull() && question == shown;
+    }
     void ListBox_Answers_Click() override { ++answerRefreshes; }
     void ListBox_Votes_Click() override { ++voteRefreshes; }
-    void CommandButton_ViewAnswerer_Click() override { clicked << "ViewAnswerer"; }
-    void CommandButton_ViewRef1_Click() override { clicked << "ViewRef1"; }
-    void CommandButton_ViewRef2_Click() override { clicked << "ViewRef2"; }
-    void CommandButton_ViewCommentator_Click() override { clicked << "ViewCommentator"; }
-    bool HasContextBox() const override { return true; }
     QString ContextText() const override { return context; }
     void SetContextText(const QString& text) override { context = text; }
-    QString SelectedVoteLine() const override { return voteLine; }
-    QString UserText() const override { return user; }
 
+    QDomElement shown; // the question the window shows
     int answerRefreshes = 0;
     int voteRefreshes = 0;
-    QStringList clicked;
-    QString context, voteLine, user;
+    QString context;
 };
 
 // A test against the stand-in: the member "anna" (id "4711") is logged in.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
@@ -55,7 +56,8 @@ private:
     void poll();
 
     Action m_action;
-    QWidget* m_previousModal = nullptr;
+    // Guarded: a window opened later may be made where a closed one was.
+    QPointer<QWidget> m_previousModal;
     QTimer m_timer;
     bool m_answered = false;
     QString m_title;

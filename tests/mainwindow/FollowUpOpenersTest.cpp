@@ -1,0 +1,368 @@
+// The follow-up dialogs opened from the links of every page, with another question in the answering
+// page's classic view: each shows, opens and changes the question, answer and review of its own
+// link; Enter in a one-line box of a follow-up dialog presses its own button, never a side button.
+// Through the real window, its real dialogs and the service stand-in.
+
+#include "tests/mainwindow/ServiceWindowTest.h"
+#include "tests/mainwindow/WholeTexts.h"
+
+#include "dialogs/GradeAnswer.h"
+#include "dialogs/MoreInfo.h"
+#include "dialogs/SendRebuttal.h"
+#include "mainwindow/DialogFactory.h"
+#include "platform/DesktopServices.h"
+#include "tests/support/EnterKey.h"
+#include "transport/Internet.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QUrl>
+
+namespace {
+
+const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
+const QString Asked = "<time_asked>2004-05-03 10:00:00</time_asked>";
+
+QString Q(const QString& inner) {
+    return "<question>" + inner + "</question>";
+}
+
+QString Asker(const QString& id, const QString& name) {
+    return "<asker_id>" + id + "</asker_id><asker_name>" + name + "</asker_name>";
+}
+
+QString Answer(const QString& replyId, const QString& answererId, const QString& name, const QString& term,
+               const QString& extra = QString()) {
+    return "<answer><reply_id>" + replyId + "</reply_id><answerer_id>" + answererId +
+           "</answerer_id><answerer_name>" + name +
+           "</answerer_name><time_posted>2004-05-04 11:30:00</time_posted><answer_term>" + term +
+           "</answer_term>" + extra + "</answer>";
+}
+
+QString References(const QString& site) {
+    return "<reference_link1>" + site + "/a</reference_link1><reference_link2>" + site +
+           "/b</reference_link2>";
+}
+
+QString Votes(const QString& voterId, const QString& name, const QString& agreement) {
+    return "<votes><vote><voter_id>" + voterId + "</voter_id><voter_name>" + name +
+           "</voter_name><agreement>" + agreement + "</agreement><comment>seen</comment></vote></votes>";
+}
+
+QString Profile(const QString& memberId) {
+    return "http://" + Internet::ServiceWebHost() + "/profile/" + memberId;
+}
+
+// The member Anna (4711) has a question of her own with an answer on the asking page (lung) and on
+// My questions (kidney), an answer of hers with a review on My answers (spleen) and on the
+// answering page (liver); the answering page's classic view shows another member's question
+// (heart) with Carl's answer and Dora's review chosen.
+class FollowUpOpeners : public ServiceWindowTest {
+protected:
+    TrevaMain& Open(int language = 0) {
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
+        EXPECT_TRUE(Variables::SaveSetting("General", "QuestionsToAnswerView", "1"));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Q("<treva_id>5</treva_id>" + Asker("201", "Bea") + "<term>heart</term>" + Pair + Asked +
+                       "<context>of stone</context><answers>" +
+                       Answer("r51", "301", "Carl", "core",
+                              References("www.carl.example") + Votes("401", "Dora", "agree")) +
+                       "</answers>") +
+                         Q("<treva_id>8</treva_id>" + Asker("205", "Ida") + "<term>liver</term>" + Pair +
+                           Asked + "<answers>" +
+                           Answer("r81", "4711", "Anna", "Leber", Votes("402", "Emil", "disagree")) +
+                           "</answers>"));
+        WriteArchive("NewQuestions.xml",
+                     Q("<treva_id>4</treva_id>" + Asker("4711", "Anna") + "<term>lung</term>" + Pair + Asked +
+                       "<answers>" + Answer("r41", "302", "Rita", "Lunge", References("www.rita.example")) +
+                       "</answers>"));
+        WriteArchive("MyQuestions.xml",
+                     Q("<treva_id>6</treva_id>" + Asker("4711", "Anna") + "<term>kidney</term>" + Pair +
+                       Asked + "<answers>" +
+                       Answer("r61", "303", "Olga", "Niere", References("www.olga.example")) + "</answers>"));
+        WriteArchive("MyAnswers.xml",
+                     Q("<treva_id>7</treva_id>" + Asker("204", "Hans") + "<term>spleen</term>" + Pair +
+                       Asked + "<answers>" +
+                       Answer("r71", "4711", "Anna", "Milz", Votes("403", "Hugo", "neutral")) +
+                       "</answers>"));
+        TrevaMain& w = Start();
+        // A row picked again at once would open its details: the pages' rows are picked here one
+        // slow click at a time, whatever the machine's speed.
+        w.TestHooks.PickClock = [now = qint64(0)]() mutable { return now += 1000; };
+        factory = std::make_unique<DialogFactory>(w);
+        w.SetDialogOpener(factory.get());
+        w.SetPageDialogs(factory.get());
+        Constants::Account().ServiceUserId = "4711";
+        Constants::Account().ServiceUserName = "Anna";
+        Constants::Account().ServiceUserLevel = "3";
+        w.CheckBox_SuccessMessage->setChecked(false);
+        DesktopServices::SetUrlHandler([this](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+
+        w.MultiPage1->setCurrentIndex(1);
+        ClickRow(w.ListBox_DownloadedQuestions, 0);
+        EXPECT_TRUE(w.Frame_Answer->isVisible());
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNode, "reply_id"), "r51");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "401");
+        classicContext = w.TextBox_Context->toPlainText();
+        EXPECT_TRUE(classicContext.contains("of stone"));
+        return w;
+    }
+
+    void TearDown() override {
+        DesktopServices::SetUrlHandler({});
+        main.reset();
+        factory.reset();
+        ServiceWindowTest::TearDown();
+    }
+
+    // The classic view still shows the heart, its answer and review, its context as it was.
+    void ExpectClassicViewUnchanged(TrevaMain& w) const {
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "treva_id"), "5");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNode, "reply_id"), "r51");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "401");
+        EXPECT_EQ(w.TextBox_Context->toPlainText(), classicContext);
+    }
+
+    // Each page brought to the front with its question shown.
+    static TextView* AskingPage(TrevaMain& w, bool answer) {
+        w.MultiPage1->setCurrentIndex(0);
+        ClickRow(w.ListBox_Questions, 0);
+        ShowPageOf(answer ? w.TextBox_AnswerAsk : w.TextBox_QuestionNewQues);
+        return answer ? w.TextBox_AnswerAsk : w.TextBox_QuestionNewQues;
+    }
+    static TextView* MyQuestionsPage(TrevaMain& w, bool answer) {
+        w.MultiPage1->setCurrentIndex(2);
+        w.MultiPage_MyHistory->setCurrentIndex(0);
+        ClickRow(w.ListBox_MyQuestions, 0);
+        ShowPageOf(answer ? w.TextBox_AnswerMyQues : w.TextBox_QuestionMyQues);
+        return answer ? w.TextBox_AnswerMyQues : w.TextBox_QuestionMyQues;
+    }
+    static TextView* MyAnswersPage(TrevaMain& w, bool answer) {
+        w.MultiPage1->setCurrentIndex(2);
+        w.MultiPage_MyHistory->setCurrentIndex(1);
+        ClickRow(w.ListBox_MyAnswers, 0);
+        ShowPageOf(answer ? w.TextBox_AnswerMyAns : w.TextBox_QuestionMyAns);
+        return answer ? w.TextBox_AnswerMyAns : w.TextBox_QuestionMyAns;
+    }
+    // The answering page in its compact view, showing the liver; the classic view's members keep
+    // the heart's answer and review.
+    static TextView* CompactAnsweringPage(TrevaMain& w, bool answer) {
+        w.MultiPage1->setCurrentIndex(1);
+        if (w.Frame_QuestionQuesToAns->isHidden())
+            QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+        ClickRow(w.ListBox_DownloadedQuestions, 1);
+        ShowPageOf(answer ? w.TextBox_AnswerQuesToAns : w.TextBox_QuestionQuesToAns);
+        return answer ? w.TextBox_AnswerQuesToAns : w.TextBox_QuestionQuesToAns;
+    }
+
+    static QString Link(const char* key) { return '[' + OwnText(key).toUpper() + ']'; }
+
+    std::unique_ptr<DialogFactory> factory;
+    QStringList opened;
+    QString classicContext;
+};
+
+TEST_F(FollowUpOpeners, TheGradingDialogsViewButtonsOpenTheGradedAnswersMemberAndReferences) {
+    TrevaMain& w = Open();
+    const struct {
+        const char* page;
+        TextView* (*show)(TrevaMain&, bool);
+        QString term, answerer, site;
+    } cases[] = {
+        {"asking", &AskingPage, "Lunge", "302", "http://www.rita.example"},
+        {"my-questions", &MyQuestionsPage, "Niere", "303", "http://www.olga.example"},
+    };
+    for (const auto& c : cases) {
+        TextView* view = c.show(w, true);
+        opened.clear();
+        QString term;
+        bool profileAsked = false;
+        {
+            ModalAnswer grade([&](QWidget* modal) {
+                QCoreApplication::processEvents();
+                auto* dialog = qobject_cast<GradeAnswer*>(modal);
+                ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+                term = dialog->TextBox_Answer->text();
+                {
+                    ModalAnswer yes(QMessageBox::Yes);
+                    QTest::mouseClick(dialog->CommandButton_ViewAnswerer, Qt::LeftButton);
+                    profileAsked = yes.answered();
+                }
+                QTest::mouseClick(dialog->CommandButton_ViewRef1, Qt::LeftButton);
+                QTest::mouseClick(dialog->CommandButton_ViewRef2, Qt::LeftButton);
+                dialog->reject();
+            });
+            ClickLink(view, Link("Button_GradeAnswer"));
+            ASSERT_TRUE(grade.answered()) << c.page;
+        }
+        EXPECT_EQ(term, c.term) << c.page;
+        EXPECT_TRUE(profileAsked) << c.page;
+        EXPECT_EQ(opened, QStringList({Profile(c.answerer), c.site + "/a", c.site + "/b"})) << c.page;
+    }
+    EXPECT_EQ(SentType(), "") << "grading was only looked at";
+    ExpectClassicViewUnchanged(w);
+}
+
+TEST_F(FollowUpOpeners, TheRebuttalDialogShowsAndOpensTheReviewOfItsLink) {
+    for (const int language : {0, 1}) {
+        main.reset();
+        TrevaMain& w = Open(language);
+        const struct {
+            const char* page;
+            TextView* (*show)(TrevaMain&, bool);
+            QString opinion, reviewer, reviewerId, replyId;
+        } cases[] = {
+            {"my-answers", &MyAnswersPage, OwnText("Neutral"), "Hugo", "403", "r71"},
+            // Last: the classic view is left for the compact one here.
+            {"answering-compact", &CompactAnsweringPage, OwnText("Disagree"), "Emil", "402", "r81"},
+        };
+        for (const auto& c : cases) {
+            TextView* view = c.show(w, true);
+            const std::string at = std::string(c.page) + " in language " + std::to_string(language);
+            opened.clear();
+            QString opinion, reviewer;
+            {
+                ModalAnswer rebuttal([&](QWidget* modal) {
+                    QCoreApplication::processEvents();
+                    auto* dialog = qobject_cast<SendRebuttal*>(modal);
+                    ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+                    opinion = dialog->TextBox_Opinion->text();
+                    reviewer = dialog->TextBox_User->text();
+                    Grab(dialog, QString("rebuttal-from-") + c.page);
+                    {
+                        ModalAnswer yes(QMessageBox::Yes);
+                        QTest::mouseClick(dialog->CommandButton_ViewCommentator, Qt::LeftButton);
+                        EXPECT_TRUE(yes.answered()) << at;
+                    }
+                    QTest::keyClicks(dialog->TextBox_Rebuttal, "It stands.");
+                    QTest::mouseClick(dialog->CommandButton_SendRebuttal, Qt::LeftButton);
+                });
+                ClickLink(view, Link("Button_SendRebuttal"));
+                ASSERT_TRUE(rebuttal.answered()) << at;
+            }
+            EXPECT_EQ(opinion, c.opinion) << at;
+            EXPECT_EQ(reviewer, c.reviewer) << at;
+            EXPECT_EQ(opened, QStringList{Profile(c.reviewerId)}) << at;
+            EXPECT_EQ(SentType(), "send_rebuttal") << at;
+            EXPECT_EQ(Sent("body/rebuttal/voter_id"), c.reviewerId) << at;
+            EXPECT_EQ(Sent("body/rebuttal/reply_id"), c.replyId) << at;
+            EXPECT_TRUE(view->Text().contains("It stands.")) << at << ": " << view->Text().toStdString();
+            if (c.page == std::string("my-answers"))
+                ExpectClassicViewUnchanged(w);
+        }
+    }
+}
+
+// A note sent or asked for from a page's question goes into that question and its page's view;
+// the classic view's context, another question's, stays as it was.
+TEST_F(FollowUpOpeners, InformationFromAPagesLinkGoesToItsOwnQuestionAndShowsThereAtOnce) {
+    TrevaMain& w = Open();
+    const struct {
+        const char* page;
+        TextView* (*show)(TrevaMain&, bool);
+        const char* link;
+        QString kind, questionId;
+        QDomElement TrevaMain::*question;
+    } cases[] = {
+        {"asking", &AskingPage, "Button_SendInfo", "send_info", "4", &TrevaMain::ActiveNewQuestionNode},
+        {"my-questions", &MyQuestionsPage, "Button_SendInfo", "send_info", "6",
+         &TrevaMain::ActiveMyQuestionNode},
+        {"my-answers", &MyAnswersPage, "Button_RequestInfo", "request_info", "7",
+         &TrevaMain::ActiveMyAnswerNode},
+    };
+    for (const auto& c : cases) {
+        TextView* view = c.show(w, false);
+        const QString title = QString("Dosage on ") + c.page;
+        {
+            ModalAnswer info([&](QWidget* modal) {
+                QCoreApplication::processEvents();
+                auto* dialog = qobject_cast<MoreInfo*>(modal);
+                ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+                QTest::keyClicks(dialog->TextBox_InfoTitle, title);
+                QTest::keyClicks(dialog->TextBox_InfoText, "Twice a day.");
+                QTest::mouseClick(dialog->CommandButton_SendInfo, Qt::LeftButton);
+            });
+            ClickLink(view, Link(c.link));
+            ASSERT_TRUE(info.answered()) << c.page;
+        }
+        EXPECT_EQ(SentType(), c.kind) << c.page;
+        EXPECT_EQ(Sent("body/info/treva_id"), c.questionId) << c.page;
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.*c.question, "notes/note/note_title"), title) << c.page;
+        EXPECT_TRUE(view->Text().contains(title)) << c.page << ": " << view->Text().toStdString();
+        EXPECT_FALSE(w.TextBox_Context->toPlainText().contains(title)) << c.page;
+        ExpectClassicViewUnchanged(w);
+    }
+    Grab(&w, "asking-note-shown");
+}
+
+class EnterInFollowUps : public FollowUpOpeners, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EnterInFollowUps, EnterInAOneLineBoxPressesTheDialogsOwnButtonNeverASideButton) {
+    TrevaMain& w = Open(GetParam());
+    const auto link = [&w](TextView* (*show)(TrevaMain&, bool), bool answer, const char* key) {
+        return [&w, show, answer, key] { ClickLink(show(w, answer), Link(key)); };
+    };
+    const struct {
+        const char* dialog;
+        std::function<void()> open;
+        QStringList pressed; // what Enter presses
+    } cases[] = {
+        {"GradeAnswer", link(&MyQuestionsPage, true, "Button_GradeAnswer"), {"CommandButton_SendGrade"}},
+        {"SendRebuttal", link(&MyAnswersPage, true, "Button_SendRebuttal"), {"CommandButton_SendRebuttal"}},
+        {"SendAddendum", link(&MyAnswersPage, true, "Button_SendAddendum"), {"CommandButton_SendAddendum"}},
+        {"SendPeerReview", link(&AskingPage, true, "Button_SendReview"), {"CommandButton_SendReview"}},
+        {"MoreInfo", link(&MyAnswersPage, false, "Button_RequestInfo"), {"CommandButton_SendInfo"}},
+        {"MoreInfo", link(&MyQuestionsPage, false, "Button_SendInfo"), {"CommandButton_SendInfo"}},
+        {"AnswerQuestion",
+         [&w] {
+             w.MultiPage1->setCurrentIndex(1);
+             QTest::mouseClick(w.CommandButton_Answer, Qt::LeftButton);
+         },
+         {"CommandButton_OK"}},
+        {"QuestionDetails",
+         [&w] {
+             AskingPage(w, false);
+             QTest::mouseClick(w.CommandButton_DetailsAsk, Qt::LeftButton);
+         },
+         // The details windows take Enter for nothing.
+         {}},
+    };
+    for (const auto& c : cases) {
+        QList<std::pair<QString, QStringList>> results;
+        {
+            ModalAnswer look([&](QWidget* modal) {
+                QCoreApplication::processEvents();
+                auto* dialog = qobject_cast<QDialog*>(modal);
+                ASSERT_NE(dialog, nullptr) << c.dialog;
+                EXPECT_EQ(dialog->objectName(), c.dialog);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog)) << c.dialog;
+                // The review is sent only with an opinion chosen.
+                if (auto* opinion = dialog->findChild<QComboBox*>("ComboBox_Opinion"))
+                    opinion->setCurrentIndex(0);
+                Grab(dialog, QString("enter-") + c.dialog + "-" + c.pressed.value(0));
+                results = PressEnterIn(dialog, OneLineBoxes(dialog));
+                dialog->reject();
+            });
+            c.open();
+            ASSERT_TRUE(look.answered()) << c.dialog;
+        }
+        EXPECT_FALSE(results.isEmpty()) << c.dialog;
+        for (const auto& [box, pressed] : results)
+            EXPECT_EQ(pressed.join(", "), c.pressed.join(", "))
+                << c.dialog << ", Enter in " << box.toStdString();
+    }
+    EXPECT_EQ(opened, QStringList());
+    EXPECT_EQ(SentType(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(InEitherLanguage, EnterInFollowUps, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? "English" : "German";
+                         });
+
+} // namespace

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+class QDialog;
+class QWidget;
+
+// The one-line boxes of `dialog` (line edits, combo boxes without a line edit) that are shown,
+// enabled and take the focus.
+QList<QWidget*> OneLineBoxes(const QDialog* dialog);
+
+// Presses Enter in each of `boxes`, each time right after every other button of `dialog` had the
+// focus, as when the member tabbed past them, and gives for each box (by object name) the buttons
+// the key pressed. The buttons' own work is cut off first: only where the key goes is looked at.
+// The dialog must be shown and active; close it with reject() afterwards.
+QList<std::pair<QString, QStringList>> PressEnterIn(QDialog* dialog, const QList<QWidget*>& boxes);
