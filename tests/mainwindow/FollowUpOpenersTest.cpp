@@ -10,6 +10,7 @@
 #include "dialogs/MoreInfo.h"
 #include "dialogs/SendRebuttal.h"
 #include "mainwindow/DialogFactory.h"
+#include "mainwindow/ListRows.h"
 #include "platform/DesktopServices.h"
 #include "tests/support/EnterKey.h"
 #include "transport/Internet.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QUrl>
 
@@ -131,7 +133,9 @@ protected:
     // Each page brought to the front with its question shown.
     static TextView* AskingPage(TrevaMain& w, bool answer) {
         w.MultiPage1->setCurrentIndex(0);
-        ClickRow(w.ListBox_Questions, 0);
+        // The shown row picked again at once would open its details.
+        if (ListRows::ListIndex(w.ListBox_Questions) != 0)
+            ClickRow(w.ListBox_Questions, 0);
         ShowPageOf(answer ? w.TextBox_AnswerAsk : w.TextBox_QuestionNewQues);
         return answer ? w.TextBox_AnswerAsk : w.TextBox_QuestionNewQues;
     }
@@ -184,6 +188,8 @@ TEST_F(FollowUpOpeners, TheGradingDialogsViewButtonsOpenTheGradedAnswersMemberAn
         bool profileAsked = false;
         {
             ModalAnswer grade([&](QWidget* modal) {
+                // A failed check leaves no window open for the test to wait on.
+                const auto closing = qScopeGuard([modal] { modal->close(); });
                 QCoreApplication::processEvents();
                 auto* dialog = qobject_cast<GradeAnswer*>(modal);
                 ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
@@ -228,6 +234,8 @@ TEST_F(FollowUpOpeners, TheRebuttalDialogShowsAndOpensTheReviewOfItsLink) {
             QString opinion, reviewer;
             {
                 ModalAnswer rebuttal([&](QWidget* modal) {
+                    // A failed check leaves no window open for the test to wait on.
+                    const auto closing = qScopeGuard([modal] { modal->close(); });
                     QCoreApplication::processEvents();
                     auto* dialog = qobject_cast<SendRebuttal*>(modal);
                     ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
@@ -280,6 +288,8 @@ TEST_F(FollowUpOpeners, InformationFromAPagesLinkGoesToItsOwnQuestionAndShowsThe
         const QString title = QString("Dosage on ") + c.page;
         {
             ModalAnswer info([&](QWidget* modal) {
+                // A failed check leaves no window open for the test to wait on.
+                const auto closing = qScopeGuard([modal] { modal->close(); });
                 QCoreApplication::processEvents();
                 auto* dialog = qobject_cast<MoreInfo*>(modal);
                 ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
@@ -336,6 +346,8 @@ TEST_P(EnterInFollowUps, EnterInAOneLineBoxPressesTheDialogsOwnButtonNeverASideB
         QList<std::pair<QString, QStringList>> results;
         {
             ModalAnswer look([&](QWidget* modal) {
+                // A failed check leaves no window open for the test to wait on.
+                const auto closing = qScopeGuard([modal] { modal->close(); });
                 QCoreApplication::processEvents();
                 auto* dialog = qobject_cast<QDialog*>(modal);
                 ASSERT_NE(dialog, nullptr) << c.dialog;
