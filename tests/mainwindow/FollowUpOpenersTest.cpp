@@ -90,9 +90,6 @@ protected:
                        Answer("r71", "4711", "Anna", "Milz", Votes("403", "Hugo", "neutral")) +
                        "</answers>"));
         TrevaMain& w = Start();
-        // A row picked again at once would open its details: the pages' rows are picked here one
-        // slow click at a time, whatever the machine's speed.
-        w.TestHooks.PickClock = [now = qint64(0)]() mutable { return now += 1000; };
         factory = std::make_unique<DialogFactory>(w);
         w.SetDialogOpener(factory.get());
         w.SetPageDialogs(factory.get());
