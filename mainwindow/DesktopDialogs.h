@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QtGlobal>
+
 class QDomElement;
 class QWidget;
 
-// The dialogs of the desktop integration that the main window opens: the add-in installation,
-// the update offer, the about box and the key-handler code generator. They live above the main
-// window; the program hands the window an implementation, and without one nothing opens.
+// What the main window uses of the desktop integration: the dialogs it opens (the add-in
+// installation, the update offer, the about box and the key-handler code generator) and the
+// key-code scheme of shortcuts. They live above the main window; the program hands the window an
+// implementation, and without one nothing of theirs opens and no key is a shortcut.
 class DesktopDialogs {
 public:
     virtual ~DesktopDialogs() = default;
@@ -24,4 +27,7 @@ public:
     // The developer's tool behind the settings page's hidden button: writes the key-forwarding
     // handlers of every window and shows them in the content viewer.
     virtual void MakeKeyEventsCode(QWidget* /*owner*/) {}
+    // The shortcut code of a key event (key code, shift state 1 Shift, 2 Ctrl, 4 Alt); 0 where
+    // the event makes none.
+    virtual qint32 ShortcutCode(qint16 /*keyCode*/, qint16 /*shift*/) const { return 0; }
 };

@@ -5,7 +5,7 @@
 
 #include "common/Help.h"
 #include "common/TextElements.h"
-#include "desktop/Keyboard.h"
+#include "mainwindow/DesktopDialogs.h"
 #include "platform/VirtualKeys.h"
 
 #include <QApplication>
@@ -87,7 +87,7 @@ void TrevaMain::CommonShortcuts(qint16& KeyCode, qint16 Shift) {
         return;
     }
 
-    const qint32 code = Keyboard::ShortcutFromKeyEvent(KeyCode, Shift).Code;
+    const qint32 code = m_desktopDialogs != nullptr ? m_desktopDialogs->ShortcutCode(KeyCode, Shift) : 0;
     const Shortcut* shortcut = nullptr;
     for (const Shortcut& candidate : Shortcuts)
         if (candidate.Code == code)

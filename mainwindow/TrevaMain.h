@@ -478,7 +478,8 @@ public:
     // The add-in installation, offered at start-up (`Initializing`) and from the settings page.
     void InstallAddinsNow(bool Initializing = false);
     void CommandButton_InstallAddins_Click();
-    // The dialogs of the desktop integration; without them nothing of theirs opens.
+    // What the window uses of the desktop integration; without it nothing of its dialogs opens and
+    // no key is a shortcut.
     void SetDesktopDialogs(DesktopDialogs* dialogs) { m_desktopDialogs = dialogs; }
     // The built-in engines that start-up adds to the two engine catalogues belong to the web
     // lookup; the program hands its two routines in. Without them the catalogues keep what their

@@ -3,6 +3,7 @@
 // pages for every engine host, the outcome stored in the questions and shown in the lists.
 #include "mainwindow/TrevaMain.h"
 
+#include "app/DesktopIntegration.h"
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
 #include "common/Language.h"
@@ -157,6 +158,9 @@ protected:
         main.reset();
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
+        // The shortcuts' key codes come with the desktop integration, as the program hands it in.
+        desktop = std::make_unique<DesktopIntegration>(*main, KeyEventsCode::FormSources(), nullptr);
+        main->SetDesktopDialogs(desktop.get());
         if (builtInEngines)
             main->SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
                                        &SearchEngines::UpdateSearchEnginesDefaults);
@@ -222,6 +226,7 @@ protected:
     TrevaServiceStandIn service;
     QHash<QString, LoopbackHttpServer::Response> answers;
     std::unique_ptr<TrevaMain> main;
+    std::unique_ptr<DesktopIntegration> desktop;
 };
 
 const char GlossaryHit[] = "<glossary><source_lang>deu</source_lang><target_lang>eng</target_lang>"

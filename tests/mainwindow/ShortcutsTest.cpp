@@ -1,5 +1,6 @@
 #include "mainwindow/TrevaMain.h"
 
+#include "app/DesktopIntegration.h"
 #include "common/Directories.h"
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
@@ -43,6 +44,9 @@ protected:
                 .toUtf8());
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
+        // The shortcuts' key codes come with the desktop integration, as the program hands it in.
+        desktop = std::make_unique<DesktopIntegration>(*main, KeyEventsCode::FormSources(), nullptr);
+        main->SetDesktopDialogs(desktop.get());
         main->UserForm_Initialize();
         main->show();
         QApplication::setActiveWindow(main.get());
@@ -78,6 +82,7 @@ protected:
     }
 
     std::unique_ptr<TrevaMain> main;
+    std::unique_ptr<DesktopIntegration> desktop;
     std::unique_ptr<QSignalSpy> sends;
     std::unique_ptr<QSignalSpy> answers;
 };

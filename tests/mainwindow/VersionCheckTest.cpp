@@ -446,7 +446,7 @@ TEST_F(TryAgainstTheStandIn, TheProgramFindsTheStandInThroughTheSettingsItWrote)
         EXPECT_TRUE(boxes.viewed[0].contains("stand-in")) << boxes.viewed[0].toStdString();
         EXPECT_EQ(boxes.texts, QStringList({"You are running the latest version (1.2)."}));
         EXPECT_EQ(Setting("MorvUserID"), "1000");
-        EXPECT_FALSE(DOM_XML_parser::GetXMLNode(window.TrevaGroupsNode, "my_teams/team/team").isNull());
+        EXPECT_FALSE(DOM_XML_parser::GetXMLNode(window.TrevaGroupsNode, "my_teams/team_1/team_11").isNull());
         window.CloseDialog(false);
     }
     standIn.kill();

@@ -234,6 +234,7 @@ TEST_F(FollowUpsTest, OnlyTheExactModeRequestAsksForInformation) {
 }
 
 TEST_F(FollowUpsTest, InformationTravelsWithTitleAndTextAsAttributesAndBecomesANoteInTheContext) {
+    service.setClock("2004-05-02 12:00:00");
     Constants::Account().ServiceUserId = "4711";
     Constants::Account().ServiceUserName = "member7";
     view.context = "a sound heart";

@@ -110,9 +110,12 @@ void TrevaServiceStandIn::replaceQuestion(const QString& trevaId, const QString&
     m_questions.append(questionXml);
 }
 
+QString TrevaServiceStandIn::clock() const {
+    return m_clock.isEmpty() ? QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss") : m_clock;
+}
+
 QString TrevaServiceStandIn::sendQuestionsReply(const QDomDocument& request, const Member& member) {
-    const QString now =
-        m_clock.isEmpty() ? QDateTime::currentDateTime().toString("yyyy-MM-dd hh:mm:ss") : m_clock;
+    const QString now = clock();
     // Who the questions go to, as the downloaded questions name it.
     QString individuals;
     QString teams;

@@ -65,8 +65,9 @@ public:
     static const QStringList& RequestKinds();
 
     void addMember(const Member& member);
-    // The service of the demo: a message, the member's teams and a few questions and answers in
-    // German, English and French, for the demo member "demo" (id 1000).
+    // The service of the demo: a message, the member's teams, a few questions and answers in
+    // German, English and French, and the search's hits of their terms and a few everyday ones,
+    // for the demo member "demo" (id 1000).
     void addDemo();
     // Keeps the questions and the last "treva_id" given in `file`, so that a stand-in started
     // again over the same file goes on where the last one stopped: loads the file when it exists
@@ -109,7 +110,8 @@ public:
     // only questions asked between "start_time" and "end_time" where both are given, newest first.
     void refuseQuestion(const QString& term, const QString& reason);
     void dropQuestion(const QString& term);
-    // The time the service gives what it receives ("yyyy-MM-dd hh:mm:ss"); now when empty.
+    // The time the service gives what it receives ("yyyy-MM-dd hh:mm:ss"): questions asked,
+    // answers posted and saved, reviews posted, information noted. Now when empty.
     void setClock(const QString& time) { m_clock = time; }
     // The kept questions, as XML texts, in the order they were added.
     const QStringList& questions() const { return m_questions; }
@@ -154,6 +156,7 @@ public:
     static QString DecodeRequestQuery(const QByteArray& base64, bool* ok);
 
 private:
+    QString clock() const;
     QByteArray encodeForPath(const QByteArray& path, const QByteArray& text) const;
     QString check(const QDomDocument& request, const Member** member) const;
     QString memberQuestions(const QDomDocument& request, bool answered) const;

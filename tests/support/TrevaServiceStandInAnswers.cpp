@@ -29,6 +29,7 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
                                          const Member& member, QString& bodyXml) {
     const QDomElement body = request.documentElement().firstChildElement("body");
     const AnswerSwitches& switches = m_answerSwitches;
+    const QString now = clock();
 
     if (kind == "send_answers") {
         for (QDomElement q = body.firstChildElement("question"); !q.isNull();
@@ -57,7 +58,7 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
             }
             stored += Elements({{"answerer_name", member.userName},
                                 {"reply_id", "r" + id},
-                                {"time_posted", "2004-05-04 08:00:00"},
+                                {"time_posted", now},
                                 {"charset", Charset}});
             // Kept with its question, where the member's history and the asker find it.
             changeQuestion(id, [&stored](QDomDocument& doc, QDomElement& question) {
@@ -71,7 +72,7 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
             bodyXml += "<question>" +
                        Elements({{"treva_id", echoed},
                                  {"message", "Answer to \"" + Child(q, "term_asked") + "\" saved."},
-                                 {"saved", "2004-05-04 08:00:00"}}) +
+                                 {"saved", now}}) +
                        "<my_answer>" + stored + "</my_answer></question>";
         }
         return true;
@@ -108,14 +109,14 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
                    {"voter_name", member.userName},
                    {"agreement", Child(sent, "agreement")},
                    {"comment", Child(sent, "comment")},
-                   {"time_posted", "2004-05-04 09:00:00"},
+                   {"time_posted", now},
                    {"message", "Thank you for your review."}};
     } else if (kind == "send_rebuttal") {
         const QString voter = Child(sent, "voter_id");
         fields += {{"voter_id", switches.echoWrongId ? voter + "0" : voter},
                    {"message", "Your rebuttal was saved."}};
     } else if (isInfo) {
-        fields += {{"message", "The asker has been told."}, {"time_noted", "2004-05-02 12:00:00"}};
+        fields += {{"message", "The asker has been told."}, {"time_noted", now}};
     } else if (kind == "send_grade") {
         fields += {{"message", "Thank you for grading."}};
         // The question is closed; the grade goes on the answer, the glossary entry on the question,

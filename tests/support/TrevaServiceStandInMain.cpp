@@ -7,8 +7,9 @@
 // "127.0.0.1:<port>" as the setting General/"TrevaServer" (the script path is the default
 // "xml/treva-request.php"; a path ending in ".gzip" or ".xml" gets replies in that form).
 // kind is one of: html, php, message, brokenxml, empty.
-// --demo answers with a service message and teams, and keeps a few questions and answers to
-// download; questions sent are kept too, so that they can be fetched back.
+// --demo answers with a service message and teams that questions can be sent to, keeps a few
+// questions and answers to download and has glossary hits for the search; questions sent are kept
+// too, so that they can be fetched back.
 // --write-settings stores the server and the first member's login in the program's settings
 // (below $TREVANET_REGISTRY), so that the program started next uses the stand-in.
 // --state keeps the questions and the last question id in that file, so that a stand-in started

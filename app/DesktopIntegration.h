@@ -9,8 +9,9 @@
 
 class TrevaMain;
 
-// The desktop integration's dialogs as the main window opens them: each is made for the
-// occasion, shown modally over the window that asks, and gone when it closes.
+// The desktop integration as the program hands it to the main window: its dialogs, each made for
+// the occasion, shown modally over the window that asks and gone when it closes, and the key-code
+// scheme of shortcuts.
 class DesktopIntegration : public DesktopDialogs {
 public:
     // Shows a text modally over `owner` in the content viewer.
@@ -24,6 +25,7 @@ public:
     void ShowUpdateOffer(QWidget* owner, const QDomElement& newVersion, bool showVersionInfo) override;
     void ShowAbout(QWidget* owner) override;
     void MakeKeyEventsCode(QWidget* owner) override;
+    qint32 ShortcutCode(qint16 keyCode, qint16 shift) const override;
 
 private:
     TrevaMain& m_window;

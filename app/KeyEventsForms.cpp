@@ -1,4 +1,4 @@
-#include "mainwindow/KeyEventsForms.h"
+#include "app/KeyEventsForms.h"
 
 #include "desktop/EditShortCut.h"
 #include "desktop/ExtProgDefine.h"

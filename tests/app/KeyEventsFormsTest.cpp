@@ -2,9 +2,9 @@
 // runs it.
 #include "tests/mainwindow/ServiceWindowTest.h"
 
+#include "app/KeyEventsForms.h"
 #include "desktop/KeyEventsCode.h"
 #include "mainwindow/DialogFactory.h"
-#include "mainwindow/KeyEventsForms.h"
 
 #include <QRegularExpression>
 

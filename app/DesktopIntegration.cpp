@@ -1,8 +1,9 @@
-#include "desktop/DesktopIntegration.h"
+#include "app/DesktopIntegration.h"
 
 #include "desktop/AddinFiles.h"
 #include "desktop/Info.h"
 #include "desktop/InstallAddins.h"
+#include "desktop/Keyboard.h"
 #include "desktop/Update.h"
 #include "mainwindow/TrevaMain.h"
 
@@ -45,4 +46,8 @@ void DesktopIntegration::MakeKeyEventsCode(QWidget* owner) {
         return;
     KeyEventsCode::MakeKeyEventsCodeAllForms(
         m_forms, [this, owner](const QString& text) { m_showContent(owner, text); });
+}
+
+qint32 DesktopIntegration::ShortcutCode(qint16 keyCode, qint16 shift) const {
+    return Keyboard::ShortcutFromKeyEvent(keyCode, shift).Code;
 }

@@ -1,4 +1,4 @@
-#include "desktop/DesktopIntegration.h"
+#include "app/DesktopIntegration.h"
 
 #include "common/TextElements.h"
 #include "desktop/AddinFiles.h"

@@ -1,0 +1,23 @@
+#include "app/Program.h"
+
+#include "app/KeyEventsForms.h"
+#include "lookup/EngineCatalogues.h"
+#include "presentation/CodeLabels.h"
+#include "presentation/ShowContent.h"
+#include "presentation/TextView.h"
+
+Program::Program()
+    : m_dialogs(Window),
+      // The generated code goes to the content viewer, which only shows it.
+      m_desktop(Window, KeyEventsForms(Window, m_dialogs), [this](QWidget* owner, const QString& text) {
+          auto* viewer = new ShowContent(&Window, nullptr, owner);
+          viewer->TextBox_Content->SetContent(text);
+          viewer->ShowModal();
+      }) {
+    Window.SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
+                                &SearchEngines::UpdateSearchEnginesDefaults);
+    Window.SetFieldListFiller(&Miscelleanous::FillFieldList);
+    Window.SetDesktopDialogs(&m_desktop);
+    Window.SetDialogOpener(&m_dialogs);
+    Window.SetPageDialogs(&m_dialogs);
+}

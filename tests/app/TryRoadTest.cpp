@@ -1,0 +1,251 @@
+// The road scripts/try takes a newcomer along: the service stand-in program started as the script
+// starts it, with its demo, and the program put together as it starts, signed in as the demo
+// member by the settings the stand-in wrote.
+#include "tests/mainwindow/ServiceWindowTest.h"
+
+#include "app/Program.h"
+#include "common/Language.h"
+#include "dialogs/DownloadMine.h"
+#include "dialogs/DownloadQuestions.h"
+#include "dialogs/SelectTrevaGroup.h"
+#include "service/QuestionElement.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTreeWidgetItemIterator>
+
+namespace {
+
+void ClickLater(QAbstractButton* button) {
+    QTimer::singleShot(0, button, &QAbstractButton::click);
+}
+
+void ClickRow(QTreeWidget* list, int row) {
+    list->scrollToItem(list->topLevelItem(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      list->visualItemRect(list->topLevelItem(row)).center());
+}
+
+QStringList Column(const QTreeWidget* list, int column) {
+    QStringList texts;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        texts << list->topLevelItem(i)->text(column);
+    return texts;
+}
+
+// Every row of a list, its columns joined by "|".
+QStringList Rows(const QTreeWidget* list) {
+    QStringList rows;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QStringList columns;
+        for (int c = 0; c < list->columnCount(); ++c)
+            columns << list->topLevelItem(i)->text(c);
+        rows << columns.join('|');
+    }
+    return rows;
+}
+
+class TryRoad : public ArchiveTest {
+protected:
+    void SetUp() override {
+        ArchiveTest::SetUp();
+        OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+        ResizeConnectionRequests(0);
+        Constants::ResetState();
+        // What the first start asks once (the add-ins, the news of the version) is behind the member.
+        Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
+        Variables::SaveSetting("General", "AddinQuestion", "1");
+        Variables::SaveSetting("Connection", "TimeOut", "5");
+        // The web's dictionaries and engines are not asked here: nothing leaves the machine.
+        Variables::SaveSetting("Search", "Internet", "False");
+        Variables::SaveSetting("Search", "InternetSearch", "False");
+
+        standIn.start(TREVA_SERVICE_STANDIN, {"--demo", "--write-settings", "--state", stateFile()});
+        ASSERT_TRUE(standIn.waitForReadyRead(20000));
+        ASSERT_TRUE(standIn.readLine().contains("stand-in at"));
+
+        program = std::make_unique<Program>();
+        TrevaMain& m = program->Window;
+        m.TestHooks.WelcomeSeconds = 0;
+        m.UserForm_Initialize();
+        m.show();
+        QApplication::setActiveWindow(&m);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    }
+
+    void TearDown() override {
+        program.reset();
+        standIn.kill();
+        standIn.waitForFinished();
+        Constants::ResetState();
+        OnlineState::Reset();
+        ResizeConnectionRequests(0);
+        ArchiveTest::TearDown();
+    }
+
+    QString stateFile() const { return programDir() + "/standin.xml"; }
+
+    // The questions the stand-in keeps, as it wrote them after its last request.
+    QList<QDomElement> KeptQuestions() {
+        kept = QDomDocument();
+        EXPECT_TRUE(kept.setContent(readFile(stateFile())));
+        QList<QDomElement> questions;
+        for (QDomElement q = kept.documentElement().firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
+            questions << q;
+        return questions;
+    }
+
+    void Enter(const QString& term, const QString& context, const QString& source, const QString& target) {
+        TrevaMain& m = program->Window;
+        m.TextBox_TermAsked->setFocus();
+        QTest::keyClicks(m.TextBox_TermAsked, term);
+        m.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(source, m.ComboBox_SourceLang));
+        m.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(target, m.ComboBox_TargetLang));
+        m.TextBox_ContextAsked->setFocus();
+        QTest::keyClicks(m.TextBox_ContextAsked, context);
+        m.TextBox_TermAsked->setFocus();
+    }
+
+    QProcess standIn;
+    std::unique_ptr<Program> program;
+    ModalWindows windows;
+    QDomDocument kept;
+};
+
+TEST_F(TryRoad, AListedQuestionGoesToTheFirstTickedTeamOfTheDemo) {
+    TrevaMain& m = program->Window;
+    EXPECT_EQ(m.TextBox_MorvLoginID->text(), "demo");
+
+    // The version check: the service's message, the version box, and the member's teams.
+    m.CommandButton_CheckVersion->click();
+    ASSERT_EQ(windows.contents.size(), 1);
+    EXPECT_TRUE(windows.contents[0].contains("stand-in")) << windows.contents[0].toStdString();
+    EXPECT_EQ(windows.boxes, QStringList({"You are running the latest version (1.2)."}));
+
+    // A question entered and listed, then sent from the list to the first team ticked.
+    m.CheckBox_SuccessMessage->setChecked(false);
+    m.CheckBox_SendQuestionToAll->setChecked(false);
+    Enter("Abnahme", "Die Abnahme erfolgt nach dem Probebetrieb.", "deu", "eng");
+    m.CommandButton_AddToList->click();
+    ASSERT_EQ(m.ListBox_Questions->topLevelItemCount(), 1);
+    ClickRow(m.ListBox_Questions, 0);
+    QStringList tree;
+    windows.answers["SelectTrevaGroup"] = [&tree](QWidget* modal) {
+        auto* dialog = static_cast<SelectTrevaGroup*>(modal);
+        dialog->OptionButton_SelectedGroups->click();
+        for (QTreeWidgetItemIterator node(dialog->TreeView_Groups); *node != nullptr; ++node)
+            tree << (*node)->text(0);
+        if (QTreeWidgetItem* root = dialog->TreeView_Groups->topLevelItem(0);
+            root != nullptr && root->childCount() > 0)
+            root->child(0)->setCheckState(0, Qt::Checked);
+        // A choice the dialog refuses keeps it open: then it is cancelled.
+        QTimer::singleShot(0, dialog, [dialog = QPointer<SelectTrevaGroup>(dialog)] {
+            dialog->CommandButton_OK->click();
+            if (dialog != nullptr && dialog->isVisible())
+                dialog->CommandButton_Cancel->click();
+        });
+    };
+    ASSERT_TRUE(m.CommandButton_SendQuestions->isEnabled());
+    const qsizetype before = windows.names.size();
+    m.CommandButton_SendQuestions->click();
+
+    // Sent without a word: no message that the ticked team cannot be addressed.
+    EXPECT_EQ(windows.names.mid(before), QStringList({"SelectTrevaGroup"}));
+    // The team, its sub-team (ticked with it) and the other team, each with its size.
+    EXPECT_EQ(tree,
+              QStringList({"My teams (23)", "Legal translators (14)", "Patents (5)", "Engineering (9)"}));
+    EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"T-"}));
+
+    // The stand-in keeps the question with the teams it went to.
+    const QList<QDomElement> questions = KeptQuestions();
+    const auto sent = std::find_if(questions.begin(), questions.end(), [](const QDomElement& q) {
+        return q.firstChildElement("term").text() == "Abnahme";
+    });
+    ASSERT_NE(sent, questions.end());
+    EXPECT_EQ(sent->firstChildElement("teams").text(), "#1#11#");
+    EXPECT_EQ(sent->firstChildElement("individuals").text(), "");
+}
+
+TEST_F(TryRoad, ASearchOfADemoTermListsTheServicesHits) {
+    TrevaMain& m = program->Window;
+    m.CheckBox_SuccessMessage->setChecked(false);
+    Enter("torque wrench", "Tighten the bolts with a torque wrench.", "eng", "deu");
+    m.CommandButton_QuickSearchSingle->click();
+
+    ASSERT_EQ(m.ListBox_Questions->topLevelItemCount(), 1);
+    EXPECT_EQ(m.ListBox_Questions->topLevelItem(0)->text(1), "S+");
+    ClickRow(m.ListBox_Questions, 0);
+    // The glossary's entry and the question asked of the term, with its answer not graded yet.
+    const QStringList hits = Rows(m.ListBox_Treva);
+    EXPECT_EQ(hits,
+              QStringList({"+||torque wrench|  ->  Drehmomentschlüssel", "-||torque wrench| (still open)"}));
+}
+
+TEST_F(TryRoad, AnAnswerDownloadedAgainWasGivenAfterItsQuestionWasAsked) {
+    TrevaMain& m = program->Window;
+    m.CheckBox_SuccessMessage->setChecked(false);
+    // Petra's question, downloaded for answering.
+    windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+        auto* dialog = static_cast<DownloadQuestions*>(modal);
+        dialog->ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("deu", dialog->ComboBox_SourceLang));
+        dialog->ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("eng", dialog->ComboBox_TargetLang));
+        dialog->CommandButton_AddLangPair->click();
+        ClickLater(dialog->CommandButton_DownloadQuestions);
+    };
+    m.CommandButton_DownloadQuestions->click();
+    ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"9002"}));
+
+    // The member's answer, as the answering dialog keeps it, sent.
+    const QDomElement question = QuestionElement::FindQuestion(m.QuestionsToAnswerNode, "treva_id", "9002");
+    for (const auto& [field, value] : QList<std::pair<QString, QString>>{{"answer_term", "warranty"},
+                                                                         {"answer_explanation", "Statutory."},
+                                                                         {"reply_confidence", "4"},
+                                                                         {"answerer_id", "1000"}})
+        DOM_XML_parser::SetXMLValue(m.DOMQuestionsToAnswer, question, "my_answer/" + field,
+                                    DOM_XML_parser::WriteElement, value);
+    m.CommandButton_SendAnswers->setEnabled(true);
+    m.CommandButton_SendAnswers->click();
+    ASSERT_EQ(m.NoOfQuestionsAnswered, 1);
+
+    // "My answers" downloaded from the service: the answer came after the question.
+    windows.answers["DownloadMine"] = [](QWidget* modal) {
+        auto* dialog = static_cast<DownloadMine*>(modal);
+        const QList<QLineEdit*> boxes = {dialog->TextBox_FromDay,  dialog->TextBox_FromMonth,
+                                         dialog->TextBox_FromYear, dialog->TextBox_ToDay,
+                                         dialog->TextBox_ToMonth,  dialog->TextBox_ToYear};
+        const QStringList dates = {"1",  "1",  "2024",
+                                   "31", "12", QString::number(QDate::currentDate().year())};
+        for (int i = 0; i < boxes.size(); ++i)
+            boxes[i]->setText(dates[i]);
+        ClickLater(dialog->CommandButton_DownloadQuestions);
+    };
+    m.MultiPage1->setCurrentIndex(2);
+    m.MultiPage_MyHistory->setCurrentIndex(1);
+    m.CommandButton_DownloadMyAnswers->click();
+    const QDomElement answered = QuestionElement::FindQuestion(m.MyAnswersNode, "treva_id", "9002");
+    ASSERT_FALSE(answered.isNull());
+    const QDomElement answer = DOM_XML_parser::GetXMLNode(answered, "answers/answer");
+    const QDateTime asked =
+        QDateTime::fromString(QuestionElement::ReadField(answered, "time_asked"), "yyyy-MM-dd hh:mm:ss");
+    const QDateTime posted =
+        QDateTime::fromString(DOM_XML_parser::GetXMLValue(answer, "time_posted"), "yyyy-MM-dd hh:mm:ss");
+    ASSERT_TRUE(asked.isValid() && posted.isValid());
+    EXPECT_GE(posted, asked);
+    m.ShowMyAnswer(0);
+    EXPECT_FALSE(m.TextBox_TimeAnswerMyAns->text().isEmpty());
+    EXPECT_FALSE(m.TextBox_TimeAnswerMyAns->text().startsWith('-'))
+        << m.TextBox_TimeAnswerMyAns->text().toStdString();
+}
+
+} // namespace
