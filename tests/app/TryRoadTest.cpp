@@ -22,10 +22,6 @@
 
 namespace {
 
-void ClickLater(QAbstractButton* button) {
-    QTimer::singleShot(0, button, &QAbstractButton::click);
-}
-
 void ClickRow(QTreeWidget* list, int row) {
     list->scrollToItem(list->topLevelItem(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
@@ -59,12 +55,12 @@ protected:
         ResizeConnectionRequests(0);
         Constants::ResetState();
         // What the first start asks once (the add-ins, the news of the version) is behind the member.
-        Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion);
-        Variables::SaveSetting("General", "AddinQuestion", "1");
-        Variables::SaveSetting("Connection", "TimeOut", "5");
+        EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion));
+        EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
+        EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "5"));
         // The web's dictionaries and engines are not asked here: nothing leaves the machine.
-        Variables::SaveSetting("Search", "Internet", "False");
-        Variables::SaveSetting("Search", "InternetSearch", "False");
+        EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+        EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "False"));
 
         standIn.start(TREVA_SERVICE_STANDIN, {"--demo", "--write-settings", "--state", stateFile()});
         ASSERT_TRUE(standIn.waitForReadyRead(20000));
