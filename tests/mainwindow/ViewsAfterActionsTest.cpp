@@ -42,6 +42,22 @@ QString Answer(const QString& replyId, const QString& answererId, const QString&
            "</answer_term></answer>";
 }
 
+// The window as designed, narrower, wider and taller, and with the largest list type.
+struct SizeStep {
+    const char* step;
+    std::function<void()> act;
+};
+
+std::vector<SizeStep> SizeSteps(TrevaMain& w) {
+    const QSize designed = w.size();
+    return {
+        {"shown", [] {}},
+        {"narrower", [&w, designed] { w.resize(designed.width() * 9 / 10, designed.height()); }},
+        {"wider", [&w, designed] { w.resize(designed.width() * 13 / 10, designed.height() * 12 / 10); }},
+        {"larger-type", [&w] { w.ComboBox_FontSizeListBoxes->setCurrentIndex(4); }},
+    };
+}
+
 class ViewsAfterActions : public ServiceWindowTest {
 protected:
     TrevaMain& Open() {
@@ -471,17 +487,7 @@ TEST_F(ViewsAfterActions, TheAnswersListsKeepTheirTextsWholeAfterAResizeAndALarg
             ASSERT_EQ(shown.list->topLevelItemCount(), 1) << shown.list->objectName().toStdString();
             ASSERT_EQ(shown.list->topLevelItem(0)->text(3), shown.text);
         }
-        const QSize designed = w.size();
-        const struct {
-            const char* step;
-            std::function<void()> act;
-        } steps[] = {
-            {"shown", [] {}},
-            {"narrower", [&] { w.resize(designed.width() * 9 / 10, designed.height()); }},
-            {"wider", [&] { w.resize(designed.width() * 13 / 10, designed.height() * 12 / 10); }},
-            {"larger-type", [&] { w.ComboBox_FontSizeListBoxes->setCurrentIndex(4); }},
-        };
-        for (const auto& step : steps) {
+        for (const SizeStep& step : SizeSteps(w)) {
             // The window is resized and the type chosen while the settings page shows.
             w.MultiPage1->setCurrentIndex(3);
             step.act();
@@ -763,17 +769,7 @@ TEST_F(ViewsAfterActions, ListColumnsTakeTheRoomTheListHas) {
         for (const auto& shown : lists)
             ASSERT_EQ(shown.list->topLevelItem(0)->text(shown.termColumn), shown.text)
                 << shown.list->objectName().toStdString();
-        const QSize designed = w.size();
-        const struct {
-            const char* step;
-            std::function<void()> act;
-        } steps[] = {
-            {"shown", [] {}},
-            {"narrower", [&] { w.resize(designed.width() * 9 / 10, designed.height()); }},
-            {"wider", [&] { w.resize(designed.width() * 13 / 10, designed.height() * 12 / 10); }},
-            {"larger-type", [&] { w.ComboBox_FontSizeListBoxes->setCurrentIndex(4); }},
-        };
-        for (const auto& step : steps) {
+        for (const SizeStep& step : SizeSteps(w)) {
             w.MultiPage1->setCurrentIndex(3);
             step.act();
             QCoreApplication::processEvents();
