@@ -1,7 +1,8 @@
 // The add-in message frame: any bytes a local program sends either are dropped or give a
-// message the window can act on, and what the window then reads of it holds: a tag it knows,
-// a text without control characters, and for a search the three fields, split as the window
-// splits them, whose language codes it looks up. A message framed again reads the same.
+// message the window can act on (a tag it does not know brings it to the front), and what the
+// window then reads of it holds: a text without control characters, and for a search the three
+// fields, split as the window splits them, whose language codes it looks up. A message framed
+// again reads the same.
 // The first byte chooses whether the frame gets its closing NUL appended.
 #include "common/Language.h"
 #include "common/Variables.h"
@@ -29,8 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!parsed)
         return 0;
     FUZZ_CHECK(frame.size() <= RemoteMessage::MaxFrameBytes && frame.endsWith('\0'));
-    FUZZ_CHECK(parsed->Tag == RemoteMessage::ShowText || parsed->Tag == RemoteMessage::BringToFront ||
-               parsed->Tag == RemoteMessage::Search);
     FUZZ_CHECK(!parsed->Message.contains(QChar(1)));
 
     const QString separator = QStringLiteral("\x02");
