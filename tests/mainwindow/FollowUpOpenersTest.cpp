@@ -61,7 +61,7 @@ QString Profile(const QString& memberId) {
 // My questions (kidney), an answer of hers with a review on My answers (spleen) and on the
 // answering page (liver); the answering page's classic view shows another member's question
 // (heart) with Carl's answer and Dora's review chosen.
-class FollowUpOpeners : public ServiceWindowTest {
+class FollowUpOpeners : public MemberWindowTest {
 protected:
     TrevaMain& Open(int language = 0) {
         EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
@@ -89,14 +89,7 @@ protected:
                        Asked + "<answers>" +
                        Answer("r71", "4711", "Anna", "Milz", Votes("403", "Hugo", "neutral")) +
                        "</answers>"));
-        TrevaMain& w = Start();
-        factory = std::make_unique<DialogFactory>(w);
-        w.SetDialogOpener(factory.get());
-        w.SetPageDialogs(factory.get());
-        Constants::Account().ServiceUserId = "4711";
-        Constants::Account().ServiceUserName = "Anna";
-        Constants::Account().ServiceUserLevel = "3";
-        w.CheckBox_SuccessMessage->setChecked(false);
+        TrevaMain& w = StartAsMember();
         DesktopServices::SetUrlHandler([this](const QUrl& url) {
             opened << url.toString();
             return true;
@@ -114,9 +107,7 @@ protected:
 
     void TearDown() override {
         DesktopServices::SetUrlHandler({});
-        main.reset();
-        factory.reset();
-        ServiceWindowTest::TearDown();
+        MemberWindowTest::TearDown();
     }
 
     // The classic view still shows the heart, its answer and review, its context as it was.
@@ -163,7 +154,6 @@ protected:
 
     static QString Link(const char* key) { return '[' + OwnText(key).toUpper() + ']'; }
 
-    std::unique_ptr<DialogFactory> factory;
     QStringList opened;
     QString classicContext;
 };

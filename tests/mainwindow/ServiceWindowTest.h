@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadMine.h"
+#include "mainwindow/DialogFactory.h"
 #include "mainwindow/TrevaMain.h"
 #include "platform/OnlineState.h"
 #include "presentation/CodeLabels.h"
@@ -212,4 +213,29 @@ protected:
     LoopbackHttpServer server;
     TrevaServiceStandIn service;
     std::unique_ptr<TrevaMain> main;
+};
+
+// The window as the member 4711 "Anna" of level 3 uses it, with the program's dialogs, telling
+// no successes.
+class MemberWindowTest : public ServiceWindowTest {
+protected:
+    TrevaMain& StartAsMember() {
+        TrevaMain& w = Start();
+        factory = std::make_unique<DialogFactory>(w);
+        w.SetDialogOpener(factory.get());
+        w.SetPageDialogs(factory.get());
+        Constants::Account().ServiceUserId = "4711";
+        Constants::Account().ServiceUserName = "Anna";
+        Constants::Account().ServiceUserLevel = "3";
+        w.CheckBox_SuccessMessage->setChecked(false);
+        return w;
+    }
+
+    void TearDown() override {
+        main.reset();
+        factory.reset();
+        ServiceWindowTest::TearDown();
+    }
+
+    std::unique_ptr<DialogFactory> factory;
 };

@@ -58,37 +58,17 @@ std::vector<SizeStep> SizeSteps(TrevaMain& w) {
     };
 }
 
-class ViewsAfterActions : public ServiceWindowTest {
+class ViewsAfterActions : public MemberWindowTest {
 protected:
-    TrevaMain& Open() {
-        TrevaMain& w = Start();
-        factory = std::make_unique<DialogFactory>(w);
-        w.SetDialogOpener(factory.get());
-        w.SetPageDialogs(factory.get());
-        Constants::Account().ServiceUserId = "4711";
-        Constants::Account().ServiceUserName = "Anna";
-        Constants::Account().ServiceUserLevel = "3";
-        w.CheckBox_SuccessMessage->setChecked(false);
-        return w;
-    }
-
-    void TearDown() override {
-        main.reset();
-        factory.reset();
-        ServiceWindowTest::TearDown();
-    }
-
     QString GradeLink() const { return '[' + OwnText("Button_GradeAnswer").toUpper() + ']'; }
     QString ReviewLink() const { return '[' + OwnText("Button_SendReview").toUpper() + ']'; }
-
-    std::unique_ptr<DialogFactory> factory;
 };
 
 TEST_F(ViewsAfterActions, TheDetailsOfAnOwnQuestionOfferGradingAndTheGradeShowsEverywhereAtOnce) {
     WriteArchive("MyQuestions.xml", Q("<treva_id>6</treva_id><asker_id>4711</asker_id><term>heart</term>" +
                                       Pair + Asked + "<answers>" + Answer("r61", "303", "Olga", "core") +
                                       Answer("r62", "304", "Paul", "centre") + "</answers>"));
-    TrevaMain& w = Open();
+    TrevaMain& w = StartAsMember();
     w.MultiPage1->setCurrentIndex(2);
     ClickRow(w.ListBox_MyQuestions, 0);
     ClickRow(w.ListBox_AnswersMyQues, 1);
@@ -153,7 +133,7 @@ TEST_F(ViewsAfterActions, AReviewShowsInTheAnsweringPagesViewAtOnce) {
     WriteArchive("QuestionsToAnswer.xml",
                  Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked +
                    "<answers>" + Answer("r5", "301", "Carl", "core") + "</answers>"));
-    TrevaMain& w = Open();
+    TrevaMain& w = StartAsMember();
     w.MultiPage1->setCurrentIndex(1);
     ClickRow(w.ListBox_DownloadedQuestions, 0);
     const QString agrees = OwnText("Agrees") + ": ";
@@ -193,7 +173,7 @@ TEST_F(ViewsAfterActions, ARebuttalOfAReviewInUtf8ReadsAsTypedEverywhere) {
     WriteArchive("QuestionsToAnswer.xml",
                  Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>cheese</term>" + Pair + Asked +
                    "<answers>" + ownAnswer + "</answers>"));
-    TrevaMain& w = Open();
+    TrevaMain& w = StartAsMember();
     w.MultiPage1->setCurrentIndex(1);
     ClickRow(w.ListBox_DownloadedQuestions, 0);
 
@@ -262,7 +242,7 @@ TEST_P(GradedRow, ShowsTheGradeAtOnceAndKeepsTheSelection) {
                    "<answers>" + Answer("r61", "303", "Olga", "core") + "</answers>") +
                      Q("<treva_id>7</treva_id><asker_id>4711</asker_id><term>liver</term>" + Pair + Asked +
                        "<answers>" + Answer("r71", "305", "Rita", "Leber") + "</answers>"));
-    TrevaMain& w = Open();
+    TrevaMain& w = StartAsMember();
     w.MultiPage1->setCurrentIndex(2);
     QTreeWidget* list = w.ListBox_MyQuestions;
     // The term's cell, which the list beside the entry shows.
@@ -320,7 +300,7 @@ TEST_F(ViewsAfterActions, TheDetailsShowTheAnswerEnteredFromThem) {
                      Q("<treva_id>5</treva_id><asker_id>201</asker_id><asker_name>Bea</asker_name>"
                        "<term>torque wrench</term>" +
                        Pair + Asked + "<context>for the wheel nuts</context>"));
-        TrevaMain& w = Open();
+        TrevaMain& w = StartAsMember();
         w.MultiPage1->setCurrentIndex(1);
         ClickRow(w.ListBox_DownloadedQuestions, 0);
         ASSERT_EQ(w.CommandButton_Answer->text(), OwnText("Button_Answer"));
@@ -378,7 +358,7 @@ TEST_F(ViewsAfterActions, TheDetailsShowTheReviewSentFromThem) {
                  Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked +
                    "<answers>" + Answer("r4", "302", "Dora", "centre") + Answer("r5", "301", "Carl", "core") +
                    "</answers>"));
-    TrevaMain& w = Open();
+    TrevaMain& w = StartAsMember();
     w.MultiPage1->setCurrentIndex(1);
     ClickRow(w.ListBox_DownloadedQuestions, 0);
     QStringList rows;
@@ -437,7 +417,7 @@ TEST_F(ViewsAfterActions, AfterSendingAnswersTheViewShowsWhatTheListSelects) {
         "<answer_explanation>organ</answer_explanation><reply_confidence>5</reply_confidence>"
         "</my_answer>";
     WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "heartA", draft) + Downloaded("2", "liverB", ""));
-    TrevaMain& w = Open();
+    TrevaMain& w = StartAsMember();
     w.MultiPage1->setCurrentIndex(1);
     ClickRow(w.ListBox_DownloadedQuestions, 0);
     ASSERT_TRUE(w.TextBox_QuestionQuesToAns->Text().contains("heartA"));
@@ -470,7 +450,7 @@ TEST_F(ViewsAfterActions, TheAnswersListsKeepTheirTextsWholeAfterAResizeAndALarg
         WriteArchive("NewQuestions.xml",
                      Q("<treva_id>7</treva_id><term>liver</term>" + Pair + Asked + "<answers>" +
                        Answer("r71", "305", longName, "Leber") + "</answers>"));
-        TrevaMain& w = Open();
+        TrevaMain& w = StartAsMember();
         const struct {
             int page;
             QTreeWidget* list;
@@ -525,7 +505,7 @@ protected:
             Q("<treva_id>5</treva_id><asker_id>201</asker_id><asker_name>Bea</asker_name><term>heart</term>" +
               Pair + Asked + "<context>of stone</context><answers>" + Answer("r5", "301", "Carl", "core") +
               "</answers>"));
-        TrevaMain& w = Open();
+        TrevaMain& w = StartAsMember();
         w.MultiPage1->setCurrentIndex(1);
         ClickRow(w.ListBox_DownloadedQuestions, 0);
         EXPECT_FALSE(w.ActiveQuestionToAnswerNode.isNull());
@@ -638,7 +618,7 @@ TEST_P(EmptiedHistoryList, LeavesNothingToPress) {
                  Q("<treva_id>8</treva_id><asker_id>205</asker_id><asker_name>John</asker_name>"
                    "<term>lung</term>" +
                    Pair + Asked + "<answers>" + Answer("r81", "4711", "Anna", "Lunge") + "</answers>"));
-    TrevaMain& w = Open();
+    TrevaMain& w = StartAsMember();
     w.MultiPage1->setCurrentIndex(2);
     const struct {
         int page;
@@ -734,7 +714,7 @@ TEST_F(ViewsAfterActions, ListColumnsTakeTheRoomTheListHas) {
         WriteArchive("MyAnswers.xml",
                      Q("<treva_id>8</treva_id><asker_id>205</asker_id><term>" + term + "</term>" + Pair +
                        Asked + "<answers>" + Answer("r81", "4711", "Anna", answer) + "</answers>"));
-        TrevaMain& w = Open();
+        TrevaMain& w = StartAsMember();
         w.MultiPage1->setCurrentIndex(1);
         ClickRow(w.ListBox_DownloadedQuestions, 0);
         const struct {
