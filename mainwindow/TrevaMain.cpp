@@ -4,6 +4,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
+#include "common/Unattended.h"
 #include "common/Variables.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
@@ -234,14 +235,18 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
     }
 
     // The user is told once which archives are not saved, and the window stays open so that
-    // nothing is lost unseen; closing again with the same failures closes all the same.
-    if (!failed.isEmpty() && failed != UnsavedArchives) {
+    // nothing is lost unseen; closing again with the same failures closes all the same. At the
+    // session's end every failure goes to the log and closing goes on: nobody could act on it.
+    const bool attended = !Unattended::Active();
+    if (!failed.isEmpty() && (failed != UnsavedArchives || !attended)) {
         UnsavedArchives = failed;
-        ClosingDown = false;
+        if (attended)
+            ClosingDown = false;
         MessageBoxUnicode::MsgBoxW(
             failed.join("\r"), 16,
             TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));
-        return false;
+        if (attended)
+            return false;
     }
 
     for (QDomDocument* document : archives)

@@ -1,6 +1,7 @@
 #include "tests/support/TrevaTest.h"
 
 #include "common/TextElements.h"
+#include "common/Unattended.h"
 #include "platform/Keyring.h"
 
 #include <QDir>
@@ -22,6 +23,8 @@ void TrevaTest::SetUp() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The text table follows the interface language of the settings just replaced.
     TextElements::ResetState();
+    // Someone answers the boxes, whatever a test before ended with.
+    Unattended::Reset();
     // Secrets stay in the test's settings: no test touches the keyring of whoever runs it,
     // unless it brings a keyring of its own and switches it on.
     Keyring::SetEnabled(false);
@@ -29,6 +32,7 @@ void TrevaTest::SetUp() {
 
 void TrevaTest::TearDown() {
     TextElements::ResetState();
+    Unattended::Reset();
     QLocale::setDefault(m_savedLocale);
     qunsetenv("TREVANET_REGISTRY");
     qunsetenv("TREVANET_HOME");
