@@ -1,6 +1,6 @@
 #include "common/Unattended.h"
 #include "common/MessageBoxUnicode.h"
-#include "tests/support/ModalAnswer.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/StderrCapture.h"
 #include "tests/support/TrevaTest.h"
 
@@ -22,8 +22,8 @@ class UnattendedTest : public TrevaTest {};
 // answered, and what the box would have said is in the log.
 TEST_F(UnattendedTest, AMessageGoesToTheLogAndNothingWaitsForAClick) {
     Unattended::Begin();
-    // Should a box come up all the same, it is closed and the test fails.
-    ModalAnswer shown([](QWidget* modal) { modal->close(); });
+    // Should a box come up all the same, it is answered and the test fails.
+    MessageBoxRecorder shown;
     StderrCapture log;
     EXPECT_EQ(MessageBoxUnicode::MsgBoxW(QString::fromUtf8("Nicht gespeichert:\rMyQuestions.xml"),
                                          MessageBoxUnicode::YesNo | MessageBoxUnicode::Critical, "Fehler"),
@@ -31,7 +31,7 @@ TEST_F(UnattendedTest, AMessageGoesToTheLogAndNothingWaitsForAClick) {
     EXPECT_EQ(MessageBoxUnicode::MsgBoxW("Done.", MessageBoxUnicode::OKOnly, QString()),
               MessageBoxUnicode::NoAnswer);
     QApplication::processEvents();
-    EXPECT_FALSE(shown.answered()) << shown.text().toStdString();
+    EXPECT_EQ(shown.texts, QStringList());
     EXPECT_EQ(log.text(),
               QString::fromUtf8("Fehler: Nicht gespeichert:\nMyQuestions.xml\nTreva.NET: Done.\n"));
 }

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -522,6 +523,29 @@ TEST_F(RemoteMessages, AMessageOfAnotherTagBringsTheWindowToTheFront) {
     EXPECT_EQ(searches->count(), 0);
     EXPECT_EQ(m.MultiPage1->currentIndex(), TrevaMain::SettingsPage);
     EXPECT_NE(m.TextBox_TermAsked->text(), "house");
+}
+
+// Once the session ends, a message from an add-in is not acted on: a search would replace the
+// question being entered, which closing keeps as it stands.
+TEST_F(RemoteMessages, AMessageThatComesAtTheSessionsEndIsNotActedOn) {
+    TrevaMain& m = Start();
+    m.TextBox_TermAsked->setFocus();
+    QTest::keyClicks(m.TextBox_TermAsked, "typed term");
+    // A handler of the program waits in a loop of its own (an exchange), which closing waits for.
+    QEventLoop programLoop;
+    QTimer::singleShot(0, &m, [&] {
+        m.EndSession();
+        EXPECT_TRUE(CopyData::Send(Receiver, SearchMessage("house", "eng", "deu")));
+        QEventLoop exchange;
+        QTimer::singleShot(500, &exchange, &QEventLoop::quit);
+        exchange.exec();
+        programLoop.quit();
+    });
+    programLoop.exec();
+
+    EXPECT_EQ(searches->count(), 0);
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "typed term");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.isVisible(); }, 5000));
 }
 
 // ---- A dialog holding typed text ----

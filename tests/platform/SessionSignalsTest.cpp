@@ -44,7 +44,7 @@ TEST(SessionSignals, EachEndSignalBecomesARequestOnTheEventLoop) {
         SessionSignals watcher;
         QSignalSpy requests(&watcher, &SessionSignals::EndRequested);
         ASSERT_EQ(::raise(signal), 0);
-        EXPECT_TRUE(requests.wait(5000));
+        EXPECT_TRUE(requests.wait(2000));
         EXPECT_EQ(requests.count(), 1);
         EXPECT_EQ(earlierHandlerRan, 0);
     }
@@ -58,7 +58,7 @@ TEST(SessionSignals, SignalsBeforeTheEventLoopRunsAreOneRequest) {
     QSignalSpy requests(&watcher, &SessionSignals::EndRequested);
     ASSERT_EQ(::raise(SIGTERM), 0);
     ASSERT_EQ(::raise(SIGTERM), 0);
-    EXPECT_TRUE(requests.wait(5000));
+    EXPECT_TRUE(requests.wait(2000));
     requests.wait(100);
     EXPECT_EQ(requests.count(), 1);
 }
