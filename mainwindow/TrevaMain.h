@@ -919,6 +919,9 @@ private:
     bool CloseBlockingDialogs();
     // Acts on the held messages in the order they came, once start-up is complete.
     void ActOnHeldMessages();
+    // The window closes, or the session ends: a message would change what closing keeps (a search
+    // replaces the question being entered), and is not acted on.
+    bool Leaving() const { return ClosingDown || SessionEndStarted.isValid(); }
     CopyData::Receiver* DataSend = nullptr;
     QList<RemoteMessage::Parsed> HeldRemoteMessages;
     bool ActingOnRemoteMessages = false;

@@ -15,8 +15,8 @@ namespace {
 
 constexpr std::array<int, 3> EndSignals = {SIGTERM, SIGINT, SIGHUP};
 
-// The pipe's ends; the handler reads the writing end, which changes only while no watcher
-// handles the signals.
+// The pipe's ends. The handler takes the writing end from an atomic, which changes only while no
+// watcher handles the signals.
 std::atomic<int> writeEnd{-1};
 int readEnd = -1;
 std::array<struct sigaction, EndSignals.size()> earlier{};
@@ -55,7 +55,7 @@ SessionSignals::SessionSignals(QObject* parent) : QObject(parent) {
     }
 
 #if QT_CONFIG(sessionmanager)
-    // Its request to save the state for a later session is no end: a session manager sends it
+    // The session manager's request to save the state for a later session is no end: it comes
     // right after a program registers, and at every checkpoint.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::commitDataRequest, this,
