@@ -18,6 +18,7 @@
 #include <QMessageBox>
 #include <QSet>
 #include <QTest>
+#include <QUrl>
 
 #include <vector>
 
