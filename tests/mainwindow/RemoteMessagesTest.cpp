@@ -10,11 +10,14 @@
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/RemoteMessage.h"
 #include "platform/CopyData.h"
+#include "platform/Registry.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -236,6 +239,20 @@ TEST_F(RemoteMessages, SearchMessageFillsAFreshEntryOnTheAskingPageAndPressesSea
     EXPECT_EQ(Entered("source_lang"), "eng");
     EXPECT_EQ(Entered("target_lang"), "deu");
     EXPECT_EQ(searches->count(), 1);
+}
+
+// A search message fills the entry as the user would, and its lists store their choices as the
+// user's would: a store that refuses them is told once for the message.
+TEST_F(RemoteMessages, ASearchMessageTheStoreRefusesIsToldOnce) {
+    Start();
+    refuseSettingsWrites();
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("house", "eng", "deu")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+    QTest::qWait(200);
+    EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
+                               TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                   .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
 }
 
 TEST_F(RemoteMessages, UnknownLanguageCodeLeavesTheListEmptyWithItsHint) {
