@@ -78,13 +78,14 @@ private:
 };
 
 void Action::TellUser(const QString& key) {
+    // One telling answers for every refusal noted before it, at any level.
     if (key == SettingsNotSaved) {
         for (Action* action : std::as_const(openActions()))
             action->m_refused = false;
         for (Turn* turn : std::as_const(Turn::All()))
             turn->refused = false;
     }
-    // The one place that tells the user.
+    // Every refusal reaches the user here.
     const int language = TextElements::CurrentMenuLanguage();
     TextElements::MessageText() =
         TextElements::GetText(language, QStringLiteral("Miscellaneous"), key)

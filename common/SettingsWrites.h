@@ -48,7 +48,8 @@ private:
     friend class Turn;
     // The action that answers for the writes made at the event-loop level, or null.
     static Action* Of(int level);
-    // Shows the text `key` of "Miscellaneous"; every refusal noted so far is then told.
+    // Shows the text `key` of "Miscellaneous", which names the settings folder. Telling
+    // "SettingsNotSaved" answers for every refusal noted so far.
     static void TellUser(const QString& key);
 
     int m_level;

@@ -214,8 +214,9 @@ TEST_F(DownloadQuestionsTest, ARefusedWriteIsToldTheDownloadWaitsCancelAndEscClo
         Choose(dialog->ComboBox_TargetLang, 9);
         ClickIndicator(dialog->CheckBox_LevelEasy);
         refuseSettingsWrites();
-        const QString refused = ModalAnswer::asShown(
-            TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved").replace("{v1}", Registry::Folder()));
+        const QString refused =
+            ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                     .replace("{v1}", Registry::Folder()));
         for (QPushButton* button :
              {dialog->CommandButton_AddLangPair, dialog->CommandButton_DownloadQuestions}) {
             ModalAnswer told(QMessageBox::Ok);

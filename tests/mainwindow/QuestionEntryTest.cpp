@@ -248,10 +248,10 @@ TEST_F(QuestionEntryWindow, ListChoicesAreWrittenAndKept) {
     EXPECT_EQ(Entered("special_field"), "");
 }
 
-// A store that refuses is told at most once for each thing the user does, however many values it
-// would store: once for "New question" after a listed question, once for the special fields typed
-// key by key and left.
-TEST_F(QuestionEntryWindow, AStoreThatRefusesIsToldAtMostOnceForEachThingTheUserDoes) {
+// A store that refuses is told once for each thing the user does, however many values it would
+// store: once for "New question" after a listed question, once for the special fields typed key
+// by key and left.
+TEST_F(QuestionEntryWindow, AStoreThatRefusesIsToldOnceForEachThingTheUserDoes) {
     TrevaMain& m = Start(Question("hose", "<special_field>roof</special_field><field>2</field>"));
     ClickRow(0);
     refuseSettingsWrites();
@@ -266,9 +266,7 @@ TEST_F(QuestionEntryWindow, AStoreThatRefusesIsToldAtMostOnceForEachThingTheUser
         MessageBoxes boxes;
         QTest::mouseClick(m.CommandButton_EnterNext, Qt::LeftButton);
         QTest::qWait(300);
-        EXPECT_LE(boxes.texts.size(), 1);
-        for (const QString& text : boxes.texts)
-            EXPECT_EQ(text, refused);
+        EXPECT_EQ(boxes.texts, QStringList({refused}));
         EXPECT_EQ(Entered("special_field"), "");
     }
     activate();

@@ -242,14 +242,23 @@ TEST_F(RemoteMessages, SearchMessageFillsAFreshEntryOnTheAskingPageAndPressesSea
 }
 
 // A search message fills the entry as the user would, and its lists store their choices as the
-// user's would: a store that refuses them is told once for the message.
+// user's would; the search options then store theirs. A store that refuses them all is told once
+// for the message: the options dialog tells it, and stays open.
 TEST_F(RemoteMessages, ASearchMessageTheStoreRefusesIsToldOnce) {
-    Start();
+    Start(true);
     refuseSettingsWrites();
     MessageBoxRecorder boxes;
+    bool optionsStayedOpen = false;
+    ModalAnswer options([&](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), "SearchParams");
+        modal->findChild<QPushButton*>("CommandButton_OK")->click();
+        optionsStayedOpen = modal->isVisible();
+        modal->findChild<QPushButton*>("CommandButton_Cancel")->click();
+    });
     ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("house", "eng", "deu")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options.answered(); }, 3000));
+    QTest::qWait(300);
+    EXPECT_TRUE(optionsStayedOpen);
     EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
                                TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
                                    .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
