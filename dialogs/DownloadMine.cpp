@@ -257,6 +257,6 @@ void DownloadMine::CommandButton_DownloadQuestions_Click() {
 }
 
 void DownloadMine::CommandButton_Cancel_Click() {
-    SaveSettings();
+    // Cancel, and Esc with it, stores nothing: it closes whatever the store would say.
     reject();
 }

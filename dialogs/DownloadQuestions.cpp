@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -391,16 +390,7 @@ void DownloadQuestions::CommandButton_DownloadQuestions_Click() {
 }
 
 void DownloadQuestions::CommandButton_Cancel_Click() {
-    if (!SettingsWrites::Note(SaveSettings()))
-        return;
+    // Cancel, and Esc with it, takes back what the filter shows: it stores nothing, and so it
+    // closes whatever the store would say.
     reject();
-}
-
-void DownloadQuestions::keyPressEvent(QKeyEvent* event) {
-    // Esc is the Cancel button, which keeps the filter; the close box does not.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        CommandButton_Cancel_Click();
-        return;
-    }
-    DialogBase::keyPressEvent(event);
 }

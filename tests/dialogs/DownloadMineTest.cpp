@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -125,12 +128,41 @@ TEST_F(DownloadMineTest, AnEmptyBoxKeepsTheDialogOpenAndTheDatesAreOfferedAgain)
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "DownloadMine", "FromYear", "").toString(),
               "2003");
 
-    dialog->TextBox_ToYear->setText("2003");
+    // What was typed after the download was asked for is taken back by Cancel.
+    Type(dialog->TextBox_ToYear, "2003");
     QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     dialog = Open(0);
     EXPECT_EQ(dialog->TextBox_FromDay->text(), "5");
-    EXPECT_EQ(dialog->TextBox_ToYear->text(), "2003");
+    EXPECT_EQ(dialog->TextBox_ToYear->text(), "");
+}
+
+// Cancel and Esc store nothing, so they close whatever the store says, and the dates of the last
+// download are offered again.
+TEST_F(DownloadMineTest, CancelAndEscCloseAndStoreNothingAlsoWhenTheStoreRefuses) {
+    const auto stored = [](const char* key) {
+        return Variables::GetSetting(Variables::SettingText, "DownloadMine", key, "(none)").toString();
+    };
+    for (const bool refusing : {false, true}) {
+        for (const bool byEsc : {false, true}) {
+            SCOPED_TRACE(std::string(refusing ? "refusing, " : "") + (byEsc ? "Esc" : "Cancel"));
+            auto dialog = Open(0);
+            Fill(*dialog, {"5", "3", "2003", "7", "3", "2003"});
+            if (refusing)
+                refuseSettingsWrites();
+            ModalAnswer none(QMessageBox::Ok);
+            if (byEsc)
+                QTest::keyClick(dialog->TextBox_FromDay, Qt::Key_Escape);
+            else
+                QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+            EXPECT_FALSE(dialog->isVisible());
+            QTest::qWait(100);
+            EXPECT_FALSE(none.answered()) << none.text().toStdString();
+            allowSettingsWrites();
+            EXPECT_EQ(stored("FromDay"), "(none)");
+            EXPECT_TRUE(window.calls.isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/TrevaTest.h"
 
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
 #include "platform/Keyring.h"
@@ -24,6 +25,8 @@ void TrevaTest::SetUp() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The text table follows the interface language of the settings just replaced.
     TextElements::ResetState();
+    // A refusal of the test before is not told in this one, and this session has told nothing.
+    SettingsWrites::ResetState();
     // Secrets stay in the test's settings: no test touches the keyring of whoever runs it,
     // unless it brings a keyring of its own and switches it on.
     Keyring::SetEnabled(false);
