@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -390,7 +391,17 @@ void DownloadQuestions::CommandButton_DownloadQuestions_Click() {
 }
 
 void DownloadQuestions::CommandButton_Cancel_Click() {
-    // Cancel, and Esc with it, takes back what the filter shows: it stores nothing, and so it
-    // closes whatever the store would say.
+    // The filter is kept for the next download even when the user cancels; Cancel closes all the
+    // same when the store refuses it (the refusal is told), since nothing would be downloaded.
+    SettingsWrites::Note(SaveSettings());
     reject();
+}
+
+void DownloadQuestions::keyPressEvent(QKeyEvent* event) {
+    // Esc is the Cancel button, which keeps the filter; the close box does not.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CommandButton_Cancel_Click();
+        return;
+    }
+    DialogBase::keyPressEvent(event);
 }

@@ -16,9 +16,9 @@ class QTreeWidget;
 
 // The filter for downloading other members' open questions: origin, language pairs, subject
 // fields, level, answer status, keyword and number. It lives in the settings section
-// "DownloadQuestions": restored at every opening, written back by Download (the pair list at
-// every change of it); Cancel stores nothing. Download hands over to the main window, which
-// closes the dialog once the reply is merged.
+// "DownloadQuestions": restored at every opening, written back by Download and Cancel (the
+// pair list at every change of it). Download hands over to the main window, which closes the
+// dialog once the reply is merged.
 class DownloadQuestions : public DialogBase {
     Q_OBJECT
 
@@ -60,13 +60,16 @@ public:
     void CommandButton_Cancel_Click();
     void ChangeLang(int& language) override;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void UserForm_Initialize();
     void CheckFields(QCheckBox* clicked);
     void CheckLevel(QCheckBox* clicked);
     void AddLanguagePair(qint32 source, qint32 target);
     // Both false when the settings store refused a value; every value is tried all the same.
-    // The filter saved for a download takes a pair list along whose own write was refused.
+    // The filter saved on closing takes a pair list along whose own write was refused.
     [[nodiscard]] bool SaveLanguagePairs();
     void InitializeLanguagePairs();
     [[nodiscard]] bool SaveSettings();

@@ -1,6 +1,8 @@
 #include "dialogs/DownloadMine.h"
 
+#include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/Registry.h"
 #include "service/Constants.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
 #include "tests/support/ModalAnswer.h"
@@ -128,38 +130,45 @@ TEST_F(DownloadMineTest, AnEmptyBoxKeepsTheDialogOpenAndTheDatesAreOfferedAgain)
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "DownloadMine", "FromYear", "").toString(),
               "2003");
 
-    // What was typed after the download was asked for is taken back by Cancel.
-    Type(dialog->TextBox_ToYear, "2003");
+    dialog->TextBox_ToYear->setText("2003");
     QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
     dialog = Open(0);
     EXPECT_EQ(dialog->TextBox_FromDay->text(), "5");
-    EXPECT_EQ(dialog->TextBox_ToYear->text(), "");
+    EXPECT_EQ(dialog->TextBox_ToYear->text(), "2003");
 }
 
-// Cancel and Esc store nothing, so they close whatever the store says, and the dates of the last
-// download are offered again.
-TEST_F(DownloadMineTest, CancelAndEscCloseAndStoreNothingAlsoWhenTheStoreRefuses) {
+// Cancel and Esc keep the dates for the next download, and close whatever the store says: a
+// refusal is told once.
+TEST_F(DownloadMineTest, CancelAndEscKeepTheDatesAndCloseAlsoWhenTheStoreRefuses) {
     const auto stored = [](const char* key) {
         return Variables::GetSetting(Variables::SettingText, "DownloadMine", key, "(none)").toString();
     };
     for (const bool refusing : {false, true}) {
         for (const bool byEsc : {false, true}) {
             SCOPED_TRACE(std::string(refusing ? "refusing, " : "") + (byEsc ? "Esc" : "Cancel"));
+            Variables::DeleteSetting("DownloadMine", "FromDay");
             auto dialog = Open(0);
             Fill(*dialog, {"5", "3", "2003", "7", "3", "2003"});
             if (refusing)
                 refuseSettingsWrites();
-            ModalAnswer none(QMessageBox::Ok);
+            ModalAnswer told(QMessageBox::Ok);
             if (byEsc)
                 QTest::keyClick(dialog->TextBox_FromDay, Qt::Key_Escape);
             else
                 QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
             EXPECT_FALSE(dialog->isVisible());
-            QTest::qWait(100);
-            EXPECT_FALSE(none.answered()) << none.text().toStdString();
+            if (refusing) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 3000));
+                EXPECT_EQ(told.text(),
+                          ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                                   .replace("{v1}", Registry::Folder())));
+            } else {
+                QTest::qWait(100);
+                EXPECT_FALSE(told.answered()) << told.text().toStdString();
+            }
             allowSettingsWrites();
-            EXPECT_EQ(stored("FromDay"), "(none)");
+            EXPECT_EQ(stored("FromDay"), refusing ? "(none)" : "5");
             EXPECT_TRUE(window.calls.isEmpty());
         }
     }

@@ -172,23 +172,27 @@ TEST_F(DownloadQuestionsTest, DownloadingWithAPairHandsOverToTheWindow) {
     EXPECT_EQ(Stored("SourceLangID"), "12");
 }
 
-// Esc, Cancel and the close box take back what the filter shows: only the pair list, stored at
-// each change of it, is kept.
-TEST_F(DownloadQuestionsTest, EscCancelAndTheCloseBoxStoreNothingButThePairs) {
+// Esc and Cancel keep the filter for the next download; the close box keeps only the pair list,
+// which is stored at each change of it.
+TEST_F(DownloadQuestionsTest, EscAndCancelKeepTheFilterTheCloseBoxOnlyThePairs) {
     const struct {
         const char* way;
+        bool keepsTheFilter;
         std::function<void(DownloadQuestions&)> close;
     } ways[] = {
-        {"Esc",
+        {"Esc", true,
          [](DownloadQuestions& d) {
              d.TextBox_Keyword->setFocus();
              QTest::keyClick(d.TextBox_Keyword, Qt::Key_Escape);
          }},
-        {"Cancel", [](DownloadQuestions& d) { QTest::mouseClick(d.CommandButton_Cancel, Qt::LeftButton); }},
-        {"close box", [](DownloadQuestions& d) { d.close(); }},
+        {"Cancel", true,
+         [](DownloadQuestions& d) { QTest::mouseClick(d.CommandButton_Cancel, Qt::LeftButton); }},
+        {"close box", false, [](DownloadQuestions& d) { d.close(); }},
     };
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
+        for (const char* key : {"LanguagePairs", "LevelEasy", "Keyword"})
+            Variables::DeleteSetting(Section, key);
         auto dialog = Open();
         EXPECT_TRUE(dialog->CheckBox_LevelEasy->isChecked());
         ClickIndicator(dialog->CheckBox_LevelEasy);
@@ -199,13 +203,14 @@ TEST_F(DownloadQuestionsTest, EscCancelAndTheCloseBoxStoreNothingButThePairs) {
         w.close(*dialog);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(Stored("LanguagePairs"), "7,9");
-        for (const char* key : {"LevelEasy", "Keyword", "SourceLangID", "TargetLangID", "Count"})
-            EXPECT_EQ(Stored(key), "(none)") << key;
+        EXPECT_EQ(Stored("LevelEasy"), w.keepsTheFilter ? "False" : "(none)");
+        EXPECT_EQ(Stored("Keyword"), w.keepsTheFilter ? "roof" : "(none)");
+        EXPECT_TRUE(window.calls.isEmpty());
     }
 }
 
 // A pair or filter the store refused is told once, and the dialog does not download by a filter
-// other than the one shown; Cancel and Esc, which store nothing, close all the same.
+// other than the one shown; Cancel and Esc tell that the filter is not kept and close all the same.
 TEST_F(DownloadQuestionsTest, ARefusedWriteIsToldTheDownloadWaitsCancelAndEscClose) {
     for (const bool byEsc : {false, true}) {
         SCOPED_TRACE(byEsc ? "Esc" : "Cancel");
@@ -229,7 +234,7 @@ TEST_F(DownloadQuestionsTest, ARefusedWriteIsToldTheDownloadWaitsCancelAndEscClo
         EXPECT_EQ(Pairs(*dialog), QStringList({"German>English 7,9"}));
         EXPECT_TRUE(window.calls.isEmpty());
 
-        ModalAnswer none(QMessageBox::Ok);
+        ModalAnswer told(QMessageBox::Ok);
         if (byEsc) {
             dialog->TextBox_Keyword->setFocus();
             QTest::keyClick(dialog->TextBox_Keyword, Qt::Key_Escape);
@@ -237,8 +242,11 @@ TEST_F(DownloadQuestionsTest, ARefusedWriteIsToldTheDownloadWaitsCancelAndEscClo
             QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
         }
         EXPECT_FALSE(dialog->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 3000));
+        EXPECT_EQ(told.text(), refused);
+        ModalAnswer again(QMessageBox::Ok);
         QTest::qWait(100);
-        EXPECT_FALSE(none.answered()) << none.text().toStdString();
+        EXPECT_FALSE(again.answered()) << again.text().toStdString();
         allowSettingsWrites();
         EXPECT_EQ(Stored("LanguagePairs"), "(none)");
         EXPECT_EQ(Stored("LevelEasy"), "(none)");
