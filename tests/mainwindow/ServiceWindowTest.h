@@ -187,9 +187,11 @@ protected:
         return *main;
     }
 
+    // Clicks the row where it shows: a row wider than its list is clicked within the list.
     static void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         list->scrollToItem(list->topLevelItem(row));
-        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        const QRect rect =
+            list->visualItemRect(list->topLevelItem(row)).intersected(list->viewport()->rect());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
     }
 
