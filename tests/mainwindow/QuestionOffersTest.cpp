@@ -11,14 +11,25 @@
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/QuestionDetails.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -463,8 +474,9 @@ TEST_F(QuestionOffers, TheHistoryPagesShowTheirQuestionsGlossaryEntry) {
                 EXPECT_EQ(page.frame->isVisibleTo(&w), shown) << where << ", " << step;
                 EXPECT_EQ(page.entry->text(), shown ? GlossaryShown : "") << where << ", " << step;
                 EXPECT_EQ(SpansItsHeight(page.view, page.entry), !shown) << where << ", " << step;
-                if (shown)
+                if (shown) {
                     EXPECT_EQ(page.box->text(), GlossaryShown) << where << ", " << step;
+                }
             };
             ClickRow(page.list, 0);
             expectEntry(true, "with an entry");
