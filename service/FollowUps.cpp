@@ -5,6 +5,7 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "service/AccountCheck.h"
 #include "service/Constants.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
@@ -247,10 +248,12 @@ bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString&
                                                                      QStringLiteral("notes/note"), 1);
         if (!note.isNull()) {
             const Constants::ServiceAccount& account = Constants::Account();
+            // The note is the member's own, in Unicode: the name, kept as the service sent it,
+            // is decoded here once.
             const QList<std::pair<QString, QString>> fields = {
                 {"charset", "utf-16"},
                 {"noter_id", account.ServiceUserId},
-                {"noter_name", account.ServiceUserName},
+                {"noter_name", AccountCheck::HeaderText(account.ServiceUserName)},
                 {"notee_id", TrevaID},
                 {"time_noted", DOM_XML_parser::GetXMLValue(info, QStringLiteral("time_noted"))},
                 {"note_title", InfoTitle},

@@ -223,6 +223,26 @@ TEST_F(VersionCheck, AServiceMessageIsShownOnceAsPlainText) {
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+// The stand-in answers in UTF-8, as the service does: the message reads as written when it comes
+// and when the button shows it again from the settings, and the same message is not shown twice.
+TEST_F(VersionCheck, AServiceMessageReadsAsWritten) {
+    const QString message = QString::fromUtf8("Wartung für alle Server heute Nacht: bitte später senden.");
+    TrevaServiceStandIn::AccountHeader account;
+    account.message = message;
+    account.messageDate = "2024-03-05 20:15:00";
+    service.setAccountHeader(account);
+    BoxAnswerer boxes;
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(boxes.viewed, QStringList({"Morvane message from 5 Mar 2024 20:15|" + message}));
+    EXPECT_EQ(Setting("MorvMessage"), message);
+
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(boxes.viewed.size(), 1);
+    main->CommandButton_ShowLastMessage->click();
+    ASSERT_EQ(boxes.viewed.size(), 2);
+    EXPECT_EQ(boxes.viewed[1], "Morvane message from 5 Mar 2024 20:15|" + message);
+}
+
 TEST_F(VersionCheck, ANewVersionIsOfferedThroughTheUpdateDialogUnlessPutOff) {
     TrevaServiceStandIn::AccountHeader account;
     account.newVersionXml = "<no>1.3</no><link>http://www.morvane.example/setup.exe</link><size>1234</size>";
