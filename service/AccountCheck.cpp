@@ -4,11 +4,11 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
-#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "service/Constants.h"
 #include "service/LocalArchives.h"
 #include "service/ServiceConfig.h"
+#include "service/ServiceExchange.h"
 
 #include <QHash>
 #include <QList>
@@ -132,7 +132,8 @@ void ApplyAccount(const QDomElement& header) {
 }
 
 void ApplyMessage(AccountWindow& window, const QDomElement& header) {
-    const QString message = HeaderText(DOM_XML_parser::GetXMLValue(header, QStringLiteral("message")));
+    const QString message =
+        ServiceExchange::DecodeServiceText(DOM_XML_parser::GetXMLValue(header, QStringLiteral("message")));
     if (message.isEmpty() || message == Variables::GetSetting(Variables::SettingText, General,
                                                               QStringLiteral("MorvMessage"), QString())
                                             .toString())
@@ -234,10 +235,6 @@ bool IsServiceHost(const QString& server) {
 
 QString MessageLabel(const QString& messageDate) {
     return Text(QStringLiteral("MorvMessage")) + u' ' + Variables::FormatServerDate(messageDate);
-}
-
-QString HeaderText(const QString& text) {
-    return Unicode::DecodeText(QString(), QString(), text, QStringLiteral("utf-8"));
 }
 
 void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement& newTeams) {

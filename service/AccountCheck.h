@@ -46,11 +46,6 @@ bool IsServiceHost(const QString& server);
 // The label of a service message: "MorvMessage" of the window's texts and the date.
 QString MessageLabel(const QString& messageDate);
 
-// A text of a reply's header (the service's message, the member's name) as Unicode. The reply
-// is loaded with one character per byte, and the service writes it in the charset that the
-// request's header names, UTF-8.
-QString HeaderText(const QString& text);
-
 // Replaces the member's teams below "my_teams" of `body` by those of `newTeams` (a "my_teams"
 // element), keeping the teams he had selected, at any of the three levels. A team is found again
 // by its id, else by its type and name, below the same teams: never by its place, so a team the

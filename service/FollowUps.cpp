@@ -5,11 +5,11 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
-#include "service/AccountCheck.h"
 #include "service/Constants.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionView.h"
+#include "service/ServiceExchange.h"
 
 #include <QList>
 #include <functional>
@@ -253,7 +253,7 @@ bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString&
             const QList<std::pair<QString, QString>> fields = {
                 {"charset", "utf-16"},
                 {"noter_id", account.ServiceUserId},
-                {"noter_name", AccountCheck::HeaderText(account.ServiceUserName)},
+                {"noter_name", ServiceExchange::DecodeServiceText(account.ServiceUserName)},
                 {"notee_id", TrevaID},
                 {"time_noted", DOM_XML_parser::GetXMLValue(info, QStringLiteral("time_noted"))},
                 {"note_title", InfoTitle},
