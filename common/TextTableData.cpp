@@ -709,6 +709,7 @@ const Row Group22[] = {
     {"ProgTestFailed", "The program test failed.{p}{p}Please, check the settings.", "Der Programmtest ist fehlgeschlagen.{p}{p}Bitte prüfen Sie die Einstellungen."},
     {"KeystrokesNeedX11", "No keystrokes were typed into the program: Treva.NET can type into other programs only on an X11 desktop.", "Es wurden keine Tastenanschläge an das Programm gesendet: Treva.NET kann nur auf einem X11-Desktop in andere Programme schreiben."},
     {"KeystrokesNotSent", "The keystrokes were not sent to the program: its window did not become active in time.", "Die Tastenanschläge wurden nicht an das Programm gesendet: Sein Fenster wurde nicht rechtzeitig aktiv."},
+    {"KeystrokeNotTyped", "The keystroke \"{v1}\" could not be typed into the program, and the keystrokes after it were not sent.{p}{p}Please record the program's keystrokes again.", "Der Tastenanschlag \"{v1}\" konnte nicht an das Programm gesendet werden, und die folgenden Tastenanschläge wurden nicht gesendet.{p}{p}Bitte zeichnen Sie die Tastenanschläge des Programms neu auf."},
     {"PTerror", "An error occurred in the translation program.", "Im Übersetzungsprogramm ist ein Fehler aufgetreten."},
     {"PTDoesNotExist", "The translation program does not exist.", "Das Übersetzungsprogramm existiert nicht."},
 };
@@ -732,6 +733,12 @@ const Row Group23[] = {
     {"Right", "Right", "Rechts"},
     {"Print", "Print", "Druck"},
     {"Break", "Break", "Pause"},
+    {"Esc", "Esc", "Esc"},
+    {"Space", "Space", "Leertaste"},
+    {"CapsLock", "Caps Lock", "Feststell"},
+    {"NumLock", "Num Lock", "Num"},
+    {"ScrollLock", "Scroll Lock", "Rollen"},
+    {"Help", "Help", "Hilfe"},
 };
 
 const Row Group24[] = {

@@ -1,10 +1,12 @@
 #include "tests/support/TrevaTest.h"
 
 #include "common/TextElements.h"
+#include "platform/DesktopServices.h"
 #include "platform/Keyring.h"
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 void TrevaTest::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
@@ -25,6 +27,8 @@ void TrevaTest::SetUp() {
     // Secrets stay in the test's settings: no test touches the keyring of whoever runs it,
     // unless it brings a keyring of its own and switches it on.
     Keyring::SetEnabled(false);
+    // Nothing a test opens leaves it, and no desktop's answer comes back into a later test.
+    DesktopServices::SetUrlHandler([](const QUrl&) { return true; });
 }
 
 void TrevaTest::TearDown() {
