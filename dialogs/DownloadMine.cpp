@@ -7,7 +7,6 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
-#include "service/Constants.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -240,7 +239,9 @@ void DownloadMine::CommandButton_DownloadQuestions_Click() {
     const bool questions = Mode == 0;
     QString kind =
         questions ? QStringLiteral("retrieve_my_questions") : QStringLiteral("retrieve_my_answers");
-    QString userId = Constants::Account().ServiceUserId;
+    QString userId = m_window->OwnServiceUserId();
+    if (userId.isEmpty())
+        return;
     QString count, sourceLang, targetLang, field;
     QDomDocument& archive = questions ? m_window->MyQuestionsDocument() : m_window->MyAnswersDocument();
     QDomElement& body = questions ? m_window->MyQuestionsBody() : m_window->MyAnswersBody();

@@ -873,6 +873,7 @@ public:
 
     // ---- What the download and addressing dialogs need of the window ----
     void SetSendQuestionsNow(bool now) override;
+    QString OwnServiceUserId() override;
     QDomDocument& MyQuestionsDocument() override { return DOMMyQuestions; }
     QDomElement& MyQuestionsBody() override { return MyQuestionsNode; }
     QDomDocument& MyAnswersDocument() override { return DOMMyAnswers; }
@@ -1008,7 +1009,7 @@ private:
                               bool BothLangs);
     void StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, QDomDocument firstDocument,
                             const QDomElement& firstQuestion, const QString& pairing, bool searched,
-                            const QDomElement& results, const SearchOutcome::Asked& asked, bool fromService);
+                            const QDomElement& results, const SearchOutcome::Asked& asked);
     void ShowQuestionToAnswerResults(bool searched);
     // The pages at work.
     PageDialogs* m_pageDialogs = nullptr;

@@ -3,7 +3,6 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/Registry.h"
-#include "service/Constants.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -22,16 +21,6 @@ namespace {
 
 class DownloadMineTest : public TrevaTest {
 protected:
-    void SetUp() override {
-        TrevaTest::SetUp();
-        Constants::ResetState();
-        Constants::Account().ServiceUserId = "4711";
-    }
-    void TearDown() override {
-        Constants::ResetState();
-        TrevaTest::TearDown();
-    }
-
     std::unique_ptr<DownloadMine> Open(qint32 mode) {
         auto dialog = std::make_unique<DownloadMine>(&window, &window);
         dialog->Mode = mode;
@@ -113,6 +102,17 @@ TEST_F(DownloadMineTest, OwnAnswersWithNothingNewLeaveTheArchiveAlone) {
     QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
     EXPECT_EQ(window.calls, QStringList({"DownloadMyQuesAns|retrieve_my_answers|4711|MyAnswers|MyAnswers|||||"
                                          "2004-12-01 00:00:00|2004-12-31 23:59:59"}));
+}
+
+// Without the member's id (the account check that was to bring it failed, and told so) nothing
+// is asked for: a request without it would find nothing and report just that.
+TEST_F(DownloadMineTest, WithoutTheMembersIdNothingIsAskedFor) {
+    window.ownId.clear();
+    auto dialog = Open(0);
+    Fill(*dialog, {"5", "3", "2003", "7", "3", "2003"});
+    QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(window.calls.isEmpty());
 }
 
 TEST_F(DownloadMineTest, AnEmptyBoxKeepsTheDialogOpenAndTheDatesAreOfferedAgain) {
