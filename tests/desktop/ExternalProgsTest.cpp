@@ -145,7 +145,8 @@ TEST_F(ExternalProgsTest, ARefusedWriteIsToldAndTheDialogStaysOpenWithTheList) {
     {
         ModalAnswer told(QMessageBox::Ok);
         click(dialog->CommandButton_OK);
-        ASSERT_TRUE(told.answered());
+        // Told once the click is done, back in the dialog's loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 3000));
         EXPECT_EQ(told.text(),
                   ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
                                            .replace("{v1}", Registry::Folder())));

@@ -1,5 +1,6 @@
 #include "tests/support/TrevaTest.h"
 
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Unattended.h"
 #include "platform/DesktopServices.h"
@@ -27,6 +28,8 @@ void TrevaTest::SetUp() {
     TextElements::ResetState();
     // Someone answers the boxes, whatever a test before ended with.
     Unattended::Reset();
+    // A refusal of the test before is not told in this one, and this session has told nothing.
+    SettingsWrites::ResetState();
     // Secrets stay in the test's settings: no test touches the keyring of whoever runs it,
     // unless it brings a keyring of its own and switches it on.
     Keyring::SetEnabled(false);

@@ -164,6 +164,43 @@ TEST_F(WordDialogsTest, SwitchingThePresentationRebuildsWithTheWordProcessorsTex
     EXPECT_FALSE(host->BarVisible(toolbar()));
 }
 
+// Options the store refuses would be gone at the next start: OK tells it once and the dialog
+// stays open with the user's choices, Word as it was, until they can be stored.
+TEST_F(WordDialogsTest, ARefusedStoreKeepsTheOptionsOpenAndWordAsItWas) {
+    const Word::ObjectId oldPopup = popup();
+    const Keys keysBefore = templateKeys();
+    MessageBoxRecorder boxes;
+    withOptions([&](DOTOptions* dialog) {
+        dialog->OptionButton_System->click();
+        dialog->CheckBox_Toolbar->setChecked(false);
+        QTest::mouseClick(dialog->CommandButton_Default, Qt::LeftButton);
+        dialog->ListBox_Shortcuts->topLevelItem(0)->setText(DOTOptions::ColumnKeysNow, "600");
+        refuseSettingsWrites();
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+        QTest::qWait(100);
+        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
+                                   TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                       .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->OptionButton_System->isChecked());
+        EXPECT_FALSE(dialog->CheckBox_Toolbar->isChecked());
+        EXPECT_EQ(templateKeys(), keysBefore);
+        EXPECT_EQ(host->SaveCount(addinTemplate()), 0);
+        EXPECT_EQ(popup(), oldPopup);
+
+        allowSettingsWrites();
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(addinSetting("ShortcutPresentation"), "1");
+    EXPECT_EQ(addinSetting("ToolbarVisible"), "False");
+    EXPECT_TRUE(addinSetting("ShortKeys").contains("600|.|ActivateTrevaNET"));
+    EXPECT_TRUE(templateKeys().contains(std::pair<qint32, QString>(600, "ActivateTrevaNET")));
+    EXPECT_NE(popup(), oldPopup);
+}
+
 TEST_F(WordDialogsTest, ChoosingDeutschRecaptionsAtOnceAndCancelStoresNothing) {
     withOptions([](DOTOptions* dialog) {
         dialog->ComboBox_InterfaceLang->setCurrentIndex(1);
