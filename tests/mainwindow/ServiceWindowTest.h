@@ -67,8 +67,8 @@ inline void ClickLink(TextView* view, const QString& linkText) {
 }
 
 // Answers the modal windows that open while it lives, by their form name: message boxes with OK
-// and the content viewer with its OK, each after keeping what it showed; a dialog named in
-// `answers` gets that action. The transport dialog is left to run.
+// (or the buttons planned for them) and the content viewer with its OK, each after keeping what it showed; a
+// dialog named in `answers` gets that action. The transport dialog is left to run.
 class ModalWindows {
 public:
     ModalWindows() {
@@ -78,6 +78,8 @@ public:
     }
 
     QHash<QString, std::function<void(QWidget*)>> answers;
+    // The buttons that answer the message boxes, in the order the boxes come; OK for the rest.
+    QList<QMessageBox::StandardButton> boxButtons;
     QStringList names;    // every window answered, in order
     QStringList boxes;    // the texts of the message boxes
     QStringList contents; // the texts the content viewer showed
@@ -92,7 +94,7 @@ private:
             m_answered << modal;
             names << "MessageBox";
             boxes << box->text();
-            ModalAnswer::clickButton(box, QMessageBox::Ok);
+            ModalAnswer::clickButton(box, boxButtons.isEmpty() ? QMessageBox::Ok : boxButtons.takeFirst());
             return;
         }
         const QString name = modal->objectName();
@@ -190,7 +192,9 @@ protected:
     static void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         list->scrollToItem(list->topLevelItem(row));
         const QRect rect = list->visualItemRect(list->topLevelItem(row));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+        // A row wider than the list is clicked where the list shows it.
+        const int x = qMin(rect.center().x(), list->viewport()->width() / 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, QPoint(x, rect.center().y()));
     }
 
     static QStringList Column(QTreeWidget* list, int column) {
