@@ -18,8 +18,9 @@ class QWidget;
 //
 // Each routine does nothing when the list has no rows, when the question is null, or when its
 // results node is missing; all but the mini-browser routines also need a selected row. A deletion
-// removes the row with its entry, selects the row that takes its place, and has every view of the
-// question show it anew (`PresentationWindow::ShowChangedElement`).
+// removes the entry and has every view of the question show it anew
+// (`PresentationWindow::ShowChangedElement`): the views list what is left, the row that took the
+// deleted one's place selected.
 namespace Miscelleanous {
 
 // One entry of the dictionary details that the translation result viewer shows.

@@ -113,6 +113,10 @@ const Page Pages[] = {
      &TrevaMain::ActiveMyAnswerNode},
 };
 
+void PrintTo(const Page& page, std::ostream* os) {
+    *os << page.name;
+}
+
 class ResultsDeletedInTheDetails : public MemberWindowTest, public ::testing::WithParamInterface<Page> {
 protected:
     template <typename T> T* Control(TrevaMain& w, const QString& name) {
@@ -216,6 +220,44 @@ TEST_F(ResultsDeletedInTheDetails, ADeletionKeepsThePagesAndTheRowsChosen) {
     EXPECT_EQ(w.MultiPage_SearchResultsMyQues->currentIndex(), 2);
     EXPECT_EQ(w.MultiPage_InternetSearchResultsMyQues->currentIndex(), 0);
     EXPECT_EQ(ListRows::SelectedRows(w.ListBox_ResultEnginesMyQues), QList<int>({2}));
+
+    // The details alike, and the page beneath keeps its choice too.
+    QList<int> links, engines;
+    int shown = -1, search = -1, web = -1;
+    {
+        ModalAnswer answer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            ASSERT_EQ(dialog->MultiPage_Results->currentIndex(), 1);
+            dialog->MultiPage_Results->setCurrentIndex(0);
+            dialog->MultiPage_SearchResults->setCurrentIndex(1);
+            dialog->MultiPage_InternetSearchResults->setCurrentIndex(1);
+            QApplication::processEvents();
+            ClickRow(dialog->ListBox_ResultEngines, 1);
+            dialog->MultiPage_InternetSearchResults->setCurrentIndex(0);
+            QApplication::processEvents();
+            ClickRow(dialog->ListBox_ResultLinks, 0);
+            QTest::mouseClick(dialog->CommandButton_DeleteLink, Qt::LeftButton);
+            links = ListRows::SelectedRows(dialog->ListBox_ResultLinks);
+            engines = ListRows::SelectedRows(dialog->ListBox_ResultEngines);
+            shown = dialog->MultiPage_Results->currentIndex();
+            search = dialog->MultiPage_SearchResults->currentIndex();
+            web = dialog->MultiPage_InternetSearchResults->currentIndex();
+        });
+        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(links, QList<int>({0}));
+    EXPECT_EQ(engines, QList<int>({1}));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(search, 1);
+    EXPECT_EQ(web, 0);
+    EXPECT_EQ(RowNames(w.ListBox_ResultLinksMyQues), QStringList({"gamma"}));
+    EXPECT_EQ(ListRows::SelectedRows(w.ListBox_ResultEnginesMyQues), QList<int>({2}));
+    EXPECT_EQ(w.MultiPage_SearchResultsMyQues->currentIndex(), 2);
 }
 
 // ---- Rows chosen in a history page's table view ----
@@ -303,13 +345,14 @@ TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice)
             auto* dialog = qobject_cast<History*>(modal);
             ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
             QTreeWidget* rows = dialog->ListBox_Questions;
-            const int lung = int(Column(rows, 5).indexOf("91"));
-            ASSERT_GE(lung, 0);
+            ASSERT_EQ(rows->topLevelItemCount(), 2);
             rowsBefore = Column(rows, 0);
-            ClickRow(rows, lung);
+            const QString chosenId = rows->topLevelItem(1)->text(5);
+            ClickRow(rows, 1);
             chosenBefore = ListRows::SelectedRows(rows);
+            ASSERT_EQ(chosenBefore, QList<int>({1}));
             // The other row reads as a row does before a change reaches it.
-            rows->topLevelItem(1 - lung)->setText(0, "out of date");
+            rows->topLevelItem(0)->setText(0, "out of date");
             {
                 ModalAnswer details([&](QWidget* inner) {
                     QCoreApplication::processEvents();
@@ -318,13 +361,12 @@ TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice)
                     auto* questionDetails = qobject_cast<HistoryQuestionDetails*>(inner);
                     ASSERT_NE(questionDetails, nullptr) << inner->metaObject()->className();
                     ASSERT_EQ(DOM_XML_parser::GetXMLValue(questionDetails->ActiveQuestionNode, "treva_id"),
-                              "91");
-                    // Paul's answer, reviewed.
-                    const int paul = int(questionDetails->AnswerNodes().indexOf(
-                        DOM_XML_parser::GetXMLNode(questionDetails->ActiveQuestionNode, "answers/answer.2")));
-                    ASSERT_GE(paul, 0);
+                              chosenId);
+                    // Olga's answer, reviewed.
                     ShowPageOf(questionDetails->ListBox_Answers);
-                    ClickRow(questionDetails->ListBox_Answers, paul);
+                    ClickRow(questionDetails->ListBox_Answers, 0);
+                    ASSERT_EQ(DOM_XML_parser::GetXMLValue(questionDetails->ActiveAnswerNode, "answerer_id"),
+                              "303");
                     ASSERT_TRUE(questionDetails->CommandButton_SendReview->isVisible());
                     {
                         ModalAnswer review([&](QWidget* reviewWindow) {

@@ -119,22 +119,18 @@ TEST_F(SearchResultActionsTest, ServiceHitDetailsOpenTheRowsOwnHit) {
     EXPECT_EQ(main.dialogs.historyDetails.size(), 1);
 }
 
-TEST_F(SearchResultActionsTest, DeletingEntriesRemovesTheNodeAndTheRow) {
+// A deletion removes the row's entry and tells every view of the question, which lists anew what
+// is left (the window's views: ViewsAfterChangesTest).
+TEST_F(SearchResultActionsTest, DeletingEntriesRemovesTheNodeAndTellsTheViews) {
     rows(Service, 1);
     DeleteServiceHit(main, &list, question);
     EXPECT_EQ(childNames("search_results/treva"), QStringList({"gloss", "question"}));
     EXPECT_EQ(node("search_results/treva").lastChildElement().text(), "house boat");
-    EXPECT_EQ(list.topLevelItemCount(), 2);
-    // The row that took the deleted one's place is the selected one, and every view of the
-    // question is told.
-    EXPECT_EQ(NamedControls::SelectedRow(&list), 1);
     EXPECT_EQ(main.changed, QList<QDomElement>({question}));
 
     rows(Links, 2);
     DeleteWebResult(main, &list, question);
     EXPECT_EQ(childNames("search_results/internet_search/results").size(), 2);
-    EXPECT_EQ(list.topLevelItemCount(), 2);
-    EXPECT_EQ(NamedControls::SelectedRow(&list), 1);
 
     rows(Engines, 0);
     DeleteSearchEngineEntry(main, &list, question);
@@ -164,7 +160,9 @@ TEST_F(SearchResultActionsTest, ARowOfAListNotShownAnewActsOnItsOwnEntry) {
         titles << r.firstChildElement("title").text();
     EXPECT_EQ(titles, QStringList({"Home"}));
 
-    // The row of the entry that went acts on nothing.
+    // The rows of the entries that went act on nothing.
+    NamedControls::SelectRow(&list, 1);
+    DeleteWebResult(main, &list, question);
     NamedControls::SelectRow(&list, 0);
     DeleteWebResult(main, &list, question);
     EXPECT_EQ(results.childNodes().size(), 1);
@@ -187,7 +185,6 @@ TEST_F(SearchResultActionsTest, DeletingDictionaryHits) {
     rows(Dictionary, 1);
     DeleteDictionaryHit(main, &list, question);
     EXPECT_EQ(hitSources("leo"), QStringList({"house|Haus", "to house|"}));
-    EXPECT_EQ(list.topLevelItemCount(), 5);
 
     // Rows now: leo 0-1, dictcc 2, beolingus 3, plain 4.
     rows(Dictionary, 2);
@@ -204,7 +201,6 @@ TEST_F(SearchResultActionsTest, DeletingDictionaryHits) {
     DeleteDictionaryHit(main, &list, question);
     EXPECT_EQ(childNames("search_results/internet"), QStringList({"leo", "nourl", "plain"}));
     EXPECT_TRUE(hitSources("plain").isEmpty());
-    EXPECT_EQ(list.topLevelItemCount(), 2);
     EXPECT_EQ(main.changed.size(), 4);
 }
 
