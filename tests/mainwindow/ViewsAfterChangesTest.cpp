@@ -34,6 +34,15 @@ QString Answer(const QString& replyId, const QString& answererId, const QString&
            "</answer_term></answer>";
 }
 
+// Brings the pages holding `control` to the front, as the member does by clicking their tabs.
+void ShowTabsOf(QWidget* control) {
+    for (QWidget* w = control; w->parentWidget() != nullptr; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget());
+            tabs != nullptr && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    QApplication::processEvents();
+}
+
 const QStringList Three = {"alpha", "beta", "gamma"};
 
 // A question whose four kinds of search results each hold the entries "alpha", "beta" and
@@ -135,7 +144,7 @@ TEST_P(ResultsDeletedInTheDetails, ThePageListsWhatIsLeftAndDeletesWhatItsRowSho
     auto* questions = Control<QTreeWidget>(w, page.questions);
     auto* details = Control<QPushButton>(w, page.details);
     ASSERT_TRUE(questions && details);
-    ShowPageOf(questions);
+    ShowTabsOf(questions);
     ClickRow(questions, 0);
     const QDomElement question = w.*page.shown;
     ASSERT_FALSE(question.isNull());
@@ -160,13 +169,13 @@ TEST_P(ResultsDeletedInTheDetails, ThePageListsWhatIsLeftAndDeletesWhatItsRowSho
                 auto* dialogList = dialog->findChild<QTreeWidget*>(kind.list);
                 auto* dialogDelete = dialog->findChild<QPushButton*>(kind.deleteButton);
                 ASSERT_TRUE(dialogList && dialogDelete);
-                ShowPageOf(dialogList);
+                ShowTabsOf(dialogList);
                 ClickRow(dialogList, 0);
                 QTest::mouseClick(dialogDelete, Qt::LeftButton);
                 inDetails = RowNames(dialogList);
                 onPageMeanwhile = RowNames(list);
             });
-            ShowPageOf(details);
+            ShowTabsOf(details);
             QTest::mouseClick(details, Qt::LeftButton);
             ASSERT_TRUE(answer.answered());
         }
@@ -177,13 +186,17 @@ TEST_P(ResultsDeletedInTheDetails, ThePageListsWhatIsLeftAndDeletesWhatItsRowSho
         EXPECT_EQ(RowNames(list), left);
 
         // The page's Delete on the row "beta" removes "beta".
-        ShowPageOf(list);
+        ShowTabsOf(list);
         ClickRow(list, 0);
         QTest::mouseClick(del, Qt::LeftButton);
         EXPECT_EQ(Entries(question, kind), QStringList({"gamma"}));
         EXPECT_EQ(RowNames(list), QStringList({"gamma"}));
     }
-    Grab(&w, QString("results-after-deletions-") + page.name);
+    // The page as the member sees it, in either language.
+    for (const int language : {0, 1}) {
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        Grab(&w, QString("results-after-deletions-") + page.name);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OnEachPage, ResultsDeletedInTheDetails, ::testing::ValuesIn(Pages),
@@ -279,7 +292,7 @@ TEST_P(HistoryPageViews, BackInTheDetailViewOnlyTheShownRowIsChosen) {
     QPushButton* del = answers ? w.CommandButton_DeleteMyAns : w.CommandButton_DeleteMyQues;
     const QDomElement& shown = answers ? w.ActiveMyAnswerNode : w.ActiveMyQuestionNode;
     const QDomElement& archive = answers ? w.MyAnswersNode : w.MyQuestionsNode;
-    ShowPageOf(list);
+    ShowTabsOf(list);
 
     QTest::mouseClick(toggle, Qt::LeftButton);
     ClickRow(list, 0);
@@ -291,7 +304,11 @@ TEST_P(HistoryPageViews, BackInTheDetailViewOnlyTheShownRowIsChosen) {
     EXPECT_EQ(ListRows::ListIndex(list), 4);
     EXPECT_EQ(ListRows::SelectedRows(list), QList<int>({4}));
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(shown, "treva_id"), "5");
-    Grab(&w, answers ? "myanswers-back-in-detail-view" : "myquestions-back-in-detail-view");
+    for (const int language : {0, 1}) {
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        Grab(&w, answers ? "myanswers-back-in-detail-view" : "myquestions-back-in-detail-view");
+    }
+    w.Combo_InterfaceLang->setCurrentIndex(0);
 
     {
         ModalAnswer yes(QMessageBox::Yes);
@@ -363,7 +380,7 @@ TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice)
                     ASSERT_EQ(DOM_XML_parser::GetXMLValue(questionDetails->ActiveQuestionNode, "treva_id"),
                               chosenId);
                     // Olga's answer, reviewed.
-                    ShowPageOf(questionDetails->ListBox_Answers);
+                    ShowTabsOf(questionDetails->ListBox_Answers);
                     ClickRow(questionDetails->ListBox_Answers, 0);
                     ASSERT_EQ(DOM_XML_parser::GetXMLValue(questionDetails->ActiveAnswerNode, "answerer_id"),
                               "303");
