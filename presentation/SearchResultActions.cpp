@@ -14,8 +14,6 @@
 #include <QTreeWidget>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace Miscelleanous {
 
 namespace {
@@ -109,16 +107,6 @@ QDomNode entryOfRow(QWidget* list, const Target& target) {
     return entry.parentNode() == target.Node ? entry : QDomNode();
 }
 
-// The row goes with its entry, and the row that takes its place is the selected one; then every
-// view of the question shows it anew.
-void entryRemoved(PresentationWindow& main, QWidget* list, const Target& target,
-                  const QDomElement& question) {
-    NamedControls::RemoveRow(list, target.Row);
-    if (const int rows = NamedControls::RowCount(list); rows > 0)
-        NamedControls::SelectRow(list, std::min(target.Row, rows - 1));
-    main.ShowChangedElement(question);
-}
-
 void deleteEntry(PresentationWindow& main, QWidget* list, const QDomElement& question, const char* path) {
     Target target;
     if (!find(list, question, path, true, target))
@@ -127,7 +115,7 @@ void deleteEntry(PresentationWindow& main, QWidget* list, const QDomElement& que
     if (entry.isNull())
         return;
     target.Node.removeChild(entry);
-    entryRemoved(main, list, target, question);
+    main.ShowChangedElement(question);
 }
 
 void viewEntry(QWidget* list, const QDomElement& question, const char* path, const char* address) {
@@ -272,12 +260,12 @@ void DeleteDictionaryHit(PresentationWindow& main, QWidget* List, const QDomElem
         engine.removeChild(entry);
         // An engine left without hits would come back as a row of its own when it has a page.
         if (hitCount(engine) > 0 || value(engine, "url").isEmpty()) {
-            entryRemoved(main, List, target, QuestionNode);
+            main.ShowChangedElement(QuestionNode);
             return;
         }
     }
     target.Node.removeChild(engine);
-    entryRemoved(main, List, target, QuestionNode);
+    main.ShowChangedElement(QuestionNode);
 }
 
 void ShowDictionaryHitsInMiniBrowser(PresentationWindow& main, QWidget* List,
