@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -258,6 +259,17 @@ void DownloadMine::CommandButton_DownloadQuestions_Click() {
 }
 
 void DownloadMine::CommandButton_Cancel_Click() {
+    // The dates are kept for the next download even when the user cancels; a refusal is told,
+    // and Cancel closes all the same, since nothing would be downloaded.
     SaveSettings();
     reject();
+}
+
+void DownloadMine::keyPressEvent(QKeyEvent* event) {
+    // Esc is the Cancel button, which keeps the dates; the close box does not.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CommandButton_Cancel_Click();
+        return;
+    }
+    DialogBase::keyPressEvent(event);
 }

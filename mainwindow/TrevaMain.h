@@ -856,6 +856,8 @@ public:
 
     // ---- The list of downloaded questions (QuestionsToAnswerList.cpp) ----
     void SetAnswerStatusInList(qint32& Index, qint32& Column, QDomElement& ActiveQuestionToAnswerNode);
+    // `CommandButton_SendAnswers` follows the list: enabled exactly while a row is marked "+".
+    void UpdateSendAnswers();
     // Empties the list of downloaded questions and the classic view's question and answers.
     void ClearList();
     // Opens the question details for the picked rows of `ListBox_MyQuestions`.
@@ -1018,7 +1020,6 @@ private:
     HistoryPageParts MyAnswersParts();
     void ShowArchiveEntry(const HistoryPageParts& page, qint32 Index);
     void ShowDownloadedQuestionInView();
-    void ShowCompactGlossaryFrame();
     void ShowNoDownloadedQuestion();
     void ArchiveListClick(const HistoryPageParts& page);
     void SetViewHistoryPage(const HistoryPageParts& page);
@@ -1036,6 +1037,10 @@ private:
     struct QuestionPageParts;
     QuestionPageParts PartsOf(QuestionPage page);
     void ShowQuestionOnPage(QuestionPage page);
+    // The page's glossary frame shows its question's glossary entry, and is hidden without one or
+    // while the page shows its list alone. The classic view of the answering page lays its frame
+    // out with its answer instead.
+    void ShowGlossaryFrame(QuestionPage page);
     void AnswersListClick(QuestionPage page);
     // Draws a page's question view, or its answer view with the page's chosen answer, from the
     // elements; the lists are left alone.

@@ -68,8 +68,8 @@ inline void ClickLink(TextView* view, const QString& linkText) {
 }
 
 // Answers the modal windows that open while it lives, by their form name: message boxes with OK
-// (or the buttons planned for them) and the content viewer with its OK, each after keeping what it showed; a
-// dialog named in `answers` gets that action. The transport dialog is left to run.
+// (or the buttons planned for them) and the content viewer with its OK, each after keeping what
+// it showed; a dialog named in `answers` gets that action. The transport dialog is left to run.
 class ModalWindows {
 public:
     ModalWindows() {
@@ -190,12 +190,12 @@ protected:
         return *main;
     }
 
+    // Clicks the row where it shows: a row wider than its list is clicked within the list.
     static void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         list->scrollToItem(list->topLevelItem(row));
-        const QRect rect = list->visualItemRect(list->topLevelItem(row));
-        // A row wider than the list is clicked where the list shows it.
-        const int x = qMin(rect.center().x(), list->viewport()->width() / 2);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, QPoint(x, rect.center().y()));
+        const QRect rect =
+            list->visualItemRect(list->topLevelItem(row)).intersected(list->viewport()->rect());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
     }
 
     static QStringList Column(QTreeWidget* list, int column) {
