@@ -5,6 +5,7 @@
 #include "dialogs/HistoryQuestionDetails.h"
 #include "dialogs/QuestionDialogsWindow.h"
 #include "presentation/DialogOpener.h"
+#include "presentation/ElementChanges.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 
@@ -105,6 +106,14 @@ History::History(QuestionDialogsWindow& main, QWidget* parent)
     connect(CommandButton_ViewSelected, &QPushButton::clicked, this, &History::ShowQuestions);
     connect(CommandButton_Close, &QPushButton::clicked, this, &History::CommandButton_Close_Click);
     ListBox_Questions->viewport()->installEventFilter(this);
+    // A follow-up sent from one of the listed questions shows in its row at once; the rows that
+    // were chosen stay chosen.
+    connect(&main.Presentation().Changes(), &ElementChanges::Changed, this,
+            [this](const QDomElement& changed) {
+                if (ElementChanges::Concerns(QuestionsNode, changed))
+                    m_main.Presentation().ListQuestions(QuestionsNode, ListBox_Questions, m_listMode,
+                                                        m_userId, -1, 0);
+            });
     FinishControls();
 }
 
@@ -130,8 +139,9 @@ void History::Prepare(const HistoryMembers& members) {
              {Label_TermAsked2, Label_SourceLang2, Label_TargetLang2, Label_Graded, Label_NoOfAnswers})
             heading->move(heading->x(), top);
     }
-    m_main.Presentation().ListQuestions(QuestionsNode, ListBox_Questions, questions ? 0 : 1, members.UserID,
-                                        -1, 0);
+    m_listMode = questions ? 0 : 1;
+    m_userId = members.UserID;
+    m_main.Presentation().ListQuestions(QuestionsNode, ListBox_Questions, m_listMode, m_userId, -1, 0);
     TextBox_UserName->setText(members.UserName);
     TextBox_Field->setText(members.FieldName);
 }

@@ -101,7 +101,8 @@ qint32 TrevaMain::DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument
         counts = QuestionDownloads::MergeOwnQuestions(DOMDatabase, BodyNode, body);
     ShowReport(QuestionDownloads::Report(counts, TextElements::CurrentMenuLanguage()));
     VersionCheck(ReplyPart(reply, "header"), false);
-    return counts.added;
+    // Questions whose answers came anew have changed as much as new ones: both are saved and shown.
+    return counts.added + counts.updated;
 }
 
 // ---- What the download and addressing dialogs need of the window ----

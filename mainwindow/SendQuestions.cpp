@@ -323,6 +323,9 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
     }
     if (CheckBox_SuccessMessage->isChecked() || result.updated == 0)
         ShowLog(this);
-    ShowQuestion(false);
+    // Each view that shows an updated question shows its new state, the page the update was started
+    // from among them; no other page is drawn anew. The rows keep what the reply wrote into them.
+    for (const QDomElement& question : result.merged)
+        ShowQuestionViewsAgain(question);
     VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), false);
 }

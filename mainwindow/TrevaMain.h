@@ -18,6 +18,7 @@
 #include "dialogs/AnsweringWindow.h"
 #include "dialogs/DownloadDialogsWindow.h"
 #include "mainwindow/RemoteMessage.h"
+#include "presentation/ElementChanges.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
 #include "questions/SearchOutcome.h"
@@ -781,8 +782,9 @@ public:
     // `CreateXMLHeader`, `ConnectToMorv` and `VersionCheck` above serve the operation as they are.
     void CommandButton_SendAnswers_Click();
     bool SuccessMessagesWanted() const override;
-    // After a follow-up changed a question (PageViews.cpp).
+    // After a follow-up, a download or a deleted result changed a question (PageViews.cpp).
     void ShowChangedElement(const QDomElement& element) override;
+    ElementChanges& Changes() override { return m_elementChanges; }
     QDomDocument& QuestionsToAnswerDocument() override { return DOMQuestionsToAnswer; }
     void SetNoOfQuestionsAnswered(qint32 count) override { NoOfQuestionsAnswered = count; }
     QString AnswerDraftStatus(const QDomElement& question) override;
@@ -943,6 +945,7 @@ private:
 
     DesktopDialogs* m_desktopDialogs = nullptr;
     DialogOpener* m_dialogOpener = nullptr;
+    ElementChanges m_elementChanges;
     CatalogueDefaults m_translationDefaults = nullptr;
     CatalogueDefaults m_searchDefaults = nullptr;
     WelcomeScreen* m_welcome = nullptr;
@@ -1050,6 +1053,14 @@ private:
     // and its choice made again once the page is drawn anew, when its list still holds it.
     QDomElement ChosenAnswer(QuestionPage page);
     void ShowAnswerAgain(QuestionPage page, const QDomElement& answer);
+    // The pages and the open dialogs that show the question holding `element` show it anew from
+    // the element; the list rows are left as they are (ShowChangedElement does both).
+    void ShowQuestionViewsAgain(const QDomElement& element);
+    // A page that shows a changed question draws it anew from the element, keeping the answer,
+    // the result rows and the pages it had chosen.
+    void ShowPageAgain(QuestionPage page);
+    // The window-wide members of the shown question's three kinds of search results.
+    void SetSearchResultNodes(const QDomElement& question);
     // Every list row that shows `question` takes its texts from it again; each list keeps its
     // selection (ArchivePages.cpp).
     void ShowQuestionRowsAgain(const QDomElement& question);

@@ -5,6 +5,7 @@
 #include "common/Language.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/SelectTrevaGroup.h"
+#include "mainwindow/ListRows.h"
 #include "service/QuestionElement.h"
 
 #include <QCheckBox>
@@ -385,6 +386,37 @@ TEST_F(UpdateAnswers, MyAnswersShowTheOwnAnswerAndSaveTheirOwnArchive) {
             .size(),
         2);
     EXPECT_EQ(readFile(Directories::GetDatabasePath("MyQuestions.xml")), myQuestionsBefore);
+}
+
+// An update started from My questions shows the answers on that page at once, and leaves the asking
+// page's half-typed question as it was typed.
+TEST_F(UpdateAnswers, ThePageUpdatedFromShowsTheAnswersAndTheEntryStaysAsTyped) {
+    WriteArchive("NewQuestions.xml", Question("alpha", "first"));
+    WriteArchive("MyQuestions.xml", Archived("9001,9002"), "<last_id>41</last_id>");
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    ClickRow(m.ListBox_Questions, 0);
+    QTest::mouseClick(m.CommandButton_EnterNext, Qt::LeftButton);
+    EnterQuestion("half", QString());
+    ASSERT_TRUE(m.TextBox_QuestionNewQues->isHidden());
+
+    m.MultiPage1->setCurrentIndex(2);
+    ClickRow(m.ListBox_MyQuestions, 0);
+    ASSERT_EQ(m.ListBox_AnswersMyQues->topLevelItemCount(), 0);
+    ModalWindows windows;
+    QTest::mouseClick(m.CommandButton_UpdateItems1, Qt::LeftButton);
+    ASSERT_EQ(SentType(), "retrieve_answers");
+
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveMyQuestionNode, "treva_id"), "9001");
+    EXPECT_EQ(m.ListBox_AnswersMyQues->topLevelItemCount(), 2);
+    EXPECT_TRUE(m.TextBox_AnswerMyQues->Text().contains("Drehmoment") ||
+                m.TextBox_AnswerMyQues->Text().contains("Schluessel"))
+        << m.TextBox_AnswerMyQues->Text().toStdString();
+    EXPECT_EQ(ListRows::ListIndex(m.ListBox_MyQuestions), 0);
+    // The asking page still shows the entry, as typed.
+    EXPECT_TRUE(m.TextBox_QuestionNewQues->isHidden());
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "half");
+    EXPECT_EQ(ListRows::ListIndex(m.ListBox_Questions), -1);
 }
 
 TEST_F(UpdateAnswers, NothingKnownInTheSelectionAsksNothing) {
