@@ -338,14 +338,13 @@ void TrevaMain::EndQuestionEdit() {
 void TrevaMain::MakeEntryQuestion(const QDomElement& from) {
     RemoteEntryFields.clear();
     DOMNewQuestionsEntered = DOM_XML_parser::CreateXMLDocument(QStringLiteral("treva"));
-    const QString path = QStringLiteral("body/question");
+    const QDomElement root = DOMNewQuestionsEntered.documentElement();
     if (from.isNull()) {
-        NewQuestionEnteredNode = DOM_XML_parser::CreateXMLPath(
-            DOMNewQuestionsEntered, DOMNewQuestionsEntered.documentElement(), path);
+        NewQuestionEnteredNode =
+            DOM_XML_parser::CreateXMLPath(DOMNewQuestionsEntered, root, QStringLiteral("body/question"));
         return;
     }
-    QDomElement body = DOM_XML_parser::CreateXMLPath(
-        DOMNewQuestionsEntered, DOMNewQuestionsEntered.documentElement(), QStringLiteral("body"));
+    QDomElement body = DOM_XML_parser::CreateXMLPath(DOMNewQuestionsEntered, root, QStringLiteral("body"));
     NewQuestionEnteredNode = DOMNewQuestionsEntered.importNode(from, true).toElement();
     body.appendChild(NewQuestionEnteredNode);
 }
