@@ -40,10 +40,11 @@ void ShowMessages::FirstActivation() {
     const QString page = Parameter;
     accept();
     ExtProgs::Pause(0.1);
-    if (!DesktopServices::OpenUrl(QUrl(page))) {
+    // The browser may give up after this window has gone.
+    DesktopServices::OpenUrl(QUrl(page), [language] {
         TextElements::MessageText() = TextElements::GetText(language, QStringLiteral("Dialog_MorvMessages"),
                                                             QStringLiteral("ExplorerIniFailed"));
         MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Critical,
                                    TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
-    }
+    });
 }
