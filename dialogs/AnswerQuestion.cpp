@@ -151,7 +151,7 @@ AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presen
     connect(CheckBox_NotifyMe, &QCheckBox::clicked, this, &AnswerQuestion::CheckBox_NotifyMe_Click);
     connect(CommandButton_OK, &QPushButton::clicked, this, &AnswerQuestion::CommandButton_OK_Click);
     connect(CommandButton_Clear, &QPushButton::clicked, this, &AnswerQuestion::CommandButton_Clear_Click);
-    connect(CommandButton_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &DialogBase::CloseUnasked);
     connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
     connect(CommandButton_ViewAsker, &QPushButton::clicked, this,
             &AnswerQuestion::CommandButton_ViewAsker_Click);

@@ -90,7 +90,8 @@ MoreInfo::MoreInfo(OperationWindow& main, PresentationWindow& presentation, QWid
     connect(CommandButton_ViewAsker, &QPushButton::clicked, this, &MoreInfo::CommandButton_ViewAsker_Click);
     connect(CommandButton_AskerHistory, &QPushButton::clicked, this,
             &MoreInfo::CommandButton_AskerHistory_Click);
-    connect(CommandButton_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The button reads "Close": it closes as the close box does, asking before typed text goes.
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &DialogBase::reject);
     connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
 }
 

@@ -616,9 +616,11 @@ public:
     void CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderType, const QString& HeaderVersion,
                          const QString& DOMFilePath, QString* SaveError = nullptr) override;
     // Stores the window size, saves the seven archives and releases every document; with
-    // `UnloadDialog` it also closes the window. When an archive cannot be saved the user is told
-    // which, the documents are kept, the window stays open and false is returned; closing again
-    // with the same failures goes on without them. True when the documents were released.
+    // `UnloadDialog` it also closes the window. The entry's unsaved work is settled first
+    // (KeepQuestionEdits): the user's Cancel keeps the window open and returns false. When an
+    // archive cannot be saved the user is told which, the documents are kept, the window stays
+    // open and false is returned; closing again with the same failures goes on without them. True
+    // when the documents were released.
     bool CloseDialog(bool UnloadDialog);
     void SaveDOM(QDomDocument DOMObject, const QString& FileName) override;
 
@@ -627,12 +629,23 @@ public:
 
     // ---- Question entry on the asking page (QuestionEntry.cpp, NewQuestionsView.cpp) ----
     // The entry controls stand for the entry question `NewQuestionEnteredNode`; in edit mode for
-    // list question `ActiveQuestionNumber` of `NewQuestionsNode`.
+    // the listed question being edited, held by its element from "Edit" until the edit ends.
     // The subject fields of the field list are the question presentation's labels; the program
     // hands its routine in. Without it the field list stays empty.
     using FieldListFiller = void (*)(QComboBox* list);
     void SetFieldListFiller(FieldListFiller filler) { m_fieldListFiller = filler; }
+    // Writes the entry controls into the entry question, or in edit mode into the question
+    // being edited.
     void ReadQuestion();
+    // Before the entry controls take another question (a row picked, a fresh entry, an add-in's
+    // search) or the window closes: unsaved edits of a listed question are saved into it or
+    // dropped ("SaveQuestionChanges"), and a question typed and not yet in the list is added to it
+    // or dropped, as the user chooses. False when the user chose to go on (Cancel); nothing has
+    // changed then. `Unattended` asks nothing and keeps what can be kept: the edits are saved into
+    // their question, a typed question is added to the list when it could be added by hand, and
+    // dropped when it cannot (it lacks its term or a language, or is listed or archived already).
+    // Afterwards nothing is left to ask.
+    bool KeepQuestionEdits(bool Unattended = false);
     // Question `Anfragenummer` (from 1) of the list, or with `SingleMode` the entry question, has
     // a term, a source and a target language; `QuestionComplete` also asks for a context.
     bool QuestionCompleteSearch(qint32 Anfragenummer, bool SingleMode);
@@ -641,7 +654,8 @@ public:
     void UnLockQuestion();
     void LockQuestionSearch();
     void LockQuestionTreva();
-    // Starts a fresh entry from a new, empty question; the lists keep their choices.
+    // Starts a fresh entry from a new, empty question; the lists keep their choices. What the
+    // entry held is not asked about: the button and the other roads of the user ask first.
     void CommandButton_EnterNext_Click();
     void CommandButton_EditQuestion_Click();
     void CommandButton_SaveChanges_Click();
@@ -976,12 +990,28 @@ private:
     // The fields and values the entry controls stand for, as ReadQuestion writes them.
     QList<std::pair<QString, QString>> EntryFields() const;
     // In edit mode: the list question edited, and the entry controls as they last matched it,
-    // shown or saved.
+    // shown or saved. The question is held by itself: list operations that walk or renumber the
+    // rows never change which question the edits belong to.
     QDomElement EditedQuestion;
     QList<std::pair<QString, QString>> EditedQuestionFields;
-    // Before another row is shown, the user's unsaved edits of a listed question are saved or
-    // dropped as the user chooses; false when the user chose to go on editing.
-    bool KeepQuestionEdits();
+    // The row of the question being edited; -1 when it has left the list.
+    int EditedRow() const;
+    // Writes the entry controls into `question`, a listed one, and its row.
+    void WriteEntryInto(const QDomElement& question);
+    // Ends edit mode; the entry question, a working copy of the edited one, starts anew.
+    void EndQuestionEdit();
+    // A new entry question: empty, or a working copy of `from`, which the entry buttons follow.
+    void MakeEntryQuestion(const QDomElement& from = QDomElement());
+    // The entry as an add-in's search filled it: a question the user did not type, which the
+    // add-in can send again.
+    QList<std::pair<QString, QString>> RemoteEntryFields;
+    // The entry holds a question the user typed that is not filed in the list.
+    bool HoldsUnfiledQuestion() const;
+    // The entry question could be added to the list: it has its term and languages and is neither
+    // listed nor archived yet. Asks nothing.
+    bool EnteredQuestionFileable() const;
+    bool KeepEditsOfListedQuestion(bool Unattended);
+    bool KeepEnteredQuestion(bool Unattended);
     void ShowQuestionInEntryControls(const QDomElement& question, QString& SourceLang, QString& TargetLang);
     void ShowQuestionInDisplayControls(const QDomElement& question);
     // What the asking page shows of a question beside its entry or display controls: its answers

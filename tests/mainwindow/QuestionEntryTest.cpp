@@ -239,8 +239,13 @@ TEST_F(QuestionEntryWindow, ListChoicesAreWrittenAndKept) {
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "SpecialFields", "").toString(),
               "roofing");
 
-    // A fresh entry empties the texts; the lists keep their choices.
-    m.CommandButton_EnterNext->click();
+    // A fresh entry empties the texts; the lists keep their choices. The term typed, which cannot
+    // be listed without its languages, goes only once the user lets it.
+    {
+        ModalAnswer discard(OwnText("Button_Discard"));
+        m.CommandButton_EnterNext->click();
+        EXPECT_EQ(discard.text(), Shown("DiscardEnteredQuestion"));
+    }
     EXPECT_EQ(m.TextBox_TermAsked->text(), "");
     EXPECT_EQ(m.TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere"));
     EXPECT_EQ(Entered("field"), "1");
@@ -434,11 +439,11 @@ TEST_F(QuestionEntryWindow, TheSameTermAndPairIsNotFiledTwice) {
     EXPECT_EQ(ListedTerms(), QStringList{"house"});
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
 
-    // Yes shows the question already listed.
+    // Yes shows the question already listed, once the user lets the one typed go.
     {
-        ModalAnswer yes(QMessageBox::Yes);
+        MessageBoxes yes(QMessageBox::Yes);
         m.CommandButton_AddToList->click();
-        EXPECT_TRUE(yes.answered());
+        EXPECT_EQ(yes.texts, QStringList({Shown("ViewSameQuestion"), Shown("DiscardEnteredQuestion")}));
     }
     EXPECT_EQ(ListedTerms(), QStringList{"house"});
     EXPECT_EQ(SelectedRows(), QList<int>{0});
@@ -731,7 +736,11 @@ TEST_F(QuestionEntryWindow, FreshEntryAfterASearchIsUnlockedAndEmpty) {
     m.ShowQuestion(true);
     ASSERT_TRUE(LooksLocked(m.TextBox_TermAsked));
 
-    m.CommandButton_EnterNext->click();
+    {
+        ModalAnswer discard(OwnText("Button_Discard"));
+        m.CommandButton_EnterNext->click();
+        EXPECT_TRUE(discard.answered());
+    }
     EXPECT_FALSE(LooksLocked(m.TextBox_TermAsked));
     EXPECT_FALSE(LooksLocked(m.ComboBox_SourceLang));
     EXPECT_EQ(m.TextBox_TermAsked->text(), "");

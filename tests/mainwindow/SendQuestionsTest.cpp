@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -417,6 +418,47 @@ TEST_F(UpdateAnswers, ThePageUpdatedFromShowsTheAnswersAndTheEntryStaysAsTyped) 
     EXPECT_TRUE(m.TextBox_QuestionNewQues->isHidden());
     EXPECT_EQ(m.TextBox_TermAsked->text(), "half");
     EXPECT_EQ(ListRows::ListIndex(m.ListBox_Questions), -1);
+}
+
+// Each row stands for its own question: one the service does not know, whose local serial number
+// equals another question's service id, is neither asked about nor updated in that one's place.
+TEST_F(UpdateAnswers, ARowWhoseLocalNumberIsAnotherQuestionsIdStandsForItsOwnQuestion) {
+    WriteArchive("MyQuestions.xml",
+                 "<question search_id='9001'><term>Dach</term><source_lang>eng</source_lang>"
+                 "<target_lang>deu</target_lang></question>" +
+                     Archived("9001"),
+                 "<last_id>41</last_id>");
+    // The list alone, in which several rows can be chosen.
+    EXPECT_TRUE(Variables::SaveSetting("General", "MyQuestionsView", "1"));
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    m.MultiPage1->setCurrentIndex(2);
+    m.MultiPage_MyHistory->setCurrentIndex(0);
+    ASSERT_EQ(Column(m.ListBox_MyQuestions, 5), QStringList({"9001", "9001"}));
+    const QStringList answersBefore = Column(m.ListBox_MyQuestions, 4);
+
+    ClickRow(m.ListBox_MyQuestions, 0);
+    {
+        ModalWindows windows;
+        m.CommandButton_UpdateItems1->click();
+        EXPECT_EQ(windows.boxes, QStringList({OwnText("NoTrevaquestionInSelection")}));
+    }
+    EXPECT_EQ(service.requestCount(), 0);
+
+    ClickRow(m.ListBox_MyQuestions, 1, Qt::ControlModifier);
+    {
+        ModalWindows windows;
+        m.CommandButton_UpdateItems1->click();
+    }
+    ASSERT_EQ(SentType(), "retrieve_answers");
+    const QDomElement sent = DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body");
+    ASSERT_EQ(sent.elementsByTagName("question").size(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(sent, "question/term"), "t9001");
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 4), QStringList({answersBefore[0], "2"}));
+    const QDomElement own = m.MyQuestionsNode.firstChildElement("question");
+    EXPECT_TRUE(own.firstChildElement("answers").isNull());
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(own.nextSiblingElement("question"), "answers").childNodes().size(),
+              2);
 }
 
 TEST_F(UpdateAnswers, NothingKnownInTheSelectionAsksNothing) {
