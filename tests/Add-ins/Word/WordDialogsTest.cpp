@@ -1,10 +1,12 @@
 #include "tests/Add-ins/Word/WordAddinFixture.h"
 
+#include "Add-ins/Word/AddinTexts.h"
 #include "Add-ins/Word/DOTOptions.h"
 #include "Add-ins/Word/EditShortcut.h"
 #include "Add-ins/Word/Info.h"
 #include "Add-ins/Word/InterfaceWord.h"
 #include "Add-ins/Word/ShowMessages.h"
+#include "common/TextElements.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ShownToolTip.h"
@@ -436,8 +438,11 @@ TEST_F(WordHelpTest, AboutBoxShowsVersionAndFolderAndOpensThePages) {
         browserWorks = false;
         MessageBoxRecorder failure;
         QTest::mouseClick(info->Label_ProgrammerName, Qt::LeftButton);
-        EXPECT_EQ(failure.titles, QStringList({"Error"}));
-        EXPECT_EQ(failure.texts, QStringList({"The web browser could not be started."}));
+        // The page that did not open is named.
+        EXPECT_EQ(failure.texts,
+                  QStringList({ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "NotOpened")
+                                                        .replace("{v1}", AddinTexts::AuthorPage()))}));
+        EXPECT_TRUE(failure.texts.value(0).contains("https://www.morvane.example/members/treva-team"));
         QTest::keyClick(info->CommandButton_OK, Qt::Key_F1);
         QTest::mouseClick(info->CommandButton_OK, Qt::LeftButton);
     });
