@@ -318,7 +318,8 @@ QList<QLabel*> CutLabels(QWidget* dialog) {
 // Each label of a dialog shows its whole caption, once the layout has followed the texts that the
 // dialog's first activation set.
 void ExpectLabelsWhole(QWidget* dialog, const std::string& where) {
-    QTest::qWaitFor([dialog] { return CutLabels(dialog).isEmpty(); }, 2000);
+    if (QTest::qWaitFor([dialog] { return CutLabels(dialog).isEmpty(); }, 2000))
+        return;
     for (QLabel* label : CutLabels(dialog))
         ADD_FAILURE() << label->objectName().toStdString() << " \"" << label->text().toStdString()
                       << "\" is cut: " << label->fontMetrics().horizontalAdvance(label->text()) << " > "
