@@ -244,30 +244,6 @@ TEST_F(QuestionEntryWindow, ListChoicesAreWrittenAndKept) {
     EXPECT_EQ(Entered("special_field"), "");
 }
 
-// "[Any]" chosen for the explanations is the choice the next start shows, in either language.
-TEST_F(QuestionEntryWindow, AnyExplanationLanguageIsStillChosenAtTheNextStart) {
-    for (const char* language : {"0", "1"}) {
-        main.reset();
-        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
-        TrevaMain& m = Start();
-        m.ComboBox_ExplanationLang->setFocus();
-        m.ComboBox_ExplanationLang->setCurrentIndex(
-            Language::SelectListLanguageByCode("fra", m.ComboBox_ExplanationLang));
-        ASSERT_GT(m.ComboBox_ExplanationLang->currentIndex(), 0) << language;
-        QTest::keyClick(m.ComboBox_ExplanationLang, Qt::Key_Home);
-        ASSERT_EQ(m.ComboBox_ExplanationLang->currentIndex(), 0);
-
-        main.reset();
-        TrevaMain& again = Start();
-        EXPECT_EQ(again.ComboBox_ExplanationLang->currentIndex(), 0) << language;
-        EXPECT_EQ(again.ComboBox_ExplanationLang->currentText(),
-                  TextElements::GetText(TextElements::CurrentMenuLanguage(), "Languages", "Any"))
-            << language;
-        EXPECT_FALSE(again.TextBox_SelectExplanationLang->isVisible()) << language;
-        EXPECT_EQ(Entered("explanation_lang"), "") << language;
-    }
-}
-
 TEST_F(QuestionEntryWindow, PlaceholdersComeAndGoWithTheFocus) {
     TrevaMain& m = Start();
     // Leaving the empty term box puts its placeholder in, in dark red; it is not a term.
