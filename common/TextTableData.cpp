@@ -79,6 +79,7 @@ const Row Group5[] = {
     {"WordAddinActive", "The Word Add-in is currently being used, so that the current action cannot be continued.{p}{p}Please close all Word windows and try again.", "Das Word-Add-in wird gerade verwendet, daher kann der Vorgang nicht fortgesetzt werden.{p}{p}Bitte schließen Sie alle Word-Fenster und versuchen Sie es erneut."},
     {"InstallSuccess", "The Add-in was installed successfully.", "Das Add-in wurde erfolgreich installiert."},
     {"InstallFailure", "The Add-in was NOT installed.{p}{p}Please contact the Treva.NET support on the Morvane web site.", "Das Add-in wurde NICHT installiert.{p}{p}Bitte wenden Sie sich an den Treva.NET-Support auf der Website von Morvane."},
+    {"ProgramFolderNotRecorded", "The Add-in was installed, but the program folder could not be recorded in the registry in the folder \"{v1}\".{p}{p}The Add-in cannot start Treva.NET nor open its help. Please check that the folder can be written, and install the Add-in again.", "Das Add-in wurde installiert, aber der Programmordner konnte nicht in der Registrierung im Ordner \"{v1}\" vermerkt werden.{p}{p}Das Add-in kann Treva.NET daher weder starten noch seine Hilfe öffnen. Bitte prüfen Sie, ob in den Ordner geschrieben werden kann, und installieren Sie das Add-in erneut."},
     {"UninstallSuccess", "The Add-in was uninstalled successfully.", "Das Add-in wurde erfolgreich deinstalliert."},
     {"UninstallFailure", "The Add-in was NOT uninstalled.{p}{p}Please contact the Treva.NET support on the Morvane web site.", "Das Add-in wurde NICHT deinstalliert.{p}{p}Bitte wenden Sie sich an den Treva.NET-Support auf der Website von Morvane."},
     {"LaunchWord", "Please (re-)launch Microsoft Word.", "Bitte starten Sie Microsoft Word (neu)."},
@@ -716,6 +717,7 @@ const Row Group22[] = {
     {"ProgTestFailed", "The program test failed.{p}{p}Please, check the settings.", "Der Programmtest ist fehlgeschlagen.{p}{p}Bitte prüfen Sie die Einstellungen."},
     {"KeystrokesNeedX11", "No keystrokes were typed into the program: Treva.NET can type into other programs only on an X11 desktop.", "Es wurden keine Tastenanschläge an das Programm gesendet: Treva.NET kann nur auf einem X11-Desktop in andere Programme schreiben."},
     {"KeystrokesNotSent", "The keystrokes were not sent to the program: its window did not become active in time.", "Die Tastenanschläge wurden nicht an das Programm gesendet: Sein Fenster wurde nicht rechtzeitig aktiv."},
+    {"KeystrokeNotTyped", "The keystroke \"{v1}\" could not be typed into the program, and the keystrokes after it were not sent.{p}{p}Please record the program's keystrokes again.", "Der Tastenanschlag \"{v1}\" konnte nicht an das Programm gesendet werden, und die folgenden Tastenanschläge wurden nicht gesendet.{p}{p}Bitte zeichnen Sie die Tastenanschläge des Programms neu auf."},
     {"PTerror", "An error occurred in the translation program.", "Im Übersetzungsprogramm ist ein Fehler aufgetreten."},
     {"PTDoesNotExist", "The translation program does not exist.", "Das Übersetzungsprogramm existiert nicht."},
 };
@@ -739,6 +741,12 @@ const Row Group23[] = {
     {"Right", "Right", "Rechts"},
     {"Print", "Print", "Druck"},
     {"Break", "Break", "Pause"},
+    {"Esc", "Esc", "Esc"},
+    {"Space", "Space", "Leertaste"},
+    {"CapsLock", "Caps Lock", "Feststell"},
+    {"NumLock", "Num Lock", "Num"},
+    {"ScrollLock", "Scroll Lock", "Rollen"},
+    {"Help", "Help", "Hilfe"},
 };
 
 const Row Group24[] = {

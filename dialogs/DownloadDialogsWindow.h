@@ -32,6 +32,9 @@ public:
                                      QDomElement& BodyNode, QString& Count, QString& SourceLang,
                                      QString& TargetLang, QString& Field, QString& StartTime,
                                      QString& EndTime) = 0;
+    // The member's id on the service, for the member's own downloads: the one known, else the
+    // one the account check, run first, brings; empty when that failed too (and was told).
+    virtual QString OwnServiceUserId() = 0;
     // "MyQuestions.xml" and "MyAnswers.xml" with their bodies.
     virtual QDomDocument& MyQuestionsDocument() = 0;
     virtual QDomElement& MyQuestionsBody() = 0;

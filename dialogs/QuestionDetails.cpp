@@ -61,6 +61,7 @@ QuestionDetails::QuestionDetails(QuestionDialogsWindow& main, QWidget* parent)
     : QuestionWindow(QStringLiteral("QuestionDetails"), QStringLiteral("Dialog_QuestionsDetails"), main, true,
                      parent) {
     Miscelleanous::DeclareQuestionViewKind(this, Miscelleanous::QuestionDetailsView);
+    OffersGrading = true;
     buildResultControls();
     CommandButton_Answer = NamedControl<QPushButton>(this, "CommandButton_Answer");
 

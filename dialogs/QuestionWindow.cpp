@@ -184,8 +184,10 @@ void QuestionWindow::placeQuestionControls() {
     NamedControls::SetPlace(TextBox_TargetLang, {230, 44, 130, BoxHeight});
     NamedControls::SetPlace(Label_Context, {LabelLeft, 64, LabelWidth, 12});
     NamedControls::SetPlace(TextBox_Context, {BoxLeft, 62, 276, 64.5});
-    NamedControls::SetPlace(Label_GlossaryEntry, {LabelLeft, 112.75, LabelWidth, 12});
-    NamedControls::SetPlace(TextBox_GlossaryEntry, {BoxLeft, 110.75, 276, BoxHeight});
+    // The glossary entry is the frame's last line: the lines below the context move up to make
+    // room for it (ArrangeGlossaryEntryControls).
+    NamedControls::SetPlace(Label_GlossaryEntry, {LabelLeft, 150.5, LabelWidth, 12});
+    NamedControls::SetPlace(TextBox_GlossaryEntry, {BoxLeft, 148.5, 276, BoxHeight});
     NamedControls::SetPlace(CommandButton_SendInfo, {LabelLeft, 108.5, LabelWidth, 18});
     NamedControls::SetPlace(CommandButton_RequestInfo, {LabelLeft, 108.5, LabelWidth, 18});
     NamedControls::SetPlace(Label_Field, {LabelLeft, 131.5, LabelWidth, 12});
@@ -228,6 +230,7 @@ void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
     Label_Grade = NamedLabel(g, "Label_Grade");
     TextBox_Grade = readOnlyText(g, "TextBox_Grade");
     TextBox_Glossary = readOnlyLine(g, "TextBox_Glossary");
+    TextBox_Glossary->hide();
     TextBox_User = readOnlyLine(a, "TextBox_User");
     CommandButton_ViewCommentator = NamedControl<QPushButton>(a, "CommandButton_ViewCommentator");
     TextBox_Comment = readOnlyText(a, "TextBox_Comment");
@@ -437,6 +440,12 @@ void QuestionWindow::ListBox_Questions_Click() {
     m_voteNodes.clear();
     Miscelleanous::ShowQuestionDetails(m_main.Presentation(), this, false, ActiveQuestionNode, m_answerNodes,
                                        m_sourceLang, m_targetLang, true, false, nullptr);
+    // The glossary entry the asker made when grading stands with the grade too; a question
+    // without one shows no box there.
+    const QString glossary = Miscelleanous::GlossaryLine(ActiveQuestionNode);
+    TextBox_Glossary->setText(glossary);
+    TextBox_Glossary->setCursorPosition(0);
+    TextBox_Glossary->setVisible(!glossary.isEmpty());
     FitQuestionLines();
     ShowQuestionResults();
     ListBox_Questions->setFocus();
@@ -465,7 +474,11 @@ void QuestionWindow::ListBox_Answers_Click() {
     const bool graded =
         std::any_of(m_answerNodes.cbegin(), m_answerNodes.cend(),
                     [](const QDomElement& answer) { return !value(answer, "grade").isEmpty(); });
-    CommandButton_GradeThisAnswer->setVisible(OffersGrading && !ActiveAnswerNode.isNull() && !graded);
+    // The question decides, not the page that opened the window.
+    CommandButton_GradeThisAnswer->setVisible(
+        OffersGrading && !graded &&
+        Miscelleanous::MayGrade(ActiveQuestionNode, ActiveAnswerNode,
+                                m_main.Presentation().Account().UserId));
     ListBox_Answers->setFocus();
 }
 

@@ -31,8 +31,9 @@ public:
     QDomElement ActiveAnswerNode;
     QDomElement VotesNode;
     QDomElement ActiveVoteNode;
-    // The opener lets the member grade from here (his own questions): the grade button is then
-    // offered for each chosen answer of a question not graded yet.
+    // Whether the member grades from this window: the question details offer grading for the
+    // answers to his own open questions not graded yet, whichever page opened them; the history
+    // twin, which shows strangers' questions, never does.
     bool OffersGrading = false;
 
     // Question list and question.

@@ -35,6 +35,7 @@ struct TrevaMain::HistoryPageParts {
     qint32& ViewMode;
     const char* ViewSetting;
     QPushButton* ViewSelected;
+    // What the detail view shows beside the list; its glossary frame shows only with an entry.
     QList<QWidget*> Details;
     QuestionPage Page;
 };
@@ -47,7 +48,7 @@ TrevaMain::HistoryPageParts TrevaMain::MyQuestionsParts() {
             MyQuestionsViewMode,
             "MyQuestionsView",
             CommandButton_ViewSelectedMyQues,
-            {Frame_QuestionMyQues, Frame_GlossaryMyQues, MultiPage_ResultsMyQues},
+            {Frame_QuestionMyQues, MultiPage_ResultsMyQues},
             QuestionPage::MyQues};
 }
 
@@ -59,7 +60,7 @@ TrevaMain::HistoryPageParts TrevaMain::MyAnswersParts() {
             MyAnswersViewMode,
             "MyAnswersView",
             CommandButton_ViewSelectedMyAns,
-            {Frame_QuestionMyAns, Frame_GlossaryMyAns, MultiPage_ResultsMyAns},
+            {Frame_QuestionMyAns, MultiPage_ResultsMyAns},
             QuestionPage::MyAns};
 }
 
@@ -210,6 +211,7 @@ void TrevaMain::ShowQuestionRowsAgain(const QDomElement& question) {
         QTreeWidget* list = ListBox_DownloadedQuestions;
         if (QTreeWidgetItem* row = list->topLevelItem(RowShowing(list, position, 4, texts.trevaId)))
             SetTexts(row, QuestionsToAnswerRows::Texts(texts));
+        UpdateSendAnswers();
     } else if (body == NewQuestionsNode) {
         // The asking list's rows stand for its questions in order; a follow-up changes their marks.
         if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(position)) {
@@ -326,6 +328,7 @@ void TrevaMain::ArrangeHistoryPage(const HistoryPageParts& page) {
         for (QWidget* part : page.Details)
             part->hide();
     }
+    ShowGlossaryFrame(page.Page);
 }
 
 void TrevaMain::ArrangePageViews() {

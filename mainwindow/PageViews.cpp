@@ -17,6 +17,7 @@
 #include "presentation/UserHistory.h"
 #include "service/QuestionElement.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -204,7 +205,38 @@ void TrevaMain::ShowQuestionOnPage(QuestionPage which) {
     Miscelleanous::EnableSearchResultControls(page.Results, page.SearchResults, page.InternetSearchResults,
                                               page.Answers, page.Treva, page.Internet, page.ResultLinks,
                                               page.ResultEngines);
+    ShowGlossaryFrame(which);
     EnablePageCommands(which);
+}
+
+void TrevaMain::ShowGlossaryFrame(QuestionPage which) {
+    QGroupBox* frame = nullptr;
+    QLineEdit* box = nullptr;
+    bool detailView = true;
+    switch (which) {
+    case QuestionPage::QuesToAns:
+        if (QuestionsToAnswerViewMode != 0)
+            return;
+        frame = Frame_Glossary;
+        box = TextBox_Glossary;
+        break;
+    case QuestionPage::MyQues:
+        frame = Frame_GlossaryMyQues;
+        box = TextBox_GlossaryMyQues;
+        detailView = MyQuestionsViewMode == 0;
+        break;
+    case QuestionPage::MyAns:
+        frame = Frame_GlossaryMyAns;
+        box = TextBox_GlossaryMyAns;
+        detailView = MyAnswersViewMode == 0;
+        break;
+    case QuestionPage::Ask:
+        return;
+    }
+    const QString glossary = Miscelleanous::GlossaryLine(PartsOf(which).Question);
+    box->setText(glossary);
+    box->setCursorPosition(0);
+    frame->setVisible(detailView && !glossary.isEmpty());
 }
 
 // ---- Answers lists ----

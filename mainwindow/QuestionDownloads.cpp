@@ -9,6 +9,7 @@
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
+#include "service/Constants.h"
 #include "service/QuestionDownloads.h"
 
 #include <QCheckBox>
@@ -115,4 +116,16 @@ qint32 TrevaMain::DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument
 
 void TrevaMain::SetSendQuestionsNow(bool now) {
     SendQuestionsNow = now;
+}
+
+QString TrevaMain::OwnServiceUserId() {
+    // A new profile knows no id until a reply's header brings it: the account check brings it
+    // first, so that the member's first download asks for his own questions.
+    if (Constants::Account().ServiceUserId.isEmpty()) {
+        QString xml = CreateXMLHeader("send_version_info", QString()).toString(-1);
+        const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+        if (!reply.isNull())
+            VersionCheck(ReplyPart(reply, "header"), false);
+    }
+    return Constants::Account().ServiceUserId;
 }

@@ -592,11 +592,10 @@ void TrevaMain::TextBox_SpecificFieldsAsked_Change() {
 }
 
 void TrevaMain::TextBox_SpecificFieldsAsked_AfterUpdate() {
-    const QString value =
-        QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere"));
-    DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode,
-                                QStringLiteral("special_field"), DOM_XML_parser::WriteElement, value);
-    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("SpecialFields"), value));
+    DOM_XML_parser::SetXMLValue(
+        DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("special_field"),
+        DOM_XML_parser::WriteElement,
+        QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere")));
 }
 
 void TrevaMain::TextBox_SpecificFieldsAsked_Enter() {
@@ -604,6 +603,15 @@ void TrevaMain::TextBox_SpecificFieldsAsked_Enter() {
 }
 
 void TrevaMain::TextBox_SpecificFieldsAsked_Exit() {
+    // The setting is stored when the user leaves the box he typed in, not at every key: a store
+    // that refuses is told once.
+    if (TextBox_SpecificFieldsAsked->isModified()) {
+        TextBox_SpecificFieldsAsked->setModified(false);
+        SettingsWrites::Note(
+            Variables::SaveSetting(General, QStringLiteral("SpecialFields"),
+                                   QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(),
+                                                            OwnText("EnterSpecialFieldsHere"))));
+    }
     ExitPlaceholderBox(TextBox_SpecificFieldsAsked, OwnText("EnterSpecialFieldsHere"));
 }
 

@@ -514,7 +514,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             searched = true;
         lastHadResults = fromService && !results.isNull();
         StoreSearchOutcome(SingleMode, QuestionToAnswerMode, firstDocument, firstQuestion, pairing, searched,
-                           results, asked, fromService);
+                           results, asked);
         log += QStringLiteral("\r\r");
     }
 
@@ -566,8 +566,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
 
 void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, QDomDocument firstDocument,
                                    const QDomElement& firstQuestion, const QString& pairing, bool searched,
-                                   const QDomElement& results, const SearchOutcome::Asked& asked,
-                                   bool fromService) {
+                                   const QDomElement& results, const SearchOutcome::Asked& asked) {
     const QString now = QuestionElement::CurrentTime();
     const auto nextSearchID = [this] { return NextSearchID(); };
 
@@ -575,10 +574,7 @@ void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, Q
         SearchOutcome::StampSearched(firstDocument, firstQuestion, nextSearchID, now);
         if (!searched)
             return;
-        if (fromService)
-            SearchOutcome::StoreSingleResults(firstDocument, firstQuestion, results);
-        else
-            SearchOutcome::StoreListResults(firstDocument, firstQuestion, results, asked);
+        SearchOutcome::StoreResults(firstDocument, firstQuestion, results, asked);
         // The filed question's row takes its marks from the question itself.
         if (!QuestionToAnswerMode)
             AddQuestionToList();
@@ -593,7 +589,7 @@ void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, Q
             continue;
         SearchOutcome::StampSearched(DOMNewQuestions, q, nextSearchID, now);
         if (searched) {
-            SearchOutcome::StoreListResults(DOMNewQuestions, q, results, asked);
+            SearchOutcome::StoreResults(DOMNewQuestions, q, results, asked);
             ListBox_Questions->topLevelItem(n - 1)->setText(1, NewQuestionList::SearchMark(q));
         }
         break;

@@ -854,6 +854,8 @@ public:
 
     // ---- The list of downloaded questions (QuestionsToAnswerList.cpp) ----
     void SetAnswerStatusInList(qint32& Index, qint32& Column, QDomElement& ActiveQuestionToAnswerNode);
+    // `CommandButton_SendAnswers` follows the list: enabled exactly while a row is marked "+".
+    void UpdateSendAnswers();
     // Empties the list of downloaded questions and the classic view's question and answers.
     void ClearList();
     // Opens the question details for the picked rows of `ListBox_MyQuestions`.
@@ -871,6 +873,7 @@ public:
 
     // ---- What the download and addressing dialogs need of the window ----
     void SetSendQuestionsNow(bool now) override;
+    QString OwnServiceUserId() override;
     QDomDocument& MyQuestionsDocument() override { return DOMMyQuestions; }
     QDomElement& MyQuestionsBody() override { return MyQuestionsNode; }
     QDomDocument& MyAnswersDocument() override { return DOMMyAnswers; }
@@ -1006,7 +1009,7 @@ private:
                               bool BothLangs);
     void StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, QDomDocument firstDocument,
                             const QDomElement& firstQuestion, const QString& pairing, bool searched,
-                            const QDomElement& results, const SearchOutcome::Asked& asked, bool fromService);
+                            const QDomElement& results, const SearchOutcome::Asked& asked);
     void ShowQuestionToAnswerResults(bool searched);
     // The pages at work.
     PageDialogs* m_pageDialogs = nullptr;
@@ -1015,7 +1018,6 @@ private:
     HistoryPageParts MyAnswersParts();
     void ShowArchiveEntry(const HistoryPageParts& page, qint32 Index);
     void ShowDownloadedQuestionInView();
-    void ShowCompactGlossaryFrame();
     void ShowNoDownloadedQuestion();
     void ArchiveListClick(const HistoryPageParts& page);
     void SetViewHistoryPage(const HistoryPageParts& page);
@@ -1033,6 +1035,10 @@ private:
     struct QuestionPageParts;
     QuestionPageParts PartsOf(QuestionPage page);
     void ShowQuestionOnPage(QuestionPage page);
+    // The page's glossary frame shows its question's glossary entry, and is hidden without one or
+    // while the page shows its list alone. The classic view of the answering page lays its frame
+    // out with its answer instead.
+    void ShowGlossaryFrame(QuestionPage page);
     void AnswersListClick(QuestionPage page);
     // Draws a page's question view, or its answer view with the page's chosen answer, from the
     // elements; the lists are left alone.

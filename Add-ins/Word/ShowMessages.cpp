@@ -40,7 +40,7 @@ void ShowMessages::FirstActivation() {
     const QString page = Parameter;
     accept();
     ExtProgs::Pause(0.1);
-    // The page is named, so that the user can open it himself.
-    if (!DesktopServices::OpenUrl(QUrl(page)))
-        Miscelleanous::TellNotOpened(page, language);
+    // The browser may give up after this window has gone; the page is named, so that the user
+    // can open it himself.
+    DesktopServices::OpenUrl(QUrl(page), Miscelleanous::WhenNotOpened(QUrl(page), language));
 }

@@ -30,6 +30,8 @@ public:
     QString currentDialogName;
     // What DownloadMyQuesAns answers: the number of questions added.
     qint32 added = 0;
+    // What OwnServiceUserId answers.
+    QString ownId = "4711";
 
     // The teams document holding `myTeamsXml` inside "my_teams" below its body.
     void SetTeams(const QString& myTeamsXml) {
@@ -65,6 +67,7 @@ public:
                      .join('|');
         return added;
     }
+    QString OwnServiceUserId() override { return ownId; }
     QDomDocument& MyQuestionsDocument() override { return myQuestions; }
     QDomElement& MyQuestionsBody() override { return myQuestionsBody; }
     QDomDocument& MyAnswersDocument() override { return myAnswers; }

@@ -75,7 +75,6 @@ TEST_F(QuestionDialogOpenersTest, TheDetailsListTheQuestionsAndShowTheButtonsThe
     DetailsDialogMembers selectedItems;
     selectedItems.Mode = 0;
     selectedItems.SourceDOM = archive;
-    selectedItems.CommandButton_GradeThisAnswer = true;
     selectedItems.CommandButton_SendReview = false;
     DetailsDialogMembers myAnswers;
     myAnswers.Mode = 2;

@@ -8,6 +8,7 @@
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
 #include "presentation/UserHistory.h"
+#include "service/Constants.h"
 #include "service/QuestionElement.h"
 #include "tests/support/MessageBoxes.h"
 
@@ -69,6 +70,7 @@ TEST_F(Downloads, TheFilterDialogDownloadsMergesAndCloses) {
             if (i != 1)
                 dialog->CheckBox_Field[i]->click();
         dialog->CheckBox_LevelEasy->click();
+        dialog->OptionButton_GroupsTeamsOnly->click();
         dialog->OptionButton_StatusOpen->click();
         dialog->ComboBox_Count->setCurrentIndex(1);
         ClickLater(dialog->CommandButton_DownloadQuestions);
@@ -91,6 +93,7 @@ TEST_F(Downloads, TheFilterDialogDownloadsMergesAndCloses) {
         names << e.tagName();
     EXPECT_EQ(names, QStringList({"restriction_mode", "lang_pairs", "fields", "level", "status", "keyword",
                                   "count"}));
+    // Team and individual questions only.
     EXPECT_EQ(query.firstChildElement("restriction_mode").text(), "1");
     EXPECT_EQ(query.firstChildElement("lang_pairs").childNodes().size(), 1);
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(query, "lang_pairs/pair/source_lang"), "deu");
@@ -237,6 +240,22 @@ TEST_F(OwnDownloads, NewQuestionsFindTheirPlaceByTimeAndKnownOnesAreNotDoubled) 
     // Something new came: the archive is on disk.
     EXPECT_EQ(Ids(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("MyQuestions.xml").documentElement(), "body")),
               QStringList({"1", "4", "2", "3"}));
+}
+
+// A new profile: the login typed on the settings page, no member id known yet. The first
+// download learns the id from the service before it asks for the member's questions.
+TEST_F(OwnDownloads, TheFirstDownloadOfANewProfileBringsTheMembersQuestions) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", ""));
+    service.addQuestion(Own("4", "2004-05-02 10:00:00"));
+    TrevaMain& m = Start();
+    ASSERT_EQ(Constants::Account().ServiceUserId, "");
+
+    Download(m.CommandButton_DownloadMyQuestions, {"1", "5", "2004", "31", "5", "2004"});
+    EXPECT_EQ(service.requestCount(), 2);
+    EXPECT_EQ(SentType(), "retrieve_my_questions");
+    EXPECT_EQ(Sent("body/query/user_id"), "4711");
+    EXPECT_EQ(Ids(m.MyQuestionsNode), QStringList({"4"}));
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "MorvUserID", "").toString(), "4711");
 }
 
 TEST_F(OwnDownloads, AnswersGoIntoTheirOwnArchive) {

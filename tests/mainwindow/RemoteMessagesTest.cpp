@@ -10,11 +10,14 @@
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/RemoteMessage.h"
 #include "platform/CopyData.h"
+#include "platform/Registry.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -236,6 +239,29 @@ TEST_F(RemoteMessages, SearchMessageFillsAFreshEntryOnTheAskingPageAndPressesSea
     EXPECT_EQ(Entered("source_lang"), "eng");
     EXPECT_EQ(Entered("target_lang"), "deu");
     EXPECT_EQ(searches->count(), 1);
+}
+
+// A search message fills the entry as the user would, and its lists store their choices as the
+// user's would; the search options then store theirs. A store that refuses them all is told once
+// for the message: the options dialog tells it, and stays open.
+TEST_F(RemoteMessages, ASearchMessageTheStoreRefusesIsToldOnce) {
+    Start(true);
+    refuseSettingsWrites();
+    MessageBoxRecorder boxes;
+    bool optionsStayedOpen = false;
+    ModalAnswer options([&](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), "SearchParams");
+        modal->findChild<QPushButton*>("CommandButton_OK")->click();
+        optionsStayedOpen = modal->isVisible();
+        modal->findChild<QPushButton*>("CommandButton_Cancel")->click();
+    });
+    ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("house", "eng", "deu")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options.answered(); }, 3000));
+    QTest::qWait(300);
+    EXPECT_TRUE(optionsStayedOpen);
+    EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
+                               TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                   .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
 }
 
 TEST_F(RemoteMessages, UnknownLanguageCodeLeavesTheListEmptyWithItsHint) {

@@ -919,6 +919,43 @@ TEST_F(SearchWindow, AnEngineThatFailsKeepsTheResultsItGaveBefore) {
     EXPECT_EQ(Mark(0), "S+");
 }
 
+// The question being answered searched again: what a dictionary gave the first time stays when
+// its page does not come the next time, and the dictionaries' results stay when they are not
+// chosen at all; only what answered replaces its part.
+TEST_F(SearchWindow, ASearchAgainOfTheQuestionBeingAnsweredKeepsWhatWasNotFoundAgain) {
+    WriteArchive("QuestionsToAnswer.xml", "",
+                 Question("Haus", "deu", "eng", "<charset>utf-8</charset><treva_id>9</treva_id>"));
+    Start();
+    main->ActiveQuestionToAnswerNode = main->QuestionsToAnswerNode.firstChildElement("question");
+    const QDomElement q = main->ActiveQuestionToAnswerNode;
+    const auto search = [this] {
+        ModalBoxes boxes;
+        main->CommandButton_QuickSearchQuesToAns->click();
+    };
+    const auto translation = [&q](const char* engine) {
+        return DOM_XML_parser::GetXMLValue(q, QString("search_results/internet/") + engine +
+                                                  "/result/translation");
+    };
+
+    search();
+    const QString leo = translation("LEO");
+    ASSERT_FALSE(leo.isEmpty());
+    ASSERT_FALSE(translation("Google").isEmpty());
+
+    answers.insert("dict.leo.org", Hangup());
+    answers.insert("translate.google.com", LoopbackHttpServer::text("<html><body></body></html>"));
+    search();
+    // LEO did not answer: its results stay. Google answered with nothing: its old results go.
+    EXPECT_EQ(translation("LEO"), leo);
+    EXPECT_TRUE(DOM_XML_parser::GetXMLNode(q, "search_results/internet/Google").isNull());
+
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+    service.addSearchMatches("Haus", GlossaryHit);
+    search();
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/treva/glossary/answer_term_gloss"), "house");
+    EXPECT_EQ(translation("LEO"), leo);
+}
+
 TEST_F(SearchWindow, TheBrowsersOfTheTransportStayOutOfSight) {
     EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
     EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));

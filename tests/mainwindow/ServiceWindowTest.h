@@ -21,6 +21,7 @@
 #include "transport/ConnectionRequests.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -187,9 +188,11 @@ protected:
         return *main;
     }
 
+    // Clicks the row where it shows: a row wider than its list is clicked within the list.
     static void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         list->scrollToItem(list->topLevelItem(row));
-        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        const QRect rect =
+            list->visualItemRect(list->topLevelItem(row)).intersected(list->viewport()->rect());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
     }
 
