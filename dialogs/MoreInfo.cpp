@@ -48,11 +48,6 @@ MoreInfo::MoreInfo(OperationWindow& main, PresentationWindow& presentation, QWid
     TextBox_InfoText->setTabChangesFocus(true);
     TextBox_Term->installEventFilter(this);
     TextBox_Asker->installEventFilter(this);
-    // Design captions that no table sets.
-    Frame_Info->setTitle(QStringLiteral("Info"));
-    Label_InfoTitle->setText(QStringLiteral("Title"));
-    Label_InfoText->setText(QStringLiteral("Text"));
-
     auto* info = new QGridLayout(Frame_Info);
     info->addWidget(Label_InfoTitle, 0, 0);
     info->addWidget(TextBox_InfoTitle, 0, 1);

@@ -494,6 +494,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         else if (!searched || results.isNull())
             outcome = SearchOutcome::EveryEngineFailed(engines) ? SearchOutcome::Outcome::WebUnreachable
                                                                 : SearchOutcome::Outcome::NoResults;
+        else if (SearchOutcome::EveryEngineFailed(engines))
+            outcome = SearchOutcome::Outcome::SuccessWebUnreachable;
         log += SearchOutcome::OutcomeText(outcome, refusal, language);
         failed = failed || SearchOutcome::IsFailure(outcome);
         if (!engines.isEmpty())
@@ -531,8 +533,9 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             QString shown = log;
             shown.replace(QLatin1Char('\r'), QStringLiteral("\r\r"));
             MessageBoxUnicode::MsgBoxW(
-                shown, MessageBoxUnicode::Information,
-                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+                shown, failed ? MessageBoxUnicode::Critical : MessageBoxUnicode::Information,
+                TextElements::GetMsgBoxTitle(failed ? TextElements::TitleError : TextElements::TitleInfo,
+                                             TextElements::CurrentMenuLanguage()));
         }
     }
 

@@ -162,6 +162,23 @@ TEST_F(Downloads, TheUpdateSendsTheKnownIdsAndTakesNewerQuestions) {
               1);
 }
 
+// The update reads the language pairs of the filter; without one it asks nothing and says where
+// to choose them.
+TEST_F(Downloads, AnUpdateWithoutAPairSaysWhatIsMissing) {
+    WriteArchive("QuestionsToAnswer.xml", Open("6001", "2004-05-01 08:00:00"));
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(false);
+
+    ModalWindows windows;
+    m.CommandButton_Update->click();
+
+    const QString told = TextElements::GetText(0, "Dialog_MorvTreva", "NoLanguagePairs")
+                             .replace("{v1}", "Download new questions");
+    EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(told)});
+    EXPECT_EQ(service.requestCount(), 0);
+    EXPECT_EQ(Ids(m.QuestionsToAnswerNode), QStringList{"6001"});
+}
+
 // ---- Own questions ----
 
 QString Own(const QString& id, const QString& asked, const QString& answers = QString()) {
