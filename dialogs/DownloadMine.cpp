@@ -245,9 +245,10 @@ void DownloadMine::CommandButton_DownloadQuestions_Click() {
     QString count, sourceLang, targetLang, field;
     QDomDocument& archive = questions ? m_window->MyQuestionsDocument() : m_window->MyAnswersDocument();
     QDomElement& body = questions ? m_window->MyQuestionsBody() : m_window->MyAnswersBody();
-    const qint32 added = m_window->DownloadMyQuesAns(kind, userId, archive, body, count, sourceLang,
-                                                     targetLang, field, startTime, endTime);
-    if (added < 1)
+    // New questions and known ones with new answers alike reach the disk and the list at once.
+    const qint32 changed = m_window->DownloadMyQuesAns(kind, userId, archive, body, count, sourceLang,
+                                                       targetLang, field, startTime, endTime);
+    if (changed < 1)
         return;
     if (questions) {
         m_window->SaveDOM(archive, "MyQuestions.xml");

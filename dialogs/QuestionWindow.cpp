@@ -11,6 +11,7 @@
 #include "presentation/ActionLinks.h"
 #include "presentation/AnswerLists.h"
 #include "presentation/ContentViewer.h"
+#include "presentation/ElementChanges.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/QuestionRendering.h"
@@ -115,6 +116,12 @@ QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName,
             &QuestionWindow::CommandButton_SendRebuttal_Click);
     connect(CommandButton_Help, &QPushButton::clicked, this, &QuestionWindow::CommandButton_Help_Click);
     connect(CommandButton_Cancel, &QPushButton::clicked, this, &QuestionWindow::CommandButton_Cancel_Click);
+    // A change to the shown question, made here or in a window opened from here, shows at once.
+    connect(&main.Presentation().Changes(), &ElementChanges::Changed, this,
+            [this](const QDomElement& changed) {
+                if (ElementChanges::Concerns(ActiveQuestionNode, changed))
+                    ShowQuestionAgain();
+            });
 
     // Double clicks: the long texts open in the content viewer, the names show the member's
     // profile, the references open.
@@ -454,7 +461,9 @@ void QuestionWindow::ListBox_Questions_Click() {
 void QuestionWindow::ShowQuestionAgain() {
     const QDomElement answer = ActiveAnswerNode;
     const QDomElement vote = ActiveVoteNode;
+    const Miscelleanous::ResultsChoice results = ResultsShown();
     ListBox_Questions_Click();
+    results.Restore();
     const auto choose = [](QTreeWidget* list, const QList<QDomElement>& nodes, const QDomElement& chosen) {
         const qsizetype row = chosen.isNull() ? -1 : nodes.indexOf(chosen);
         if (row >= 0 && row < list->topLevelItemCount() && row != NamedControls::SelectedRow(list))

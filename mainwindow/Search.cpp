@@ -148,7 +148,7 @@ void TrevaMain::CommandButton_SearchSingle_Click() {
     // The edits go into the listed question, whose languages choose the engines offered. The
     // search then takes that question alone, as the quick search does, whatever else is selected.
     ReadQuestion();
-    OpenSearchParams(ActiveNewQuestionNode, true, false);
+    OpenSearchParams(EditedQuestion, true, false);
 }
 
 void TrevaMain::CommandButton_QuickSearchSingle_Click() {
@@ -268,8 +268,11 @@ void TrevaMain::Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSe
         // row, so that its results are filed with it. The entry question behind the controls is
         // not it, and after an earlier search it belongs to no archive at all.
         ReadQuestion();
+        const int edited = EditedRow();
+        if (edited < 0)
+            return;
         SuppressControlEvents = true;
-        ListRows::SelectOnly(ListBox_Questions, ActiveQuestionNumber - 1);
+        ListRows::SelectOnly(ListBox_Questions, edited);
         SuppressControlEvents = false;
         SingleMode = false;
     }
@@ -339,9 +342,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         QDomElement only;
         const int rows = ListBox_Questions->topLevelItemCount();
         for (int i = 1; i <= rows; ++i) {
-            ActiveQuestionNumber = i;
-            const QDomElement q =
-                DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") + QString::number(i));
+            const QDomElement q = DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") +
+                                                                                   QString::number(i));
             if (!ListRows::IsSelected(ListBox_Questions, i - 1) || !QuestionCompleteSearch(i, false)) {
                 QuestionElement::WriteField(DOMNewQuestions, q, QStringLiteral("asker_term_id"), QString());
                 continue;
@@ -373,7 +375,6 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             CollectEngineQueries(firstQuestion, translationQueries, searchQueries, translationNames, searchNames,
                                  bidirectional, restrictToLangs, bothLangs);
     }
-    ActiveQuestionNumber = 1;
 
     if (RequestCount == 0) {
         TextElements::MessageText() = OwnText("NoNewCompleteRequests");
@@ -493,6 +494,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         else if (!searched || results.isNull())
             outcome = SearchOutcome::EveryEngineFailed(engines) ? SearchOutcome::Outcome::WebUnreachable
                                                                 : SearchOutcome::Outcome::NoResults;
+        else if (SearchOutcome::EveryEngineFailed(engines))
+            outcome = SearchOutcome::Outcome::SuccessWebUnreachable;
         log += SearchOutcome::OutcomeText(outcome, refusal, language);
         failed = failed || SearchOutcome::IsFailure(outcome);
         if (!engines.isEmpty())
@@ -530,8 +533,9 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             QString shown = log;
             shown.replace(QLatin1Char('\r'), QStringLiteral("\r\r"));
             MessageBoxUnicode::MsgBoxW(
-                shown, MessageBoxUnicode::Information,
-                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+                shown, failed ? MessageBoxUnicode::Critical : MessageBoxUnicode::Information,
+                TextElements::GetMsgBoxTitle(failed ? TextElements::TitleError : TextElements::TitleInfo,
+                                             TextElements::CurrentMenuLanguage()));
         }
     }
 
@@ -591,7 +595,6 @@ void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, Q
         }
         break;
     }
-    ActiveQuestionNumber = 1;
 }
 
 // The question being answered shown again from its element, answers and results alike. The

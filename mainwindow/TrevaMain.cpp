@@ -204,6 +204,10 @@ void TrevaMain::CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderTy
 }
 
 bool TrevaMain::CloseDialog(bool UnloadDialog) {
+    // What the entry holds is saved with the archives, or dropped, as the user chooses first; at
+    // the session's end, with nobody to choose, it is kept as far as it can be.
+    if (!KeepQuestionEdits(Unattended::Active()))
+        return false;
     ClosingDown = true;
     SettingsWrites::Action writes;
 

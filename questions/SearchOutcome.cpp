@@ -214,6 +214,8 @@ QString OutcomeText(Outcome outcome, const QString& reason, int language) {
         return TextElements::GetText(language, group, QStringLiteral("SearchWebUnreachable"));
     case Outcome::Success:
         return TextElements::GetText(language, group, QStringLiteral("SearchedSuccess"));
+    case Outcome::SuccessWebUnreachable:
+        return TextElements::GetText(language, group, QStringLiteral("SearchWebFailed"));
     case Outcome::ServiceFailed:
         return TextElements::GetText(language, group, QStringLiteral("SearchServiceFailed"));
     case Outcome::Failed:

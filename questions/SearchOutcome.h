@@ -103,6 +103,8 @@ enum class Outcome {
     Success,       // results came back
     ServiceFailed, // the service gave no usable reply; the web results were stored
     Failed,        // neither the service nor any engine gave an answer: nothing was searched
+    // the service's results came back, but not one of the chosen engines could be reached
+    SuccessWebUnreachable,
 };
 
 // Whether the outcome is a failure, which the log tells even when success messages are off.

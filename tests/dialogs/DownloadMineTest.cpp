@@ -84,7 +84,7 @@ TEST_F(DownloadMineTest, ABoxLeftAfterAChangeIsKeptWithinItsBounds) {
 }
 
 TEST_F(DownloadMineTest, ThePeriodRunsFromTheFirstDaysStartToTheLastDaysEnd) {
-    window.added = 2;
+    window.changed = 2;
     auto dialog = Open(0);
     Fill(*dialog, {"5", "3", "2003", "7", "3", "2003"});
     QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
@@ -96,7 +96,7 @@ TEST_F(DownloadMineTest, ThePeriodRunsFromTheFirstDaysStartToTheLastDaysEnd) {
 }
 
 TEST_F(DownloadMineTest, OwnAnswersWithNothingNewLeaveTheArchiveAlone) {
-    window.added = 0;
+    window.changed = 0;
     auto dialog = Open(1);
     Fill(*dialog, {"1", "12", "2004", "31", "12", "2004"});
     QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);

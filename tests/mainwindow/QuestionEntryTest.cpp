@@ -242,8 +242,13 @@ TEST_F(QuestionEntryWindow, ListChoicesAreWrittenAndKept) {
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "SpecialFields", "").toString(),
               "roofing");
 
-    // A fresh entry empties the texts; the lists keep their choices.
-    m.CommandButton_EnterNext->click();
+    // A fresh entry empties the texts; the lists keep their choices. The term typed, which cannot
+    // be listed without its languages, goes only once the user lets it.
+    {
+        ModalAnswer discard(OwnText("Button_Discard"));
+        m.CommandButton_EnterNext->click();
+        EXPECT_EQ(discard.text(), Shown("DiscardEnteredQuestion"));
+    }
     EXPECT_EQ(m.TextBox_TermAsked->text(), "");
     EXPECT_EQ(m.TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere"));
     EXPECT_EQ(Entered("field"), "1");
@@ -437,11 +442,11 @@ TEST_F(QuestionEntryWindow, TheSameTermAndPairIsNotFiledTwice) {
     EXPECT_EQ(ListedTerms(), QStringList{"house"});
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
 
-    // Yes shows the question already listed.
+    // Yes shows the question already listed, once the user lets the one typed go.
     {
-        ModalAnswer yes(QMessageBox::Yes);
+        MessageBoxes yes(QMessageBox::Yes);
         m.CommandButton_AddToList->click();
-        EXPECT_TRUE(yes.answered());
+        EXPECT_EQ(yes.texts, QStringList({Shown("ViewSameQuestion"), Shown("DiscardEnteredQuestion")}));
     }
     EXPECT_EQ(ListedTerms(), QStringList{"house"});
     EXPECT_EQ(SelectedRows(), QList<int>{0});
@@ -723,7 +728,8 @@ TEST_F(QuestionEntryWindow, ALanguageSwitchKeepsTheUnsavedEditsOfAListedQuestion
 }
 
 // At the session's end nobody can answer: what the entry holds, unsaved edits of a listed
-// question or a question typed and not filed, asks nothing and holds up no closing.
+// question or a question typed and not filed, asks nothing, holds up no closing and is kept: the
+// edits in their question, the typed question in the list.
 TEST_F(QuestionEntryWindow, AtTheSessionsEndTheEntryAsksNothingAndTheWindowCloses) {
     const std::function<TrevaMain&()> entries[] = {
         [this]() -> TrevaMain& { return EditFirstOfTwo(); },
@@ -743,6 +749,8 @@ TEST_F(QuestionEntryWindow, AtTheSessionsEndTheEntryAsksNothingAndTheWindowClose
         EXPECT_EQ(boxes.texts, QStringList());
         EXPECT_FALSE(log.text().contains(Shown("SaveQuestionChanges"))) << log.text().toStdString();
         EXPECT_TRUE(m.DOMNewQuestions.isNull());
+        const QDomDocument saved = ArchiveOnDisk("NewQuestions.xml");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "body/question/term"), "house");
     }
 }
 
@@ -758,7 +766,11 @@ TEST_F(QuestionEntryWindow, FreshEntryAfterASearchIsUnlockedAndEmpty) {
     m.ShowQuestion(true);
     ASSERT_TRUE(LooksLocked(m.TextBox_TermAsked));
 
-    m.CommandButton_EnterNext->click();
+    {
+        ModalAnswer discard(OwnText("Button_Discard"));
+        m.CommandButton_EnterNext->click();
+        EXPECT_TRUE(discard.answered());
+    }
     EXPECT_FALSE(LooksLocked(m.TextBox_TermAsked));
     EXPECT_FALSE(LooksLocked(m.ComboBox_SourceLang));
     EXPECT_EQ(m.TextBox_TermAsked->text(), "");

@@ -1,11 +1,13 @@
 #include "tests/Add-ins/Word/WordAddinFixture.h"
 
+#include "Add-ins/Word/AddinTexts.h"
 #include "Add-ins/Word/DOTOptions.h"
 #include "Add-ins/Word/EditShortcut.h"
 #include "Add-ins/Word/Info.h"
 #include "Add-ins/Word/InterfaceWord.h"
 #include "Add-ins/Word/ShortcutFunctions.h"
 #include "Add-ins/Word/ShowMessages.h"
+#include "common/TextElements.h"
 #include "tests/support/FakeOpener.h"
 #include "tests/support/Grab.h"
 #include "tests/support/HelpSections.h"
@@ -575,8 +577,11 @@ TEST_F(WordHelpTest, AboutBoxShowsVersionAndFolderAndOpensThePages) {
         browserWorks = false;
         MessageBoxRecorder failure;
         QTest::mouseClick(info->Label_ProgrammerName, Qt::LeftButton);
-        EXPECT_EQ(failure.titles, QStringList({"Error"}));
-        EXPECT_EQ(failure.texts, QStringList({"The web browser could not be started."}));
+        // The page that did not open is named.
+        EXPECT_EQ(failure.texts,
+                  QStringList({ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "NotOpened")
+                                                        .replace("{v1}", AddinTexts::AuthorPage()))}));
+        EXPECT_TRUE(failure.texts.value(0).contains("https://www.morvane.example/members/treva-team"));
         QTest::keyClick(info->CommandButton_OK, Qt::Key_F1);
         QTest::mouseClick(info->CommandButton_OK, Qt::LeftButton);
     });
