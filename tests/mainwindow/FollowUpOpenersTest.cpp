@@ -16,6 +16,7 @@
 #include "transport/Internet.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>

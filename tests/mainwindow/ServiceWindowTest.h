@@ -21,6 +21,7 @@
 #include "transport/ConnectionRequests.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
