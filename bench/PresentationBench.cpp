@@ -7,6 +7,7 @@
 #include "bench/Figure.h"
 #include "common/DOM_XML_parser.h"
 #include "presentation/AnswerRendering.h"
+#include "presentation/ElementChanges.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
 
@@ -28,6 +29,8 @@ public:
     double WindowScale() const override { return 1; }
     DialogOpener* Dialogs() override { return nullptr; }
     Miscelleanous::AnswerDetailControls ClassicAnswerControls() override { return {}; }
+    void ShowChangedElement(const QDomElement&) override {}
+    ElementChanges& Changes() override { return m_changes; }
     void CheckDOMAndMake(QDomDocument&, const QString&, const QString&, const QString&, QString*) override {}
     qint32 DownloadMyQuesAns(QString&, QString&, QDomDocument&, QDomElement&, QString&, QString&, QString&,
                              QString&, QString&, QString&) override {
@@ -39,6 +42,7 @@ public:
 
 private:
     QDomDocument m_history;
+    ElementChanges m_changes;
 };
 
 // A question whose answer (the member's own, so every review gets a rebuttal link) has the

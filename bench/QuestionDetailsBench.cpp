@@ -14,6 +14,7 @@
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/QuestionDialogsWindow.h"
 #include "dialogs/QuestionMatching.h"
+#include "presentation/ElementChanges.h"
 #include "presentation/PresentationWindow.h"
 
 #include <QApplication>
@@ -42,6 +43,8 @@ public:
     double WindowScale() const override { return 1; }
     DialogOpener* Dialogs() override { return nullptr; }
     Miscelleanous::AnswerDetailControls ClassicAnswerControls() override { return {}; }
+    void ShowChangedElement(const QDomElement&) override {}
+    ElementChanges& Changes() override { return m_changes; }
     void CheckDOMAndMake(QDomDocument&, const QString&, const QString&, const QString&, QString*) override {}
     qint32 DownloadMyQuesAns(QString&, QString&, QDomDocument&, QDomElement&, QString&, QString&, QString&,
                              QString&, QString&, QString&) override {
@@ -62,6 +65,7 @@ public:
 
 private:
     QDomDocument m_history;
+    ElementChanges m_changes;
 };
 
 template <typename F> double bestOf(int runs, F&& run) {

@@ -5,7 +5,6 @@
 #include "platform/VirtualKeys.h"
 
 #include <QAbstractButton>
-#include <QCloseEvent>
 #include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -66,12 +65,10 @@ void DialogBase::showEvent(QShowEvent* event) {
     }
 }
 
-void DialogBase::closeEvent(QCloseEvent* event) {
-    if (isVisible() && !UserForm_QueryClose()) {
-        event->ignore();
+void DialogBase::reject() {
+    if (isVisible() && !UserForm_QueryClose())
         return;
-    }
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 void DialogBase::changeEvent(QEvent* event) {

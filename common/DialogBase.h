@@ -47,6 +47,13 @@ public:
     virtual void CommonShortcuts(qint16 keyCode, qint16 shift);
     void CommandButton_Help_Click();
 
+    // Every way of closing without the dialog's own work ends here (Esc, and the close box
+    // through QDialog's close handling): the dialog asks first.
+    void reject() override;
+    // Closes the dialog without its work and without asking: for its cancel button, by which the
+    // user has said so himself.
+    void CloseUnasked() { QDialog::reject(); }
+
     DialogHost* Host() const { return m_host; }
     QString HelpName() const { return m_helpName; }
 
@@ -62,13 +69,13 @@ protected:
     virtual void FirstActivation() {}
     // Tells the main window that this dialog is the open one.
     void ReportActive();
-    // Asked before the dialog closes other than by its own buttons: by the window's close box, or
-    // by a message from another program that closes the dialogs blocking the main window. False
-    // keeps it open. A dialog that holds typed text asks the user first; by default it closes.
+    // Asked before the dialog closes without doing its work (its cancel button aside): by Esc, by
+    // the window's close box, or by a message from another program that closes the dialogs
+    // blocking the main window. False keeps it open. A dialog that holds typed text asks the user
+    // first; by default it closes.
     virtual bool UserForm_QueryClose() { return true; }
 
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -5,10 +5,11 @@
 #include "common/Miscelleanous.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/DesktopServices.h"
 #include "platform/HelpViewer.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace Help {
 
@@ -143,11 +144,12 @@ void ShowHelpTopic(int language, const QString& dialogName, const QString& topic
                                    TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
         return;
     }
-    const bool opened = contextId != 0 ? HelpViewer::HtmlHelp(file, HelpViewer::HelpContext, contextId)
-                                       : HelpViewer::HtmlHelp(file, HelpViewer::DisplayTopic, 0);
     // Without a program that shows HTML the user learns where the help is, to open it themselves.
-    if (!opened)
-        Miscelleanous::TellNotOpened(QDir::toNativeSeparators(file), language);
+    DesktopServices::Failed failed = Miscelleanous::WhenNotOpened(QUrl::fromLocalFile(file), language);
+    if (contextId != 0)
+        HelpViewer::HtmlHelp(file, HelpViewer::HelpContext, contextId, std::move(failed));
+    else
+        HelpViewer::HtmlHelp(file, HelpViewer::DisplayTopic, 0, std::move(failed));
 }
 
 void SetHelpFolder(std::function<QString()> folder) {

@@ -14,7 +14,8 @@ namespace Help {
 // empty, in the help file of `language`. Without any help file it shows the
 // localized "HelpFilesNotFound" message instead, its "{v1}" replaced by the deliverable's own
 // folder (the program folder, or an add-in's folder), where the files are to be put back. When no
-// program opens the file, the user is told which file it is. `unused` and
+// program opens the file, the user is told which file it is, then or once the desktop's
+// handler has given up; the call never waits for it. `unused` and
 // `reload` are kept for the callers' sake; the topic table never changes.
 void ShowHelpTopic(int language, const QString& dialogName, const QString& topicName = QString(),
                    const QString& unused = QString(), bool reload = false);

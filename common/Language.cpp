@@ -400,8 +400,11 @@ template <typename Predicate> int rowOfListed(int offset, Predicate matches) {
 template <typename List> int selectByLCID(int language, qint32 lcid, const List* list) {
     if (lcid == -1 || list == nullptr || rowCount(list) == 0)
         return -1;
-    const int offset = startsWithAnyRow(list, language) ? 1 : 0;
-    return rowOfListed(offset, [lcid](const LanguageRecord& r) { return r.LCID == lcid; });
+    const bool anyRow = startsWithAnyRow(list, language);
+    // The "Any" row reads as 0, the LCID of no language: 0 chooses it again.
+    if (lcid == 0)
+        return anyRow ? 0 : -1;
+    return rowOfListed(anyRow ? 1 : 0, [lcid](const LanguageRecord& r) { return r.LCID == lcid; });
 }
 
 template <typename List> int selectByCode(const QString& code, const List* list) {

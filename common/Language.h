@@ -49,8 +49,8 @@ qint32 GetListLanguageLCID(int language, const QComboBox* list);
 qint32 GetListLanguageLCID(int language, const QListWidget* list);
 
 // The row that shows the first listed language with locale id `lcid` (one more after a
-// leading "Any" row of `language`); -1 for -1, for an id no listed language has, and
-// for an empty list.
+// leading "Any" row of `language`); the "Any" row itself for 0, which it reads as; -1 for
+// -1, for an id no listed language has, and for an empty list.
 int SelectListLanguageByLCID(int language, qint32 lcid, const QComboBox* list);
 int SelectListLanguageByLCID(int language, qint32 lcid, const QListWidget* list);
 

@@ -6,6 +6,7 @@
 #include "common/Variables.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -483,6 +484,12 @@ void TellNotOpened(const QString& target, int language) {
         TextElements::GetText(language, QStringLiteral("Miscellaneous"), QStringLiteral("NotOpened"))
             .replace(QStringLiteral("{v1}"), target),
         MessageBoxUnicode::Exclamation, TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+}
+
+DesktopServices::Failed WhenNotOpened(const QUrl& target, int language) {
+    const QString named =
+        target.isLocalFile() ? QDir::toNativeSeparators(target.toLocalFile()) : target.toString();
+    return [named, language] { TellNotOpened(named, language); };
 }
 
 } // namespace Miscelleanous

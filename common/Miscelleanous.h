@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/DesktopServices.h"
+
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 
 class QFont;
 class QLineEdit;
@@ -99,6 +102,11 @@ QString ValidateNumericInput(QLineEdit* control, int minimum, int maximum, int d
 // Tells the user in `language` that `target`, a file or a web address, could not be opened
 // (Miscellaneous/"NotOpened", which names it), so that they can open it themselves.
 void TellNotOpened(const QString& target, int language);
+
+// What an opener (DesktopServices::OpenUrl, HelpViewer::HtmlHelp) runs when `target` did not
+// open: TellNotOpened in `language`, naming a local file by its path and anything else by its
+// address.
+DesktopServices::Failed WhenNotOpened(const QUrl& target, int language);
 
 // The number the text begins with ("." as decimal point, blanks skipped), rounded to a
 // whole number (a half to the even neighbour); 0 when it begins with none.

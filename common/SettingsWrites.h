@@ -1,19 +1,34 @@
 #pragma once
 
+#include <QString>
+
 // A write that the settings store refuses is told to the user with "SettingsNotSaved", which
 // names the settings folder: once per user action, however many values the action saves.
 //
-// An action covers the writes made at its own event-loop level while it is open. A handler
-// that saves more than one value, or calls routines that do, opens one; an action opened while
-// another of the same level is open (a handler calling another) joins it. Writes made in a
-// nested event loop (a modal dialog's own handlers) are actions of their own. A dialog that keeps
-// its input in the settings stays open on a refusal, so that nothing the user entered is lost
-// unseen.
+// What a handler writes outside an action is gathered: the refusals are told once, when control
+// has returned to the event loop in which they were made (a modal dialog opened meanwhile runs a
+// loop of its own). A handler that must know whether its writes were stored, or must tell before
+// its longer work, opens an action: it covers the writes made at its own event-loop level while
+// it is open and is told when it ends; an action opened while another of the same level is open
+// (a handler calling another) joins it. Writes made in a nested event loop (a modal dialog's own
+// handlers) are actions of their own. One telling answers for every refusal noted before it. A
+// dialog that keeps its input in the settings stays open on a refusal, so that nothing the user
+// entered is lost unseen.
 namespace SettingsWrites {
 
+class Turn;
+
 // Notes the answer of one write and returns it. A refusal is told when the open action of the
-// current level ends; without one, at once.
+// current level ends; without one, once control is back in the current event loop.
 bool Note(bool saved);
+
+// Notes the answer of a write that the program makes for itself, unasked. A refusal is told at
+// most once per session, with the text `key` of the group "Miscellaneous" ({v1}: the settings
+// folder), which says what does not work without it; it is told as a refusal outside an action is.
+bool NoteOwnWrite(bool saved, const QString& key);
+
+// Forgets what is waiting to be told and what has been told in this session.
+void ResetState();
 
 class Action {
 public:
@@ -24,13 +39,18 @@ public:
 
     // Tells now a refusal noted so far, when this action answers for its level (one that joined
     // another leaves it to that one); the action then tells nothing more. For a handler whose
-    // saving is done before its longer work.
-    void Tell();
+    // saving is done before its longer work. False when a write was refused since the last
+    // telling: a dialog that keeps its input in the settings stays open then.
+    bool Tell();
 
 private:
     friend bool Note(bool saved);
+    friend class Turn;
     // The action that answers for the writes made at the event-loop level, or null.
     static Action* Of(int level);
+    // Shows the text `key` of "Miscellaneous", which names the settings folder. Telling
+    // "SettingsNotSaved" answers for every refusal noted so far.
+    static void TellUser(const QString& key);
 
     int m_level;
     bool m_refused = false;

@@ -485,6 +485,95 @@ std::optional<qint64> timestampSeconds(const QString& timestamp) {
     return *date + timeSeconds(GetField(timestamp, 2, blank)).value_or(0);
 }
 
+// One piece of a date pattern: a field ("d", "MMMM", "yyyy", …) or the literal text between
+// fields, quotes included.
+struct PatternPiece {
+    QString Text;
+    bool Field = false;
+};
+
+QList<PatternPiece> patternPieces(const QString& pattern) {
+    QList<PatternPiece> pieces;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar c = pattern[i];
+        qsizetype end = i + 1;
+        const bool field = c == u'd' || c == u'M' || c == u'y';
+        if (field) {
+            while (end < pattern.size() && pattern[end] == c)
+                ++end;
+        } else {
+            bool quoted = c == u'\'';
+            while (end < pattern.size()) {
+                const QChar next = pattern[end];
+                if (!quoted && (next == u'd' || next == u'M' || next == u'y'))
+                    break;
+                if (next == u'\'')
+                    quoted = !quoted;
+                ++end;
+            }
+        }
+        pieces.append({pattern.mid(i, end - i), field});
+        i = end;
+    }
+    return pieces;
+}
+
+// The separator that joins a weekday to the date: blanks and commas, not a mark that belongs to
+// the day ("d.", "日").
+bool isJoint(QChar c) {
+    return c.isSpace() || c == u',' || c == QChar(0x060C) || c == QChar(0x3001);
+}
+
+// The day and month as the locale writes them in its long date (German "d. MMMM", British
+// "d MMMM"), without the weekday, and with the year and the short month name when `withYear`.
+QString dayMonthPattern(const QLocale& locale, bool withYear) {
+    QList<PatternPiece> pieces = patternPieces(locale.dateFormat(QLocale::LongFormat));
+    const auto fieldAt = [&pieces](QChar letter) {
+        for (qsizetype i = 0; i < pieces.size(); ++i)
+            if (pieces[i].Field && pieces[i].Text.startsWith(letter) &&
+                (letter != u'd' || pieces[i].Text.size() >= 3))
+                return i;
+        return qsizetype(-1);
+    };
+    const auto literal = [&pieces](qsizetype i) { return i >= 0 && i < pieces.size() && !pieces[i].Field; };
+    if (const qsizetype weekday = fieldAt(u'd'); weekday >= 0) {
+        if (weekday == 0 && literal(1)) {
+            QString& joint = pieces[1].Text;
+            while (!joint.isEmpty() && isJoint(joint.front()))
+                joint.remove(0, 1);
+        } else if (literal(weekday - 1)) {
+            QString& joint = pieces[weekday - 1].Text;
+            while (!joint.isEmpty() && isJoint(joint.back()))
+                joint.chop(1);
+        }
+        pieces.removeAt(weekday);
+    }
+    if (!withYear) {
+        // The year goes with what joins it and what follows it to the end ("年", " 'г'.").
+        if (const qsizetype year = fieldAt(u'y'); year >= 0) {
+            qsizetype from = year;
+            qsizetype to = year + 1;
+            if (year == 0 && literal(to))
+                ++to;
+            else if (year > 0 && literal(year - 1))
+                from = year - 1;
+            if (year > 0 && to + 1 == pieces.size() && literal(to))
+                ++to;
+            pieces.remove(from, to - from);
+        }
+    }
+    QString pattern;
+    for (PatternPiece& piece : pieces) {
+        if (withYear && piece.Field && piece.Text == QLatin1String("MMMM"))
+            piece.Text = QStringLiteral("MMM");
+        pattern += piece.Text;
+    }
+    const QString fallback = withYear ? QStringLiteral("d MMM yyyy") : QStringLiteral("d MMMM");
+    const bool complete =
+        pattern.contains(u'd') && pattern.contains(u'M') && pattern.contains(u'y') == withYear;
+    return complete ? pattern.trimmed() : fallback;
+}
+
 } // namespace
 
 QDateTime ParseServerDate(const QString& timestamp) {
@@ -508,9 +597,10 @@ QString FormatTimeSpan(const QString& from, const QString& to) {
     QString text = span <= -60 ? QStringLiteral("-") : QString();
     const qint64 days = length / SecondsPerDay;
     if (days > 0) {
+        // The span follows "answered after": German counts the days in the dative ("nach 944 Tagen").
         text += QString::number(days) + QLatin1Char(' ') +
                 TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
-                                      QStringLiteral("Days")) +
+                                      days == 1 ? QStringLiteral("Day") : QStringLiteral("Days")) +
                 QLatin1Char(' ');
     }
     const qint64 rest = length % SecondsPerDay;
@@ -526,14 +616,14 @@ QString FormatServerDate(const QString& timestamp) {
     const std::optional<qint64> year = toInt16(GetField(GetField(timestamp, 1, QStringLiteral(" ")), 1, "-"));
     if (!year)
         return {};
-    const QString pattern = *year == QDate::currentDate().year() ? QStringLiteral("d MMMM hh:mm")
-                                                                 : QStringLiteral("d MMM yyyy hh:mm");
-    // The month names of the interface language; a language file's are the user's own.
+    // The date as the interface language writes it; a language file's is the user's own.
     const int language = TextElements::CurrentMenuLanguage();
-    const QLocale months = language == 0   ? QLocale(QLocale::English, QLocale::UnitedStates)
+    const QLocale locale = language == 0   ? QLocale(QLocale::English, QLocale::UnitedKingdom)
                            : language == 1 ? QLocale(QLocale::German, QLocale::Germany)
                                            : QLocale();
-    return months.toString(ParseServerDate(timestamp), pattern);
+    const QString pattern =
+        dayMonthPattern(locale, *year != QDate::currentDate().year()) + QStringLiteral(" hh:mm");
+    return locale.toString(ParseServerDate(timestamp), pattern);
 }
 
 QString FormatDateTimeISO(const QDateTime& date, const QDateTime& time) {

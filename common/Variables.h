@@ -97,9 +97,10 @@ QDateTime ParseServerDate(const QString& timestamp);
 // Empty when either timestamp has no date (an answer not yet sent has no "time_posted").
 QString FormatTimeSpan(const QString& from, const QString& to);
 
-// "d mmmm hh:mm" for a timestamp of the current year, else "d mmm yyyy hh:mm", with
-// month names of the interface language (of the user's locale for a language file); "" for an
-// empty timestamp or one whose year is not a number.
+// The day, the full month name and "hh:mm" for a timestamp of the current year, else the day,
+// the short month name, the year and "hh:mm", in the order and with the marks of the interface
+// language's long date ("14 May 2024 08:30", "14. Mai 2024 08:30"; the user's locale for a
+// language file); "" for an empty timestamp or one whose year is not a number.
 QString FormatServerDate(const QString& timestamp);
 
 // The date of `date` and the time of day of `time` as "yyyy-mm-dd hh:mm:ss"; "" when

@@ -30,10 +30,13 @@ QString installedTemplate() {
 }
 
 // The add-in just installed finds the program through this folder: it starts the program from
-// there when it is not running, and opens its help.
-void recordProgramFolder() {
-    if (const auto key = Registry::Key::Create(Registry::Root::LocalMachine, Directories::ProgramFolderKey))
-        key->SetValue(Directories::ProgramFolderValue, Registry::Value::String(Directories::GetProgramDir()));
+// there when it is not running, and opens its help. Without it the add-in is of no use.
+Outcome recordProgramFolder() {
+    const auto key = Registry::Key::Create(Registry::Root::LocalMachine, Directories::ProgramFolderKey);
+    return key && key->SetValue(Directories::ProgramFolderValue,
+                                Registry::Value::String(Directories::GetProgramDir()))
+               ? Outcome::Done
+               : Outcome::ProgramFolderNotRecorded;
 }
 
 } // namespace
@@ -84,8 +87,7 @@ Outcome InstallToolbar() {
     const auto list = Registry::Key::Create(Registry::Root::LocalMachine, ToolbarListKey);
     if (!list || !list->SetValue(classId, Registry::Value::String(ToolbarTitle)))
         return Outcome::Failed;
-    recordProgramFolder();
-    return Outcome::Done;
+    return recordProgramFolder();
 }
 
 Outcome UninstallToolbar() {
@@ -108,9 +110,7 @@ Outcome RegisterWordLibrary(bool doRegister) {
         return Outcome::FileMissing;
     if (!Register::RegisterComServer(library, doRegister))
         return Outcome::Failed;
-    if (doRegister)
-        recordProgramFolder();
-    return Outcome::Done;
+    return doRegister ? recordProgramFolder() : Outcome::Done;
 }
 
 Outcome InstallWord97Template() {
@@ -124,8 +124,7 @@ Outcome InstallWord97Template() {
         return Outcome::TemplateInUse;
     if (!QFile::copy(source, target))
         return Outcome::Failed;
-    recordProgramFolder();
-    return Outcome::Done;
+    return recordProgramFolder();
 }
 
 Outcome UninstallWord97Template() {

@@ -35,6 +35,9 @@ enum class Outcome {
     NoStartupFolder, // Word's start-up folder does not exist
     NoTemplate,      // the start-up folder holds no template to remove
     TemplateInUse,   // the template in the start-up folder cannot be deleted
+    // Installed, but the program folder ("InstallDir") could not be recorded: the add-in cannot
+    // start the program
+    ProgramFolderNotRecorded,
 };
 
 // Registers the toolbar and enters it in the browser's list. A library whose type

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,7 +134,10 @@ void EditShortCut::TextBox_New_KeyDown(int keyCode, int shift) {
         return;
     if (keyCode == 8 &&
         (shift & (VirtualKeys::ShiftMask | VirtualKeys::CtrlMask | VirtualKeys::AltMask)) == 0) {
-        TextBox_New->setText(Variables::TextBeforeLast(TextBox_New->text(), Separator));
+        QStringList shown = Keyboard::ShownSteps(TextBox_New->text());
+        if (!shown.isEmpty())
+            shown.removeLast();
+        TextBox_New->setText(shown.join(Separator));
         m_newShortcutCodes = Variables::TextBeforeLast(m_newShortcutCodes, Separator);
     }
     const qint32 code =

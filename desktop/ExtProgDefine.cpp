@@ -5,7 +5,6 @@
 #include "common/NamedControl.h"
 #include "common/Systemdialoge.h"
 #include "common/TextElements.h"
-#include "common/Variables.h"
 #include "desktop/ExternalProgramRecord.h"
 #include "desktop/ExternalPrograms.h"
 #include "desktop/Keyboard.h"
@@ -20,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 namespace {
@@ -55,9 +55,11 @@ constexpr Preset Presets[] = {
      "{F2};{Home};^+{End};{DEL};^v"},
 };
 
-// The part of `text` before its last ";" (nothing when it has none).
-QString withoutLastStep(const QString& text) {
-    return Variables::TextBeforeLast(text, StepSeparator);
+// The steps but the last, joined again.
+QString withoutLastStep(QStringList steps) {
+    if (!steps.isEmpty())
+        steps.removeLast();
+    return steps.join(StepSeparator);
 }
 
 QString withStep(const QString& text, const QString& step) {
@@ -214,9 +216,10 @@ void ExtProgDefine::TextBox_Command_KeyDown(int keyCode, int shift) {
     }
     if (keyCode == 8 &&
         (shift & (VirtualKeys::ShiftMask | VirtualKeys::CtrlMask | VirtualKeys::AltMask)) == 0) {
-        const QString shown = withoutLastStep(TextBox_Command->toPlainText());
+        const QString shown = withoutLastStep(Keyboard::ShownSteps(TextBox_Command->toPlainText()));
         TextBox_Command->setPlainText(shown);
-        m_recordedCommands = shown.isEmpty() ? QString() : withoutLastStep(m_recordedCommands);
+        m_recordedCommands =
+            shown.isEmpty() ? QString() : withoutLastStep(Keyboard::KeystrokeSteps(m_recordedCommands));
     }
     const Keyboard::KeyShortcut shortcut =
         Keyboard::ShortcutFromKeyEvent(static_cast<qint16>(keyCode), static_cast<qint16>(shift));

@@ -71,9 +71,10 @@ bool bringUp(const QString& windowTitle, qint64 processId, int limitMs) {
 // Whether the user was told that keystrokes need X11: once per run is enough.
 bool toldKeystrokesNeedX11 = false;
 
-void showMessage(const QString& key, int style) {
+void showMessage(const QString& key, int style, const QString& named = QString()) {
     const int language = TextElements::CurrentMenuLanguage();
-    TextElements::MessageText() = TextElements::GetText(language, Group, key);
+    TextElements::MessageText() =
+        TextElements::GetText(language, Group, key).replace(QStringLiteral("{v1}"), named);
     MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), style,
                                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
 }
@@ -171,21 +172,23 @@ void SendKeySequence(const QString& commands, const QString& windowTitle, qint64
     }
     SendingScope scope;
     WaitWhileKeysDown(10.0f);
-    for (int i = 1;; ++i) {
-        const QString step = Variables::GetField(commands, i, StepSeparator);
-        if (step.isEmpty())
-            return;
+    const QStringList steps = Keyboard::KeystrokeSteps(commands);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const QString& step = steps[i];
         // A fresh program needs time to show its window; until then any other window
         // would get the keys.
-        const int limit = i == 1 && processId > 0 ? windowWaits().AfterStartMs : windowWaits().BeforeStepMs;
+        const int limit = i == 0 && processId > 0 ? windowWaits().AfterStartMs : windowWaits().BeforeStepMs;
         if (!bringUp(windowTitle, processId, limit)) {
             // Any other window would get the keys; the user must know they never came.
             showMessage(QStringLiteral("KeystrokesNotSent"), MessageBoxUnicode::Exclamation);
             return;
         }
         WaitWhileKeysDown(0.1f);
-        if (!KeystrokeInjector::SendStep(step))
+        if (!KeystrokeInjector::SendStep(step)) {
+            // The steps after it make no sense without it.
+            showMessage(QStringLiteral("KeystrokeNotTyped"), MessageBoxUnicode::Exclamation, step);
             return;
+        }
     }
 }
 

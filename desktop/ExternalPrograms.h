@@ -30,10 +30,11 @@ void StartProgram(const QString& programFile, const QString& windowTitle, const 
 // `windowTitle`; true when one was found.
 bool ActivateProgramWindow(const QString& windowTitle, qint64 processId);
 
-// Types the steps of `commands` (joined by ";", up to the first empty one) into the
-// program's window. Before each step it brings that window up and waits until it is
-// active; when it does not become active, or a step is malformed, the rest is dropped.
-// After a start (processId above 0) it waits longer, for the new program's window.
+// Types the steps of `commands` (Keyboard::KeystrokeSteps) into the program's window.
+// Before each step it brings that window up and waits until it is active; when it does
+// not become active ("KeystrokesNotSent"), or a step cannot be typed ("KeystrokeNotTyped",
+// naming the step), the user is told and the rest is dropped. After a start (processId
+// above 0) it waits longer, for the new program's window.
 // Without X11 nothing can be typed: the first time, "KeystrokesNeedX11" tells the user why.
 void SendKeySequence(const QString& commands, const QString& windowTitle, qint64 processId);
 

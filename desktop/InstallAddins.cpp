@@ -4,7 +4,9 @@
 #include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "desktop/AddinInstallation.h"
+#include "platform/Registry.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -40,6 +42,13 @@ void showSuccess(const QString& key, const QString& launchKey, int style,
 
 constexpr int Warning = MessageBoxUnicode::Exclamation;
 constexpr int Information = MessageBoxUnicode::Information;
+
+// The add-in is registered but cannot find the program: a failure all the same.
+void showProgramFolderNotRecorded() {
+    show(text(QStringLiteral("ProgramFolderNotRecorded"))
+             .replace(QStringLiteral("{v1}"), QDir::toNativeSeparators(Registry::Folder())),
+         Warning, TextElements::TitleError);
+}
 
 // A frame with a status line and two buttons below it.
 QGroupBox* frame(QGroupBox* box, QLabel* statusLabel, QLabel* status, QPushButton* install,
@@ -142,6 +151,9 @@ void InstallAddins::CommandButton_InstallIE_Click() {
     case Outcome::FileMissing:
         showKey(QStringLiteral("AddinNotFound"), Warning, TextElements::TitleError);
         return;
+    case Outcome::ProgramFolderNotRecorded:
+        showProgramFolderNotRecorded();
+        break;
     case Outcome::Done:
         showSuccess(QStringLiteral("InstallSuccess"), QStringLiteral("LaunchIEAndActivate"), Information,
                     TextElements::TitleInfo);
@@ -190,6 +202,9 @@ void InstallAddins::InstallWordDLL() {
     case Outcome::FileMissing:
         showKey(QStringLiteral("AddinNotFound"), Warning, TextElements::TitleError);
         return;
+    case Outcome::ProgramFolderNotRecorded:
+        showProgramFolderNotRecorded();
+        break;
     case Outcome::Done:
         showSuccess(QStringLiteral("InstallSuccess"), QStringLiteral("LaunchWord"), Information,
                     TextElements::TitleInfo);
@@ -229,6 +244,9 @@ void InstallAddins::InstallWord97DOT() {
     case Outcome::TemplateInUse:
         showKey(QStringLiteral("WordAddinActive"), Warning, TextElements::TitleError);
         return;
+    case Outcome::ProgramFolderNotRecorded:
+        showProgramFolderNotRecorded();
+        break;
     case Outcome::Done:
         showSuccess(QStringLiteral("InstallSuccess"), QStringLiteral("LaunchWord"), Information,
                     TextElements::TitleInfo);

@@ -5,6 +5,8 @@
 #include "common/Variables.h"
 #include "platform/VirtualKeys.h"
 
+#include <algorithm>
+
 namespace Keyboard {
 
 namespace {
@@ -17,10 +19,13 @@ QString keyText(const char* key, int language) {
     return TextElements::GetText(language, QStringLiteral("KeyEvents"), QLatin1String(key));
 }
 
-// The character a key code stands for: what a punctuation key types on the US layout,
-// else the character the system's ANSI code page gives the code; "" outside a byte.
+// The character a key code stands for: what a punctuation key types on the US layout, "<" for
+// the key beside the left Shift (as it types on the layouts that have it), else the character
+// the system's ANSI code page gives the code; "" outside a byte.
 QString characterOf(qint32 code) {
     switch (code) {
+    case VirtualKeys::Oem102:
+        return QStringLiteral("<");
     case VirtualKeys::Oem1:
         return QStringLiteral(";");
     case VirtualKeys::OemPlus:
@@ -63,6 +68,11 @@ constexpr KeypadOperator KeypadOperators[] = {
     {VirtualKeys::Divide, "{DIVIDE}", "Num /"},
 };
 
+// F1 to F24.
+bool isFunctionKey(qint32 code) {
+    return code >= 112 && code <= 135;
+}
+
 const KeypadOperator* keypadOperator(qint32 code) {
     for (const KeypadOperator& key : KeypadOperators)
         if (key.Code == code)
@@ -104,7 +114,7 @@ KeyShortcut ShortcutFromKeyEvent(qint16 keyCode, qint16 shift) {
 }
 
 QString KeystrokeKeyText(qint16 keyCode, bool specialOnly) {
-    if (keyCode >= 112 && keyCode <= 127)
+    if (isFunctionKey(keyCode))
         return QStringLiteral("{F%1}").arg(keyCode - 111);
     if (const KeypadOperator* key = keypadOperator(keyCode))
         return QLatin1String(key->Braced);
@@ -154,8 +164,47 @@ QString KeystrokeKeyText(qint16 keyCode, bool specialOnly) {
     }
 }
 
+QStringList KeystrokeSteps(const QString& sequence) {
+    QStringList steps;
+    QString step;
+    for (const QChar c : sequence) {
+        const bool onlyPrefixes = !step.isEmpty() && std::all_of(step.begin(), step.end(), [](QChar p) {
+            return p == u'%' || p == u'^' || p == u'+';
+        });
+        if (c != u';' || onlyPrefixes) {
+            step += c;
+            continue;
+        }
+        if (step.isEmpty())
+            return steps;
+        steps << step;
+        step.clear();
+    }
+    if (!step.isEmpty())
+        steps << step;
+    return steps;
+}
+
+QStringList ShownSteps(const QString& shown) {
+    QStringList steps;
+    QString step;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const bool theKey =
+            shown[i] == u';' && step.endsWith(u'+') && (i + 1 == shown.size() || shown[i + 1] == u';');
+        if (shown[i] != u';' || theKey) {
+            step += shown[i];
+            continue;
+        }
+        steps << step;
+        step.clear();
+    }
+    if (!shown.isEmpty())
+        steps << step;
+    return steps;
+}
+
 QString KeyName(qint32 code, int language) {
-    if (code >= 112 && code <= 127)
+    if (isFunctionKey(code))
         return QStringLiteral("F%1").arg(code - 111);
     if (const KeypadOperator* key = keypadOperator(code))
         return QLatin1String(key->Shown);
@@ -168,6 +217,12 @@ QString KeyName(qint32 code, int language) {
         return keyText("Return", language);
     case 19:
         return keyText("Break", language);
+    case 20:
+        return keyText("CapsLock", language);
+    case 27:
+        return keyText("Esc", language);
+    case 32:
+        return keyText("Space", language);
     case 33:
         return keyText("PageUp", language);
     case 34:
@@ -190,6 +245,12 @@ QString KeyName(qint32 code, int language) {
         return keyText("Ins", language);
     case 46:
         return keyText("Delete", language);
+    case 47:
+        return keyText("Help", language);
+    case 144:
+        return keyText("NumLock", language);
+    case 145:
+        return keyText("ScrollLock", language);
     case ShiftValue:
         return keyText("Shift", language);
     case CtrlValue:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // Key events in the two forms the program keeps them in, and their display texts.
@@ -11,7 +12,8 @@
 //
 // A keystroke text is one step of a keystroke sequence typed into another program:
 // modifier prefixes ("%" Alt, "^" Ctrl, "+" Shift, in that order) and one key, either a
-// braced name ("{ENTER}", "{F5}") or the key's character (Ctrl+V is "^V").
+// braced name ("{ENTER}", "{F5}") or the key's character (Ctrl+V is "^V"). The steps of a
+// sequence are joined by ";", which is also the character of a key.
 //
 // Display texts ("Ctrl+Shift+End") come from the text group "KeyEvents" in the language
 // asked for. Shift states are the key handlers' masks: 1 Shift, 2 Ctrl, 4 Alt.
@@ -29,6 +31,15 @@ KeyShortcut ShortcutFromKeyEvent(qint16 keyCode, qint16 shift);
 // The braced name of the key; for a key without one, its character ("" with specialOnly).
 QString KeystrokeKeyText(qint16 keyCode, bool specialOnly);
 
+// The steps of a keystroke sequence (keystroke texts joined by ";") up to the first empty one.
+// A ";" that follows only modifier prefixes is the key of its step ("^;" is Ctrl and the ";"
+// key), not the end of the step.
+QStringList KeystrokeSteps(const QString& sequence);
+
+// The display texts joined by ";" in `shown`, each step as it was shown. A ";" after "+" that
+// ends the text or comes before another ";" is the ";" key of its step ("Ctrl+;").
+QStringList ShownSteps(const QString& shown);
+
 // "Alt+", "Ctrl+", "Shift+" (in this order, as held) and the key's name; "" below 1.
 QString ShortcutText(qint32 code, int language);
 
@@ -36,7 +47,8 @@ QString ShortcutText(qint32 code, int language);
 // that are no number are left out.
 QString ShortcutListText(const QString& codes, int language);
 
-// The name of one key: its "KeyEvents" text, "TAB", "F1" to "F16", or its character.
+// The name of one key: its "KeyEvents" text, "TAB", "F1" to "F24", or its character ("<" for
+// the key beside the left Shift).
 QString KeyName(qint32 code, int language);
 
 // The code of a key given with its modifiers in any order: each value is a modifier

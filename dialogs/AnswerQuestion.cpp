@@ -91,9 +91,6 @@ AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presen
         if (auto* area = qobject_cast<QAbstractScrollArea*>(box))
             area->viewport()->installEventFilter(this);
     }
-    // Design captions.
-    Frame_Answer->setTitle(QStringLiteral("Answer"));
-    CommandButton_Help->setText(QStringLiteral("Help"));
 
     TextBox_Context->setMaximumHeight(70);
 
@@ -134,7 +131,9 @@ AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presen
         {this, Group, QStringLiteral("Title_Answer")},
         {CommandButton_OK, Dialogs, QStringLiteral("Button_OK")},
         {CommandButton_Cancel, Dialogs, QStringLiteral("Button_Cancel")},
+        {CommandButton_Help, Dialogs, QStringLiteral("Button_Help")},
         {CommandButton_Clear, Group, QStringLiteral("Button_Clear")},
+        {Frame_Answer, Group, QStringLiteral("Frame_Answer")},
         {CheckBox_NotifyMe, Group, QStringLiteral("CheckBox_NotifyAnswer")},
         {Label_Answer, Group, QStringLiteral("Label_Answer")},
         {Label_Explanation, Group, QStringLiteral("Label_Explanation")},
@@ -151,7 +150,7 @@ AnswerQuestion::AnswerQuestion(AnsweringWindow& main, PresentationWindow& presen
     connect(CheckBox_NotifyMe, &QCheckBox::clicked, this, &AnswerQuestion::CheckBox_NotifyMe_Click);
     connect(CommandButton_OK, &QPushButton::clicked, this, &AnswerQuestion::CommandButton_OK_Click);
     connect(CommandButton_Clear, &QPushButton::clicked, this, &AnswerQuestion::CommandButton_Clear_Click);
-    connect(CommandButton_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &DialogBase::CloseUnasked);
     connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
     connect(CommandButton_ViewAsker, &QPushButton::clicked, this,
             &AnswerQuestion::CommandButton_ViewAsker_Click);

@@ -26,12 +26,15 @@ public:
 
     // Asks the service for the questions asked ("retrieve_my_questions") or answered
     // ("retrieve_my_answers") by `UserID`, merges them into `BodyNode` and reports the counts;
-    // returns the number of questions added, or a negative number when the round trip failed
-    // (which it has told). An empty `Count`, or one above 500, becomes "500".
+    // returns the number of questions added or updated, or a negative number when the round trip
+    // failed (which it has told). An empty `Count`, or one above 500, becomes "500".
     virtual qint32 DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument& DOMDatabase,
                                      QDomElement& BodyNode, QString& Count, QString& SourceLang,
                                      QString& TargetLang, QString& Field, QString& StartTime,
                                      QString& EndTime) = 0;
+    // The member's id on the service, for the member's own downloads: the one known, else the
+    // one the account check, run first, brings; empty when that failed too (and was told).
+    virtual QString OwnServiceUserId() = 0;
     // "MyQuestions.xml" and "MyAnswers.xml" with their bodies.
     virtual QDomDocument& MyQuestionsDocument() = 0;
     virtual QDomElement& MyQuestionsBody() = 0;

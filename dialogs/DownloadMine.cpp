@@ -7,12 +7,12 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
-#include "service/Constants.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -239,13 +239,16 @@ void DownloadMine::CommandButton_DownloadQuestions_Click() {
     const bool questions = Mode == 0;
     QString kind =
         questions ? QStringLiteral("retrieve_my_questions") : QStringLiteral("retrieve_my_answers");
-    QString userId = Constants::Account().ServiceUserId;
+    QString userId = m_window->OwnServiceUserId();
+    if (userId.isEmpty())
+        return;
     QString count, sourceLang, targetLang, field;
     QDomDocument& archive = questions ? m_window->MyQuestionsDocument() : m_window->MyAnswersDocument();
     QDomElement& body = questions ? m_window->MyQuestionsBody() : m_window->MyAnswersBody();
-    const qint32 added = m_window->DownloadMyQuesAns(kind, userId, archive, body, count, sourceLang,
-                                                     targetLang, field, startTime, endTime);
-    if (added < 1)
+    // New questions and known ones with new answers alike reach the disk and the list at once.
+    const qint32 changed = m_window->DownloadMyQuesAns(kind, userId, archive, body, count, sourceLang,
+                                                       targetLang, field, startTime, endTime);
+    if (changed < 1)
         return;
     if (questions) {
         m_window->SaveDOM(archive, "MyQuestions.xml");
@@ -257,6 +260,17 @@ void DownloadMine::CommandButton_DownloadQuestions_Click() {
 }
 
 void DownloadMine::CommandButton_Cancel_Click() {
+    // The dates are kept for the next download even when the user cancels; a refusal is told,
+    // and Cancel closes all the same, since nothing would be downloaded.
     SaveSettings();
     reject();
+}
+
+void DownloadMine::keyPressEvent(QKeyEvent* event) {
+    // Esc is the Cancel button, which keeps the dates; the close box does not.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        CommandButton_Cancel_Click();
+        return;
+    }
+    DialogBase::keyPressEvent(event);
 }

@@ -391,8 +391,9 @@ void DownloadQuestions::CommandButton_DownloadQuestions_Click() {
 }
 
 void DownloadQuestions::CommandButton_Cancel_Click() {
-    if (!SettingsWrites::Note(SaveSettings()))
-        return;
+    // The filter is kept for the next download even when the user cancels; Cancel closes all the
+    // same when the store refuses it (the refusal is told), since nothing would be downloaded.
+    SettingsWrites::Note(SaveSettings());
     reject();
 }
 

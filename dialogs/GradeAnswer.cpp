@@ -144,7 +144,7 @@ GradeAnswer::GradeAnswer(OperationWindow& main, PresentationWindow& presentation
             &GradeAnswer::CommandButton_ViewAnswerer_Click);
     connect(CommandButton_ViewRef1, &QPushButton::clicked, this, &GradeAnswer::CommandButton_ViewRef1_Click);
     connect(CommandButton_ViewRef2, &QPushButton::clicked, this, &GradeAnswer::CommandButton_ViewRef2_Click);
-    connect(CommandButton_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &DialogBase::CloseUnasked);
     connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
 }
 

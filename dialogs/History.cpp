@@ -5,17 +5,22 @@
 #include "dialogs/HistoryQuestionDetails.h"
 #include "dialogs/QuestionDialogsWindow.h"
 #include "presentation/DialogOpener.h"
+#include "presentation/ElementChanges.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <numeric>
 
 namespace {
 
@@ -39,12 +44,29 @@ QList<double> designedColumnWidths(const QTreeWidget* list) {
 
 // Design of the window, in points.
 constexpr double DesignWidth = 452;
-constexpr double AnswerHeadingsTop = 56;
-constexpr double QuestionHeadingsTop = 70;
+constexpr double HeadingsTop = 70;
+constexpr double HeadingHeight = 12;
 constexpr double ListTop = 84;
 constexpr double ListHeight = 200;
 constexpr double ButtonHeight = 21;
-constexpr double HeadingLefts[] = {8, 150, 230, 310, 360};
+
+// The designed widths in pixels, each widened to show its heading whole; when together they are
+// wider than `room`, the first (the term) gives way first, down to half its width, then all in
+// proportion, so that the list never scrolls sideways.
+QList<int> fittedColumnWidths(const QList<int>& designed, const QList<int>& headingWidths, int room) {
+    QList<int> widths = designed;
+    for (qsizetype i = 0; i < widths.size() && i < headingWidths.size(); ++i)
+        if (widths[i] > 0)
+            widths[i] = qMax(widths[i], headingWidths[i]);
+    const auto total = [&widths] { return std::accumulate(widths.cbegin(), widths.cend(), 0); };
+    if (!widths.isEmpty() && total() > room)
+        widths[0] = qMax(widths[0] / 2, widths[0] - (total() - room));
+    if (const int sum = total(); sum > room && sum > 0) {
+        for (int& width : widths)
+            width = width * room / sum;
+    }
+    return widths;
+}
 
 } // namespace
 
@@ -78,22 +100,21 @@ History::History(QuestionDialogsWindow& main, QWidget* parent)
     CommandButton_ViewSelected->setDefault(true);
 
     NamedControls::SetPlace(Frame_Info, {6, 4, 440, 46});
-    NamedControls::SetPlace(Label_User, {8, 10, 100, 12});
-    NamedControls::SetPlace(TextBox_UserName, {110, 8, 130, 15.75});
-    NamedControls::SetPlace(Label_Field, {248, 10, 50, 12});
-    NamedControls::SetPlace(TextBox_Field, {300, 8, 132, 15.75});
-    const QLabel* answerHeadings[] = {Label_TermAsked3, Label_SourceLangAnswer, Label_TargetLangAnswer,
-                                      Label_Grade, Label_MyAnswer};
-    const QLabel* questionHeadings[] = {Label_TermAsked2, Label_SourceLang2, Label_TargetLang2, Label_Graded,
-                                        Label_NoOfAnswers};
-    for (int i = 0; i < 5; ++i) {
-        const double width = (i < 4 ? HeadingLefts[i + 1] : 446) - HeadingLefts[i] - 2;
-        NamedControls::SetPlace(const_cast<QLabel*>(answerHeadings[i]),
-                                {HeadingLefts[i], AnswerHeadingsTop, width, 12});
-        NamedControls::SetPlace(const_cast<QLabel*>(questionHeadings[i]),
-                                {HeadingLefts[i], QuestionHeadingsTop, width, 12});
-    }
+    // The labels take the room their captions need in any language; the boxes share the rest.
+    auto* info = new QHBoxLayout(Frame_Info);
+    info->addWidget(Label_User);
+    info->addWidget(TextBox_UserName, 1);
+    info->addSpacing(NamedControls::ToPixels(this, 8));
+    info->addWidget(Label_Field);
+    info->addWidget(TextBox_Field, 1);
+    // The headings stand on the row above the list; Prepare puts them over their columns.
+    for (QLabel* heading :
+         {Label_TermAsked2, Label_SourceLang2, Label_TargetLang2, Label_Graded, Label_NoOfAnswers,
+          Label_TermAsked3, Label_SourceLangAnswer, Label_TargetLangAnswer, Label_Grade, Label_MyAnswer})
+        NamedControls::SetPlace(heading, {8, HeadingsTop, 60, HeadingHeight});
     NamedControls::SetPlace(ListBox_Questions, {6, ListTop, 440, ListHeight});
+    // Only the designed columns show: the last one (the question's id) is no wider than designed.
+    ListBox_Questions->header()->setStretchLastSection(false);
     const double buttonsTop = ListTop + ListHeight + 6;
     NamedControls::SetPlace(CommandButton_Help, {6, buttonsTop, 60, ButtonHeight});
     NamedControls::SetPlace(CommandButton_ViewSelected, {176, buttonsTop, 100, ButtonHeight});
@@ -105,6 +126,14 @@ History::History(QuestionDialogsWindow& main, QWidget* parent)
     connect(CommandButton_ViewSelected, &QPushButton::clicked, this, &History::ShowQuestions);
     connect(CommandButton_Close, &QPushButton::clicked, this, &History::CommandButton_Close_Click);
     ListBox_Questions->viewport()->installEventFilter(this);
+    // A follow-up sent from one of the listed questions shows in its row at once; the rows that
+    // were chosen stay chosen.
+    connect(&main.Presentation().Changes(), &ElementChanges::Changed, this,
+            [this](const QDomElement& changed) {
+                if (ElementChanges::Concerns(QuestionsNode, changed))
+                    m_main.Presentation().ListQuestions(QuestionsNode, ListBox_Questions, m_listMode,
+                                                        m_userId, -1, 0);
+            });
     FinishControls();
 }
 
@@ -115,23 +144,44 @@ void History::Prepare(const HistoryMembers& members) {
     const auto* mainList = qobject_cast<const QTreeWidget*>(NamedControls::Find(
         m_main.Presentation().MainWidget(),
         questions ? QStringLiteral("ListBox_MyQuestions") : QStringLiteral("ListBox_MyAnswers")));
+    const QList<QLabel*> questionHeadings = {Label_TermAsked2, Label_SourceLang2, Label_TargetLang2,
+                                             Label_Graded, Label_NoOfAnswers};
+    const QList<QLabel*> answerHeadings = {Label_TermAsked3, Label_SourceLangAnswer, Label_TargetLangAnswer,
+                                           Label_Grade, Label_MyAnswer};
+    const QList<QLabel*>& headings = questions ? questionHeadings : answerHeadings;
+    for (QLabel* heading : questions ? answerHeadings : questionHeadings)
+        heading->hide();
     if (mainList != nullptr) {
         ListBox_Questions->setColumnCount(mainList->columnCount());
-        const QList<double> widths = designedColumnWidths(mainList);
+        QList<int> designed;
+        for (const double points : designedColumnWidths(mainList))
+            designed << NamedControls::ToPixels(this, points);
+        QList<int> headingWidths;
+        for (const QLabel* heading : headings)
+            headingWidths << heading->fontMetrics().horizontalAdvance(heading->text()) +
+                                 2 * heading->fontMetrics().averageCharWidth();
+        // The room beside a vertical scroll bar, which a long history shows.
+        const int room =
+            ListBox_Questions->width() - 2 * ListBox_Questions->frameWidth() -
+            ListBox_Questions->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ListBox_Questions);
+        const QList<int> widths = fittedColumnWidths(designed, headingWidths, room);
         for (int column = 0; column < widths.size() && column < ListBox_Questions->columnCount(); ++column)
-            ListBox_Questions->setColumnWidth(column, NamedControls::ToPixels(this, widths[column]));
+            ListBox_Questions->setColumnWidth(column, widths[column]);
     }
-    if (questions) {
-        for (QLabel* heading :
-             {Label_MyAnswer, Label_SourceLangAnswer, Label_TargetLangAnswer, Label_TermAsked3, Label_Grade})
-            heading->hide();
-        const int top = Label_MyAnswer->y();
-        for (QLabel* heading :
-             {Label_TermAsked2, Label_SourceLang2, Label_TargetLang2, Label_Graded, Label_NoOfAnswers})
-            heading->move(heading->x(), top);
+    // Each heading over its column, the last one reaching to the list's end.
+    const QHeaderView* header = ListBox_Questions->header();
+    const int columnsLeft = ListBox_Questions->x() + ListBox_Questions->frameWidth();
+    const int columnsRight = ListBox_Questions->geometry().right() - ListBox_Questions->frameWidth();
+    for (qsizetype i = 0; i < headings.size(); ++i) {
+        const int left = columnsLeft + header->sectionPosition(int(i));
+        const int right =
+            i + 1 < headings.size() ? columnsLeft + header->sectionPosition(int(i) + 1) - 1 : columnsRight;
+        headings[i]->setGeometry(left, ListBox_Questions->y() - headings[i]->height(), qMax(right - left, 0),
+                                 headings[i]->height());
     }
-    m_main.Presentation().ListQuestions(QuestionsNode, ListBox_Questions, questions ? 0 : 1, members.UserID,
-                                        -1, 0);
+    m_listMode = questions ? 0 : 1;
+    m_userId = members.UserID;
+    m_main.Presentation().ListQuestions(QuestionsNode, ListBox_Questions, m_listMode, m_userId, -1, 0);
     TextBox_UserName->setText(members.UserName);
     TextBox_Field->setText(members.FieldName);
 }

@@ -4,6 +4,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QString>
 
 class QuestionDialogsWindow;
 class QGroupBox;
@@ -61,4 +62,8 @@ protected:
 
 private:
     QuestionDialogsWindow& m_main;
+    // How the rows were listed: the kind of list (0 questions, 1 answers) and the member whose
+    // answers they show.
+    quint8 m_listMode = 0;
+    QString m_userId;
 };

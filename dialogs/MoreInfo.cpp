@@ -48,11 +48,6 @@ MoreInfo::MoreInfo(OperationWindow& main, PresentationWindow& presentation, QWid
     TextBox_InfoText->setTabChangesFocus(true);
     TextBox_Term->installEventFilter(this);
     TextBox_Asker->installEventFilter(this);
-    // Design captions that no table sets.
-    Frame_Info->setTitle(QStringLiteral("Info"));
-    Label_InfoTitle->setText(QStringLiteral("Title"));
-    Label_InfoText->setText(QStringLiteral("Text"));
-
     auto* info = new QGridLayout(Frame_Info);
     info->addWidget(Label_InfoTitle, 0, 0);
     info->addWidget(TextBox_InfoTitle, 0, 1);
@@ -90,7 +85,8 @@ MoreInfo::MoreInfo(OperationWindow& main, PresentationWindow& presentation, QWid
     connect(CommandButton_ViewAsker, &QPushButton::clicked, this, &MoreInfo::CommandButton_ViewAsker_Click);
     connect(CommandButton_AskerHistory, &QPushButton::clicked, this,
             &MoreInfo::CommandButton_AskerHistory_Click);
-    connect(CommandButton_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The button reads "Close": it closes as the close box does, asking before typed text goes.
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &DialogBase::reject);
     connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
 }
 

@@ -61,6 +61,7 @@ QuestionDetails::QuestionDetails(QuestionDialogsWindow& main, QWidget* parent)
     : QuestionWindow(QStringLiteral("QuestionDetails"), QStringLiteral("Dialog_QuestionsDetails"), main, true,
                      parent) {
     Miscelleanous::DeclareQuestionViewKind(this, Miscelleanous::QuestionDetailsView);
+    OffersGrading = true;
     buildResultControls();
     CommandButton_Answer = NamedControl<QPushButton>(this, "CommandButton_Answer");
 
@@ -247,6 +248,11 @@ void QuestionDetails::compact() {
         SetTopPoints(button, TopPoints(CommandButton_Help));
 }
 
+Miscelleanous::ResultsChoice QuestionDetails::ResultsShown() const {
+    return {{ListBox_Treva, ListBox_Internet, ListBox_ResultLinks, ListBox_ResultEngines},
+            {MultiPage_Results, MultiPage_SearchResults, MultiPage_InternetSearchResults}};
+}
+
 void QuestionDetails::ShowQuestionResults() {
     TrevaHitsNode = DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/treva"));
     Miscelleanous::FillSearchResultLists(
@@ -298,7 +304,7 @@ void QuestionDetails::CommandButton_TrevaDetails_Click() {
 }
 
 void QuestionDetails::CommandButton_DeleteTreva_Click() {
-    Miscelleanous::DeleteServiceHit(ListBox_Treva, ActiveQuestionNode);
+    Miscelleanous::DeleteServiceHit(Main().Presentation(), ListBox_Treva, ActiveQuestionNode);
 }
 
 void QuestionDetails::CommandButton_InternetDetails_Click() {
@@ -315,7 +321,7 @@ void QuestionDetails::CommandButton_ViewSearchResultInBrowser_Click() {
 }
 
 void QuestionDetails::CommandButton_DeleteInternet_Click() {
-    Miscelleanous::DeleteDictionaryHit(ListBox_Internet, ActiveQuestionNode);
+    Miscelleanous::DeleteDictionaryHit(Main().Presentation(), ListBox_Internet, ActiveQuestionNode);
 }
 
 void QuestionDetails::CommandButton_SpecialViewLinks_Click() {
@@ -328,7 +334,7 @@ void QuestionDetails::CommandButton_ViewLinkInBrowser_Click() {
 }
 
 void QuestionDetails::CommandButton_DeleteLink_Click() {
-    Miscelleanous::DeleteWebResult(ListBox_ResultLinks, ActiveQuestionNode);
+    Miscelleanous::DeleteWebResult(Main().Presentation(), ListBox_ResultLinks, ActiveQuestionNode);
 }
 
 void QuestionDetails::CommandButton_SpecialViewEngines_Click() {
@@ -341,7 +347,7 @@ void QuestionDetails::CommandButton_ViewEngineInBrowser_Click() {
 }
 
 void QuestionDetails::CommandButton_DeleteEngine_Click() {
-    Miscelleanous::DeleteSearchEngineEntry(ListBox_ResultEngines, ActiveQuestionNode);
+    Miscelleanous::DeleteSearchEngineEntry(Main().Presentation(), ListBox_ResultEngines, ActiveQuestionNode);
 }
 
 // A double click on a result list acts as the list's main button.

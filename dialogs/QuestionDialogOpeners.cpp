@@ -13,7 +13,6 @@ namespace QuestionDialogOpeners {
 void ShowQuestionDetails(QuestionDialogsWindow& main, const DetailsDialogMembers& members) {
     auto* dialog = new QuestionDetails(main);
     dialog->Mode = members.Mode;
-    dialog->OffersGrading = members.CommandButton_GradeThisAnswer;
     dialog->CommandButton_SendRebuttal->setVisible(members.CommandButton_SendRebuttal);
     dialog->CommandButton_SendReview->setVisible(members.CommandButton_SendReview);
     dialog->CommandButton_Answer->setVisible(members.CommandButton_Answer);

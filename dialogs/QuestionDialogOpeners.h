@@ -17,8 +17,8 @@ struct DetailsDialogMembers {
     QDomElement QuestionNode;
     QDomDocument SourceDOM;
     // Visibility of the dialog's buttons, and the caption of its answer button when shown. The
-    // answer button answers the question of the answering page, so only that page shows it.
-    bool CommandButton_GradeThisAnswer = false;
+    // answer button answers the question of the answering page, so only that page shows it. The
+    // grade button follows the shown question, whichever page opened the dialog.
     bool CommandButton_SendRebuttal = false;
     bool CommandButton_SendReview = true;
     bool CommandButton_Answer = false;

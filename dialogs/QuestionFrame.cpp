@@ -42,11 +42,7 @@ QuestionFrame::QuestionFrame(QWidget* dialog)
     // Long labels would otherwise squeeze the asker's name to its first letters.
     TextBox_Asker->setMinimumWidth(120);
     TextBox_Context->setTabChangesFocus(true);
-    // Design captions that no table sets.
-    Label_Asker->setText(QStringLiteral("Asker:"));
     Label_gt->setText(QStringLiteral(">"));
-    CommandButton_AskerHistory->setText(QStringLiteral("Hist."));
-    Frame_Details->setTitle(QStringLiteral("Question"));
 
     auto* details = new QGridLayout(Frame_Details);
     details->addWidget(Label_Asker, 0, 0);
@@ -77,6 +73,9 @@ QuestionFrame::QuestionFrame(QWidget* dialog)
 QList<CaptionRow> QuestionFrame::QuestionCaptionRows() const {
     const QString group = QStringLiteral("Dialog_MorvTreva");
     return {
+        {Frame_Details, group, QStringLiteral("Frame_Question")},
+        {Label_Asker, group, QStringLiteral("Label_Asker")},
+        {CommandButton_AskerHistory, group, QStringLiteral("Button_History")},
         {Label_Term, group, QStringLiteral("Label_Term")},
         {Label_Languages, group, QStringLiteral("Label_Languages")},
         {Label_Context, group, QStringLiteral("Label_Context")},

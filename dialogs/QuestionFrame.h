@@ -43,6 +43,7 @@ public:
     QLabel* Label_ExplanationLang;
     QLineEdit* TextBox_ExplanationLang;
 
-    // The frame's labels read as on the main window's asking page.
+    // The frame's captions in the interface language; its labels read as on the main window's
+    // asking page.
     QList<CaptionRow> QuestionCaptionRows() const;
 };

@@ -11,6 +11,7 @@
 #include "presentation/ActionLinks.h"
 #include "presentation/AnswerLists.h"
 #include "presentation/ContentViewer.h"
+#include "presentation/ElementChanges.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/QuestionRendering.h"
@@ -115,6 +116,12 @@ QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName,
             &QuestionWindow::CommandButton_SendRebuttal_Click);
     connect(CommandButton_Help, &QPushButton::clicked, this, &QuestionWindow::CommandButton_Help_Click);
     connect(CommandButton_Cancel, &QPushButton::clicked, this, &QuestionWindow::CommandButton_Cancel_Click);
+    // A change to the shown question, made here or in a window opened from here, shows at once.
+    connect(&main.Presentation().Changes(), &ElementChanges::Changed, this,
+            [this](const QDomElement& changed) {
+                if (ElementChanges::Concerns(ActiveQuestionNode, changed))
+                    ShowQuestionAgain();
+            });
 
     // Double clicks: the long texts open in the content viewer, the names show the member's
     // profile, the references open.
@@ -184,8 +191,10 @@ void QuestionWindow::placeQuestionControls() {
     NamedControls::SetPlace(TextBox_TargetLang, {230, 44, 130, BoxHeight});
     NamedControls::SetPlace(Label_Context, {LabelLeft, 64, LabelWidth, 12});
     NamedControls::SetPlace(TextBox_Context, {BoxLeft, 62, 276, 64.5});
-    NamedControls::SetPlace(Label_GlossaryEntry, {LabelLeft, 112.75, LabelWidth, 12});
-    NamedControls::SetPlace(TextBox_GlossaryEntry, {BoxLeft, 110.75, 276, BoxHeight});
+    // The glossary entry is the frame's last line: the lines below the context move up to make
+    // room for it (ArrangeGlossaryEntryControls).
+    NamedControls::SetPlace(Label_GlossaryEntry, {LabelLeft, 150.5, LabelWidth, 12});
+    NamedControls::SetPlace(TextBox_GlossaryEntry, {BoxLeft, 148.5, 276, BoxHeight});
     NamedControls::SetPlace(CommandButton_SendInfo, {LabelLeft, 108.5, LabelWidth, 18});
     NamedControls::SetPlace(CommandButton_RequestInfo, {LabelLeft, 108.5, LabelWidth, 18});
     NamedControls::SetPlace(Label_Field, {LabelLeft, 131.5, LabelWidth, 12});
@@ -228,6 +237,7 @@ void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
     Label_Grade = NamedLabel(g, "Label_Grade");
     TextBox_Grade = readOnlyText(g, "TextBox_Grade");
     TextBox_Glossary = readOnlyLine(g, "TextBox_Glossary");
+    TextBox_Glossary->hide();
     TextBox_User = readOnlyLine(a, "TextBox_User");
     CommandButton_ViewCommentator = NamedControl<QPushButton>(a, "CommandButton_ViewCommentator");
     TextBox_Comment = readOnlyText(a, "TextBox_Comment");
@@ -437,6 +447,12 @@ void QuestionWindow::ListBox_Questions_Click() {
     m_voteNodes.clear();
     Miscelleanous::ShowQuestionDetails(m_main.Presentation(), this, false, ActiveQuestionNode, m_answerNodes,
                                        m_sourceLang, m_targetLang, true, false, nullptr);
+    // The glossary entry the asker made when grading stands with the grade too; a question
+    // without one shows no box there.
+    const QString glossary = Miscelleanous::GlossaryLine(ActiveQuestionNode);
+    TextBox_Glossary->setText(glossary);
+    TextBox_Glossary->setCursorPosition(0);
+    TextBox_Glossary->setVisible(!glossary.isEmpty());
     FitQuestionLines();
     ShowQuestionResults();
     ListBox_Questions->setFocus();
@@ -445,7 +461,9 @@ void QuestionWindow::ListBox_Questions_Click() {
 void QuestionWindow::ShowQuestionAgain() {
     const QDomElement answer = ActiveAnswerNode;
     const QDomElement vote = ActiveVoteNode;
+    const Miscelleanous::ResultsChoice results = ResultsShown();
     ListBox_Questions_Click();
+    results.Restore();
     const auto choose = [](QTreeWidget* list, const QList<QDomElement>& nodes, const QDomElement& chosen) {
         const qsizetype row = chosen.isNull() ? -1 : nodes.indexOf(chosen);
         if (row >= 0 && row < list->topLevelItemCount() && row != NamedControls::SelectedRow(list))
@@ -465,7 +483,11 @@ void QuestionWindow::ListBox_Answers_Click() {
     const bool graded =
         std::any_of(m_answerNodes.cbegin(), m_answerNodes.cend(),
                     [](const QDomElement& answer) { return !value(answer, "grade").isEmpty(); });
-    CommandButton_GradeThisAnswer->setVisible(OffersGrading && !ActiveAnswerNode.isNull() && !graded);
+    // The question decides, not the page that opened the window.
+    CommandButton_GradeThisAnswer->setVisible(
+        OffersGrading && !graded &&
+        Miscelleanous::MayGrade(ActiveQuestionNode, ActiveAnswerNode,
+                                m_main.Presentation().Account().UserId));
     ListBox_Answers->setFocus();
 }
 

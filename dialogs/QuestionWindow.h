@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DialogBase.h"
+#include "presentation/SearchResultLists.h"
 #include "service/QuestionView.h"
 
 #include <QDomDocument>
@@ -31,8 +32,9 @@ public:
     QDomElement ActiveAnswerNode;
     QDomElement VotesNode;
     QDomElement ActiveVoteNode;
-    // The opener lets the member grade from here (his own questions): the grade button is then
-    // offered for each chosen answer of a question not graded yet.
+    // Whether the member grades from this window: the question details offer grading for the
+    // answers to his own open questions not graded yet, whichever page opened them; the history
+    // twin, which shows strangers' questions, never does.
     bool OffersGrading = false;
 
     // Question list and question.
@@ -156,8 +158,10 @@ protected:
     void CopySharedCaptions();
     // Shows the selected question's results (the details dialog's result lists); nothing here.
     virtual void ShowQuestionResults() {}
-    // Shows the question as an action started here left it, with the answer and review that were
-    // chosen, when it still has them.
+    // The result rows and pages chosen, to be chosen again once the question is shown anew.
+    virtual Miscelleanous::ResultsChoice ResultsShown() const { return {}; }
+    // Shows the question as an action, here or anywhere else, left it, with the answer, the review
+    // and the result rows that were chosen, when it still has them.
     void ShowQuestionAgain();
 
     void keyPressEvent(QKeyEvent* event) override;

@@ -74,7 +74,7 @@ SendAddendum::SendAddendum(OperationWindow& main, QWidget* parent)
 
     connect(CommandButton_SendAddendum, &QPushButton::clicked, this,
             &SendAddendum::CommandButton_SendAddendum_Click);
-    connect(CommandButton_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &DialogBase::CloseUnasked);
     connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
 }
 

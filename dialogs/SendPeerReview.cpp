@@ -79,7 +79,7 @@ SendPeerReview::SendPeerReview(OperationWindow& main, QWidget* parent)
     connect(CheckBox_NotifyMe, &QCheckBox::clicked, this, &SendPeerReview::CheckBox_NotifyMe_Click);
     connect(CommandButton_SendReview, &QPushButton::clicked, this,
             &SendPeerReview::CommandButton_SendReview_Click);
-    connect(CommandButton_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &DialogBase::CloseUnasked);
     connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
 }
 

@@ -85,7 +85,7 @@ SendRebuttal::SendRebuttal(OperationWindow& main, QWidget* parent)
             &SendRebuttal::CommandButton_SendRebuttal_Click);
     connect(CommandButton_ViewCommentator, &QPushButton::clicked, this,
             &SendRebuttal::CommandButton_ViewCommentator_Click);
-    connect(CommandButton_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(CommandButton_Cancel, &QPushButton::clicked, this, &DialogBase::CloseUnasked);
     connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
 }
 

@@ -541,6 +541,9 @@ bool LocalizeEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LocalizeEdit::CommandButton_Close_Click() {
+    // Its keys press the button without leaving the box being typed in: the focus moves here, so
+    // that a limit typed there is checked, as leaving its box checks it, before it is stored.
+    CommandButton_Close->setFocus();
     SettingsWrites::Action writes;
     SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("AutoSaveLocalize"),
                                                 trueFalse(CheckBox_AutoSave->isChecked())));

@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -138,9 +139,17 @@ bool LocalizeSelect::confirmed(const char* key) {
     return answer == MessageBoxUnicode::IdYes;
 }
 
-void LocalizeSelect::refillAndSelectLast() {
+void LocalizeSelect::refillAndSelect(const QString& file, int otherwise) {
     GetAvailableLangs();
-    ListBox_Available->setCurrentRow(ListBox_Available->count() - 1);
+    // The entries are sorted by name: the file is found by what it is, not by where it lands.
+    for (int row = 2; row < ListBox_Available->count(); ++row) {
+        if (sameFile(fileOfEntry(row), file)) {
+            ListBox_Available->setCurrentRow(row);
+            return;
+        }
+    }
+    if (otherwise >= 0 && otherwise < ListBox_Available->count())
+        ListBox_Available->setCurrentRow(otherwise);
 }
 
 void LocalizeSelect::CommandButton_Edit_Click() {
@@ -161,6 +170,9 @@ void LocalizeSelect::CommandButton_New_Click() {
     input.setObjectName(QStringLiteral("InputBox"));
     input.setWindowTitle(adminText("NewNameTitle"));
     input.setLabelText(adminText("NewName"));
+    // A language file's prompt is shown as written, never read as markup.
+    if (auto* label = input.findChild<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     input.setTextValue(QString());
     if (input.exec() != QDialog::Accepted)
         return;
@@ -182,8 +194,9 @@ void LocalizeSelect::CommandButton_New_Click() {
     TextTable table;
     TextElements::NewTextElementTable(table);
     QString header;
+    const int before = ListBox_Available->currentRow();
     TextElements::WriteLanguageFile(TextElements::CurrentMenuLanguage(), path, table, header, 0);
-    refillAndSelectLast();
+    refillAndSelect(path, before);
 }
 
 void LocalizeSelect::CommandButton_SaveAs_Click() {
@@ -218,7 +231,8 @@ void LocalizeSelect::CommandButton_SaveAs_Click() {
             return;
         TextElements::CopyLanguageFile(language, source, chosen);
     }
-    refillAndSelectLast();
+    // A copy saved outside the language folder is not listed: the copied entry stays selected.
+    refillAndSelect(chosen, row);
 }
 
 void LocalizeSelect::CommandButton_Delete_Click() {
@@ -227,7 +241,19 @@ void LocalizeSelect::CommandButton_Delete_Click() {
         return;
     if (!confirmed("Delete"))
         return;
-    QFile::remove(fileOfEntry(row));
+    const QString path = fileOfEntry(row);
+    QFile file(path);
+    // A file that is gone already is what the user asked for.
+    if (!file.remove() && file.exists()) {
+        const int language = TextElements::CurrentMenuLanguage();
+        TextElements::MessageText() = adminText("NotDeleted")
+                                          .replace(QStringLiteral("{v1}"), QDir::toNativeSeparators(path))
+                                          .replace(QStringLiteral("{v2}"), file.errorString());
+        MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Critical,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+        refillAndSelect(path, 0);
+        return;
+    }
     GetAvailableLangs();
 }
 

@@ -44,7 +44,8 @@ private:
     QString fileOfEntry(int position) const;
     // Asks the Yes/No/Cancel question of `key`; true only for Yes.
     bool confirmed(const char* key);
-    void refillAndSelectLast();
+    // Lists the languages again and selects the entry of `file`, else the row `otherwise`.
+    void refillAndSelect(const QString& file, int otherwise);
 
     HeaderEditor m_headerEditor;
 };

@@ -5,6 +5,8 @@
 #include "common/XMLParser.h"
 
 #include <QHash>
+#include <QList>
+#include <QStringDecoder>
 
 #include <array>
 
@@ -119,6 +121,36 @@ bool hasScheme(const QString& link) {
             return false;
     }
     return true;
+}
+
+// Where `marker` stands in `link`: as written, else with the link's escapes read (an engine
+// may escape a character of its marker, "http%3A//" for "http://"). Positions are the
+// link's own; -1 when the marker is not there.
+struct Span {
+    qsizetype start = -1;
+    qsizetype end = -1;
+};
+Span findReadingEscapes(const QString& link, const QString& marker) {
+    if (const qsizetype at = link.indexOf(marker); at >= 0)
+        return {at, at + marker.size()};
+    // The link read with its escapes, and where each of its characters begins in the link.
+    QString read;
+    QList<qsizetype> origin;
+    const qsizetype n = link.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        origin.append(i);
+        if (link[i] == u'%' && i + 2 < n && isHexDigit(link[i + 1]) && isHexDigit(link[i + 2])) {
+            read += ansiCharacters()[hexValue(link[i + 1]) * 16 + hexValue(link[i + 2])];
+            i += 2;
+        } else {
+            read += link[i];
+        }
+    }
+    origin.append(n);
+    const qsizetype at = read.indexOf(marker);
+    if (at < 0)
+        return {};
+    return {origin[at], origin[at + marker.size()]};
 }
 
 // What follows the host of a link: the part after the first "//", and of that the
@@ -279,26 +311,38 @@ QString URLDecode(const QString& text) {
     plain.replace(u'+', u' ');
     if (!plain.contains(u'%'))
         return plain;
-    const QString& ansi = ansiCharacters();
+    // The bytes of consecutive escapes are read together: a character written in UTF-8 takes
+    // several of them.
     QString decoded;
     decoded.reserve(plain.size());
+    QByteArray bytes;
+    const auto flush = [&decoded, &bytes] {
+        if (bytes.isEmpty())
+            return;
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString asUtf8 = utf8.decode(bytes);
+        decoded += utf8.hasError() ? Unicode::AnsiToUnicode(bytes) : asUtf8;
+        bytes.clear();
+    };
     const qsizetype n = plain.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = plain[i];
         if (c == u'%') {
             if (i + 2 < n && isHexDigit(plain[i + 1]) && isHexDigit(plain[i + 2])) {
-                decoded += ansi[hexValue(plain[i + 1]) * 16 + hexValue(plain[i + 2])];
+                bytes += char(hexValue(plain[i + 1]) * 16 + hexValue(plain[i + 2]));
                 i += 2;
                 continue;
             }
             if (i + 2 == n && isHexDigit(plain[i + 1])) {
-                decoded += ansi[hexValue(plain[i + 1])];
+                bytes += char(hexValue(plain[i + 1]));
                 i += 1;
                 continue;
             }
         }
+        flush();
         decoded += c;
     }
+    flush();
     return decoded;
 }
 
@@ -335,24 +379,29 @@ QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& mark
             anchor.replace(u'\t', u' ');
             const qsizetype gt = anchor.indexOf(u'>');
             if (gt >= 0) {
-                QString link = hrefValue(anchor.left(gt));
-                if (!link.isEmpty())
-                    link = URLDecode(XMLParser::DecodeEntities(link));
+                QString link = XMLParser::DecodeEntities(hrefValue(anchor.left(gt)));
                 if (link.startsWith(u'"'))
                     link.remove(0, 1);
                 if (link.endsWith(u'"'))
                     link.chop(1);
                 if (!link.isEmpty()) {
+                    // The link is the page's own as it stands, escapes and all; only the target
+                    // that an engine's redirect carries as its parameter is decoded, once.
+                    bool unwrapped = false;
                     if (!cutAfter.isEmpty()) {
-                        const qsizetype at = link.indexOf(cutAfter);
-                        if (at >= 0)
-                            link = link.mid(at + cutAfter.size());
+                        const Span at = findReadingEscapes(link, cutAfter);
+                        if (at.start >= 0) {
+                            unwrapped = at.start > 0;
+                            link = link.mid(at.end);
+                        }
                     }
                     if (!cutBefore.isEmpty()) {
-                        const qsizetype at = link.indexOf(cutBefore);
-                        if (at > 0)
-                            link.truncate(at);
+                        const Span at = findReadingEscapes(link, cutBefore);
+                        if (at.start > 0)
+                            link.truncate(at.start);
                     }
+                    if (unwrapped)
+                        link = URLDecode(link);
                     if (!hasScheme(link))
                         link.prepend(QLatin1String("http://"));
                     QString title = XMLParser::DecodeEntities(RemoveSections(anchor.mid(gt + 1), "<", ">"));

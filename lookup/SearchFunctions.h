@@ -55,8 +55,9 @@ QString HexByte(int code);
 QString URLEncode(const QByteArray& bytes);
 
 // Turns "+" into a blank, then each "%" with two hexadecimal digits (or one at the
-// end of the text) into the character of that byte in the system code page. A "%"
-// that begins no such escape stays as it is.
+// end of the text) into its byte; the bytes of consecutive escapes are read as UTF-8
+// where they are valid UTF-8, else each as the character of the system code page. A
+// "%" that begins no such escape stays as it is.
 QString URLDecode(const QString& text);
 
 // ---- Result links of a search-engine page ----
@@ -68,10 +69,14 @@ struct HarvestedLink {
 };
 
 // The link of the anchor that follows each section marker (found with
-// FindEitherMarker), in page order, at most one per marker. `cutAfter` and
-// `cutBefore` unwrap redirect links: the link becomes the part after the first
-// `cutAfter`, and the part before a `cutBefore` that does not open it; a link without
-// a scheme gets "http://" in front.
+// FindEitherMarker), in page order, at most one per marker, with its entities decoded.
+// `cutAfter` and `cutBefore` unwrap redirect links: the link becomes the part after the
+// first `cutAfter`, and the part before a `cutBefore` that does not open it (each found
+// as written, else where the link's escapes hide it). Only a target unwrapped from
+// behind a `cutAfter` that does not open the link is decoded (URLDecode), once: any
+// other link keeps its escapes, "%26" and "%23" among them, and so does a target
+// whose escapes the redirect escaped again. A link without a scheme gets "http://" in
+// front.
 QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& marker1, const QString& marker2,
                                         const QString& cutAfter, const QString& cutBefore);
 

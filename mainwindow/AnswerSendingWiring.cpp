@@ -64,6 +64,7 @@ QString TrevaMain::DownloadedCell(int row, int column) {
 void TrevaMain::SetDownloadedCell(int row, int column, const QString& text) {
     if (QTreeWidgetItem* item = ListBox_DownloadedQuestions->topLevelItem(row))
         item->setText(column, text);
+    UpdateSendAnswers();
 }
 
 void TrevaMain::EnableSendAnswers() {

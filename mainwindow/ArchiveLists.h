@@ -91,10 +91,11 @@ struct Insertion {
 Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked);
 
 // Files a copy of `question` into the archive `body` of `doc`, which holds each "treva_id" once.
-// When the archive holds a question of that id already, that entry stays and gains what only the
-// filed question holds (its search results, its local serial number): the service's data in the
-// archive is kept. Otherwise the copy goes where NewestFirstInsertion puts it. `Position` counts the
-// archive's questions from 0; `Added` tells whether the entry is new.
+// When the archive holds a question of that id already, that entry stays in its place and takes
+// in the filed question, which is the newer: each field the filed question holds replaces the
+// entry's, what only the entry holds stays, and the answers of both are kept, each once (by
+// "reply_id"), the filed question's first. Otherwise the copy goes where NewestFirstInsertion puts
+// it. `Position` counts the archive's questions from 0; `Added` tells whether the entry is new.
 struct Filed {
     QDomElement Entry;
     int Position = -1;

@@ -21,10 +21,14 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHash>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
+
+#include <optional>
+#include <utility>
 
 // The members and controls in which the two inner pages differ.
 struct TrevaMain::HistoryPageParts {
@@ -35,6 +39,7 @@ struct TrevaMain::HistoryPageParts {
     qint32& ViewMode;
     const char* ViewSetting;
     QPushButton* ViewSelected;
+    // What the detail view shows beside the list; its glossary frame shows only with an entry.
     QList<QWidget*> Details;
     QuestionPage Page;
 };
@@ -47,7 +52,7 @@ TrevaMain::HistoryPageParts TrevaMain::MyQuestionsParts() {
             MyQuestionsViewMode,
             "MyQuestionsView",
             CommandButton_ViewSelectedMyQues,
-            {Frame_QuestionMyQues, Frame_GlossaryMyQues, MultiPage_ResultsMyQues},
+            {Frame_QuestionMyQues, MultiPage_ResultsMyQues},
             QuestionPage::MyQues};
 }
 
@@ -59,7 +64,7 @@ TrevaMain::HistoryPageParts TrevaMain::MyAnswersParts() {
             MyAnswersViewMode,
             "MyAnswersView",
             CommandButton_ViewSelectedMyAns,
-            {Frame_QuestionMyAns, Frame_GlossaryMyAns, MultiPage_ResultsMyAns},
+            {Frame_QuestionMyAns, MultiPage_ResultsMyAns},
             QuestionPage::MyAns};
 }
 
@@ -95,6 +100,52 @@ void MakeCurrentAnew(QTreeWidget* list, int row) {
         ListRows::SelectOnly(list, row);
 }
 
+// A row named by what it shows: the identifier in column 5 and how many rows before it show
+// the same, as questions of a repeated identifier are found in document order.
+using RowKey = std::pair<QString, int>;
+
+QList<RowKey> RowKeys(const QTreeWidget* list) {
+    QList<RowKey> keys;
+    keys.reserve(list->topLevelItemCount());
+    QHash<QString, int> seen;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QString identifier = list->topLevelItem(row)->text(5);
+        keys.append({identifier, seen[identifier]++});
+    }
+    return keys;
+}
+
+// The current and the selected rows of a list, to be chosen again once the list is built anew.
+struct ChosenRows {
+    std::optional<RowKey> current;
+    QList<RowKey> selected;
+
+    static ChosenRows Of(const QTreeWidget* list) {
+        ChosenRows chosen;
+        const QList<RowKey> keys = RowKeys(list);
+        if (const int row = ListRows::ListIndex(list); row >= 0)
+            chosen.current = keys.value(row);
+        for (const int row : ListRows::SelectedRows(list))
+            chosen.selected.append(keys.value(row));
+        return chosen;
+    }
+
+    // The row of the current key becomes current again (row 0 when it is gone, or there was
+    // none); a list of several selected rows selects those of them that are still listed.
+    void Restore(QTreeWidget* list) const {
+        QHash<RowKey, int> rowOf;
+        const QList<RowKey> keys = RowKeys(list);
+        for (int row = 0; row < keys.size(); ++row)
+            rowOf.insert(keys[row], row);
+        MakeCurrentAnew(list, current ? rowOf.value(*current, 0) : 0);
+        if (!AllowsMultipleSelection(list))
+            return;
+        for (const RowKey& key : selected)
+            if (const auto row = rowOf.constFind(key); row != rowOf.constEnd())
+                list->topLevelItem(*row)->setSelected(true);
+    }
+};
+
 } // namespace
 
 // ---- Archive lists ----
@@ -117,6 +168,8 @@ void TrevaMain::ListQuestions(const QDomNode& QuestionsNode, QTreeWidget* List, 
         return row;
     };
 
+    // A list built anew keeps the rows that were chosen in it.
+    const ChosenRows chosen = wholeList ? ChosenRows::Of(List) : ChosenRows();
     if (wholeList) {
         // One insertion of all rows: the list lays itself out once.
         List->clear();
@@ -144,7 +197,11 @@ void TrevaMain::ListQuestions(const QDomNode& QuestionsNode, QTreeWidget* List, 
         }
     }
 
-    if (List->topLevelItemCount() > 0)
+    if (List->topLevelItemCount() == 0)
+        return;
+    if (wholeList)
+        chosen.Restore(List);
+    else
         MakeCurrentAnew(List, Position < 0 ? 0 : Position);
 }
 
@@ -210,6 +267,7 @@ void TrevaMain::ShowQuestionRowsAgain(const QDomElement& question) {
         QTreeWidget* list = ListBox_DownloadedQuestions;
         if (QTreeWidgetItem* row = list->topLevelItem(RowShowing(list, position, 4, texts.trevaId)))
             SetTexts(row, QuestionsToAnswerRows::Texts(texts));
+        UpdateSendAnswers();
     } else if (body == NewQuestionsNode) {
         // The asking list's rows stand for its questions in order; a follow-up changes their marks.
         if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(position)) {
@@ -314,7 +372,15 @@ void TrevaMain::ArrangeHistoryPage(const HistoryPageParts& page) {
     const double scale = WidthScale();
     const FormDesign design(this);
     if (page.ViewMode == 0) {
+        // The detail view shows one row, the current one, and what acts on the selected rows (the
+        // deletion, the details) acts on that row alone: rows chosen in the table view besides it
+        // are chosen no more.
         page.List->setSelectionMode(QAbstractItemView::SingleSelection);
+        if (const QModelIndex current = page.List->currentIndex(); current.isValid())
+            page.List->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
+                                                             QItemSelectionModel::Rows);
+        else
+            page.List->clearSelection();
         page.ViewSelected->hide();
         for (QWidget* part : page.Details)
             part->show();
@@ -326,6 +392,7 @@ void TrevaMain::ArrangeHistoryPage(const HistoryPageParts& page) {
         for (QWidget* part : page.Details)
             part->hide();
     }
+    ShowGlossaryFrame(page.Page);
 }
 
 void TrevaMain::ArrangePageViews() {

@@ -63,6 +63,12 @@ void TrevaMain::MoveToArchive() {
     if (!AskYes(TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
                                       QStringLiteral("MoveToArchive"))))
         return;
+    // Another question is shown afterwards: the edits of the one being edited are kept or dropped
+    // first, as the user chooses.
+    if (!KeepQuestionEdits())
+        return;
+    if (QuestionEditMode)
+        EndQuestionEdit();
     const SettingsWrites::Action writes;
     SuppressControlEvents = true;
     struct Release {

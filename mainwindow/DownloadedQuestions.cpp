@@ -90,7 +90,6 @@ void TrevaMain::ShowDownloadedQuestion(qint32& Index) {
 void TrevaMain::ShowDownloadedQuestionInView() {
     if (QuestionsToAnswerViewMode == 0) {
         ShowQuestionOnPage(QuestionPage::QuesToAns);
-        ShowCompactGlossaryFrame();
         return;
     }
     // The classic view: the question in separate fields, its answers listed; choosing the answer
@@ -103,15 +102,6 @@ void TrevaMain::ShowDownloadedQuestionInView() {
     Miscelleanous::ShowQuestionDetails(*this, this, true, ActiveQuestionToAnswerNode, AnswerNodes, sourceLang,
                                        targetLang, false, false, nullptr);
     EnablePageCommands(QuestionPage::QuesToAns);
-}
-
-// The glossary frame stands in both views: the compact view shows its own question's entry
-// there, or no frame, never an entry the classic view left.
-void TrevaMain::ShowCompactGlossaryFrame() {
-    const QString glossary = Miscelleanous::GlossaryLine(ActiveQuestionToAnswerNode);
-    TextBox_Glossary->setText(glossary);
-    TextBox_Glossary->setCursorPosition(0);
-    Frame_Glossary->setVisible(!glossary.isEmpty());
 }
 
 // ---- The classic view's reviews and references ----
@@ -180,6 +170,7 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
         const QSignalBlocker quiet(list->selectionModel());
         delete list->takeTopLevelItem(Index);
     }
+    UpdateSendAnswers();
 
     if (list->topLevelItemCount() == 0) {
         ShowNoDownloadedQuestion();
@@ -254,8 +245,11 @@ void TrevaMain::ClearList() {
     AnswerNodes.clear();
     Miscelleanous::ClearAnswerDetails(this, true);
     Miscelleanous::ArrangeAnswerDetailControls(QString(), ClassicAnswerControls(), WindowScale(), true, true);
-    const QSignalBlocker quiet(ListBox_DownloadedQuestions->selectionModel());
-    ListBox_DownloadedQuestions->clear();
+    {
+        const QSignalBlocker quiet(ListBox_DownloadedQuestions->selectionModel());
+        ListBox_DownloadedQuestions->clear();
+    }
+    UpdateSendAnswers();
 }
 
 // ---- The two views ----
@@ -298,6 +292,6 @@ void TrevaMain::ArrangeViewQuesToAns() {
         MultiPage_ResultsQuesToAns->show();
         Frame_Question2->hide();
         Frame_Answer->hide();
-        ShowCompactGlossaryFrame();
+        ShowGlossaryFrame(QuestionPage::QuesToAns);
     }
 }

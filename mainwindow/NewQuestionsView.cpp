@@ -82,9 +82,28 @@ void TrevaMain::ListBox_Questions_Change() {
     const int row = ListRows::ListIndex(ListBox_Questions);
     if (SuppressListChange || ListBox_Questions->topLevelItemCount() == 0 || row < 0)
         return;
-    if (!KeepQuestionEdits())
+    const QList<int> picked = ListRows::SelectedRows(ListBox_Questions);
+    if (!KeepQuestionEdits()) {
+        // The user goes on with the entry: the pick is undone, and the edited question's row, or
+        // in the entry of a new question none, is the chosen one again.
+        const int kept = QuestionEditMode ? EditedRow() : -1;
+        SuppressControlEvents = true;
+        ListRows::SelectOnly(ListBox_Questions, kept);
+        ListRows::SetListIndex(ListBox_Questions, kept);
+        SuppressControlEvents = false;
+        ActivateButtons();
         return;
-    QuestionEditMode = false;
+    }
+    if (QuestionEditMode)
+        EndQuestionEdit();
+    // Filing the typed question appended its row and chose none: the rows picked are chosen again.
+    if (ListRows::SelectedRows(ListBox_Questions) != picked) {
+        SuppressControlEvents = true;
+        for (int i = 0; i < ListBox_Questions->topLevelItemCount(); ++i)
+            ListBox_Questions->topLevelItem(i)->setSelected(picked.contains(i));
+        ListRows::SetListIndex(ListBox_Questions, row);
+        SuppressControlEvents = false;
+    }
     Frame_Question->setTitle(OwnText("Frame_QuestionDetails"));
     ActiveQuestionNumber = row + 1;
     ShowQuestion(false);
@@ -106,7 +125,16 @@ void TrevaMain::CommandButton_AddToList_Click() {
 
 void TrevaMain::ShowQuestion(bool EditMode) {
     QDomElement question;
-    if (!EditMode || QuestionEditMode) {
+    if (EditMode && QuestionEditMode) {
+        if (EditedRow() < 0)
+            return;
+        question = EditedQuestion;
+        ActiveNewQuestionNode = question;
+    } else if (!EditMode) {
+        // The view never takes the place of the user's unsettled entry: the edits of a listed
+        // question or a typed one are kept or dropped first, as the user chooses.
+        if (QuestionEditMode || HoldsUnfiledQuestion())
+            return;
         if (ActiveQuestionNumber < 1 || ActiveQuestionNumber > ListBox_Questions->topLevelItemCount())
             return;
         question = DOM_XML_parser::GetXMLNode(NewQuestionsNode, QuestionPath(ActiveQuestionNumber));
@@ -151,20 +179,19 @@ void TrevaMain::ShowQuestionResultsAsk(const QDomElement& question, const QStrin
 void TrevaMain::ShowAskingPageAgain(int previousLanguage) {
     // A chosen row is the listed question shown, or edited in the entry controls; without one the
     // page shows the question being entered.
-    const bool listed = ListRows::ListIndex(ListBox_Questions) >= 0;
+    const bool listed = ListRows::ListIndex(ListBox_Questions) >= 0 && !HoldsUnfiledQuestion();
     if (listed)
         Frame_Question->setTitle(OwnText("Frame_QuestionDetails"));
     if (listed && !QuestionEditMode) {
         ShowQuestion(false);
-    } else if (listed && !ActiveNewQuestionNode.isNull()) {
+    } else if (QuestionEditMode && EditedRow() >= 0) {
         // The entry controls hold the user's edits of the listed question, not yet saved: loading
         // the stored question again would lose them.
         ShowEntryPromptsAgain(previousLanguage);
         SuppressListChange = true;
-        ShowQuestionResultsAsk(
-            ActiveNewQuestionNode,
-            QuestionElement::ReadField(ActiveNewQuestionNode, QStringLiteral("source_lang")),
-            QuestionElement::ReadField(ActiveNewQuestionNode, QStringLiteral("target_lang")));
+        ShowQuestionResultsAsk(EditedQuestion,
+                               QuestionElement::ReadField(EditedQuestion, QStringLiteral("source_lang")),
+                               QuestionElement::ReadField(EditedQuestion, QStringLiteral("target_lang")));
     } else if (!NewQuestionEnteredNode.isNull()) {
         ShowQuestion(true);
     }

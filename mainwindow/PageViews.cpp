@@ -17,6 +17,7 @@
 #include "presentation/UserHistory.h"
 #include "service/QuestionElement.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -192,19 +193,53 @@ void TrevaMain::ShowQuestionOnPage(QuestionPage which) {
                                   page.Answerer, page.TimeAnswered, page.AnswerView,
                                   Field(page.Question, "source_lang"), Field(page.Question, "target_lang"),
                                   page.ViewAnswerer);
-    TrevaSearchResultsNode =
-        DOM_XML_parser::GetXMLNode(page.Question, QStringLiteral("search_results/treva"));
-    InternetTranslationResultsNode =
-        DOM_XML_parser::GetXMLNode(page.Question, QStringLiteral("search_results/internet"));
-    InternetSearchResultsNode =
-        DOM_XML_parser::GetXMLNode(page.Question, QStringLiteral("search_results/internet_search"));
+    SetSearchResultNodes(page.Question);
     Miscelleanous::FillSearchResultLists(Field(page.Question, "term"), TrevaSearchResultsNode,
                                          InternetTranslationResultsNode, InternetSearchResultsNode,
                                          page.Treva, page.Internet, page.ResultLinks, page.ResultEngines);
     Miscelleanous::EnableSearchResultControls(page.Results, page.SearchResults, page.InternetSearchResults,
                                               page.Answers, page.Treva, page.Internet, page.ResultLinks,
                                               page.ResultEngines);
+    ShowGlossaryFrame(which);
     EnablePageCommands(which);
+}
+
+void TrevaMain::SetSearchResultNodes(const QDomElement& question) {
+    TrevaSearchResultsNode = DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/treva"));
+    InternetTranslationResultsNode =
+        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet"));
+    InternetSearchResultsNode =
+        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet_search"));
+}
+
+void TrevaMain::ShowGlossaryFrame(QuestionPage which) {
+    QGroupBox* frame = nullptr;
+    QLineEdit* box = nullptr;
+    bool detailView = true;
+    switch (which) {
+    case QuestionPage::QuesToAns:
+        if (QuestionsToAnswerViewMode != 0)
+            return;
+        frame = Frame_Glossary;
+        box = TextBox_Glossary;
+        break;
+    case QuestionPage::MyQues:
+        frame = Frame_GlossaryMyQues;
+        box = TextBox_GlossaryMyQues;
+        detailView = MyQuestionsViewMode == 0;
+        break;
+    case QuestionPage::MyAns:
+        frame = Frame_GlossaryMyAns;
+        box = TextBox_GlossaryMyAns;
+        detailView = MyAnswersViewMode == 0;
+        break;
+    case QuestionPage::Ask:
+        return;
+    }
+    const QString glossary = Miscelleanous::GlossaryLine(PartsOf(which).Question);
+    box->setText(glossary);
+    box->setCursorPosition(0);
+    frame->setVisible(detailView && !glossary.isEmpty());
 }
 
 // ---- Answers lists ----
@@ -275,23 +310,47 @@ void TrevaMain::ShowChangedElement(const QDomElement& element) {
     if (question.isNull())
         return;
     ShowQuestionRowsAgain(question);
-    // Each view shows its question again from the element, with the answer it had chosen.
+    ShowQuestionViewsAgain(element);
+}
+
+void TrevaMain::ShowQuestionViewsAgain(const QDomElement& element) {
+    // The pages that show the question holding the element (a search result's own answers lie
+    // in a question of their own, within the shown one). The asking page shows its listed
+    // question only while a row is chosen; else it shows the question being entered.
     for (QuestionPage which :
          {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues, QuestionPage::MyAns}) {
-        if (PartsOf(which).Question != question)
+        if (!ElementChanges::Concerns(PartsOf(which).Question, element))
             continue;
-        const QDomElement answer = ChosenAnswer(which);
-        if (which == QuestionPage::Ask) {
-            // The asking page's view shows a listed question unless its entry controls do.
-            if (!TextBox_QuestionNewQues->isHidden())
-                BuildQuestionRichTextAsk(question);
-            FillAnswerListAsk(question, QString(), QString());
-        } else if (which == QuestionPage::QuesToAns)
-            ShowDownloadedQuestionInView();
-        else
-            ShowQuestionOnPage(which);
-        ShowAnswerAgain(which, answer);
+        if (which == QuestionPage::Ask && ListRows::ListIndex(ListBox_Questions) < 0)
+            continue;
+        ShowPageAgain(which);
     }
+    m_elementChanges.Tell(element);
+}
+
+void TrevaMain::ShowPageAgain(QuestionPage which) {
+    const QuestionPageParts page = PartsOf(which);
+    const QDomElement question = page.Question;
+    const QDomElement answer = ChosenAnswer(which);
+    const Miscelleanous::ResultsChoice results(
+        {page.Treva, page.Internet, page.ResultLinks, page.ResultEngines},
+        {page.Results, page.SearchResults, page.InternetSearchResults});
+    if (which == QuestionPage::Ask) {
+        // The view shows the listed question unless the entry controls do; what the user typed
+        // there stays as it is.
+        if (!TextBox_QuestionNewQues->isHidden())
+            BuildQuestionRichTextAsk(question);
+        FillAnswerListAsk(question, QString(), QString());
+        SetSearchResultNodes(question);
+        FillSearchResultListsAsk(question);
+        EnableSearchResultControlsAsk();
+    } else if (which == QuestionPage::QuesToAns) {
+        ShowDownloadedQuestionInView();
+    } else {
+        ShowQuestionOnPage(which);
+    }
+    results.Restore();
+    ShowAnswerAgain(which, answer);
 }
 
 void TrevaMain::DrawQuestionAgain(QuestionPage which) {
@@ -351,7 +410,7 @@ void TrevaMain::SetContextText(const QString& text) {
 
 void TrevaMain::ConnectResultCommands() {
     using ListOperation = void (*)(QWidget * List, const QDomElement& QuestionNode);
-    using ViewerOperation =
+    using WindowOperation =
         void (*)(PresentationWindow & main, QWidget * List, const QDomElement& QuestionNode);
     // Commands on the selected row of a page's list and the page's question, by the base names of
     // the list and the button.
@@ -360,31 +419,32 @@ void TrevaMain::ConnectResultCommands() {
         const char* button;
         ListOperation operation;
     } listCommands[] = {
-        {"ListBox_Treva", "CommandButton_DeleteTreva", &Miscelleanous::DeleteServiceHit},
         {"ListBox_Internet", "CommandButton_ViewSearchResultInBrowser",
          &Miscelleanous::ViewDictionaryHitInBrowser},
-        {"ListBox_Internet", "CommandButton_DeleteInternet", &Miscelleanous::DeleteDictionaryHit},
         {"ListBox_ResultLinks", "CommandButton_ViewLinkInBrowser", &Miscelleanous::ViewWebResultInBrowser},
-        {"ListBox_ResultLinks", "CommandButton_DeleteLink", &Miscelleanous::DeleteWebResult},
         {"ListBox_ResultEngines", "CommandButton_ViewEngineInBrowser",
          &Miscelleanous::ViewSearchEngineInBrowser},
-        {"ListBox_ResultEngines", "CommandButton_DeleteEngine", &Miscelleanous::DeleteSearchEngineEntry},
     };
-    // Commands that open a window; a double-click on the list repeats some of them, the focus
-    // first on their button.
+    // Commands that open a window, or change the question and so every view of it; a double-click
+    // on the list repeats some of them, the focus first on their button.
     const struct {
         const char* list;
         const char* button;
-        ViewerOperation operation;
+        WindowOperation operation;
         bool doubleClick;
     } viewerCommands[] = {
+        {"ListBox_Treva", "CommandButton_DeleteTreva", &Miscelleanous::DeleteServiceHit, false},
         {"ListBox_Internet", "CommandButton_InternetDetails", &Miscelleanous::ShowDictionaryHitDetails, true},
         {"ListBox_Internet", "CommandButton_SpecialViewSearchResult",
          &Miscelleanous::ShowDictionaryHitsInMiniBrowser, false},
+        {"ListBox_Internet", "CommandButton_DeleteInternet", &Miscelleanous::DeleteDictionaryHit, false},
         {"ListBox_ResultLinks", "CommandButton_SpecialViewLinks", &Miscelleanous::ShowWebResultsInMiniBrowser,
          true},
+        {"ListBox_ResultLinks", "CommandButton_DeleteLink", &Miscelleanous::DeleteWebResult, false},
         {"ListBox_ResultEngines", "CommandButton_SpecialViewEngines",
          &Miscelleanous::ShowSearchEnginesInMiniBrowser, true},
+        {"ListBox_ResultEngines", "CommandButton_DeleteEngine", &Miscelleanous::DeleteSearchEngineEntry,
+         false},
     };
 
     for (QuestionPage which :
@@ -403,7 +463,7 @@ void TrevaMain::ConnectResultCommands() {
         for (const auto& command : viewerCommands) {
             auto* list = qobject_cast<QTreeWidget*>(control(command.list));
             auto* button = qobject_cast<QPushButton*>(control(command.button));
-            const ViewerOperation operation = command.operation;
+            const WindowOperation operation = command.operation;
             connect(button, &QPushButton::clicked, this,
                     [this, list, question, operation] { operation(*this, list, *question); });
             if (command.doubleClick)

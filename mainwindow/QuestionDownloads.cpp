@@ -9,6 +9,7 @@
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
+#include "service/Constants.h"
 #include "service/QuestionDownloads.h"
 
 #include <QCheckBox>
@@ -48,8 +49,16 @@ void TrevaMain::DownloadNewQuestions(bool Update) {
 
     QDomDocument request = CreateXMLHeader("retrieve_questions", QString());
     if (!QuestionDownloads::WriteOpenQuestionsQuery(request, QuestionDownloads::ReadDownloadFilter(), Update,
-                                                    QuestionsToAnswerNode))
+                                                    QuestionsToAnswerNode)) {
+        // Only the language pairs can be missing; the user learns where to choose them.
+        const int language = TextElements::CurrentMenuLanguage();
+        TextElements::MessageText() = TextElements::GetText(language, "Dialog_MorvTreva", "NoLanguagePairs")
+                                          .replace("{v1}", TextElements::GetText(language, "Dialog_MorvTreva",
+                                                                                 "Button_DownloadQuestions"));
+        MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Information,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
         return;
+    }
     QString xml = request.toString(-1);
     const QDomDocument reply = ConnectToMorv(xml, QString(), true);
     if (reply.isNull() || QuestionsToAnswerNode.isNull())
@@ -100,11 +109,24 @@ qint32 TrevaMain::DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument
         counts = QuestionDownloads::MergeOwnQuestions(DOMDatabase, BodyNode, body);
     ShowReport(QuestionDownloads::Report(counts, TextElements::CurrentMenuLanguage()));
     VersionCheck(ReplyPart(reply, "header"), false);
-    return counts.added;
+    // Questions whose answers came anew have changed as much as new ones: both are saved and shown.
+    return counts.added + counts.updated;
 }
 
 // ---- What the download and addressing dialogs need of the window ----
 
 void TrevaMain::SetSendQuestionsNow(bool now) {
     SendQuestionsNow = now;
+}
+
+QString TrevaMain::OwnServiceUserId() {
+    // A new profile knows no id until a reply's header brings it: the account check brings it
+    // first, so that the member's first download asks for his own questions.
+    if (Constants::Account().ServiceUserId.isEmpty()) {
+        QString xml = CreateXMLHeader("send_version_info", QString()).toString(-1);
+        const QDomDocument reply = ConnectToMorv(xml, QString(), true);
+        if (!reply.isNull())
+            VersionCheck(ReplyPart(reply, "header"), false);
+    }
+    return Constants::Account().ServiceUserId;
 }

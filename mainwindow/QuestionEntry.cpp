@@ -14,6 +14,7 @@
 #include "common/Variables.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
+#include "questions/NewQuestionList.h"
 #include "questions/QuestionEntry.h"
 #include "service/QuestionElement.h"
 
@@ -28,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <array>
 #include <functional>
@@ -247,7 +249,10 @@ void TrevaMain::ConnectQuestionEntry() {
          {ComboBox_SourceLang, ComboBox_TargetLang, ComboBox_Field, ComboBox_Level, ComboBox_ExplanationLang})
         list->installEventFilter(guard);
 
-    connect(CommandButton_EnterNext, &QPushButton::clicked, this, &TrevaMain::CommandButton_EnterNext_Click);
+    connect(CommandButton_EnterNext, &QPushButton::clicked, this, [this] {
+        if (KeepQuestionEdits())
+            CommandButton_EnterNext_Click();
+    });
     connect(CommandButton_EditQuestion, &QPushButton::clicked, this,
             &TrevaMain::CommandButton_EditQuestion_Click);
     connect(CommandButton_SaveChanges, &QPushButton::clicked, this,
@@ -285,68 +290,141 @@ QList<std::pair<QString, QString>> TrevaMain::EntryFields() const {
 }
 
 void TrevaMain::ReadQuestion() {
-    QDomDocument document;
-    QDomElement question;
-    if (QuestionEditMode) {
-        // The edited question becomes the selected row without being shown again.
-        SuppressListChange = true;
-        ListRows::SetListIndex(ListBox_Questions, ActiveQuestionNumber - 1);
-        SuppressListChange = false;
-        document = DOMNewQuestions;
-        question =
-            DOM_XML_parser::GetXMLNode(NewQuestionsNode, "question." + QString::number(ActiveQuestionNumber));
-    } else {
-        document = DOMNewQuestionsEntered;
-        question = NewQuestionEnteredNode;
-    }
-    // Writing below the list into a question that is not there would create one.
-    if (question.isNull())
+    if (!QuestionEditMode) {
+        // Writing below the document into a question that is not there would create one.
+        if (NewQuestionEnteredNode.isNull())
+            return;
+        for (const auto& [element, value] : EntryFields())
+            DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode, element,
+                                        DOM_XML_parser::WriteElement, value);
         return;
-
-    const QList<std::pair<QString, QString>> fields = EntryFields();
-    for (const auto& [element, value] : fields)
-        DOM_XML_parser::SetXMLValue(document, question, element, DOM_XML_parser::WriteElement, value);
-
-    // The list row shows the term it now has, and the edits are the question's.
-    if (QuestionEditMode) {
-        if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(ActiveQuestionNumber - 1))
-            row->setText(0, fields.first().second);
-        EditedQuestion = question;
-        EditedQuestionFields = fields;
     }
+    // A question that has left the list (deleted, moved to the archive) takes no edits.
+    const int row = EditedRow();
+    if (row < 0)
+        return;
+    // The edited question becomes the selected row without being shown again.
+    SuppressListChange = true;
+    ListRows::SetListIndex(ListBox_Questions, row);
+    SuppressListChange = false;
+    WriteEntryInto(EditedQuestion);
 }
 
-bool TrevaMain::KeepQuestionEdits() {
-    // Edits of a question that has left the list (deleted, moved to the archive) have no place.
-    if (!QuestionEditMode || EditedQuestion.parentNode() != NewQuestionsNode ||
-        EntryFields() == EditedQuestionFields)
-        return true;
-    const int row = int(ArchiveLists::Questions(NewQuestionsNode).indexOf(EditedQuestion));
-    const int language = TextElements::CurrentMenuLanguage();
-    const int answer = MessageBoxUnicode::MsgBoxW(
-        OwnText("SaveQuestionChanges"), MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
-        TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, language));
-    MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(answer));
-    if (answer == MessageBoxUnicode::IdYes) {
-        // Saved into the edited question as the Save button saves them; the row the user picked
-        // stays picked.
-        const QList<std::pair<QString, QString>> fields = EntryFields();
-        for (const auto& [element, value] : fields)
-            DOM_XML_parser::SetXMLValue(DOMNewQuestions, EditedQuestion, element,
-                                        DOM_XML_parser::WriteElement, value);
-        if (QTreeWidgetItem* edited = ListBox_Questions->topLevelItem(row))
-            edited->setText(0, fields.first().second);
+int TrevaMain::EditedRow() const {
+    if (EditedQuestion.isNull() || EditedQuestion.parentNode() != NewQuestionsNode)
+        return -1;
+    return int(ArchiveLists::Questions(NewQuestionsNode).indexOf(EditedQuestion));
+}
+
+void TrevaMain::WriteEntryInto(const QDomElement& question) {
+    const QList<std::pair<QString, QString>> fields = EntryFields();
+    for (const auto& [element, value] : fields)
+        DOM_XML_parser::SetXMLValue(DOMNewQuestions, question, element, DOM_XML_parser::WriteElement, value);
+    // The list row shows the term it now has, and the edits are the question's.
+    const int row = int(ArchiveLists::Questions(NewQuestionsNode).indexOf(question));
+    if (QTreeWidgetItem* listed = ListBox_Questions->topLevelItem(row))
+        listed->setText(0, fields.first().second);
+    if (question == EditedQuestion)
         EditedQuestionFields = fields;
-        return true;
+}
+
+void TrevaMain::EndQuestionEdit() {
+    QuestionEditMode = false;
+    EditedQuestion = QDomElement();
+    EditedQuestionFields.clear();
+    MakeEntryQuestion();
+}
+
+void TrevaMain::MakeEntryQuestion(const QDomElement& from) {
+    RemoteEntryFields.clear();
+    DOMNewQuestionsEntered = DOM_XML_parser::CreateXMLDocument(QStringLiteral("treva"));
+    const QDomElement root = DOMNewQuestionsEntered.documentElement();
+    if (from.isNull()) {
+        NewQuestionEnteredNode =
+            DOM_XML_parser::CreateXMLPath(DOMNewQuestionsEntered, root, QStringLiteral("body/question"));
+        return;
     }
-    if (answer == MessageBoxUnicode::IdNo)
-        return true;
-    // The user goes on editing: the edited question's row is the chosen one again.
-    SuppressControlEvents = true;
-    ListRows::SelectOnly(ListBox_Questions, row);
-    ListRows::SetListIndex(ListBox_Questions, row);
-    SuppressControlEvents = false;
+    QDomElement body = DOM_XML_parser::CreateXMLPath(DOMNewQuestionsEntered, root, QStringLiteral("body"));
+    NewQuestionEnteredNode = DOMNewQuestionsEntered.importNode(from, true).toElement();
+    body.appendChild(NewQuestionEnteredNode);
+}
+
+bool TrevaMain::HoldsUnfiledQuestion() const {
+    // Filing takes the question out of the entry's document. The lists' choices and the e-mail
+    // address are the entry's defaults, not typed for this question.
+    if (QuestionEditMode || NewQuestionEnteredNode.isNull() || NewQuestionEnteredNode.parentNode().isNull())
+        return false;
+    if (!RemoteEntryFields.isEmpty() && EntryFields() == RemoteEntryFields)
+        return false;
+    for (const char* typed : {"term", "context", "special_field"})
+        if (!QuestionElement::ReadField(NewQuestionEnteredNode, QString::fromLatin1(typed)).isEmpty())
+            return true;
     return false;
+}
+
+bool TrevaMain::EnteredQuestionFileable() const {
+    if (!QuestionEntry::HasSearchFields(NewQuestionEnteredNode) || NewQuestionsNode.isNull())
+        return false;
+    const NewQuestionList::QuestionKey key = NewQuestionList::KeyOf(NewQuestionEnteredNode);
+    for (const QDomElement& body : {NewQuestionsNode, MyQuestionsNode, MyAnswersNode})
+        if (NewQuestionList::FindDuplicate(body, key).kind != 0)
+            return false;
+    return true;
+}
+
+bool TrevaMain::KeepQuestionEdits(bool Unattended) {
+    return QuestionEditMode ? KeepEditsOfListedQuestion(Unattended) : KeepEnteredQuestion(Unattended);
+}
+
+bool TrevaMain::KeepEditsOfListedQuestion(bool Unattended) {
+    // Edits of a question that has left the list (deleted, moved to the archive) have no place.
+    if (EditedRow() < 0 || EntryFields() == EditedQuestionFields)
+        return true;
+    int answer = MessageBoxUnicode::IdYes;
+    if (!Unattended) {
+        answer = MessageBoxUnicode::MsgBoxW(
+            OwnText("SaveQuestionChanges"), MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
+            TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, TextElements::CurrentMenuLanguage()));
+        MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(answer));
+    }
+    // Saved into the edited question as the Save button saves them, without choosing its row: the
+    // row the user picked stays picked.
+    if (answer == MessageBoxUnicode::IdYes)
+        WriteEntryInto(EditedQuestion);
+    return answer == MessageBoxUnicode::IdYes || answer == MessageBoxUnicode::IdNo;
+}
+
+bool TrevaMain::KeepEnteredQuestion(bool Unattended) {
+    if (!HoldsUnfiledQuestion())
+        return true;
+    const bool fileable = EnteredQuestionFileable();
+    int answer = fileable ? MessageBoxUnicode::IdYes : MessageBoxUnicode::IdNo;
+    if (!Unattended) {
+        const int language = TextElements::CurrentMenuLanguage();
+        const QString discard = OwnText("Button_Discard");
+        const QString cancel =
+            TextElements::GetText(language, QStringLiteral("Dialogs"), QStringLiteral("Button_Cancel"));
+        const QString title = TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, language);
+        if (fileable) {
+            answer = MessageBoxUnicode::MsgBoxW(OwnText("AddEnteredQuestion"),
+                                                MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
+                                                title, {OwnText("Button_AddToList"), discard, cancel});
+        } else {
+            // Yes discards: the question cannot go into the list.
+            answer = MessageBoxUnicode::MsgBoxW(OwnText("DiscardEnteredQuestion"),
+                                                MessageBoxUnicode::YesNo | MessageBoxUnicode::Exclamation |
+                                                    MessageBoxUnicode::DefaultButton2,
+                                                title, {discard, cancel});
+            answer =
+                answer == MessageBoxUnicode::IdYes ? MessageBoxUnicode::IdNo : MessageBoxUnicode::IdCancel;
+        }
+        MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(answer));
+    }
+    if (answer == MessageBoxUnicode::IdYes)
+        AddQuestionToList();
+    else if (answer == MessageBoxUnicode::IdNo)
+        MakeEntryQuestion();
+    return answer == MessageBoxUnicode::IdYes || answer == MessageBoxUnicode::IdNo;
 }
 
 // ---- Completeness and the entry buttons ----
@@ -408,7 +486,9 @@ void TrevaMain::LockQuestionTreva() {
 // ---- Fresh entry and edit mode ----
 
 void TrevaMain::CommandButton_EnterNext_Click() {
-    QuestionEditMode = false;
+    // Every entry starts from a new question: one left from an earlier entry may carry a search
+    // or a service id, which would lock the controls and travel with the new term.
+    EndQuestionEdit();
 
     CommandButton_SaveChanges->hide();
     CommandButton_EditQuestion->hide();
@@ -426,12 +506,6 @@ void TrevaMain::CommandButton_EnterNext_Click() {
     TextBox_QuestionNewQues->hide();
     TextBox_InfoNewQues->hide();
 
-    // Every entry starts from a new question: one left from an earlier entry may carry a search
-    // or a service id, which would lock the controls and travel with the new term.
-    DOMNewQuestionsEntered = DOM_XML_parser::CreateXMLDocument(QStringLiteral("treva"));
-    NewQuestionEnteredNode = DOM_XML_parser::CreateXMLPath(
-        DOMNewQuestionsEntered, DOMNewQuestionsEntered.documentElement(), QStringLiteral("body/question"));
-
     TextBox_TermAsked->clear();
     TextBox_ContextAsked->clear();
     TextBox_SpecificFieldsAsked->clear();
@@ -447,9 +521,18 @@ void TrevaMain::CommandButton_EnterNext_Click() {
 }
 
 void TrevaMain::CommandButton_EditQuestion_Click() {
-    QuestionEditMode = true;
-    ShowQuestion(true);
+    // The question the page shows is the one edited, whatever ran over the list since it was
+    // shown.
+    const int row = int(ArchiveLists::Questions(NewQuestionsNode).indexOf(ActiveNewQuestionNode));
+    if (row < 0)
+        return;
+    ActiveQuestionNumber = row + 1;
     EditedQuestion = ActiveNewQuestionNode;
+    QuestionEditMode = true;
+    // The entry question becomes a working copy of it, which the entry buttons follow while the
+    // user edits.
+    MakeEntryQuestion(EditedQuestion);
+    ShowQuestion(true);
     EditedQuestionFields = EntryFields();
     ActivateNewQuestionButtons();
     CommandButton_EditQuestion->hide();
@@ -592,11 +675,10 @@ void TrevaMain::TextBox_SpecificFieldsAsked_Change() {
 }
 
 void TrevaMain::TextBox_SpecificFieldsAsked_AfterUpdate() {
-    const QString value =
-        QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere"));
-    DOM_XML_parser::SetXMLValue(DOMNewQuestionsEntered, NewQuestionEnteredNode,
-                                QStringLiteral("special_field"), DOM_XML_parser::WriteElement, value);
-    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("SpecialFields"), value));
+    DOM_XML_parser::SetXMLValue(
+        DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("special_field"),
+        DOM_XML_parser::WriteElement,
+        QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere")));
 }
 
 void TrevaMain::TextBox_SpecificFieldsAsked_Enter() {
@@ -604,6 +686,15 @@ void TrevaMain::TextBox_SpecificFieldsAsked_Enter() {
 }
 
 void TrevaMain::TextBox_SpecificFieldsAsked_Exit() {
+    // The setting is stored when the user leaves the box he typed in, not at every key: a store
+    // that refuses is told once.
+    if (TextBox_SpecificFieldsAsked->isModified()) {
+        TextBox_SpecificFieldsAsked->setModified(false);
+        SettingsWrites::Note(
+            Variables::SaveSetting(General, QStringLiteral("SpecialFields"),
+                                   QuestionEntry::EntryText(TextBox_SpecificFieldsAsked->text(),
+                                                            OwnText("EnterSpecialFieldsHere"))));
+    }
     ExitPlaceholderBox(TextBox_SpecificFieldsAsked, OwnText("EnterSpecialFieldsHere"));
 }
 

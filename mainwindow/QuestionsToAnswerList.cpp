@@ -22,11 +22,8 @@ void TrevaMain::DisplayQuestionsToAnswer() {
         QuestionsToAnswerNode, Constants::Account().ServiceUserId, TrevaGroupsNode);
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    bool completeDraft = false;
-    for (const QuestionsToAnswerRows::Row& row : rows) {
+    for (const QuestionsToAnswerRows::Row& row : rows)
         items << new QTreeWidgetItem(QuestionsToAnswerRows::Texts(row));
-        completeDraft = completeDraft || row.draftMark == QLatin1String("+");
-    }
     ListBox_DownloadedQuestions->addTopLevelItems(items);
 
     if (items.isEmpty()) {
@@ -40,7 +37,7 @@ void TrevaMain::DisplayQuestionsToAnswer() {
         qint32 first = 0;
         ShowDownloadedQuestion(first);
     }
-    CommandButton_SendAnswers->setEnabled(completeDraft);
+    UpdateSendAnswers();
 }
 
 void TrevaMain::SetAnswerStatusInList(qint32& Index, qint32& Column,
@@ -48,6 +45,16 @@ void TrevaMain::SetAnswerStatusInList(qint32& Index, qint32& Column,
     if (QTreeWidgetItem* row = ListBox_DownloadedQuestions->topLevelItem(Index);
         row != nullptr && Column >= 0)
         row->setText(Column, Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode));
+    UpdateSendAnswers();
+}
+
+void TrevaMain::UpdateSendAnswers() {
+    // There is something to send while a listed question carries a complete draft answer.
+    constexpr int MarkColumn = 2;
+    bool complete = false;
+    for (int row = 0; row < ListBox_DownloadedQuestions->topLevelItemCount() && !complete; ++row)
+        complete = ListBox_DownloadedQuestions->topLevelItem(row)->text(MarkColumn) == QLatin1String("+");
+    CommandButton_SendAnswers->setEnabled(complete);
 }
 
 // ---- Question details for the picked own questions ----
@@ -73,7 +80,6 @@ void TrevaMain::ShowSelectedItems() {
         DetailsDialogMembers members;
         members.Mode = 0;
         members.SourceDOM = DOMMyQuestions;
-        members.CommandButton_GradeThisAnswer = true;
         members.CommandButton_SendReview = false;
         m_pageDialogs->ShowQuestionDetails(members);
     }

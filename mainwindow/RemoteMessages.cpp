@@ -17,6 +17,8 @@
 #include <QScopedValueRollback>
 #include <QTabWidget>
 
+#include <utility>
+
 namespace {
 
 // The title of the receiver's window, by which the add-ins find the program.
@@ -127,15 +129,27 @@ void TrevaMain::RemoteSearch(QString& SearchedText, QString& SourceLang, QString
     MultiPage1->setCurrentIndex(0);
     if (MultiPage1->currentIndex() != 0)
         return;
+    // The search takes a fresh entry: what the user was entering or editing is kept or dropped as
+    // he chooses first. When he goes on with it, the message is dropped.
+    if (!KeepQuestionEdits())
+        return;
+    // A question asked took the front; the search comes back to it.
+    ShowInFront();
     CommandButton_EnterNext_Click();
 
     // As if typed: the placeholder goes, and the change handlers write the fresh entry.
     TextBox_TermAsked_Enter();
     TextBox_TermAsked->setText(SearchedText);
-    ComboBox_SourceLang->setCurrentIndex(Language::SelectListLanguageByCode(SourceLang, ComboBox_SourceLang));
+    // The add-ins' language boxes start empty: a message without a language keeps the one the
+    // entry holds.
+    const std::pair<const QString&, QComboBox*> languages[] = {{SourceLang, ComboBox_SourceLang},
+                                                               {TargetLang, ComboBox_TargetLang}};
+    for (const auto& [code, list] : languages)
+        if (!code.isEmpty())
+            list->setCurrentIndex(Language::SelectListLanguageByCode(code, list));
     TextBox_SelectSourceLang->setVisible(ComboBox_SourceLang->currentIndex() < 0);
-    ComboBox_TargetLang->setCurrentIndex(Language::SelectListLanguageByCode(TargetLang, ComboBox_TargetLang));
     TextBox_SelectTargetLang->setVisible(ComboBox_TargetLang->currentIndex() < 0);
+    RemoteEntryFields = EntryFields();
 
     CommandButton_SearchSingle->setFocus();
     // The button's own handler runs whether the button is enabled or not: it makes its own checks.

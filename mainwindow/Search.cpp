@@ -148,7 +148,7 @@ void TrevaMain::CommandButton_SearchSingle_Click() {
     // The edits go into the listed question, whose languages choose the engines offered. The
     // search then takes that question alone, as the quick search does, whatever else is selected.
     ReadQuestion();
-    OpenSearchParams(ActiveNewQuestionNode, true, false);
+    OpenSearchParams(EditedQuestion, true, false);
 }
 
 void TrevaMain::CommandButton_QuickSearchSingle_Click() {
@@ -268,8 +268,11 @@ void TrevaMain::Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSe
         // row, so that its results are filed with it. The entry question behind the controls is
         // not it, and after an earlier search it belongs to no archive at all.
         ReadQuestion();
+        const int edited = EditedRow();
+        if (edited < 0)
+            return;
         SuppressControlEvents = true;
-        ListRows::SelectOnly(ListBox_Questions, ActiveQuestionNumber - 1);
+        ListRows::SelectOnly(ListBox_Questions, edited);
         SuppressControlEvents = false;
         SingleMode = false;
     }
@@ -339,9 +342,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         QDomElement only;
         const int rows = ListBox_Questions->topLevelItemCount();
         for (int i = 1; i <= rows; ++i) {
-            ActiveQuestionNumber = i;
-            const QDomElement q =
-                DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") + QString::number(i));
+            const QDomElement q = DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") +
+                                                                                   QString::number(i));
             if (!ListRows::IsSelected(ListBox_Questions, i - 1) || !QuestionCompleteSearch(i, false)) {
                 QuestionElement::WriteField(DOMNewQuestions, q, QStringLiteral("asker_term_id"), QString());
                 continue;
@@ -373,7 +375,6 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             CollectEngineQueries(firstQuestion, translationQueries, searchQueries, translationNames, searchNames,
                                  bidirectional, restrictToLangs, bothLangs);
     }
-    ActiveQuestionNumber = 1;
 
     if (RequestCount == 0) {
         TextElements::MessageText() = OwnText("NoNewCompleteRequests");
@@ -493,6 +494,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         else if (!searched || results.isNull())
             outcome = SearchOutcome::EveryEngineFailed(engines) ? SearchOutcome::Outcome::WebUnreachable
                                                                 : SearchOutcome::Outcome::NoResults;
+        else if (SearchOutcome::EveryEngineFailed(engines))
+            outcome = SearchOutcome::Outcome::SuccessWebUnreachable;
         log += SearchOutcome::OutcomeText(outcome, refusal, language);
         failed = failed || SearchOutcome::IsFailure(outcome);
         if (!engines.isEmpty())
@@ -512,7 +515,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             searched = true;
         lastHadResults = fromService && !results.isNull();
         StoreSearchOutcome(SingleMode, QuestionToAnswerMode, firstDocument, firstQuestion, pairing, searched,
-                           results, asked, fromService);
+                           results, asked);
         log += QStringLiteral("\r\r");
     }
 
@@ -530,8 +533,9 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             QString shown = log;
             shown.replace(QLatin1Char('\r'), QStringLiteral("\r\r"));
             MessageBoxUnicode::MsgBoxW(
-                shown, MessageBoxUnicode::Information,
-                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+                shown, failed ? MessageBoxUnicode::Critical : MessageBoxUnicode::Information,
+                TextElements::GetMsgBoxTitle(failed ? TextElements::TitleError : TextElements::TitleInfo,
+                                             TextElements::CurrentMenuLanguage()));
         }
     }
 
@@ -563,8 +567,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
 
 void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, QDomDocument firstDocument,
                                    const QDomElement& firstQuestion, const QString& pairing, bool searched,
-                                   const QDomElement& results, const SearchOutcome::Asked& asked,
-                                   bool fromService) {
+                                   const QDomElement& results, const SearchOutcome::Asked& asked) {
     const QString now = QuestionElement::CurrentTime();
     const auto nextSearchID = [this] { return NextSearchID(); };
 
@@ -572,10 +575,7 @@ void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, Q
         SearchOutcome::StampSearched(firstDocument, firstQuestion, nextSearchID, now);
         if (!searched)
             return;
-        if (fromService)
-            SearchOutcome::StoreSingleResults(firstDocument, firstQuestion, results);
-        else
-            SearchOutcome::StoreListResults(firstDocument, firstQuestion, results, asked);
+        SearchOutcome::StoreResults(firstDocument, firstQuestion, results, asked);
         // The filed question's row takes its marks from the question itself.
         if (!QuestionToAnswerMode)
             AddQuestionToList();
@@ -590,12 +590,11 @@ void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, Q
             continue;
         SearchOutcome::StampSearched(DOMNewQuestions, q, nextSearchID, now);
         if (searched) {
-            SearchOutcome::StoreListResults(DOMNewQuestions, q, results, asked);
+            SearchOutcome::StoreResults(DOMNewQuestions, q, results, asked);
             ListBox_Questions->topLevelItem(n - 1)->setText(1, NewQuestionList::SearchMark(q));
         }
         break;
     }
-    ActiveQuestionNumber = 1;
 }
 
 // The question being answered shown again from its element, answers and results alike. The

@@ -9,6 +9,7 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "dialogs/SelectTrevaGroup.h"
+#include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
 #include "presentation/ContentViewer.h"
 #include "service/AnswerUpdates.h"
@@ -20,6 +21,8 @@
 #include <QHash>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace {
 
@@ -72,6 +75,10 @@ void TrevaMain::CommandButton_SendQuestionsSingle_Click() {
 }
 
 void TrevaMain::CommandButton_SendQuestions_Click() {
+    // What goes to the service is what the entry shows: the local question never differs from
+    // the one the service holds without the user knowing.
+    if (QuestionEditMode)
+        ReadQuestion();
     SendQuestions(false);
 }
 
@@ -107,7 +114,6 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     } else {
         const int rows = ListBox_Questions->topLevelItemCount();
         for (int i = 1; i <= rows; ++i) {
-            ActiveQuestionNumber = i;
             const QDomElement q = listed.value(i - 1);
             const QTreeWidgetItem* row = ListBox_Questions->topLevelItem(i - 1);
             if (row->isSelected() && row->text(2).isEmpty() && QuestionComplete(i, false)) {
@@ -120,7 +126,6 @@ void TrevaMain::SendQuestions(bool SingleMode) {
                 QuestionElement::WriteField(DOMNewQuestions, q, "asker_term_id", QString());
             }
         }
-        ActiveQuestionNumber = 1;
     }
 
     if (count == 0) {
@@ -234,31 +239,26 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
                             QDomElement& SourceQuestionsNode) {
     QDomDocument request = CreateXMLHeader("retrieve_answers", QString());
 
-    // The archive's questions in order, and the term of each id, found once. The term goes out
-    // and into the log as the member asked it, decoded from the charset it was stored in.
-    QList<QDomElement> questions;
-    QHash<QString, QString> termOfId;
-    for (QDomElement q = SourceQuestionsNode.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-        questions << q;
-        const QString id = QuestionElement::ReadField(q, "treva_id");
-        if (!id.isEmpty() && !termOfId.contains(id))
-            termOfId.insert(id, QuestionElement::ServiceText(q, "term", q));
+    // Each selected row with its own question. The asking page's rows stand in list order for the
+    // archive's questions; an archive list's rows find theirs by their identifiers in document
+    // order, so that a local serial number equal to another question's service id never stands
+    // for that question.
+    QList<std::pair<QTreeWidgetItem*, QDomElement>> chosen;
+    const QList<QDomElement> questions = ArchiveLists::Questions(SourceQuestionsNode);
+    ArchiveLists::IdentifierIndex index(SourceQuestionsNode);
+    for (int i = 0; i < List->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* row = List->topLevelItem(i);
+        const QDomElement question = Mode == 0 ? questions.value(i) : index.Take(row->text(5));
+        if (row->isSelected() && !question.isNull())
+            chosen.append({row, question});
     }
 
+    // The term goes out and into the log as the member asked it, decoded from the charset it was
+    // stored in.
     int count = 0;
-    for (int i = 0; i < List->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = List->topLevelItem(i);
-        if (!row->isSelected())
-            continue;
-        QString term;
-        QString id;
-        if (Mode == 0) {
-            term = QuestionElement::ServiceText(questions.value(i), "term", questions.value(i));
-            id = QuestionElement::ReadField(questions.value(i), "treva_id");
-        } else if (termOfId.contains(row->text(5))) {
-            id = row->text(5);
-            term = termOfId.value(id);
-        }
+    for (const auto& [row, question] : chosen) {
+        const QString term = QuestionElement::ServiceText(question, "term", question);
+        const QString id = QuestionElement::ReadField(question, "treva_id");
         if (!term.isEmpty() && !id.isEmpty()) {
             ++count;
             InsertXMLQuestionUpdate(request, term, id);
@@ -282,11 +282,9 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         if (Mode == 0)
             return;
         QTreeWidgetItem* row = nullptr;
-        for (int r = 0; r < List->topLevelItemCount() && row == nullptr; ++r) {
-            QTreeWidgetItem* candidate = List->topLevelItem(r);
-            if (candidate->isSelected() && candidate->text(5) == id)
+        for (const auto& [candidate, question] : chosen)
+            if (row == nullptr && QuestionElement::ReadField(question, "treva_id") == id)
                 row = candidate;
-        }
         if (row == nullptr)
             return;
         if (Mode == 1) {
@@ -323,6 +321,9 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
     }
     if (CheckBox_SuccessMessage->isChecked() || result.updated == 0)
         ShowLog(this);
-    ShowQuestion(false);
+    // Each view that shows an updated question shows its new state, the page the update was started
+    // from among them; no other page is drawn anew. The rows keep what the reply wrote into them.
+    for (const QDomElement& question : result.merged)
+        ShowQuestionViewsAgain(question);
     VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), false);
 }

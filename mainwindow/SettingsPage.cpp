@@ -484,12 +484,9 @@ void TrevaMain::Combo_InterfaceLang_Change() {
     for (QComboBox* list : {ComboBox_SourceLang, ComboBox_TargetLang, ComboBox_ExplanationLang})
         Language::FillLanguageList(list, language);
     ComboBox_ExplanationLang->insertItem(0, TextElements::GetText(language, "Languages", "Any"));
-    for (const Chosen& was : chosen) {
-        const bool any = was.list == ComboBox_ExplanationLang && was.row == 0;
-        was.list->setCurrentIndex(was.row < 0 ? -1
-                                  : any       ? 0
-                                        : Language::SelectListLanguageByLCID(language, was.lcid, was.list));
-    }
+    for (const Chosen& was : chosen)
+        was.list->setCurrentIndex(
+            was.row < 0 ? -1 : Language::SelectListLanguageByLCID(language, was.lcid, was.list));
     {
         const QSignalBlocker fieldQuiet(ComboBox_Field);
         const QSignalBlocker levelQuiet(ComboBox_Level);

@@ -105,9 +105,10 @@ void TrevaMain::CommonShortcuts(qint16& KeyCode, qint16 Shift) {
     } else {
         MultiPage1->setCurrentIndex(AskPage);
         // A listed question is shown: every action starts with a fresh entry instead.
-        if (!TextBox_QuestionNewQues->isHidden())
-            CommandButton_EnterNext_Click();
-        else if (shortcut->Run == Action::Search)
+        if (!TextBox_QuestionNewQues->isHidden()) {
+            if (KeepQuestionEdits())
+                CommandButton_EnterNext_Click();
+        } else if (shortcut->Run == Action::Search)
             // The shortcut searches at once, without the options dialog and without the search
             // buttons' duplicate check; an incomplete entry gets the search's own message.
             Search(true, false, false);

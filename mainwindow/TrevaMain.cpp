@@ -203,6 +203,9 @@ void TrevaMain::CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderTy
 }
 
 bool TrevaMain::CloseDialog(bool UnloadDialog) {
+    // What the entry holds is saved with the archives, or dropped, as the user chooses first.
+    if (!KeepQuestionEdits())
+        return false;
     ClosingDown = true;
     SettingsWrites::Action writes;
 

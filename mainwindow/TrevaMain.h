@@ -18,6 +18,7 @@
 #include "dialogs/AnsweringWindow.h"
 #include "dialogs/DownloadDialogsWindow.h"
 #include "mainwindow/RemoteMessage.h"
+#include "presentation/ElementChanges.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
 #include "questions/SearchOutcome.h"
@@ -615,9 +616,11 @@ public:
     void CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderType, const QString& HeaderVersion,
                          const QString& DOMFilePath, QString* SaveError = nullptr) override;
     // Stores the window size, saves the seven archives and releases every document; with
-    // `UnloadDialog` it also closes the window. When an archive cannot be saved the user is told
-    // which, the documents are kept, the window stays open and false is returned; closing again
-    // with the same failures goes on without them. True when the documents were released.
+    // `UnloadDialog` it also closes the window. The entry's unsaved work is settled first
+    // (KeepQuestionEdits): the user's Cancel keeps the window open and returns false. When an
+    // archive cannot be saved the user is told which, the documents are kept, the window stays
+    // open and false is returned; closing again with the same failures goes on without them. True
+    // when the documents were released.
     bool CloseDialog(bool UnloadDialog);
     void SaveDOM(QDomDocument DOMObject, const QString& FileName) override;
 
@@ -626,12 +629,23 @@ public:
 
     // ---- Question entry on the asking page (QuestionEntry.cpp, NewQuestionsView.cpp) ----
     // The entry controls stand for the entry question `NewQuestionEnteredNode`; in edit mode for
-    // list question `ActiveQuestionNumber` of `NewQuestionsNode`.
+    // the listed question being edited, held by its element from "Edit" until the edit ends.
     // The subject fields of the field list are the question presentation's labels; the program
     // hands its routine in. Without it the field list stays empty.
     using FieldListFiller = void (*)(QComboBox* list);
     void SetFieldListFiller(FieldListFiller filler) { m_fieldListFiller = filler; }
+    // Writes the entry controls into the entry question, or in edit mode into the question
+    // being edited.
     void ReadQuestion();
+    // Before the entry controls take another question (a row picked, a fresh entry, an add-in's
+    // search) or the window closes: unsaved edits of a listed question are saved into it or
+    // dropped ("SaveQuestionChanges"), and a question typed and not yet in the list is added to it
+    // or dropped, as the user chooses. False when the user chose to go on (Cancel); nothing has
+    // changed then. `Unattended` asks nothing and keeps what can be kept: the edits are saved into
+    // their question, a typed question is added to the list when it could be added by hand, and
+    // dropped when it cannot (it lacks its term or a language, or is listed or archived already).
+    // Afterwards nothing is left to ask.
+    bool KeepQuestionEdits(bool Unattended = false);
     // Question `Anfragenummer` (from 1) of the list, or with `SingleMode` the entry question, has
     // a term, a source and a target language; `QuestionComplete` also asks for a context.
     bool QuestionCompleteSearch(qint32 Anfragenummer, bool SingleMode);
@@ -640,7 +654,8 @@ public:
     void UnLockQuestion();
     void LockQuestionSearch();
     void LockQuestionTreva();
-    // Starts a fresh entry from a new, empty question; the lists keep their choices.
+    // Starts a fresh entry from a new, empty question; the lists keep their choices. What the
+    // entry held is not asked about: the button and the other roads of the user ask first.
     void CommandButton_EnterNext_Click();
     void CommandButton_EditQuestion_Click();
     void CommandButton_SaveChanges_Click();
@@ -781,8 +796,9 @@ public:
     // `CreateXMLHeader`, `ConnectToMorv` and `VersionCheck` above serve the operation as they are.
     void CommandButton_SendAnswers_Click();
     bool SuccessMessagesWanted() const override;
-    // After a follow-up changed a question (PageViews.cpp).
+    // After a follow-up, a download or a deleted result changed a question (PageViews.cpp).
     void ShowChangedElement(const QDomElement& element) override;
+    ElementChanges& Changes() override { return m_elementChanges; }
     QDomDocument& QuestionsToAnswerDocument() override { return DOMQuestionsToAnswer; }
     void SetNoOfQuestionsAnswered(qint32 count) override { NoOfQuestionsAnswered = count; }
     QString AnswerDraftStatus(const QDomElement& question) override;
@@ -854,6 +870,8 @@ public:
 
     // ---- The list of downloaded questions (QuestionsToAnswerList.cpp) ----
     void SetAnswerStatusInList(qint32& Index, qint32& Column, QDomElement& ActiveQuestionToAnswerNode);
+    // `CommandButton_SendAnswers` follows the list: enabled exactly while a row is marked "+".
+    void UpdateSendAnswers();
     // Empties the list of downloaded questions and the classic view's question and answers.
     void ClearList();
     // Opens the question details for the picked rows of `ListBox_MyQuestions`.
@@ -871,6 +889,7 @@ public:
 
     // ---- What the download and addressing dialogs need of the window ----
     void SetSendQuestionsNow(bool now) override;
+    QString OwnServiceUserId() override;
     QDomDocument& MyQuestionsDocument() override { return DOMMyQuestions; }
     QDomElement& MyQuestionsBody() override { return MyQuestionsNode; }
     QDomDocument& MyAnswersDocument() override { return DOMMyAnswers; }
@@ -940,6 +959,7 @@ private:
 
     DesktopDialogs* m_desktopDialogs = nullptr;
     DialogOpener* m_dialogOpener = nullptr;
+    ElementChanges m_elementChanges;
     CatalogueDefaults m_translationDefaults = nullptr;
     CatalogueDefaults m_searchDefaults = nullptr;
     WelcomeScreen* m_welcome = nullptr;
@@ -970,12 +990,28 @@ private:
     // The fields and values the entry controls stand for, as ReadQuestion writes them.
     QList<std::pair<QString, QString>> EntryFields() const;
     // In edit mode: the list question edited, and the entry controls as they last matched it,
-    // shown or saved.
+    // shown or saved. The question is held by itself: list operations that walk or renumber the
+    // rows never change which question the edits belong to.
     QDomElement EditedQuestion;
     QList<std::pair<QString, QString>> EditedQuestionFields;
-    // Before another row is shown, the user's unsaved edits of a listed question are saved or
-    // dropped as the user chooses; false when the user chose to go on editing.
-    bool KeepQuestionEdits();
+    // The row of the question being edited; -1 when it has left the list.
+    int EditedRow() const;
+    // Writes the entry controls into `question`, a listed one, and its row.
+    void WriteEntryInto(const QDomElement& question);
+    // Ends edit mode; the entry question, a working copy of the edited one, starts anew.
+    void EndQuestionEdit();
+    // A new entry question: empty, or a working copy of `from`, which the entry buttons follow.
+    void MakeEntryQuestion(const QDomElement& from = QDomElement());
+    // The entry as an add-in's search filled it: a question the user did not type, which the
+    // add-in can send again.
+    QList<std::pair<QString, QString>> RemoteEntryFields;
+    // The entry holds a question the user typed that is not filed in the list.
+    bool HoldsUnfiledQuestion() const;
+    // The entry question could be added to the list: it has its term and languages and is neither
+    // listed nor archived yet. Asks nothing.
+    bool EnteredQuestionFileable() const;
+    bool KeepEditsOfListedQuestion(bool Unattended);
+    bool KeepEnteredQuestion(bool Unattended);
     void ShowQuestionInEntryControls(const QDomElement& question, QString& SourceLang, QString& TargetLang);
     void ShowQuestionInDisplayControls(const QDomElement& question);
     // What the asking page shows of a question beside its entry or display controls: its answers
@@ -1006,7 +1042,7 @@ private:
                               bool BothLangs);
     void StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, QDomDocument firstDocument,
                             const QDomElement& firstQuestion, const QString& pairing, bool searched,
-                            const QDomElement& results, const SearchOutcome::Asked& asked, bool fromService);
+                            const QDomElement& results, const SearchOutcome::Asked& asked);
     void ShowQuestionToAnswerResults(bool searched);
     // The pages at work.
     PageDialogs* m_pageDialogs = nullptr;
@@ -1015,7 +1051,6 @@ private:
     HistoryPageParts MyAnswersParts();
     void ShowArchiveEntry(const HistoryPageParts& page, qint32 Index);
     void ShowDownloadedQuestionInView();
-    void ShowCompactGlossaryFrame();
     void ShowNoDownloadedQuestion();
     void ArchiveListClick(const HistoryPageParts& page);
     void SetViewHistoryPage(const HistoryPageParts& page);
@@ -1033,6 +1068,10 @@ private:
     struct QuestionPageParts;
     QuestionPageParts PartsOf(QuestionPage page);
     void ShowQuestionOnPage(QuestionPage page);
+    // The page's glossary frame shows its question's glossary entry, and is hidden without one or
+    // while the page shows its list alone. The classic view of the answering page lays its frame
+    // out with its answer instead.
+    void ShowGlossaryFrame(QuestionPage page);
     void AnswersListClick(QuestionPage page);
     // Draws a page's question view, or its answer view with the page's chosen answer, from the
     // elements; the lists are left alone.
@@ -1044,6 +1083,14 @@ private:
     // and its choice made again once the page is drawn anew, when its list still holds it.
     QDomElement ChosenAnswer(QuestionPage page);
     void ShowAnswerAgain(QuestionPage page, const QDomElement& answer);
+    // The pages and the open dialogs that show the question holding `element` show it anew from
+    // the element; the list rows are left as they are (ShowChangedElement does both).
+    void ShowQuestionViewsAgain(const QDomElement& element);
+    // A page that shows a changed question draws it anew from the element, keeping the answer,
+    // the result rows and the pages it had chosen.
+    void ShowPageAgain(QuestionPage page);
+    // The window-wide members of the shown question's three kinds of search results.
+    void SetSearchResultNodes(const QDomElement& question);
     // Every list row that shows `question` takes its texts from it again; each list keeps its
     // selection (ArchivePages.cpp).
     void ShowQuestionRowsAgain(const QDomElement& question);

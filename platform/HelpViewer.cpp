@@ -15,10 +15,14 @@ Viewer& replacement() {
 
 } // namespace
 
-bool HtmlHelp(const QString& helpFile, int command, int data) {
-    if (replacement())
-        return replacement()(helpFile, command, data);
-    return DesktopServices::OpenUrl(HelpUrl(helpFile, command, data));
+bool HtmlHelp(const QString& helpFile, int command, int data, DesktopServices::Failed failed) {
+    if (!replacement())
+        return DesktopServices::OpenUrl(HelpUrl(helpFile, command, data), std::move(failed));
+    if (replacement()(helpFile, command, data))
+        return true;
+    if (failed)
+        failed();
+    return false;
 }
 
 QUrl HelpUrl(const QString& helpFile, int command, int data) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DesktopServices.h"
+
 #include <QString>
 #include <QUrl>
 
@@ -15,12 +17,15 @@ namespace HelpViewer {
 constexpr int DisplayTopic = 0; // open the file at its start
 constexpr int HelpContext = 15; // open the topic with the numeric context id in `data`
 
-// Opens `helpFile` with `command` and `data`; true when a handler took the file.
-bool HtmlHelp(const QString& helpFile, int command, int data);
+// Opens `helpFile` with `command` and `data`. `failed` runs once when the file was not opened:
+// within this call when no handler took it (the result is then false), or later, from the
+// event loop, when the desktop's handler gave up.
+bool HtmlHelp(const QString& helpFile, int command, int data, DesktopServices::Failed failed = {});
 
 // The address the desktop's handler gets: the file, and the section of `data` for HelpContext.
 QUrl HelpUrl(const QString& helpFile, int command, int data);
 
+// A replacement answers at once whether it opened the file.
 using Viewer = std::function<bool(const QString& helpFile, int command, int data)>;
 
 // Replaces the viewer; an empty function restores the desktop's handler.

@@ -24,7 +24,7 @@ const QHash<QString, int>& keyNames() {
             {"DEL", 46},       {"DELETE", 46},   {"HELP", 47},      {"NUMLOCK", 144}, {"SCROLLLOCK", 145},
             {"MULTIPLY", 106}, {"ADD", 107},     {"SUBTRACT", 109}, {"DECIMAL", 110}, {"DIVIDE", 111},
         };
-        for (int n = 1; n <= 16; ++n)
+        for (int n = 1; n <= 24; ++n)
             table.insert(QStringLiteral("F%1").arg(n), 111 + n);
         return table;
     }();

@@ -162,7 +162,7 @@ KeySym keySymOf(int virtualKey) {
         return XK_a + (virtualKey - 'A');
     if (virtualKey >= '0' && virtualKey <= '9')
         return XK_0 + (virtualKey - '0');
-    if (virtualKey >= 112 && virtualKey <= 127)
+    if (virtualKey >= 112 && virtualKey <= 135)
         return XK_F1 + (virtualKey - 112);
     switch (virtualKey) {
     case 8:

@@ -101,8 +101,11 @@ void OpenSendRebuttal(PresentationWindow& main, QWidget* Dialog, const QDomDocum
                       const QDomElement& VoteNode, const QDomElement& VotesNode) {
     if (lacksSelection(AnswerList))
         return;
-    // Only the author of the answer rebuts its reviews.
+    // Only the author of the answer rebuts its reviews, and only a review of that answer.
     if (VotesNode.isNull() || value(AnswerNode, "answerer_id") != main.Account().UserId)
+        return;
+    if (VoteNode.isNull() || VoteNode.tagName() != QLatin1String("vote") ||
+        VoteNode.parentNode() != VotesNode)
         return;
     QString earlier;
     const QString stored = value(VoteNode, "rebuttal");
@@ -134,6 +137,13 @@ void OpenGradeAnswer(PresentationWindow& main, QWidget* Dialog, const QDomDocume
     }
     if (DialogOpener* dialogs = main.Dialogs())
         dialogs->ShowGradeAnswer({Dialog, QuestionNode, AnswerNode, SourceDOM});
+}
+
+bool MayGrade(const QDomElement& question, const QDomElement& answer, const QString& memberId) {
+    // The member's own unsent answer is no answer of the question yet.
+    const bool draft = answer.tagName().compare(QLatin1String("my_answer"), Qt::CaseInsensitive) == 0;
+    return !answer.isNull() && !draft && !memberId.isEmpty() && value(question, "asker_id") == memberId &&
+           value(question, "status") != QLatin1String("closed");
 }
 
 void OpenRequestInfo(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,

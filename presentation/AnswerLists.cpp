@@ -260,7 +260,8 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
             NamedControls::AddRow(votesList, {VoteLine(vote, me)});
         }
         const bool ownAnswer = answererId == me;
-        showSendButtons(!draft && ownAnswer, !draft && !ownAnswer);
+        // A rebuttal answers a review: an own answer without reviews offers none.
+        showSendButtons(!draft && ownAnswer && !VoteNodes.isEmpty(), !draft && !ownAnswer);
     }
     padToTwo(VoteNodes);
 

@@ -132,8 +132,7 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
         out += QLatin1Char('[') + text(othersAnswer ? "Button_SendReview" : "Button_SendAddendum").toUpper() +
                QLatin1Char(']');
         end(link);
-        if (value(question, "asker_id") == context.MemberId &&
-            value(question, "status") != QLatin1String("closed")) {
+        if (MayGrade(question, answer, context.MemberId)) {
             out += QLatin1Char(' ');
             TextCommand& gradeLink = begin(Actions::SendGrade);
             gradeLink.Dialog = dialog;

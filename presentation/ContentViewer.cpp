@@ -1,5 +1,7 @@
 #include "presentation/ContentViewer.h"
 
+#include "common/Miscelleanous.h"
+#include "common/TextElements.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/ShowContent.h"
@@ -93,7 +95,10 @@ void OpenReferenceLink(const QString& Reference) {
     const QString address = Reference.trimmed();
     if (address.isEmpty() || !address.contains(QLatin1Char('.')))
         return;
-    Internet::OpenURL(address);
+    // A reference the opener refuses ("dict.example.org/x", a local path) still looks like an
+    // address to the user: it is named, so that they can open it themselves.
+    if (Internet::OpenURL(address) == 0)
+        TellNotOpened(address, TextElements::CurrentMenuLanguage());
 }
 
 void DeclareQuestionViewKind(QWidget* window, QuestionViewKind kind) {

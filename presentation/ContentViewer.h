@@ -29,7 +29,8 @@ QString EditHeaderInContentDialog(const QString& Caption, const QString& Label, 
                                   DialogHost* host);
 
 // Opens an answer's reference in the browser: a text without a "." or of blanks only is no
-// address. Member texts go only through the allow-listed opener, trimmed.
+// address. Member texts go only through the allow-listed opener, trimmed; one that it refuses
+// is named to the user as not opened.
 void OpenReferenceLink(const QString& Reference);
 
 // Which kind of question view a window is, for refreshing it after sending: 0 the main

@@ -7,6 +7,7 @@
 #include <QString>
 
 class DialogOpener;
+class ElementChanges;
 class QTreeWidget;
 class QWidget;
 
@@ -41,6 +42,14 @@ public:
     // The controls of the window's classic answer view, which the answer layout moves.
     virtual Miscelleanous::AnswerDetailControls ClassicAnswerControls() = 0;
 
+    // ---- Changes made in place ----
+    // Every view of the program that shows the question holding `element` (the question itself,
+    // one of its answers, reviews or search results) shows it anew from the element, after a
+    // change to it: the window's pages and list rows, and the open dialogs, which learn of it
+    // through `Changes()`.
+    virtual void ShowChangedElement(const QDomElement& element) = 0;
+    virtual ElementChanges& Changes() = 0;
+
     // ---- Histories of other members ----
     // Makes a skeleton archive (root "treva", "header" with type and version, empty "body") in
     // `DOMObject` when it holds none; with a path also saves it there.
@@ -49,8 +58,8 @@ public:
                                  QString* SaveError) = 0;
     // Asks the service for the questions asked ("retrieve_my_questions") or answered
     // ("retrieve_my_answers") by `UserID` and merges them into `BodyNode`; reports the counts in
-    // a message box. Returns the number of questions added, or DownloadFailed when the round trip
-    // failed (the round trip has told why, or the user chose to stay offline).
+    // a message box. Returns the number of questions added or updated, or DownloadFailed when the
+    // round trip failed (the round trip has told why, or the user chose to stay offline).
     static constexpr qint32 DownloadFailed = -1;
     virtual qint32 DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument& DOMDatabase,
                                      QDomElement& BodyNode, QString& Count, QString& SourceLang,

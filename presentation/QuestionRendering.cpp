@@ -12,7 +12,9 @@
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
 
+#include <QFont>
 #include <QLineEdit>
+#include <QWidget>
 
 namespace Miscelleanous {
 
@@ -106,6 +108,17 @@ bool wasSent(const QDomElement& question) {
     bool numeric = false;
     const double id = value(question, "treva_id").trimmed().toDouble(&numeric);
     return numeric && id != 0;
+}
+
+// The asker's box of a question window: a plain box for the asker, or the flat, bold and
+// italic heading "Search details:" of a question only searched.
+void styleAskerBox(QWidget* box, bool searchDetails) {
+    if (auto* lineEdit = qobject_cast<QLineEdit*>(box))
+        lineEdit->setFrame(!searchDetails);
+    QFont font = box->font();
+    font.setBold(searchDetails);
+    font.setItalic(searchDetails);
+    box->setFont(font);
 }
 
 } // namespace
@@ -204,8 +217,10 @@ void BuildQuestionRichText(PresentationWindow& main, const QDomElement& Question
     NamedControls::SetValue(InfoBox, QString());
     NamedControls::SetValue(QuestionBox, QString());
     if (QuestionNode.isNull()) {
-        // Nothing names the asker of a question no longer shown.
+        // Nothing of a question no longer shown stays: no asker, no glossary entry, and the
+        // empty view takes its whole height again.
         NamedControls::SetRemoteCaption(ViewAskerButton, QString());
+        ShowGlossaryEntry(QString(), main.MainWidget(), GlossaryEntryBox, QuestionBox, ViewHeight);
         return;
     }
     const QuestionRendering rendering =
@@ -295,6 +310,13 @@ void ShowQuestionDetails(PresentationWindow& main, QWidget* Dialog, bool MainWin
         NamedControls::SetValue(control("TextBox_TimeAsked"),
                                 Variables::FormatServerDate(value(QuestionNode, "time_asked")));
     } else if (wasSent(QuestionNode)) {
+        // A window that lists several questions may have shown one only searched before: its
+        // asker controls come back as designed.
+        setVisible("Label_Asker", true);
+        setVisible("CommandButton_ViewAsker", true);
+        setVisible("CommandButton_AskerHistory", true);
+        if (QWidget* askerBox = control("TextBox_Asker"))
+            styleAskerBox(askerBox, false);
         const QString asker = askerShown(QuestionNode, language);
         NamedControls::SetValue(control("TextBox_Asker"), asker);
         NamedControls::SetRemoteCaption(control("CommandButton_ViewAsker"), asker);
@@ -311,12 +333,7 @@ void ShowQuestionDetails(PresentationWindow& main, QWidget* Dialog, bool MainWin
             time->setVisible(true);
         if (QWidget* askerBox = control("TextBox_Asker")) {
             NamedControls::SetValue(askerBox, label(language, "SearchDetails"));
-            if (auto* lineEdit = qobject_cast<QLineEdit*>(askerBox))
-                lineEdit->setFrame(false);
-            QFont font = askerBox->font();
-            font.setBold(true);
-            font.setItalic(true);
-            askerBox->setFont(font);
+            styleAskerBox(askerBox, true);
             if (QWidget* term = control("TextBox_Term")) {
                 askerBox->move(term->x(), askerBox->y());
                 NamedControls::SetWidthPoints(askerBox, NamedControls::WidthPoints(term) -

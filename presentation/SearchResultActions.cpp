@@ -8,8 +8,10 @@
 #include "presentation/DialogOpener.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
+#include "presentation/SearchResultLists.h"
 #include "transport/Internet.h"
 
+#include <QTreeWidget>
 #include <QWidget>
 
 namespace Miscelleanous {
@@ -34,18 +36,6 @@ QList<QDomNode> childNodes(const QDomNode& parent) {
     return nodes;
 }
 
-// The row-th child that counts as an entry, or a null node.
-QDomNode entryAt(const QDomNode& parent, int row) {
-    int index = 0;
-    for (const QDomNode& child : childNodes(parent)) {
-        if (!counts(child))
-            continue;
-        if (index++ == row)
-            return child;
-    }
-    return {};
-}
-
 int hitCount(const QDomNode& engine) {
     int hits = 0;
     for (const QDomNode& hit : childNodes(engine))
@@ -53,30 +43,20 @@ int hitCount(const QDomNode& engine) {
     return hits;
 }
 
-// The engine element of a dictionary row: the engine holding the hit, or the engine row's own.
-QDomNode engineOfRow(const QDomNode& internet, int row) {
-    int first = 0;
-    for (const QDomNode& engine : childNodes(internet)) {
-        if (!counts(engine))
-            continue;
-        const int hits = hitCount(engine);
-        if (hits > 0) {
-            if (row < first + hits)
-                return engine;
-            first += hits;
-        } else if (!value(engine, "url").isEmpty()) {
-            if (row == first)
-                return engine;
-            ++first;
-        }
-    }
+// The engine element of a dictionary row: the engine of the row's hit, or the engine of an
+// engine's own row.
+QDomNode engineOfEntry(const QDomNode& entry, const QDomNode& internet) {
+    if (!entry.isNull() && entry.parentNode() == internet)
+        return entry;
+    if (!entry.isNull() && entry.parentNode().parentNode() == internet)
+        return entry.parentNode();
     return {};
 }
 
 // The link browser lists one row per engine: the position of a dictionary row's engine among
 // them; -1 when the row has none.
-int engineIndexOfRow(const QDomNode& internet, int row) {
-    const QDomNode engine = engineOfRow(internet, row);
+int engineIndexOfEntry(const QDomNode& internet, const QDomNode& entry) {
+    const QDomNode engine = engineOfEntry(entry, internet);
     int index = 0;
     for (const QDomNode& child : childNodes(internet)) {
         if (!counts(child))
@@ -120,38 +100,46 @@ void open(const QString& address) {
         Internet::OpenURL(address.trimmed());
 }
 
-void deleteEntry(QWidget* list, const QDomElement& question, const char* path) {
+// The entry the selected row shows, when it is still one of the results below the question:
+// an action acts on what its row shows, whatever has become of the other rows.
+QDomNode entryOfRow(QWidget* list, const Target& target) {
+    const QDomNode entry = RowEntry(qobject_cast<QTreeWidget*>(list), target.Row);
+    return entry.parentNode() == target.Node ? entry : QDomNode();
+}
+
+void deleteEntry(PresentationWindow& main, QWidget* list, const QDomElement& question, const char* path) {
     Target target;
     if (!find(list, question, path, true, target))
         return;
-    const QDomNode entry = entryAt(target.Node, target.Row);
+    const QDomNode entry = entryOfRow(list, target);
     if (entry.isNull())
         return;
     target.Node.removeChild(entry);
-    NamedControls::RemoveRow(list, target.Row);
+    main.ShowChangedElement(question);
 }
 
 void viewEntry(QWidget* list, const QDomElement& question, const char* path, const char* address) {
     Target target;
     if (!find(list, question, path, true, target) || !confirmView())
         return;
-    const QDomNode entry = entryAt(target.Node, target.Row);
+    const QDomNode entry = entryOfRow(list, target);
     if (!entry.isNull())
         open(value(entry, address));
 }
 
-// `startIndex` turns the list's selected row into the link browser's row; without it they are
+// `startIndex` turns the selected row's entry into the link browser's row; without it they are
 // the same.
 void showInMiniBrowser(PresentationWindow& main, QWidget* list, const QDomElement& question, const char* path,
-                       bool results, int (*startIndex)(const QDomNode&, int) = nullptr) {
+                       bool results, int (*startIndex)(const QDomNode&, const QDomNode&) = nullptr) {
     Target target;
     if (!find(list, question, path, false, target))
         return;
     if (!Internet::CreateWebBrowserControl(main.MainWidget()))
         return;
     MiniBrowserMembers members;
-    members.StartIndex =
-        startIndex != nullptr && target.Row >= 0 ? startIndex(target.Node, target.Row) : target.Row;
+    members.StartIndex = startIndex != nullptr && target.Row >= 0
+                             ? startIndex(target.Node, RowEntry(qobject_cast<QTreeWidget*>(list), target.Row))
+                             : target.Row;
     (results ? members.ResultsNode : members.EnginesNode) = target.Node;
     if (DialogOpener* dialogs = main.Dialogs())
         dialogs->ShowMiniBrowser(members);
@@ -227,8 +215,9 @@ void ShowServiceHitDetails(PresentationWindow& main, QWidget* FocusControl, QWid
     members.CommandButton_GradeThisAnswer = false;
     members.CommandButton_SendRebuttal = false;
     members.CommandButton_SendReview = true;
-    // The rows count every hit, glossary hits too.
-    members.ActiveQuestionNode = entryAt(TrevaResultsNode, row).toElement();
+    // The row's own hit, whatever kind the hits before it are.
+    const QDomNode hit = RowEntry(qobject_cast<QTreeWidget*>(List), row);
+    members.ActiveQuestionNode = hit.parentNode() == TrevaResultsNode ? hit.toElement() : QDomElement();
     members.SourceDOM = SourceDOM;
     if (DialogOpener* dialogs = main.Dialogs())
         dialogs->ShowHistoryQuestionDetails(members);
@@ -236,8 +225,8 @@ void ShowServiceHitDetails(PresentationWindow& main, QWidget* FocusControl, QWid
         List->setFocus();
 }
 
-void DeleteServiceHit(QWidget* List, const QDomElement& QuestionNode) {
-    deleteEntry(List, QuestionNode, "search_results/treva");
+void DeleteServiceHit(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode) {
+    deleteEntry(main, List, QuestionNode, "search_results/treva");
 }
 
 void ShowDictionaryHitDetails(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode) {
@@ -253,53 +242,35 @@ void ViewDictionaryHitInBrowser(QWidget* List, const QDomElement& QuestionNode) 
     Target target;
     if (!find(List, QuestionNode, "search_results/internet", true, target) || !confirmView())
         return;
-    const QDomNode engine = engineOfRow(target.Node, target.Row);
+    const QDomNode engine =
+        engineOfEntry(RowEntry(qobject_cast<QTreeWidget*>(List), target.Row), target.Node);
     if (!engine.isNull())
         open(value(engine, "url"));
 }
 
-void DeleteDictionaryHit(QWidget* List, const QDomElement& QuestionNode) {
+void DeleteDictionaryHit(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode) {
     Target target;
-    if (!find(List, QuestionNode, "search_results/internet", true, target) || !target.Node.hasChildNodes())
+    if (!find(List, QuestionNode, "search_results/internet", true, target))
         return;
-    int row = 0;
-    bool deleted = false;
-    for (QDomNode engine : childNodes(target.Node)) {
-        int hits = 0;
-        bool removedHere = false;
-        if (counts(engine)) {
-            for (const QDomNode& hit : childNodes(engine)) {
-                if (!counts(hit))
-                    continue;
-                ++hits;
-                if (row == target.Row) {
-                    engine.removeChild(hit);
-                    removedHere = deleted = true;
-                }
-                ++row;
-            }
-        }
-        const bool lastHitRemoved = hits == 1 && removedHere;
-        if (hits == 0 || lastHitRemoved) {
-            if (!value(engine, "url").isEmpty()) {
-                if (deleted || row == target.Row) {
-                    target.Node.removeChild(engine);
-                    deleted = true;
-                }
-                if (!lastHitRemoved)
-                    ++row;
-            }
-        }
-        if (deleted) {
-            NamedControls::RemoveRow(List, target.Row);
+    const QDomNode entry = RowEntry(qobject_cast<QTreeWidget*>(List), target.Row);
+    QDomNode engine = engineOfEntry(entry, target.Node);
+    if (engine.isNull())
+        return;
+    if (entry != engine) {
+        engine.removeChild(entry);
+        // An engine left without hits would come back as a row of its own when it has a page.
+        if (hitCount(engine) > 0 || value(engine, "url").isEmpty()) {
+            main.ShowChangedElement(QuestionNode);
             return;
         }
     }
+    target.Node.removeChild(engine);
+    main.ShowChangedElement(QuestionNode);
 }
 
 void ShowDictionaryHitsInMiniBrowser(PresentationWindow& main, QWidget* List,
                                      const QDomElement& QuestionNode) {
-    showInMiniBrowser(main, List, QuestionNode, "search_results/internet", false, &engineIndexOfRow);
+    showInMiniBrowser(main, List, QuestionNode, "search_results/internet", false, &engineIndexOfEntry);
 }
 
 void ShowWebResultsInMiniBrowser(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode) {
@@ -310,8 +281,8 @@ void ViewWebResultInBrowser(QWidget* List, const QDomElement& QuestionNode) {
     viewEntry(List, QuestionNode, "search_results/internet_search/results", "link");
 }
 
-void DeleteWebResult(QWidget* List, const QDomElement& QuestionNode) {
-    deleteEntry(List, QuestionNode, "search_results/internet_search/results");
+void DeleteWebResult(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode) {
+    deleteEntry(main, List, QuestionNode, "search_results/internet_search/results");
 }
 
 void ShowSearchEnginesInMiniBrowser(PresentationWindow& main, QWidget* List,
@@ -323,8 +294,8 @@ void ViewSearchEngineInBrowser(QWidget* List, const QDomElement& QuestionNode) {
     viewEntry(List, QuestionNode, "search_results/internet_search/engines", "url");
 }
 
-void DeleteSearchEngineEntry(QWidget* List, const QDomElement& QuestionNode) {
-    deleteEntry(List, QuestionNode, "search_results/internet_search/engines");
+void DeleteSearchEngineEntry(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode) {
+    deleteEntry(main, List, QuestionNode, "search_results/internet_search/engines");
 }
 
 } // namespace Miscelleanous

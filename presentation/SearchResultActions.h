@@ -10,13 +10,17 @@ class QWidget;
 
 // The actions on the selected row of a question view's four result lists: details, the row's
 // page in the web browser (after a confirmation), the whole list in the mini browser, and
-// deleting the row. A row's node is found by counting the question's "search_results" in the
-// order the lists were filled: one row per element child (text and comment nodes never count)
-// of "treva", "internet_search/results" and "internet_search/engines"; in "internet", one row
-// per hit of each engine, and one for an engine without hits that has a "url".
+// deleting the row. A row acts on the entry it shows, which the fill gave it (`RowEntry`): one
+// row per element child (text and comment nodes never count) of "treva",
+// "internet_search/results" and "internet_search/engines"; in "internet", one row per hit of each
+// engine, and one for an engine without hits that has a "url". A row whose entry is no longer
+// among the question's results acts on nothing.
 //
 // Each routine does nothing when the list has no rows, when the question is null, or when its
-// results node is missing; all but the mini-browser routines also need a selected row.
+// results node is missing; all but the mini-browser routines also need a selected row. A deletion
+// removes the entry and has every view of the question show it anew
+// (`PresentationWindow::ShowChangedElement`): the views list what is left, the row that took the
+// deleted one's place selected.
 namespace Miscelleanous {
 
 // One entry of the dictionary details that the translation result viewer shows.
@@ -35,14 +39,14 @@ QList<DictionaryHit> BuildDictionaryHits(const QDomElement& internetResults);
 // Service hits. The details open the row's own hit, whatever kind the hits before it are.
 void ShowServiceHitDetails(PresentationWindow& main, QWidget* FocusControl, QWidget* List,
                            const QDomDocument& SourceDOM, const QDomElement& TrevaResultsNode);
-void DeleteServiceHit(QWidget* List, const QDomElement& QuestionNode);
+void DeleteServiceHit(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode);
 
 // Dictionary hits.
 void ShowDictionaryHitDetails(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode);
 void ViewDictionaryHitInBrowser(QWidget* List, const QDomElement& QuestionNode);
 // Removes the row's hit; an engine left without hits goes too when it has a "url" (it would
 // come back as a row of its own), and an engine row removes its engine.
-void DeleteDictionaryHit(QWidget* List, const QDomElement& QuestionNode);
+void DeleteDictionaryHit(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode);
 // The link browser lists the engines, one row each, and starts at the engine of the selected row.
 void ShowDictionaryHitsInMiniBrowser(PresentationWindow& main, QWidget* List,
                                      const QDomElement& QuestionNode);
@@ -50,11 +54,11 @@ void ShowDictionaryHitsInMiniBrowser(PresentationWindow& main, QWidget* List,
 // Web results.
 void ShowWebResultsInMiniBrowser(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode);
 void ViewWebResultInBrowser(QWidget* List, const QDomElement& QuestionNode);
-void DeleteWebResult(QWidget* List, const QDomElement& QuestionNode);
+void DeleteWebResult(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode);
 
 // Search engines.
 void ShowSearchEnginesInMiniBrowser(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode);
 void ViewSearchEngineInBrowser(QWidget* List, const QDomElement& QuestionNode);
-void DeleteSearchEngineEntry(QWidget* List, const QDomElement& QuestionNode);
+void DeleteSearchEngineEntry(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode);
 
 } // namespace Miscelleanous

@@ -49,7 +49,7 @@ ResultRow serviceHitRow(const QString& searchedTerm, const QDomElement& hit) {
         const QString marked =
             MarkSearchTerm(Unicode::DecodeText(sourceLang, targetLang, termGloss, charset), term, false);
         return {QStringLiteral("+"),
-                marked + Arrow + Unicode::DecodeText(targetLang, sourceLang, answerTermGloss, charset)};
+                marked + Arrow + Unicode::DecodeText(targetLang, sourceLang, answerTermGloss, charset), hit};
     }
 
     const QString charset = value(hit, "charset");
@@ -58,8 +58,16 @@ ResultRow serviceHitRow(const QString& searchedTerm, const QDomElement& hit) {
         MarkSearchTerm(Unicode::DecodeText(sourceLang, targetLang, value(hit, "term"), charset), term, false);
     const QString answerTerm = gradedAnswerTerm(hit, sourceLang, targetLang);
     if (answerTerm.isEmpty())
-        return {QStringLiteral("-"), marked + QStringLiteral(" (still open)")};
-    return {QStringLiteral("-"), marked + Arrow + answerTerm};
+        return {QStringLiteral("-"), marked + QStringLiteral(" (still open)"), hit};
+    return {QStringLiteral("-"), marked + Arrow + answerTerm, hit};
+}
+
+// Where a row keeps its entry.
+constexpr int EntryRole = Qt::UserRole;
+
+void selectRow(QTreeWidget* list, QTreeWidgetItem* row) {
+    list->setCurrentItem(row);
+    row->setSelected(true);
 }
 
 void fillList(QTreeWidget* list, const QList<ResultRow>& rows) {
@@ -68,13 +76,14 @@ void fillList(QTreeWidget* list, const QList<ResultRow>& rows) {
     list->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    for (const ResultRow& row : rows)
-        items.append(new QTreeWidgetItem(QStringList{row.Mark, row.Text}));
-    list->addTopLevelItems(items);
-    if (!items.isEmpty()) {
-        list->setCurrentItem(items.first());
-        items.first()->setSelected(true);
+    for (const ResultRow& row : rows) {
+        auto* item = new QTreeWidgetItem(QStringList{row.Mark, row.Text});
+        item->setData(0, EntryRole, QVariant::fromValue(row.Entry));
+        items.append(item);
     }
+    list->addTopLevelItems(items);
+    if (!items.isEmpty())
+        selectRow(list, items.first());
 }
 
 int rowCount(const QTreeWidget* list) {
@@ -159,6 +168,44 @@ QColor tooltipBackground() {
 
 } // namespace
 
+QDomNode RowEntry(const QTreeWidget* List, int Row) {
+    const QTreeWidgetItem* row = List != nullptr ? List->topLevelItem(Row) : nullptr;
+    return row != nullptr ? row->data(0, EntryRole).value<QDomNode>() : QDomNode();
+}
+
+ResultsChoice::ResultsChoice(const QList<QTreeWidget*>& lists, const QList<QTabWidget*>& pages) {
+    for (QTreeWidget* list : lists) {
+        if (list == nullptr)
+            continue;
+        QTreeWidgetItem* current = list->currentItem();
+        const bool selected = current != nullptr && current->isSelected();
+        const int row = selected ? list->indexOfTopLevelItem(current) : -1;
+        m_lists.append({list, RowEntry(list, row), row});
+    }
+    for (QTabWidget* control : pages)
+        if (control != nullptr)
+            m_pages.append({control, control->currentIndex()});
+}
+
+void ResultsChoice::Restore() const {
+    for (const Selected& choice : m_lists) {
+        const int rows = choice.List->topLevelItemCount();
+        if (choice.Row < 0 || rows == 0)
+            continue;
+        int row = std::min(choice.Row, rows - 1);
+        for (int i = 0; i < rows; ++i)
+            if (!choice.Entry.isNull() && RowEntry(choice.List, i) == choice.Entry) {
+                row = i;
+                break;
+            }
+        choice.List->clearSelection();
+        selectRow(choice.List, choice.List->topLevelItem(row));
+    }
+    for (const Shown& shown : m_pages)
+        if (shown.Index >= 0 && shown.Index < shown.Pages->count() && shown.Pages->isTabEnabled(shown.Index))
+            shown.Pages->setCurrentIndex(shown.Index);
+}
+
 QString MarkSearchTerm(const QString& Text, const QString& SearchedTerm, bool CaseSensitive) {
     if (SearchedTerm.isEmpty())
         return Text;
@@ -215,11 +262,11 @@ QList<ResultRow> DictionaryHitRows(const QString& SearchedTerm, const QDomElemen
                 MarkSearchTerm(Unicode::DecodeText(QString(), QString(), value(hit, "source"), charset), term, false);
             const QString translation =
                 Unicode::DecodeText(QString(), QString(), value(hit, "translation"), charset);
-            rows.append({name, DictionaryRowText(source, translation, value(hit, "translation/type"))});
+            rows.append({name, DictionaryRowText(source, translation, value(hit, "translation/type")), hit});
         }
         // An engine that found nothing still shows that it was asked, when its page is known.
         if (hits == 0 && !value(engine, "url").isEmpty())
-            rows.append({name, QString()});
+            rows.append({name, QString(), engine});
     }
     return rows;
 }
@@ -229,8 +276,9 @@ QList<ResultRow> WebResultRows(const QString& SearchedTerm, const QDomElement& I
     const QDomElement results = DOM_XML_parser::GetXMLNode(InternetSearchNode, QStringLiteral("results"));
     for (QDomNode result = results.firstChild(); !result.isNull(); result = result.nextSibling()) {
         if (isEntry(result))
-            rows.append({StringsFunctions::CapitalizeFirst(MarkSearchTerm(value(result, "title"), SearchedTerm, false)),
-                         value(result, "link")});
+            rows.append({StringsFunctions::CapitalizeFirst(
+                             MarkSearchTerm(value(result, "title"), SearchedTerm, false)),
+                         value(result, "link"), result});
     }
     return rows;
 }
@@ -240,7 +288,7 @@ QList<ResultRow> SearchEngineRows(const QDomElement& InternetSearchNode) {
     const QDomElement engines = DOM_XML_parser::GetXMLNode(InternetSearchNode, QStringLiteral("engines"));
     for (QDomNode engine = engines.firstChild(); !engine.isNull(); engine = engine.nextSibling()) {
         if (isEntry(engine))
-            rows.append({StringsFunctions::CapitalizeFirst(engine.nodeName()), value(engine, "url")});
+            rows.append({StringsFunctions::CapitalizeFirst(engine.nodeName()), value(engine, "url"), engine});
     }
     return rows;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDomElement>
+#include <QDomNode>
 #include <QList>
 #include <QString>
+
+#include <utility>
 
 class QTabWidget;
 class QTreeWidget;
@@ -19,12 +22,48 @@ class QTreeWidget;
 // Stored texts are shown as plain text; nothing here renders markup.
 namespace Miscelleanous {
 
-// One row of a result list: column 0 a mark or a name, column 1 the text.
+// One row of a result list: column 0 a mark or a name, column 1 the text, and the entry it
+// shows (the hit, result or engine element; in the dictionary list the hit, or the engine for an
+// engine's own row), which the actions on the row act on.
 struct ResultRow {
+    ResultRow(QString mark, QString text, QDomNode entry = {})
+        : Mark(std::move(mark)), Text(std::move(text)), Entry(std::move(entry)) {}
+
     QString Mark;
     QString Text;
+    QDomNode Entry;
 
-    bool operator==(const ResultRow&) const = default;
+    // Rows are alike when they read alike.
+    bool operator==(const ResultRow& other) const { return Mark == other.Mark && Text == other.Text; }
+};
+
+// The entry the row of a list filled here shows; null for a row that shows none.
+QDomNode RowEntry(const QTreeWidget* List, int Row);
+
+// What a results area has chosen besides its rows: the entry each list has selected and the page
+// each page control shows. Taken before the area is filled again for the same question and given
+// back afterwards, it keeps the user where he was: each list selects the row of its entry again
+// while the entry is listed, else the row that took that row's place (a list that had nothing
+// selected keeps what the fill chose); each page control shows its page again while that page is
+// enabled.
+class ResultsChoice {
+public:
+    ResultsChoice() = default;
+    ResultsChoice(const QList<QTreeWidget*>& lists, const QList<QTabWidget*>& pages);
+    void Restore() const;
+
+private:
+    struct Selected {
+        QTreeWidget* List;
+        QDomNode Entry;
+        int Row;
+    };
+    struct Shown {
+        QTabWidget* Pages;
+        int Index;
+    };
+    QList<Selected> m_lists;
+    QList<Shown> m_pages;
 };
 
 // The rows of each list, as the fill routines below add them. A null node gives no rows.

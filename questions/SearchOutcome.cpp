@@ -39,10 +39,13 @@ void appendCopy(QDomDocument doc, QDomElement parent, const QDomElement& part) {
     parent.appendChild(doc.importNode(part, true));
 }
 
-// An engine's elements: its own, and that of its second query (the reverse direction).
+// An engine's elements: its own, and that of its second query (the reverse direction). The
+// dictionaries' part goes with its last engine, so that nothing empty reads as a result.
 void removeEngine(const QDomElement& question, const QString& name) {
     remove(question, QStringLiteral("search_results/internet/") + name);
     remove(question, QStringLiteral("search_results/internet/") + name + QStringLiteral("_2"));
+    if (child(question, "search_results/internet").firstChildElement().isNull())
+        remove(question, QStringLiteral("search_results/internet"));
 }
 
 } // namespace
@@ -95,16 +98,8 @@ void StampSearched(QDomDocument doc, const QDomElement& question, const std::fun
     QuestionElement::WriteField(doc, question, QStringLiteral("time_searched"), time);
 }
 
-void StoreSingleResults(QDomDocument doc, const QDomElement& question, const QDomElement& results) {
-    if (results.isNull()) {
-        remove(question, QStringLiteral("search_results"));
-        return;
-    }
-    DOM_XML_parser::SetXMLNodeObject(doc, question, QStringLiteral("search_results"), 0, results, 0);
-}
-
-void StoreListResults(QDomDocument doc, const QDomElement& question, const QDomElement& results,
-                      const Asked& asked) {
+void StoreResults(QDomDocument doc, const QDomElement& question, const QDomElement& results,
+                  const Asked& asked) {
     const QDomElement serviceHits = child(results, "treva");
     const QDomElement dictionaryHits = child(results, "internet");
     const QDomElement webSearch = child(results, "internet_search");
@@ -219,6 +214,8 @@ QString OutcomeText(Outcome outcome, const QString& reason, int language) {
         return TextElements::GetText(language, group, QStringLiteral("SearchWebUnreachable"));
     case Outcome::Success:
         return TextElements::GetText(language, group, QStringLiteral("SearchedSuccess"));
+    case Outcome::SuccessWebUnreachable:
+        return TextElements::GetText(language, group, QStringLiteral("SearchWebFailed"));
     case Outcome::ServiceFailed:
         return TextElements::GetText(language, group, QStringLiteral("SearchServiceFailed"));
     case Outcome::Failed:

@@ -51,16 +51,13 @@ struct Asked {
 void StampSearched(QDomDocument doc, const QDomElement& question, const std::function<qint32()>& nextSearchID,
                    const QString& time);
 
-// A single search: the question's "search_results" becomes a copy of `results`, or goes when
-// there are none.
-void StoreSingleResults(QDomDocument doc, const QDomElement& question, const QDomElement& results);
-
-// A question of the list: only the parts that were searched are replaced. The service's part
-// when it was searched or came back; each chosen translation engine's element (and that of its
-// second query), the new engine elements standing first; the web search when it was asked or
-// came back. Parts not searched this time stay. Without results the searched parts go.
-void StoreListResults(QDomDocument doc, const QDomElement& question, const QDomElement& results,
-                      const Asked& asked);
+// Stores what a search of one question (alone or in the list) found: only the parts that were
+// searched are replaced. The service's part when it was searched or came back; each chosen
+// translation engine's element (and that of its second query), the new engine elements standing
+// first; the web search when it was asked or came back. Parts not searched this time (an engine
+// not chosen, or one whose page never came) stay. Without results the searched parts go.
+void StoreResults(QDomDocument doc, const QDomElement& question, const QDomElement& results,
+                  const Asked& asked);
 
 // ---- What the engines gave ----
 
@@ -106,6 +103,8 @@ enum class Outcome {
     Success,       // results came back
     ServiceFailed, // the service gave no usable reply; the web results were stored
     Failed,        // neither the service nor any engine gave an answer: nothing was searched
+    // the service's results came back, but not one of the chosen engines could be reached
+    SuccessWebUnreachable,
 };
 
 // Whether the outcome is a failure, which the log tells even when success messages are off.

@@ -547,7 +547,10 @@ void SearchParams::CommandButton_OK_Click() {
         Variables::SaveSetting(Section, QStringLiteral("TrevaMinMatchValue"), TextBox_MinMatchValue->text()));
     saveBoolean("TrevaBidirectional", CheckBox_Bidirectional);
 
-    writes.Tell();
+    // The search reads its options back from the settings: with a refused write it would not be
+    // the search on the screen.
+    if (!writes.Tell())
+        return;
     accept();
     // The search runs once the dialog has closed, still inside the opener's call.
     m_window.Search(SingleMode, QuestionToAnswerMode, false);

@@ -37,7 +37,7 @@ public:
 // databases, the language resources of the question's pair, web search engines) on three
 // pages, kept in the settings section "Search", and the engines to ask, kept as the
 // "selected" flags of the two engine catalogues. OK stores both, closes the dialog and starts
-// the search.
+// the search; while the settings store refuses, it stays open.
 //
 // An opener creates it, sets the public members, runs `UserForm_Initialize`, fills the two
 // lists and shows it modally (`ShowModal`).

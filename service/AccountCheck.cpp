@@ -8,6 +8,7 @@
 #include "service/Constants.h"
 #include "service/LocalArchives.h"
 #include "service/ServiceConfig.h"
+#include "service/ServiceExchange.h"
 
 #include <QHash>
 #include <QList>
@@ -131,7 +132,8 @@ void ApplyAccount(const QDomElement& header) {
 }
 
 void ApplyMessage(AccountWindow& window, const QDomElement& header) {
-    const QString message = DOM_XML_parser::GetXMLValue(header, QStringLiteral("message"));
+    const QString message =
+        ServiceExchange::DecodeServiceText(DOM_XML_parser::GetXMLValue(header, QStringLiteral("message")));
     if (message.isEmpty() || message == Variables::GetSetting(Variables::SettingText, General,
                                                               QStringLiteral("MorvMessage"), QString())
                                             .toString())

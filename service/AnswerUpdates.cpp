@@ -83,6 +83,7 @@ Result Apply(const QDomElement& requestBody, const QDomElement& replyBody, QDomD
             answersArrived(id, rp, answers);
         if (const QDomElement dq = archived.value(id); !dq.isNull()) {
             ++result.updated;
+            result.merged.append(dq);
             MergeIntoQuestion(archive, dq, rp);
         }
         result.log += "\r\r";

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -12,8 +13,9 @@
 namespace AnswerUpdates {
 
 struct Result {
-    QString log;     // one block per request question
-    int updated = 0; // archive questions merged
+    QString log;               // one block per request question
+    int updated = 0;           // archive questions merged
+    QList<QDomElement> merged; // those questions, in the order of the request
 };
 
 // Called for each request question whose reply brought answers: its id, the reply question and

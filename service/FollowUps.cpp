@@ -9,6 +9,7 @@
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionView.h"
+#include "service/ServiceExchange.h"
 
 #include <QList>
 #include <functional>
@@ -247,10 +248,12 @@ bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString&
                                                                      QStringLiteral("notes/note"), 1);
         if (!note.isNull()) {
             const Constants::ServiceAccount& account = Constants::Account();
+            // The note is the member's own, in Unicode: the name, kept as the service sent it,
+            // is decoded here once.
             const QList<std::pair<QString, QString>> fields = {
                 {"charset", "utf-16"},
                 {"noter_id", account.ServiceUserId},
-                {"noter_name", account.ServiceUserName},
+                {"noter_name", ServiceExchange::DecodeServiceText(account.ServiceUserName)},
                 {"notee_id", TrevaID},
                 {"time_noted", DOM_XML_parser::GetXMLValue(info, QStringLiteral("time_noted"))},
                 {"note_title", InfoTitle},

@@ -47,16 +47,18 @@ struct DownloadFault {
 };
 
 // What is wrong with the download (fileLength: the saved file's length, nothing when no file
-// was saved), or nothing when the file is whole: its length is the one the server announced
-// and, when the service offered a size, that size too.
+// was saved), or nothing when the file is whole: its length is each one known of the length the
+// server announced and the size the service offered.
 std::optional<DownloadFault> downloadFault(std::optional<qint64> fileLength, std::optional<qint64> announced,
                                            qint32 installSize) {
     const QString unknown = QStringLiteral("DownloadInstNoLength");
-    // Without the server's length a file cut short cannot be told from a whole one.
-    if (fileLength && !announced)
+    const std::optional<qint64> offered = installSize > 0 ? std::optional<qint64>(installSize) : std::nullopt;
+    // Without a length from the server or the service a file cut short cannot be told from a
+    // whole one; a server that sends none (a download that ends with the connection) is checked
+    // against the offer alone.
+    if (fileLength && !announced && !offered)
         return DownloadFault{unknown};
     const qint64 length = fileLength.value_or(0);
-    const std::optional<qint64> offered = installSize > 0 ? std::optional<qint64>(installSize) : std::nullopt;
     for (const std::optional<qint64>& expected : {offered, announced}) {
         if (!expected)
             continue;

@@ -20,12 +20,12 @@ namespace ProgramUpdate {
 //  - With the browser transport chosen, the browser's download gets the URL: false.
 //  - Each redirect is followed only to an update link as well; any other ends the download
 //    with "UpdateRedirectRefused", deletes what was saved and hands nothing to the browser.
-//  - The file is complete when its length equals the length the server announced and, when
-//    InstallSize is above 0, InstallSize. Otherwise it is deleted, and the member is told
-//    what was wrong and asked whether the browser should download the update instead:
-//    "DownloadInstFailed" with the bytes missing (no file at all: the whole size),
-//    "DownloadInstTooLong" with the bytes too many, or "DownloadInstNoLength" when the
-//    server announced no length (nor did the service, for a download that saved no file).
+//  - The file is complete when its length equals the length the server announced, where it
+//    announced one, and InstallSize, where that is above 0; at least one of them must be
+//    known. Otherwise it is deleted, and the member is told what was wrong and asked whether
+//    the browser should download the update instead: "DownloadInstFailed" with the bytes
+//    missing (no file at all: the whole size), "DownloadInstTooLong" with the bytes too many,
+//    or "DownloadInstNoLength" when neither the server nor the service gave a length.
 bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, const QString& DownloadPage);
 
 // Whether the program fetches an update from url: https on the service's domain or one of

@@ -155,9 +155,11 @@ DownloadFilter ReadDownloadFilter() {
 }
 
 QString RestrictionMode(const DownloadFilter& filter) {
+    // The service reads the mode in the order of the filter's three origins: "0" public
+    // questions only, "1" team and individual questions only, "2" all.
     if (filter.groupsPublicOnly)
         return "0";
-    return filter.groupsTeamsOnly ? "2" : "1";
+    return filter.groupsTeamsOnly ? "1" : "2";
 }
 
 bool WriteOpenQuestionsQuery(QDomDocument request, const DownloadFilter& filter, bool update,

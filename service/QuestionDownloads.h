@@ -30,7 +30,7 @@ struct DownloadFilter {
 };
 DownloadFilter ReadDownloadFilter();
 
-// "0" public questions only, "2" team and individual questions only, "1" all.
+// "0" public questions only, "1" team and individual questions only, "2" all.
 QString RestrictionMode(const DownloadFilter& filter);
 
 // Writes the request's "body/query": "restriction_mode", "lang_pairs" (each pair with the 3-letter

@@ -81,6 +81,10 @@ QString DecodeReply(const QString& response, const QString& extension) {
     return Unicode::AnsiToUnicode(Base64Coding::Base64Decode(body));
 }
 
+QString DecodeServiceText(const QString& text) {
+    return Unicode::DecodeText(QString(), QString(), text, QStringLiteral("utf-8"));
+}
+
 QString ScriptExtension(const QString& baseURL) {
     const qsizetype dot = baseURL.lastIndexOf('.');
     return dot < 0 ? baseURL.toLower() : baseURL.mid(dot + 1).toLower();
@@ -227,7 +231,7 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         return;
     }
 
-    record.Result.ErrorText = WithoutQuery(response, record);
+    record.Result.ErrorText = WithoutQuery(DecodeServiceText(response), record);
     QString& message = TextElements::MessageText();
     errorCode = check.code;
     if (errorCode == AuthenticationFailed) {

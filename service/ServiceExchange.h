@@ -58,6 +58,11 @@ QString EncodeRequest(const QString& xml);
 // cannot be decoded comes back unchanged.
 QString DecodeReply(const QString& response, const QString& extension);
 
+// A text of the service that no charset field comes with (its message in place of a reply, the
+// texts of a reply's header) as Unicode. The reply is loaded with one character per byte, and
+// the service writes in the charset that the request's header names, UTF-8.
+QString DecodeServiceText(const QString& text);
+
 // What the check of the service record's response found, before any message is shown.
 struct ReplyCheck {
     int code = ReplyLoaded;

@@ -234,12 +234,11 @@ int OpenURL(const QString& url) {
             return 0;
         address = QUrl::fromLocalFile(path);
     }
-    if (DesktopServices::OpenUrl(address))
-        return OpenSucceeded;
     // The user learns what did not open, so that they can open it themselves.
-    Miscelleanous::TellNotOpened(address.isLocalFile() ? address.toLocalFile() : address.toString(),
-                                 TextElements::CurrentMenuLanguage());
-    return OpenNoHandler;
+    return DesktopServices::OpenUrl(
+               address, Miscelleanous::WhenNotOpened(address, TextElements::CurrentMenuLanguage()))
+               ? OpenSucceeded
+               : OpenNoHandler;
 }
 
 QString GetDownloadsFolder() {

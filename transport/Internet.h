@@ -36,10 +36,11 @@ void ViewUserInBrowser(const QString& userId);
 
 // Opens a web address (http, https, mailto; a bare "www." host is taken as http)
 // or a file that the program wrote itself (in its "Downloads" or "Help" folder)
-// with the default handler. Returns above 32 on success, 0 for an empty text or
-// a refused one (anything else: other schemes, other local or network paths),
-// a small number below 32 when no handler took it, after telling the user which
-// address or file could not be opened. Refusals show nothing.
+// with the default handler. Returns above 32 once the handler has it, 0 for an empty
+// text or a refused one (anything else: other schemes, other local or network paths),
+// a small number below 32 when no handler took it. When it was not opened, at once or
+// once the handler has given up, the user is told which address or file it was.
+// Refusals show nothing.
 int OpenURL(const QString& url);
 
 // Error of URLDownload and GetDownloadsFolder, with the number a caller may test,

@@ -14,7 +14,7 @@ void Install(Word::IWordHost& word) {
     AddinTexts::Install();
     Word::IWordHost* host = &word;
     TextElements::SetLanguageFilesDir([host] { return LanguageFilesDir(*host); });
-    DialogUtilities::InstallHelp(500, [host] { return AddinStartup::GetAddinFolder(*host); });
+    DialogUtilities::InstallHelp(HelpContext, [host] { return AddinStartup::GetAddinFolder(*host); });
     SendData::SetHost({word.PathSeparator(), [host] { host->Activate(); }});
 }
 

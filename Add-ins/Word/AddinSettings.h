@@ -11,6 +11,8 @@
 namespace AddinSettings {
 
 inline constexpr char SettingsKey[] = "Software\\TrevanetDOT\\";
+// The help context of the add-in's one topic.
+constexpr int HelpContext = 500;
 
 // Sets all of it up for the add-in connected to `word`.
 void Install(Word::IWordHost& word);

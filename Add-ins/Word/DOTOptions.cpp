@@ -239,22 +239,12 @@ int DOTOptions::ShortcutUpdate(QTreeWidget* list) {
 }
 
 void DOTOptions::CommandButton_OK_Click() {
-    const SettingsWrites::Action writes;
+    SettingsWrites::Action writes;
     SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("ToolbarVisible"),
                                                 CheckBox_Toolbar->isChecked() ? QStringLiteral("True")
                                                                               : QStringLiteral("False")));
     SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("ShortcutPresentation"),
                                                 QString::number(m_presentation)));
-    const Word::ObjectId addinTemplate = AddinStartup::FindAddinTemplate(m_word);
-    int changed = 0;
-    if (m_word.SetCustomizationContext(addinTemplate))
-        changed = ShortcutUpdate(ListBox_Shortcuts);
-    if (changed > 0 || m_presentation != m_presentationAtOpening) {
-        m_word.SaveTemplate(addinTemplate);
-        m_rebuild = true;
-    }
-    ShortcutFunctions::SaveKeyBindings(m_word);
-
     const int language =
         ComboBox_InterfaceLang->currentIndex() >= 0
             ? ComboBox_InterfaceLang->currentIndex()
@@ -275,6 +265,23 @@ void DOTOptions::CommandButton_OK_Click() {
         SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("MenuLanguageFile"), QString()));
         m_rebuild = true;
     }
+    // What the store refused would be gone at the next start: the dialog stays open with the
+    // user's choices, and Word is left as it was.
+    if (!writes.Tell())
+        return;
+
+    const Word::ObjectId addinTemplate = AddinStartup::FindAddinTemplate(m_word);
+    int changed = 0;
+    if (m_word.SetCustomizationContext(addinTemplate))
+        changed = ShortcutUpdate(ListBox_Shortcuts);
+    if (changed > 0 || m_presentation != m_presentationAtOpening) {
+        m_word.SaveTemplate(addinTemplate);
+        m_rebuild = true;
+    }
+    // The next start binds the keys stored here: without them the new keys would be gone.
+    ShortcutFunctions::SaveKeyBindings(m_word);
+    if (!writes.Tell())
+        return;
     accept();
 
     if (m_rebuild || !Menu::MainMenuEntryExists(m_word)) {

@@ -14,7 +14,7 @@ class QTreeWidget;
 // The add-in's settings window: interface language, how shortcuts are written, whether
 // the toolbar shows, and the shortcut of each command. OK stores the choices, applies
 // the shortcuts to the template and rebuilds menus and toolbar when something that shows
-// in them changed.
+// in them changed; while the settings store refuses, it stays open.
 class DOTOptions : public DialogBase {
     Q_OBJECT
 

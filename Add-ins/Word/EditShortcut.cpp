@@ -9,7 +9,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,8 +77,15 @@ EditShortcut::EditShortcut(Word::IWordHost& word, QWidget* parent)
     m_presentation = Variables::GetSetting(Variables::SettingInteger, QStringLiteral("General"),
                                            QStringLiteral("ShortcutPresentation"), QStringLiteral("0"))
                          .toInt();
-    // Installed after the dialog's own key forwarding, so it sees each key first.
-    TextBox_New->installEventFilter(this);
+    // Return confirms, as in every dialog; it never becomes part of the shortcut.
+    for (QPushButton* button : {CommandButton_OK, CommandButton_Cancel, CommandButton_Help})
+        button->setAutoDefault(false);
+    CommandButton_OK->setDefault(true);
+    // After the dialog's own key forwarding, so the field's handler gets its keys first. Return,
+    // Enter and Escape are not recorded: they press OK or close the dialog.
+    VirtualKeys::CaptureKeyDowns(
+        TextBox_New, [this](int keyCode, int shift) { TextBox_New_KeyDown(keyCode, shift); },
+        VirtualKeys::AfterCapture::DialogKeys);
     TextBox_New->setFocus();
 
     connect(CommandButton_OK, &QPushButton::clicked, this, &EditShortcut::CommandButton_OK_Click);
@@ -92,26 +98,17 @@ void EditShortcut::SetCommandTexts(const QString& command, const QString& oldSho
     TextBox_OLD->setText(oldShortcuts);
 }
 
-bool EditShortcut::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != TextBox_New || event->type() != QEvent::KeyPress)
-        return DialogBase::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    const int keyCode = VirtualKeys::KeyCode(*key);
-    const int shift = VirtualKeys::ShiftState(key->modifiers());
-    // F1 is the dialog's help, which its key forwarding opens; Tab and Escape move the
-    // focus and close the dialog as everywhere.
-    if (keyCode == VirtualKeys::F1 || (shift == 0 && (keyCode == 9 || keyCode == 27)) ||
-        (shift == VirtualKeys::ShiftMask && keyCode == 9))
-        return false;
-    TextBox_New_KeyDown(keyCode, shift);
-    return true;
-}
-
 bool EditShortcut::ShortcutExists(const QString& shortcutString) const {
     return m_newCodes.split(u';').contains(shortcutString);
 }
 
 void EditShortcut::TextBox_New_KeyDown(int keyCode, int shift) {
+    CommonShortcuts(static_cast<qint16>(keyCode), static_cast<qint16>(shift));
+    if (keyCode == VirtualKeys::F1)
+        return;
+    // Tab and Shift+Tab move the focus, as everywhere: a word processor needs them for its text.
+    if (keyCode == 9 && (shift & ~VirtualKeys::ShiftMask) == 0)
+        return;
     if (keyCode == 8 && shift == 0) {
         const qsizetype textCut = TextBox_New->text().lastIndexOf(u';');
         TextBox_New->setText(textCut < 0 ? QString() : TextBox_New->text().left(textCut));

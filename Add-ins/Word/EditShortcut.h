@@ -45,9 +45,6 @@ public:
     QPushButton* CommandButton_Cancel;
     QPushButton* CommandButton_Help;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     Word::IWordHost& m_word;
     QString m_newCodes;

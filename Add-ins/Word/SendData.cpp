@@ -55,9 +55,11 @@ void yieldPass() {
 void startAndWait() {
     state().startWait = QDeadlineTimer(qint64(ExtProgs::ScaledMilliseconds(StartWaitSeconds)));
     // Without its receiver the program is not running: a "1" is what a program that crashed left
-    // behind, and would end the wait before the new one is ready.
-    SettingsWrites::Note(
-        Variables::RegSetString(Registry::Root::CurrentUser, FlagKey, FlagName, QStringLiteral("0")));
+    // behind, and would end the wait before the new one is ready. The user did not ask for this
+    // write: a refusal is told once, saying what it costs.
+    SettingsWrites::NoteOwnWrite(
+        Variables::RegSetString(Registry::Root::CurrentUser, FlagKey, FlagName, QStringLiteral("0")),
+        QStringLiteral("StartUpFlagNotSaved"));
     // Where the active window's title cannot be read, the flag alone tells that the program is
     // ready: the waits for the title end with it.
     const auto ready = [] { return startUpFlag() == u"1"; };

@@ -2,7 +2,7 @@
 
 #include "Add-ins/Word/DialogUtilities.h"
 #include "Add-ins/Word/ExtProgs.h"
-#include "common/MessageBoxUnicode.h"
+#include "common/Miscelleanous.h"
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
 
@@ -40,10 +40,7 @@ void ShowMessages::FirstActivation() {
     const QString page = Parameter;
     accept();
     ExtProgs::Pause(0.1);
-    if (!DesktopServices::OpenUrl(QUrl(page))) {
-        TextElements::MessageText() = TextElements::GetText(language, QStringLiteral("Dialog_MorvMessages"),
-                                                            QStringLiteral("ExplorerIniFailed"));
-        MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Critical,
-                                   TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
-    }
+    // The browser may give up after this window has gone; the page is named, so that the user
+    // can open it himself.
+    DesktopServices::OpenUrl(QUrl(page), Miscelleanous::WhenNotOpened(QUrl(page), language));
 }

@@ -1,20 +1,25 @@
 #include "common/Help.h"
 
+#include "Add-ins/IE/ToolbarSettings.h"
+#include "Add-ins/Word/AddinSettings.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/DesktopServices.h"
 #include "platform/HelpViewer.h"
+#include "tests/support/FakeOpener.h"
+#include "tests/support/HelpSections.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QMessageBox>
-#include <QRegularExpression>
 #include <QSet>
+#include <QTest>
+#include <QUrl>
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -155,6 +160,24 @@ TEST_F(HelpTest, WhenNoProgramOpensTheHelpTheUserLearnsWhichFile) {
     EXPECT_EQ(opened.size(), 4u);
 }
 
+// The desktop's opener starts, finds no program for HTML and gives up: that, too, is told, once
+// it has given up, and the help request itself never waits for it.
+TEST_F(HelpTest, WhenTheDesktopsOpenerGivesUpTheUserLearnsWhichFile) {
+    install("English");
+    FakeOpener opener(3, true);
+    MessageBoxes boxes;
+    Help::ShowHelpTopic(0, "Dialog_About");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opener.opened().size() == 1; }, 10000));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(opener.opened().value(0), QUrl::fromLocalFile(helpFile("English")).toString() + "#context-420");
+    opener.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 10000));
+    EXPECT_EQ(
+        boxes.texts,
+        QStringList({ModalAnswer::asShown(
+            TextElements::GetText(0, "Miscellaneous", "NotOpened").replace("{v1}", helpFile("English")))}));
+}
+
 TEST_F(HelpTest, ADeliverablesOwnFolderAndTopicsReplaceTheProgramsOnes) {
     const QString folder = programDir() + "/Elsewhere/Help";
     QDir().mkpath(folder);
@@ -231,29 +254,26 @@ const QStringList HelpNames = {
 };
 
 TEST_F(HelpTest, EachHelpFileHasASectionForEveryContextAWindowOpens) {
+    // What the program's windows open, and the one topic of each add-in.
+    QSet<int> contexts = {AddinSettings::HelpContext, ToolbarSettings::HelpContext};
+    int withContext = 0;
+    for (const QString& name : HelpNames) {
+        const int context = Help::GetHelpContextId(name, "").toInt();
+        if (context == 0)
+            continue;
+        ++withContext;
+        contexts.insert(context);
+    }
+    EXPECT_EQ(withContext, 29);
     for (const QString language : {"English", "Deutsch"}) {
         SCOPED_TRACE(language.toStdString());
-        const QString page =
-            QString::fromUtf8(readFile(QString(TREVA_HELP_FILES) + "/" + language + ".html"));
-        QSet<int> sections;
-        const QRegularExpression section(
-            R"re(<section id="context-(\d+)">\s*<h2>[^<]+</h2>\s*<p>[^<]{40,}</p>)re");
-        for (auto match = section.globalMatch(page); match.hasNext();)
-            sections.insert(match.next().captured(1).toInt());
-        int withContext = 0;
-        for (const QString& name : HelpNames) {
-            const int context = Help::GetHelpContextId(name, "").toInt();
-            if (context == 0)
-                continue;
-            ++withContext;
-            EXPECT_TRUE(sections.contains(context)) << name.toStdString() << " " << context;
-        }
-        EXPECT_EQ(withContext, 29);
-        // No section that no window opens.
-        for (const int context : sections)
-            EXPECT_TRUE(std::any_of(HelpNames.begin(), HelpNames.end(), [context](const QString& name) {
-                return Help::GetHelpContextId(name, "").toInt() == context;
-            })) << context;
+        const QMap<int, QString> sections =
+            HelpSections(QString(TREVA_HELP_FILES) + "/" + language + ".html");
+        for (const int context : contexts)
+            EXPECT_TRUE(sections.contains(context)) << context;
+        // No section that nothing opens.
+        for (const int context : sections.keys())
+            EXPECT_TRUE(contexts.contains(context)) << context;
     }
 }
 

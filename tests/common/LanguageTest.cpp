@@ -263,8 +263,11 @@ TEST_F(LanguageTest, ListsWithAndWithoutTheAnyRow) {
     EXPECT_EQ(Language::SelectListLanguageByCode("", &withAny), 0);
     EXPECT_EQ(Language::SelectListLanguageByCode("", &plain), -1);
     EXPECT_EQ(Language::SelectListLanguageByCode("...", &plain), plain.findText("Serbian (Cyrillic)"));
-    for (qint32 lcid : {-1, 0, 0x0809})
+    for (qint32 lcid : {-1, 0x0809})
         EXPECT_EQ(Language::SelectListLanguageByLCID(0, lcid, &withAny), -1) << lcid;
+    // The "Any" row reads as 0 and is chosen again by 0; a list without it has no row for 0.
+    EXPECT_EQ(Language::SelectListLanguageByLCID(0, 0, &withAny), 0);
+    EXPECT_EQ(Language::SelectListLanguageByLCID(0, 0, &plain), -1);
 
     withAny.setCurrentIndex(0);
     EXPECT_EQ(Language::GetListLanguageLCID(0, &withAny), 0);

@@ -132,7 +132,7 @@ TEST_F(TextElementsTest, LookupsAndFallbacks) {
         // A key that only another group has is not found.
         {0, "Miscellaneous", "Agree", "Agree"},
         {0, "Miscellaneous", "NoQuesAval", "NoQuesAval"},
-        {0, "Dialog_MorvTreva", "Label_Title", "Title"},
+        {0, "Dialog_MorvTreva", "Label_Name", "Name"},
         {0, "TextElements", "OpenFileError", "OpenFileError"},
         {0, "Dialog_ExternalPrograms", "NotEditable", "NotEditable"},
         {0, "Dialogs", "Key_With_Parts", "With_Parts"},

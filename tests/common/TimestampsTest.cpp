@@ -56,10 +56,10 @@ TEST_F(TimestampsTest, FormatTimeSpanShapes) {
     } cases[] = {
         {"2024-03-05 14:07:09", "2024-03-05 14:07:09", "0 min"},
         {"2024-03-05 14:07:09", "2024-03-05 14:08:08", "0 min"},
-        {"2024-03-05 10:00:00", "2024-03-06 12:03:00", "1 Days 2 h 3 min"},
+        {"2024-03-05 10:00:00", "2024-03-06 12:03:00", "1 Day 2 h 3 min"},
         {"2024-03-05 10:00:00", "2024-03-05 20:30:00", "10 h 30 min"},
         {"2024-03-05 10:00:00", "2024-03-05 13:00:00", "3 h 0 min"},
-        {"2024-03-05 10:00:00", "2024-03-06 10:12:00", "1 Days 12 min"},
+        {"2024-03-05 10:00:00", "2024-03-06 10:12:00", "1 Day 12 min"},
         {"2024-02-28 23:00:00", "2024-03-02 02:05:00", "2 Days 3 h 5 min"},
         {"2023-12-31 23:59:00", "2024-01-01 00:09:30", "10 min"},
         // An answer dated before its question: the span is negative and says so.
@@ -75,21 +75,29 @@ TEST_F(TimestampsTest, FormatTimeSpanShapes) {
         // A time part that does not convert counts as midnight.
         {"2024-03-05", "2024-03-05 08:40:00", "8 h 40 min"},
     };
-    // The English day word comes from the text table.
-    const QString days = TextElements::GetText(0, "Dialog_MorvTreva", "Days");
     for (const auto& c : cases) {
-        EXPECT_EQ(Variables::FormatTimeSpan(c.from, c.to),
-                  QString::fromUtf8(c.expected).replace("Days", days))
+        EXPECT_EQ(Variables::FormatTimeSpan(c.from, c.to), QString::fromUtf8(c.expected))
             << c.from << " -> " << c.to;
     }
 }
 
+// The span follows "answered after" ("beantwortet nach"): one day, or the days in the case that
+// the language asks there.
 TEST_F(TimestampsTest, FormatTimeSpanUsesTheDayWordOfTheInterfaceLanguage) {
-    TextElements::SetCurrentMenuLanguage(1);
-    const QString days = TextElements::GetText(1, "Dialog_MorvTreva", "Days");
-    ASSERT_FALSE(days.isEmpty());
-    EXPECT_EQ(Variables::FormatTimeSpan("2024-03-05 10:00:00", "2024-03-08 11:01:00"),
-              QString("3 %1 1 h 1 min").arg(days));
+    const struct {
+        int language;
+        const char* to;
+        const char* shown;
+    } cases[] = {
+        {0, "2024-03-08 11:01:00", "3 Days 1 h 1 min"},  {0, "2024-03-06 10:00:00", "1 Day 0 min"},
+        {1, "2024-03-08 11:01:00", "3 Tagen 1 h 1 min"}, {1, "2026-10-04 10:00:00", "943 Tagen 0 min"},
+        {1, "2024-03-06 10:05:00", "1 Tag 5 min"},
+    };
+    for (const auto& c : cases) {
+        TextElements::SetCurrentMenuLanguage(c.language);
+        EXPECT_EQ(Variables::FormatTimeSpan("2024-03-05 10:00:00", c.to), QString::fromUtf8(c.shown)) << c.to;
+    }
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 TEST_F(TimestampsTest, FormatServerDateNamesTheMonthInTheInterfaceLanguage) {
@@ -100,8 +108,10 @@ TEST_F(TimestampsTest, FormatServerDateNamesTheMonthInTheInterfaceLanguage) {
         QString stamp;
         QString shown;
     };
-    for (const Case& c : {Case{1, thisYear + "-03-05 14:07:09", "5 März 14:07"},
-                          Case{1, lastYear + "-05-14 08:30:00", "14 Mai " + lastYear + " 08:30"},
+    // Each as the language writes its dates: German with a dot after the day.
+    for (const Case& c : {Case{1, thisYear + "-03-05 14:07:09", "5. März 14:07"},
+                          Case{1, lastYear + "-05-14 08:30:00", "14. Mai " + lastYear + " 08:30"},
+                          Case{1, lastYear + "-11-23 08:30:00", "23. Nov. " + lastYear + " 08:30"},
                           Case{0, lastYear + "-05-14 08:30:00", "14 May " + lastYear + " 08:30"}}) {
         TextElements::SetCurrentMenuLanguage(c.language);
         EXPECT_EQ(Variables::FormatServerDate(c.stamp), c.shown) << c.language;
@@ -123,9 +133,9 @@ TEST_F(TimestampsTest, FormatServerDateShowsTheYearOnlyForOtherYears) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(Variables::FormatServerDate(thisYearStamp), "5 March 14:07");
     TextElements::SetCurrentMenuLanguage(1);
-    EXPECT_EQ(Variables::FormatServerDate(thisYearStamp), QString::fromUtf8("5 März 14:07"));
+    EXPECT_EQ(Variables::FormatServerDate(thisYearStamp), QString::fromUtf8("5. März 14:07"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(Variables::FormatServerDate(thisYearStamp), QString::fromUtf8("5 März 14:07"));
+    EXPECT_EQ(Variables::FormatServerDate(thisYearStamp), QString::fromUtf8("5. März 14:07"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "common/TextElements.h"
 #include "platform/VirtualKeys.h"
 #include "tests/desktop/DesktopFakes.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 
 #include <QElapsedTimer>
@@ -93,21 +94,42 @@ TEST_F(ExternalProgramsTest, WithoutAWindowSystemProgramsStartNothingIsTypedAndT
     EXPECT_EQ(boxes.texts.size(), 1);
 }
 
-TEST_F(ExternalProgramsTest, SequencesEndAtTheFirstEmptyOrMalformedStep) {
+// An empty step ends a sequence; a step that cannot be typed ends it too, and the user learns
+// which step it was.
+TEST_F(ExternalProgramsTest, SequencesEndAtTheFirstEmptyStepOrAtAStepThatCannotBeTyped) {
     const QString program = makeProgram("dictionary");
     struct Case {
         const char* Commands;
         QStringList Sent;
+        const char* Untyped; // the step named to the user; nullptr: nothing told
     };
     const Case cases[] = {
-        {"a;;b", {"a"}}, {"a;{NOSUCHKEY};b", {"a"}}, {"^;b", {}}, {"x", {"x"}}, {"", {}},
+        {"a;;b", {"a"}, nullptr},
+        {"a;{NOSUCHKEY};b", {"a"}, "{NOSUCHKEY}"},
+        {"^;b", {}, "^;b"},
+        {"x", {"x"}, nullptr},
+        {"", {}, nullptr},
+        // The ";" key, as the recorder has always stored it, is typed with the steps around it.
+        {"%s;^;;{Enter}", {"%s", "^;", "{Enter}"}, nullptr},
+        {"+{F24};^<", {"+{F24}", "^<"}, nullptr},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Commands);
-        sent.clear();
-        windows.windows.clear();
-        ExternalPrograms::StartProgram(program, "", c.Commands);
-        EXPECT_EQ(sentKeys(), c.Sent);
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.Commands);
+            sent.clear();
+            windows.windows.clear();
+            MessageBoxes boxes;
+            boxes.grabAs = "KeystrokeNotTyped";
+            ExternalPrograms::StartProgram(program, "", c.Commands);
+            EXPECT_EQ(sentKeys(), c.Sent);
+            const QStringList told =
+                c.Untyped ? QStringList{ModalAnswer::asShown(
+                                TextElements::GetText(language, "ExternalPrograms", "KeystrokeNotTyped")
+                                    .replace("{v1}", c.Untyped))}
+                          : QStringList();
+            EXPECT_EQ(boxes.texts, told);
+        }
     }
 }
 

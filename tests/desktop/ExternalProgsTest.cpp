@@ -4,6 +4,9 @@
 #include "desktop/EditShortCut.h"
 #include "desktop/ExtProgDefine.h"
 #include "desktop/ExtProgSelect.h"
+#include "desktop/ExternalProgramRecord.h"
+#include "desktop/ExternalPrograms.h"
+#include "desktop/Keyboard.h"
 #include "desktop/ProgramListBox.h"
 #include "platform/Registry.h"
 #include "tests/desktop/DesktopFakes.h"
@@ -12,8 +15,11 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -139,7 +145,8 @@ TEST_F(ExternalProgsTest, ARefusedWriteIsToldAndTheDialogStaysOpenWithTheList) {
     {
         ModalAnswer told(QMessageBox::Ok);
         click(dialog->CommandButton_OK);
-        ASSERT_TRUE(told.answered());
+        // Told once the click is done, back in the dialog's loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 3000));
         EXPECT_EQ(told.text(),
                   ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
                                            .replace("{v1}", Registry::Folder())));
@@ -283,6 +290,78 @@ TEST_F(ExternalProgsTest, TheShortcutEditorWritesIntoTheSelectedRow) {
     EXPECT_EQ(list()->List(1, 2), "598;1213");
     click(dialog->CommandButton_OK);
     EXPECT_EQ(setting(), "A|..|1107|..|/bin/a|-|B|..|598;1213|..|/bin/b");
+}
+
+// The ";" key is also the character that joins a program's keystrokes: recorded, stored, read
+// back, typed and taken back step by step, it stays one step.
+TEST_F(ExternalProgsTest, TheSemicolonKeySurvivesAStoredDefinition) {
+    const QString program = makeProgram("dict");
+    open();
+    ModalAnswer define([&](QWidget* modal) {
+        auto* definition = qobject_cast<ExtProgDefine*>(modal);
+        ASSERT_NE(definition, nullptr);
+        definition->TextBox_Name->setText("Dict");
+        definition->TextBox_ProgramFile->setText(program);
+        definition->TextBox_ProgramNameInWindowTitle->setText("dictionary");
+        for (const auto& [key, modifiers] :
+             {std::pair{Qt::Key_S, Qt::AltModifier}, std::pair{Qt::Key_Semicolon, Qt::ControlModifier},
+              std::pair{Qt::Key_Return, Qt::NoModifier}})
+            QTest::keyClick(definition->TextBox_Command, key, modifiers);
+        QTest::mouseClick(definition->CommandButton_OK, Qt::LeftButton);
+    });
+    click(dialog->CommandButton_Add);
+    ASSERT_TRUE(define.answered());
+    click(dialog->CommandButton_OK);
+    delete dialog;
+    dialog = nullptr;
+
+    const QList<ExternalProgramRecord::Record> records = ExternalProgramRecord::ReadUserDefinedPrograms();
+    ASSERT_EQ(records.size(), 1);
+    const ExternalProgramRecord::Definition stored =
+        ExternalProgramRecord::SplitDefinition(records[0].DefinitionOfCommand);
+    EXPECT_EQ(stored.ProgramFile, program);
+    EXPECT_EQ(stored.WindowTitle, "dictionary");
+    EXPECT_EQ(Keyboard::KeystrokeSteps(stored.Commands), QStringList({"%S", "^;", "{ENTER}"}));
+    EXPECT_EQ(stored.CommandsDisplay, "Alt+S;Ctrl+;;Return");
+    MessageBoxWatch boxes;
+    ExternalPrograms::LaunchExternalProgram(records[0].DefinitionOfCommand);
+    EXPECT_EQ(sentKeys(), QStringList({"%S", "^;", "{ENTER}"}));
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('|').toStdString();
+
+    open();
+    list()->SetListIndex(0);
+    QStringList shown;
+    QStringList recorded;
+    ModalAnswer edit([&](QWidget* modal) {
+        auto* definition = qobject_cast<ExtProgDefine*>(modal);
+        ASSERT_NE(definition, nullptr);
+        QTest::qWait(10);
+        for (int i = 0; i < 3; ++i) {
+            shown << definition->TextBox_Command->toPlainText();
+            recorded << definition->RecordedCommands();
+            QTest::keyClick(definition->TextBox_Command, Qt::Key_Backspace);
+        }
+        QTest::mouseClick(definition->CommandButton_Cancel, Qt::LeftButton);
+    });
+    click(dialog->CommandButton_Edit);
+    ASSERT_TRUE(edit.answered());
+    EXPECT_EQ(shown, QStringList({"Alt+S;Ctrl+;;Return", "Alt+S;Ctrl+;", "Alt+S"}));
+    EXPECT_EQ(recorded, QStringList({"%S;^;;{ENTER}", "%S;^;", "%S"}));
+
+    // The shortcut editor takes a ";" key back whole too.
+    ModalAnswer shortcut([&](QWidget* modal) {
+        auto* editor = qobject_cast<EditShortCut*>(modal);
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor->TextBox_New, Qt::Key_Semicolon, Qt::ControlModifier);
+        QTest::keyClick(editor->TextBox_New, Qt::Key_S, Qt::AltModifier);
+        QTest::keyClick(editor->TextBox_New, Qt::Key_Backspace);
+        EXPECT_EQ(editor->TextBox_New->text(), "Ctrl+;");
+        EXPECT_EQ(editor->NewShortcutCodes(), "698");
+        QTest::keyClick(editor->TextBox_New, Qt::Key_Return);
+    });
+    click(dialog->CommandButton_Shortcut);
+    EXPECT_TRUE(shortcut.answered());
+    EXPECT_EQ(list()->List(0, 1), "Ctrl+;");
 }
 
 TEST_F(ExternalProgsTest, F1AnywhereOpensHelpAndCaptionsFollowTheLanguage) {

@@ -264,6 +264,28 @@ TEST_F(InstallAddinsTest, EachInstalledAddinIsToldTheProgramFolderAndAFailedOneI
     EXPECT_EQ(programFolder(), Directories::GetProgramDir());
 }
 
+// An add-in installed without its program folder recorded cannot start the program: that is a
+// failure, told as one, naming where the folder could not be recorded.
+TEST_F(InstallAddinsTest, AnAddinWhoseProgramFolderCannotBeRecordedIsAFailureTold) {
+    const QString installed = startupFolder() + "/TrevaNET.dot";
+    QDir(programDir()).mkpath("Add-ins/Word/97");
+    writeFile(programDir() + "/" + AddinFiles::Word97Template, "template");
+    // A folder in place of the local machine's tree: nothing can be recorded there.
+    ASSERT_TRUE(QDir(registryRoot()).mkdir("HKEY_LOCAL_MACHINE.reg"));
+    auto dialog = open();
+
+    const ShownMessage shown = AnswerMessage([&] { dialog->InstallWord97DOT(); });
+    EXPECT_EQ(
+        shown.text,
+        ModalAnswer::asShown(
+            English("ProgramFolderNotRecorded").replace("{v1}", QDir::toNativeSeparators(registryRoot()))));
+    EXPECT_EQ(shown.icon, QMessageBox::Warning);
+    EXPECT_EQ(shown.title, "Error");
+    EXPECT_TRUE(QFile::exists(installed));
+    EXPECT_EQ(AddinInstallation::InstallWord97Template(),
+              AddinInstallation::Outcome::ProgramFolderNotRecorded);
+}
+
 TEST_F(InstallAddinsTest, WithoutWordTheButtonsRefuseAndTheTemplateTellsTheStatus) {
     const QString folder = startupFolder();
     EXPECT_EQ(open()->Label_StatusWord->text(), "Not installed");

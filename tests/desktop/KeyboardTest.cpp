@@ -44,6 +44,15 @@ TEST_F(KeyboardTest, KeyEventsGiveKeystrokeTextAndShortcutCode) {
         {220, 2, "^\\", 732, "Ctrl+\\"},
         {107, 2, "^{ADD}", 619, "Ctrl+Num +"},
         {111, 0, "{DIVIDE}", 111, "Num /"},
+        // The key beside the left Shift types "<"; F17 to F24 are named as F1 to F16 are.
+        {226, 2, "^<", 738, "Ctrl+<"},
+        {226, 0, "", 226, "<"},
+        {128, 0, "{F17}", 128, "F17"},
+        {135, 1, "+{F24}", 391, "Shift+F24"},
+        // The ";" key is its character, though ";" also joins the steps of a sequence.
+        {186, 2, "^;", 698, "Ctrl+;"},
+        {27, 2, "^{ESC}", 539, "Ctrl+Esc"},
+        {32, 4, "% ", 1056, "Alt+Space"},
         // A key the platform could not name.
         {0, 2, "", 0, ""},
     };
@@ -62,8 +71,9 @@ TEST_F(KeyboardTest, KeyTextsAreBracedNamesOrTheCodePagesCharacter) {
     EXPECT_EQ(Keyboard::KeystrokeKeyText(145, false), "{SCROLLLOCK}");
     EXPECT_EQ(Keyboard::KeystrokeKeyText(86, true), "");
     EXPECT_EQ(Keyboard::KeystrokeKeyText(86, false), "V");
-    // The ANSI code page is Windows-1252: 0x80 is the euro sign, 0xDF a sharp s.
-    EXPECT_EQ(Keyboard::KeystrokeKeyText(128, false), QString(QChar(0x20ac)));
+    EXPECT_EQ(Keyboard::KeystrokeKeyText(128, true), "{F17}");
+    EXPECT_EQ(Keyboard::KeystrokeKeyText(226, false), "<");
+    // Other codes are the ANSI code page's characters, Windows-1252: 0xDF is a sharp s.
     EXPECT_EQ(Keyboard::KeystrokeKeyText(223, false), QString(QChar(0xdf)));
 }
 
@@ -86,12 +96,56 @@ TEST_F(KeyboardTest, ShortcutTextsInEnglishAndGerman) {
         {1573, "Alt+Ctrl+Left", "Alt+Strg+Links"},
         {1792 + 46, "Alt+Ctrl+Shift+Delete", "Alt+Strg+Umsch+Lösch"},
         {34 + 256, "Shift+Page-Down", "Umsch+Bild-Ab"},
+        // Keys that are no character are named as keys.
+        {226 + 512, "Ctrl+<", "Strg+<"},
+        {128, "F17", "F17"},
+        {135 + 1024, "Alt+F24", "Alt+F24"},
+        {20, "Caps Lock", "Feststell"},
+        {27 + 512, "Ctrl+Esc", "Strg+Esc"},
+        {32 + 512, "Ctrl+Space", "Strg+Leertaste"},
+        {47, "Help", "Hilfe"},
+        {144, "Num Lock", "Num"},
+        {145, "Scroll Lock", "Rollen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Code);
         EXPECT_EQ(Keyboard::ShortcutText(c.Code, 0), c.English);
         EXPECT_EQ(Keyboard::ShortcutText(c.Code, 1), QString::fromUtf8(c.German));
     }
+}
+
+// The ";" key records steps that hold the steps' separator; they are read back whole, also from
+// sequences stored before.
+TEST_F(KeyboardTest, StepsHoldingTheSemicolonKeyAreReadWhole) {
+    const struct {
+        const char* Sequence;
+        QStringList Steps;
+    } sequences[] = {
+        {"%S;^;;{ENTER}", {"%S", "^;", "{ENTER}"}},
+        {"^+;", {"^+;"}},
+        {"%^;;^;", {"%^;", "^;"}},
+        {"%s;^v;{Enter}", {"%s", "^v", "{Enter}"}},
+        {"a;;b", {"a"}},
+        {";b", {}},
+        {"^;b", {"^;b"}},
+        {"", {}},
+    };
+    for (const auto& c : sequences)
+        EXPECT_EQ(Keyboard::KeystrokeSteps(c.Sequence), c.Steps) << c.Sequence;
+
+    const struct {
+        const char* Shown;
+        QStringList Steps;
+    } shown[] = {
+        {"Alt+S;Ctrl+;;Return", {"Alt+S", "Ctrl+;", "Return"}},
+        {"Alt+S;Strg+;", {"Alt+S", "Strg+;"}},
+        {"Ctrl+Num +;Return", {"Ctrl+Num +", "Return"}},
+        {"Ctrl+;;Ctrl+;", {"Ctrl+;", "Ctrl+;"}},
+        {"F5", {"F5"}},
+        {"", {}},
+    };
+    for (const auto& c : shown)
+        EXPECT_EQ(Keyboard::ShownSteps(c.Shown), c.Steps) << c.Shown;
 }
 
 TEST_F(KeyboardTest, ShortcutListsStopAtTheFirstEmptyFieldAndSkipWhatIsNoNumber) {

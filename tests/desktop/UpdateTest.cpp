@@ -177,7 +177,8 @@ TEST_F(UpdateTest, ARefusedReminderIsToldAndTheOfferStaysOpen) {
     {
         ModalAnswer told(QMessageBox::Ok);
         QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
-        ASSERT_TRUE(told.answered());
+        // Told once the click is done, back in the dialog's loop.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 3000));
         EXPECT_EQ(told.text(),
                   ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
                                            .replace("{v1}", Registry::Folder())));

@@ -133,6 +133,32 @@ TEST_F(AnswerQuestionTest, CancelAfterTypingChangesNothing) {
     EXPECT_EQ(main.rows[0][2], "~");
 }
 
+// Esc with an answer typed asks, as a message closing the dialog does: Cancel keeps it open with
+// the answer, "Save" keeps the answer as the draft.
+TEST_F(AnswerQuestionTest, EscWithATypedAnswerAsksWhetherToSaveItAsTheDraft) {
+    AnswerQuestion* dialog = open();
+    QPointer<AnswerQuestion> alive(dialog);
+    QTest::keyClicks(dialog->TextBox_Answer, "Herz");
+    {
+        ModalAnswer cancel(TextElements::GetText(0, "Dialogs", "Button_Cancel"));
+        QTest::keyClick(dialog->TextBox_Answer, Qt::Key_Escape);
+        ASSERT_TRUE(cancel.answered());
+        EXPECT_EQ(ModalAnswer::asShown(cancel.text()),
+                  ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNotSaved")));
+    }
+    ASSERT_TRUE(alive);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->TextBox_Answer->text(), "Herz");
+    EXPECT_TRUE(draft().isNull());
+    {
+        ModalAnswer save(TextElements::GetText(0, "Dialog_MorvTreva", "Button_Save"));
+        QTest::keyClick(dialog->TextBox_Answer, Qt::Key_Escape);
+        ASSERT_TRUE(save.answered());
+    }
+    EXPECT_TRUE(!alive || !alive->isVisible());
+    EXPECT_EQ(draft().firstChildElement("answer_term").text(), "Herz");
+}
+
 TEST_F(AnswerQuestionTest, AnIncompleteAnswerIsQuestionedAndNoKeepsTheDialogOpen) {
     AnswerQuestion* dialog = open();
     QTest::keyClicks(dialog->TextBox_Answer, "   ");
@@ -250,7 +276,8 @@ TEST_F(AnswerQuestionTest, DoubleClickingInsideTheContextOrExplanationOpensItInT
     ASSERT_TRUE(edit.answered());
     EXPECT_EQ(dialog->TextBox_Explanation->toPlainText(), "The heart.");
     // Cancelled: the edit is not kept, and nothing asks.
-    dialog->reject();
+    QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(AnswerQuestionTest, TheNotificationChoiceIsStoredAtOnce) {

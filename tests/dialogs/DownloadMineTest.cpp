@@ -1,7 +1,8 @@
 #include "dialogs/DownloadMine.h"
 
+#include "common/TextElements.h"
 #include "common/Variables.h"
-#include "service/Constants.h"
+#include "platform/Registry.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -9,24 +10,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
 class DownloadMineTest : public TrevaTest {
 protected:
-    void SetUp() override {
-        TrevaTest::SetUp();
-        Constants::ResetState();
-        Constants::Account().ServiceUserId = "4711";
-    }
-    void TearDown() override {
-        Constants::ResetState();
-        TrevaTest::TearDown();
-    }
-
     std::unique_ptr<DownloadMine> Open(qint32 mode) {
         auto dialog = std::make_unique<DownloadMine>(&window, &window);
         dialog->Mode = mode;
@@ -90,7 +84,7 @@ TEST_F(DownloadMineTest, ABoxLeftAfterAChangeIsKeptWithinItsBounds) {
 }
 
 TEST_F(DownloadMineTest, ThePeriodRunsFromTheFirstDaysStartToTheLastDaysEnd) {
-    window.added = 2;
+    window.changed = 2;
     auto dialog = Open(0);
     Fill(*dialog, {"5", "3", "2003", "7", "3", "2003"});
     QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
@@ -102,12 +96,23 @@ TEST_F(DownloadMineTest, ThePeriodRunsFromTheFirstDaysStartToTheLastDaysEnd) {
 }
 
 TEST_F(DownloadMineTest, OwnAnswersWithNothingNewLeaveTheArchiveAlone) {
-    window.added = 0;
+    window.changed = 0;
     auto dialog = Open(1);
     Fill(*dialog, {"1", "12", "2004", "31", "12", "2004"});
     QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
     EXPECT_EQ(window.calls, QStringList({"DownloadMyQuesAns|retrieve_my_answers|4711|MyAnswers|MyAnswers|||||"
                                          "2004-12-01 00:00:00|2004-12-31 23:59:59"}));
+}
+
+// Without the member's id (the account check that was to bring it failed, and told so) nothing
+// is asked for: a request without it would find nothing and report just that.
+TEST_F(DownloadMineTest, WithoutTheMembersIdNothingIsAskedFor) {
+    window.ownId.clear();
+    auto dialog = Open(0);
+    Fill(*dialog, {"5", "3", "2003", "7", "3", "2003"});
+    QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(window.calls.isEmpty());
 }
 
 TEST_F(DownloadMineTest, AnEmptyBoxKeepsTheDialogOpenAndTheDatesAreOfferedAgain) {
@@ -131,6 +136,42 @@ TEST_F(DownloadMineTest, AnEmptyBoxKeepsTheDialogOpenAndTheDatesAreOfferedAgain)
     dialog = Open(0);
     EXPECT_EQ(dialog->TextBox_FromDay->text(), "5");
     EXPECT_EQ(dialog->TextBox_ToYear->text(), "2003");
+}
+
+// Cancel and Esc keep the dates for the next download, and close whatever the store says: a
+// refusal is told once.
+TEST_F(DownloadMineTest, CancelAndEscKeepTheDatesAndCloseAlsoWhenTheStoreRefuses) {
+    const auto stored = [](const char* key) {
+        return Variables::GetSetting(Variables::SettingText, "DownloadMine", key, "(none)").toString();
+    };
+    for (const bool refusing : {false, true}) {
+        for (const bool byEsc : {false, true}) {
+            SCOPED_TRACE(std::string(refusing ? "refusing, " : "") + (byEsc ? "Esc" : "Cancel"));
+            Variables::DeleteSetting("DownloadMine", "FromDay");
+            auto dialog = Open(0);
+            Fill(*dialog, {"5", "3", "2003", "7", "3", "2003"});
+            if (refusing)
+                refuseSettingsWrites();
+            ModalAnswer told(QMessageBox::Ok);
+            if (byEsc)
+                QTest::keyClick(dialog->TextBox_FromDay, Qt::Key_Escape);
+            else
+                QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+            EXPECT_FALSE(dialog->isVisible());
+            if (refusing) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 3000));
+                EXPECT_EQ(told.text(),
+                          ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                                   .replace("{v1}", Registry::Folder())));
+            } else {
+                QTest::qWait(100);
+                EXPECT_FALSE(told.answered()) << told.text().toStdString();
+            }
+            allowSettingsWrites();
+            EXPECT_EQ(stored("FromDay"), refusing ? "(none)" : "5");
+            EXPECT_TRUE(window.calls.isEmpty());
+        }
+    }
 }
 
 } // namespace

@@ -14,11 +14,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -169,59 +172,85 @@ TEST_F(DownloadQuestionsTest, DownloadingWithAPairHandsOverToTheWindow) {
     EXPECT_EQ(Stored("SourceLangID"), "12");
 }
 
+// Esc and Cancel keep the filter for the next download; the close box keeps only the pair list,
+// which is stored at each change of it.
 TEST_F(DownloadQuestionsTest, EscAndCancelKeepTheFilterTheCloseBoxOnlyThePairs) {
-    auto dialog = Open();
-    ClickIndicator(dialog->CheckBox_LevelEasy);
-    dialog->TextBox_Keyword->setFocus();
-    QTest::keyClick(dialog->TextBox_Keyword, Qt::Key_Escape);
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(Stored("LevelEasy"), "False");
-
-    dialog = Open();
-    EXPECT_FALSE(dialog->CheckBox_LevelEasy->isChecked());
-    ClickIndicator(dialog->CheckBox_LevelEasy);
-    Choose(dialog->ComboBox_SourceLang, 7);
-    Choose(dialog->ComboBox_TargetLang, 9);
-    QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);
-    dialog->close();
-    EXPECT_EQ(Stored("LevelEasy"), "False");
-    EXPECT_EQ(Stored("LanguagePairs"), "7,9");
-    // What Esc stored (no language chosen), not the close box's German.
-    EXPECT_EQ(Stored("SourceLangID"), "0");
+    const struct {
+        const char* way;
+        bool keepsTheFilter;
+        std::function<void(DownloadQuestions&)> close;
+    } ways[] = {
+        {"Esc", true,
+         [](DownloadQuestions& d) {
+             d.TextBox_Keyword->setFocus();
+             QTest::keyClick(d.TextBox_Keyword, Qt::Key_Escape);
+         }},
+        {"Cancel", true,
+         [](DownloadQuestions& d) { QTest::mouseClick(d.CommandButton_Cancel, Qt::LeftButton); }},
+        {"close box", false, [](DownloadQuestions& d) { d.close(); }},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        for (const char* key : {"LanguagePairs", "LevelEasy", "Keyword"})
+            Variables::DeleteSetting(Section, key);
+        auto dialog = Open();
+        EXPECT_TRUE(dialog->CheckBox_LevelEasy->isChecked());
+        ClickIndicator(dialog->CheckBox_LevelEasy);
+        dialog->TextBox_Keyword->setText("roof");
+        Choose(dialog->ComboBox_SourceLang, 7);
+        Choose(dialog->ComboBox_TargetLang, 9);
+        QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);
+        w.close(*dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(Stored("LanguagePairs"), "7,9");
+        EXPECT_EQ(Stored("LevelEasy"), w.keepsTheFilter ? "False" : "(none)");
+        EXPECT_EQ(Stored("Keyword"), w.keepsTheFilter ? "roof" : "(none)");
+        EXPECT_TRUE(window.calls.isEmpty());
+    }
 }
 
-// A pair or filter the store refused is told at once, and the dialog does not close (nor
-// download by a filter other than the one shown) until it is stored.
-TEST_F(DownloadQuestionsTest, ARefusedWriteIsToldAndCancelKeepsTheDialogOpenUntilStored) {
-    auto dialog = Open();
-    Choose(dialog->ComboBox_SourceLang, 7);
-    Choose(dialog->ComboBox_TargetLang, 9);
-    ClickIndicator(dialog->CheckBox_LevelEasy);
-    refuseSettingsWrites();
-    const QString refused = ModalAnswer::asShown(
-        TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved").replace("{v1}", Registry::Folder()));
-    {
-        ModalAnswer told(QMessageBox::Ok);
-        QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);
-        ASSERT_TRUE(told.answered());
-        EXPECT_EQ(told.text(), refused);
-    }
-    EXPECT_EQ(Pairs(*dialog), QStringList({"German>English 7,9"}));
-    for (QPushButton* button : {dialog->CommandButton_DownloadQuestions, dialog->CommandButton_Cancel}) {
-        ModalAnswer told(QMessageBox::Ok);
-        QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(told.answered()) << button->objectName().toStdString();
-        EXPECT_EQ(told.text(), refused);
-        EXPECT_TRUE(dialog->isVisible());
-    }
-    EXPECT_TRUE(window.calls.isEmpty());
+// A pair or filter the store refused is told once, and the dialog does not download by a filter
+// other than the one shown; Cancel and Esc tell that the filter is not kept and close all the same.
+TEST_F(DownloadQuestionsTest, ARefusedWriteIsToldTheDownloadWaitsCancelAndEscClose) {
+    for (const bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "Cancel");
+        auto dialog = Open();
+        Choose(dialog->ComboBox_SourceLang, 7);
+        Choose(dialog->ComboBox_TargetLang, 9);
+        ClickIndicator(dialog->CheckBox_LevelEasy);
+        refuseSettingsWrites();
+        const QString refused =
+            ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                     .replace("{v1}", Registry::Folder()));
+        for (QPushButton* button :
+             {dialog->CommandButton_AddLangPair, dialog->CommandButton_DownloadQuestions}) {
+            ModalAnswer told(QMessageBox::Ok);
+            QTest::mouseClick(button, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 3000))
+                << button->objectName().toStdString();
+            EXPECT_EQ(told.text(), refused);
+            EXPECT_TRUE(dialog->isVisible());
+        }
+        EXPECT_EQ(Pairs(*dialog), QStringList({"German>English 7,9"}));
+        EXPECT_TRUE(window.calls.isEmpty());
 
-    allowSettingsWrites();
-    EXPECT_EQ(Stored("LanguagePairs"), "(none)");
-    QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
-    EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(Stored("LanguagePairs"), "7,9");
-    EXPECT_EQ(Stored("LevelEasy"), "False");
+        ModalAnswer told(QMessageBox::Ok);
+        if (byEsc) {
+            dialog->TextBox_Keyword->setFocus();
+            QTest::keyClick(dialog->TextBox_Keyword, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+        }
+        EXPECT_FALSE(dialog->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 3000));
+        EXPECT_EQ(told.text(), refused);
+        ModalAnswer again(QMessageBox::Ok);
+        QTest::qWait(100);
+        EXPECT_FALSE(again.answered()) << again.text().toStdString();
+        allowSettingsWrites();
+        EXPECT_EQ(Stored("LanguagePairs"), "(none)");
+        EXPECT_EQ(Stored("LevelEasy"), "(none)");
+    }
 }
 
 TEST_F(DownloadQuestionsTest, F1InAnyControlOpensTheDialogsTopic) {

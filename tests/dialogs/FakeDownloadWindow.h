@@ -28,8 +28,10 @@ public:
     int sendQuestionsNowCalls = 0;
     QStringList calls;
     QString currentDialogName;
-    // What DownloadMyQuesAns answers: the number of questions added.
-    qint32 added = 0;
+    // What DownloadMyQuesAns answers: the number of questions added or updated.
+    qint32 changed = 0;
+    // What OwnServiceUserId answers.
+    QString ownId = "4711";
 
     // The teams document holding `myTeamsXml` inside "my_teams" below its body.
     void SetTeams(const QString& myTeamsXml) {
@@ -63,8 +65,9 @@ public:
         calls << QStringList{"DownloadMyQuesAns", Mode,       UserID, archive,   body,   Count,
                              SourceLang,          TargetLang, Field,  StartTime, EndTime}
                      .join('|');
-        return added;
+        return changed;
     }
+    QString OwnServiceUserId() override { return ownId; }
     QDomDocument& MyQuestionsDocument() override { return myQuestions; }
     QDomElement& MyQuestionsBody() override { return myQuestionsBody; }
     QDomDocument& MyAnswersDocument() override { return myAnswers; }

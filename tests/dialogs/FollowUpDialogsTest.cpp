@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
@@ -161,7 +162,9 @@ TEST_F(FollowUpDialogsTest, AfterARefusedGradeTheUsersEntriesRemain) {
     EXPECT_EQ(dialog->TextBox_Comment->toPlainText(), "Helpful");
     EXPECT_TRUE(dialog->CheckBox_AddToGlossary->isChecked());
     EXPECT_EQ(sent("grade_info").firstChildElement("grade").text(), "2");
+    ModalAnswer discard(English("Button_Discard"));
     dialog->reject();
+    EXPECT_TRUE(discard.answered());
 }
 
 TEST_F(FollowUpDialogsTest, ARebuttalOfBlanksIsRefusedBeforeSending) {
@@ -202,7 +205,63 @@ TEST_F(FollowUpDialogsTest, InformationNeedsTitleAndText) {
     QTest::mouseClick(dialog->CommandButton_SendInfo, Qt::LeftButton);
     EXPECT_EQ(ok.text(), English("EnterInfo"));
     EXPECT_EQ(service.requestCount(), 0);
+    ModalAnswer discard(English("Button_Discard"));
     dialog->reject();
+    EXPECT_TRUE(discard.answered());
+}
+
+// A follow-up dialog closed by its own means with typed text asks before the text goes, as when a
+// message from another program closes it: Cancel keeps it open with the text, "Discard" closes it.
+// The information dialog's "Close" button is one of those means; a "Cancel" button says itself
+// that the text goes.
+TEST_F(FollowUpDialogsTest, ADialogClosedByEscOrItsCloseBoxAsksBeforeTypedTextGoes) {
+    const struct {
+        const char* how;
+        std::function<void(QDialog*)> close;
+    } ways[] = {
+        {"Esc",
+         [](QDialog* d) { QTest::keyClick(static_cast<MoreInfo*>(d)->TextBox_InfoText, Qt::Key_Escape); }},
+        {"the close box", [](QDialog* d) { d->close(); }},
+        {"the Close button",
+         [](QDialog* d) {
+             QTest::mouseClick(static_cast<MoreInfo*>(d)->CommandButton_Cancel, Qt::LeftButton);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        auto* dialog = show(new MoreInfo(main, presentation));
+        QPointer<QDialog> alive(dialog);
+        QTest::keyClicks(dialog->TextBox_InfoText, "More about it.");
+        {
+            ModalAnswer cancel(TextElements::GetText(0, "Dialogs", "Button_Cancel"));
+            way.close(dialog);
+            ASSERT_TRUE(cancel.answered());
+            EXPECT_EQ(ModalAnswer::asShown(cancel.text()), ModalAnswer::asShown(English("TextNotSent")));
+        }
+        ASSERT_TRUE(alive);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->TextBox_InfoText->toPlainText(), "More about it.");
+        {
+            ModalAnswer discard(English("Button_Discard"));
+            way.close(dialog);
+            EXPECT_TRUE(discard.answered());
+        }
+        EXPECT_TRUE(!alive || !alive->isVisible());
+    }
+
+    // With nothing typed Esc closes at once; a "Cancel" button never asks.
+    auto* empty = show(new MoreInfo(main, presentation));
+    QPointer<QDialog> emptyAlive(empty);
+    MessageBoxRecorder none;
+    empty->TextBox_InfoTitle->setFocus();
+    QTest::keyClick(empty->TextBox_InfoTitle, Qt::Key_Escape);
+    EXPECT_TRUE(!emptyAlive || !emptyAlive->isVisible());
+    auto* addendum = show(new SendAddendum(main));
+    QPointer<QDialog> addendumAlive(addendum);
+    QTest::keyClicks(addendum->TextBox_Addendum, "Also the pump.");
+    QTest::mouseClick(addendum->CommandButton_Cancel, Qt::LeftButton);
+    EXPECT_TRUE(!addendumAlive || !addendumAlive->isVisible());
+    EXPECT_TRUE(none.texts.isEmpty());
 }
 
 TEST_F(FollowUpDialogsTest, TheModeRequestTitlesTheDialogAndItsButton) {

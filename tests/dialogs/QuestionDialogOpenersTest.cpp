@@ -11,6 +11,7 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,7 +75,6 @@ TEST_F(QuestionDialogOpenersTest, TheDetailsListTheQuestionsAndShowTheButtonsThe
     DetailsDialogMembers selectedItems;
     selectedItems.Mode = 0;
     selectedItems.SourceDOM = archive;
-    selectedItems.CommandButton_GradeThisAnswer = true;
     selectedItems.CommandButton_SendReview = false;
     DetailsDialogMembers myAnswers;
     myAnswers.Mode = 2;
@@ -133,16 +133,22 @@ TEST_F(QuestionDialogOpenersTest, HistoryTakesTheMainListsColumnsAndTheHeadingsO
         EXPECT_EQ(dialog.ListBox_Questions->columnCount(), 6) << mode;
         EXPECT_EQ(dialog.TextBox_UserName->text(), "Eve");
         EXPECT_EQ(dialog.TextBox_Field->text(), "Law");
+        // Only the headings of the kind show, on the row right above the list, each over its
+        // column; the columns keep their designed widths but for the term's, which gives way so
+        // that all of them fit.
         EXPECT_EQ(dialog.Label_MyAnswer->isHidden(), questions) << mode;
         EXPECT_EQ(dialog.Label_TermAsked3->isHidden(), questions) << mode;
-        EXPECT_FALSE(dialog.Label_TermAsked2->isHidden());
+        EXPECT_EQ(dialog.Label_TermAsked2->isHidden(), !questions) << mode;
+        QTreeWidget* list = dialog.ListBox_Questions;
         if (questions) {
-            EXPECT_EQ(dialog.ListBox_Questions->columnWidth(0), NamedControls::ToPixels(&dialog, 215));
-            EXPECT_EQ(dialog.ListBox_Questions->columnWidth(5), 0);
-            EXPECT_EQ(dialog.Label_TermAsked2->y(), dialog.Label_MyAnswer->y());
-        } else {
-            EXPECT_NE(dialog.Label_TermAsked2->y(), dialog.Label_MyAnswer->y());
+            EXPECT_EQ(list->columnWidth(1), NamedControls::ToPixels(&dialog, 110));
+            EXPECT_LT(list->columnWidth(0), NamedControls::ToPixels(&dialog, 215));
+            EXPECT_EQ(list->columnWidth(5), 0);
         }
+        EXPECT_LE(list->header()->length(), list->width() - 2 * list->frameWidth()) << mode;
+        const QLabel* graded = questions ? dialog.Label_Graded : dialog.Label_Grade;
+        EXPECT_EQ(graded->geometry().bottom() + 1, list->y()) << mode;
+        EXPECT_EQ(graded->x(), list->x() + list->frameWidth() + list->header()->sectionPosition(3)) << mode;
     }
 }
 

@@ -682,6 +682,44 @@ TEST_F(LocalizeEditTest, SaveAndCloseKeys) {
     }
 }
 
+// "Save and close" pressed by its keys while a limit is being typed: the limit is checked before
+// it is stored, as leaving its box checks it.
+TEST_F(LocalizeEditTest, SaveAndCloseKeysStoreOnlyCheckedLimits) {
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* setting;
+        const char* stored;
+    } cases[] = {
+        {"TextBox_UpperTolMargin", "600", "UpperLimitLocalize", "500"},
+        {"TextBox_LowerTolMargin", "120", "LowerLimitLocalize", "99"},
+    };
+    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {Qt::Key_End, Qt::AltModifier},
+        {Qt::Key_Z, Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [key, modifiers] : keys) {
+            const QString path = writeFrench();
+            LocalizeEdit editor(&host);
+            open(editor, path);
+            editor.MultiPage1->setCurrentIndex(1);
+            editor.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+            auto* box = editor.findChild<QLineEdit*>(c.box);
+            ASSERT_NE(box, nullptr);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, c.typed);
+            ModalAnswer unexpected(QMessageBox::Ok);
+            QTest::keyClick(box, key, modifiers);
+            EXPECT_FALSE(unexpected.answered()) << c.box << " " << key;
+            EXPECT_FALSE(editor.isVisible()) << c.box << " " << key;
+            EXPECT_EQ(setting(c.setting), c.stored) << c.box << " " << key;
+        }
+    }
+}
+
 TEST_F(LocalizeEditTest, EditingKeysWorkOnTheBoxAndTheTable) {
     const QString path = writeFrench();
     LocalizeEdit editor(&host);

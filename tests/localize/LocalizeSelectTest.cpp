@@ -5,8 +5,10 @@
 #include "tests/support/ModalAnswer.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -41,6 +43,10 @@ ModalAnswer::Action enterName(const QString& text) {
         }
         EXPECT_EQ(input->windowTitle(), "Enter name");
         EXPECT_EQ(input->labelText(), "Please enter a name for the new language file:");
+        // The prompt is shown as written, never read as markup.
+        const QList<QLabel*> labels = input->findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 1);
+        EXPECT_EQ(labels[0]->textFormat(), Qt::PlainText);
         EXPECT_EQ(input->textValue(), "");
         input->setTextValue(text);
         ModalAnswer::clickButton(modal, QMessageBox::Ok);
@@ -71,6 +77,24 @@ class LocalizeSelectTest : public LanguageFileFixture {
 protected:
     static QString writeKlingon() {
         return writeLanguageFile("Klingon", {"Treva.net language file", "<<Dialogs>>", "Button_OK=luq"});
+    }
+
+    // The title of the editor that "Edit" opens on the selected entry.
+    static QString editedTitle(LocalizeSelect& manager) {
+        QString title;
+        ModalAnswer answer([&title](QWidget* modal) {
+            title = modal->windowTitle();
+            if (auto* editor = qobject_cast<LocalizeEdit*>(modal))
+                editor->CommandButton_Cancel->click();
+            else
+                ModalAnswer::pressKey(modal, Qt::Key_Escape);
+        });
+        manager.CommandButton_Edit->click();
+        EXPECT_TRUE(answer.answered());
+        // The manager is the active window again, as the user finds it.
+        QApplication::setActiveWindow(&manager);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&manager));
+        return title;
     }
 };
 
@@ -114,6 +138,45 @@ TEST_F(LocalizeSelectTest, NewWritesAnEmptyFileOfEveryKeyAndSelectsIt) {
     EXPECT_TRUE(fromUtf16le(readFile(path)).startsWith("Treva.net language file\r\nTranslator: "));
     EXPECT_EQ(manager.ListBox_Available->currentRow(), manager.ListBox_Available->count() - 1);
     EXPECT_EQ(manager.ListBox_Available->currentItem()->text(), "Vulcan");
+}
+
+// A new file or a copy is selected by its name, wherever the sorted list puts it, so that "Edit"
+// opens that file and no other.
+TEST_F(LocalizeSelectTest, NewAndSaveAsSelectTheWrittenFileWhereverItIsListed) {
+    writeKlingon();
+    writeLanguageFile("Vulcan", {"<<Dialogs>>"});
+    LocalizeSelect manager(nullptr, [](const QString&, const QString&, const QString& text) { return text; });
+    manager.show();
+    {
+        ModalAnswer answer(enterName("Andorian"));
+        manager.CommandButton_New->click();
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(entries(manager.ListBox_Available),
+              QStringList({"English (built-in)", "Deutsch (built-in)", "Andorian", "Klingon", "Vulcan"}));
+    EXPECT_EQ(manager.ListBox_Available->currentItem()->text(), "Andorian");
+    EXPECT_EQ(editedTitle(manager), "Edit language file: \"Andorian.lng\"");
+
+    manager.ListBox_Available->setCurrentRow(4);
+    QString proposed;
+    {
+        ModalAnswer answer(chooseFile(languageFile("Betazoid"), &proposed));
+        manager.CommandButton_SaveAs->click();
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(proposed, "Vulcan.lng");
+    EXPECT_EQ(manager.ListBox_Available->currentItem()->text(), "Betazoid");
+    EXPECT_EQ(editedTitle(manager), "Edit language file: \"Betazoid.lng\"");
+
+    // A copy outside the folder is not listed: the copied file stays selected.
+    manager.ListBox_Available->setCurrentRow(3);
+    {
+        ModalAnswer answer(chooseFile(QDir(programDir()).filePath("Backup"), &proposed));
+        manager.CommandButton_SaveAs->click();
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(manager.ListBox_Available->currentItem()->text(), "Betazoid");
+    manager.reject();
 }
 
 TEST_F(LocalizeSelectTest, NewNamesGetTheExtensionUnlessTheyHaveItInLowerCase) {
@@ -296,6 +359,49 @@ TEST_F(LocalizeSelectTest, DeleteAsksThenRemovesTheFileAndSelectsTheFirstEntry) 
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_EQ(manager.ListBox_Available->count(), 2);
     EXPECT_EQ(manager.ListBox_Available->currentRow(), 0);
+}
+
+// A file that cannot be deleted (here another program has put a folder in its place) is named
+// with the reason; a file that is gone already counts as deleted.
+TEST_F(LocalizeSelectTest, ADeleteThatFailsIsToldAndAVanishedFileIsNot) {
+    const QString path = writeKlingon();
+    LocalizeSelect manager(nullptr);
+    manager.ListBox_Available->setCurrentRow(2);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + "/kept"));
+    std::unique_ptr<ModalAnswer> failure;
+    {
+        ModalAnswer yes([&failure](QWidget* modal) {
+            failure = std::make_unique<ModalAnswer>(QMessageBox::Ok);
+            ModalAnswer::clickButton(modal, QMessageBox::Yes);
+        });
+        manager.CommandButton_Delete->click();
+        ASSERT_TRUE(yes.answered());
+    }
+    ASSERT_TRUE(failure && failure->answered());
+    EXPECT_EQ(failure->title(), "Error");
+    EXPECT_TRUE(failure->text().startsWith("The language file could not be deleted:\n" +
+                                           QDir::toNativeSeparators(path) + "\n\n"))
+        << failure->text().toStdString();
+    EXPECT_TRUE(QFileInfo(path).isDir());
+
+    QDir(path).removeRecursively();
+    writeKlingon();
+    manager.GetAvailableLangs();
+    manager.ListBox_Available->setCurrentRow(2);
+    ASSERT_TRUE(QFile::remove(path));
+    std::unique_ptr<ModalAnswer> none;
+    {
+        ModalAnswer yes([&none](QWidget* modal) {
+            none = std::make_unique<ModalAnswer>(QMessageBox::Ok);
+            ModalAnswer::clickButton(modal, QMessageBox::Yes);
+        });
+        manager.CommandButton_Delete->click();
+        ASSERT_TRUE(yes.answered());
+    }
+    QTest::qWait(30);
+    EXPECT_FALSE(none->answered());
+    EXPECT_EQ(manager.ListBox_Available->count(), 2);
 }
 
 TEST_F(LocalizeSelectTest, BuiltInEntriesAreNeitherDeletedNorEdited) {

@@ -173,6 +173,23 @@ TEST_F(SearchEnginesTest, FixturePagesGiveTheirLinks) {
          {haus, hof},
          {QString::fromUtf8("Häuser am See"), "Hof"}},
         {"vivisimo", "vivisimo", bytes("search-vivisimo.html"), {haus, hof}, {"Haus am See", "Hof"}},
+        // Links to the pages themselves reach the browser as the page wrote them, escapes and all.
+        {"google with escaped links",
+         "google",
+         bytes("search-google-escapes.html"),
+         {"http://de.wikipedia.org/wiki/Gew%C3%A4hrleistung",
+          "http://www.recht.example/suche?q=Gew%C3%A4hrleistung%26Garantie&s=2#treffer",
+          "http://www.recht.example/fragen%23kauf"},
+         {QString::fromUtf8("Gewährleistung – Wikipedia"), QString::fromUtf8("Gewährleistung & Garantie"),
+          "Fragen zum Kauf"}},
+        // A redirect's target parameter is decoded once, in UTF-8: the target's own escapes stay,
+        // and the redirect's own parameters are told from the target's.
+        {"lycos with escaped targets",
+         "lycos",
+         bytes("search-lycos-escapes.html"),
+         {QString::fromUtf8("http://de.wikipedia.org/wiki/Gewährleistung"),
+          "http://www.recht.example/suche?q=Gew%C3%A4hrleistung%26Garantie&id=5#treffer"},
+         {QString::fromUtf8("Gewährleistung"), "Garantie"}},
     };
     for (const Case& c : cases) {
         Question q;

@@ -141,6 +141,8 @@ TEST_F(SearchFunctionsTest, URLDecodeKeepsAMalformedEscape) {
         {"an encoded percent is not decoded again", "%2541", "%41"},
         {"byte in the system code page", "caf%E9", QString::fromUtf8("café")},
         {"code page 1252 above 127", "%80", QString::fromUtf8("€")},
+        {"consecutive bytes of UTF-8", "Gew%C3%A4hr%c3%9f", QString::fromUtf8("Gewährß")},
+        {"bytes that are no UTF-8 in the code page", "%C3%28", QString::fromUtf8("Ã(")},
         {"one digit at the end", "x%A", "x\n"},
         {"percent at the end", "100%", "100%"},
         {"not hexadecimal", "a%zzb", "a%zzb"},
@@ -228,6 +230,38 @@ TEST_F(SearchFunctionsTest, HarvestUnwrapsRedirectLinks) {
     // Without the cut-after text the link stays whole; the cut-before text that does
     // not occur changes nothing.
     EXPECT_EQ(links[1].link, "http://r.example/go?x=1");
+}
+
+TEST_F(SearchFunctionsTest, OnlyARedirectsTargetIsDecodedAndOnlyOnce) {
+    struct Case {
+        const char* name;
+        QString href;
+        QString expected;
+    } cases[] = {
+        {"a link of its own keeps its escapes", "http://a.example/Gew%C3%A4hr?x=1%26y=2%23z&amp;k=3",
+         "http://a.example/Gew%C3%A4hr?x=1%26y=2%23z&k=3"},
+        {"a target in UTF-8", "http://r.example/go?n=1&amp;r=http%3A%2F%2Fa.example%2FGew%C3%A4hr&amp;id=9",
+         QString::fromUtf8("http://a.example/Gewähr")},
+        {"a target in the code page", "http://r.example/go?n=1&amp;r=http%3A%2F%2Fa.example%2Fh%E4user",
+         QString::fromUtf8("http://a.example/häuser")},
+        {"the target's own escapes stay",
+         "http://r.example/"
+         "go?n=1&amp;r=http%3A%2F%2Fa.example%2FGew%25C3%25A4hr%3Fx%3D1%2526y%3D2%2523z&amp;id=9",
+         "http://a.example/Gew%C3%A4hr?x=1%26y=2%23z"},
+        {"the redirect's parameter ends the target, not the target's own",
+         "http://r.example/go?n=1&amp;r=http%3A%2F%2Fa.example%2F%3Fa%3D1%26id%3D5&amp;id=9",
+         "http://a.example/?a=1&id=5"},
+        {"a marker found through an escape", "http://r.example/go%26r%3Dhttp://a.example/x%2526y",
+         "http://a.example/x%26y"},
+        {"a marker that opens the link unwraps nothing", "&amp;r=http://a.example/%C3%A4",
+         "http://a.example/%C3%A4"},
+    };
+    for (const Case& c : cases) {
+        const QString page = "<li><a href=\"" + c.href + "\">A</a>";
+        const QList<HarvestedLink> links = HarvestResultLinks(page, "<li>", "<LI>", "&r=", "&id=");
+        ASSERT_EQ(links.size(), 1) << c.name;
+        EXPECT_EQ(links[0].link, c.expected) << c.name;
+    }
 }
 
 } // namespace

@@ -187,6 +187,67 @@ TEST_F(ArchiveListsTest, NewestFirstInsertionCountsQuestionsOnly) {
     }
 }
 
+// The archive's entry came with the member's own questions some time ago; the list's copy of the
+// same question was updated and graded since. Filing it keeps the entry in its place with the
+// newer state, loses nothing that only the entry holds, and holds each answer once.
+TEST_F(ArchiveListsTest, FilingAQuestionTheArchiveHoldsTakesInTheNewerCopy) {
+    const QDomElement body =
+        Body(Q("<treva_id>4900</treva_id>", " time_asked=\"2004-06-01 10:00:00\"") +
+             Q("<treva_id>5001</treva_id>" + Pair +
+                   "<context>a home</context><status>open</status><replies>2</replies>"
+                   "<answers><answer><reply_id>r1</reply_id><answer_term>home</answer_term></answer>"
+                   "<answer><reply_id>r3</reply_id><answer_term>building</answer_term></answer></answers>"
+                   "<notes><note><note_title>old</note_title></note></notes>",
+               " search_id=\"12\" time_asked=\"2004-05-04 10:00:00\""));
+    QDomDocument listDoc;
+    QString listXml =
+        "<treva><body>" +
+        Q("<treva_id>5001</treva_id>" + Pair +
+              "<context/><status>closed</status><grade>4</grade><term_gloss>Haus</term_gloss>"
+              "<answers><answer><reply_id>r1</reply_id><answer_term>home</answer_term><grade>4</grade></"
+              "answer>"
+              "<answer><reply_id>r2</reply_id><answer_term>dwelling</answer_term></answer></answers>"
+              "<notes><note><note_title>new</note_title></note></notes>"
+              "<search_results><treva><glossary><term_gloss>Haus</term_gloss></glossary></treva></"
+              "search_results>",
+          " search_id=\"30\" searched=\"1\" time_asked=\"2004-05-04 10:00:00\"") +
+        "</body></treva>";
+    ASSERT_EQ(DOM_XML_parser::LoadXMLString(listXml, listDoc), "");
+    const QDomElement listed = listDoc.documentElement().firstChildElement("body").firstChildElement();
+
+    const ArchiveLists::Filed filed = ArchiveLists::FileQuestion(doc, body, listed);
+    EXPECT_FALSE(filed.Added);
+    EXPECT_EQ(filed.Position, 1);
+    ASSERT_EQ(ArchiveLists::Questions(body).size(), 2);
+    const QDomElement entry = ArchiveLists::Questions(body)[1];
+    EXPECT_EQ(filed.Entry, entry);
+    const auto value = [&entry](const char* path) { return DOM_XML_parser::GetXMLValue(entry, path); };
+    // The newer state, field by field.
+    EXPECT_EQ(value("status"), "closed");
+    EXPECT_EQ(value("grade"), "4");
+    EXPECT_EQ(value("term_gloss"), "Haus");
+    EXPECT_EQ(value("notes/note/note_title"), "new");
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(entry, "notes").childNodes().size(), 1);
+    EXPECT_EQ(value("search_results/treva/glossary/term_gloss"), "Haus");
+    EXPECT_EQ(value("searched"), "1");
+    EXPECT_EQ(value("search_id"), "30");
+    // What only the entry holds, or the list's copy holds empty, stays.
+    EXPECT_EQ(value("replies"), "2");
+    EXPECT_EQ(value("context"), "a home");
+    // Every answer once, the list's own first, as the list has them.
+    QStringList answers;
+    for (QDomElement a = DOM_XML_parser::GetXMLNode(entry, "answers").firstChildElement(); !a.isNull();
+         a = a.nextSiblingElement())
+        answers << DOM_XML_parser::GetXMLValue(a, "reply_id") + ":" + DOM_XML_parser::GetXMLValue(a, "grade");
+    EXPECT_EQ(answers, QStringList({"r1:4", "r2:", "r3:"}));
+    // One element per field: nothing doubled beside what it replaced.
+    QStringList names;
+    for (QDomElement c = entry.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        names << c.tagName();
+    names.sort();
+    EXPECT_EQ(names.removeDuplicates(), 0);
+}
+
 TEST_F(ArchiveListsTest, ClearingByKind) {
     struct Case {
         QString mark;

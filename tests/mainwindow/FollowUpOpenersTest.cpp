@@ -17,10 +17,16 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 
 namespace {
@@ -297,6 +303,174 @@ TEST_F(FollowUpOpeners, InformationFromAPagesLinkGoesToItsOwnQuestionAndShowsThe
     }
     Grab(&w, "asking-note-shown");
 }
+
+// The labels of a dialog that show part of their caption.
+QList<QLabel*> CutLabels(QWidget* dialog) {
+    QList<QLabel*> cut;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisibleTo(dialog) && !label->text().isEmpty() &&
+            label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+            cut << label;
+    }
+    return cut;
+}
+
+// Each label of a dialog shows its whole caption, once the layout has followed the texts that the
+// dialog's first activation set.
+void ExpectLabelsWhole(QWidget* dialog, const std::string& where) {
+    if (QTest::qWaitFor([dialog] { return CutLabels(dialog).isEmpty(); }, 2000))
+        return;
+    for (QLabel* label : CutLabels(dialog))
+        ADD_FAILURE() << label->objectName().toStdString() << " \"" << label->text().toStdString()
+                      << "\" is cut: " << label->fontMetrics().horizontalAdvance(label->text()) << " > "
+                      << label->contentsRect().width() << " px, " << where;
+}
+
+class DialogsInEitherLanguage : public FollowUpOpeners, public ::testing::WithParamInterface<int> {};
+
+// The answer and information dialogs speak the interface language, their question frame as well
+// as their own part, and show every label whole.
+TEST_P(DialogsInEitherLanguage, TheAnswerAndInformationDialogsSpeakTheLanguageAndShowTheirLabelsWhole) {
+    const int language = GetParam();
+    TrevaMain& w = Open(language);
+    const auto text = [language](const char* group, const char* key) {
+        return TextElements::GetText(language, group, key);
+    };
+    const struct {
+        const char* dialog;
+        std::function<void()> open;
+    } cases[] = {
+        {"AnswerQuestion",
+         [&w] {
+             w.MultiPage1->setCurrentIndex(1);
+             QTest::mouseClick(w.CommandButton_Answer, Qt::LeftButton);
+         }},
+        {"MoreInfo", [&w] { ClickLink(MyAnswersPage(w, false), Link("Button_RequestInfo")); }},
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::string(c.dialog) + ", language " + std::to_string(language);
+        ModalAnswer look([&](QWidget* modal) {
+            const auto closing = qScopeGuard([modal] { modal->close(); });
+            QCoreApplication::processEvents();
+            ASSERT_EQ(modal->objectName(), c.dialog);
+            EXPECT_EQ(modal->findChild<QGroupBox*>("Frame_Details")->title(),
+                      text("Dialog_MorvTreva", "Frame_Question"))
+                << where;
+            EXPECT_EQ(modal->findChild<QLabel*>("Label_Asker")->text(),
+                      text("Dialog_MorvTreva", "Label_Asker"))
+                << where;
+            EXPECT_EQ(modal->findChild<QPushButton*>("CommandButton_AskerHistory")->text(),
+                      text("Dialog_MorvTreva", "Button_History"))
+                << where;
+            EXPECT_EQ(modal->findChild<QPushButton*>("CommandButton_Help")->text(),
+                      text("Dialogs", "Button_Help"))
+                << where;
+            if (auto* answer = modal->findChild<QGroupBox*>("Frame_Answer")) {
+                EXPECT_EQ(answer->title(), text("Dialog_MorvTreva", "Frame_Answer")) << where;
+            }
+            if (auto* title = modal->findChild<QLabel*>("Label_InfoTitle")) {
+                EXPECT_EQ(title->text(), text("Dialog_MorvTreva", "Label_Title")) << where;
+            }
+            ExpectLabelsWhole(modal, where);
+            Grab(modal, QString("language-") + c.dialog);
+        });
+        c.open();
+        ASSERT_TRUE(look.answered()) << where;
+    }
+}
+
+// The member history of Carl's answers and of Ida's questions: its headings stand over their
+// columns, directly above the list, show whole, and the list and its columns lie within the
+// dialog.
+TEST_P(DialogsInEitherLanguage, TheHistoryHeadingsStandOverTheirColumnsWithinTheDialog) {
+    const int language = GetParam();
+    for (const char* id : {"11", "12"}) {
+        service.addQuestion(Q(QString("<treva_id>") + id + "</treva_id>" + Asker("205", "Ida") +
+                              "<term>Steinleber " + id + "</term>" + Pair + Asked + "<status>open</status>"));
+        service.addQuestion(Q(QString("<treva_id>2") + id + "</treva_id>" + Asker("206", "Jan") +
+                              "<term>Steinmilz " + id + "</term>" + Pair + Asked +
+                              "<status>open</status><answers>" +
+                              Answer(QString("r2") + id, "301", "Carl", "Milz") + "</answers>"));
+    }
+    TrevaMain& w = Open(language);
+    const QList<const char*> questionHeadings = {"Label_TermAsked2", "Label_SourceLang2", "Label_TargetLang2",
+                                                 "Label_Graded", "Label_NoOfAnswers"};
+    const QList<const char*> answerHeadings = {"Label_TermAsked3", "Label_SourceLangAnswer",
+                                               "Label_TargetLangAnswer", "Label_Grade", "Label_MyAnswer"};
+    const struct {
+        const char* kind;
+        std::function<void()> open;
+        QList<const char*> headings, hidden;
+    } cases[] = {
+        // Carl's answer is chosen in the classic view.
+        {"answers", [&w] { QTest::mouseClick(w.CommandButton_AnswererHistory, Qt::LeftButton); },
+         answerHeadings, questionHeadings},
+        {"questions",
+         [&w] {
+             CompactAnsweringPage(w, false);
+             QTest::mouseClick(w.CommandButton_AskerHistoryQuesToAns, Qt::LeftButton);
+         },
+         questionHeadings, answerHeadings},
+    };
+    for (const auto& c : cases) {
+        const std::string where = std::string(c.kind) + ", language " + std::to_string(language);
+        bool seen = false;
+        int boxes = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                // View the history: yes; restrict it to the question's languages: no; then the count.
+                const QMessageBox::StandardButton button = boxes == 0   ? QMessageBox::Yes
+                                                           : boxes == 1 ? QMessageBox::No
+                                                                        : QMessageBox::Ok;
+                ++boxes;
+                ModalAnswer::clickButton(box, button);
+                return;
+            }
+            if (modal == nullptr || modal->objectName() != "History" || seen)
+                return;
+            seen = true;
+            const auto closing = qScopeGuard([modal] { modal->close(); });
+            QCoreApplication::processEvents();
+            auto* list = modal->findChild<QTreeWidget*>("ListBox_Questions");
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->topLevelItemCount(), 2) << where;
+            EXPECT_TRUE(modal->rect().contains(list->geometry())) << where;
+            // Every column shows within the list: nothing to scroll sideways.
+            EXPECT_LE(list->header()->length(), list->viewport()->width()) << where;
+            EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << where;
+            const int columnsLeft = list->viewport()->mapTo(modal, QPoint(0, 0)).x();
+            for (int column = 0; column < c.headings.size(); ++column) {
+                auto* heading = modal->findChild<QLabel*>(c.headings[column]);
+                ASSERT_NE(heading, nullptr);
+                const std::string name = std::string(c.headings[column]) + ", " + where;
+                ASSERT_TRUE(heading->isVisibleTo(modal)) << name;
+                EXPECT_NEAR(heading->x(), columnsLeft + list->header()->sectionViewportPosition(column), 2)
+                    << name;
+                EXPECT_LE(heading->geometry().right(), list->geometry().right()) << name;
+                EXPECT_LE(heading->geometry().bottom(), list->y()) << name;
+                EXPECT_LE(list->y() - heading->geometry().bottom(), heading->height()) << name;
+                EXPECT_LE(heading->fontMetrics().horizontalAdvance(heading->text()),
+                          heading->contentsRect().width())
+                    << name << " \"" << heading->text().toStdString() << "\"";
+            }
+            for (const char* hidden : c.hidden)
+                EXPECT_FALSE(modal->findChild<QLabel*>(hidden)->isVisibleTo(modal))
+                    << hidden << ", " << where;
+            ExpectLabelsWhole(modal, where);
+            Grab(modal, QString("language-History-") + c.kind);
+        });
+        answer.start(5);
+        c.open();
+        EXPECT_TRUE(seen) << where << ", " << boxes << " boxes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(InEitherLanguage, DialogsInEitherLanguage, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? "English" : "German";
+                         });
 
 class EnterInFollowUps : public FollowUpOpeners, public ::testing::WithParamInterface<int> {};
 

@@ -774,7 +774,7 @@ TEST_F(PageViews, EveryAnswerLineAndTheClassicActionsShowTheirTextsWhole) {
                         if (!time->isVisible())
                             continue;
                         EXPECT_TRUE(time->text().startsWith(
-                            "1 " + TextElements::GetText(language, "Dialog_MorvTreva", "Days")))
+                            "1 " + TextElements::GetText(language, "Dialog_MorvTreva", "Day")))
                             << time->objectName().toStdString() << " \"" << time->text().toStdString()
                             << "\", " << where;
                         // At the design size every text fits.

@@ -7,6 +7,7 @@
 #include "presentation/CodeLabels.h"
 #include "presentation/QuestionRendering.h"
 #include "presentation/SearchResultActions.h"
+#include "presentation/SearchResultLists.h"
 #include "presentation/TextView.h"
 #include "service/Constants.h"
 #include "tests/presentation/PresentationFakes.h"
@@ -201,8 +202,9 @@ TEST_F(PresentationWiring, ResultActionsOnAPageListReachTheWindow) {
                                  "</results></internet_search></search_results></question>");
     const QDomElement question = doc.documentElement();
     QTreeWidget* list = main->ListBox_ResultLinksQuesToAns;
-    for (const char* row : {"one", "two", "three"})
-        list->addTopLevelItem(new QTreeWidgetItem(QStringList{row}));
+    Miscelleanous::FillWebResultLists(QString(), question.firstChildElement().firstChildElement(), list,
+                                      nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
 
     list->setCurrentItem(list->topLevelItem(1));
     ShowWebResultsInMiniBrowser(*main, list, question);

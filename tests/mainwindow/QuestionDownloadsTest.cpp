@@ -7,7 +7,9 @@
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
+#include "mainwindow/ListRows.h"
 #include "presentation/UserHistory.h"
+#include "service/Constants.h"
 #include "service/QuestionElement.h"
 #include "tests/support/MessageBoxes.h"
 
@@ -69,6 +71,7 @@ TEST_F(Downloads, TheFilterDialogDownloadsMergesAndCloses) {
             if (i != 1)
                 dialog->CheckBox_Field[i]->click();
         dialog->CheckBox_LevelEasy->click();
+        dialog->OptionButton_GroupsTeamsOnly->click();
         dialog->OptionButton_StatusOpen->click();
         dialog->ComboBox_Count->setCurrentIndex(1);
         ClickLater(dialog->CommandButton_DownloadQuestions);
@@ -91,6 +94,7 @@ TEST_F(Downloads, TheFilterDialogDownloadsMergesAndCloses) {
         names << e.tagName();
     EXPECT_EQ(names, QStringList({"restriction_mode", "lang_pairs", "fields", "level", "status", "keyword",
                                   "count"}));
+    // Team and individual questions only.
     EXPECT_EQ(query.firstChildElement("restriction_mode").text(), "1");
     EXPECT_EQ(query.firstChildElement("lang_pairs").childNodes().size(), 1);
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(query, "lang_pairs/pair/source_lang"), "deu");
@@ -158,6 +162,23 @@ TEST_F(Downloads, TheUpdateSendsTheKnownIdsAndTakesNewerQuestions) {
               1);
 }
 
+// The update reads the language pairs of the filter; without one it asks nothing and says where
+// to choose them.
+TEST_F(Downloads, AnUpdateWithoutAPairSaysWhatIsMissing) {
+    WriteArchive("QuestionsToAnswer.xml", Open("6001", "2004-05-01 08:00:00"));
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(false);
+
+    ModalWindows windows;
+    m.CommandButton_Update->click();
+
+    const QString told = TextElements::GetText(0, "Dialog_MorvTreva", "NoLanguagePairs")
+                             .replace("{v1}", "Download new questions");
+    EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(told)});
+    EXPECT_EQ(service.requestCount(), 0);
+    EXPECT_EQ(Ids(m.QuestionsToAnswerNode), QStringList{"6001"});
+}
+
 // ---- Own questions ----
 
 QString Own(const QString& id, const QString& asked, const QString& answers = QString()) {
@@ -222,6 +243,22 @@ TEST_F(OwnDownloads, NewQuestionsFindTheirPlaceByTimeAndKnownOnesAreNotDoubled) 
               QStringList({"1", "4", "2", "3"}));
 }
 
+// A new profile: the login typed on the settings page, no member id known yet. The first
+// download learns the id from the service before it asks for the member's questions.
+TEST_F(OwnDownloads, TheFirstDownloadOfANewProfileBringsTheMembersQuestions) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", ""));
+    service.addQuestion(Own("4", "2004-05-02 10:00:00"));
+    TrevaMain& m = Start();
+    ASSERT_EQ(Constants::Account().ServiceUserId, "");
+
+    Download(m.CommandButton_DownloadMyQuestions, {"1", "5", "2004", "31", "5", "2004"});
+    EXPECT_EQ(service.requestCount(), 2);
+    EXPECT_EQ(SentType(), "retrieve_my_questions");
+    EXPECT_EQ(Sent("body/query/user_id"), "4711");
+    EXPECT_EQ(Ids(m.MyQuestionsNode), QStringList({"4"}));
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "MorvUserID", "").toString(), "4711");
+}
+
 TEST_F(OwnDownloads, AnswersGoIntoTheirOwnArchive) {
     service.addQuestion("<question><treva_id>7</treva_id><term>answered</term><asker_id>900</asker_id>"
                         "<time_asked>2004-05-02 10:00:00</time_asked><answers><answer><answerer_id>4711"
@@ -232,6 +269,58 @@ TEST_F(OwnDownloads, AnswersGoIntoTheirOwnArchive) {
     EXPECT_EQ(Ids(m.MyAnswersNode), QStringList({"7"}));
     EXPECT_EQ(Ids(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("MyAnswers.xml").documentElement(), "body")),
               QStringList({"7"}));
+}
+
+// A download that brings no new question but new answers to known ones: those questions reach
+// the disk, and their rows and the page show the answers at once, the row chosen still chosen.
+TEST_F(OwnDownloads, KnownQuestionsWithNewAnswersAreSavedAndShownAtOnce) {
+    const auto answer = [](const QString& answerer, const QString& term) {
+        return "<answer><answerer_id>" + answerer + "</answerer_id><answer_term>" + term +
+               "</answer_term></answer>";
+    };
+    const auto theirs = [](const QString& id, const QString& answers) {
+        return "<question><treva_id>" + id + "</treva_id><term>their " + id +
+               "</term><source_lang>deu</source_lang><target_lang>eng</target_lang><asker_id>900</asker_id>"
+               "<time_asked>2004-05-01 10:00:00</time_asked><status>open</status><answers>" +
+               answers + "</answers></question>";
+    };
+    WriteArchive("MyQuestions.xml", Own("1", "2004-05-03 10:00:00") + Own("2", "2004-05-01 10:00:00"));
+    WriteArchive("MyAnswers.xml", theirs("7", answer("4711", "first")) + theirs("8", answer("4711", "old")));
+    service.addQuestion(Own("2", "2004-05-01 10:00:00", answer("901", "a") + answer("902", "b")));
+    service.addQuestion(theirs("8", answer("4711", "new") + answer("902", "b")));
+    TrevaMain& m = Start();
+
+    const struct {
+        int page;
+        QPushButton* button;
+        QTreeWidget* list;
+        QTreeWidget* answers;
+        const char* file;
+        QString shown; // column 4 of the row of the updated question
+    } cases[] = {
+        {0, m.CommandButton_DownloadMyQuestions, m.ListBox_MyQuestions, m.ListBox_AnswersMyQues,
+         "MyQuestions.xml", "2"},
+        {1, m.CommandButton_DownloadMyAnswers, m.ListBox_MyAnswers, m.ListBox_AnswersMyAns, "MyAnswers.xml",
+         "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ShowPageOf(c.list);
+        ClickRow(c.list, 1);
+        ASSERT_EQ(ListRows::ListIndex(c.list), 1);
+        ASSERT_EQ(c.answers->topLevelItemCount(), c.page);
+        windows.boxes.clear();
+        Download(c.button, {"1", "4", "2004", "31", "5", "2004"});
+        EXPECT_EQ(windows.boxes, QStringList({"1 questions were updated."}));
+        EXPECT_EQ(c.list->topLevelItem(1)->text(4), c.shown);
+        EXPECT_EQ(ListRows::ListIndex(c.list), 1);
+        EXPECT_EQ(c.answers->topLevelItemCount(), 2);
+        EXPECT_EQ(
+            DOM_XML_parser::GetXMLNode(ArchiveOnDisk(c.file).documentElement(), "body/question.2/answers")
+                .childNodes()
+                .size(),
+            2);
+    }
 }
 
 // Another member's history through the window's own download: a request the service refuses

@@ -5,6 +5,7 @@
 #include "common/Language.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/Registry.h"
 #include "presentation/CodeLabels.h"
 #include "tests/mainwindow/WholeTexts.h"
 #include "tests/support/ArchiveTest.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -231,17 +234,71 @@ TEST_F(QuestionEntryWindow, ListChoicesAreWrittenAndKept) {
     m.TextBox_SpecificFieldsAsked->setFocus();
     QTest::keyClicks(m.TextBox_SpecificFieldsAsked, "roofing ");
     EXPECT_EQ(Entered("special_field"), "roofing");
+    // The special fields are stored once the box is left.
+    TypeTerm("house");
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "SpecialFields", "").toString(),
               "roofing");
 
-    // A fresh entry empties the texts; the lists keep their choices.
-    TypeTerm("house");
-    m.CommandButton_EnterNext->click();
+    // A fresh entry empties the texts; the lists keep their choices. The term typed, which cannot
+    // be listed without its languages, goes only once the user lets it.
+    {
+        ModalAnswer discard(OwnText("Button_Discard"));
+        m.CommandButton_EnterNext->click();
+        EXPECT_EQ(discard.text(), Shown("DiscardEnteredQuestion"));
+    }
     EXPECT_EQ(m.TextBox_TermAsked->text(), "");
     EXPECT_EQ(m.TextBox_SpecificFieldsAsked->text(), OwnText("EnterSpecialFieldsHere"));
     EXPECT_EQ(Entered("field"), "1");
     EXPECT_EQ(Entered("explanation_lang"), "fra");
     EXPECT_EQ(Entered("special_field"), "");
+}
+
+// A store that refuses is told once for each thing the user does, however many values it would
+// store: once for "New question" after a listed question, once for the special fields typed key
+// by key and left.
+TEST_F(QuestionEntryWindow, AStoreThatRefusesIsToldOnceForEachThingTheUserDoes) {
+    TrevaMain& m = Start(Question("hose", "<special_field>roof</special_field><field>2</field>"));
+    ClickRow(0);
+    refuseSettingsWrites();
+    const QString refused =
+        ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                 .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())));
+    const auto activate = [&m] {
+        QApplication::setActiveWindow(&m);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
+    };
+    {
+        MessageBoxes boxes;
+        QTest::mouseClick(m.CommandButton_EnterNext, Qt::LeftButton);
+        QTest::qWait(300);
+        EXPECT_EQ(boxes.texts, QStringList({refused}));
+        EXPECT_EQ(Entered("special_field"), "");
+    }
+    activate();
+    {
+        MessageBoxes boxes;
+        boxes.grabAs = "SettingsNotSaved";
+        m.TextBox_SpecificFieldsAsked->setFocus();
+        for (const char key : std::string("roofs")) {
+            QTest::keyClick(m.TextBox_SpecificFieldsAsked, key);
+            QTest::qWait(20);
+        }
+        EXPECT_TRUE(boxes.texts.isEmpty()) << "told before the box was left";
+        QTest::keyClick(m.TextBox_SpecificFieldsAsked, Qt::Key_Tab);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+        QTest::qWait(200);
+        EXPECT_EQ(boxes.texts, QStringList({refused}));
+    }
+    EXPECT_EQ(Entered("special_field"), "roofs");
+
+    // Stored when the box is left, as typed.
+    allowSettingsWrites();
+    activate();
+    m.TextBox_SpecificFieldsAsked->setFocus();
+    QTest::keyClicks(m.TextBox_SpecificFieldsAsked, " and walls");
+    QTest::keyClick(m.TextBox_SpecificFieldsAsked, Qt::Key_Tab);
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "SpecialFields", "(none)").toString(),
+              "roofs and walls");
 }
 
 TEST_F(QuestionEntryWindow, PlaceholdersComeAndGoWithTheFocus) {
@@ -382,11 +439,11 @@ TEST_F(QuestionEntryWindow, TheSameTermAndPairIsNotFiledTwice) {
     EXPECT_EQ(ListedTerms(), QStringList{"house"});
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
 
-    // Yes shows the question already listed.
+    // Yes shows the question already listed, once the user lets the one typed go.
     {
-        ModalAnswer yes(QMessageBox::Yes);
+        MessageBoxes yes(QMessageBox::Yes);
         m.CommandButton_AddToList->click();
-        EXPECT_TRUE(yes.answered());
+        EXPECT_EQ(yes.texts, QStringList({Shown("ViewSameQuestion"), Shown("DiscardEnteredQuestion")}));
     }
     EXPECT_EQ(ListedTerms(), QStringList{"house"});
     EXPECT_EQ(SelectedRows(), QList<int>{0});
@@ -679,7 +736,11 @@ TEST_F(QuestionEntryWindow, FreshEntryAfterASearchIsUnlockedAndEmpty) {
     m.ShowQuestion(true);
     ASSERT_TRUE(LooksLocked(m.TextBox_TermAsked));
 
-    m.CommandButton_EnterNext->click();
+    {
+        ModalAnswer discard(OwnText("Button_Discard"));
+        m.CommandButton_EnterNext->click();
+        EXPECT_TRUE(discard.answered());
+    }
     EXPECT_FALSE(LooksLocked(m.TextBox_TermAsked));
     EXPECT_FALSE(LooksLocked(m.ComboBox_SourceLang));
     EXPECT_EQ(m.TextBox_TermAsked->text(), "");

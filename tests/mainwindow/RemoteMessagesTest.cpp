@@ -10,11 +10,14 @@
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/RemoteMessage.h"
 #include "platform/CopyData.h"
+#include "platform/Registry.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -220,10 +223,13 @@ TEST_F(RemoteMessages, SearchMessageFillsAFreshEntryOnTheAskingPageAndPressesSea
     other.show();
     QApplication::setActiveWindow(&other);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    // Whatever the search button opens is closed again.
-    ModalAnswer closeAny([](QWidget* modal) { modal->close(); });
+    // The term typed before, not listed, is not dropped unasked.
+    ModalAnswer discard(TextElements::GetText(0, "Dialog_MorvTreva", "Button_Discard"));
 
     ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("house", "eng", "deu")));
+    EXPECT_TRUE(discard.answered());
+    EXPECT_EQ(discard.text(),
+              ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "DiscardEnteredQuestion")));
 
     EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
     EXPECT_EQ(m.MultiPage1->currentIndex(), 0);
@@ -239,6 +245,29 @@ TEST_F(RemoteMessages, SearchMessageFillsAFreshEntryOnTheAskingPageAndPressesSea
     EXPECT_EQ(searches->count(), 1);
 }
 
+// A search message fills the entry as the user would, and its lists store their choices as the
+// user's would; the search options then store theirs. A store that refuses them all is told once
+// for the message: the options dialog tells it, and stays open.
+TEST_F(RemoteMessages, ASearchMessageTheStoreRefusesIsToldOnce) {
+    Start(true);
+    refuseSettingsWrites();
+    MessageBoxRecorder boxes;
+    bool optionsStayedOpen = false;
+    ModalAnswer options([&](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), "SearchParams");
+        modal->findChild<QPushButton*>("CommandButton_OK")->click();
+        optionsStayedOpen = modal->isVisible();
+        modal->findChild<QPushButton*>("CommandButton_Cancel")->click();
+    });
+    ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("house", "eng", "deu")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options.answered(); }, 3000));
+    QTest::qWait(300);
+    EXPECT_TRUE(optionsStayedOpen);
+    EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
+                               TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                   .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
+}
+
 TEST_F(RemoteMessages, UnknownLanguageCodeLeavesTheListEmptyWithItsHint) {
     TrevaMain& m = Start();
     ModalAnswer closeAny([](QWidget* modal) { modal->close(); });
@@ -246,6 +275,30 @@ TEST_F(RemoteMessages, UnknownLanguageCodeLeavesTheListEmptyWithItsHint) {
     EXPECT_EQ(m.ComboBox_SourceLang->currentIndex(), -1);
     EXPECT_FALSE(m.TextBox_SelectSourceLang->isHidden());
     EXPECT_EQ(m.ComboBox_TargetLang->currentText(), Language::GetLanguageNameByCode("deu", 0));
+}
+
+// The add-ins' language boxes start empty: a message without a language searches in the one the
+// entry holds; a language the message names is set. A term the add-in sent is not the user's
+// typing: the next message replaces it without asking.
+TEST_F(RemoteMessages, AMessageWithoutLanguagesKeepsThoseOfTheEntry) {
+    TrevaMain& m = Start();
+    m.ComboBox_SourceLang->setCurrentIndex(Language::SelectListLanguageByCode("fra", m.ComboBox_SourceLang));
+    m.ComboBox_TargetLang->setCurrentIndex(Language::SelectListLanguageByCode("ita", m.ComboBox_TargetLang));
+    ModalAnswer none([](QWidget* modal) { modal->close(); });
+
+    ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("house", "", "")));
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+    EXPECT_EQ(Entered("source_lang"), "fra");
+    EXPECT_EQ(Entered("target_lang"), "ita");
+    EXPECT_TRUE(m.TextBox_SelectSourceLang->isHidden());
+    EXPECT_TRUE(m.TextBox_SelectTargetLang->isHidden());
+    EXPECT_TRUE(m.CommandButton_SearchSingle->isEnabled());
+
+    ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("garden", "eng", ""), 1));
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "garden");
+    EXPECT_EQ(Entered("source_lang"), "eng");
+    EXPECT_EQ(Entered("target_lang"), "ita");
+    EXPECT_FALSE(none.answered()) << none.text().toStdString();
 }
 
 TEST_F(RemoteMessages, ShowTextMessageShowsThePlainTextAndLeavesTheOutcome) {

@@ -59,7 +59,8 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] { Poll(); });
         m_timer.start(5);
     }
-    QStringList texts;  // message boxes
+    QStringList texts; // message boxes
+    QList<QMessageBox::Icon> icons;
     QStringList titles; // every modal window answered
     QString grabAs;     // the name under which each message box is grabbed, when given
 
@@ -72,6 +73,7 @@ private:
         titles << modal->windowTitle();
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             texts << box->text();
+            icons << box->icon();
             if (!grabAs.isEmpty())
                 Grab(box, grabAs);
             // A question that expects no OK gets its "No".
@@ -860,6 +862,44 @@ TEST_F(SearchWindow, WhenEveryWebSourceFailsTheHeadlineSaysTheyCouldNotBeReached
     }
 }
 
+// The service found something and not one dictionary or search engine could be reached: the
+// service's hits are stored and shown, and the failures are told as such, with success messages
+// off too.
+TEST_F(SearchWindow, ServiceHitsDoNotHideThatEveryWebSourceFailed) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
+    service.addSearchMatches("Haus", GlossaryHit);
+    for (const char* host : {"translate.google.com", "dict.leo.org", "search.yahoo.com", "www.google.com"})
+        answers.insert(host, Hangup());
+    for (const int language : {0, 1}) {
+        Start();
+        main->MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+        main->Combo_InterfaceLang->setCurrentIndex(language);
+        main->MultiPage1->setCurrentIndex(0);
+        Enter("Haus", "deu", "eng");
+
+        ModalBoxes boxes;
+        boxes.grabAs = "search-service-hits-web-failed";
+        Click(main->CommandButton_QuickSearchSingle);
+
+        ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 1) << language;
+        EXPECT_EQ(Mark(0), "S+") << language;
+        EXPECT_EQ(Rows(main->ListBox_Treva), QStringList{"+ | |Haus|  ->  house"}) << language;
+        EXPECT_EQ(main->ListBox_Internet->topLevelItemCount(), 0) << language;
+        ASSERT_EQ(boxes.texts.size(), 1) << language;
+        const QString report = boxes.texts[0];
+        const QString headline = ModalAnswer::asShown(OwnText("SearchWebFailed"));
+        ASSERT_TRUE(report.contains(headline)) << report.toStdString();
+        EXPECT_FALSE(report.contains(ModalAnswer::asShown(OwnText("SearchedSuccess"))))
+            << report.toStdString();
+        for (const char* engine : {"Google", "LEO", "google", "yahoo"})
+            EXPECT_GT(report.indexOf(EngineLine(engine, "EngineFailed")), report.indexOf(headline))
+                << engine << " " << language;
+        EXPECT_EQ(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Critical}) << language;
+        EXPECT_EQ(boxes.titles,
+                  QStringList{TextElements::GetMsgBoxTitle(TextElements::TitleError, language)});
+    }
+}
+
 TEST_F(SearchWindow, AnEngineThatFailsKeepsTheResultsItGaveBefore) {
     answers.insert("dict.leo.org", Hangup());
     answers.insert("translate.google.com", LoopbackHttpServer::text("<html><body></body></html>"));
@@ -877,6 +917,43 @@ TEST_F(SearchWindow, AnEngineThatFailsKeepsTheResultsItGaveBefore) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/internet/LEO/result/translation"), "old house");
     EXPECT_TRUE(DOM_XML_parser::GetXMLNode(q, "search_results/internet/Google").isNull());
     EXPECT_EQ(Mark(0), "S+");
+}
+
+// The question being answered searched again: what a dictionary gave the first time stays when
+// its page does not come the next time, and the dictionaries' results stay when they are not
+// chosen at all; only what answered replaces its part.
+TEST_F(SearchWindow, ASearchAgainOfTheQuestionBeingAnsweredKeepsWhatWasNotFoundAgain) {
+    WriteArchive("QuestionsToAnswer.xml", "",
+                 Question("Haus", "deu", "eng", "<charset>utf-8</charset><treva_id>9</treva_id>"));
+    Start();
+    main->ActiveQuestionToAnswerNode = main->QuestionsToAnswerNode.firstChildElement("question");
+    const QDomElement q = main->ActiveQuestionToAnswerNode;
+    const auto search = [this] {
+        ModalBoxes boxes;
+        main->CommandButton_QuickSearchQuesToAns->click();
+    };
+    const auto translation = [&q](const char* engine) {
+        return DOM_XML_parser::GetXMLValue(q, QString("search_results/internet/") + engine +
+                                                  "/result/translation");
+    };
+
+    search();
+    const QString leo = translation("LEO");
+    ASSERT_FALSE(leo.isEmpty());
+    ASSERT_FALSE(translation("Google").isEmpty());
+
+    answers.insert("dict.leo.org", Hangup());
+    answers.insert("translate.google.com", LoopbackHttpServer::text("<html><body></body></html>"));
+    search();
+    // LEO did not answer: its results stay. Google answered with nothing: its old results go.
+    EXPECT_EQ(translation("LEO"), leo);
+    EXPECT_TRUE(DOM_XML_parser::GetXMLNode(q, "search_results/internet/Google").isNull());
+
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+    service.addSearchMatches("Haus", GlossaryHit);
+    search();
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/treva/glossary/answer_term_gloss"), "house");
+    EXPECT_EQ(translation("LEO"), leo);
 }
 
 TEST_F(SearchWindow, TheBrowsersOfTheTransportStayOutOfSight) {
@@ -1035,6 +1112,9 @@ TEST_F(SearchWindow, FailuresAreToldWithSuccessMessagesOff) {
         ASSERT_EQ(boxes.texts.size(), 1);
         EXPECT_TRUE(boxes.texts[0].contains(told)) << boxes.texts[0].toStdString();
         EXPECT_FALSE(boxes.texts[0].contains(ModalAnswer::asShown(OwnText("SearchedSuccess"))));
+        // A failure is told as an error.
+        EXPECT_EQ(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+        EXPECT_EQ(boxes.titles, QStringList{TextElements::GetMsgBoxTitle(TextElements::TitleError, 0)});
     }
 }
 

@@ -5,6 +5,7 @@
 #include "common/Language.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/SelectTrevaGroup.h"
+#include "mainwindow/ListRows.h"
 #include "service/QuestionElement.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabWidget>
 
 namespace {
 
@@ -385,6 +387,78 @@ TEST_F(UpdateAnswers, MyAnswersShowTheOwnAnswerAndSaveTheirOwnArchive) {
             .size(),
         2);
     EXPECT_EQ(readFile(Directories::GetDatabasePath("MyQuestions.xml")), myQuestionsBefore);
+}
+
+// An update started from My questions shows the answers on that page at once, and leaves the asking
+// page's half-typed question as it was typed.
+TEST_F(UpdateAnswers, ThePageUpdatedFromShowsTheAnswersAndTheEntryStaysAsTyped) {
+    WriteArchive("NewQuestions.xml", Question("alpha", "first"));
+    WriteArchive("MyQuestions.xml", Archived("9001,9002"), "<last_id>41</last_id>");
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    ClickRow(m.ListBox_Questions, 0);
+    QTest::mouseClick(m.CommandButton_EnterNext, Qt::LeftButton);
+    EnterQuestion("half", QString());
+    ASSERT_TRUE(m.TextBox_QuestionNewQues->isHidden());
+
+    m.MultiPage1->setCurrentIndex(2);
+    ClickRow(m.ListBox_MyQuestions, 0);
+    ASSERT_EQ(m.ListBox_AnswersMyQues->topLevelItemCount(), 0);
+    ModalWindows windows;
+    QTest::mouseClick(m.CommandButton_UpdateItems1, Qt::LeftButton);
+    ASSERT_EQ(SentType(), "retrieve_answers");
+
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveMyQuestionNode, "treva_id"), "9001");
+    EXPECT_EQ(m.ListBox_AnswersMyQues->topLevelItemCount(), 2);
+    EXPECT_TRUE(m.TextBox_AnswerMyQues->Text().contains("Drehmoment") ||
+                m.TextBox_AnswerMyQues->Text().contains("Schluessel"))
+        << m.TextBox_AnswerMyQues->Text().toStdString();
+    EXPECT_EQ(ListRows::ListIndex(m.ListBox_MyQuestions), 0);
+    // The asking page still shows the entry, as typed.
+    EXPECT_TRUE(m.TextBox_QuestionNewQues->isHidden());
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "half");
+    EXPECT_EQ(ListRows::ListIndex(m.ListBox_Questions), -1);
+}
+
+// Each row stands for its own question: one the service does not know, whose local serial number
+// equals another question's service id, is neither asked about nor updated in that one's place.
+TEST_F(UpdateAnswers, ARowWhoseLocalNumberIsAnotherQuestionsIdStandsForItsOwnQuestion) {
+    WriteArchive("MyQuestions.xml",
+                 "<question search_id='9001'><term>Dach</term><source_lang>eng</source_lang>"
+                 "<target_lang>deu</target_lang></question>" +
+                     Archived("9001"),
+                 "<last_id>41</last_id>");
+    // The list alone, in which several rows can be chosen.
+    EXPECT_TRUE(Variables::SaveSetting("General", "MyQuestionsView", "1"));
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    m.MultiPage1->setCurrentIndex(2);
+    m.MultiPage_MyHistory->setCurrentIndex(0);
+    ASSERT_EQ(Column(m.ListBox_MyQuestions, 5), QStringList({"9001", "9001"}));
+    const QStringList answersBefore = Column(m.ListBox_MyQuestions, 4);
+
+    ClickRow(m.ListBox_MyQuestions, 0);
+    {
+        ModalWindows windows;
+        m.CommandButton_UpdateItems1->click();
+        EXPECT_EQ(windows.boxes, QStringList({OwnText("NoTrevaquestionInSelection")}));
+    }
+    EXPECT_EQ(service.requestCount(), 0);
+
+    ClickRow(m.ListBox_MyQuestions, 1, Qt::ControlModifier);
+    {
+        ModalWindows windows;
+        m.CommandButton_UpdateItems1->click();
+    }
+    ASSERT_EQ(SentType(), "retrieve_answers");
+    const QDomElement sent = DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body");
+    ASSERT_EQ(sent.elementsByTagName("question").size(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(sent, "question/term"), "t9001");
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 4), QStringList({answersBefore[0], "2"}));
+    const QDomElement own = m.MyQuestionsNode.firstChildElement("question");
+    EXPECT_TRUE(own.firstChildElement("answers").isNull());
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(own.nextSiblingElement("question"), "answers").childNodes().size(),
+              2);
 }
 
 TEST_F(UpdateAnswers, NothingKnownInTheSelectionAsksNothing) {

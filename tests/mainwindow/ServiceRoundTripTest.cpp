@@ -222,6 +222,17 @@ TEST_F(ServiceRoundTrip, ServiceMessageIsShownUnderTheQuestionTitle) {
     EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText, "Maintenance until <b>noon</b>.");
 }
 
+// The service writes its message in UTF-8, as it writes its replies.
+TEST_F(ServiceRoundTrip, ServiceMessageReadsAsWritten) {
+    const QString message = QString::fromUtf8("Wartung für alle Server: bitte später senden.");
+    service.setMisbehaviour(Misbehaviour::ServiceMessage, message);
+    const Checked checked = ExchangeAndCheck("send_version_info");
+
+    EXPECT_EQ(checked.code, 2);
+    EXPECT_TRUE(checked.text.endsWith("\n\n" + message)) << checked.text.toStdString();
+    EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText, message);
+}
+
 TEST_F(ServiceRoundTrip, WrongLoginGivesAuthenticationErrorOnTheSettingsPage) {
     main->TextBox_Password->setText("wrong");
     StoreLogin("anna", "wrong");

@@ -68,8 +68,8 @@ inline void ClickLink(TextView* view, const QString& linkText) {
 }
 
 // Answers the modal windows that open while it lives, by their form name: message boxes with OK
-// and the content viewer with its OK, each after keeping what it showed; a dialog named in
-// `answers` gets that action. The transport dialog is left to run.
+// (or the buttons planned for them) and the content viewer with its OK, each after keeping what
+// it showed; a dialog named in `answers` gets that action. The transport dialog is left to run.
 class ModalWindows {
 public:
     ModalWindows() {
@@ -79,6 +79,8 @@ public:
     }
 
     QHash<QString, std::function<void(QWidget*)>> answers;
+    // The buttons that answer the message boxes, in the order the boxes come; OK for the rest.
+    QList<QMessageBox::StandardButton> boxButtons;
     QStringList names;    // every window answered, in order
     QStringList boxes;    // the texts of the message boxes
     QStringList contents; // the texts the content viewer showed
@@ -93,7 +95,7 @@ private:
             m_answered << modal;
             names << "MessageBox";
             boxes << box->text();
-            ModalAnswer::clickButton(box, QMessageBox::Ok);
+            ModalAnswer::clickButton(box, boxButtons.isEmpty() ? QMessageBox::Ok : boxButtons.takeFirst());
             return;
         }
         const QString name = modal->objectName();
@@ -188,9 +190,11 @@ protected:
         return *main;
     }
 
+    // Clicks the row where it shows: a row wider than its list is clicked within the list.
     static void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         list->scrollToItem(list->topLevelItem(row));
-        const QRect rect = list->visualItemRect(list->topLevelItem(row));
+        const QRect rect =
+            list->visualItemRect(list->topLevelItem(row)).intersected(list->viewport()->rect());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
     }
 

@@ -160,6 +160,8 @@ TEST_F(SettingsPage, AChangeTheStoreRefusesIsToldOnceNamingTheSettingsFolder) {
     for (const auto& c : changes) {
         MessageBoxRecorder boxes;
         c.make();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000)) << c.change;
+        QTest::qWait(100);
         const int language = TextElements::CurrentMenuLanguage();
         EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
                                    TextElements::GetText(language, "Miscellaneous", "SettingsNotSaved")

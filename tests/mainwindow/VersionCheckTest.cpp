@@ -11,6 +11,7 @@
 #include "service/AccountCheck.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaServiceStandIn.h"
@@ -59,6 +60,8 @@ public:
                 ModalAnswer::clickButton(box, QMessageBox::Ok);
             } else if (modal->objectName() == "ShowContent") {
                 m_last = modal;
+                if (!grabAs.isEmpty())
+                    Grab(modal, grabAs);
                 viewed << modal->windowTitle() + "|" +
                               modal->findChild<QPlainTextEdit*>("TextBox_Content")->toPlainText();
                 modal->findChild<QPushButton*>("CommandButton_OK")->click();
@@ -71,6 +74,8 @@ public:
     QList<Qt::TextFormat> formats;
     // What the content viewer showed: its caption, "|", its text.
     QStringList viewed;
+    // The name under which each content viewer is grabbed, when given.
+    QString grabAs;
 
 private:
     QTimer m_timer;
@@ -221,6 +226,34 @@ TEST_F(VersionCheck, AServiceMessageIsShownOnceAsPlainText) {
     ASSERT_EQ(boxes.viewed.size(), 3);
     EXPECT_TRUE(boxes.viewed[2].endsWith("|New rules"));
     EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+// The stand-in answers in UTF-8, as the service does: the message reads as written when it comes
+// and when the button shows it again from the settings, and the same message is not shown twice.
+TEST_F(VersionCheck, AServiceMessageReadsAsWritten) {
+    const QString message = QString::fromUtf8("Wartung für alle Server heute Nacht: bitte später senden.");
+    TrevaServiceStandIn::AccountHeader account;
+    account.message = message;
+    account.messageDate = "2024-03-05 20:15:00";
+    service.setAccountHeader(account);
+    BoxAnswerer boxes;
+    boxes.grabAs = "service-message";
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(boxes.viewed, QStringList({"Morvane message from 5 Mar 2024 20:15|" + message}));
+    EXPECT_EQ(Setting("MorvMessage"), message);
+
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(boxes.viewed.size(), 1);
+    main->CommandButton_ShowLastMessage->click();
+    ASSERT_EQ(boxes.viewed.size(), 2);
+    EXPECT_EQ(boxes.viewed[1], "Morvane message from 5 Mar 2024 20:15|" + message);
+
+    // In German too.
+    TextElements::SetCurrentMenuLanguage(1);
+    main->CommandButton_ShowLastMessage->click();
+    TextElements::SetCurrentMenuLanguage(0);
+    ASSERT_EQ(boxes.viewed.size(), 3);
+    EXPECT_TRUE(boxes.viewed[2].endsWith("|" + message));
 }
 
 TEST_F(VersionCheck, ANewVersionIsOfferedThroughTheUpdateDialogUnlessPutOff) {

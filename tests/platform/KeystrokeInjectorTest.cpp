@@ -27,6 +27,10 @@ TEST(KeystrokeInjectorTest, StepsAreParsedIntoModifiersAndOneKey) {
         {"{Enter}", true, false, false, false, 13, 0},
         {"{ENTER}", true, false, false, false, 13, 0},
         {"{F16}", true, false, false, false, 127, 0},
+        {"{F17}", true, false, false, false, 128, 0},
+        {"+{f24}", true, true, false, false, 135, 0},
+        {"^;", true, false, true, false, 0, U';'},
+        {"^<", true, false, true, false, 0, U'<'},
         {"+{BACKSPACE}", true, true, false, false, 8, 0},
         {"^1", true, false, true, false, '1', 0},
         {"^{ADD}", true, false, true, false, 107, 0},
@@ -47,6 +51,7 @@ TEST(KeystrokeInjectorTest, StepsAreParsedIntoModifiersAndOneKey) {
         {"{NOSUCHKEY}", false, false, false, false, 0, 0},
         {"{ENTER", false, false, false, false, 0, 0},
         {"{}", false, false, false, false, 0, 0},
+        {"{F25}", false, false, false, false, 0, 0},
         {"\x01", false, false, false, false, 0, 0},
     };
     for (const ParseCase& c : cases) {

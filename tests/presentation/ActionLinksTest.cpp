@@ -174,6 +174,10 @@ TEST_F(OpenersTest, AnswerListWithoutSelectionBlocksReviewAndRebuttal) {
 TEST_F(OpenersTest, RebuttalOnlyOfOnesOwnAnswer) {
     OpenSendRebuttal(main, &main, doc, nullptr, question, others, vote(others, 0), votesOf(others));
     OpenSendRebuttal(main, &main, doc, nullptr, question, own, vote(own, 0), QDomElement());
+    // A rebuttal answers a review of the answer: without one, or with another answer's, nothing
+    // opens.
+    OpenSendRebuttal(main, &main, doc, nullptr, question, own, QDomElement(), votesOf(own));
+    OpenSendRebuttal(main, &main, doc, nullptr, question, own, vote(others, 0), votesOf(own));
     EXPECT_TRUE(main.dialogs.opened.isEmpty());
 
     OpenSendRebuttal(main, &main, doc, nullptr, question, own, vote(own, 0), votesOf(own));

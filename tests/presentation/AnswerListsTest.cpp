@@ -180,7 +180,7 @@ TEST_F(AnswerDetailsTest, AnswerOfAnotherMemberWithReviews) {
          "</answers></question>");
     EXPECT_EQ(form.text("TextBox_Answerer"), "200");
     EXPECT_EQ(form.text("CommandButton_ViewAnswerer"), "200");
-    EXPECT_EQ(form.text("TextBox_TimeAnswer"), "1 Days 1 h 30 min");
+    EXPECT_EQ(form.text("TextBox_TimeAnswer"), "1 Day 1 h 30 min");
     EXPECT_EQ(form.text("TextBox_Answer"), "Haus");
     EXPECT_EQ(form.text("TextBox_Explanation"), "Weil");
     EXPECT_EQ(form.text("TextBox_References1"), "www.a.org");

@@ -6,6 +6,7 @@
 #include "presentation/TextView.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -226,11 +227,39 @@ TEST_F(ContentViewerTest, GermanCaptions) {
     EXPECT_EQ(cancel, "Abbrechen");
 }
 
+// A reference opens only through the allow-listed opener; one that looks like an address but is
+// refused is named to the user, so that it does not fail unseen. What has no dot is no address.
 TEST_F(ContentViewerTest, ReferenceLinksAreTrimmedAndAllowListed) {
-    for (const char* reference : {" www.example.org ", "   ", "no dot here", "file:///etc/passwd",
-                                  "/etc/passwd.d", "https://ok.example/a"})
-        OpenReferenceLink(reference);
-    EXPECT_EQ(opened, QStringList({"http://www.example.org", "https://ok.example/a"}));
+    const struct {
+        const char* reference;
+        const char* opened; // what the handler got; none when refused
+        const char* told;   // the address the box names; none when nothing is told
+    } cases[] = {
+        {" www.example.org ", "http://www.example.org", nullptr},
+        {"https://ok.example/a", "https://ok.example/a", nullptr},
+        {"   ", nullptr, nullptr},
+        {"no dot here", nullptr, nullptr},
+        {"dict.example.org/x", nullptr, "dict.example.org/x"},
+        {" file:///etc/host.conf", nullptr, "file:///etc/host.conf"},
+        {"file:///etc/passwd", nullptr, nullptr},
+        {"/etc/passwd.d", nullptr, "/etc/passwd.d"},
+    };
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        for (const auto& c : cases) {
+            opened.clear();
+            MessageBoxes boxes;
+            OpenReferenceLink(c.reference);
+            EXPECT_EQ(opened, c.opened ? QStringList{c.opened} : QStringList()) << c.reference;
+            const QStringList told = c.told
+                                         ? QStringList{ModalAnswer::asShown(
+                                               TextElements::GetText(language, "Miscellaneous", "NotOpened")
+                                                   .replace("{v1}", c.told))}
+                                         : QStringList();
+            EXPECT_EQ(boxes.texts, told) << c.reference << " " << language;
+        }
+    }
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 TEST_F(ContentViewerTest, WindowsDeclareTheirViewKind) {

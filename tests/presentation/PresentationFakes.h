@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "presentation/DialogOpener.h"
+#include "presentation/ElementChanges.h"
 #include "presentation/PresentationWindow.h"
 #include "service/LocalArchives.h"
 
@@ -86,6 +87,12 @@ public:
     Miscelleanous::AnswerDetailControls ClassicAnswerControls() override {
         return Miscelleanous::AnswerDetailControlsOf(this);
     }
+    // Records the change and tells the open dialogs, as the window does.
+    void ShowChangedElement(const QDomElement& element) override {
+        changed << element;
+        changes.Tell(element);
+    }
+    ElementChanges& Changes() override { return changes; }
 
     void CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderType, const QString& HeaderVersion,
                          const QString& DOMFilePath, QString* SaveError) override {
@@ -115,6 +122,8 @@ public:
     }
 
     MemberAccount account;
+    QList<QDomElement> changed;
+    ElementChanges changes;
     QDomDocument teams;
     double scale = 1;
     RecordingDialogs dialogs;

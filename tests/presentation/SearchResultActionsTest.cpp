@@ -1,5 +1,8 @@
 #include "presentation/SearchResultActions.h"
 
+#include "presentation/NamedControls.h"
+#include "presentation/SearchResultLists.h"
+
 #include "platform/DesktopServices.h"
 #include "platform/WebBrowser.h"
 #include "tests/presentation/PresentationFakes.h"
@@ -57,12 +60,18 @@ protected:
         TrevaTest::TearDown();
     }
 
-    // A list with `rows` rows, `selected` selected (-1: none).
-    void rows(int count, int selected) {
-        list.clear();
+    enum Kind { Service, Dictionary, Links, Engines };
+
+    // The list of one kind of the question's results as a view fills it, `selected` selected
+    // (-1: none).
+    void rows(Kind kind, int selected) {
         list.setColumnCount(2);
-        for (int i = 0; i < count; ++i)
-            list.addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(i), ""}));
+        QTreeWidget* lists[4] = {};
+        lists[kind] = &list;
+        FillSearchResultLists(question.firstChildElement("term").text(), node("search_results/treva"),
+                              node("search_results/internet"), node("search_results/internet_search"),
+                              lists[0], lists[1], lists[2], lists[3]);
+        list.clearSelection();
         if (selected >= 0)
             list.setCurrentItem(list.topLevelItem(selected));
         else
@@ -92,7 +101,7 @@ protected:
 };
 
 TEST_F(SearchResultActionsTest, ServiceHitDetailsOpenTheRowsOwnHit) {
-    rows(3, 1);
+    rows(Service, 1);
     QWidget button;
     ShowServiceHitDetails(main, &button, &list, doc, node("search_results/treva"));
     ASSERT_EQ(main.dialogs.historyDetails.size(), 1);
@@ -104,67 +113,99 @@ TEST_F(SearchResultActionsTest, ServiceHitDetailsOpenTheRowsOwnHit) {
     EXPECT_FALSE(members.CommandButton_SendRebuttal);
     EXPECT_TRUE(members.CommandButton_SendReview);
 
-    rows(3, -1);
+    rows(Service, -1);
     ShowServiceHitDetails(main, &button, &list, doc, node("search_results/treva"));
     ShowServiceHitDetails(main, &button, &list, doc, QDomElement());
     EXPECT_EQ(main.dialogs.historyDetails.size(), 1);
 }
 
-TEST_F(SearchResultActionsTest, DeletingEntriesRemovesTheNodeAndTheRow) {
-    rows(3, 1);
-    DeleteServiceHit(&list, question);
+// A deletion removes the row's entry and tells every view of the question, which lists anew what
+// is left (the window's views: ViewsAfterChangesTest).
+TEST_F(SearchResultActionsTest, DeletingEntriesRemovesTheNodeAndTellsTheViews) {
+    rows(Service, 1);
+    DeleteServiceHit(main, &list, question);
     EXPECT_EQ(childNames("search_results/treva"), QStringList({"gloss", "question"}));
     EXPECT_EQ(node("search_results/treva").lastChildElement().text(), "house boat");
-    EXPECT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(main.changed, QList<QDomElement>({question}));
 
-    rows(3, 2);
-    DeleteWebResult(&list, question);
+    rows(Links, 2);
+    DeleteWebResult(main, &list, question);
     EXPECT_EQ(childNames("search_results/internet_search/results").size(), 2);
-    EXPECT_EQ(list.topLevelItemCount(), 2);
 
-    rows(2, 0);
-    DeleteSearchEngineEntry(&list, question);
+    rows(Engines, 0);
+    DeleteSearchEngineEntry(main, &list, question);
     EXPECT_EQ(childNames("search_results/internet_search/engines"), QStringList({"yahoo"}));
+    EXPECT_EQ(main.changed.size(), 3);
 
-    // A row beyond the nodes changes nothing.
-    rows(5, 4);
-    DeleteWebResult(&list, question);
-    EXPECT_EQ(list.topLevelItemCount(), 5);
     // Nothing without a selection or a question.
-    rows(2, -1);
-    DeleteServiceHit(&list, question);
-    rows(2, 0);
-    DeleteServiceHit(&list, QDomElement());
+    rows(Service, -1);
+    DeleteServiceHit(main, &list, question);
+    rows(Service, 0);
+    DeleteServiceHit(main, &list, QDomElement());
     EXPECT_EQ(childNames("search_results/treva").size(), 2);
+    EXPECT_EQ(main.changed.size(), 3);
+}
+
+// A list that has not yet shown a change made elsewhere: each row still acts on the entry it
+// shows, never on the entry that now stands at its position.
+TEST_F(SearchResultActionsTest, ARowOfAListNotShownAnewActsOnItsOwnEntry) {
+    rows(Links, 1);
+    QDomElement results = node("search_results/internet_search/results");
+    results.removeChild(results.firstChildElement()); // "House", gone in another view
+
+    // Row 1 shows "Passwords", which now stands first.
+    DeleteWebResult(main, &list, question);
+    QStringList titles;
+    for (QDomElement r = results.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+        titles << r.firstChildElement("title").text();
+    EXPECT_EQ(titles, QStringList({"Home"}));
+
+    // The rows of the entries that went act on nothing.
+    NamedControls::SelectRow(&list, 1);
+    DeleteWebResult(main, &list, question);
+    NamedControls::SelectRow(&list, 0);
+    DeleteWebResult(main, &list, question);
+    EXPECT_EQ(results.childNodes().size(), 1);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        ViewWebResultInBrowser(&list, question);
+    }
+    EXPECT_TRUE(opened.isEmpty());
+
+    // The dictionary rows alike: the row of leo's third hit removes that hit.
+    rows(Dictionary, 2);
+    QDomElement leo = node("search_results/internet/leo");
+    leo.removeChild(leo.firstChildElement());
+    DeleteDictionaryHit(main, &list, question);
+    EXPECT_EQ(hitSources("leo"), QStringList({"|Gebäude"}));
 }
 
 TEST_F(SearchResultActionsTest, DeletingDictionaryHits) {
     // Rows: leo 0-2, dictcc 3, beolingus 4, plain 5.
-    rows(6, 1);
-    DeleteDictionaryHit(&list, question);
+    rows(Dictionary, 1);
+    DeleteDictionaryHit(main, &list, question);
     EXPECT_EQ(hitSources("leo"), QStringList({"house|Haus", "to house|"}));
-    EXPECT_EQ(list.topLevelItemCount(), 5);
 
     // Rows now: leo 0-1, dictcc 2, beolingus 3, plain 4.
-    rows(5, 2);
-    DeleteDictionaryHit(&list, question);
+    rows(Dictionary, 2);
+    DeleteDictionaryHit(main, &list, question);
     EXPECT_EQ(childNames("search_results/internet"), QStringList({"leo", "nourl", "beolingus", "plain"}));
 
     // The only hit of an engine with a url takes the engine along.
-    rows(4, 2);
-    DeleteDictionaryHit(&list, question);
+    rows(Dictionary, 2);
+    DeleteDictionaryHit(main, &list, question);
     EXPECT_EQ(childNames("search_results/internet"), QStringList({"leo", "nourl", "plain"}));
 
     // Without a url only the hit goes.
-    rows(3, 2);
-    DeleteDictionaryHit(&list, question);
+    rows(Dictionary, 2);
+    DeleteDictionaryHit(main, &list, question);
     EXPECT_EQ(childNames("search_results/internet"), QStringList({"leo", "nourl", "plain"}));
     EXPECT_TRUE(hitSources("plain").isEmpty());
-    EXPECT_EQ(list.topLevelItemCount(), 2);
+    EXPECT_EQ(main.changed.size(), 4);
 }
 
 TEST_F(SearchResultActionsTest, DictionaryDetailsTexts) {
-    rows(6, 4);
+    rows(Dictionary, 4);
     ShowDictionaryHitDetails(main, &list, question);
     ASSERT_EQ(main.dialogs.translationResults.size(), 1);
     EXPECT_EQ(main.dialogs.translationResults[0].StartIndex, 4);
@@ -188,7 +229,7 @@ TEST_F(SearchResultActionsTest, DictionaryDetailsTexts) {
 }
 
 TEST_F(SearchResultActionsTest, ViewingAsksFirstAndOpensOnlyOnYes) {
-    rows(6, 2);
+    rows(Dictionary, 2);
     for (const auto button : {QMessageBox::No, QMessageBox::Cancel}) {
         ModalAnswer box(button);
         ViewDictionaryHitInBrowser(&list, question);
@@ -202,12 +243,12 @@ TEST_F(SearchResultActionsTest, ViewingAsksFirstAndOpensOnlyOnYes) {
         ViewDictionaryHitInBrowser(&list, question); // a hit of leo opens leo's page
     }
     {
-        rows(6, 3);
+        rows(Dictionary, 3);
         ModalAnswer yes(QMessageBox::Yes);
         ViewDictionaryHitInBrowser(&list, question);
     }
     {
-        rows(2, 0);
+        rows(Engines, 0);
         ModalAnswer yes(QMessageBox::Yes);
         ViewSearchEngineInBrowser(&list, question);
     }
@@ -216,13 +257,13 @@ TEST_F(SearchResultActionsTest, ViewingAsksFirstAndOpensOnlyOnYes) {
 }
 
 TEST_F(SearchResultActionsTest, WebLinksGoOnlyThroughTheAllowListTrimmed) {
-    rows(3, 1);
+    rows(Links, 1);
     {
         ModalAnswer yes(QMessageBox::Yes);
         ViewWebResultInBrowser(&list, question);
         EXPECT_TRUE(yes.answered());
     }
-    rows(3, 2);
+    rows(Links, 2);
     {
         ModalAnswer yes(QMessageBox::Yes);
         ViewWebResultInBrowser(&list, question);
@@ -239,7 +280,7 @@ TEST_F(SearchResultActionsTest, TheLinkBrowserOfDictionaryHitsStartsAtTheRowsEng
     } cases[] = {{-1, -1}, {0, 0}, {2, 0}, {3, 1}, {4, 3}, {5, 4}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        rows(6, c.row);
+        rows(Dictionary, c.row);
         main.dialogs.miniBrowsers.clear();
         ShowDictionaryHitsInMiniBrowser(main, &list, question);
         ASSERT_EQ(main.dialogs.miniBrowsers.size(), 1);
@@ -248,11 +289,11 @@ TEST_F(SearchResultActionsTest, TheLinkBrowserOfDictionaryHitsStartsAtTheRowsEng
 }
 
 TEST_F(SearchResultActionsTest, MiniBrowserGetsItsNodesAndTheRow) {
-    rows(3, -1);
+    rows(Links, -1);
     ShowWebResultsInMiniBrowser(main, &list, question);
-    rows(6, 2);
+    rows(Dictionary, 2);
     ShowDictionaryHitsInMiniBrowser(main, &list, question);
-    rows(2, 1);
+    rows(Engines, 1);
     ShowSearchEnginesInMiniBrowser(main, &list, question);
     ASSERT_EQ(main.dialogs.miniBrowsers.size(), 3);
     EXPECT_EQ(main.dialogs.miniBrowsers[0].StartIndex, -1);
@@ -267,7 +308,7 @@ TEST_F(SearchResultActionsTest, MiniBrowserGetsItsNodesAndTheRow) {
 
     const QDomDocument bare = Xml("<question><term>x</term></question>");
     ShowWebResultsInMiniBrowser(main, &list, bare.documentElement());
-    rows(0, -1);
+    list.clear();
     ShowSearchEnginesInMiniBrowser(main, &list, question);
     EXPECT_EQ(main.dialogs.miniBrowsers.size(), 3);
 }

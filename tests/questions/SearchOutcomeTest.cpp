@@ -106,24 +106,25 @@ TEST_F(SearchOutcomeTest, AFoundQuestionIsStampedAndKeepsItsSerialNumber) {
     EXPECT_EQ(handedOut, 1);
 }
 
-TEST_F(SearchOutcomeTest, ASingleSearchReplacesAllResults) {
+TEST_F(SearchOutcomeTest, ASearchOfEveryPartReplacesAllResults) {
     QDomDocument doc = Parse("<question><term>Haus</term><search_results><treva><hit v='old'/></treva>"
                              "<internet_search><results/></internet_search></search_results><x/></question>");
     const QDomDocument reply =
         Parse("<question><search_results><internet><Google><result v='new'/></Google></internet>"
               "</search_results></question>");
     const QDomElement question = doc.documentElement();
+    const Asked everything{true, {"Google"}, true};
 
-    SearchOutcome::StoreSingleResults(doc, question, reply.documentElement().firstChildElement());
+    SearchOutcome::StoreResults(doc, question, reply.documentElement().firstChildElement(), everything);
     EXPECT_EQ(Shape(question), "internet[Google]");
     // In the place of the old results.
     EXPECT_EQ(question.firstChildElement().nextSiblingElement().tagName(), "search_results");
 
-    SearchOutcome::StoreSingleResults(doc, question, QDomElement());
+    SearchOutcome::StoreResults(doc, question, QDomElement(), everything);
     EXPECT_EQ(Shape(question), "-");
 }
 
-TEST_F(SearchOutcomeTest, AListQuestionGetsOnlyTheSearchedPartsReplaced) {
+TEST_F(SearchOutcomeTest, OnlyTheSearchedPartsAreReplaced) {
     const QString stored = "<search_results>"
                            "<treva><hit v='old'/></treva>"
                            "<internet><Google v='old'/><Google_2 v='old'/><LEO v='old'/><Pons v='old'/></internet>"
@@ -186,7 +187,7 @@ TEST_F(SearchOutcomeTest, AListQuestionGetsOnlyTheSearchedPartsReplaced) {
             reply = Parse("<question><search_results>" + c.replyXml + "</search_results></question>");
             results = reply.documentElement().firstChildElement();
         }
-        SearchOutcome::StoreListResults(doc, doc.documentElement(), results, c.asked);
+        SearchOutcome::StoreResults(doc, doc.documentElement(), results, c.asked);
         EXPECT_EQ(Shape(doc.documentElement()).toStdString(), c.expected.toStdString());
     }
 }

@@ -3,11 +3,14 @@
 #include "common/DOM_XML_parser.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/Registry.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -362,6 +365,32 @@ TEST_F(SearchParamsTest, OkStoresEveryOptionAndTheChecksThenSearches) {
     EXPECT_TRUE(again.TextBox_MinMatchValue->isEnabled());
     EXPECT_EQ(again.TextBox_MaxNo->text(), "35");
     EXPECT_EQ(Rows(again.ListBox_LanguageResources).last(), "Eurolex (via Morvane)||Eurolex| ");
+}
+
+// The search reads its options back from the settings: while the store refuses them the dialog
+// tells it once, stays open with what the user chose and searches nothing.
+TEST_F(SearchParamsTest, ARefusedStoreIsToldOnceAndTheDialogStaysOpenWithoutSearching) {
+    SearchParams& d = Open();
+    Click(d.CheckBox_SearchEngines);
+    refuseSettingsWrites();
+    {
+        MessageBoxRecorder boxes;
+        Click(d.CommandButton_OK);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+        QTest::qWait(100);
+        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
+                                   TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                       .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
+    }
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_TRUE(d.CheckBox_SearchEngines->isChecked());
+    EXPECT_TRUE(window.searches.isEmpty());
+
+    allowSettingsWrites();
+    Click(d.CommandButton_OK);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(window.searches, QStringList{"100"});
+    EXPECT_EQ(Setting("InternetSearch"), "True");
 }
 
 TEST_F(SearchParamsTest, StoredValuesThatDoNotConvertGiveTheDefaults) {

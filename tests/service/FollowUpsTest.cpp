@@ -258,6 +258,22 @@ TEST_F(FollowUpsTest, InformationTravelsWithTitleAndTextAsAttributesAndBecomesAN
     Constants::ResetState();
 }
 
+// The member's name is kept as the service's reply carried it, one character per byte (here its
+// UTF-8 bytes); the note, marked as Unicode, holds it decoded, and so does the context it shows.
+TEST_F(FollowUpsTest, TheNoteHoldsTheMembersNameDecoded) {
+    service.setClock("2004-05-02 12:00:00");
+    Constants::Account().ServiceUserId = "4711";
+    Constants::Account().ServiceUserName = QString::fromLatin1(QString::fromUtf8("Jürgen Müller").toUtf8());
+    EXPECT_TRUE(info());
+
+    const QDomElement note = DOM_XML_parser::GetXMLNode(question, "notes/note");
+    EXPECT_EQ(note.firstChildElement("charset").text(), "utf-16");
+    EXPECT_EQ(note.firstChildElement("noter_name").text(), QString::fromUtf8("Jürgen Müller"));
+    EXPECT_TRUE(view.context.contains(QString::fromUtf8("Note by Jürgen Müller (")))
+        << view.context.toStdString();
+    Constants::ResetState();
+}
+
 TEST_F(FollowUpsTest, GradeClosesTheQuestionInPlaceOfItsStatusAttribute) {
     EXPECT_TRUE(grade());
     EXPECT_FALSE(question.hasAttribute("status"));

@@ -192,6 +192,25 @@ TEST_F(ProgramUpdateTest, AFileCutShortIsNotKeptAndTheBrowserIsOffered) {
     EXPECT_EQ(opened, QList<QUrl>{QUrl(server.origin() + "/setup.exe")});
 }
 
+// The installer sent without a Content-Length: its end is the end of the connection.
+LoopbackHttpServer::Response WithoutLength(LoopbackHttpServer::Response response) {
+    response.framing = LoopbackHttpServer::Response::Framing::CloseDelimited;
+    return response;
+}
+
+TEST_F(ProgramUpdateTest, WithoutTheServersLengthTheOfferedSizeDecides) {
+    server.route("/setup.exe", WithoutLength(installer()));
+    const Run run = launch(server.origin() + "/setup.exe", 1000);
+
+    EXPECT_TRUE(run.result);
+    // The server announced no length.
+    EXPECT_EQ(ConnectionRequests()[1].Result.ContentLengthText, QString());
+    const QString file = programDir() + "/Downloads/setup.exe";
+    EXPECT_EQ(run.text, ModalAnswer::asShown(English("UpdateDownloaded").replace("{v1}", file)));
+    EXPECT_EQ(readFile(file), Installer);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(programDir() + "/Downloads")});
+}
+
 TEST_F(ProgramUpdateTest, AFileOfAnotherSizeThanOfferedIsDeleted) {
     const struct {
         const char* name;
@@ -202,20 +221,10 @@ TEST_F(ProgramUpdateTest, AFileOfAnotherSizeThanOfferedIsDeleted) {
     } cases[] = {
         {"shorter than offered", installer(), 1500, Failed("500"), true},
         {"longer than offered", installer(), 500, TooLong("500"), true},
-        {"no length announced",
-         [] {
-             LoopbackHttpServer::Response r = installer();
-             r.framing = LoopbackHttpServer::Response::Framing::CloseDelimited;
-             return r;
-         }(),
-         1000, ModalAnswer::asShown(English("DownloadInstNoLength")), true},
-        {"no length announced and no size offered",
-         [] {
-             LoopbackHttpServer::Response r = installer();
-             r.framing = LoopbackHttpServer::Response::Framing::CloseDelimited;
-             return r;
-         }(),
-         0, ModalAnswer::asShown(English("DownloadInstNoLength")), true},
+        {"no length announced, shorter than offered", WithoutLength(installer()), 1500, Failed("500"), true},
+        {"no length announced, longer than offered", WithoutLength(installer()), 500, TooLong("500"), true},
+        {"no length announced and no size offered", WithoutLength(installer()), 0,
+         ModalAnswer::asShown(English("DownloadInstNoLength")), true},
         {"sent as text: no file at all, the whole size missing", installer("text/plain"), 1000,
          Failed("1 000"), false},
     };

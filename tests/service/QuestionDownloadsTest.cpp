@@ -75,12 +75,12 @@ TEST_F(QuestionDownloadsTest, TheFilterIsReadFromTheStoredSettingsWithItsDefault
     EXPECT_EQ(filter.count, "3_days");
 }
 
-TEST_F(QuestionDownloadsTest, TheRestrictionModeNamesPublicZeroTeamsTwoAndEverythingOne) {
+TEST_F(QuestionDownloadsTest, TheRestrictionModeNamesPublicZeroTeamsOneAndEverythingTwo) {
     const struct {
         bool publicOnly;
         bool teamsOnly;
         const char* mode;
-    } cases[] = {{true, false, "0"}, {false, true, "2"}, {false, false, "1"}, {true, true, "0"}};
+    } cases[] = {{true, false, "0"}, {false, true, "1"}, {false, false, "2"}, {true, true, "0"}};
     for (const auto& c : cases) {
         QuestionDownloads::DownloadFilter filter;
         filter.groupsPublicOnly = c.publicOnly;
@@ -97,7 +97,7 @@ TEST_F(QuestionDownloadsTest, AnOpenFilterSendsOnlyTheModePairsStatusKeywordAndC
     const QDomElement query = Query(request);
     EXPECT_EQ(ChildNames(query),
               QStringList({"restriction_mode", "lang_pairs", "status", "keyword", "count"}));
-    EXPECT_EQ(query.firstChildElement("restriction_mode").text(), "1");
+    EXPECT_EQ(query.firstChildElement("restriction_mode").text(), "2");
     EXPECT_EQ(query.firstChildElement("status").text(), "2");
     const QDomElement pairs = query.firstChildElement("lang_pairs");
     EXPECT_EQ(ChildNames(pairs), QStringList({"pair"}));

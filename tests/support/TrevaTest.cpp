@@ -1,10 +1,13 @@
 #include "tests/support/TrevaTest.h"
 
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
+#include "platform/DesktopServices.h"
 #include "platform/Keyring.h"
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 void TrevaTest::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
@@ -22,9 +25,13 @@ void TrevaTest::SetUp() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The text table follows the interface language of the settings just replaced.
     TextElements::ResetState();
+    // A refusal of the test before is not told in this one, and this session has told nothing.
+    SettingsWrites::ResetState();
     // Secrets stay in the test's settings: no test touches the keyring of whoever runs it,
     // unless it brings a keyring of its own and switches it on.
     Keyring::SetEnabled(false);
+    // Nothing a test opens leaves it, and no desktop's answer comes back into a later test.
+    DesktopServices::SetUrlHandler([](const QUrl&) { return true; });
 }
 
 void TrevaTest::TearDown() {

@@ -129,6 +129,8 @@ TEST_F(ProxySettingsTest, ARefusedOkIsToldOnceAndTheDialogStaysOpen) {
     {
         MessageBoxRecorder boxes;
         QTest::mouseClick(dialog.CommandButton_OK, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+        QTest::qWait(100);
         EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
                                    TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
                                        .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));

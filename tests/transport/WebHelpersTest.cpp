@@ -2,6 +2,7 @@
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
 #include "platform/WebBrowser.h"
+#include "tests/support/FakeOpener.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
@@ -10,8 +11,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -255,6 +258,39 @@ TEST_F(WebHelpersTest, OpenURLReportsAnEmptyTextAndAFailedHandler) {
     MessageBoxes none;
     EXPECT_EQ(Internet::OpenURL("javascript:alert(1)"), 0);
     EXPECT_TRUE(none.texts.isEmpty());
+}
+
+// The desktop's opener starts at once and gives up later (it finds no browser): the user learns
+// then which address did not open, for a question's page and for a member's profile alike.
+TEST_F(WebHelpersTest, WhatTheDesktopsOpenerGivesUpIsTold) {
+    FakeOpener opener(3);
+    const QString question = "http://" + Internet::ServiceWebHost() + "/treva/42";
+    const QString profile = "http://" + Internet::ServiceWebHost() + "/profile/7";
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        const auto told = [language](const QString& what) {
+            return ModalAnswer::asShown(
+                TextElements::GetText(language, "Miscellaneous", "NotOpened").replace("{v1}", what));
+        };
+        {
+            MessageBoxes boxes(QList<QMessageBox::StandardButton>{QMessageBox::Yes});
+            Internet::ViewQuestionInBrowser(nullptr, "42");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 2; }, 10000));
+            EXPECT_EQ(boxes.texts[1], told(question));
+        }
+        {
+            MessageBoxes boxes(QList<QMessageBox::StandardButton>{QMessageBox::Yes});
+            Internet::ViewUserInBrowser("7");
+            ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 2; }, 10000));
+            EXPECT_EQ(boxes.texts[1], told(profile));
+        }
+        MessageBoxes boxes;
+        EXPECT_GT(Internet::OpenURL("www.example.com/x"), 32) << "handed to the opener";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 10000));
+        EXPECT_EQ(boxes.texts[0], told("http://www.example.com/x"));
+    }
+    EXPECT_EQ(opener.opened(), QStringList({question, profile, "http://www.example.com/x", question, profile,
+                                            "http://www.example.com/x"}));
 }
 
 TEST_F(WebHelpersTest, OpenURLOpensOnlyTheProgramsOwnFiles) {

@@ -2,7 +2,10 @@
 
 #include "Add-ins/IE/modSubclass.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/FakeOpener.h"
+#include "tests/support/HelpSections.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalAnswer.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -463,6 +467,41 @@ TEST_F(ToolbarBandTest, SiteMenuPutsTheSearchTextIntoTheAddressAsData) {
     MessageBoxRecorder boxes;
     form->mnuAbout->trigger();
     EXPECT_EQ(boxes.texts, QStringList({"Treva.NET Bar, made by The Treva.NET team at Morvane"}));
+}
+
+// The help button opens a section of the help the program ships, in either language, and
+// that section speaks of the toolbar as it is.
+TEST_F(ToolbarBandTest, TheHelpButtonOpensTheToolbarsSectionOfTheShippedHelp) {
+    installHelp({"English.html"});
+    BrowserTestWindow* window = open();
+    QTest::mouseClick(band(window)->ToolbarWindow()->Button(4), Qt::LeftButton);
+    ASSERT_EQ(help.size(), 1);
+    const int context = std::get<2>(help[0]);
+    for (const QString language : {"English", "Deutsch"}) {
+        SCOPED_TRACE(language.toStdString());
+        const QString section =
+            HelpSections(QString(TREVA_HELP_FILES) + "/" + language + ".html").value(context);
+        ASSERT_FALSE(section.isEmpty()) << "no section " << context;
+        // The toolbar's captions are English in every language.
+        for (const QString& caption :
+             {QString("Search with Treva.NET"), QString("Treva.NET"), QString("Alt+H")})
+            EXPECT_TRUE(section.contains(caption)) << caption.toStdString();
+    }
+}
+
+// The desktop's opener finds no browser for the help: the user learns which file holds it.
+TEST_F(ToolbarBandTest, HelpThatTheDesktopCannotOpenIsTold) {
+    installHelp({"English.html"});
+    FakeOpener opener(3);
+    BrowserTestWindow* window = open();
+    MessageBoxRecorder boxes;
+    QTest::mouseClick(band(window)->ToolbarWindow()->Button(4), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 10000));
+    const QString file = programDir() + "/Treva/Help/English.html";
+    EXPECT_EQ(boxes.texts,
+              QStringList({ModalAnswer::asShown(
+                  TextElements::GetText(0, "Miscellaneous", "NotOpened").replace("{v1}", file))}));
+    EXPECT_EQ(opener.opened(), QStringList({QUrl::fromLocalFile(file).toString() + "#context-210"}));
 }
 
 TEST_F(ToolbarBandTest, HelpOpensEnglishForEveryLanguageAndTellsWhenThereIsNone) {

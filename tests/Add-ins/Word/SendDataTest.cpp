@@ -8,6 +8,7 @@
 #include "platform/ForegroundWindow.h"
 #include "platform/Registry.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
@@ -107,6 +108,25 @@ TEST_F(SendDataTest, WithoutAProgramFolderTheUserLearnsThatTheProgramIsMissing) 
     EXPECT_TRUE(boxes.texts.value(0).startsWith("The \"Treva.net\" program was not be found."));
     EXPECT_TRUE(boxes.texts.value(0).endsWith("available for free at https://www.morvane.example."));
     EXPECT_TRUE(log().isEmpty());
+}
+
+// Resetting the start-up flag is the add-in's own write, asked for by no one: a store that refuses
+// it is told once in a session, in words that say what it costs, however many commands start the
+// program.
+TEST_F(SendDataTest, ARefusedStartUpFlagIsToldOnceSayingWhatItCosts) {
+    ExtProgs::SetWaitScale(0.02);
+    refuseSettingsWrites();
+    const QString flagNotSaved =
+        ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "StartUpFlagNotSaved")
+                                 .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())));
+    MessageBoxRecorder boxes;
+    for (const bool quiet : {true, false, true}) {
+        EXPECT_FALSE(SendData::SendToMainProgram(quiet ? SendData::ActivationMessage() : Search, quiet));
+        QTest::qWait(100);
+    }
+    EXPECT_EQ(boxes.texts.count(flagNotSaved), 1) << boxes.texts.join(" | ").toStdString();
+    // Each start still tells that the program is missing.
+    EXPECT_EQ(boxes.texts.size(), 4);
 }
 
 TEST_F(SendDataTest, AProgramFolderThatIsNotAnAbsolutePathStartsNothing) {

@@ -1,10 +1,16 @@
 #include "tests/Add-ins/Word/WordAddinFixture.h"
 
+#include "Add-ins/Word/AddinTexts.h"
 #include "Add-ins/Word/DOTOptions.h"
 #include "Add-ins/Word/EditShortcut.h"
 #include "Add-ins/Word/Info.h"
 #include "Add-ins/Word/InterfaceWord.h"
+#include "Add-ins/Word/ShortcutFunctions.h"
 #include "Add-ins/Word/ShowMessages.h"
+#include "common/TextElements.h"
+#include "tests/support/FakeOpener.h"
+#include "tests/support/Grab.h"
+#include "tests/support/HelpSections.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ShownToolTip.h"
@@ -19,6 +25,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <QUrl>
+
+#include <utility>
 
 namespace {
 
@@ -155,6 +164,43 @@ TEST_F(WordDialogsTest, SwitchingThePresentationRebuildsWithTheWordProcessorsTex
     EXPECT_EQ(addinSetting("ShortcutPresentation"), "1");
     EXPECT_EQ(addinSetting("ToolbarVisible"), "False");
     EXPECT_FALSE(host->BarVisible(toolbar()));
+}
+
+// Options the store refuses would be gone at the next start: OK tells it once and the dialog
+// stays open with the user's choices, Word as it was, until they can be stored.
+TEST_F(WordDialogsTest, ARefusedStoreKeepsTheOptionsOpenAndWordAsItWas) {
+    const Word::ObjectId oldPopup = popup();
+    const Keys keysBefore = templateKeys();
+    MessageBoxRecorder boxes;
+    withOptions([&](DOTOptions* dialog) {
+        dialog->OptionButton_System->click();
+        dialog->CheckBox_Toolbar->setChecked(false);
+        QTest::mouseClick(dialog->CommandButton_Default, Qt::LeftButton);
+        dialog->ListBox_Shortcuts->topLevelItem(0)->setText(DOTOptions::ColumnKeysNow, "600");
+        refuseSettingsWrites();
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+        QTest::qWait(100);
+        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
+                                   TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                       .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_TRUE(dialog->OptionButton_System->isChecked());
+        EXPECT_FALSE(dialog->CheckBox_Toolbar->isChecked());
+        EXPECT_EQ(templateKeys(), keysBefore);
+        EXPECT_EQ(host->SaveCount(addinTemplate()), 0);
+        EXPECT_EQ(popup(), oldPopup);
+
+        allowSettingsWrites();
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    EXPECT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(addinSetting("ShortcutPresentation"), "1");
+    EXPECT_EQ(addinSetting("ToolbarVisible"), "False");
+    EXPECT_TRUE(addinSetting("ShortKeys").contains("600|.|ActivateTrevaNET"));
+    EXPECT_TRUE(templateKeys().contains(std::pair<qint32, QString>(600, "ActivateTrevaNET")));
+    EXPECT_NE(popup(), oldPopup);
 }
 
 TEST_F(WordDialogsTest, ChoosingDeutschRecaptionsAtOnceAndCancelStoresNothing) {
@@ -331,6 +377,46 @@ TEST_F(WordDialogsTest, EditorFindsWholeCodesOnlyAndOkWithoutCodesClearsTheRow) 
     EXPECT_EQ(host->FindKey(1876), "") << "the activation lost its key";
 }
 
+// Return and Enter confirm the editor and Escape cancels it, as in every dialog: none of them
+// becomes a key of the command.
+TEST_F(WordDialogsTest, EditorTakesReturnAndEnterForOkAndEscapeForCancel) {
+    const struct {
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Codes; // the row's new codes afterwards
+    } cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, "578"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "578"},
+        {Qt::Key_Escape, Qt::NoModifier, "1875"},
+    };
+    for (const int language : {0, 1})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << language << "/" << c.Key);
+            TextElements::SetCurrentMenuLanguage(language);
+            withOptions([&](DOTOptions* dialog) {
+                dialog->ListBox_Shortcuts->setCurrentItem(dialog->ListBox_Shortcuts->topLevelItem(1));
+                bool closed = false;
+                ModalAnswer editing([&](QWidget* modal) {
+                    auto* editor = qobject_cast<EditShortcut*>(modal);
+                    ASSERT_TRUE(editor);
+                    QTest::keyClick(editor->TextBox_New, Qt::Key_B, Qt::ControlModifier);
+                    Grab(editor, "WordEditShortcut");
+                    QTest::keyClick(editor->TextBox_New, c.Key, c.Modifiers);
+                    EXPECT_EQ(editor->NewKeyCodes(), "578");
+                    EXPECT_EQ(editor->TextBox_New->text(), language == 0 ? "Ctrl+B" : "Strg+B");
+                    closed = !editor->isVisible();
+                    if (!closed)
+                        editor->reject();
+                });
+                QTest::mouseClick(dialog->CommandButton_EditShortcut, Qt::LeftButton);
+                ASSERT_TRUE(editing.answered());
+                EXPECT_TRUE(closed) << "the key closed the editor";
+                EXPECT_EQ(dialog->ListBox_Shortcuts->topLevelItem(1)->text(DOTOptions::ColumnKeysNow),
+                          c.Codes);
+            });
+        }
+}
+
 TEST_F(WordDialogsTest, EditorCancelChangesNothingAndWithoutARowNothingOpens) {
     withOptions([&](DOTOptions* dialog) {
         dialog->ListBox_Shortcuts->clearSelection();
@@ -387,6 +473,61 @@ TEST_F(WordHelpTest, GeneralHelpOpensContext500AndDialogsTheDefaultTopic) {
     EXPECT_EQ(opened.back().file, programDir() + "/Treva/Help/Deutsch.html");
 }
 
+// The general help opens a section of the help the program ships, in English and in German,
+// that names the add-in's commands, options and shortcut editor by their captions.
+TEST_F(WordHelpTest, TheGeneralHelpOpensTheAddinsSectionOfTheShippedHelp) {
+    installHelp({"English.html"});
+    ASSERT_TRUE(host->RunMacro("StartHelp"));
+    ASSERT_EQ(opened.size(), 1u);
+    const int context = opened[0].context;
+    const std::pair<const char*, const char*> captions[] = {
+        {"Menu", "ActivateTrevaNET"},
+        {"Menu", "SearchSelection"},
+        {"Menu", "ShowOptions"},
+        {"Menu", "StartHelp"},
+        {"Menu", "AboutTrevanet"},
+        {"Dialog_Options", "Button_EditShortcut"},
+        {"Dialog_Options", "Button_Default"},
+        {"Dialog_Options", "Frame_ShortcutPresentation"},
+        {"Dialog_Options", "Option_System"},
+        {"Dialog_Options", "CheckBox_Toolbar"},
+        {"Dialog_EditShortCut", "Caption"},
+        {"Dialog_EditShortCut", "Label_NewShortcuts"},
+        {"Dialog_EditShortCut", "Label_CurrentlyAssignedTo"},
+    };
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        const QString section =
+            HelpSections(QString(TREVA_HELP_FILES) + (language == 0 ? "/English.html" : "/Deutsch.html"))
+                .value(context);
+        ASSERT_FALSE(section.isEmpty()) << "no section " << context;
+        for (const auto& [group, key] : captions) {
+            const QString caption =
+                TextElements::GetText(language, group, key).remove('&').remove("...").remove(':').trimmed();
+            EXPECT_TRUE(section.contains(caption)) << caption.toStdString();
+        }
+        // The commands' first keys, as the add-in names them.
+        for (const qint32 code : {1876, 1875, 1871, 1904}) {
+            const QString keys = ShortcutFunctions::ShortcutDisplayText(*host, code, language, 0);
+            EXPECT_TRUE(section.contains(keys)) << keys.toStdString();
+        }
+    }
+}
+
+// The desktop's opener finds no browser for the help: the user learns which file holds it.
+TEST_F(WordHelpTest, HelpThatTheDesktopCannotOpenIsTold) {
+    installHelp({"English.html"});
+    FakeOpener opener(3);
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(host->RunMacro("StartHelp"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 10000));
+    const QString file = programDir() + "/Treva/Help/English.html";
+    EXPECT_EQ(boxes.texts,
+              QStringList({ModalAnswer::asShown(
+                  TextElements::GetText(0, "Miscellaneous", "NotOpened").replace("{v1}", file))}));
+    EXPECT_EQ(opener.opened(), QStringList({QUrl::fromLocalFile(file).toString() + "#context-500"}));
+}
+
 TEST_F(WordHelpTest, MissingLanguageHelpFallsBackToEnglish) {
     installHelp({"English.html"});
     saveAddinSetting("MenuLanguageFile", "Klingon");
@@ -436,8 +577,11 @@ TEST_F(WordHelpTest, AboutBoxShowsVersionAndFolderAndOpensThePages) {
         browserWorks = false;
         MessageBoxRecorder failure;
         QTest::mouseClick(info->Label_ProgrammerName, Qt::LeftButton);
-        EXPECT_EQ(failure.titles, QStringList({"Error"}));
-        EXPECT_EQ(failure.texts, QStringList({"The web browser could not be started."}));
+        // The page that did not open is named.
+        EXPECT_EQ(failure.texts,
+                  QStringList({ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "NotOpened")
+                                                        .replace("{v1}", AddinTexts::AuthorPage()))}));
+        EXPECT_TRUE(failure.texts.value(0).contains("https://www.morvane.example/members/treva-team"));
         QTest::keyClick(info->CommandButton_OK, Qt::Key_F1);
         QTest::mouseClick(info->CommandButton_OK, Qt::LeftButton);
     });

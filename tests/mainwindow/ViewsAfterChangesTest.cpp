@@ -1,0 +1,416 @@
+// A question changed in one window shows its change in every window that shows it, at once, and
+// what acts on a row acts on what that row shows: search results deleted in the question details
+// of each page, rows chosen in a history page's table view, a follow-up sent from a member's
+// history. Through the real window and its real dialogs, clicked as the member clicks them.
+
+#include "tests/mainwindow/ServiceWindowTest.h"
+
+#include "dialogs/History.h"
+#include "dialogs/HistoryQuestionDetails.h"
+#include "dialogs/QuestionDetails.h"
+#include "dialogs/SendPeerReview.h"
+#include "mainwindow/ListRows.h"
+#include "tests/support/Grab.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QTabWidget>
+
+#include <memory>
+
+namespace {
+
+const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
+const QString Asked = "<time_asked>2004-05-03 10:00:00</time_asked>";
+
+QString Q(const QString& inner) {
+    return "<question>" + inner + "</question>";
+}
+
+QString Answer(const QString& replyId, const QString& answererId, const QString& name, const QString& term) {
+    return "<answer><reply_id>" + replyId + "</reply_id><answerer_id>" + answererId +
+           "</answerer_id><answerer_name>" + name +
+           "</answerer_name><time_posted>2004-05-04 11:30:00</time_posted><answer_term>" + term +
+           "</answer_term></answer>";
+}
+
+// Brings the pages holding `control` to the front, as the member does by clicking their tabs.
+void ShowTabsOf(QWidget* control) {
+    for (QWidget* w = control; w->parentWidget() != nullptr; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget());
+            tabs != nullptr && tabs->indexOf(w) >= 0)
+            tabs->setCurrentWidget(w);
+    QApplication::processEvents();
+}
+
+const QStringList Three = {"alpha", "beta", "gamma"};
+
+// A question whose four kinds of search results each hold the entries "alpha", "beta" and
+// "gamma": service hits, hits of one dictionary, web links and search engines.
+QString WithResults(const QString& id) {
+    QString treva, hits, links, engines;
+    for (const QString& name : Three) {
+        treva += Q("<term>" + name + "</term>");
+        hits += "<hit><source>" + name + "</source></hit>";
+        links += "<r><title>" + name + "</title><link>http://" + name + ".example/</link></r>";
+        engines += "<" + name + " url=\"http://" + name + ".example/?q=house\"/>";
+    }
+    return Q("<treva_id>" + id + "</treva_id><asker_id>201</asker_id><term>house</term>" + Pair + Asked +
+             "<search_results><treva>" + treva + "</treva><internet><leo url=\"http://leo.example/\">" +
+             hits + "</leo></internet><internet_search><results>" + links + "</results><engines>" + engines +
+             "</engines></internet_search></search_results>");
+}
+
+// One kind of result list: its base name and its delete button's, and where its entries lie.
+struct ResultKind {
+    const char* list;
+    const char* deleteButton;
+    const char* entries;
+};
+
+const ResultKind Kinds[] = {
+    {"ListBox_Treva", "CommandButton_DeleteTreva", "search_results/treva"},
+    {"ListBox_Internet", "CommandButton_DeleteInternet", "search_results/internet/leo"},
+    {"ListBox_ResultLinks", "CommandButton_DeleteLink", "search_results/internet_search/results"},
+    {"ListBox_ResultEngines", "CommandButton_DeleteEngine", "search_results/internet_search/engines"},
+};
+
+// The entries of a kind the question holds, by name.
+QStringList Entries(const QDomElement& question, const ResultKind& kind) {
+    QStringList names;
+    const QDomElement all = DOM_XML_parser::GetXMLNode(question, kind.entries);
+    for (QDomElement e = all.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        names << (QLatin1String(kind.list) == "ListBox_ResultEngines" ? e.tagName()
+                                                                      : e.firstChildElement().text());
+    return names;
+}
+
+// The entries a list's rows show, by name.
+QStringList RowNames(const QTreeWidget* list) {
+    QStringList names;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        const QString text =
+            (list->topLevelItem(row)->text(0) + ' ' + list->topLevelItem(row)->text(1)).toLower();
+        QString shown = "?";
+        for (const QString& name : Three)
+            if (text.contains(name))
+                shown = name;
+        names << shown;
+    }
+    return names;
+}
+
+// ---- Search results deleted in the details of each page ----
+
+struct Page {
+    const char* name;
+    const char* archive;
+    const char* suffix;            // ends the names of the page's result controls
+    const char* questions;         // the page's list of questions
+    const char* details;           // the button that opens the question's details
+    QDomElement TrevaMain::*shown; // the question the page shows
+};
+
+const Page Pages[] = {
+    {"Asking", "NewQuestions.xml", "", "ListBox_Questions", "CommandButton_DetailsAsk",
+     &TrevaMain::ActiveNewQuestionNode},
+    {"Answering", "QuestionsToAnswer.xml", "QuesToAns", "ListBox_DownloadedQuestions",
+     "CommandButton_MoreQuesToAns", &TrevaMain::ActiveQuestionToAnswerNode},
+    {"MyQuestions", "MyQuestions.xml", "MyQues", "ListBox_MyQuestions", "CommandButton_MoreMyQues",
+     &TrevaMain::ActiveMyQuestionNode},
+    {"MyAnswers", "MyAnswers.xml", "MyAns", "ListBox_MyAnswers", "CommandButton_MoreMyAns",
+     &TrevaMain::ActiveMyAnswerNode},
+};
+
+void PrintTo(const Page& page, std::ostream* os) {
+    *os << page.name;
+}
+
+class ResultsDeletedInTheDetails : public MemberWindowTest, public ::testing::WithParamInterface<Page> {
+protected:
+    template <typename T> T* Control(TrevaMain& w, const QString& name) {
+        T* control = w.findChild<T*>(name);
+        EXPECT_NE(control, nullptr) << name.toStdString();
+        return control;
+    }
+};
+
+// "alpha" goes in the details: the page lists what is left at once, while the details are still
+// open, and its own Delete then removes the entry its row shows.
+TEST_P(ResultsDeletedInTheDetails, ThePageListsWhatIsLeftAndDeletesWhatItsRowShows) {
+    const Page& page = GetParam();
+    WriteArchive(page.archive, WithResults("6"));
+    TrevaMain& w = StartAsMember();
+    auto* questions = Control<QTreeWidget>(w, page.questions);
+    auto* details = Control<QPushButton>(w, page.details);
+    ASSERT_TRUE(questions && details);
+    ShowTabsOf(questions);
+    ClickRow(questions, 0);
+    const QDomElement question = w.*page.shown;
+    ASSERT_FALSE(question.isNull());
+
+    for (const ResultKind& kind : Kinds) {
+        SCOPED_TRACE(kind.list);
+        auto* list = Control<QTreeWidget>(w, kind.list + QLatin1String(page.suffix));
+        auto* del = Control<QPushButton>(w, kind.deleteButton + QLatin1String(page.suffix));
+        ASSERT_TRUE(list && del);
+        ASSERT_EQ(RowNames(list), Three);
+
+        QStringList inDetails, onPageMeanwhile;
+        {
+            ModalAnswer answer([&](QWidget* modal) {
+                QCoreApplication::processEvents();
+                const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(modal, [](QWidget* open) {
+                    QTest::mouseClick(static_cast<QuestionDetails*>(open)->CommandButton_Cancel,
+                                      Qt::LeftButton);
+                });
+                auto* dialog = qobject_cast<QuestionDetails*>(modal);
+                ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+                auto* dialogList = dialog->findChild<QTreeWidget*>(kind.list);
+                auto* dialogDelete = dialog->findChild<QPushButton*>(kind.deleteButton);
+                ASSERT_TRUE(dialogList && dialogDelete);
+                ShowTabsOf(dialogList);
+                ClickRow(dialogList, 0);
+                QTest::mouseClick(dialogDelete, Qt::LeftButton);
+                inDetails = RowNames(dialogList);
+                onPageMeanwhile = RowNames(list);
+            });
+            ShowTabsOf(details);
+            QTest::mouseClick(details, Qt::LeftButton);
+            ASSERT_TRUE(answer.answered());
+        }
+        const QStringList left = {"beta", "gamma"};
+        EXPECT_EQ(Entries(question, kind), left);
+        EXPECT_EQ(inDetails, left);
+        EXPECT_EQ(onPageMeanwhile, left);
+        EXPECT_EQ(RowNames(list), left);
+
+        // The page's Delete on the row "beta" removes "beta".
+        ShowTabsOf(list);
+        ClickRow(list, 0);
+        QTest::mouseClick(del, Qt::LeftButton);
+        EXPECT_EQ(Entries(question, kind), QStringList({"gamma"}));
+        EXPECT_EQ(RowNames(list), QStringList({"gamma"}));
+    }
+    // The page as the member sees it, in either language.
+    for (const int language : {0, 1}) {
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        Grab(&w, QString("results-after-deletions-") + page.name);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnEachPage, ResultsDeletedInTheDetails, ::testing::ValuesIn(Pages),
+                         [](const ::testing::TestParamInfo<Page>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A deletion on the page keeps the page where the member works: the page of the list he deletes
+// from stays in front, and the other lists keep their chosen rows.
+TEST_F(ResultsDeletedInTheDetails, ADeletionKeepsThePagesAndTheRowsChosen) {
+    WriteArchive("MyQuestions.xml",
+                 WithResults("6").replace("<search_results>", "<answers>" +
+                                                                  Answer("r61", "303", "Olga", "core") +
+                                                                  "</answers><search_results>"));
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(2);
+    ClickRow(w.ListBox_MyQuestions, 0);
+    // The answers are in front; the member goes to the web results' engines, then to the links.
+    ASSERT_EQ(w.MultiPage_ResultsMyQues->currentIndex(), 1);
+    w.MultiPage_ResultsMyQues->setCurrentIndex(0);
+    w.MultiPage_SearchResultsMyQues->setCurrentIndex(2);
+    w.MultiPage_InternetSearchResultsMyQues->setCurrentIndex(1);
+    QApplication::processEvents();
+    ClickRow(w.ListBox_ResultEnginesMyQues, 2);
+    w.MultiPage_InternetSearchResultsMyQues->setCurrentIndex(0);
+    QApplication::processEvents();
+    ClickRow(w.ListBox_ResultLinksMyQues, 1);
+    QTest::mouseClick(w.CommandButton_DeleteLinkMyQues, Qt::LeftButton);
+
+    EXPECT_EQ(RowNames(w.ListBox_ResultLinksMyQues), QStringList({"alpha", "gamma"}));
+    // The row that took the deleted one's place is chosen; the links stay in front.
+    EXPECT_EQ(ListRows::SelectedRows(w.ListBox_ResultLinksMyQues), QList<int>({1}));
+    EXPECT_EQ(w.MultiPage_ResultsMyQues->currentIndex(), 0);
+    EXPECT_EQ(w.MultiPage_SearchResultsMyQues->currentIndex(), 2);
+    EXPECT_EQ(w.MultiPage_InternetSearchResultsMyQues->currentIndex(), 0);
+    EXPECT_EQ(ListRows::SelectedRows(w.ListBox_ResultEnginesMyQues), QList<int>({2}));
+
+    // The details alike, and the page beneath keeps its choice too.
+    QList<int> links, engines;
+    int shown = -1, search = -1, web = -1;
+    {
+        ModalAnswer answer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            ASSERT_EQ(dialog->MultiPage_Results->currentIndex(), 1);
+            dialog->MultiPage_Results->setCurrentIndex(0);
+            dialog->MultiPage_SearchResults->setCurrentIndex(1);
+            dialog->MultiPage_InternetSearchResults->setCurrentIndex(1);
+            QApplication::processEvents();
+            ClickRow(dialog->ListBox_ResultEngines, 1);
+            dialog->MultiPage_InternetSearchResults->setCurrentIndex(0);
+            QApplication::processEvents();
+            ClickRow(dialog->ListBox_ResultLinks, 0);
+            QTest::mouseClick(dialog->CommandButton_DeleteLink, Qt::LeftButton);
+            links = ListRows::SelectedRows(dialog->ListBox_ResultLinks);
+            engines = ListRows::SelectedRows(dialog->ListBox_ResultEngines);
+            shown = dialog->MultiPage_Results->currentIndex();
+            search = dialog->MultiPage_SearchResults->currentIndex();
+            web = dialog->MultiPage_InternetSearchResults->currentIndex();
+        });
+        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(links, QList<int>({0}));
+    EXPECT_EQ(engines, QList<int>({1}));
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(search, 1);
+    EXPECT_EQ(web, 0);
+    EXPECT_EQ(RowNames(w.ListBox_ResultLinksMyQues), QStringList({"gamma"}));
+    EXPECT_EQ(ListRows::SelectedRows(w.ListBox_ResultEnginesMyQues), QList<int>({2}));
+    EXPECT_EQ(w.MultiPage_SearchResultsMyQues->currentIndex(), 2);
+}
+
+// ---- Rows chosen in a history page's table view ----
+
+class HistoryPageViews : public MemberWindowTest, public ::testing::WithParamInterface<bool> {};
+
+// Rows 1, 3 and 5 chosen in the table view; back in the detail view the fifth is shown and is the
+// only one chosen, and Delete removes it alone.
+TEST_P(HistoryPageViews, BackInTheDetailViewOnlyTheShownRowIsChosen) {
+    const bool answers = GetParam();
+    QString body;
+    for (int i = 1; i <= 5; ++i)
+        body += Q("<treva_id>" + QString::number(i) + "</treva_id><asker_id>201</asker_id><term>term " +
+                  QString::number(i) + "</term>" + Pair + Asked);
+    WriteArchive(answers ? "MyAnswers.xml" : "MyQuestions.xml", body);
+    TrevaMain& w = StartAsMember();
+    QTreeWidget* list = answers ? w.ListBox_MyAnswers : w.ListBox_MyQuestions;
+    QPushButton* toggle = answers ? w.CommandButton_ToggleViewMyAns : w.CommandButton_ToggleViewMyQues;
+    QPushButton* del = answers ? w.CommandButton_DeleteMyAns : w.CommandButton_DeleteMyQues;
+    const QDomElement& shown = answers ? w.ActiveMyAnswerNode : w.ActiveMyQuestionNode;
+    const QDomElement& archive = answers ? w.MyAnswersNode : w.MyQuestionsNode;
+    ShowTabsOf(list);
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ClickRow(list, 0);
+    ClickRow(list, 2, Qt::ControlModifier);
+    ClickRow(list, 4, Qt::ControlModifier);
+    ASSERT_EQ(ListRows::SelectedRows(list), QList<int>({0, 2, 4}));
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(ListRows::ListIndex(list), 4);
+    EXPECT_EQ(ListRows::SelectedRows(list), QList<int>({4}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(shown, "treva_id"), "5");
+    for (const int language : {0, 1}) {
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        Grab(&w, answers ? "myanswers-back-in-detail-view" : "myquestions-back-in-detail-view");
+    }
+    w.Combo_InterfaceLang->setCurrentIndex(0);
+
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(del, Qt::LeftButton);
+        ASSERT_TRUE(yes.answered());
+    }
+    QStringList ids;
+    for (QDomElement q = archive.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question"))
+        ids << DOM_XML_parser::GetXMLValue(q, "treva_id");
+    EXPECT_EQ(ids, QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(Column(list, 5), ids);
+}
+
+INSTANTIATE_TEST_SUITE_P(MyQuestionsAndMyAnswers, HistoryPageViews, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "MyAnswers" : "MyQuestions";
+                         });
+
+// ---- A follow-up sent from a member's history ----
+
+class HistoryDialogAfterFollowUp : public MemberWindowTest {};
+
+// A review sent from the details of a history question: the history's rows are written anew from
+// their questions while the details are still open, and the row chosen stays chosen.
+TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice) {
+    WriteArchive("MyQuestions.xml",
+                 Q("<treva_id>6</treva_id><asker_id>4711</asker_id><term>heart</term>" + Pair + Asked +
+                   "<answers>" + Answer("r61", "303", "Olga", "core") + "</answers>"));
+    service.addQuestion(Q("<treva_id>91</treva_id><asker_id>203</asker_id><term>lung</term>" + Pair + Asked +
+                          "<answers>" + Answer("r91", "303", "Olga", "Lunge") +
+                          Answer("r92", "304", "Paul", "Atemorgan") + "</answers>"));
+    service.addQuestion(Q("<treva_id>92</treva_id><asker_id>204</asker_id><term>liver</term>" + Pair + Asked +
+                          "<answers>" + Answer("r93", "303", "Olga", "Leber") + "</answers>"));
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(2);
+    ClickRow(w.ListBox_MyQuestions, 0);
+    ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNodeMyQues, "answerer_id"), "303");
+
+    QStringList rowsBefore, rowsAfter;
+    QList<int> chosenBefore, chosenAfter;
+    bool reviewed = false;
+    {
+        // Yes to the history, no restriction to the question's field and languages.
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::Yes, QMessageBox::No};
+        windows.answers["History"] = [&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+            auto* dialog = qobject_cast<History*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            QTreeWidget* rows = dialog->ListBox_Questions;
+            ASSERT_EQ(rows->topLevelItemCount(), 2);
+            rowsBefore = Column(rows, 0);
+            const QString chosenId = rows->topLevelItem(1)->text(5);
+            ClickRow(rows, 1);
+            chosenBefore = ListRows::SelectedRows(rows);
+            ASSERT_EQ(chosenBefore, QList<int>({1}));
+            // The other row reads as a row does before a change reaches it.
+            rows->topLevelItem(0)->setText(0, "out of date");
+            {
+                ModalAnswer details([&](QWidget* inner) {
+                    QCoreApplication::processEvents();
+                    const std::unique_ptr<QWidget, void (*)(QWidget*)> closingDetails(
+                        inner, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+                    auto* questionDetails = qobject_cast<HistoryQuestionDetails*>(inner);
+                    ASSERT_NE(questionDetails, nullptr) << inner->metaObject()->className();
+                    ASSERT_EQ(DOM_XML_parser::GetXMLValue(questionDetails->ActiveQuestionNode, "treva_id"),
+                              chosenId);
+                    // Olga's answer, reviewed.
+                    ShowTabsOf(questionDetails->ListBox_Answers);
+                    ClickRow(questionDetails->ListBox_Answers, 0);
+                    ASSERT_EQ(DOM_XML_parser::GetXMLValue(questionDetails->ActiveAnswerNode, "answerer_id"),
+                              "303");
+                    ASSERT_TRUE(questionDetails->CommandButton_SendReview->isVisible());
+                    {
+                        ModalAnswer review([&](QWidget* reviewWindow) {
+                            QCoreApplication::processEvents();
+                            auto* reviewing = qobject_cast<SendPeerReview*>(reviewWindow);
+                            ASSERT_NE(reviewing, nullptr) << reviewWindow->metaObject()->className();
+                            reviewing->ComboBox_Opinion->setCurrentIndex(0);
+                            QTest::mouseClick(reviewing->CommandButton_SendReview, Qt::LeftButton);
+                        });
+                        QTest::mouseClick(questionDetails->CommandButton_SendReview, Qt::LeftButton);
+                        ASSERT_TRUE(review.answered());
+                    }
+                    reviewed = SentType() == "send_review";
+                    rowsAfter = Column(rows, 0);
+                    chosenAfter = ListRows::SelectedRows(rows);
+                    Grab(dialog, "history-after-review");
+                });
+                QTest::mouseClick(dialog->CommandButton_ViewSelected, Qt::LeftButton);
+                EXPECT_TRUE(details.answered());
+            }
+        };
+        QTest::mouseClick(w.CommandButton_AnswererHistoryMyQues, Qt::LeftButton);
+        EXPECT_TRUE(windows.names.contains("History")) << windows.names.join(", ").toStdString();
+    }
+    ASSERT_TRUE(reviewed);
+    EXPECT_EQ(rowsAfter, rowsBefore);
+    EXPECT_EQ(chosenAfter, chosenBefore);
+}
+
+} // namespace
