@@ -33,6 +33,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -708,9 +709,10 @@ TEST_P(RemoteMessagesOverTypedText, TheDialogAsksBeforeTheTextGoes) {
     EXPECT_FALSE(searchedWhileKept);
     EXPECT_EQ(searches->count(), 1);
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
-    if (QString(c.box) == "TextBox_Answer")
+    if (QString(c.box) == "TextBox_Answer") {
         EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.QuestionsToAnswerNode, "question/my_answer/answer_term"),
                   typed);
+    }
 }
 
 // At the session's end nobody can answer: the dialog closes without a question (the answer
