@@ -77,8 +77,7 @@ void TrevaMain::CommandButton_SendQuestionsSingle_Click() {
 void TrevaMain::CommandButton_SendQuestions_Click() {
     // What goes to the service is what the entry shows: the local question never differs from
     // the one the service holds without the user knowing.
-    if (QuestionEditMode)
-        ReadQuestion();
+    TakeEntryEdits();
     SendQuestions(false);
 }
 

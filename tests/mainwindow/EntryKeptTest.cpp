@@ -235,6 +235,31 @@ TEST_F(EntryKept, TheListsSendButtonSendsTheEditsShown) {
     EXPECT_FALSE(Editing());
 }
 
+// The list's search buttons while a question is edited search what the entry shows, as its own
+// search buttons do: no search runs on a term the user has changed, and nothing is left to save.
+TEST_F(EntryKept, TheListsSearchButtonsSearchTheEditsShown) {
+    for (QPushButton* TrevaMain::*search :
+         {&TrevaMain::CommandButton_QuickSearch, &TrevaMain::CommandButton_Search}) {
+        TrevaMain& m = StartWithThree();
+        SCOPED_TRACE((m.*search)->objectName().toStdString());
+        Edit(2);
+        RetypeTerm("Dachboden");
+        {
+            ModalWindows windows;
+            ExecuteSearch(windows);
+            Click(m.*search);
+            // No question whether to save the edits into the question just searched.
+            EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join(" | ").toStdString();
+        }
+        ASSERT_EQ(SentType(), "search");
+        EXPECT_EQ(Sent("body/question/term"), "Dachboden");
+        EXPECT_EQ(Stored("term"), QStringList({"Haus", "Hof", "Dachboden"}));
+        EXPECT_EQ(Rows(), QStringList({"Haus", "Hof", "Dachboden"}));
+        EXPECT_EQ(SelectedRows(), QList<int>{2});
+        EXPECT_FALSE(Editing());
+    }
+}
+
 // ---- Leaving the entry ----
 
 // One of the user's ways of giving the entry another question, with what shows that it went on.
