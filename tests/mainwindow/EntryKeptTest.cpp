@@ -365,6 +365,45 @@ TEST_F(EntryLeft, EditsAreSavedOrDroppedAsTheUserChooses) {
     }
 }
 
+// Moving the question being edited to the archive asks about the edits first: Yes files them
+// with it, No files it as stored, and Cancel moves nothing and keeps the edits.
+TEST_F(EntryLeft, MovingTheEditedQuestionToTheArchiveAsksAboutItsEdits) {
+    for (const auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+        SCOPED_TRACE(button);
+        main.reset();
+        service.serveOn(server);
+        WriteArchive("NewQuestions.xml", Question("Haus", "ein Gebäude") +
+                                             "<question><term>Dach</term><context>ganz oben</context>"
+                                             "<source_lang>deu</source_lang><target_lang>eng</target_lang>"
+                                             "<searched>1</searched></question>");
+        TrevaMain& m = Start();
+        Edit(1);
+        m.TextBox_ContextAsked->setFocus();
+        m.TextBox_ContextAsked->selectAll();
+        QTest::keyClicks(m.TextBox_ContextAsked, "unter dem Himmel");
+        {
+            ModalWindows windows;
+            windows.boxButtons = {QMessageBox::Yes, button};
+            Click(m.CommandButton_MoveToArchive);
+            ASSERT_EQ(windows.boxes.size(), 2);
+            EXPECT_EQ(windows.boxes[1], Shown("SaveQuestionChanges"));
+        }
+        const QDomElement archived = m.MyQuestionsNode.firstChildElement("question");
+        if (button == QMessageBox::Cancel) {
+            EXPECT_TRUE(archived.isNull());
+            EXPECT_EQ(Rows(), QStringList({"Haus", "Dach"}));
+            EXPECT_TRUE(Editing());
+            EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), "unter dem Himmel");
+            continue;
+        }
+        EXPECT_EQ(Rows(), QStringList({"Haus"}));
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(archived, "term"), "Dach");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(archived, "context"),
+                  button == QMessageBox::Yes ? "unter dem Himmel" : "ganz oben");
+        EXPECT_FALSE(Editing());
+    }
+}
+
 // A question typed and not yet in the list is never dropped unasked: "Add to list" files it,
 // "Discard" drops it, and either way the entry goes on; Cancel keeps it where it was typed.
 TEST_F(EntryLeft, ATypedQuestionIsAddedOrDroppedAsTheUserChooses) {
