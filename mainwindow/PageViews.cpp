@@ -15,6 +15,7 @@
 #include "presentation/SearchResultActions.h"
 #include "presentation/SearchResultLists.h"
 #include "presentation/UserHistory.h"
+#include "presentation/ViewPlace.h"
 #include "service/QuestionElement.h"
 
 #include <QGroupBox>
@@ -332,6 +333,7 @@ void TrevaMain::ShowPageAgain(QuestionPage which) {
     const QuestionPageParts page = PartsOf(which);
     const QDomElement question = page.Question;
     const QDomElement answer = ChosenAnswer(which);
+    const Miscelleanous::ViewPlace place(this);
     const Miscelleanous::ResultsChoice results(
         {page.Treva, page.Internet, page.ResultLinks, page.ResultEngines},
         {page.Results, page.SearchResults, page.InternetSearchResults});
@@ -351,6 +353,7 @@ void TrevaMain::ShowPageAgain(QuestionPage which) {
     }
     results.Restore();
     ShowAnswerAgain(which, answer);
+    place.Restore();
 }
 
 void TrevaMain::DrawQuestionAgain(QuestionPage which) {
