@@ -481,6 +481,35 @@ TEST_F(EntryLeft, ATypedQuestionThatCannotBeListedIsDiscardedOrKept) {
     }
 }
 
+// A typed question whose twin is listed already: the member who chooses to view the listed one
+// has let the typed one go, and is asked nothing more; one who does not keeps his entry.
+TEST_F(EntryLeft, ViewingTheListedTwinOfATypedQuestionAsksOnce) {
+    for (const bool view : {true, false}) {
+        SCOPED_TRACE(view ? "viewed" : "not viewed");
+        TrevaMain& m = StartToLeave();
+        ChooseLanguages("deu", "eng");
+        TypeQuestion("Hof", "for the hay");
+        {
+            ModalWindows windows;
+            windows.boxButtons = {view ? QMessageBox::Yes : QMessageBox::No};
+            Click(m.CommandButton_QuickSearchSingle);
+            EXPECT_EQ(windows.boxes, QStringList({Shown("ViewSameQuestion")}));
+        }
+        EXPECT_EQ(SelectedRows(), view ? QList<int>{1} : QList<int>{});
+        EXPECT_EQ(m.TextBox_QuestionNewQues->isVisible(), view);
+        EXPECT_EQ(Stored("term"), QStringList({"Haus", "Hof", "Dach"}));
+        if (!view) {
+            EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), "for the hay");
+            continue;
+        }
+        EXPECT_TRUE(m.TextBox_QuestionNewQues->Text().contains("ein Platz"));
+        // Nothing typed is left to ask about once the listed question is shown.
+        MessageBoxes none;
+        ClickRow(m.ListBox_Questions, 0);
+        EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(" | ").toStdString();
+    }
+}
+
 // Without anyone to ask (the session ends), the entry keeps what can be kept: edits are saved into
 // their question, a typed question that can be listed is added; one that cannot is dropped. Then
 // nothing is left to ask, and the window closes without a word.
