@@ -465,9 +465,9 @@ void TrevaMain::Combo_InterfaceLang_Change() {
     const int levelRow = ComboBox_Level->currentIndex();
     const QuestionPage pages[] = {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues,
                                   QuestionPage::MyAns};
-    QList<QDomElement> answers;
+    QList<PageChoice> choices;
     for (const QuestionPage page : pages)
-        answers << ChosenAnswer(page);
+        choices << ChoiceOf(page);
 
     TextElements::SetCurrentMenuLanguage(position);
     const SettingsWrites::Action writes;
@@ -501,8 +501,8 @@ void TrevaMain::Combo_InterfaceLang_Change() {
     ShowAskingPageAgain(previous);
 
     // What the pages show is drawn again in the new language: the language names of the archive
-    // lists, and the question and answer of each page, with the rows and answers chosen as they
-    // were.
+    // lists, and the question and answer of each page, with the rows, answers and result pages
+    // chosen as they were.
     const struct {
         QTreeWidget* list;
         void (TrevaMain::*fill)(qint32, qint32);
@@ -527,6 +527,6 @@ void TrevaMain::Combo_InterfaceLang_Change() {
             (this->*archive.show)(row);
     }
     ListBox_DownloadedQuestions_Click();
-    for (qsizetype i = 0; i < answers.size(); ++i)
-        ShowAnswerAgain(pages[i], answers.at(i));
+    for (qsizetype i = 0; i < choices.size(); ++i)
+        ShowChoiceAgain(pages[i], choices.at(i));
 }
