@@ -15,6 +15,7 @@
 #include "mainwindow/ListRows.h"
 #include "mainwindow/WindowDesign.h"
 #include "presentation/ContentViewer.h"
+#include "service/Constants.h"
 #include "transport/ProxySettings.h"
 #include "transport/RAS.h"
 
@@ -267,6 +268,10 @@ void TrevaMain::ConnectSettingsPage() {
 // ---- The member's login, name and address ----
 
 void TrevaMain::TextBox_MorvLoginID_AfterUpdate() {
+    // Another login is another member: the id known so far is not his, and what asks for his own
+    // questions and answers learns his id from the service first.
+    if (TextBox_MorvLoginID->text() != StoredCredentials::Read(StoredCredentials::Secret::LoginName))
+        SettingsWrites::Note(Constants::ForgetMember());
     SettingsWrites::Note(
         StoredCredentials::Write(StoredCredentials::Secret::LoginName, TextBox_MorvLoginID->text()));
 }
