@@ -6,6 +6,8 @@
 #include "presentation/ShowContent.h"
 #include "presentation/TextView.h"
 
+#include <QObject>
+
 Program::Program()
     : m_dialogs(Window),
       // The generated code goes to the content viewer, which only shows it.
@@ -20,4 +22,5 @@ Program::Program()
     Window.SetDesktopDialogs(&m_desktop);
     Window.SetDialogOpener(&m_dialogs);
     Window.SetPageDialogs(&m_dialogs);
+    QObject::connect(&m_sessionEnd, &SessionSignals::EndRequested, &Window, &TrevaMain::EndSession);
 }

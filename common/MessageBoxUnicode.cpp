@@ -1,5 +1,7 @@
 #include "common/MessageBoxUnicode.h"
 
+#include "common/Unattended.h"
+
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
@@ -188,6 +190,11 @@ int showBox(const QString& text, int style, const QString& title, const QStringL
 int MsgBoxW(const QVariant& prompt, int style, const QString& title, const QStringList& buttonTexts) {
     const QString text = prompt.toString();
     const QString caption = title.isEmpty() ? QStringLiteral("Treva.NET") : title;
+    // Nobody would click: the message goes to the log, and the question counts as not answered.
+    if (Unattended::Active()) {
+        Unattended::Log(caption, text);
+        return NoAnswer;
+    }
     // Widgets exist only in a widget application and on its thread; elsewhere no box can be shown.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()) ||
         QThread::currentThread() != qApp->thread())

@@ -41,7 +41,8 @@ enum Answer : int {
 // web texts is shown literally) under `title` ("Treva.NET" when empty), modal to the active window,
 // and blocks until the user closes the box. `buttonTexts` caption the buttons in their order (a
 // question whose buttons must say what they do, in the interface language); buttons beyond them
-// keep their standard captions. Never throws.
+// keep their standard captions. With nobody at the screen (Unattended) nothing is shown: the
+// title and prompt go to the log and the answer is NoAnswer. Never throws.
 int MsgBoxW(const QVariant& prompt, int style, const QString& title, const QStringList& buttonTexts = {});
 
 // The answer of the last Yes/No/Cancel question; starts at 0. Question sites store the answer of

@@ -6,6 +6,7 @@
 #include "common/Miscelleanous.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
+#include "common/Unattended.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
 #include "dialogs/DialogControls.h"
@@ -330,6 +331,11 @@ bool AnswerQuestion::DiffersFromDraft() const {
 bool AnswerQuestion::UserForm_QueryClose() {
     if (m_question.isNull() || !DiffersFromDraft())
         return true;
+    // At the session's end nobody can answer: the text is kept as the draft, as Save keeps it.
+    if (Unattended::Active()) {
+        SaveValues();
+        return true;
+    }
     const int language = TextElements::CurrentMenuLanguage();
     TextElements::MessageText() = Text("AnswerNotSaved");
     switch (MessageBoxUnicode::MsgBoxW(TextElements::MessageText(),

@@ -2,6 +2,7 @@
 
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "common/Unattended.h"
 #include "common/Variables.h"
 
 #include <QProgressBar>
@@ -17,6 +18,10 @@ QString MemberSetting(const char* name) {
 bool MayDiscardUnsentText(const QStringList& typed) {
     if (std::all_of(typed.cbegin(), typed.cend(),
                     [](const QString& text) { return text.trimmed().isEmpty(); }))
+        return true;
+    // Nothing keeps a follow-up that was not sent, and at the session's end nobody can choose to
+    // stay: the text goes, as Discard drops it.
+    if (Unattended::Active())
         return true;
     const int language = TextElements::CurrentMenuLanguage();
     const QString group = QStringLiteral("Dialog_MorvTreva");

@@ -18,7 +18,8 @@ void ShowConfidenceScale(QProgressBar* bar);
 QString MemberSetting(const char* name);
 
 // Whether a follow-up dialog closed without sending may drop what the user typed into it: true
-// when `typed` holds nothing but blanks, or when the user chooses to discard it.
+// when `typed` holds nothing but blanks, or when the user chooses to discard it; at the session's
+// end, with nobody to choose, always.
 bool MayDiscardUnsentText(const QStringList& typed);
 
 // What every follow-up dialog is given by the window that opens it, before it is shown: the

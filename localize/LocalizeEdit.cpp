@@ -6,6 +6,7 @@
 #include "common/NamedControl.h"
 #include "common/SettingsWrites.h"
 #include "common/StringsFunctions.h"
+#include "common/Unattended.h"
 #include "common/Variables.h"
 #include "localize/RichTextBoxMakros.h"
 #include "localize/SearchText.h"
@@ -579,6 +580,14 @@ void LocalizeEdit::reject() {
     // saves automatically, else he chooses. A write that fails keeps the window open, as
     // "Save and close" does; the writer has said why.
     if (m_loaded && !m_tablesSaved) {
+        // At the session's end nobody can choose: the translation is kept, as the automatic saving
+        // keeps it, and the window closes even when the write fails (the writer's message is
+        // logged).
+        if (Unattended::Active()) {
+            Save();
+            DialogBase::reject();
+            return;
+        }
         const int choice =
             CheckBox_AutoSave->isChecked() ? int(MessageBoxUnicode::IdYes) : AskToSaveChanges();
         const bool keepOpen =

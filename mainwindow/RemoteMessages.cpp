@@ -39,7 +39,7 @@ void TrevaMain::OpenRemoteReceiver() {
 
 void TrevaMain::DataSend_ReceivePlainData(const QByteArray& Data) {
     std::optional<RemoteMessage::Parsed> parsed = RemoteMessage::Parse(Data);
-    if (!parsed || ClosingDown || HeldRemoteMessages.size() >= MaxHeldMessages)
+    if (!parsed || Leaving() || HeldRemoteMessages.size() >= MaxHeldMessages)
         return;
     HeldRemoteMessages.append(*parsed);
     ActOnHeldMessages();
@@ -48,7 +48,7 @@ void TrevaMain::DataSend_ReceivePlainData(const QByteArray& Data) {
 void TrevaMain::ActOnHeldMessages() {
     // Until start-up is complete the archives may still be loading and the window must not show:
     // the messages wait, and start-up's completion calls here again.
-    if (!StartUpCompleted || ClosingDown)
+    if (!StartUpCompleted || Leaving())
         return;
     if (ActingOnRemoteMessages) {
         // The message being acted on may wait in a dialog it opened (the search options): the
@@ -59,7 +59,7 @@ void TrevaMain::ActOnHeldMessages() {
         return;
     }
     const QScopedValueRollback<bool> acting(ActingOnRemoteMessages, true);
-    while (!HeldRemoteMessages.isEmpty() && !ClosingDown) {
+    while (!HeldRemoteMessages.isEmpty() && !Leaving()) {
         RemoteMessage::Parsed next = HeldRemoteMessages.takeFirst();
         ExecuteRemoteMessages(next.Tag, next.Message, 0);
     }
@@ -101,7 +101,7 @@ bool TrevaMain::CloseBlockingDialogs() {
 }
 
 void TrevaMain::ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint32 SenderHandle) {
-    if (ClosingDown || ClosingBlockingDialogs || !CloseBlockingDialogs())
+    if (Leaving() || ClosingBlockingDialogs || !CloseBlockingDialogs())
         return;
 
     switch (Tag) {

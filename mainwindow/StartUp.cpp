@@ -10,6 +10,7 @@
 #include "common/SettingsWrites.h"
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
+#include "common/Unattended.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
 #include "mainwindow/DesktopDialogs.h"
@@ -37,7 +38,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -86,6 +89,7 @@ void TrevaMain::UserForm_Initialize() {
     // The start is one action: what the store refuses until it completes is told once, after the
     // welcome window.
     StartUpSettingsWrites.emplace();
+    const QScopedValueRollback<bool> initialising(Initialising, true);
     SuppressControlEvents = true;
     FirstResizePending = true;
     InitializeStarted = true;
@@ -447,6 +451,41 @@ void TrevaMain::CommandButton_Close_Click() {
 void TrevaMain::AnnounceShutDown() {
     // An add-in that finds "1" takes the program for running and sends to it instead of starting it.
     SettingsWrites::Note(SetStartUpComplete(QStringLiteral("0")));
+}
+
+void TrevaMain::EndSession() {
+    if (SessionEndStarted.isValid())
+        return;
+    SessionEndStarted.start();
+    Unattended::Begin();
+    // Steps from the event loop: a window closed here ends its loop only once this returns.
+    auto* steps = new QTimer(this);
+    connect(steps, &QTimer::timeout, this, [this, steps] {
+        if (EndSessionStep())
+            steps->deleteLater();
+    });
+    steps->start(10);
+}
+
+bool TrevaMain::EndSessionStep() {
+    const bool overdue = SessionEndStarted.hasExpired(TestHooks.SessionEndWaitMs);
+    if (Unattended::CloseTopWindow() && !overdue)
+        return false;
+    // A start that is still loading the archives would go on after closing had released them.
+    if (Initialising)
+        return false;
+    // The handler that opened a closed window may still change the archives on its way back to
+    // the program's own loop, the first one (a test that drives the window runs none).
+    if (QThread::currentThread()->loopLevel() > 1 && !overdue)
+        return false;
+    // Overdue, closing runs where it stands, and the windows still open go with the window, so
+    // that the program ends. A window that opens another as it closes may do so a few times.
+    for (int tries = 0; tries < 10; ++tries)
+        if (!Unattended::CloseTopWindow())
+            break;
+    if (!ClosingDown)
+        CloseDialog(true);
+    return true;
 }
 
 // ---- Layout and font sizes ----

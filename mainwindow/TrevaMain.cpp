@@ -4,6 +4,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
+#include "common/Unattended.h"
 #include "common/Variables.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
@@ -203,8 +204,9 @@ void TrevaMain::CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderTy
 }
 
 bool TrevaMain::CloseDialog(bool UnloadDialog) {
-    // What the entry holds is saved with the archives, or dropped, as the user chooses first.
-    if (!KeepQuestionEdits())
+    // What the entry holds is saved with the archives, or dropped, as the user chooses first; at
+    // the session's end, with nobody to choose, it is kept as far as it can be.
+    if (!KeepQuestionEdits(Unattended::Active()))
         return false;
     ClosingDown = true;
     SettingsWrites::Action writes;
@@ -237,14 +239,18 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
     }
 
     // The user is told once which archives are not saved, and the window stays open so that
-    // nothing is lost unseen; closing again with the same failures closes all the same.
-    if (!failed.isEmpty() && failed != UnsavedArchives) {
+    // nothing is lost unseen; closing again with the same failures closes all the same. At the
+    // session's end every failure goes to the log and closing goes on: nobody could act on it.
+    const bool attended = !Unattended::Active();
+    if (!failed.isEmpty() && (failed != UnsavedArchives || !attended)) {
         UnsavedArchives = failed;
-        ClosingDown = false;
+        if (attended)
+            ClosingDown = false;
         MessageBoxUnicode::MsgBoxW(
             failed.join("\r"), 16,
             TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));
-        return false;
+        if (attended)
+            return false;
     }
 
     for (QDomDocument* document : archives)

@@ -477,6 +477,12 @@ public:
     QDomDocument LoadOrCreateNewDatabase(const QString& FileName, const QString& ContentType);
     void ShowStartUpWarning();
     void CommandButton_Close_Click();
+    // The desktop session ends and nobody is at the screen. The windows open over the main window
+    // close first, the deepest first, each keeping what it can; once the program's own loop has
+    // the control again, closing runs as the close button runs it, without a question and
+    // without waiting for a click, and the program ends. A handler that holds the program in a
+    // wait of its own longer than `TestHooks.SessionEndWaitMs` does not hold the closing.
+    void EndSession();
     // The add-in installation, offered at start-up (`Initializing`) and from the settings page.
     void InstallAddinsNow(bool Initializing = false);
     void CommandButton_InstallAddins_Click();
@@ -501,6 +507,8 @@ public:
         // The monotonic clock, in milliseconds, by which a repeated pick in the list of new
         // questions counts as quick.
         std::function<qint64()> PickClock;
+        // How long the end of the session waits for a handler to leave its own wait.
+        int SessionEndWaitMs = 5000;
     } TestHooks;
 
     // ---- Layout and font sizes ----
@@ -620,8 +628,9 @@ public:
     // `UnloadDialog` it also closes the window. The entry's unsaved work is settled first
     // (KeepQuestionEdits): the user's Cancel keeps the window open and returns false. When an
     // archive cannot be saved the user is told which, the documents are kept, the window stays
-    // open and false is returned; closing again with the same failures goes on without them. True
-    // when the documents were released.
+    // open and false is returned; closing again with the same failures goes on without them. With
+    // nobody at the screen nothing is asked, what the entry holds is kept as far as it can be, the
+    // failures are logged and closing goes on. True when the documents were released.
     bool CloseDialog(bool UnloadDialog);
     void SaveDOM(QDomDocument DOMObject, const QString& FileName) override;
 
@@ -930,6 +939,9 @@ private:
     bool CloseBlockingDialogs();
     // Acts on the held messages in the order they came, once start-up is complete.
     void ActOnHeldMessages();
+    // The window closes, or the session ends: a message would change what closing keeps (a search
+    // replaces the question being entered), and is not acted on.
+    bool Leaving() const { return ClosingDown || SessionEndStarted.isValid(); }
     CopyData::Receiver* DataSend = nullptr;
     QList<RemoteMessage::Parsed> HeldRemoteMessages;
     bool ActingOnRemoteMessages = false;
@@ -957,6 +969,9 @@ private:
     void WaitForWelcome();
     void RestoreWindowSize();
     void AnnounceShutDown();
+    // One step of the session's end; true once closing has run.
+    bool EndSessionStep();
+    QElapsedTimer SessionEndStarted;
 
     DesktopDialogs* m_desktopDialogs = nullptr;
     DialogOpener* m_dialogOpener = nullptr;
@@ -967,6 +982,8 @@ private:
     QElapsedTimer WelcomeStartTime;
     LayoutTable m_controlPositions;
     bool InitializeStarted = false;
+    // While the start runs; the archives may not all be loaded yet.
+    bool Initialising = false;
     // The time-out is stored at every keystroke; a refusal is told once, when the box is left.
     bool TimeOutUnsaved = false;
 

@@ -145,8 +145,9 @@ TEST_F(SettingsStoreTest, EveryTypeCodeWithItsFallbacks) {
     int n = 0;
     for (const TypeCase& c : cases) {
         const QString name = QString("Value%1").arg(++n);
-        if (c.stored)
+        if (c.stored) {
             EXPECT_TRUE(Variables::SaveSetting("Types", name, QString::fromUtf8(c.stored)));
+        }
         const QVariant value = Variables::GetSetting(c.code, "Types", name, QString::fromUtf8(c.defaultText));
         EXPECT_EQ(value.typeId(), c.expected.typeId())
             << "code " << c.code << ", stored " << (c.stored ? c.stored : "(none)") << ", default "

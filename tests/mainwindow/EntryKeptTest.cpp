@@ -374,8 +374,9 @@ TEST_F(EntryLeft, ATypedQuestionIsAddedOrDroppedAsTheUserChooses) {
             const bool added = button == QString("Button_AddToList");
             EXPECT_EQ(Stored("term"), added ? QStringList({"Haus", "Hof", "Dach", "Scheune"})
                                             : QStringList({"Haus", "Hof", "Dach"}));
-            if (added)
+            if (added) {
                 EXPECT_EQ(Stored("context").last(), "for the hay");
+            }
             if (m.isVisible() && !way.typesAnew) {
                 EXPECT_EQ(Rows(), Stored("term"));
                 MessageBoxes none;

@@ -9,8 +9,10 @@
 #include "presentation/CodeLabels.h"
 #include "tests/mainwindow/WholeTexts.h"
 #include "tests/support/ArchiveTest.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/StderrCapture.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
@@ -29,6 +31,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -722,6 +725,33 @@ TEST_F(QuestionEntryWindow, ALanguageSwitchKeepsTheUnsavedEditsOfAListedQuestion
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "context"), "c of a cat");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "special_field"), "");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(edited, "level"), "easy");
+}
+
+// At the session's end nobody can answer: what the entry holds, unsaved edits of a listed
+// question or a question typed and not filed, asks nothing, holds up no closing and is kept: the
+// edits in their question, the typed question in the list.
+TEST_F(QuestionEntryWindow, AtTheSessionsEndTheEntryAsksNothingAndTheWindowCloses) {
+    const std::function<TrevaMain&()> entries[] = {
+        [this]() -> TrevaMain& { return EditFirstOfTwo(); },
+        [this]() -> TrevaMain& {
+            TrevaMain& m = Start();
+            TypeTerm("house");
+            ChooseLanguages("eng", "deu");
+            return m;
+        },
+    };
+    for (const auto& enter : entries) {
+        TrevaMain& m = enter();
+        MessageBoxRecorder boxes;
+        StderrCapture log;
+        m.EndSession();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !m.isVisible(); }, 5000));
+        EXPECT_EQ(boxes.texts, QStringList());
+        EXPECT_FALSE(log.text().contains(Shown("SaveQuestionChanges"))) << log.text().toStdString();
+        EXPECT_TRUE(m.DOMNewQuestions.isNull());
+        const QDomDocument saved = ArchiveOnDisk("NewQuestions.xml");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "body/question/term"), "house");
+    }
 }
 
 TEST_F(QuestionEntryWindow, FreshEntryAfterASearchIsUnlockedAndEmpty) {

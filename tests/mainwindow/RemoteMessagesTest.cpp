@@ -13,11 +13,14 @@
 #include "platform/Registry.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/StderrCapture.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -30,6 +33,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -382,19 +386,42 @@ TEST_F(RemoteMessages, OpenDialogsAreClosedMostRecentFirstBeforeTheSearch) {
     delete details;
 }
 
-// The message closes the open dialogs to reach the window; the language file editor holding
-// unsaved translations asks first. Cancel keeps the editor and its text (the message is
-// dropped, as while any other box blocks the window); Save writes them and the search runs.
-TEST_F(RemoteMessages, TheEditorHoldingUnsavedTextsLetsTheUserChooseBeforeTheMessageClosesIt) {
-    TrevaMain& m = Start();
-    ASSERT_TRUE(TextElements::EnsureLanguageFilesDir());
+// A language file with one translation, in the folder of the language files.
+QString WriteFrenchLanguageFile() {
+    EXPECT_TRUE(TextElements::EnsureLanguageFilesDir());
     const QString path = TextElements::GetLanguageFilesDir() + "/French.lng";
     QByteArray bytes("\xFF\xFE", 2);
     for (const QChar c : QString("Treva.net language file\r\n<<Dialogs>>\r\nButton_Help=Aide\r\n")) {
         bytes.append(char(c.unicode() & 0xFF));
         bytes.append(char(c.unicode() >> 8));
     }
-    writeFile(path, bytes);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    return path;
+}
+
+// Types `text` as the translation of "Button_OK" once the editor has loaded its file.
+void TypeTranslationOfOK(LocalizeEdit* editor, const QString& text) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ListBox_Elements->currentRow() >= 0; }, 3000));
+    editor->ListBox_Modules->setCurrentItem(
+        editor->ListBox_Modules->findItems("Dialogs", Qt::MatchExactly)[0]);
+    editor->ListBox_Elements->setCurrentItem(
+        editor->ListBox_Elements->findItems("Button_OK", Qt::MatchExactly)[0]);
+    QTest::keyClicks(editor->TextBox_Translation, text);
+}
+
+// The text of a language file as the editor writes it.
+QString LanguageFileText(const QByteArray& bytes) {
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2),
+                              (bytes.size() - 2) / 2);
+}
+
+// The message closes the open dialogs to reach the window; the language file editor holding
+// unsaved translations asks first. Cancel keeps the editor and its text (the message is
+// dropped, as while any other box blocks the window); Save writes them and the search runs.
+TEST_F(RemoteMessages, TheEditorHoldingUnsavedTextsLetsTheUserChooseBeforeTheMessageClosesIt) {
+    TrevaMain& m = Start();
+    const QString path = WriteFrenchLanguageFile();
     const QByteArray before = readFile(path);
 
     auto* editor = new LocalizeEdit(&m, {}, &m);
@@ -402,12 +429,7 @@ TEST_F(RemoteMessages, TheEditorHoldingUnsavedTextsLetsTheUserChooseBeforeTheMes
     bool keptWithItsText = false;
     bool searchedWhileKept = true;
     QTimer::singleShot(0, editor, [&] {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return editor->ListBox_Elements->currentRow() >= 0; }, 3000));
-        editor->ListBox_Modules->setCurrentItem(
-            editor->ListBox_Modules->findItems("Dialogs", Qt::MatchExactly)[0]);
-        editor->ListBox_Elements->setCurrentItem(
-            editor->ListBox_Elements->findItems("Button_OK", Qt::MatchExactly)[0]);
-        QTest::keyClicks(editor->TextBox_Translation, "Oui");
+        TypeTranslationOfOK(editor, "Oui");
         {
             ModalAnswer cancel(QString("Cancel"));
             ASSERT_TRUE(CopyData::Send(Receiver, SearchMessage("house", "eng", "deu")));
@@ -429,11 +451,33 @@ TEST_F(RemoteMessages, TheEditorHoldingUnsavedTextsLetsTheUserChooseBeforeTheMes
     EXPECT_FALSE(searchedWhileKept);
     const QByteArray after = readFile(path);
     EXPECT_NE(after, before);
-    EXPECT_TRUE(
-        QString::fromUtf16(reinterpret_cast<const char16_t*>(after.constData() + 2), (after.size() - 2) / 2)
-            .contains("\r\nButton_OK=Oui\r\n"));
+    EXPECT_TRUE(LanguageFileText(after).contains("\r\nButton_OK=Oui\r\n"));
     EXPECT_EQ(searches->count(), 1);
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+    delete editor;
+}
+
+// At the session's end nobody can choose: the editor keeps the translations typed, as its
+// automatic saving does, without a question, and the window closes after it.
+TEST_F(RemoteMessages, AtTheSessionsEndTheEditorKeepsItsUnsavedTranslations) {
+    TrevaMain& m = Start();
+    const QString path = WriteFrenchLanguageFile();
+    auto* editor = new LocalizeEdit(&m, {}, &m);
+    editor->FilePath = path;
+    StderrCapture log;
+    QTimer::singleShot(0, editor, [&] {
+        TypeTranslationOfOK(editor, "Oui");
+        m.EndSession();
+    });
+    // Should the session's end never close it, the test ends all the same.
+    QTimer::singleShot(10000, editor, [&] { editor->done(QDialog::Rejected); });
+    editor->exec();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.isVisible(); }, 5000));
+
+    EXPECT_TRUE(LanguageFileText(readFile(path)).contains("\r\nButton_OK=Oui\r\n"));
+    EXPECT_FALSE(log.text().contains(
+        ModalAnswer::asShown(TextElements::GetText(0, "Dialog_LocalizeEdit", "SaveChanges"))))
+        << log.text().toStdString();
     delete editor;
 }
 
@@ -535,6 +579,29 @@ TEST_F(RemoteMessages, AMessageOfAnotherTagBringsTheWindowToTheFront) {
     EXPECT_NE(m.TextBox_TermAsked->text(), "house");
 }
 
+// Once the session ends, a message from an add-in is not acted on: a search would replace the
+// question being entered, which closing keeps as it stands.
+TEST_F(RemoteMessages, AMessageThatComesAtTheSessionsEndIsNotActedOn) {
+    TrevaMain& m = Start();
+    m.TextBox_TermAsked->setFocus();
+    QTest::keyClicks(m.TextBox_TermAsked, "typed term");
+    // A handler of the program waits in a loop of its own (an exchange), which closing waits for.
+    QEventLoop programLoop;
+    QTimer::singleShot(0, &m, [&] {
+        m.EndSession();
+        EXPECT_TRUE(CopyData::Send(Receiver, SearchMessage("house", "eng", "deu")));
+        QEventLoop exchange;
+        QTimer::singleShot(500, &exchange, &QEventLoop::quit);
+        exchange.exec();
+        programLoop.quit();
+    });
+    programLoop.exec();
+
+    EXPECT_EQ(searches->count(), 0);
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "typed term");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.isVisible(); }, 5000));
+}
+
 // ---- A dialog holding typed text ----
 
 // What a follow-up dialog (or the answer dialog) holds when a message comes to close it.
@@ -551,7 +618,54 @@ void PrintTo(const HeldTextCase& c, std::ostream* os) {
 }
 
 class RemoteMessagesOverTypedText : public RemoteMessages,
-                                    public ::testing::WithParamInterface<HeldTextCase> {};
+                                    public ::testing::WithParamInterface<HeldTextCase> {
+protected:
+    void TearDown() override {
+        factory.reset();
+        RemoteMessages::TearDown();
+    }
+
+    // The window over a downloaded question with an answer and a review of it, for the dialogs to
+    // open over, with the program's dialogs.
+    TrevaMain& StartOverAReviewedAnswer() {
+        writeFile(Directories::GetDatabasePath("QuestionsToAnswer.xml"),
+                  "<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>"
+                  "<question><treva_id>9</treva_id><term>Haus</term><source_lang>deu</source_lang>"
+                  "<target_lang>eng</target_lang><asker_id>900</asker_id><answers><answer><answerer_id>901"
+                  "</answerer_id><reply_id>55</reply_id><answer_term>house</answer_term><votes><vote>"
+                  "<voter_id>902</voter_id><comment>fine</comment></vote></votes></answer></answers>"
+                  "</question></body></treva>");
+        EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", "4711"));
+        TrevaMain& m = Start();
+        factory = std::make_unique<DialogFactory>(m);
+        m.SetDialogOpener(factory.get());
+        return m;
+    }
+
+    // Types `text` into the case's box of the dialog open now.
+    void TypeIntoTheDialog(const QString& text) {
+        // The dialog's first activation has run.
+        QTest::qWait(50);
+        dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        box = dialog->findChild<QWidget*>(GetParam().box);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        QTest::keyClicks(box, text);
+    }
+
+    // Should the dialog never close, the test ends all the same.
+    void EndTheDialogLater() {
+        QTimer::singleShot(10000, main.get(), [this] {
+            if (auto* open = qobject_cast<QDialog*>(dialog.data()))
+                open->done(QDialog::Rejected);
+        });
+    }
+
+    std::unique_ptr<DialogFactory> factory;
+    QPointer<QWidget> dialog;
+    QPointer<QWidget> box;
+};
 
 // The message closes the dialogs blocking the window; one that holds typed text asks first, as the
 // language file editor does. Cancel keeps the dialog with its text and the message is dropped;
@@ -559,34 +673,17 @@ class RemoteMessagesOverTypedText : public RemoteMessages,
 // runs.
 TEST_P(RemoteMessagesOverTypedText, TheDialogAsksBeforeTheTextGoes) {
     const HeldTextCase& c = GetParam();
-    writeFile(Directories::GetDatabasePath("QuestionsToAnswer.xml"),
-              "<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>"
-              "<question><treva_id>9</treva_id><term>Haus</term><source_lang>deu</source_lang>"
-              "<target_lang>eng</target_lang><asker_id>900</asker_id><answers><answer><answerer_id>901"
-              "</answerer_id><reply_id>55</reply_id><answer_term>house</answer_term><votes><vote>"
-              "<voter_id>902</voter_id><comment>fine</comment></vote></votes></answer></answers>"
-              "</question></body></treva>");
-    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", "4711"));
-    TrevaMain& m = Start();
-    DialogFactory factory(m);
-    m.SetDialogOpener(&factory);
+    TrevaMain& m = StartOverAReviewedAnswer();
     const QString group = "Dialog_MorvTreva";
     const QString typed = "typed by hand";
 
-    QPointer<QWidget> dialog;
     QString asked;
     bool keptWithItsText = false;
     bool searchedWhileKept = true;
     QTimer::singleShot(0, &m, [&] {
-        // The dialog's first activation has run.
-        QTest::qWait(50);
-        dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        QWidget* box = dialog->findChild<QWidget*>(c.box);
+        TypeIntoTheDialog(typed);
         ASSERT_NE(box, nullptr);
-        box->setFocus();
-        QTest::keyClicks(box, typed);
-        const auto text = [box] {
+        const auto text = [box = box.data()] {
             if (auto* line = qobject_cast<QLineEdit*>(box))
                 return line->text();
             return static_cast<QPlainTextEdit*>(box)->toPlainText();
@@ -604,21 +701,46 @@ TEST_P(RemoteMessagesOverTypedText, TheDialogAsksBeforeTheTextGoes) {
         ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("house", "eng", "deu")));
         EXPECT_TRUE(close.answered());
     });
-    // Should the message never close it, the test ends all the same.
-    QTimer::singleShot(10000, &m, [&] {
-        if (auto* open = qobject_cast<QDialog*>(dialog.data()))
-            open->done(QDialog::Rejected);
-    });
-    c.open(factory, m);
+    EndTheDialogLater();
+    c.open(*factory, m);
 
     EXPECT_EQ(ModalAnswer::asShown(asked), ModalAnswer::asShown(TextElements::GetText(0, group, c.question)));
     EXPECT_TRUE(keptWithItsText);
     EXPECT_FALSE(searchedWhileKept);
     EXPECT_EQ(searches->count(), 1);
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
-    if (QString(c.box) == "TextBox_Answer")
+    if (QString(c.box) == "TextBox_Answer") {
         EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.QuestionsToAnswerNode, "question/my_answer/answer_term"),
                   typed);
+    }
+}
+
+// At the session's end nobody can answer: the dialog closes without a question (the answer
+// dialog keeps the text as its draft, as Save keeps it), and the window closes after it, saving
+// the draft with everything else.
+TEST_P(RemoteMessagesOverTypedText, AtTheSessionsEndTheDialogClosesWithoutAQuestion) {
+    const HeldTextCase& c = GetParam();
+    TrevaMain& m = StartOverAReviewedAnswer();
+    const QString typed = "typed by hand";
+    StderrCapture log;
+    QTimer::singleShot(0, &m, [&] {
+        TypeIntoTheDialog(typed);
+        m.EndSession();
+    });
+    EndTheDialogLater();
+    c.open(*factory, m);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m.isVisible(); }, 5000));
+
+    const QString question = TextElements::GetText(0, "Dialog_MorvTreva", c.question);
+    EXPECT_FALSE(log.text().contains(ModalAnswer::asShown(question))) << log.text().toStdString();
+    EXPECT_EQ(StartUpComplete(), "0");
+    if (QString(c.box) == "TextBox_Answer") {
+        QDomDocument saved;
+        ASSERT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("QuestionsToAnswer.xml"), saved),
+                  "");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "body/question/my_answer/answer_term"),
+                  typed);
+    }
 }
 
 QDomElement Question(TrevaMain& m) {

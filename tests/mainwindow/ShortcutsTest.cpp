@@ -10,6 +10,7 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -6,13 +6,19 @@
 #include "common/Variables.h"
 #include "service/LocalArchives.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/StderrCapture.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QDialog>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -51,6 +57,26 @@ protected:
         if (!DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath(fileName), doc).isEmpty())
             return {};
         return DOM_XML_parser::GetXMLValue(doc.documentElement(), "body/marker");
+    }
+
+    static QString StartUpComplete() {
+        return Variables::RegReadValue(Registry::Root::CurrentUser, "Software\\Treva.NET\\General",
+                                       "StartUpComplete");
+    }
+
+    // Runs `handler` from a loop that plays the program's own, which ends once the window has
+    // closed, or after five seconds.
+    void RunInProgramLoop(const std::function<void()>& handler) {
+        QEventLoop programLoop;
+        QTimer::singleShot(0, main.get(), handler);
+        QTimer closed;
+        QObject::connect(&closed, &QTimer::timeout, [&] {
+            if (!main->isVisible())
+                programLoop.quit();
+        });
+        closed.start(10);
+        QTimer::singleShot(5000, &programLoop, &QEventLoop::quit);
+        programLoop.exec();
     }
 
     std::unique_ptr<TrevaMain> main;
@@ -116,6 +142,101 @@ TEST_F(TrevaMainClose, FailedSaveIsToldAndKeepsTheWindowOpenOnce) {
     EXPECT_TRUE(main->close());
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(main->DOMMyQuestions.isNull());
+}
+
+// ---- The end of the desktop session ----
+
+// The user is told of a failed save once; at the session's end nobody can act on it: every
+// failure is logged, no box waits, and closing goes on with what can be saved.
+TEST_F(TrevaMainClose, AtTheSessionsEndAFailedSaveIsLoggedAndClosingGoesOn) {
+    const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    {
+        ModalAnswer answer(QMessageBox::Ok);
+        EXPECT_FALSE(main->close());
+        EXPECT_TRUE(answer.answered());
+    }
+
+    ModalAnswer shown([](QWidget* modal) { modal->close(); });
+    StderrCapture log;
+    main->EndSession();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000));
+
+    EXPECT_FALSE(shown.answered()) << shown.text().toStdString();
+    EXPECT_TRUE(log.text().contains("MyQuestions.xml")) << log.text().toStdString();
+    EXPECT_FALSE(log.text().contains("NewQuestions.xml"));
+    EXPECT_EQ(SavedMarker("MyAnswers.xml"), "MyAnswers.xml");
+    EXPECT_TRUE(main->DOMMyQuestions.isNull());
+    EXPECT_EQ(StartUpComplete(), "0");
+}
+
+// The session may end while the program starts: closing waits until the start is complete, so
+// that the window never comes up over released archives, and then ends it.
+TEST_F(TrevaMainClose, ASessionThatEndsWhileTheProgramStartsClosesOnceTheStartIsComplete) {
+    main = std::make_unique<TrevaMain>();
+    main->TestHooks.WelcomeSeconds = 0.3;
+    main->TestHooks.BeforeArchiveLoad = [this](const QString& fileName) {
+        if (fileName == "TrevaGroups.xml")
+            main->EndSession();
+    };
+    main->UserForm_Initialize();
+    EXPECT_FALSE(main->DOMMyAnswers.isNull());
+    main->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !main->isVisible(); }, 5000));
+    EXPECT_TRUE(main->DOMMyAnswers.isNull());
+    EXPECT_EQ(StartUpComplete(), "0");
+}
+
+// The handler that opened a window the session's end closes may still change the archives on its
+// way back, after a wait of its own (an exchange with the service): closing waits for it.
+TEST_F(TrevaMainClose, AtTheSessionsEndClosingWaitsForTheHandlerOnItsWayBack) {
+    bool handlerDone = false;
+    RunInProgramLoop([&] {
+        QDialog dialog(main.get());
+        QTimer::singleShot(0, main.get(), [&] { main->EndSession(); });
+        // Should the session's end not close it, the test ends all the same.
+        QTimer::singleShot(4000, &dialog, [&] { dialog.done(QDialog::Rejected); });
+        dialog.exec();
+        QEventLoop exchange;
+        QTimer::singleShot(200, &exchange, &QEventLoop::quit);
+        exchange.exec();
+        DOM_XML_parser::SetXMLValue(main->DOMNewQuestions, main->NewQuestionsNode, "late",
+                                    DOM_XML_parser::WriteElement, "after the dialog");
+        handlerDone = true;
+    });
+
+    EXPECT_TRUE(handlerDone);
+    EXPECT_FALSE(main->isVisible());
+    QDomDocument saved;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("NewQuestions.xml"), saved), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "body/late"), "after the dialog");
+}
+
+// A handler held in a wait of its own for long (a download, the keyring asking to be unlocked)
+// holds the closing no longer than the session's end allows: closing runs where it stands.
+TEST_F(TrevaMainClose, AtTheSessionsEndAHandlerThatWaitsLongDoesNotHoldTheClosing) {
+    main->TestHooks.SessionEndWaitMs = 300;
+    bool closedWhileWaiting = false;
+    RunInProgramLoop([&] {
+        main->EndSession();
+        QEventLoop download;
+        QTimer::singleShot(4000, &download, &QEventLoop::quit);
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!main->isVisible()) {
+                closedWhileWaiting = true;
+                download.quit();
+            }
+        });
+        watch.start(10);
+        download.exec();
+    });
+
+    EXPECT_TRUE(closedWhileWaiting);
+    for (const auto& archive : LocalArchives::Archives())
+        EXPECT_EQ(SavedMarker(archive.fileName), archive.fileName);
+    EXPECT_EQ(StartUpComplete(), "0");
 }
 
 } // namespace

@@ -509,8 +509,9 @@ protected:
         w.MultiPage1->setCurrentIndex(1);
         ClickRow(w.ListBox_DownloadedQuestions, 0);
         EXPECT_FALSE(w.ActiveQuestionToAnswerNode.isNull());
-        if (!GetParam())
+        if (!GetParam()) {
             EXPECT_EQ(w.CommandButton_ViewAskerQuesToAns->text(), "Bea");
+        }
         for (QPushButton* command : Commands(w))
             EXPECT_TRUE(command->isEnabled()) << command->objectName().toStdString();
         return w;
@@ -769,28 +770,32 @@ TEST_F(ViewsAfterActions, ListColumnsTakeTheRoomTheListHas) {
                 const int needed = list->fontMetrics().horizontalAdvance(shown.text) + 2 * margin;
                 // The wider window has room for the whole term; any size may cut it, but no sooner
                 // than the room runs out.
-                if (QString(step.step) == "wider")
+                if (QString(step.step) == "wider") {
                     EXPECT_LE(needed, room - others) << where;
+                }
                 ASSERT_LT(others, room) << where;
                 EXPECT_EQ(header->length(), room) << where;
-                if (needed <= room - others)
+                if (needed <= room - others) {
                     EXPECT_GE(list->visualRect(list->model()->index(0, shown.termColumn)).width(), needed)
                         << where;
+                }
                 // The other columns show their texts whole; columns without width hold data. Beside
                 // the answer term a column without text leaves its room to the term.
                 for (int column = 0; column < header->count(); ++column) {
                     const QString text = list->topLevelItem(0)->text(column);
-                    if (list == w.ListBox_AnswersQuesToAns && text.isEmpty())
+                    if (list == w.ListBox_AnswersQuesToAns && text.isEmpty()) {
                         EXPECT_LE(header->sectionSize(column), 2 * margin + 1)
                             << where << ", column " << column;
+                    }
                     if (column == shown.termColumn || header->sectionSize(column) == 0 || text.isEmpty())
                         continue;
                     EXPECT_GE(list->visualRect(list->model()->index(0, column)).width() - 2 * margin,
                               list->fontMetrics().horizontalAdvance(text))
                         << where << ", column " << column << ": " << text.toStdString();
                 }
-                if (shown.lastButton)
+                if (shown.lastButton) {
                     EXPECT_NEAR(list->geometry().right(), shown.lastButton->geometry().right(), 2) << where;
+                }
                 for (qsizetype column = 1; column < shown.heads.size(); ++column) {
                     EXPECT_TRUE(shown.heads[column]->isVisible()) << where << ", head " << column;
                     EXPECT_EQ(shown.heads[column]->x() - shown.heads[0]->x(),

@@ -2,6 +2,7 @@
 
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
+#include "common/Unattended.h"
 #include "platform/DesktopServices.h"
 #include "platform/Keyring.h"
 
@@ -25,6 +26,8 @@ void TrevaTest::SetUp() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The text table follows the interface language of the settings just replaced.
     TextElements::ResetState();
+    // Someone answers the boxes, whatever a test before ended with.
+    Unattended::Reset();
     // A refusal of the test before is not told in this one, and this session has told nothing.
     SettingsWrites::ResetState();
     // Secrets stay in the test's settings: no test touches the keyring of whoever runs it,
@@ -36,6 +39,7 @@ void TrevaTest::SetUp() {
 
 void TrevaTest::TearDown() {
     TextElements::ResetState();
+    Unattended::Reset();
     QLocale::setDefault(m_savedLocale);
     qunsetenv("TREVANET_REGISTRY");
     qunsetenv("TREVANET_HOME");

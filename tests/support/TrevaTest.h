@@ -8,8 +8,9 @@
 
 // Base fixture: every test gets its own registry root, program folder and runtime
 // folder (where windows found by title listen) in a temporary directory, a fixed
-// locale and a fresh text table, so no test touches the user's settings or windows,
-// depends on the machine it runs on or on the test before it.
+// locale, a fresh text table and someone at the screen to answer its boxes, so no test
+// touches the user's settings or windows, depends on the machine it runs on or on the
+// test before it.
 class TrevaTest : public ::testing::Test {
 protected:
     void SetUp() override;
