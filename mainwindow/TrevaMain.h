@@ -899,6 +899,8 @@ public:
 
     // ---- What the download and addressing dialogs need of the window ----
     void SetSendQuestionsNow(bool now) override;
+    // The member's own downloads, his answers and his follow-ups name him alike.
+    AccountCheck::Member OwnServiceMember() override;
     QString OwnServiceUserId() override;
     QDomDocument& MyQuestionsDocument() override { return DOMMyQuestions; }
     QDomElement& MyQuestionsBody() override { return MyQuestionsNode; }

@@ -136,12 +136,6 @@ QString Decoded(const QDomNode& element, const QString& field, const QDomNode& l
                                Field_(element, QStringLiteral("charset")));
 }
 
-QString Setting(const char* name) {
-    return Variables::GetSetting(Variables::SettingText, QStringLiteral("General"), QLatin1String(name),
-                                 QString())
-        .toString();
-}
-
 void Write(QDomDocument doc, const QDomElement& element, const QString& name, const QString& value) {
     QuestionElement::WriteElement(std::move(doc), element, name, value);
 }
@@ -186,14 +180,17 @@ bool SendReview(OperationWindow& main, QuestionView* Dialog, QDomDocument Source
 bool SendRebuttalNow(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceDOM,
                      const QDomElement& ActiveQuestionNode, const QDomElement& ActiveAnswerNode,
                      const QDomElement& ActiveVoteNode, const QString& Rebuttal) {
+    const AccountCheck::Member sender = main.OwnServiceMember();
+    if (sender.userId.isEmpty())
+        return false;
     const QString replyId = Field_(ActiveAnswerNode, QStringLiteral("reply_id"));
     const QString voterId = Field_(ActiveVoteNode, QStringLiteral("voter_id"));
     Course course;
     course.kind = QStringLiteral("send_rebuttal");
     course.subject = QStringLiteral("rebuttal");
     course.fields = {
-        {"user_id", Setting("MorvUserID")},
-        {"user_name", Setting("MorvUserName")},
+        {"user_id", sender.userId},
+        {"user_name", sender.userName},
         {"reply_id", replyId},
         {"voter_id", voterId},
         {"term", Decoded(ActiveQuestionNode, "term", ActiveQuestionNode, "source_lang", "target_lang")},
@@ -277,6 +274,9 @@ bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceD
                const QDomElement& ActiveQuestionNode, const QDomElement& ActiveAnswerNode,
                const QString& Grade, const QString& Comment, const QString& GlossarySource,
                const QString& GlossaryTranslation) {
+    const AccountCheck::Member sender = main.OwnServiceMember();
+    if (sender.userId.isEmpty())
+        return false;
     const bool glossary = !GlossarySource.isEmpty() && !GlossaryTranslation.isEmpty();
     const QString replyId = Field_(ActiveAnswerNode, QStringLiteral("reply_id"));
     Course course;
@@ -288,8 +288,8 @@ bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceD
         {"source_lang", Field_(ActiveQuestionNode, QStringLiteral("source_lang"))},
         {"target_lang", Field_(ActiveQuestionNode, QStringLiteral("target_lang"))},
         {"reply_id", replyId},
-        {"user_id", Setting("MorvUserID")},
-        {"user_name", Setting("MorvUserName")},
+        {"user_id", sender.userId},
+        {"user_name", sender.userName},
         {"answerer_id", Field_(ActiveAnswerNode, QStringLiteral("answerer_id"))},
         {"grade", Grade},
         {"grade_explanation", Comment},
