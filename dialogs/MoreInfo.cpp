@@ -6,6 +6,7 @@
 #include "presentation/PresentationWindow.h"
 #include "presentation/QuestionRendering.h"
 #include "presentation/UserHistory.h"
+#include "service/AccountCheck.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
@@ -118,12 +119,16 @@ void MoreInfo::CommandButton_SendInfo_Click() {
     }
     TextBox_InfoTitle->setText(title);
     TextBox_InfoText->setPlainText(text);
+    // The message names the member logged in; without him it stays here, unsent.
+    const AccountCheck::Member sender = m_main.OwnServiceMember();
+    if (sender.userId.isEmpty())
+        return;
     const QDomElement& question = Members.ActiveQuestionNode;
     if (FollowUps::SendInfoMessage(m_main, AsQuestionView(Members.SourceForm), Mode, Members.SourceDOM,
-                                   question, MemberSetting("MorvUserID"), MemberSetting("MorvUserName"),
-                                   Field(question, "treva_id"), title, text, Field(question, "asker_id"),
-                                   Field(question, "asker_name"), Field(question, "pwd"),
-                                   Field(question, "term"), Field(question, "term_context")))
+                                   question, sender.userId, sender.userName, Field(question, "treva_id"),
+                                   title, text, Field(question, "asker_id"), Field(question, "asker_name"),
+                                   Field(question, "pwd"), Field(question, "term"),
+                                   Field(question, "term_context")))
         accept();
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/SendAddendum.h"
 
 #include "common/Unicode.h"
+#include "service/AccountCheck.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
@@ -98,9 +99,13 @@ void SendAddendum::CommandButton_SendAddendum_Click() {
     TextBox_Addendum->setPlainText(addendum);
     if (addendum.isEmpty())
         return;
+    // The addendum names the member logged in; without him it stays here, unsent.
+    const AccountCheck::Member sender = m_main.OwnServiceMember();
+    if (sender.userId.isEmpty())
+        return;
     const QDomElement& answer = Members.ActiveAnswerNode;
     if (FollowUps::SendAddendumNow(m_main, AsQuestionView(Members.SourceForm), Members.SourceDOM, answer,
-                                   MemberSetting("MorvUserID"), MemberSetting("MorvUserName"),
+                                   sender.userId, sender.userName,
                                    Field(Members.ActiveQuestionNode, "treva_id"), Field(answer, "reply_id"),
                                    Field(answer, "answerer_id"), addendum))
         accept();

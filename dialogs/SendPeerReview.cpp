@@ -4,6 +4,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "service/AccountCheck.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
@@ -110,10 +111,14 @@ void SendPeerReview::CommandButton_SendReview_Click() {
         return;
     }
     TextBox_Comment->setPlainText(comment);
+    // The review names the member logged in; without him it stays here, unsent.
+    const AccountCheck::Member sender = m_main.OwnServiceMember();
+    if (sender.userId.isEmpty())
+        return;
     const QDomElement& answer = Members.ActiveAnswerNode;
     const bool sent = FollowUps::SendReview(
-        m_main, AsQuestionView(Members.SourceForm), Members.SourceDOM, answer, MemberSetting("MorvUserID"),
-        MemberSetting("MorvUserName"), QuestionElement::ReadField(answer, QStringLiteral("reply_id")),
+        m_main, AsQuestionView(Members.SourceForm), Members.SourceDOM, answer, sender.userId, sender.userName,
+        QuestionElement::ReadField(answer, QStringLiteral("reply_id")),
         QuestionElement::ReadField(answer, QStringLiteral("answerer_id")),
         QuestionElement::ReadField(answer, QStringLiteral("notify_peer_grade")), opinion, comment,
         CheckBox_NotifyMe->isChecked() ? QStringLiteral("y") : QString());

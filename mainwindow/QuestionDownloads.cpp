@@ -9,6 +9,7 @@
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
+#include "service/AccountCheck.h"
 #include "service/Constants.h"
 #include "service/QuestionDownloads.h"
 
@@ -119,14 +120,20 @@ void TrevaMain::SetSendQuestionsNow(bool now) {
     SendQuestionsNow = now;
 }
 
-QString TrevaMain::OwnServiceUserId() {
-    // A new profile knows no id until a reply's header brings it: the account check brings it
-    // first, so that the member's first download asks for his own questions.
+AccountCheck::Member TrevaMain::OwnServiceMember() {
+    // A new profile, or one whose login was changed, knows no id until a reply's header brings
+    // it: the account check brings it first, so that the member's first download asks for his own
+    // questions and his first answer or review goes out in his name.
     if (Constants::Account().ServiceUserId.isEmpty()) {
         QString xml = CreateXMLHeader("send_version_info", QString()).toString(-1);
         const QDomDocument reply = ConnectToMorv(xml, QString(), true);
         if (!reply.isNull())
             VersionCheck(ReplyPart(reply, "header"), false);
     }
-    return Constants::Account().ServiceUserId;
+    const Constants::ServiceAccount& account = Constants::Account();
+    return {account.ServiceUserId, account.ServiceUserName};
+}
+
+QString TrevaMain::OwnServiceUserId() {
+    return OwnServiceMember().userId;
 }

@@ -4,6 +4,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
+#include "service/AccountCheck.h"
 #include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 
@@ -38,6 +39,19 @@ QDomElement CopyAs(QDomDocument& doc, const QDomElement& source, const QString& 
     for (QDomNode child = source.firstChild(); !child.isNull(); child = child.nextSibling())
         copy.appendChild(doc.importNode(child, true));
     return copy;
+}
+
+// Every answer of the request names the member who sends it as its answerer: a draft saved
+// before a new profile knew its id names nobody, one saved under another login another member.
+void NameAnswerer(QDomDocument& request, const AccountCheck::Member& sender) {
+    const QDomElement body = DOM_XML_parser::GetXMLNode(request.documentElement(), QStringLiteral("body"));
+    for (QDomElement rq = body.firstChildElement(); !rq.isNull(); rq = rq.nextSiblingElement()) {
+        const QDomElement answer = DOM_XML_parser::GetXMLNode(rq, QStringLiteral("my_answer"));
+        DOM_XML_parser::SetXMLValue(request, answer, QStringLiteral("answerer_id"),
+                                    DOM_XML_parser::WriteElement, sender.userId);
+        DOM_XML_parser::SetXMLValue(request, answer, QStringLiteral("answerer_name"),
+                                    DOM_XML_parser::WriteElement, sender.userName);
+    }
 }
 
 void InsertFirstAnswer(QDomDocument& doc, QDomElement& question, const QDomElement& answer) {
@@ -131,6 +145,10 @@ void SendAnswers(AnswerSendingWindow& main) {
                                    TextElements::GetMsgBoxTitle(0, TextElements::CurrentMenuLanguage()));
         return;
     }
+    const AccountCheck::Member sender = main.OwnServiceMember();
+    if (sender.userId.isEmpty())
+        return;
+    NameAnswerer(request, sender);
 
     QString xml = request.toString(-1);
     const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
@@ -179,10 +197,10 @@ void SendAnswers(AnswerSendingWindow& main) {
                 DOM_XML_parser::SetXMLValue(questions, q, QStringLiteral("my_answer/saved"),
                                             DOM_XML_parser::WriteElement, Field(rp, QStringLiteral("saved")));
                 // A reply that leaves out the stored answer must not cost the member his answer:
-                // the draft the service accepted stands in for it.
+                // the answer the service accepted, as it was sent in his name, stands in for it.
                 QDomElement accepted = DOM_XML_parser::GetXMLNode(rp, QStringLiteral("my_answer"));
                 if (accepted.isNull())
-                    accepted = DOM_XML_parser::GetXMLNode(q, QStringLiteral("my_answer"));
+                    accepted = sent;
                 QDomElement& archive = main.MyAnswersBody();
                 if (archive.isNull() && !main.MyAnswersDocument().isNull())
                     archive = DOM_XML_parser::CreateXMLPath(main.MyAnswersDocument(),

@@ -56,7 +56,8 @@ struct Filed {
 Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswers,
                            const QDomElement& question, const QDomElement& answer);
 
-// The whole operation, started by the button "Send answers".
+// The whole operation, started by the button "Send answers". The answers go out as the answers of
+// the member logged in (OperationWindow::OwnServiceMember); without him nothing is sent.
 void SendAnswers(AnswerSendingWindow& main);
 
 } // namespace AnswerSending

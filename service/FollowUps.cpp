@@ -5,7 +5,7 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
-#include "service/Constants.h"
+#include "service/AccountCheck.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionView.h"
@@ -136,12 +136,6 @@ QString Decoded(const QDomNode& element, const QString& field, const QDomNode& l
                                Field_(element, QStringLiteral("charset")));
 }
 
-QString Setting(const char* name) {
-    return Variables::GetSetting(Variables::SettingText, QStringLiteral("General"), QLatin1String(name),
-                                 QString())
-        .toString();
-}
-
 void Write(QDomDocument doc, const QDomElement& element, const QString& name, const QString& value) {
     QuestionElement::WriteElement(std::move(doc), element, name, value);
 }
@@ -186,14 +180,17 @@ bool SendReview(OperationWindow& main, QuestionView* Dialog, QDomDocument Source
 bool SendRebuttalNow(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceDOM,
                      const QDomElement& ActiveQuestionNode, const QDomElement& ActiveAnswerNode,
                      const QDomElement& ActiveVoteNode, const QString& Rebuttal) {
+    const AccountCheck::Member sender = main.OwnServiceMember();
+    if (sender.userId.isEmpty())
+        return false;
     const QString replyId = Field_(ActiveAnswerNode, QStringLiteral("reply_id"));
     const QString voterId = Field_(ActiveVoteNode, QStringLiteral("voter_id"));
     Course course;
     course.kind = QStringLiteral("send_rebuttal");
     course.subject = QStringLiteral("rebuttal");
     course.fields = {
-        {"user_id", Setting("MorvUserID")},
-        {"user_name", Setting("MorvUserName")},
+        {"user_id", sender.userId},
+        {"user_name", sender.userName},
         {"reply_id", replyId},
         {"voter_id", voterId},
         {"term", Decoded(ActiveQuestionNode, "term", ActiveQuestionNode, "source_lang", "target_lang")},
@@ -247,13 +244,14 @@ bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString&
                                      : DOM_XML_parser::CreateXMLPath(SourceDOM, ActiveQuestionNode,
                                                                      QStringLiteral("notes/note"), 1);
         if (!note.isNull()) {
-            const Constants::ServiceAccount& account = Constants::Account();
-            // The note is the member's own, in Unicode: the name, kept as the service sent it,
-            // is decoded here once.
+            // The note is the member's own, as the reply names him before its check has run, in
+            // Unicode: the name, as the service sent it, is decoded here once.
+            const AccountCheck::Member member = AccountCheck::MemberAfter(
+                DOM_XML_parser::GetXMLNode(info.ownerDocument().documentElement(), QStringLiteral("header")));
             const QList<std::pair<QString, QString>> fields = {
                 {"charset", "utf-16"},
-                {"noter_id", account.ServiceUserId},
-                {"noter_name", ServiceExchange::DecodeServiceText(account.ServiceUserName)},
+                {"noter_id", member.userId},
+                {"noter_name", ServiceExchange::DecodeServiceText(member.userName)},
                 {"notee_id", TrevaID},
                 {"time_noted", DOM_XML_parser::GetXMLValue(info, QStringLiteral("time_noted"))},
                 {"note_title", InfoTitle},
@@ -276,6 +274,9 @@ bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceD
                const QDomElement& ActiveQuestionNode, const QDomElement& ActiveAnswerNode,
                const QString& Grade, const QString& Comment, const QString& GlossarySource,
                const QString& GlossaryTranslation) {
+    const AccountCheck::Member sender = main.OwnServiceMember();
+    if (sender.userId.isEmpty())
+        return false;
     const bool glossary = !GlossarySource.isEmpty() && !GlossaryTranslation.isEmpty();
     const QString replyId = Field_(ActiveAnswerNode, QStringLiteral("reply_id"));
     Course course;
@@ -287,8 +288,8 @@ bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceD
         {"source_lang", Field_(ActiveQuestionNode, QStringLiteral("source_lang"))},
         {"target_lang", Field_(ActiveQuestionNode, QStringLiteral("target_lang"))},
         {"reply_id", replyId},
-        {"user_id", Setting("MorvUserID")},
-        {"user_name", Setting("MorvUserName")},
+        {"user_id", sender.userId},
+        {"user_name", sender.userName},
         {"answerer_id", Field_(ActiveAnswerNode, QStringLiteral("answerer_id"))},
         {"grade", Grade},
         {"grade_explanation", Comment},

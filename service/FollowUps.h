@@ -14,6 +14,10 @@ class QuestionView;
 // null) shows the changed answer or review again. Each returns true only when the service
 // confirmed the request; the dialogs close on true and stay open on false.
 //
+// The member who sends is the one logged in: the rebuttal and the grade find him themselves
+// (OperationWindow::OwnServiceMember), the others are given him by their callers, found alike. When
+// he cannot be found, nothing is sent and the result is false.
+//
 // The service's and the member's texts reach message boxes only as plain text.
 namespace FollowUps {
 

@@ -7,14 +7,17 @@
 #include "service/AccountCheck.h"
 
 // What the service operations that a member starts from a window need of the main window: the
-// request header, the round trip, the account and version check of the reply, and whether the
-// member wants to see the service's success messages.
+// request header, the round trip, the account and version check of the reply, the member who
+// sends, and whether the member wants to see the service's success messages.
 class OperationWindow : public AccountWindow {
 public:
     virtual QDomDocument CreateXMLHeader(const QString& Typ, const QString& DownloadMode) = 0;
     // The reply document, or a null document when the round trip failed (and said why).
     virtual QDomDocument ConnectToMorv(QString& XMLText, const QString& Mode, bool HTTPCompress) = 0;
     virtual void VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo) = 0;
+    // The member a request names as its sender: his id and name as known, else as the account
+    // check, run first, brings them. The id is empty when that failed too, which was told.
+    virtual AccountCheck::Member OwnServiceMember() = 0;
     // `CheckBox_SuccessMessage` of the settings page.
     virtual bool SuccessMessagesWanted() const = 0;
     // Every view of the window that shows the question holding `element` (the question itself,

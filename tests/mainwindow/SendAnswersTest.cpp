@@ -7,6 +7,7 @@
 #include "common/Variables.h"
 #include "platform/OnlineState.h"
 #include "presentation/NamedControls.h"
+#include "service/Constants.h"
 #include "service/QuestionElement.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -81,6 +82,9 @@ protected:
         EXPECT_TRUE(Variables::SaveSetting(
             "General", "2", StringsFunctions::ScrambleText(1, "secret", 0, ServiceConfig::CredentialKey)));
         QDir().mkpath(QFileInfo(Directories::GetDatabasePath("MyAnswers.xml")).path());
+        // The window knows the member who drafted the answers.
+        Constants::Account().ServiceUserId = "4711";
+        Constants::Account().ServiceUserName = "Anna";
         main = std::make_unique<TrevaMain>();
         main->TrevaServer = "127.0.0.1:" + QString::number(server.port());
         main->TextBox_MorvLoginID->setText("anna");
@@ -103,6 +107,7 @@ protected:
 
     void TearDown() override {
         main.reset();
+        Constants::ResetState();
         OnlineState::Reset();
         ResizeConnectionRequests(0);
         TrevaTest::TearDown();

@@ -235,16 +235,77 @@ TEST_F(AnswerSendingTest, AQuestionTheReplyLeavesOutIsATrevaIdErrorAndStays) {
     EXPECT_TRUE(window.sendButtonDisabled);
 }
 
+// The window names another member than the one whose login the request carries.
 TEST_F(AnswerSendingTest, AnswersInAnotherMembersNameAreRefusedAndTheLogShownWithoutSuccessMessages) {
     loadFour("2004-05-02 12:00:00", TwoArchived);
-    QString toAnswer = window.toAnswer.toString(-1).replace("<answerer_id>4711</answerer_id>",
-                                                            "<answerer_id>999</answerer_id>");
-    window.toAnswer = Parse(toAnswer);
+    window.member = {"999", "Someone"};
     AnswerSending::SendAnswers(window);
     ASSERT_EQ(window.logs.size(), 1);
     EXPECT_TRUE(window.logs[0].contains("The sender is not the member who logged in."));
     EXPECT_TRUE(window.removed.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Directories::GetDatabasePath("MyAnswers.xml")));
+}
+
+// A draft saved before the profile knew the member names nobody, one saved under another login
+// another member: each answer goes out as the answer of the member who sends it, otherwise as drafted.
+TEST_F(AnswerSendingTest, EveryAnswerGoesOutInTheNameOfTheMemberWhoSendsIt) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    QString toAnswer = window.toAnswer.toString(-1);
+    const QString anna = "<answerer_id>4711</answerer_id><answerer_name>Anna</answerer_name>";
+    toAnswer.replace(toAnswer.indexOf(anna), anna.size(), "<answerer_id/><answerer_name/>");
+    toAnswer.replace(toAnswer.indexOf(anna), anna.size(),
+                     "<answerer_id>999</answerer_id><answerer_name>Someone</answerer_name>");
+    window.toAnswer = Parse(toAnswer);
+    AnswerSending::SendAnswers(window);
+
+    const QDomElement body = service.lastRequest().documentElement().firstChildElement("body");
+    int answers = 0;
+    for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question")) {
+        ++answers;
+        const QDomElement answer = q.firstChildElement("my_answer");
+        EXPECT_EQ(answer.firstChildElement("answerer_id").text(), "4711");
+        EXPECT_EQ(answer.firstChildElement("answerer_name").text(), "Anna");
+        EXPECT_EQ(
+            ChildNames(answer),
+            (QStringList{"answer_term", "answerer_id", "answerer_name", "answer_explanation",
+                         "reply_confidence", "reference_link1", "reference_link2", "notify_peer_grade"}));
+    }
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(window.removed, (QStringList{"3", "1"}));
+}
+
+// A reply that leaves out the answer as the service stored it: the answer is filed as it was
+// sent, in the name of the member who sent it.
+TEST_F(AnswerSendingTest, AnAnswerTheReplyLeavesOutIsFiledAsSentInTheMembersName) {
+    load(Question("3", "heartC", "2004-05-02 12:00:00",
+                  Draft("Kern", "core", "4").replace("<answerer_id>4711</answerer_id>", "<answerer_id/>")),
+         TwoArchived);
+    service.setReplyBuilder(
+        "send_answers", [this](const QDomDocument&, const TrevaServiceStandIn::Member& m) {
+            return TrevaServiceStandIn::Reply{service.defaultHeaderXml(m),
+                                              "<question><treva_id>3</treva_id><message>Saved.</message>"
+                                              "<saved>2004-05-04 10:00:00</saved></question>"};
+        });
+    AnswerSending::SendAnswers(window);
+    ASSERT_EQ(window.removed, QStringList{"3"});
+    const QDomElement filed = QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(filed, "answers/answer/answerer_id"), "4711");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(filed, "answers/answer/answer_term"), "Kern");
+}
+
+// The window cannot name the member (the account check failed, and said so): nothing goes out.
+TEST_F(AnswerSendingTest, WithoutTheMemberNothingIsSentAndNothingChanges) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    window.member = {};
+    const QString before = window.toAnswer.toString();
+    MessageBoxRecorder boxes;
+    AnswerSending::SendAnswers(window);
+    EXPECT_EQ(service.requestCount(), 0);
+    EXPECT_EQ(window.toAnswer.toString(), before);
+    EXPECT_TRUE(window.logs.isEmpty());
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_FALSE(window.sendButtonDisabled);
 }
 
 TEST_F(AnswerSendingTest, NoReplyKeepsEverythingAndTheButtonEnabled) {

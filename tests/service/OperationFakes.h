@@ -4,6 +4,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/OnlineState.h"
+#include "service/AccountCheck.h"
 #include "service/AnswerSending.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionView.h"
@@ -48,6 +49,7 @@ public:
         ++versionChecks;
         lastHeaderUserId = XMLHeader.firstChildElement("user_id").text();
     }
+    AccountCheck::Member OwnServiceMember() override { return member; }
     bool SuccessMessagesWanted() const override { return successMessages; }
     void ShowChangedElement(const QDomElement& element) override { changed << element; }
 
@@ -55,6 +57,8 @@ public:
     QDomDocument teams, engines;
     QDomElement teamsBody, enginesBody;
     bool successMessages = false;
+    // The member logged in, as the window names him to a request.
+    AccountCheck::Member member{"4711", "Anna"};
     int versionChecks = 0;
     QString lastHeaderUserId;
     QList<QDomElement> changed; // what the window was told to show again

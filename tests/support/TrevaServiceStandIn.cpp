@@ -3,6 +3,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <optional>
 #include <zlib.h>
 
 namespace {
@@ -13,6 +14,19 @@ QString ElementText(const QDomElement& parent, const QString& name) {
 
 QString Escaped(const QString& text) {
     return text.toHtmlEscaped();
+}
+
+// The Base64 text of the request in "<path>?xml_request=<Base64>[&...]"; none when the target
+// carries no request.
+std::optional<QByteArray> RequestValue(const QByteArray& target) {
+    const qsizetype question = target.indexOf('?');
+    const QByteArray query = question < 0 ? QByteArray() : target.mid(question + 1);
+    if (!query.startsWith("xml_request="))
+        return std::nullopt;
+    QByteArray value = query.mid(qsizetype(sizeof("xml_request=") - 1));
+    if (const qsizetype amp = value.indexOf('&'); amp >= 0)
+        value.truncate(amp);
+    return value;
 }
 
 } // namespace
@@ -241,6 +255,19 @@ QString TrevaServiceStandIn::check(const QDomDocument& request, const Member** m
     return "Login failed (authentication error): unknown member name or wrong password.";
 }
 
+QStringList TrevaServiceStandIn::receivedKinds() const {
+    QStringList kinds;
+    for (const QByteArray& target : m_targets) {
+        bool ok = false;
+        const QString xml = DecodeRequestQuery(RequestValue(target).value_or(QByteArray()), &ok);
+        QDomDocument request;
+        kinds << (ok && request.setContent(xml)
+                      ? ElementText(request.documentElement().firstChildElement("header"), "type")
+                      : QString());
+    }
+    return kinds;
+}
+
 void TrevaServiceStandIn::serveOn(LoopbackHttpServer& server) {
     server.setHandler([this](const LoopbackHttpServer::Request& request) {
         return handle(request.method, request.target);
@@ -276,7 +303,6 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
 
     const qsizetype question = target.indexOf('?');
     const QByteArray path = target.left(question < 0 ? target.size() : question);
-    const QByteArray query = question < 0 ? QByteArray() : target.mid(question + 1);
     auto answer = [&](const QString& text) {
         reply.body = encodeForPath(path, text.toUtf8());
         return reply;
@@ -289,13 +315,11 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
         return answer("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<treva><header><user_id>1</user_id>"
                       "</header><body><question><term>cut off");
 
-    if (method != "GET" || !query.startsWith("xml_request="))
+    const std::optional<QByteArray> value = RequestValue(target);
+    if (method != "GET" || !value)
         return answer("Invalid request: no xml_request.");
-    QByteArray value = query.mid(qsizetype(sizeof("xml_request=") - 1));
-    if (const qsizetype amp = value.indexOf('&'); amp >= 0)
-        value.truncate(amp);
     bool ok = false;
-    m_lastRequestXml = DecodeRequestQuery(value, &ok);
+    m_lastRequestXml = DecodeRequestQuery(*value, &ok);
     QString parseError;
     if (!ok || !m_lastRequest.setContent(m_lastRequestXml, &parseError))
         return answer("Invalid request: the request could not be decoded.");

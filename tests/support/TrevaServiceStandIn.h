@@ -145,6 +145,9 @@ public:
 
     // What the service received, newest last.
     int requestCount() const { return m_targets.size(); }
+    // The kind ("header/type") of each request received, in order, also of those that a
+    // misbehaviour answered; empty for one that cannot be decoded.
+    QStringList receivedKinds() const;
     QByteArray lastTarget() const { return m_targets.isEmpty() ? QByteArray() : m_targets.last(); }
     QString lastRequestXml() const { return m_lastRequestXml; }
     QDomDocument lastRequest() const { return m_lastRequest; }
