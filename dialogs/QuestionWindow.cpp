@@ -16,6 +16,7 @@
 #include "presentation/PresentationWindow.h"
 #include "presentation/QuestionRendering.h"
 #include "presentation/TextView.h"
+#include "presentation/ViewPlace.h"
 #include "transport/Internet.h"
 
 #include <QEvent>
@@ -462,6 +463,7 @@ void QuestionWindow::ShowQuestionAgain() {
     const QDomElement answer = ActiveAnswerNode;
     const QDomElement vote = ActiveVoteNode;
     const Miscelleanous::ResultsChoice results = ResultsShown();
+    const Miscelleanous::ViewPlace place(this);
     ListBox_Questions_Click();
     results.Restore();
     const auto choose = [](QTreeWidget* list, const QList<QDomElement>& nodes, const QDomElement& chosen) {
@@ -471,6 +473,7 @@ void QuestionWindow::ShowQuestionAgain() {
     };
     choose(ListBox_Answers, m_answerNodes, answer);
     choose(ListBox_Votes, m_voteNodes, vote);
+    place.Restore();
 }
 
 void QuestionWindow::ListBox_Answers_Click() {

@@ -309,6 +309,10 @@ quint8 TrevaMain::QuestionExists(const QDomElement& ActiveQuestionNode) {
             NewQuestionsNode, key, [this](int row) { return ListRows::IsSelected(ListBox_Questions, row); });
         if (found.kind != 0) {
             if (AskYes(OwnText("ViewSameQuestion"))) {
+                // The member chose the listed question over the one he typed, which repeats it:
+                // the typed one goes without another question.
+                if (ActiveQuestionNode == NewQuestionEnteredNode)
+                    MakeEntryQuestion();
                 MultiPage1->setCurrentIndex(0);
                 SuppressControlEvents = true;
                 ListRows::SetListIndex(ListBox_Questions, found.position);

@@ -15,6 +15,7 @@
 #include "presentation/SearchResultActions.h"
 #include "presentation/SearchResultLists.h"
 #include "presentation/UserHistory.h"
+#include "presentation/ViewPlace.h"
 #include "service/QuestionElement.h"
 
 #include <QGroupBox>
@@ -336,6 +337,7 @@ void TrevaMain::ShowQuestionViewsAgain(const QDomElement& element) {
 void TrevaMain::ShowPageAgain(QuestionPage which) {
     const QDomElement question = PartsOf(which).Question;
     const PageChoice choice = ChoiceOf(which);
+    const Miscelleanous::ViewPlace place(this);
     if (which == QuestionPage::Ask) {
         // The view shows the listed question unless the entry controls do; what the user typed
         // there stays as it is.
@@ -351,6 +353,7 @@ void TrevaMain::ShowPageAgain(QuestionPage which) {
         ShowQuestionOnPage(which);
     }
     ShowChoiceAgain(which, choice);
+    place.Restore();
 }
 
 void TrevaMain::DrawQuestionAgain(QuestionPage which) {

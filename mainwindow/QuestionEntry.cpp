@@ -310,6 +310,11 @@ void TrevaMain::ReadQuestion() {
     WriteEntryInto(EditedQuestion);
 }
 
+void TrevaMain::TakeEntryEdits() {
+    if (QuestionEditMode)
+        ReadQuestion();
+}
+
 int TrevaMain::EditedRow() const {
     if (EditedQuestion.isNull() || EditedQuestion.parentNode() != NewQuestionsNode)
         return -1;

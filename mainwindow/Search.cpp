@@ -163,6 +163,7 @@ void TrevaMain::CommandButton_QuickSearchSingle_Click() {
 void TrevaMain::CommandButton_Search_Click() {
     if (ListBox_Questions->topLevelItemCount() == 0)
         return;
+    TakeEntryEdits();
     if (QuestionExists(ActiveNewQuestionNode) != 0)
         return;
     CommandButton_Search->setFocus();
@@ -174,6 +175,7 @@ void TrevaMain::CommandButton_Search_Click() {
 void TrevaMain::CommandButton_QuickSearch_Click() {
     if (ListBox_Questions->topLevelItemCount() == 0)
         return;
+    TakeEntryEdits();
     if (QuestionExists(ActiveNewQuestionNode) != 0)
         return;
     CommandButton_QuickSearch->setFocus();

@@ -77,8 +77,7 @@ void TrevaMain::CommandButton_SendQuestionsSingle_Click() {
 void TrevaMain::CommandButton_SendQuestions_Click() {
     // What goes to the service is what the entry shows: the local question never differs from
     // the one the service holds without the user knowing.
-    if (QuestionEditMode)
-        ReadQuestion();
+    TakeEntryEdits();
     SendQuestions(false);
 }
 
@@ -327,8 +326,13 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
     if (CheckBox_SuccessMessage->isChecked() || result.updated == 0)
         ShowLog(this);
     // Each view that shows an updated question shows its new state, the page the update was started
-    // from among them; no other page is drawn anew. The rows keep what the reply wrote into them.
-    for (const QDomElement& question : result.merged)
+    // from among them; no other page is drawn anew. The archive lists' rows keep what the reply
+    // wrote into them; the asking list's rows, which it does not reach, take their marks from
+    // their questions.
+    for (const QDomElement& question : result.merged) {
+        if (Mode == 0)
+            ShowQuestionRowsAgain(question);
         ShowQuestionViewsAgain(question);
+    }
     VersionCheck(header, false);
 }

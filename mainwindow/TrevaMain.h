@@ -1016,6 +1016,9 @@ private:
     QList<std::pair<QString, QString>> EditedQuestionFields;
     // The row of the question being edited; -1 when it has left the list.
     int EditedRow() const;
+    // Before a list button acts on the stored questions: in edit mode the question edited takes
+    // what the entry shows, so that no search or send runs on a question the user has changed.
+    void TakeEntryEdits();
     // Writes the entry controls into `question`, a listed one, and its row.
     void WriteEntryInto(const QDomElement& question);
     // Ends edit mode; the entry question, a working copy of the edited one, starts anew.

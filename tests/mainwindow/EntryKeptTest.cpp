@@ -235,6 +235,31 @@ TEST_F(EntryKept, TheListsSendButtonSendsTheEditsShown) {
     EXPECT_FALSE(Editing());
 }
 
+// The list's search buttons while a question is edited search what the entry shows, as its own
+// search buttons do: no search runs on a term the user has changed, and nothing is left to save.
+TEST_F(EntryKept, TheListsSearchButtonsSearchTheEditsShown) {
+    for (QPushButton* TrevaMain::*search :
+         {&TrevaMain::CommandButton_QuickSearch, &TrevaMain::CommandButton_Search}) {
+        TrevaMain& m = StartWithThree();
+        SCOPED_TRACE((m.*search)->objectName().toStdString());
+        Edit(2);
+        RetypeTerm("Dachboden");
+        {
+            ModalWindows windows;
+            ExecuteSearch(windows);
+            Click(m.*search);
+            // No question whether to save the edits into the question just searched.
+            EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join(" | ").toStdString();
+        }
+        ASSERT_EQ(SentType(), "search");
+        EXPECT_EQ(Sent("body/question/term"), "Dachboden");
+        EXPECT_EQ(Stored("term"), QStringList({"Haus", "Hof", "Dachboden"}));
+        EXPECT_EQ(Rows(), QStringList({"Haus", "Hof", "Dachboden"}));
+        EXPECT_EQ(SelectedRows(), QList<int>{2});
+        EXPECT_FALSE(Editing());
+    }
+}
+
 // ---- Leaving the entry ----
 
 // One of the user's ways of giving the entry another question, with what shows that it went on.
@@ -340,6 +365,45 @@ TEST_F(EntryLeft, EditsAreSavedOrDroppedAsTheUserChooses) {
     }
 }
 
+// Moving the question being edited to the archive asks about the edits first: Yes files them
+// with it, No files it as stored, and Cancel moves nothing and keeps the edits.
+TEST_F(EntryLeft, MovingTheEditedQuestionToTheArchiveAsksAboutItsEdits) {
+    for (const auto button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+        SCOPED_TRACE(button);
+        main.reset();
+        service.serveOn(server);
+        WriteArchive("NewQuestions.xml", Question("Haus", "ein Gebäude") +
+                                             "<question><term>Dach</term><context>ganz oben</context>"
+                                             "<source_lang>deu</source_lang><target_lang>eng</target_lang>"
+                                             "<searched>1</searched></question>");
+        TrevaMain& m = Start();
+        Edit(1);
+        m.TextBox_ContextAsked->setFocus();
+        m.TextBox_ContextAsked->selectAll();
+        QTest::keyClicks(m.TextBox_ContextAsked, "unter dem Himmel");
+        {
+            ModalWindows windows;
+            windows.boxButtons = {QMessageBox::Yes, button};
+            Click(m.CommandButton_MoveToArchive);
+            ASSERT_EQ(windows.boxes.size(), 2);
+            EXPECT_EQ(windows.boxes[1], Shown("SaveQuestionChanges"));
+        }
+        const QDomElement archived = m.MyQuestionsNode.firstChildElement("question");
+        if (button == QMessageBox::Cancel) {
+            EXPECT_TRUE(archived.isNull());
+            EXPECT_EQ(Rows(), QStringList({"Haus", "Dach"}));
+            EXPECT_TRUE(Editing());
+            EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), "unter dem Himmel");
+            continue;
+        }
+        EXPECT_EQ(Rows(), QStringList({"Haus"}));
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(archived, "term"), "Dach");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(archived, "context"),
+                  button == QMessageBox::Yes ? "unter dem Himmel" : "ganz oben");
+        EXPECT_FALSE(Editing());
+    }
+}
+
 // A question typed and not yet in the list is never dropped unasked: "Add to list" files it,
 // "Discard" drops it, and either way the entry goes on; Cancel keeps it where it was typed.
 TEST_F(EntryLeft, ATypedQuestionIsAddedOrDroppedAsTheUserChooses) {
@@ -414,6 +478,35 @@ TEST_F(EntryLeft, ATypedQuestionThatCannotBeListedIsDiscardedOrKept) {
             EXPECT_EQ(m.TextBox_TermAsked->text(), discard ? QString() : entry.term);
             EXPECT_EQ(Stored("term"), QStringList({"Haus", "Hof", "Dach"}));
         }
+    }
+}
+
+// A typed question whose twin is listed already: the member who chooses to view the listed one
+// has let the typed one go, and is asked nothing more; one who does not keeps his entry.
+TEST_F(EntryLeft, ViewingTheListedTwinOfATypedQuestionAsksOnce) {
+    for (const bool view : {true, false}) {
+        SCOPED_TRACE(view ? "viewed" : "not viewed");
+        TrevaMain& m = StartToLeave();
+        ChooseLanguages("deu", "eng");
+        TypeQuestion("Hof", "for the hay");
+        {
+            ModalWindows windows;
+            windows.boxButtons = {view ? QMessageBox::Yes : QMessageBox::No};
+            Click(m.CommandButton_QuickSearchSingle);
+            EXPECT_EQ(windows.boxes, QStringList({Shown("ViewSameQuestion")}));
+        }
+        EXPECT_EQ(SelectedRows(), view ? QList<int>{1} : QList<int>{});
+        EXPECT_EQ(m.TextBox_QuestionNewQues->isVisible(), view);
+        EXPECT_EQ(Stored("term"), QStringList({"Haus", "Hof", "Dach"}));
+        if (!view) {
+            EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), "for the hay");
+            continue;
+        }
+        EXPECT_TRUE(m.TextBox_QuestionNewQues->Text().contains("ein Platz"));
+        // Nothing typed is left to ask about once the listed question is shown.
+        MessageBoxes none;
+        ClickRow(m.ListBox_Questions, 0);
+        EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(" | ").toStdString();
     }
 }
 

@@ -442,11 +442,12 @@ TEST_F(QuestionEntryWindow, TheSameTermAndPairIsNotFiledTwice) {
     EXPECT_EQ(ListedTerms(), QStringList{"house"});
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
 
-    // Yes shows the question already listed, once the user lets the one typed go.
+    // Yes shows the question already listed: the one typed, which repeats it, goes without another
+    // question.
     {
         MessageBoxes yes(QMessageBox::Yes);
         m.CommandButton_AddToList->click();
-        EXPECT_EQ(yes.texts, QStringList({Shown("ViewSameQuestion"), Shown("DiscardEnteredQuestion")}));
+        EXPECT_EQ(yes.texts, QStringList({Shown("ViewSameQuestion")}));
     }
     EXPECT_EQ(ListedTerms(), QStringList{"house"});
     EXPECT_EQ(SelectedRows(), QList<int>{0});

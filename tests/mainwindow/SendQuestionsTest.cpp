@@ -538,6 +538,38 @@ TEST_F(UpdateAnswers, ThePageUpdatedFromShowsTheAnswersAndTheEntryStaysAsTyped) 
 
 // Each row stands for its own question: one the service does not know, whose local serial number
 // equals another question's service id, is neither asked about nor updated in that one's place.
+// The asking list's update: the row of the question whose answers came shows that it has answers,
+// as the page shows them, and the list's archive holds them on disk.
+TEST_F(UpdateAnswers, TheAskingListsRowShowsTheAnswersThatCame) {
+    WriteArchive("NewQuestions.xml", Question("alpha", "first") +
+                                         Question("torque", "a force", "<treva_id>9001</treva_id>") +
+                                         Question("lever", "a bar", "<treva_id>9002</treva_id>"));
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    ClickRow(m.ListBox_Questions, 1);
+    ClickRow(m.ListBox_Questions, 2, Qt::ControlModifier);
+    ClickRow(m.ListBox_Questions, 1, Qt::ControlModifier);
+    ClickRow(m.ListBox_Questions, 1, Qt::ControlModifier);
+    ASSERT_EQ(ListRows::SelectedRows(m.ListBox_Questions), QList<int>({1, 2}));
+    ASSERT_EQ(Column(m.ListBox_Questions, 2), QStringList({"", "T-", "T-"}));
+    ASSERT_EQ(m.ListBox_AnswersAsk->topLevelItemCount(), 0);
+
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_UpdateAnswers, Qt::LeftButton);
+    }
+    ASSERT_EQ(SentType(), "retrieve_answers");
+    EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"", "T+", "T-"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveNewQuestionNode, "treva_id"), "9001");
+    EXPECT_EQ(m.ListBox_AnswersAsk->topLevelItemCount(), 2);
+    EXPECT_EQ(ListRows::SelectedRows(m.ListBox_Questions), QList<int>({1, 2}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(ArchiveOnDisk("NewQuestions.xml").documentElement(),
+                                         "body/question.2/answers")
+                  .childNodes()
+                  .size(),
+              2);
+}
+
 TEST_F(UpdateAnswers, ARowWhoseLocalNumberIsAnotherQuestionsIdStandsForItsOwnQuestion) {
     WriteArchive("MyQuestions.xml",
                  "<question search_id='9001'><term>Dach</term><source_lang>eng</source_lang>"

@@ -14,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include <functional>
@@ -272,6 +273,67 @@ TEST_F(ResultsDeletedInTheDetails, ADeletionKeepsThePagesAndTheRowsChosen) {
     EXPECT_EQ(RowNames(w.ListBox_ResultLinksMyQues), QStringList({"gamma"}));
     EXPECT_EQ(ListRows::SelectedRows(w.ListBox_ResultEnginesMyQues), QList<int>({2}));
     EXPECT_EQ(w.MultiPage_SearchResultsMyQues->currentIndex(), 2);
+}
+
+// A deletion moves neither what the member reads nor where he works: the question and answer views
+// of the page and of the details stay where he scrolled them, and the focus stays where it was.
+TEST_F(ResultsDeletedInTheDetails, ADeletionMovesNeitherTheViewsNorTheFocus) {
+    QString longText;
+    for (int line = 1; line <= 60; ++line)
+        longText += "line " + QString::number(line) + " of a long text\n";
+    WriteArchive("MyQuestions.xml",
+                 WithResults("6")
+                     .replace("<term>house</term>", "<term>house</term><context>" + longText + "</context>")
+                     .replace("<search_results>", "<answers>" +
+                                                      Answer("r61", "303", "Olga", "core " + longText) +
+                                                      "</answers><search_results>"));
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(2);
+    ClickRow(w.ListBox_MyQuestions, 0);
+    QScrollBar* question = w.TextBox_QuestionMyQues->verticalScrollBar();
+    QScrollBar* answer = w.TextBox_AnswerMyQues->verticalScrollBar();
+    ASSERT_GT(question->maximum(), 10);
+    ASSERT_GT(answer->maximum(), 10);
+    question->setValue(question->maximum() / 2);
+    answer->setValue(answer->maximum() / 2);
+    const int questionAt = question->value();
+    const int answerAt = answer->value();
+
+    ShowTabsOf(w.ListBox_ResultLinksMyQues);
+    ClickRow(w.ListBox_ResultLinksMyQues, 1);
+    QTest::mouseClick(w.CommandButton_DeleteLinkMyQues, Qt::LeftButton);
+    ASSERT_EQ(RowNames(w.ListBox_ResultLinksMyQues), QStringList({"alpha", "gamma"}));
+    EXPECT_EQ(question->value(), questionAt);
+    EXPECT_EQ(answer->value(), answerAt);
+    EXPECT_EQ(w.focusWidget(), w.CommandButton_DeleteLinkMyQues);
+
+    int contextBefore = -1, contextAfter = -1;
+    {
+        ModalAnswer details([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            QScrollBar* context = dialog->TextBox_Context->verticalScrollBar();
+            ASSERT_GT(context->maximum(), 10);
+            context->setValue(context->maximum() / 2);
+            contextBefore = context->value();
+            ShowTabsOf(dialog->ListBox_ResultLinks);
+            ClickRow(dialog->ListBox_ResultLinks, 0);
+            QTest::mouseClick(dialog->CommandButton_DeleteLink, Qt::LeftButton);
+            contextAfter = context->value();
+        });
+        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
+        ASSERT_TRUE(details.answered());
+    }
+    EXPECT_EQ(contextAfter, contextBefore);
+    EXPECT_EQ(RowNames(w.ListBox_ResultLinksMyQues), QStringList({"gamma"}));
+    EXPECT_EQ(question->value(), questionAt);
+    for (const int language : {0, 1}) {
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        Grab(&w, "myquestions-after-deletion-in-place");
+    }
 }
 
 // ---- The interface language switched ----
