@@ -218,7 +218,7 @@ void TrevaMain::ConnectQuestionEntry() {
     connect(ComboBox_ExplanationLang, &QComboBox::currentIndexChanged, this,
             &TrevaMain::ComboBox_Explanationlang_Change);
 
-    auto* focus = new FocusEvents(this);
+    auto* focus = new FocusEvents(&m_controlEventFilters);
     focus->OnEnter(TextBox_TermAsked, [this] { TextBox_TermAsked_Enter(); });
     focus->OnExit(TextBox_TermAsked, [this] { TextBox_TermAsked_Exit(); });
     focus->OnEnter(TextBox_ContextAsked, [this] { TextBox_ContextAsked_Enter(); });

@@ -220,7 +220,7 @@ void TrevaMain::BuildSettingsPage(const FormDesign& design) {
 }
 
 void TrevaMain::ConnectSettingsPage() {
-    auto* afterUpdate = new AfterUpdateEvents(this);
+    auto* afterUpdate = new AfterUpdateEvents(&m_controlEventFilters);
     afterUpdate->On(TextBox_MorvLoginID, [this] { TextBox_MorvLoginID_AfterUpdate(); });
     afterUpdate->On(TextBox_Password, [this] { TextBox_Password_AfterUpdate(); });
     afterUpdate->On(TextBox_RepeatPassword, [this] { TextBox_RepeatPassword_AfterUpdate(); });

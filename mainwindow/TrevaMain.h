@@ -978,6 +978,10 @@ private:
     DesktopDialogs* m_desktopDialogs = nullptr;
     DialogOpener* m_dialogOpener = nullptr;
     ElementChanges m_elementChanges;
+    // Owns the controls' focus and after-update handlers. A member dies before the window's
+    // children, so no handler runs on a control, or reaches into another, while they are torn
+    // down (a control that holds the focus loses it in its own destructor).
+    QObject m_controlEventFilters;
     CatalogueDefaults m_translationDefaults = nullptr;
     CatalogueDefaults m_searchDefaults = nullptr;
     WelcomeScreen* m_welcome = nullptr;
