@@ -288,20 +288,25 @@ bool ChooseAnswerRow(QTreeWidget* list, const QList<QDomElement>& nodes, const Q
 
 } // namespace
 
-QDomElement TrevaMain::ChosenAnswer(QuestionPage which) {
-    if (which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0)
-        return ActiveAnswerNode;
-    return PartsOf(which).ActiveAnswer;
+TrevaMain::PageChoice TrevaMain::ChoiceOf(QuestionPage which) {
+    const QuestionPageParts page = PartsOf(which);
+    const QDomElement answer = which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0
+                                   ? ActiveAnswerNode
+                                   : page.ActiveAnswer;
+    return {answer,
+            Miscelleanous::ResultsChoice({page.Treva, page.Internet, page.ResultLinks, page.ResultEngines},
+                                         {page.Results, page.SearchResults, page.InternetSearchResults})};
 }
 
-void TrevaMain::ShowAnswerAgain(QuestionPage which, const QDomElement& answer) {
+void TrevaMain::ShowChoiceAgain(QuestionPage which, const PageChoice& choice) {
+    choice.results.Restore();
     if (which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0) {
-        if (ChooseAnswerRow(ListBox_Answers, AnswerNodes, answer))
+        if (ChooseAnswerRow(ListBox_Answers, AnswerNodes, choice.answer))
             ListBox_Answers_Click();
         return;
     }
     const QuestionPageParts page = PartsOf(which);
-    if (ChooseAnswerRow(page.Answers, page.AnswerNodes, answer))
+    if (ChooseAnswerRow(page.Answers, page.AnswerNodes, choice.answer))
         AnswersListClick(which);
 }
 
@@ -329,12 +334,8 @@ void TrevaMain::ShowQuestionViewsAgain(const QDomElement& element) {
 }
 
 void TrevaMain::ShowPageAgain(QuestionPage which) {
-    const QuestionPageParts page = PartsOf(which);
-    const QDomElement question = page.Question;
-    const QDomElement answer = ChosenAnswer(which);
-    const Miscelleanous::ResultsChoice results(
-        {page.Treva, page.Internet, page.ResultLinks, page.ResultEngines},
-        {page.Results, page.SearchResults, page.InternetSearchResults});
+    const QDomElement question = PartsOf(which).Question;
+    const PageChoice choice = ChoiceOf(which);
     if (which == QuestionPage::Ask) {
         // The view shows the listed question unless the entry controls do; what the user typed
         // there stays as it is.
@@ -349,8 +350,7 @@ void TrevaMain::ShowPageAgain(QuestionPage which) {
     } else {
         ShowQuestionOnPage(which);
     }
-    results.Restore();
-    ShowAnswerAgain(which, answer);
+    ShowChoiceAgain(which, choice);
 }
 
 void TrevaMain::DrawQuestionAgain(QuestionPage which) {

@@ -12,8 +12,8 @@
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
 #include "presentation/ContentViewer.h"
+#include "service/AccountCheck.h"
 #include "service/AnswerUpdates.h"
-#include "service/Constants.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionSending.h"
 
@@ -168,7 +168,10 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     }
 
     const int language = TextElements::CurrentMenuLanguage();
-    const Constants::ServiceAccount& account = Constants::Account();
+    // The questions are the member's as the reply names him: a new profile learns its id from
+    // this very reply, whose check comes last.
+    const QDomElement header = DOM_XML_parser::GetXMLNode(reply.documentElement(), "header");
+    const AccountCheck::Member member = AccountCheck::MemberAfter(header);
     QString& log = TextElements::MessageText();
     log.clear();
     for (const QString& line : teamsNotAddressed)
@@ -181,7 +184,7 @@ void TrevaMain::SendQuestions(bool SingleMode) {
         ++accepted;
         if (SingleMode) {
             QuestionSending::WriteAcceptedFields(DOMNewQuestionsEntered, NewQuestionEnteredNode, outcome,
-                                                 account.ServiceUserId, account.ServiceUserName);
+                                                 member.userId, member.userName);
             AddQuestionToList();
             const int rows = ListBox_Questions->topLevelItemCount();
             if (rows > 0)
@@ -190,8 +193,8 @@ void TrevaMain::SendQuestions(bool SingleMode) {
             AddTimeStamp(QDateTime::currentDateTime());
         } else if (const auto k = rowOfPairing.constFind(outcome.askerTermId); k != rowOfPairing.constEnd()) {
             // The stored question takes what the service gave it and keeps everything it had.
-            QuestionSending::WriteAcceptedFields(DOMNewQuestions, listed[*k], outcome, account.ServiceUserId,
-                                                 account.ServiceUserName);
+            QuestionSending::WriteAcceptedFields(DOMNewQuestions, listed[*k], outcome, member.userId,
+                                                 member.userName);
             if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(*k))
                 row->setText(2, "T-");
             AddTimeStamp(QDateTime::currentDateTime());
@@ -218,7 +221,7 @@ void TrevaMain::SendQuestions(bool SingleMode) {
         SuppressControlEvents = false;
         ListBox_Questions_Change();
     }
-    VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), false);
+    VersionCheck(header, false);
 }
 
 // ---- Updating answers ----
@@ -276,7 +279,9 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
     if (reply.isNull())
         return;
 
-    const QString userId = Constants::Account().ServiceUserId;
+    const QDomElement header = DOM_XML_parser::GetXMLNode(reply.documentElement(), "header");
+    // The member's own answer as the reply names him, also before any reply had told his id.
+    const QString userId = AccountCheck::MemberAfter(header).userId;
     const auto refreshRow = [&](const QString& id, const QDomElement& rp, int answers) {
         // The rows of the asking page's list hold no service id.
         if (Mode == 0)
@@ -325,5 +330,5 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
     // from among them; no other page is drawn anew. The rows keep what the reply wrote into them.
     for (const QDomElement& question : result.merged)
         ShowQuestionViewsAgain(question);
-    VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), false);
+    VersionCheck(header, false);
 }

@@ -15,6 +15,7 @@
 #include "mainwindow/ListRows.h"
 #include "mainwindow/WindowDesign.h"
 #include "presentation/ContentViewer.h"
+#include "service/Constants.h"
 #include "transport/ProxySettings.h"
 #include "transport/RAS.h"
 
@@ -267,6 +268,10 @@ void TrevaMain::ConnectSettingsPage() {
 // ---- The member's login, name and address ----
 
 void TrevaMain::TextBox_MorvLoginID_AfterUpdate() {
+    // Another login is another member: the id known so far is not his, and what asks for his own
+    // questions and answers learns his id from the service first.
+    if (TextBox_MorvLoginID->text() != StoredCredentials::Read(StoredCredentials::Secret::LoginName))
+        SettingsWrites::Note(Constants::ForgetMember());
     SettingsWrites::Note(
         StoredCredentials::Write(StoredCredentials::Secret::LoginName, TextBox_MorvLoginID->text()));
 }
@@ -465,9 +470,9 @@ void TrevaMain::Combo_InterfaceLang_Change() {
     const int levelRow = ComboBox_Level->currentIndex();
     const QuestionPage pages[] = {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues,
                                   QuestionPage::MyAns};
-    QList<QDomElement> answers;
+    QList<PageChoice> choices;
     for (const QuestionPage page : pages)
-        answers << ChosenAnswer(page);
+        choices << ChoiceOf(page);
 
     TextElements::SetCurrentMenuLanguage(position);
     const SettingsWrites::Action writes;
@@ -501,8 +506,8 @@ void TrevaMain::Combo_InterfaceLang_Change() {
     ShowAskingPageAgain(previous);
 
     // What the pages show is drawn again in the new language: the language names of the archive
-    // lists, and the question and answer of each page, with the rows and answers chosen as they
-    // were.
+    // lists, and the question and answer of each page, with the rows, answers and result pages
+    // chosen as they were.
     const struct {
         QTreeWidget* list;
         void (TrevaMain::*fill)(qint32, qint32);
@@ -527,6 +532,6 @@ void TrevaMain::Combo_InterfaceLang_Change() {
             (this->*archive.show)(row);
     }
     ListBox_DownloadedQuestions_Click();
-    for (qsizetype i = 0; i < answers.size(); ++i)
-        ShowAnswerAgain(pages[i], answers.at(i));
+    for (qsizetype i = 0; i < choices.size(); ++i)
+        ShowChoiceAgain(pages[i], choices.at(i));
 }

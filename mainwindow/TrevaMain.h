@@ -20,6 +20,7 @@
 #include "mainwindow/RemoteMessage.h"
 #include "presentation/ElementChanges.h"
 #include "presentation/PresentationWindow.h"
+#include "presentation/SearchResultLists.h"
 #include "presentation/TextView.h"
 #include "questions/SearchOutcome.h"
 #include "service/AccountCheck.h"
@@ -1096,10 +1097,16 @@ private:
     void DrawAnswer(const QuestionPageParts& page);
     // Both, as a new size or type asks: the views' rules span their new widths.
     void DrawQuestionAgain(QuestionPage page);
-    // The answer a page shows (in the classic view of the answering page, the classic view's),
-    // and its choice made again once the page is drawn anew, when its list still holds it.
-    QDomElement ChosenAnswer(QuestionPage page);
-    void ShowAnswerAgain(QuestionPage page, const QDomElement& answer);
+    // What the member chose on a page besides its question: the answer it shows (in the classic
+    // view of the answering page, the classic view's), the rows of its result lists and the pages
+    // of its results area. Taken before the page is drawn anew for the same question and given
+    // back afterwards, so that nothing the member chose changes by itself.
+    struct PageChoice {
+        QDomElement answer;
+        Miscelleanous::ResultsChoice results;
+    };
+    PageChoice ChoiceOf(QuestionPage page);
+    void ShowChoiceAgain(QuestionPage page, const PageChoice& choice);
     // The pages and the open dialogs that show the question holding `element` show it anew from
     // the element; the list rows are left as they are (ShowChangedElement does both).
     void ShowQuestionViewsAgain(const QDomElement& element);

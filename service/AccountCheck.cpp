@@ -320,6 +320,12 @@ void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVer
     }
 }
 
+Member MemberAfter(const QDomElement& header) {
+    const Constants::ServiceAccount& account = Constants::Account();
+    return {Value(header, QStringLiteral("user_id")).value_or(account.ServiceUserId),
+            Value(header, QStringLiteral("user_name")).value_or(account.ServiceUserName)};
+}
+
 void ShowLastMorvMessage(AccountWindow& window) {
     const QString message =
         Variables::GetSetting(Variables::SettingText, General, QStringLiteral("MorvMessage"), QString())

@@ -35,6 +35,15 @@ namespace AccountCheck {
 // is taken only when it lies in the service's own domain.
 void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo);
 
+// The member's id and name as the check of `header` leaves them: what the reply tells, else what
+// is known. What an operation stores from a reply before the reply's check runs takes the member
+// from here, so that the first reply of a new profile already names him.
+struct Member {
+    QString userId;
+    QString userName;
+};
+Member MemberAfter(const QDomElement& header);
+
 // Shows the service message stored by the last check again; nothing when there is none.
 void ShowLastMorvMessage(AccountWindow& window);
 

@@ -25,6 +25,14 @@ void ReadAccountSettings() {
     a.ServiceQuestionsPerDay = text("MorvUserQuesPerDay");
 }
 
+bool ForgetMember() {
+    Account().ServiceUserId.clear();
+    Account().ServiceUserName.clear();
+    const bool id = Variables::SaveSetting("General", "MorvUserID", QString());
+    const bool name = Variables::SaveSetting("General", "MorvUserName", QString());
+    return id && name;
+}
+
 void ResetState() {
     Account() = ServiceAccount();
 }

@@ -24,6 +24,11 @@ ServiceAccount& Account();
 // "MorvUserID", "MorvUserName", "MorvUserLevel", "MorvUserMaxQues", "MorvUserQuesPerDay").
 void ReadAccountSettings();
 
+// Forgets who the member is, in the values and their settings ("MorvUserID", "MorvUserName"),
+// when another login takes his place: the next reply tells who the new one is. False when a
+// setting could not be written.
+bool ForgetMember();
+
 // Back to an unknown member (tests).
 void ResetState();
 

@@ -5,7 +5,7 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
-#include "service/Constants.h"
+#include "service/AccountCheck.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionView.h"
@@ -247,13 +247,14 @@ bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString&
                                      : DOM_XML_parser::CreateXMLPath(SourceDOM, ActiveQuestionNode,
                                                                      QStringLiteral("notes/note"), 1);
         if (!note.isNull()) {
-            const Constants::ServiceAccount& account = Constants::Account();
-            // The note is the member's own, in Unicode: the name, kept as the service sent it,
-            // is decoded here once.
+            // The note is the member's own, as the reply names him before its check has run, in
+            // Unicode: the name, as the service sent it, is decoded here once.
+            const AccountCheck::Member member = AccountCheck::MemberAfter(
+                DOM_XML_parser::GetXMLNode(info.ownerDocument().documentElement(), QStringLiteral("header")));
             const QList<std::pair<QString, QString>> fields = {
                 {"charset", "utf-16"},
-                {"noter_id", account.ServiceUserId},
-                {"noter_name", ServiceExchange::DecodeServiceText(account.ServiceUserName)},
+                {"noter_id", member.userId},
+                {"noter_name", ServiceExchange::DecodeServiceText(member.userName)},
                 {"notee_id", TrevaID},
                 {"time_noted", DOM_XML_parser::GetXMLValue(info, QStringLiteral("time_noted"))},
                 {"note_title", InfoTitle},

@@ -259,6 +259,40 @@ TEST_F(OwnDownloads, TheFirstDownloadOfANewProfileBringsTheMembersQuestions) {
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "MorvUserID", "").toString(), "4711");
 }
 
+// The member types another member's login on the settings page: the id known so far is not the
+// new member's, and his first download learns his own before it asks.
+TEST_F(OwnDownloads, AfterAnotherLoginTheDownloadBringsTheNewMembersQuestions) {
+    service.addMember({"bert", "s3cret", "4712", "Bert"});
+    service.addQuestion(Own("4", "2004-05-02 10:00:00"));
+    service.addQuestion(Own("5", "2004-05-03 10:00:00").replace("4711", "4712"));
+    TrevaMain& m = Start();
+    ASSERT_EQ(Constants::Account().ServiceUserId, "4711");
+    m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+    m.TextBox_MorvLoginID->setFocus();
+    m.TextBox_MorvLoginID->selectAll();
+    QTest::keyClicks(m.TextBox_MorvLoginID, "bert");
+    m.TextBox_Name->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Constants::Account().ServiceUserId, "");
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "MorvUserID", "").toString(), "");
+
+    m.MultiPage1->setCurrentIndex(2);
+    Download(m.CommandButton_DownloadMyQuestions, {"1", "5", "2004", "31", "5", "2004"});
+    EXPECT_EQ(service.requestCount(), 2);
+    EXPECT_EQ(Sent("body/query/user_id"), "4712");
+    EXPECT_EQ(Ids(m.MyQuestionsNode), QStringList({"5"}));
+    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "MorvUserID", "").toString(), "4712");
+
+    // Typing the same login again forgets nobody.
+    m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+    m.TextBox_MorvLoginID->setFocus();
+    m.TextBox_MorvLoginID->selectAll();
+    QTest::keyClicks(m.TextBox_MorvLoginID, "bert");
+    m.TextBox_Name->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
+}
+
 TEST_F(OwnDownloads, AnswersGoIntoTheirOwnArchive) {
     service.addQuestion("<question><treva_id>7</treva_id><term>answered</term><asker_id>900</asker_id>"
                         "<time_asked>2004-05-02 10:00:00</time_asked><answers><answer><answerer_id>4711"

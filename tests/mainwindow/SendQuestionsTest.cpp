@@ -4,9 +4,12 @@
 
 #include "common/Language.h"
 #include "dialogs/DownloadMine.h"
+#include "dialogs/History.h"
 #include "dialogs/SelectTrevaGroup.h"
+#include "mainwindow/DialogFactory.h"
 #include "mainwindow/ListRows.h"
 #include "service/QuestionElement.h"
+#include "tests/support/Grab.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+
+#include <memory>
 
 namespace {
 
@@ -302,6 +307,101 @@ TEST_F(SendQuestions, ClosingTheAddresseeDialogSendsNothingEvenAfterAnEarlierOk)
     EXPECT_EQ(m.TextBox_TermAsked->text(), "garden");
 }
 
+// A new profile: the login typed on the settings page, no member id or name known yet. The reply
+// to the first send names the member: the question is stored as his, sent or listed alike, and
+// once in the archive his asker history of it asks for his questions.
+class SendQuestionsOfANewProfile : public SendQuestions, public ::testing::WithParamInterface<bool> {
+protected:
+    // The window with the program's dialogs.
+    TrevaMain& StartWithDialogs() {
+        TrevaMain& m = Start();
+        factory = std::make_unique<DialogFactory>(m);
+        m.SetDialogOpener(factory.get());
+        m.SetPageDialogs(factory.get());
+        return m;
+    }
+
+    void TearDown() override {
+        main.reset();
+        factory.reset();
+        SendQuestions::TearDown();
+    }
+
+    std::unique_ptr<DialogFactory> factory;
+};
+
+TEST_P(SendQuestionsOfANewProfile, TheQuestionIsTheMembersAndItsAskerHistoryListsIt) {
+    const bool single = GetParam();
+    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", ""));
+    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserName", ""));
+    if (!single)
+        WriteArchive("NewQuestions.xml", Question("house", "a place to live"));
+    TrevaMain& m = StartWithDialogs();
+    ASSERT_EQ(Constants::Account().ServiceUserId, "");
+    if (single) {
+        ASSERT_TRUE(SendOneToAll("house", "a place to live").isEmpty());
+    } else {
+        m.CheckBox_SendQuestionToAll->setChecked(true);
+        m.CheckBox_SuccessMessage->setChecked(false);
+        ClickRow(m.ListBox_Questions, 0);
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendQuestions, Qt::LeftButton);
+        ASSERT_TRUE(windows.names.isEmpty()) << windows.names.join(", ").toStdString();
+    }
+    // The send is the one round trip: its reply tells who the member is.
+    EXPECT_EQ(service.requestCount(), 1);
+    ASSERT_EQ(SentType(), "send_questions");
+    ASSERT_EQ(Column(m.ListBox_Questions, 2), QStringList({"T-"}));
+    for (const QDomElement& stored : {Stored(0), ArchiveOnDisk("NewQuestions.xml")
+                                                     .documentElement()
+                                                     .firstChildElement("body")
+                                                     .firstChildElement("question")}) {
+        EXPECT_EQ(stored.firstChildElement("treva_id").text(), "5001");
+        EXPECT_EQ(QuestionElement::ReadField(stored, "asker_id"), "4711");
+        EXPECT_EQ(QuestionElement::ReadField(stored, "asker_name"), "Anna");
+    }
+
+    // A batch leaves its row chosen; a single send lists its question anew.
+    if (single)
+        ClickRow(m.ListBox_Questions, 0);
+    ASSERT_EQ(ListRows::ListIndex(m.ListBox_Questions), 0);
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+        ASSERT_TRUE(yes.answered());
+    }
+    m.MultiPage1->setCurrentIndex(2);
+    m.MultiPage_MyHistory->setCurrentIndex(0);
+    ASSERT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 1);
+    ClickRow(m.ListBox_MyQuestions, 0);
+    EXPECT_EQ(m.TextBox_AskerMyQues->text(), "Anna");
+
+    // Yes to the history, no restriction to the question's field and languages.
+    ModalWindows windows;
+    windows.boxButtons = {QMessageBox::Yes, QMessageBox::No};
+    QStringList listed;
+    QString shownName;
+    windows.answers["History"] = [&](QWidget* modal) {
+        auto* history = static_cast<History*>(modal);
+        listed = Column(history->ListBox_Questions, 0);
+        shownName = history->TextBox_UserName->text();
+        Grab(history, single ? "asker-history-after-single-send" : "asker-history-after-batch-send");
+        QTimer::singleShot(0, history, &QDialog::reject);
+    };
+    QTest::mouseClick(m.CommandButton_AskerHistoryMyQues, Qt::LeftButton);
+    ASSERT_EQ(service.requestCount(), 2);
+    EXPECT_EQ(SentType(), "retrieve_my_questions");
+    EXPECT_EQ(Sent("body/query/user_id"), "4711");
+    ASSERT_TRUE(windows.names.contains("History")) << windows.names.join(", ").toStdString();
+    EXPECT_EQ(listed, QStringList({"house"}));
+    EXPECT_EQ(shownName, "Anna");
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleAndBatch, SendQuestionsOfANewProfile, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Single" : "Batch";
+                         });
+
 // ---- Updating answers ----
 
 const QString Answers2 =
@@ -387,6 +487,22 @@ TEST_F(UpdateAnswers, MyAnswersShowTheOwnAnswerAndSaveTheirOwnArchive) {
             .size(),
         2);
     EXPECT_EQ(readFile(Directories::GetDatabasePath("MyQuestions.xml")), myQuestionsBefore);
+}
+
+// A profile that knows no member id yet, over archives kept from before: the reply to the update
+// names the member, and his own answer is found by that.
+TEST_F(UpdateAnswers, MyAnswersShowTheOwnAnswerBeforeTheMembersIdIsKnown) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", ""));
+    WriteArchive("MyAnswers.xml", Archived("9001"));
+    TrevaMain& m = Start();
+    ASSERT_EQ(Constants::Account().ServiceUserId, "");
+    m.CheckBox_SuccessMessage->setChecked(false);
+    ListRows(m.ListBox_MyAnswers, {"9001"});
+    ModalWindows windows;
+    m.CommandButton_UpdateItems2->click();
+    EXPECT_EQ(service.requestCount(), 1);
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 4), QStringList({"Schluessel"}));
+    EXPECT_EQ(Constants::Account().ServiceUserId, "4711");
 }
 
 // An update started from My questions shows the answers on that page at once, and leaves the asking

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QTabWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -271,6 +272,92 @@ TEST_F(ResultsDeletedInTheDetails, ADeletionKeepsThePagesAndTheRowsChosen) {
     EXPECT_EQ(RowNames(w.ListBox_ResultLinksMyQues), QStringList({"gamma"}));
     EXPECT_EQ(ListRows::SelectedRows(w.ListBox_ResultEnginesMyQues), QList<int>({2}));
     EXPECT_EQ(w.MultiPage_SearchResultsMyQues->currentIndex(), 2);
+}
+
+// ---- The interface language switched ----
+
+// The page controls that hold `control`, the innermost first, up to the window's own pages.
+QList<QTabWidget*> TabsAbove(QWidget* control) {
+    QList<QTabWidget*> tabs;
+    for (QWidget* w = control; w->parentWidget() != nullptr; w = w->parentWidget())
+        if (auto* pages = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget());
+            pages != nullptr && pages->indexOf(w) >= 0)
+            tabs << pages;
+    return tabs;
+}
+
+class SettingsChanges : public MemberWindowTest {};
+
+// On every page the member went to the web results' engines and chose one; then he switches the
+// interface language and the font sizes on the settings page, which draw every page anew. Every
+// page, inner page and tab is where he left it, and each list keeps its row.
+TEST_F(SettingsChanges, EveryPageAndTabStaysAsTheMemberLeftIt) {
+    for (const Page& page : Pages)
+        WriteArchive(page.archive,
+                     WithResults("6").replace("<search_results>", "<answers>" +
+                                                                      Answer("r61", "303", "Olga", "core") +
+                                                                      "</answers><search_results>"));
+    TrevaMain& w = StartAsMember();
+    struct Chosen {
+        QTreeWidget* engines;
+        QList<QTabWidget*> tabs;
+        QList<int> shown;
+    };
+    QList<Chosen> chosen;
+    for (const Page& page : Pages) {
+        SCOPED_TRACE(page.name);
+        auto* questions = w.findChild<QTreeWidget*>(page.questions);
+        auto* engines = w.findChild<QTreeWidget*>("ListBox_ResultEngines" + QLatin1String(page.suffix));
+        ASSERT_TRUE(questions && engines);
+        ShowTabsOf(questions);
+        ClickRow(questions, 0);
+        ASSERT_FALSE((w.*page.shown).isNull());
+        // A question with answers shows them first.
+        QList<QTabWidget*> tabs = TabsAbove(engines);
+        tabs.removeAll(w.MultiPage1);
+        ASSERT_GE(tabs.size(), 3);
+        ASSERT_EQ(tabs[2]->currentIndex(), 1) << tabs[2]->objectName().toStdString();
+        ShowTabsOf(engines);
+        ClickRow(engines, 2);
+        chosen.append({engines, tabs, {}});
+    }
+    for (Chosen& c : chosen)
+        for (QTabWidget* tabs : c.tabs)
+            c.shown << tabs->currentIndex();
+    // The inner page last chosen is My answers; the member goes to the settings.
+    ASSERT_EQ(w.MultiPage_MyHistory->currentIndex(), 1);
+    ShowTabsOf(w.Combo_InterfaceLang);
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } changes[] = {
+        {"German", [&] { w.Combo_InterfaceLang->setCurrentIndex(1); }},
+        {"English", [&] { w.Combo_InterfaceLang->setCurrentIndex(0); }},
+        {"larger text boxes", [&] { w.ComboBox_FontSizeTextBoxes->setCurrentIndex(4); }},
+        {"larger lists", [&] { w.ComboBox_FontSizeListBoxes->setCurrentIndex(4); }},
+        {"larger buttons", [&] { w.ComboBox_FontSizeCommandButtons->setCurrentIndex(4); }},
+        {"sizes reset", [&] { QTest::mouseClick(w.CommandButton_ResetSize, Qt::LeftButton); }},
+        {"German again", [&] { w.Combo_InterfaceLang->setCurrentIndex(1); }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.change);
+        change.make();
+        QApplication::processEvents();
+        EXPECT_EQ(w.MultiPage1->currentIndex(), int(TrevaMain::SettingsPage));
+        for (const Chosen& c : chosen) {
+            SCOPED_TRACE(c.engines->objectName().toStdString());
+            for (qsizetype i = 0; i < c.tabs.size(); ++i)
+                EXPECT_EQ(c.tabs[i]->currentIndex(), c.shown[i]) << c.tabs[i]->objectName().toStdString();
+            EXPECT_EQ(ListRows::SelectedRows(c.engines), QList<int>({2}));
+        }
+    }
+    // My questions as the member finds it, in either language.
+    for (const int language : {1, 0}) {
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        ShowTabsOf(w.ListBox_MyQuestions);
+        Grab(&w, "myquestions-after-settings-changes");
+    }
 }
 
 // ---- Rows chosen in a history page's table view ----

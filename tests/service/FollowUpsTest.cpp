@@ -1,8 +1,11 @@
 #include "service/FollowUps.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/StringsFunctions.h"
+#include "common/Variables.h"
 #include "service/Constants.h"
 #include "service/QuestionElement.h"
+#include "service/ServiceConfig.h"
 #include "tests/service/OperationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -233,10 +236,10 @@ TEST_F(FollowUpsTest, OnlyTheExactModeRequestAsksForInformation) {
         "send_info");
 }
 
+// A profile that knows no member yet: the reply names him, and the note is his.
 TEST_F(FollowUpsTest, InformationTravelsWithTitleAndTextAsAttributesAndBecomesANoteInTheContext) {
     service.setClock("2004-05-02 12:00:00");
-    Constants::Account().ServiceUserId = "4711";
-    Constants::Account().ServiceUserName = "member7";
+    Constants::ResetState();
     view.context = "a sound heart";
     EXPECT_TRUE(info());
 
@@ -251,19 +254,22 @@ TEST_F(FollowUpsTest, InformationTravelsWithTitleAndTextAsAttributesAndBecomesAN
     EXPECT_EQ(ChildNames(note), (QStringList{"charset", "noter_id", "noter_name", "notee_id", "time_noted",
                                              "note_title", "note_text"}));
     EXPECT_EQ(note.firstChildElement("charset").text(), "utf-16");
+    EXPECT_EQ(note.firstChildElement("noter_id").text(), "4711");
     EXPECT_EQ(note.firstChildElement("time_noted").text(), "2004-05-02 12:00:00");
-    EXPECT_EQ(view.context, "a sound heart\r\r-------------Note by member7 (2 May 2004 12:00)-------------\r"
+    EXPECT_EQ(view.context, "a sound heart\r\r-------------Note by Anna (2 May 2004 12:00)-------------\r"
                             "Title: More context\rIt is about medicine.\r"
                             "-------------End of note---------------------------------------");
     Constants::ResetState();
 }
 
-// The member's name is kept as the service's reply carried it, one character per byte (here its
-// UTF-8 bytes); the note, marked as Unicode, holds it decoded, and so does the context it shows.
+// The member's name comes as the service's reply carries it, one character per byte (its UTF-8
+// bytes); the note, marked as Unicode, holds it decoded, and so does the context it shows.
 TEST_F(FollowUpsTest, TheNoteHoldsTheMembersNameDecoded) {
     service.setClock("2004-05-02 12:00:00");
-    Constants::Account().ServiceUserId = "4711";
-    Constants::Account().ServiceUserName = QString::fromLatin1(QString::fromUtf8("Jürgen Müller").toUtf8());
+    // The same member under another login, with a name beyond ASCII.
+    service.addMember({"juergen", "secret", "4711", QString::fromUtf8("Jürgen Müller")});
+    EXPECT_TRUE(Variables::SaveSetting(
+        "General", "1", StringsFunctions::ScrambleText(1, "juergen", 0, ServiceConfig::CredentialKey)));
     EXPECT_TRUE(info());
 
     const QDomElement note = DOM_XML_parser::GetXMLNode(question, "notes/note");
