@@ -3,9 +3,13 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <unicode/udatpg.h>
 
 #include <array>
 #include <cmath>
@@ -485,93 +489,54 @@ std::optional<qint64> timestampSeconds(const QString& timestamp) {
     return *date + timeSeconds(GetField(timestamp, 2, blank)).value_or(0);
 }
 
-// One piece of a date pattern: a field ("d", "MMMM", "yyyy", …) or the literal text between
-// fields, quotes included.
-struct PatternPiece {
-    QString Text;
-    bool Field = false;
-};
+// The day and the full month name as the locale writes them ("d. MMMM" in German, "d MMMM" in
+// British English, "MMMM d" in US English), or with `withYear` the day, the short month name and
+// the year, as a QLocale::toString pattern. The locale's long date cannot give it: the words and
+// marks around its weekday and year belong to them. ICU knows each locale's pattern for just these
+// fields; its letters are Qt's but for the year (any "y" is the full year) and the month standing
+// alone ("L"). A pattern with a field that Qt does not write gives way to the plain one.
+QString dayMonthPattern(const QLocale& locale, bool withYear) {
+    const QString plain = withYear ? QStringLiteral("d MMM yyyy") : QStringLiteral("d MMMM");
+    static QHash<QString, QString> known;
+    const QString key = locale.bcp47Name() + (withYear ? QStringLiteral(" y") : QString());
+    if (const auto found = known.constFind(key); found != known.cend())
+        return *found;
 
-QList<PatternPiece> patternPieces(const QString& pattern) {
-    QList<PatternPiece> pieces;
-    for (qsizetype i = 0; i < pattern.size();) {
-        const QChar c = pattern[i];
-        qsizetype end = i + 1;
-        const bool field = c == u'd' || c == u'M' || c == u'y';
-        if (field) {
-            while (end < pattern.size() && pattern[end] == c)
-                ++end;
-        } else {
-            bool quoted = c == u'\'';
-            while (end < pattern.size()) {
-                const QChar next = pattern[end];
-                if (!quoted && (next == u'd' || next == u'M' || next == u'y'))
-                    break;
-                if (next == u'\'')
-                    quoted = !quoted;
-                ++end;
-            }
+    UErrorCode status = U_ZERO_ERROR;
+    const QByteArray id = locale.bcp47Name().toLatin1() + "@calendar=gregorian";
+    UDateTimePatternGenerator* generator = udatpg_open(id.constData(), &status);
+    std::array<UChar, 64> best{};
+    const int32_t length = udatpg_getBestPattern(generator, withYear ? u"dMMMy" : u"dMMMM", -1, best.data(),
+                                                 int32_t(best.size()), &status);
+    udatpg_close(generator);
+    const QString icu = U_SUCCESS(status) ? QString::fromUtf16(best.data(), length) : QString();
+
+    QString pattern = icu.isEmpty() ? plain : QString();
+    bool quoted = false;
+    for (qsizetype i = 0; i < icu.size();) {
+        const QChar c = icu[i];
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+        if (c == u'\'' || quoted || !letter) {
+            quoted = quoted != (c == u'\'');
+            pattern += c;
+            ++i;
+            continue;
         }
-        pieces.append({pattern.mid(i, end - i), field});
+        qsizetype end = i;
+        while (end < icu.size() && icu[end] == c)
+            ++end;
+        if (c == u'y') {
+            pattern += QStringLiteral("yyyy");
+        } else if (c == u'd' || c == u'M' || c == u'L') {
+            pattern += QString(end - i, c == u'd' ? u'd' : u'M');
+        } else {
+            pattern = plain;
+            break;
+        }
         i = end;
     }
-    return pieces;
-}
-
-// The separator that joins a weekday to the date: blanks and commas, not a mark that belongs to
-// the day ("d.", "日").
-bool isJoint(QChar c) {
-    return c.isSpace() || c == u',' || c == QChar(0x060C) || c == QChar(0x3001);
-}
-
-// The day and month as the locale writes them in its long date (German "d. MMMM", British
-// "d MMMM"), without the weekday, and with the year and the short month name when `withYear`.
-QString dayMonthPattern(const QLocale& locale, bool withYear) {
-    QList<PatternPiece> pieces = patternPieces(locale.dateFormat(QLocale::LongFormat));
-    const auto fieldAt = [&pieces](QChar letter) {
-        for (qsizetype i = 0; i < pieces.size(); ++i)
-            if (pieces[i].Field && pieces[i].Text.startsWith(letter) &&
-                (letter != u'd' || pieces[i].Text.size() >= 3))
-                return i;
-        return qsizetype(-1);
-    };
-    const auto literal = [&pieces](qsizetype i) { return i >= 0 && i < pieces.size() && !pieces[i].Field; };
-    if (const qsizetype weekday = fieldAt(u'd'); weekday >= 0) {
-        if (weekday == 0 && literal(1)) {
-            QString& joint = pieces[1].Text;
-            while (!joint.isEmpty() && isJoint(joint.front()))
-                joint.remove(0, 1);
-        } else if (literal(weekday - 1)) {
-            QString& joint = pieces[weekday - 1].Text;
-            while (!joint.isEmpty() && isJoint(joint.back()))
-                joint.chop(1);
-        }
-        pieces.removeAt(weekday);
-    }
-    if (!withYear) {
-        // The year goes with what joins it and what follows it to the end ("年", " 'г'.").
-        if (const qsizetype year = fieldAt(u'y'); year >= 0) {
-            qsizetype from = year;
-            qsizetype to = year + 1;
-            if (year == 0 && literal(to))
-                ++to;
-            else if (year > 0 && literal(year - 1))
-                from = year - 1;
-            if (year > 0 && to + 1 == pieces.size() && literal(to))
-                ++to;
-            pieces.remove(from, to - from);
-        }
-    }
-    QString pattern;
-    for (PatternPiece& piece : pieces) {
-        if (withYear && piece.Field && piece.Text == QLatin1String("MMMM"))
-            piece.Text = QStringLiteral("MMM");
-        pattern += piece.Text;
-    }
-    const QString fallback = withYear ? QStringLiteral("d MMM yyyy") : QStringLiteral("d MMMM");
-    const bool complete =
-        pattern.contains(u'd') && pattern.contains(u'M') && pattern.contains(u'y') == withYear;
-    return complete ? pattern.trimmed() : fallback;
+    known.insert(key, pattern);
+    return pattern;
 }
 
 } // namespace
@@ -616,13 +581,15 @@ QString FormatServerDate(const QString& timestamp) {
     const std::optional<qint64> year = toInt16(GetField(GetField(timestamp, 1, QStringLiteral(" ")), 1, "-"));
     if (!year)
         return {};
-    // The date as the interface language writes it; a language file's is the user's own.
+    // The date as the interface language writes it; a language file's is the user's own. English
+    // puts the day first, as the British do, with the month names it has always shown ("Sep").
     const int language = TextElements::CurrentMenuLanguage();
-    const QLocale locale = language == 0   ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+    const QLocale locale = language == 0   ? QLocale(QLocale::English, QLocale::UnitedStates)
                            : language == 1 ? QLocale(QLocale::German, QLocale::Germany)
                                            : QLocale();
+    const QLocale order = language == 0 ? QLocale(QLocale::English, QLocale::UnitedKingdom) : locale;
     const QString pattern =
-        dayMonthPattern(locale, *year != QDate::currentDate().year()) + QStringLiteral(" hh:mm");
+        dayMonthPattern(order, *year != QDate::currentDate().year()) + QStringLiteral(" hh:mm");
     return locale.toString(ParseServerDate(timestamp), pattern);
 }
 

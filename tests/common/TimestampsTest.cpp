@@ -118,6 +118,39 @@ TEST_F(TimestampsTest, FormatServerDateNamesTheMonthInTheInterfaceLanguage) {
     }
 }
 
+// English keeps the month names it has always shown ("Sep", not the British "Sept"); a language
+// file's dates are written as the user's locale writes a day and its month, whatever words and
+// marks its long date puts around them.
+TEST_F(TimestampsTest, FormatServerDateWritesTheDayAndMonthAsTheLanguageDoes) {
+    const QString lastYear = QString::number(QDate::currentDate().year() - 1);
+    const QString thisYear = QString::number(QDate::currentDate().year());
+    const struct {
+        int language;
+        QLocale locale;
+        QString stamp;
+        const char* shown; // "{y}" stands for the year
+    } cases[] = {
+        {0, QLocale(QLocale::German, QLocale::Germany), lastYear + "-09-14 08:30:00", "14 Sep {y} 08:30"},
+        {0, QLocale(QLocale::German, QLocale::Germany), thisYear + "-09-14 08:30:00", "14 September 08:30"},
+        {2, QLocale(QLocale::Latvian, QLocale::Latvia), thisYear + "-09-14 08:30:00", "14. septembris 08:30"},
+        {2, QLocale(QLocale::Sardinian, QLocale::Italy), lastYear + "-09-14 08:30:00", "14 de cab {y} 08:30"},
+        {2, QLocale(QLocale::Mongolian, QLocale::Mongolia), thisYear + "-09-14 08:30:00",
+         "есдүгээр сарын 14 08:30"},
+        {2, QLocale(QLocale::Japanese, QLocale::Japan), lastYear + "-09-14 08:30:00", "{y}年9月14日 08:30"},
+        {2, QLocale(QLocale::Hungarian, QLocale::Hungary), thisYear + "-09-14 08:30:00",
+         "szeptember 14. 08:30"},
+        {2, QLocale(QLocale::French, QLocale::France), lastYear + "-09-14 08:30:00", "14 sept. {y} 08:30"},
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(c.locale);
+        TextElements::SetCurrentMenuLanguage(c.language);
+        EXPECT_EQ(Variables::FormatServerDate(c.stamp).toStdString(),
+                  QString::fromUtf8(c.shown).replace("{y}", lastYear).toStdString())
+            << c.locale.name().toStdString();
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+}
+
 TEST_F(TimestampsTest, FormatServerDateShowsTheYearOnlyForOtherYears) {
     const int thisYear = QDate::currentDate().year();
     const QString thisYearStamp = QString::number(thisYear) + "-03-05 14:07:09";

@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
+#include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "service/LocalArchives.h"
@@ -169,6 +170,26 @@ TEST_F(TrevaMainClose, AtTheSessionsEndAFailedSaveIsLoggedAndClosingGoesOn) {
     EXPECT_EQ(SavedMarker("MyAnswers.xml"), "MyAnswers.xml");
     EXPECT_TRUE(main->DOMMyQuestions.isNull());
     EXPECT_EQ(StartUpComplete(), "0");
+}
+
+// A settings store that refuses at the session's end, for a write of the user's last action still
+// waiting to be told and for closing's own: each refusal goes to the log once, no box waits, and
+// the archives are saved all the same.
+TEST_F(TrevaMainClose, AtTheSessionsEndARefusingSettingsStoreIsLoggedAndClosingGoesOn) {
+    refuseSettingsWrites();
+    ModalAnswer shown([](QWidget* modal) { modal->close(); });
+    StderrCapture log;
+    const QString refused = TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved").left(30);
+    RunInProgramLoop([&] {
+        SettingsWrites::Note(Variables::SaveSetting("General", "UserEmail", "a@b.example"));
+        main->EndSession();
+    });
+
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_FALSE(shown.answered()) << shown.text().toStdString();
+    EXPECT_EQ(log.text().count(refused), 2) << log.text().toStdString();
+    for (const auto& archive : LocalArchives::Archives())
+        EXPECT_EQ(SavedMarker(archive.fileName), archive.fileName);
 }
 
 // The session may end while the program starts: closing waits until the start is complete, so

@@ -593,6 +593,30 @@ TEST_F(WordHelpTest, AboutBoxShowsVersionAndFolderAndOpensThePages) {
     EXPECT_EQ(opened[0].command, HelpViewer::DisplayTopic);
 }
 
+// The desktop's opener gives up only after the about box's message window has gone: the page is
+// named once all the same, while the about box stays usable.
+TEST_F(WordHelpTest, AboutBoxNamesAPageTheDesktopGaveUpOn) {
+    FakeOpener opener(3);
+    MessageBoxRecorder failure;
+    bool answered = false;
+    ModalAnswer about([&](QWidget* modal) {
+        auto* info = qobject_cast<Info*>(modal);
+        ASSERT_TRUE(info);
+        QTest::mouseClick(info->Label_Homepage, Qt::LeftButton);
+        answered = QTest::qWaitFor([&] { return !failure.texts.isEmpty(); }, 10000);
+        QTest::qWait(100);
+        EXPECT_TRUE(info->isVisible());
+        info->CommandButton_OK->click();
+    });
+    ASSERT_TRUE(host->RunMacro("AboutTrevanet"));
+    EXPECT_TRUE(about.answered());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(failure.texts,
+              QStringList({ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "NotOpened")
+                                                    .replace("{v1}", AddinTexts::HomePage()))}));
+    EXPECT_EQ(opener.opened(), QStringList({QUrl(AddinTexts::HomePage()).toString()}));
+}
+
 TEST_F(WordHelpTest, AddinTextsInBothLanguages) {
     struct Case {
         int language;
