@@ -12,6 +12,7 @@
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/ListRows.h"
 #include "platform/DesktopServices.h"
+#include "tests/mainwindow/QuestionXml.h"
 #include "tests/support/EnterKey.h"
 #include "transport/Internet.h"
 
@@ -31,23 +32,8 @@
 
 namespace {
 
-const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
-const QString Asked = "<time_asked>2004-05-03 10:00:00</time_asked>";
-
-QString Q(const QString& inner) {
-    return "<question>" + inner + "</question>";
-}
-
 QString Asker(const QString& id, const QString& name) {
     return "<asker_id>" + id + "</asker_id><asker_name>" + name + "</asker_name>";
-}
-
-QString Answer(const QString& replyId, const QString& answererId, const QString& name, const QString& term,
-               const QString& extra = QString()) {
-    return "<answer><reply_id>" + replyId + "</reply_id><answerer_id>" + answererId +
-           "</answerer_id><answerer_name>" + name +
-           "</answerer_name><time_posted>2004-05-04 11:30:00</time_posted><answer_term>" + term +
-           "</answer_term>" + extra + "</answer>";
 }
 
 QString References(const QString& site) {

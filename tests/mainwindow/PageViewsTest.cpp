@@ -7,6 +7,7 @@
 #include "common/Language.h"
 #include "common/Unicode.h"
 #include "mainwindow/ListRows.h"
+#include "tests/mainwindow/QuestionXml.h"
 #include "tests/mainwindow/WholeTexts.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/MessageBoxes.h"
@@ -23,12 +24,8 @@
 
 namespace {
 
-QString Q(const QString& inner) {
-    return "<question>" + inner + "</question>";
-}
-
-QString Answer(const QString& answererId, const QString& name, const QString& term,
-               const QString& extra = QString()) {
+QString AnswerWithoutId(const QString& answererId, const QString& name, const QString& term,
+                        const QString& extra = QString()) {
     return "<answer><answerer_id>" + answererId + "</answerer_id><answerer_name>" + name +
            "</answerer_name><time_posted>2004-05-04 11:30:00</time_posted><answer_term>" + term +
            "</answer_term>" + extra + "</answer>";
@@ -38,9 +35,6 @@ QString Vote(const QString& voterId, const QString& name, const QString& agreeme
     return "<vote><voter_id>" + voterId + "</voter_id><voter_name>" + name + "</voter_name><agreement>" +
            agreement + "</agreement><comment>seen</comment></vote>";
 }
-
-const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
-const QString Asked = "<time_asked>2004-05-03 10:00:00</time_asked>";
 
 class PageViews : public ServiceWindowTest {
 protected:
@@ -57,18 +51,18 @@ protected:
     static void WriteFourPages() {
         WriteArchive("NewQuestions.xml",
                      Q("<term>ask</term>" + Pair + "<treva_id>4</treva_id><asker_id>4711</asker_id>" + Asked +
-                       "<answers>" + Answer("302", "Rita", "r") + "</answers>"));
-        WriteArchive("QuestionsToAnswer.xml",
-                     Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>q</term>" + Pair + Asked +
-                       "<answers>" +
-                       Answer("301", "Carl", "c", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
-                       "</answers>"));
+                       "<answers>" + AnswerWithoutId("302", "Rita", "r") + "</answers>"));
+        WriteArchive(
+            "QuestionsToAnswer.xml",
+            Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>q</term>" + Pair + Asked + "<answers>" +
+              AnswerWithoutId("301", "Carl", "c", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
+              "</answers>"));
         WriteArchive("MyQuestions.xml",
                      Q("<treva_id>6</treva_id><asker_id>203</asker_id><term>m</term>" + Pair + Asked +
-                       "<answers>" + Answer("303", "Olga", "o") + "</answers>"));
+                       "<answers>" + AnswerWithoutId("303", "Olga", "o") + "</answers>"));
         WriteArchive("MyAnswers.xml",
                      Q("<treva_id>7</treva_id><asker_id>204</asker_id><term>n</term>" + Pair + Asked +
-                       "<answers>" + Answer("304", "Paul", "p") + "</answers>"));
+                       "<answers>" + AnswerWithoutId("304", "Paul", "p") + "</answers>"));
     }
 
     // Each page showing its question, the answering page in its classic view.
@@ -107,7 +101,7 @@ TEST_F(PageViews, TheAnsweringPageShowsItsQuestionInBothViews) {
         "QuestionsToAnswer.xml",
         Q("<treva_id>5</treva_id><asker_id>201</asker_id><asker_name>Bea</asker_name><term>heart</term>" +
           Pair + Asked + "<context>of stone</context><answers>" +
-          Answer("301", "Carl", "core", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
+          AnswerWithoutId("301", "Carl", "core", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
           "</answers><search_results><treva>" + Q("<term>heart of gold</term>") +
           "</treva><internet_search><engines><google url=\"http://google.example/?q=heart\"/>"
           "</engines></internet_search></search_results>") +
@@ -186,8 +180,9 @@ TEST_F(PageViews, TheFollowUpButtonsWorkOnTheClassicViewsChoice) {
     WriteArchive(
         "QuestionsToAnswer.xml",
         Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked + "<answers>" +
-          Answer("301", "Carl", "core", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
-          Answer("4711", "Anna", "centre", "<votes>" + Vote("402", "Emil", "disagree") + "</votes>") +
+          AnswerWithoutId("301", "Carl", "core", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
+          AnswerWithoutId("4711", "Anna", "centre",
+                          "<votes>" + Vote("402", "Emil", "disagree") + "</votes>") +
           "</answers>"));
     EXPECT_TRUE(Variables::SaveSetting("General", "QuestionsToAnswerView", "1"));
     TrevaMain& w = Open();
@@ -244,9 +239,10 @@ TEST_F(PageViews, TheFollowUpButtonsWorkOnTheClassicViewsChoice) {
 TEST_F(PageViews, AHistoryEntryIsShownWholeAndDeletingAllEmptiesThePage) {
     WriteArchive("MyQuestions.xml",
                  Q("<treva_id>7</treva_id><asker_id>4711</asker_id><term>anchor</term>" + Pair + Asked +
-                   "<answers>" + Answer("303", "Olga", "Anker") + Answer("304", "Paul", "Ankerplatz") +
-                   "</answers><search_results><treva>" + Q("<term>anchor chain</term>") +
-                   Q("<term>anchorage</term>") + "</treva></search_results>") +
+                   "<answers>" + AnswerWithoutId("303", "Olga", "Anker") +
+                   AnswerWithoutId("304", "Paul", "Ankerplatz") + "</answers><search_results><treva>" +
+                   Q("<term>anchor chain</term>") + Q("<term>anchorage</term>") +
+                   "</treva></search_results>") +
                      Q("<treva_id>8</treva_id><asker_id>4711</asker_id><term>bolt</term>" + Pair + Asked));
     TrevaMain& w = Open();
     w.MultiPage1->setCurrentIndex(2);
@@ -371,8 +367,8 @@ TEST_F(PageViews, SwitchingTheLanguageRedrawsWhatThePagesShowAndKeepsTheirRows) 
 // A language switch draws each page's answer again in the new language: the answer each page had
 // chosen, not the first of its list.
 TEST_F(PageViews, SwitchingTheLanguageKeepsTheAnswerEachPageShows) {
-    const QString two =
-        "<answers>" + Answer("301", "Carl", "first") + Answer("302", "Rita", "second") + "</answers>";
+    const QString two = "<answers>" + AnswerWithoutId("301", "Carl", "first") +
+                        AnswerWithoutId("302", "Rita", "second") + "</answers>";
     WriteArchive("NewQuestions.xml", Q("<term>ask</term>" + Pair +
                                        "<treva_id>4</treva_id><asker_id>4711</asker_id>" + Asked + two));
     WriteArchive("QuestionsToAnswer.xml",
@@ -431,8 +427,9 @@ TEST_F(PageViews, SwitchingTheLanguageKeepsTheAnswerEachPageShows) {
 TEST_F(PageViews, TheConfidenceBarShowsTheChosenAnswersConfidenceOnItsScale) {
     WriteArchive("QuestionsToAnswer.xml",
                  Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>q</term>" + Pair + Asked +
-                   "<answers>" + Answer("301", "Carl", "sure", "<reply_confidence>4</reply_confidence>") +
-                   Answer("302", "Rita", "unsure") + "</answers>"));
+                   "<answers>" +
+                   AnswerWithoutId("301", "Carl", "sure", "<reply_confidence>4</reply_confidence>") +
+                   AnswerWithoutId("302", "Rita", "unsure") + "</answers>"));
     TrevaMain& w = Open();
     w.MultiPage1->setCurrentIndex(1);
     ClickRow(w.ListBox_DownloadedQuestions, 0);
@@ -463,10 +460,10 @@ TEST_F(PageViews, AnAnswerIsReadWithItsOwnQuestionsLanguages) {
     const QString stored = QString::fromLatin1("Gr\xF6\xDF"
                                                "e");
     WriteArchive("QuestionsToAnswer.xml", Q("<treva_id>5</treva_id><term>size</term>" + Pair + "<answers>" +
-                                            Answer("301", "Carl", stored) + "</answers>"));
+                                            AnswerWithoutId("301", "Carl", stored) + "</answers>"));
     WriteArchive("MyQuestions.xml", Q("<treva_id>6</treva_id><term>x</term><source_lang>rus</source_lang>"
                                       "<target_lang>eng</target_lang><answers>" +
-                                      Answer("302", "Ivan", "da") + "</answers>"));
+                                      AnswerWithoutId("302", "Ivan", "da") + "</answers>"));
     TrevaMain& w = Open();
     // Read as the other page's question's languages would have it, the text is garbled.
     ASSERT_NE(Unicode::DecodeText("eng", "rus", stored, ""), "Größe");
@@ -570,11 +567,12 @@ TEST_F(PageViews, EachHistoryButtonAsksForItsOwnPagesMember) {
     WriteFourPages();
     // The service knows something of each member.
     service.addQuestion(Q("<treva_id>90</treva_id><asker_id>201</asker_id><term>s1</term>" + Pair + Asked +
-                          "<answers>" + Answer("301", "Carl", "x") + Answer("302", "Rita", "x") +
-                          Answer("401", "Dora", "x") + "</answers>"));
-    service.addQuestion(Q("<treva_id>91</treva_id><asker_id>203</asker_id><term>s2</term>" + Pair + Asked +
-                          "<answers>" + Answer("303", "Olga", "x") + Answer("304", "Paul", "x") +
+                          "<answers>" + AnswerWithoutId("301", "Carl", "x") +
+                          AnswerWithoutId("302", "Rita", "x") + AnswerWithoutId("401", "Dora", "x") +
                           "</answers>"));
+    service.addQuestion(Q("<treva_id>91</treva_id><asker_id>203</asker_id><term>s2</term>" + Pair + Asked +
+                          "<answers>" + AnswerWithoutId("303", "Olga", "x") +
+                          AnswerWithoutId("304", "Paul", "x") + "</answers>"));
     service.addQuestion(Q("<treva_id>92</treva_id><asker_id>204</asker_id><term>s3</term>" + Pair + Asked));
 
     TrevaMain& w = Open();
@@ -692,12 +690,12 @@ TEST_F(PageViews, EveryAnswerLineAndTheClassicActionsShowTheirTextsWhole) {
     WriteFourPages();
     // The answering page: another member's reviewed answer, which the member may review, and his
     // own reviewed answer, which he may rebut and add to.
-    WriteArchive("QuestionsToAnswer.xml",
-                 Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>q</term>" + Pair + Asked +
-                   "<answers>" +
-                   Answer("301", "Carl Johnson", "c", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
-                   Answer("4711", "Anna", "a", "<votes>" + Vote("402", "Emil", "disagree") + "</votes>") +
-                   "</answers>"));
+    WriteArchive(
+        "QuestionsToAnswer.xml",
+        Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>q</term>" + Pair + Asked + "<answers>" +
+          AnswerWithoutId("301", "Carl Johnson", "c", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
+          AnswerWithoutId("4711", "Anna", "a", "<votes>" + Vote("402", "Emil", "disagree") + "</votes>") +
+          "</answers>"));
     TrevaMain& w = Open();
     ShowFourPages(w);
     const QSize designed = w.size();

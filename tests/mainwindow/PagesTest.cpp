@@ -11,6 +11,7 @@
 #include "platform/DesktopServices.h"
 #include "presentation/CodeLabels.h"
 #include "service/Constants.h"
+#include "tests/mainwindow/QuestionXml.h"
 #include "tests/support/ArchiveTest.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -71,12 +72,6 @@ public:
 QString OwnText(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
 }
-
-QString Q(const QString& inner) {
-    return "<question>" + inner + "</question>";
-}
-
-const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
 
 class PagesWindow : public ArchiveTest {
 protected:

@@ -266,13 +266,17 @@ TEST_F(OwnDownloads, AfterAnotherLoginTheDownloadBringsTheNewMembersQuestions) {
     service.addQuestion(Own("4", "2004-05-02 10:00:00"));
     service.addQuestion(Own("5", "2004-05-03 10:00:00").replace("4711", "4712"));
     TrevaMain& m = Start();
+    // Types the login on the settings page and leaves the box, as the member does.
+    const auto typeLogin = [&m] {
+        m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+        m.TextBox_MorvLoginID->setFocus();
+        m.TextBox_MorvLoginID->selectAll();
+        QTest::keyClicks(m.TextBox_MorvLoginID, "bert");
+        m.TextBox_Name->setFocus();
+        QApplication::processEvents();
+    };
     ASSERT_EQ(Constants::Account().ServiceUserId, "4711");
-    m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
-    m.TextBox_MorvLoginID->setFocus();
-    m.TextBox_MorvLoginID->selectAll();
-    QTest::keyClicks(m.TextBox_MorvLoginID, "bert");
-    m.TextBox_Name->setFocus();
-    QApplication::processEvents();
+    typeLogin();
     EXPECT_EQ(Constants::Account().ServiceUserId, "");
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "MorvUserID", "").toString(), "");
 
@@ -284,12 +288,7 @@ TEST_F(OwnDownloads, AfterAnotherLoginTheDownloadBringsTheNewMembersQuestions) {
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "MorvUserID", "").toString(), "4712");
 
     // Typing the same login again forgets nobody.
-    m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
-    m.TextBox_MorvLoginID->setFocus();
-    m.TextBox_MorvLoginID->selectAll();
-    QTest::keyClicks(m.TextBox_MorvLoginID, "bert");
-    m.TextBox_Name->setFocus();
-    QApplication::processEvents();
+    typeLogin();
     EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/QuestionDetails.h"
+#include "tests/mainwindow/QuestionXml.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -33,23 +34,9 @@
 
 namespace {
 
-const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
-const QString Asked = "<time_asked>2004-05-03 10:00:00</time_asked>";
 // The glossary entry the asker made when grading, and the line the views show of it.
 const QString Glossary = "<term_gloss>Herz</term_gloss><answer_term_gloss>heart</answer_term_gloss>";
 const QString GlossaryShown = "Herz  >  heart";
-
-QString Q(const QString& inner) {
-    return "<question>" + inner + "</question>";
-}
-
-QString Answer(const QString& replyId, const QString& answererId, const QString& name, const QString& term,
-               const QString& votes = QString()) {
-    return "<answer><reply_id>" + replyId + "</reply_id><answerer_id>" + answererId +
-           "</answerer_id><answerer_name>" + name +
-           "</answerer_name><time_posted>2004-05-04 11:30:00</time_posted><answer_term>" + term +
-           "</answer_term>" + votes + "</answer>";
-}
 
 QString Reviewed(const QString& voterId, const QString& name) {
     return "<votes><vote><voter_id>" + voterId + "</voter_id><voter_name>" + name +
@@ -64,13 +51,23 @@ bool SpansItsHeight(const QWidget* view, const QWidget* entryBox) {
 
 // Clicks "Clear all" where an option takes a click: on its mark or its caption, which need not
 // reach the middle of the option's row.
-void ChooseClearAll(ClearDownloadedQues* dialog) {
-    QRadioButton* option = dialog->OptionButton_ClearAll;
-    QStyleOptionButton style;
-    style.initFrom(option);
-    const QRect mark = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option);
-    QTest::mouseClick(option, Qt::LeftButton, {}, mark.center());
-    ASSERT_TRUE(option->isChecked());
+// "Clear all" on the answering page, with the option that clears every question chosen in its
+// dialog by a click on its mark.
+void ClearAllQuestions(TrevaMain& w) {
+    ModalAnswer clear([&](QWidget* modal) {
+        QCoreApplication::processEvents();
+        auto* dialog = qobject_cast<ClearDownloadedQues*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        QRadioButton* option = dialog->OptionButton_ClearAll;
+        QStyleOptionButton style;
+        style.initFrom(option);
+        const QRect mark = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option);
+        QTest::mouseClick(option, Qt::LeftButton, {}, mark.center());
+        ASSERT_TRUE(option->isChecked());
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.CommandButton_ClearAll, Qt::LeftButton);
+    ASSERT_TRUE(clear.answered());
 }
 
 class QuestionOffers : public MemberWindowTest {
@@ -328,19 +325,10 @@ TEST_P(SendAnswersFollowsTheList, AfterTheChange) {
         ASSERT_EQ(Column(list, 4), QStringList{"1"});
         stillComplete = true;
         break;
-    case ListChange::ClearAll: {
-        ModalAnswer clear([&](QWidget* modal) {
-            QCoreApplication::processEvents();
-            auto* dialog = qobject_cast<ClearDownloadedQues*>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            ChooseClearAll(dialog);
-            QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
-        });
-        QTest::mouseClick(w.CommandButton_ClearAll, Qt::LeftButton);
-        ASSERT_TRUE(clear.answered());
+    case ListChange::ClearAll:
+        ASSERT_NO_FATAL_FAILURE(ClearAllQuestions(w));
         ASSERT_EQ(list->topLevelItemCount(), 0);
         break;
-    }
     case ListChange::DraftMadeIncomplete: {
         ClickRow(list, 0);
         ModalAnswer edit([&](QWidget* modal) {
@@ -401,15 +389,7 @@ TEST_P(EmptiedAnsweringPage, KeepsNoGlossaryEntry) {
     ASSERT_EQ(w.TextBox_Glossary->text(), GlossaryShown);
 
     if (clearAll) {
-        ModalAnswer clear([&](QWidget* modal) {
-            QCoreApplication::processEvents();
-            auto* dialog = qobject_cast<ClearDownloadedQues*>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            ChooseClearAll(dialog);
-            QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
-        });
-        QTest::mouseClick(w.CommandButton_ClearAll, Qt::LeftButton);
-        ASSERT_TRUE(clear.answered());
+        ASSERT_NO_FATAL_FAILURE(ClearAllQuestions(w));
     } else {
         QTest::mouseClick(w.CommandButton_Delete, Qt::LeftButton);
     }

@@ -96,6 +96,13 @@ QString Question(const QString& term, const QString& source = "deu", const QStri
            "</source_lang><target_lang>" + target + "</target_lang>" + extra + "</question>";
 }
 
+// A web source that closes the connection before it answers.
+LoopbackHttpServer::Response Hangup() {
+    LoopbackHttpServer::Response closed;
+    closed.closeAfterBytes = 0;
+    return closed;
+}
+
 class SearchWindow : public TrevaTest {
 protected:
     void SetUp() override {
@@ -175,6 +182,22 @@ protected:
         QApplication::setActiveWindow(main.get());
         EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
         return *main;
+    }
+
+    // The window started with its interface in `language` (0 English, 1 German), on the asking page.
+    void StartIn(int language) {
+        Start();
+        main->MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+        main->Combo_InterfaceLang->setCurrentIndex(language);
+        main->MultiPage1->setCurrentIndex(0);
+    }
+
+    // A search goes to the web too, and every dictionary and engine there hangs up.
+    void SearchTheWebInVain() {
+        EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
+        for (const char* host :
+             {"translate.google.com", "dict.leo.org", "search.yahoo.com", "www.google.com"})
+            answers.insert(host, Hangup());
     }
 
     void Enter(const QString& term, const QString& source, const QString& target) {
@@ -771,12 +794,6 @@ quint16 ClosedPort() {
     return port;
 }
 
-LoopbackHttpServer::Response Hangup() {
-    LoopbackHttpServer::Response closed;
-    closed.closeAfterBytes = 0;
-    return closed;
-}
-
 TEST_F(SearchWindow, WithNoEngineReachableTheSearchIsReportedAsFailedAndNothingIsStored) {
     EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     Start();
@@ -832,14 +849,9 @@ TEST_F(SearchWindow, EnginesThatFailOrFindNothingAreToldAndLeaveNoEmptyResult) {
 // The service found nothing and not one dictionary or search engine could be reached: that is no
 // "no results", and the headline says so above the failures. The row mark is the service's.
 TEST_F(SearchWindow, WhenEveryWebSourceFailsTheHeadlineSaysTheyCouldNotBeReached) {
-    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
-    for (const char* host : {"translate.google.com", "dict.leo.org", "search.yahoo.com", "www.google.com"})
-        answers.insert(host, Hangup());
+    SearchTheWebInVain();
     for (const int language : {0, 1}) {
-        Start();
-        main->MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
-        main->Combo_InterfaceLang->setCurrentIndex(language);
-        main->MultiPage1->setCurrentIndex(0);
+        StartIn(language);
         main->CheckBox_SuccessMessage->setChecked(true);
         Enter("Haus", "deu", "eng");
 
@@ -866,15 +878,10 @@ TEST_F(SearchWindow, WhenEveryWebSourceFailsTheHeadlineSaysTheyCouldNotBeReached
 // service's hits are stored and shown, and the failures are told as such, with success messages
 // off too.
 TEST_F(SearchWindow, ServiceHitsDoNotHideThatEveryWebSourceFailed) {
-    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     service.addSearchMatches("Haus", GlossaryHit);
-    for (const char* host : {"translate.google.com", "dict.leo.org", "search.yahoo.com", "www.google.com"})
-        answers.insert(host, Hangup());
+    SearchTheWebInVain();
     for (const int language : {0, 1}) {
-        Start();
-        main->MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
-        main->Combo_InterfaceLang->setCurrentIndex(language);
-        main->MultiPage1->setCurrentIndex(0);
+        StartIn(language);
         Enter("Haus", "deu", "eng");
 
         ModalBoxes boxes;

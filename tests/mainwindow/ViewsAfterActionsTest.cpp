@@ -14,6 +14,7 @@
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/ListRows.h"
 #include "presentation/NamedControls.h"
+#include "tests/mainwindow/QuestionXml.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,20 +28,6 @@
 #include <QTabWidget>
 
 namespace {
-
-const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
-const QString Asked = "<time_asked>2004-05-03 10:00:00</time_asked>";
-
-QString Q(const QString& inner) {
-    return "<question>" + inner + "</question>";
-}
-
-QString Answer(const QString& replyId, const QString& answererId, const QString& name, const QString& term) {
-    return "<answer><reply_id>" + replyId + "</reply_id><answerer_id>" + answererId +
-           "</answerer_id><answerer_name>" + name +
-           "</answerer_name><time_posted>2004-05-04 11:30:00</time_posted><answer_term>" + term +
-           "</answer_term></answer>";
-}
 
 // The window as designed, narrower, wider and taller, and with the largest list type.
 struct SizeStep {

@@ -10,6 +10,7 @@
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/SendPeerReview.h"
 #include "mainwindow/ListRows.h"
+#include "tests/mainwindow/QuestionXml.h"
 #include "tests/support/Grab.h"
 
 #include <QComboBox>
@@ -21,20 +22,6 @@
 #include <memory>
 
 namespace {
-
-const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
-const QString Asked = "<time_asked>2004-05-03 10:00:00</time_asked>";
-
-QString Q(const QString& inner) {
-    return "<question>" + inner + "</question>";
-}
-
-QString Answer(const QString& replyId, const QString& answererId, const QString& name, const QString& term) {
-    return "<answer><reply_id>" + replyId + "</reply_id><answerer_id>" + answererId +
-           "</answerer_id><answerer_name>" + name +
-           "</answerer_name><time_posted>2004-05-04 11:30:00</time_posted><answer_term>" + term +
-           "</answer_term></answer>";
-}
 
 // Brings the pages holding `control` to the front, as the member does by clicking their tabs.
 void ShowTabsOf(QWidget* control) {

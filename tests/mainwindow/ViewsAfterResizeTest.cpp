@@ -7,6 +7,7 @@
 
 #include "mainwindow/ListRows.h"
 #include "presentation/QuestionRendering.h"
+#include "tests/mainwindow/QuestionXml.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,15 +16,8 @@
 
 namespace {
 
-const QString Pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
-const QString Asked = "<time_asked>2004-05-03 10:00:00</time_asked>";
-
-QString Q(const QString& inner) {
-    return "<question>" + inner + "</question>";
-}
-
-QString Answer(const QString& replyId, const QString& answererId, const QString& term,
-               const QString& extra = QString()) {
+QString NamelessAnswer(const QString& replyId, const QString& answererId, const QString& term,
+                       const QString& extra = QString()) {
     return "<answer><reply_id>" + replyId + "</reply_id><answerer_id>" + answererId +
            "</answerer_id><time_posted>2004-05-04 11:30:00</time_posted><answer_term>" + term +
            "</answer_term>" + extra + "</answer>";
@@ -54,13 +48,13 @@ TEST_F(ViewsAfterResize, AResizeKeepsEverySelectionAndChosenAnswer) {
     WriteArchive("MyQuestions.xml", entries);
     WriteArchive("MyAnswers.xml",
                  Q("<treva_id>7</treva_id><asker_id>204</asker_id><term>spleen</term>" + Pair + Asked +
-                   "<answers>" + Answer("r71", "301", "Milz") + Answer("r72", "302", "Lien") +
-                   Answer("r73", "303", "Splen") + "</answers>"));
+                   "<answers>" + NamelessAnswer("r71", "301", "Milz") + NamelessAnswer("r72", "302", "Lien") +
+                   NamelessAnswer("r73", "303", "Splen") + "</answers>"));
     WriteArchive("QuestionsToAnswer.xml",
                  Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked +
-                   "<answers>" + Answer("r51", "304", "core") +
-                   Answer("r52", "305", "centre",
-                          "<votes>" + Vote("401", "agree") + Vote("402", "disagree") + "</votes>") +
+                   "<answers>" + NamelessAnswer("r51", "304", "core") +
+                   NamelessAnswer("r52", "305", "centre",
+                                  "<votes>" + Vote("401", "agree") + Vote("402", "disagree") + "</votes>") +
                    "</answers>"));
     EXPECT_TRUE(Variables::SaveSetting("General", "MyQuestionsView", "1"));
     EXPECT_TRUE(Variables::SaveSetting("General", "QuestionsToAnswerView", "1"));
@@ -133,7 +127,7 @@ TEST_F(ViewsAfterResize, TheCompactViewsGlossaryFrameShowsItsOwnQuestionsEntry) 
             "QuestionsToAnswer.xml",
             Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked +
               "<term_gloss>heart</term_gloss><answer_term_gloss>core</answer_term_gloss><answers>" +
-              Answer("r51", "301", "core", "<grade>4</grade>") + "</answers>") +
+              NamelessAnswer("r51", "301", "core", "<grade>4</grade>") + "</answers>") +
                 Q("<treva_id>8</treva_id><asker_id>205</asker_id><term>liver</term>" + Pair + Asked));
         TrevaMain& w = Start();
         w.MultiPage1->setCurrentIndex(1);
