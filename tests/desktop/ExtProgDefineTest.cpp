@@ -225,8 +225,7 @@ TEST_F(ExtProgDefineTest, TheFileDialogOffersEveryFileFromTheProgramsFolder) {
         ASSERT_NE(files, nullptr);
         folder = files->directory().absolutePath();
         filters = files->nameFilters();
-        files->selectFile(program);
-        static_cast<QDialog*>(files)->accept();
+        ModalAnswer::chooseFile(files, program);
     });
     QTest::mouseClick(dialog->CommandButton_Select, Qt::LeftButton);
     EXPECT_TRUE(answer.answered());
@@ -243,8 +242,7 @@ TEST_F(ExtProgDefineTest, TheChosenFileIsTheTooltipAsWritten) {
     ModalAnswer answer([&](QWidget* modal) {
         auto* files = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(files, nullptr);
-        files->selectFile(marked);
-        static_cast<QDialog*>(files)->accept();
+        ModalAnswer::chooseFile(files, marked);
     });
     QTest::mouseClick(dialog->CommandButton_Select, Qt::LeftButton);
     EXPECT_TRUE(answer.answered());

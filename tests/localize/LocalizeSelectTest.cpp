@@ -4,9 +4,7 @@
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ModalAnswer.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,20 +54,9 @@ ModalAnswer::Action enterName(const QString& text) {
 // Chooses `path` in the save dialog; `proposed` gets the name the dialog offered.
 ModalAnswer::Action chooseFile(const QString& path, QString* proposed) {
     return [path, proposed](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-        if (edit == nullptr) {
-            ADD_FAILURE() << "no save dialog";
-            ModalAnswer::pressKey(modal, Qt::Key_Escape);
-            return;
-        }
-        *proposed = edit->text();
-        edit->setText(path);
-        // A file selected in the listing would win over the typed path.
-        for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
-            if (view->selectionModel() != nullptr)
-                view->selectionModel()->clearSelection();
-        QTest::keyClick(edit, Qt::Key_Return);
+        if (auto* edit = modal->findChild<QLineEdit*>("fileNameEdit"))
+            *proposed = edit->text();
+        ModalAnswer::chooseFile(modal, path);
     };
 }
 

@@ -16,10 +16,8 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -283,15 +281,10 @@ TEST_F(ResultViewersTest, MiniBrowserNeitherRunsNorShowsScriptsAndOpensOnlyWebPa
 // Types a path into the file dialog that opens next and presses Enter.
 ModalAnswer::Action saveAs(const QString& path) {
     return [path](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        ASSERT_NE(dialog, nullptr);
-        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
-        ASSERT_NE(edit, nullptr);
-        edit->setText(path);
-        QTest::keyClick(edit, Qt::Key_Return);
-        if (dialog->isVisible()) {
+        ModalAnswer::chooseFile(modal, path);
+        if (modal->isVisible()) {
             ADD_FAILURE() << "the file dialog stayed open";
-            dialog->reject();
+            static_cast<QDialog*>(modal)->reject();
         }
     };
 }

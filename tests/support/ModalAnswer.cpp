@@ -1,9 +1,13 @@
 #include "tests/support/ModalAnswer.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QWidget>
@@ -93,4 +97,21 @@ void ModalAnswer::clickButton(QWidget* modal, const QString& buttonText) {
 void ModalAnswer::pressKey(QWidget* modal, Qt::Key key) {
     QWidget* target = modal->focusWidget() ? modal->focusWidget() : modal;
     QTest::keyClick(target, key);
+}
+
+void ModalAnswer::chooseFile(QWidget* modal, const QString& path) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    auto* edit = dialog ? dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    if (edit == nullptr) {
+        ADD_FAILURE() << "no file dialog: " << modal->metaObject()->className();
+        pressKey(modal, Qt::Key_Escape);
+        return;
+    }
+    for (QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+        if (view->selectionModel() != nullptr)
+            view->selectionModel()->clearSelection();
+    // Set, not typed: typing opens the completer's popup, which would take the Return.
+    edit->setFocus();
+    edit->setText(path);
+    QTest::keyClick(edit, Qt::Key_Return);
 }

@@ -51,6 +51,10 @@ public:
     static void clickButton(QWidget* modal, const QString& buttonText);
     // Sends a key press to the widget that has focus in the modal widget (or to the modal itself).
     static void pressKey(QWidget* modal, Qt::Key key);
+    // Chooses `path` in a file dialog as the user does: typed whole into its name box, then Return.
+    // A file selected in the listing would win over the typed path, so the selection goes first.
+    // Fails the test, and closes the modal widget, when it is no file dialog.
+    static void chooseFile(QWidget* modal, const QString& path);
 
 private:
     void poll();
