@@ -159,16 +159,17 @@ void TrevaMain::ShowQuestion(bool EditMode) {
     ShowQuestionResultsAsk(question, sourceLang, targetLang);
 }
 
-void TrevaMain::ShowQuestionResultsAsk(const QDomElement& question, const QString& SourceLang,
+void TrevaMain::FillQuestionResultsAsk(const QDomElement& question, const QString& SourceLang,
                                        const QString& TargetLang) {
     FillAnswerListAsk(question, SourceLang, TargetLang);
-    TrevaSearchResultsNode = DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/treva"));
-    InternetTranslationResultsNode =
-        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet"));
-    InternetSearchResultsNode =
-        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet_search"));
+    SetSearchResultNodes(question);
     FillSearchResultListsAsk(question);
     EnableSearchResultControlsAsk();
+}
+
+void TrevaMain::ShowQuestionResultsAsk(const QDomElement& question, const QString& SourceLang,
+                                       const QString& TargetLang) {
+    FillQuestionResultsAsk(question, SourceLang, TargetLang);
     ActivateButtons();
     SuppressListChange = false;
 

@@ -343,10 +343,7 @@ void TrevaMain::ShowPageAgain(QuestionPage which) {
         // there stays as it is.
         if (!TextBox_QuestionNewQues->isHidden())
             BuildQuestionRichTextAsk(question);
-        FillAnswerListAsk(question, QString(), QString());
-        SetSearchResultNodes(question);
-        FillSearchResultListsAsk(question);
-        EnableSearchResultControlsAsk();
+        FillQuestionResultsAsk(question, QString(), QString());
     } else if (which == QuestionPage::QuesToAns) {
         ShowDownloadedQuestionInView();
     } else {

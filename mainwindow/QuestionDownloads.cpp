@@ -53,11 +53,9 @@ void TrevaMain::DownloadNewQuestions(bool Update) {
                                                     QuestionsToAnswerNode)) {
         // Only the language pairs can be missing; the user learns where to choose them.
         const int language = TextElements::CurrentMenuLanguage();
-        TextElements::MessageText() = TextElements::GetText(language, "Dialog_MorvTreva", "NoLanguagePairs")
-                                          .replace("{v1}", TextElements::GetText(language, "Dialog_MorvTreva",
-                                                                                 "Button_DownloadQuestions"));
-        MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Information,
-                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+        ShowReport(TextElements::GetText(language, "Dialog_MorvTreva", "NoLanguagePairs")
+                       .replace("{v1}", TextElements::GetText(language, "Dialog_MorvTreva",
+                                                              "Button_DownloadQuestions")));
         return;
     }
     QString xml = request.toString(-1);
@@ -124,12 +122,8 @@ AccountCheck::Member TrevaMain::OwnServiceMember() {
     // A new profile, or one whose login was changed, knows no id until a reply's header brings
     // it: the account check brings it first, so that the member's first download asks for his own
     // questions and his first answer or review goes out in his name.
-    if (Constants::Account().ServiceUserId.isEmpty()) {
-        QString xml = CreateXMLHeader("send_version_info", QString()).toString(-1);
-        const QDomDocument reply = ConnectToMorv(xml, QString(), true);
-        if (!reply.isNull())
-            VersionCheck(ReplyPart(reply, "header"), false);
-    }
+    if (Constants::Account().ServiceUserId.isEmpty())
+        SendVersionInfo(false);
     const Constants::ServiceAccount& account = Constants::Account();
     return {account.ServiceUserId, account.ServiceUserName};
 }

@@ -90,11 +90,11 @@ void TrevaMain::VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo)
     AccountCheck::VersionCheck(*this, XMLHeader, ShowVersionInfo);
 }
 
-void TrevaMain::SendVersionInfo() {
+void TrevaMain::SendVersionInfo(bool ShowVersionInfo) {
     QString xml = CreateXMLHeader("send_version_info", QString()).toString(-1);
     const QDomDocument reply = ConnectToMorv(xml, QString(), true);
     if (!reply.isNull())
-        VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), true);
+        VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), ShowVersionInfo);
 }
 
 void TrevaMain::ShowLastMorvMessage() {

@@ -568,7 +568,7 @@ public:
 
     // ---- Account and version check ----
     void VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo) override;
-    void SendVersionInfo();
+    void SendVersionInfo(bool ShowVersionInfo = true);
     void ShowLastMorvMessage();
     void CommandButton_CheckVersion_Click();
     void CommandButton_ShowLastMessage_Click();
@@ -1044,6 +1044,9 @@ private:
     // What the asking page shows of a question beside its entry or display controls: its answers
     // and search results, and the buttons that act on them.
     void ShowQuestionResultsAsk(const QDomElement& question, const QString& SourceLang,
+                                const QString& TargetLang);
+    // The asking page's answers and search results of `question`, with their controls.
+    void FillQuestionResultsAsk(const QDomElement& question, const QString& SourceLang,
                                 const QString& TargetLang);
     // The entry boxes that show their prompt in `previousLanguage` show it in the present one; what
     // the user typed stays as it is.

@@ -139,11 +139,14 @@ void OpenGradeAnswer(PresentationWindow& main, QWidget* Dialog, const QDomDocume
         dialogs->ShowGradeAnswer({Dialog, QuestionNode, AnswerNode, SourceDOM});
 }
 
+bool IsOwnDraft(const QDomElement& answer) {
+    return answer.tagName().compare(QLatin1String("my_answer"), Qt::CaseInsensitive) == 0;
+}
+
 bool MayGrade(const QDomElement& question, const QDomElement& answer, const QString& memberId) {
     // The member's own unsent answer is no answer of the question yet.
-    const bool draft = answer.tagName().compare(QLatin1String("my_answer"), Qt::CaseInsensitive) == 0;
-    return !answer.isNull() && !draft && !memberId.isEmpty() && value(question, "asker_id") == memberId &&
-           value(question, "status") != QLatin1String("closed");
+    return !answer.isNull() && !IsOwnDraft(answer) && !memberId.isEmpty() &&
+           value(question, "asker_id") == memberId && value(question, "status") != QLatin1String("closed");
 }
 
 void OpenRequestInfo(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,

@@ -66,6 +66,8 @@ void OpenSendRebuttal(PresentationWindow& main, QWidget* Dialog, const QDomDocum
 void OpenGradeAnswer(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
                      const QDomElement& QuestionNode, const QDomElement& AnswerNode,
                      const QList<QDomElement>& AnswerNodes);
+// Whether `answer` is the member's own answer not sent yet (a "my_answer" element).
+bool IsOwnDraft(const QDomElement& answer);
 // Whether grading `answer` is offered: the member `memberId` grades the sent answers to his own
 // question until it is closed. Every view of the answer offers it alike.
 bool MayGrade(const QDomElement& question, const QDomElement& answer, const QString& memberId);

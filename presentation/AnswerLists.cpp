@@ -4,6 +4,7 @@
 #include "common/Miscelleanous.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "presentation/ActionLinks.h"
 #include "presentation/AnswerRendering.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
@@ -24,10 +25,6 @@ const QString Group = QStringLiteral("Dialog_MorvTreva");
 
 QString value(const QDomNode& node, const char* path) {
     return DOM_XML_parser::GetXMLValue(node, QLatin1String(path), 0);
-}
-
-bool isOwnDraft(const QDomElement& answer) {
-    return answer.tagName().compare(QLatin1String("my_answer"), Qt::CaseInsensitive) == 0;
 }
 
 // Agreeing reviews less disagreeing ones.
@@ -197,7 +194,7 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
     NamedControls::SetValue(
         control("TextBox_TimeAnswer"),
         Variables::FormatTimeSpan(value(QuestionNode, "time_asked"), value(AnswerNode, "time_posted")));
-    const bool draft = isOwnDraft(AnswerNode);
+    const bool draft = IsOwnDraft(AnswerNode);
     if (QWidget* addendum = control("CommandButton_SendAddendum"))
         addendum->setVisible(answererId == me && !draft);
 

@@ -5,6 +5,7 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "presentation/ActionLinks.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
@@ -23,10 +24,6 @@ constexpr int MostConfidenceMarks = 5;
 
 QString value(const QDomNode& node, const char* path) {
     return DOM_XML_parser::GetXMLValue(node, QLatin1String(path), 0);
-}
-
-bool isOwnDraft(const QDomElement& answer) {
-    return answer.tagName().compare(QLatin1String("my_answer"), Qt::CaseInsensitive) == 0;
 }
 
 // The number of a confidence as text, or nothing when it is no number.
@@ -119,7 +116,7 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     out += CR + context.Rule(u'-', 100) + CR;
 
     // The member's own unsent answer has no links.
-    if (!isOwnDraft(answer)) {
+    if (!IsOwnDraft(answer)) {
         const bool othersAnswer = answererId != context.MemberId;
         TextCommand& link = begin(othersAnswer ? Actions::SendReview : Actions::SendAddendum);
         link.Dialog = dialog;

@@ -151,16 +151,6 @@ void SelectRow(QWidget* list, int row) {
     }
 }
 
-void RemoveRow(QWidget* list, int row) {
-    if (auto* tree = qobject_cast<QTreeWidget*>(list)) {
-        if (treeRow(tree, row))
-            delete tree->takeTopLevelItem(row);
-    } else if (auto* widget = qobject_cast<QListWidget*>(list)) {
-        if (row >= 0 && row < widget->count())
-            delete widget->takeItem(row);
-    }
-}
-
 void SetPointScale(QWidget* window, double scale) {
     window->setProperty(PointScaleProperty, scale > 0 && std::isfinite(scale) ? scale : 1.0);
 }

@@ -36,7 +36,6 @@ QString Cell(const QWidget* list, int row, int column);
 int SelectedRow(const QWidget* list);
 // Makes `row` the current, selected row (the list reports it as its current-row change).
 void SelectRow(QWidget* list, int row);
-void RemoveRow(QWidget* list, int row);
 
 // ---- Points ----
 // Sizes and positions of the program's layouts are points; widgets measure pixels.

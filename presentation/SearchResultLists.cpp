@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/StringsFunctions.h"
 #include "common/Unicode.h"
+#include "presentation/NamedControls.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -65,11 +66,6 @@ ResultRow serviceHitRow(const QString& searchedTerm, const QDomElement& hit) {
 // Where a row keeps its entry.
 constexpr int EntryRole = Qt::UserRole;
 
-void selectRow(QTreeWidget* list, QTreeWidgetItem* row) {
-    list->setCurrentItem(row);
-    row->setSelected(true);
-}
-
 void fillList(QTreeWidget* list, const QList<ResultRow>& rows) {
     if (list == nullptr)
         return;
@@ -82,8 +78,7 @@ void fillList(QTreeWidget* list, const QList<ResultRow>& rows) {
         items.append(item);
     }
     list->addTopLevelItems(items);
-    if (!items.isEmpty())
-        selectRow(list, items.first());
+    NamedControls::SelectRow(list, 0);
 }
 
 int rowCount(const QTreeWidget* list) {
@@ -177,9 +172,7 @@ ResultsChoice::ResultsChoice(const QList<QTreeWidget*>& lists, const QList<QTabW
     for (QTreeWidget* list : lists) {
         if (list == nullptr)
             continue;
-        QTreeWidgetItem* current = list->currentItem();
-        const bool selected = current != nullptr && current->isSelected();
-        const int row = selected ? list->indexOfTopLevelItem(current) : -1;
+        const int row = NamedControls::SelectedRow(list);
         m_lists.append({list, RowEntry(list, row), row});
     }
     for (QTabWidget* control : pages)
@@ -199,7 +192,7 @@ void ResultsChoice::Restore() const {
                 break;
             }
         choice.List->clearSelection();
-        selectRow(choice.List, choice.List->topLevelItem(row));
+        NamedControls::SelectRow(choice.List, row);
     }
     for (const Shown& shown : m_pages)
         if (shown.Index >= 0 && shown.Index < shown.Pages->count() && shown.Pages->isTabEnabled(shown.Index))

@@ -57,13 +57,6 @@ void Show(const QString& key, const QString& serviceText, int style, int titleKi
                                TextElements::GetMsgBoxTitle(titleKind, TextElements::CurrentMenuLanguage()));
 }
 
-// The question a follow-up is about: the element it changes, or the question that holds it.
-QDomElement QuestionOf(QDomElement element) {
-    while (!element.isNull() && element.tagName() != QLatin1String("question"))
-        element = element.parentNode().toElement();
-    return element;
-}
-
 bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
     QDomDocument request = main.CreateXMLHeader(course.kind, QString());
     const QDomElement subject = DOM_XML_parser::CreateXMLPath(request, request.documentElement(),
@@ -87,7 +80,7 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
         DOM_XML_parser::GetXMLNode(root, QStringLiteral("body/") + course.replyElement);
     // The service's own texts carry no charset field: the conversion finds theirs, with the
     // question's languages as hints, so that a term quoted in them reads as it was asked.
-    const QDomElement question = QuestionOf(course.changed);
+    const QDomElement question = QuestionElement::QuestionOf(course.changed);
     const auto serviceText = [&](const QString& name) {
         return QuestionElement::ServiceText(answer, name, question);
     };
