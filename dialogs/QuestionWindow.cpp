@@ -531,36 +531,30 @@ void QuestionWindow::CommandButton_ViewInBrowser_Click() {
 
 void QuestionWindow::CommandButton_RequestInfo_Click() {
     Miscelleanous::OpenRequestInfo(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode);
-    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_SendInfo_Click() {
     Miscelleanous::OpenSendInfo(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode);
-    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_SendAddendum_Click() {
     Miscelleanous::OpenSendAddendum(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode,
                                     ActiveAnswerNode);
-    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_GradeThisAnswer_Click() {
     Miscelleanous::OpenGradeAnswer(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode,
                                    ActiveAnswerNode, m_answerNodes);
-    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_SendReview_Click() {
     Miscelleanous::OpenSendPeerReview(m_main.Presentation(), this, SourceDOM, ListBox_Answers,
                                       ActiveAnswerNode, VotesNode);
-    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_SendRebuttal_Click() {
     Miscelleanous::OpenSendRebuttal(m_main.Presentation(), this, SourceDOM, ListBox_Answers,
                                     ActiveQuestionNode, ActiveAnswerNode, ActiveVoteNode, VotesNode);
-    ShowQuestionAgain();
 }
 
 void QuestionWindow::CommandButton_Cancel_Click() {
