@@ -134,10 +134,7 @@ void EditShortCut::TextBox_New_KeyDown(int keyCode, int shift) {
         return;
     if (keyCode == 8 &&
         (shift & (VirtualKeys::ShiftMask | VirtualKeys::CtrlMask | VirtualKeys::AltMask)) == 0) {
-        QStringList shown = Keyboard::ShownSteps(TextBox_New->text());
-        if (!shown.isEmpty())
-            shown.removeLast();
-        TextBox_New->setText(shown.join(Separator));
+        TextBox_New->setText(Keyboard::WithoutLastStep(Keyboard::ShownSteps(TextBox_New->text())));
         m_newShortcutCodes = Variables::TextBeforeLast(m_newShortcutCodes, Separator);
     }
     const qint32 code =

@@ -55,13 +55,6 @@ constexpr Preset Presets[] = {
      "{F2};{Home};^+{End};{DEL};^v"},
 };
 
-// The steps but the last, joined again.
-QString withoutLastStep(QStringList steps) {
-    if (!steps.isEmpty())
-        steps.removeLast();
-    return steps.join(StepSeparator);
-}
-
 QString withStep(const QString& text, const QString& step) {
     return text.isEmpty() ? step : text + StepSeparator + step;
 }
@@ -216,10 +209,11 @@ void ExtProgDefine::TextBox_Command_KeyDown(int keyCode, int shift) {
     }
     if (keyCode == 8 &&
         (shift & (VirtualKeys::ShiftMask | VirtualKeys::CtrlMask | VirtualKeys::AltMask)) == 0) {
-        const QString shown = withoutLastStep(Keyboard::ShownSteps(TextBox_Command->toPlainText()));
+        const QString shown = Keyboard::WithoutLastStep(Keyboard::ShownSteps(TextBox_Command->toPlainText()));
         TextBox_Command->setPlainText(shown);
-        m_recordedCommands =
-            shown.isEmpty() ? QString() : withoutLastStep(Keyboard::KeystrokeSteps(m_recordedCommands));
+        m_recordedCommands = shown.isEmpty()
+                                 ? QString()
+                                 : Keyboard::WithoutLastStep(Keyboard::KeystrokeSteps(m_recordedCommands));
     }
     const Keyboard::KeyShortcut shortcut =
         Keyboard::ShortcutFromKeyEvent(static_cast<qint16>(keyCode), static_cast<qint16>(shift));

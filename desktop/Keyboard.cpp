@@ -203,6 +203,12 @@ QStringList ShownSteps(const QString& shown) {
     return steps;
 }
 
+QString WithoutLastStep(QStringList steps) {
+    if (!steps.isEmpty())
+        steps.removeLast();
+    return steps.join(u';');
+}
+
 QString KeyName(qint32 code, int language) {
     if (isFunctionKey(code))
         return QStringLiteral("F%1").arg(code - 111);

@@ -40,6 +40,9 @@ QStringList KeystrokeSteps(const QString& sequence);
 // ends the text or comes before another ";" is the ";" key of its step ("Ctrl+;").
 QStringList ShownSteps(const QString& shown);
 
+// The steps but the last, joined again by ";": the sequence after a Backspace in an editor.
+QString WithoutLastStep(QStringList steps);
+
 // "Alt+", "Ctrl+", "Shift+" (in this order, as held) and the key's name; "" below 1.
 QString ShortcutText(qint32 code, int language);
 
