@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -81,6 +82,14 @@ void DialogBase::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (isVisible())
         ReportActive();
+}
+
+void DialogBase::keyPressEvent(QKeyEvent* event) {
+    if (m_escapeAction && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_escapeAction();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void SetCaption(QWidget* control, const QString& text) {

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // What every dialog needs of the main window: to learn which dialog is open, so that a
@@ -74,16 +76,21 @@ protected:
     // blocking the main window. False keeps it open. A dialog that holds typed text asks the user
     // first; by default it closes.
     virtual bool UserForm_QueryClose() { return true; }
+    // Esc runs `action` instead of closing the dialog: a cancel with work of its own. The close
+    // box still only closes.
+    void SetEscapeAction(std::function<void()> action) { m_escapeAction = std::move(action); }
 
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     DialogHost* m_host;
     QString m_helpName;
     QList<CaptionRow> m_captions;
     bool m_activated = false;
+    std::function<void()> m_escapeAction;
 };
 
 // Gives `text` to `control` as its caption, by the control's kind (see CaptionRow), shown as

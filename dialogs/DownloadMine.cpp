@@ -12,7 +12,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +117,8 @@ DownloadMine::DownloadMine(DownloadDialogsWindow* window, DialogHost* host, QWid
     connect(CommandButton_DownloadQuestions, &QPushButton::clicked, this,
             &DownloadMine::CommandButton_DownloadQuestions_Click);
     connect(CommandButton_Cancel, &QPushButton::clicked, this, &DownloadMine::CommandButton_Cancel_Click);
+    // Esc is the Cancel button, which keeps the dates; the close box does not.
+    SetEscapeAction([this] { CommandButton_Cancel_Click(); });
     connect(CommandButton_Help, &QPushButton::clicked, this, &DownloadMine::CommandButton_Help_Click);
 
     const QString dialogs = QStringLiteral("Dialogs");
@@ -264,13 +265,4 @@ void DownloadMine::CommandButton_Cancel_Click() {
     // and Cancel closes all the same, since nothing would be downloaded.
     SaveSettings();
     reject();
-}
-
-void DownloadMine::keyPressEvent(QKeyEvent* event) {
-    // Esc is the Cancel button, which keeps the dates; the close box does not.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        CommandButton_Cancel_Click();
-        return;
-    }
-    DialogBase::keyPressEvent(event);
 }

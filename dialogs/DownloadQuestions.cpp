@@ -14,7 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -182,6 +181,8 @@ DownloadQuestions::DownloadQuestions(DownloadDialogsWindow* window, DialogHost* 
             &DownloadQuestions::CommandButton_DownloadQuestions_Click);
     connect(CommandButton_Cancel, &QPushButton::clicked, this,
             &DownloadQuestions::CommandButton_Cancel_Click);
+    // Esc is the Cancel button, which keeps the filter; the close box does not.
+    SetEscapeAction([this] { CommandButton_Cancel_Click(); });
     connect(CommandButton_Help, &QPushButton::clicked, this, &DownloadQuestions::CommandButton_Help_Click);
 
     const QString dialogs = QStringLiteral("Dialogs");
@@ -395,13 +396,4 @@ void DownloadQuestions::CommandButton_Cancel_Click() {
     // same when the store refuses it (the refusal is told), since nothing would be downloaded.
     SettingsWrites::Note(SaveSettings());
     reject();
-}
-
-void DownloadQuestions::keyPressEvent(QKeyEvent* event) {
-    // Esc is the Cancel button, which keeps the filter; the close box does not.
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        CommandButton_Cancel_Click();
-        return;
-    }
-    DialogBase::keyPressEvent(event);
 }

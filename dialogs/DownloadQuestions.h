@@ -60,9 +60,6 @@ public:
     void CommandButton_Cancel_Click();
     void ChangeLang(int& language) override;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void UserForm_Initialize();
     void CheckFields(QCheckBox* clicked);
