@@ -8,6 +8,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
+#include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
 #include "presentation/SearchResultLists.h"
 #include "questions/NewQuestionList.h"
@@ -310,14 +311,23 @@ quint8 TrevaMain::QuestionExists(const QDomElement& ActiveQuestionNode) {
             NewQuestionsNode, key, [this](int row) { return ListRows::IsSelected(ListBox_Questions, row); });
         if (found.kind != 0) {
             if (AskYes(OwnText("ViewSameQuestion"))) {
-                // The member chose the listed question over the one he typed, which repeats it:
-                // the typed one goes without another question.
-                if (ActiveQuestionNode == NewQuestionEnteredNode)
-                    MakeEntryQuestion();
+                const QDomElement twin =
+                    DOM_XML_parser::GetXMLNode(NewQuestionsNode, QuestionPath(found.position + 1));
+                // The member chose the listed question over the one he typed. One that only repeats
+                // it goes without another question; one that says more is added beside it or
+                // dropped as he chooses, and his Cancel keeps it in the entry.
+                if (ActiveQuestionNode == NewQuestionEnteredNode) {
+                    if (!HoldsUnfiledQuestion() || !NewQuestionList::SaysMoreThan(ActiveQuestionNode, twin))
+                        MakeEntryQuestion();
+                    else if (!KeepEnteredQuestion(false, true))
+                        return found.kind;
+                }
+                // Filing the typed question added a row: the twin is found by itself.
+                const int row = int(ArchiveLists::Questions(NewQuestionsNode).indexOf(twin));
                 MultiPage1->setCurrentIndex(0);
                 SuppressControlEvents = true;
-                ListRows::SetListIndex(ListBox_Questions, found.position);
-                ListRows::SelectOnly(ListBox_Questions, found.position);
+                ListRows::SetListIndex(ListBox_Questions, row);
+                ListRows::SelectOnly(ListBox_Questions, row);
                 SuppressControlEvents = false;
                 ListBox_Questions_Change();
             }
@@ -340,21 +350,16 @@ quint8 TrevaMain::QuestionExists(const QDomElement& ActiveQuestionNode) {
         if (found.kind == 0)
             continue;
         if (AskYes(OwnText("ViewSameQuestionArchive"))) {
-            QDomElement duplicate = archive.body.firstChildElement(QStringLiteral("question"));
-            for (int i = 0; i < found.position; ++i)
-                duplicate = duplicate.nextSiblingElement(QStringLiteral("question"));
-            const QString identification = NewQuestionList::Identification(duplicate);
             MultiPage1->setCurrentIndex(2);
             MultiPage_MyHistory->setCurrentIndex(archive.page);
-            for (int j = 0; j < archive.list->topLevelItemCount(); ++j) {
-                QTreeWidgetItem* row = archive.list->topLevelItem(j);
-                if (row->text(5) == identification) {
-                    row->setSelected(true);
-                    ListRows::SetListIndex(archive.list, j);
-                    (this->*archive.click)();
-                } else {
-                    row->setSelected(false);
-                }
+            // The archive's rows stand for its questions in order: the twin's row is at its place.
+            // Its identifier would not do, as a local serial number and a service id may be the
+            // same number.
+            const int row = found.position < archive.list->topLevelItemCount() ? found.position : -1;
+            ListRows::SelectOnly(archive.list, row);
+            if (row >= 0) {
+                ListRows::SetListIndex(archive.list, row);
+                (this->*archive.click)();
             }
         }
         return found.kind;

@@ -315,6 +315,17 @@ void TrevaMain::TakeEntryEdits() {
         ReadQuestion();
 }
 
+bool TrevaMain::ChooseEditedQuestionAlone() {
+    ReadQuestion();
+    const int edited = EditedRow();
+    if (edited < 0)
+        return false;
+    SuppressControlEvents = true;
+    ListRows::SelectOnly(ListBox_Questions, edited);
+    SuppressControlEvents = false;
+    return true;
+}
+
 int TrevaMain::EditedRow() const {
     if (EditedQuestion.isNull() || EditedQuestion.parentNode() != NewQuestionsNode)
         return -1;
@@ -377,14 +388,21 @@ bool TrevaMain::EnteredQuestionFileable() const {
     return true;
 }
 
+bool TrevaMain::EntryUnsettled() const {
+    // Edits of a question that has left the list (deleted, moved to the archive) have no place.
+    if (QuestionEditMode)
+        return EditedRow() >= 0 && EntryFields() != EditedQuestionFields;
+    return HoldsUnfiledQuestion();
+}
+
 bool TrevaMain::KeepQuestionEdits(bool Unattended) {
-    return QuestionEditMode ? KeepEditsOfListedQuestion(Unattended) : KeepEnteredQuestion(Unattended);
+    if (!EntryUnsettled())
+        return true;
+    return QuestionEditMode ? KeepEditsOfListedQuestion(Unattended)
+                            : KeepEnteredQuestion(Unattended, EnteredQuestionFileable());
 }
 
 bool TrevaMain::KeepEditsOfListedQuestion(bool Unattended) {
-    // Edits of a question that has left the list (deleted, moved to the archive) have no place.
-    if (EditedRow() < 0 || EntryFields() == EditedQuestionFields)
-        return true;
     int answer = MessageBoxUnicode::IdYes;
     if (!Unattended) {
         answer = MessageBoxUnicode::MsgBoxW(
@@ -399,18 +417,15 @@ bool TrevaMain::KeepEditsOfListedQuestion(bool Unattended) {
     return answer == MessageBoxUnicode::IdYes || answer == MessageBoxUnicode::IdNo;
 }
 
-bool TrevaMain::KeepEnteredQuestion(bool Unattended) {
-    if (!HoldsUnfiledQuestion())
-        return true;
-    const bool fileable = EnteredQuestionFileable();
-    int answer = fileable ? MessageBoxUnicode::IdYes : MessageBoxUnicode::IdNo;
+bool TrevaMain::KeepEnteredQuestion(bool Unattended, bool Fileable) {
+    int answer = Fileable ? MessageBoxUnicode::IdYes : MessageBoxUnicode::IdNo;
     if (!Unattended) {
         const int language = TextElements::CurrentMenuLanguage();
         const QString discard = OwnText("Button_Discard");
         const QString cancel =
             TextElements::GetText(language, QStringLiteral("Dialogs"), QStringLiteral("Button_Cancel"));
         const QString title = TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, language);
-        if (fileable) {
+        if (Fileable) {
             answer = MessageBoxUnicode::MsgBoxW(OwnText("AddEnteredQuestion"),
                                                 MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
                                                 title, {OwnText("Button_AddToList"), discard, cancel});

@@ -269,13 +269,8 @@ void TrevaMain::Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSe
         // The entry controls show a listed question: it takes the edits and is searched as its
         // row, so that its results are filed with it. The entry question behind the controls is
         // not it, and after an earlier search it belongs to no archive at all.
-        ReadQuestion();
-        const int edited = EditedRow();
-        if (edited < 0)
+        if (!ChooseEditedQuestionAlone())
             return;
-        SuppressControlEvents = true;
-        ListRows::SelectOnly(ListBox_Questions, edited);
-        SuppressControlEvents = false;
         SingleMode = false;
     }
     // A click handler lets nothing out: a failing step leaves what was stored so far.

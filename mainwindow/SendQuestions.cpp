@@ -67,8 +67,10 @@ void TrevaMain::ConnectSending() {
 
 void TrevaMain::CommandButton_SendQuestionsSingle_Click() {
     if (QuestionEditMode) {
-        ReadQuestion();
-        SendQuestions(false);
+        // The listed question edited goes as its row, with what the entry shows, and alone: the
+        // entry's button sends the question it shows, never other rows still selected.
+        if (ChooseEditedQuestionAlone())
+            SendQuestions(false);
     } else {
         SendQuestions(true);
     }

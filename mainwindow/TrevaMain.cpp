@@ -206,6 +206,7 @@ void TrevaMain::CheckDOMAndMake(QDomDocument& DOMObject, const QString& HeaderTy
 bool TrevaMain::CloseDialog(bool UnloadDialog) {
     // What the entry holds is saved with the archives, or dropped, as the user chooses first; at
     // the session's end, with nobody to choose, it is kept as far as it can be.
+    const bool entryHeldWork = EntryUnsettled();
     if (!KeepQuestionEdits(Unattended::Active()))
         return false;
     ClosingDown = true;
@@ -244,8 +245,14 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
     const bool attended = !Unattended::Active();
     if (!failed.isEmpty() && (failed != UnsavedArchives || !attended)) {
         UnsavedArchives = failed;
-        if (attended)
+        if (attended) {
             ClosingDown = false;
+            // The entry's work went into the list or was dropped for the closing: the window that
+            // stays open goes on with a fresh entry, as after "New question", so that the controls
+            // show what the entry holds.
+            if (entryHeldWork)
+                CommandButton_EnterNext_Click();
+        }
         MessageBoxUnicode::MsgBoxW(
             failed.join("\r"), 16,
             TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));

@@ -1023,6 +1023,10 @@ private:
     // Before a list button acts on the stored questions: in edit mode the question edited takes
     // what the entry shows, so that no search or send runs on a question the user has changed.
     void TakeEntryEdits();
+    // In edit mode, before the entry's own search or send works on the list: the question edited
+    // takes the edits and becomes the only selected row, so that it alone goes, whatever rows were
+    // selected when "Edit" was pressed. False when it has left the list.
+    bool ChooseEditedQuestionAlone();
     // Writes the entry controls into `question`, a listed one, and its row.
     void WriteEntryInto(const QDomElement& question);
     // Ends edit mode; the entry question, a working copy of the edited one, starts anew.
@@ -1037,8 +1041,12 @@ private:
     // The entry question could be added to the list: it has its term and languages and is neither
     // listed nor archived yet. Asks nothing.
     bool EnteredQuestionFileable() const;
+    // The entry holds work of the user's that KeepQuestionEdits would ask about.
+    bool EntryUnsettled() const;
     bool KeepEditsOfListedQuestion(bool Unattended);
-    bool KeepEnteredQuestion(bool Unattended);
+    // Asks whether the typed question is added to the list (offered only when `Fileable`) or
+    // dropped, and does it; false for Cancel. `Unattended` asks nothing: added when `Fileable`.
+    bool KeepEnteredQuestion(bool Unattended, bool Fileable);
     void ShowQuestionInEntryControls(const QDomElement& question, QString& SourceLang, QString& TargetLang);
     void ShowQuestionInDisplayControls(const QDomElement& question);
     // What the asking page shows of a question beside its entry or display controls: its answers

@@ -47,6 +47,15 @@ Duplicate FindDuplicate(const QDomNode& body, const QuestionKey& key,
     return {};
 }
 
+bool SaysMoreThan(const QDomNode& typed, const QDomNode& twin) {
+    for (const char* name : {"context", "field", "special_field", "level"}) {
+        const QString own = Field(typed, name);
+        if (!own.isEmpty() && own != Field(twin, name))
+            return true;
+    }
+    return false;
+}
+
 QString Identification(const QDomNode& question) {
     const QString trevaId = Field(question, "treva_id");
     return trevaId.isEmpty() ? Field(question, "search_id") : trevaId;

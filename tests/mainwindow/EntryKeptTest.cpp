@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -22,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -231,6 +234,36 @@ TEST_F(EntryKept, TheListsSendButtonSendsTheEditsShown) {
     EXPECT_EQ(Stored("context"), QStringList({"ein Gebäude", "ein Platz", "unter dem Himmel"}));
     EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"", "", "T-"}));
     // No question whether to save the edits into the question just sent.
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
+    EXPECT_FALSE(Editing());
+}
+
+// "Ask via Treva" while a listed question is edited sends that question alone, as the entry shows
+// it, whatever other rows were selected when "Edit" was pressed.
+TEST_F(EntryKept, AskViaTrevaWhileEditingSendsTheEditedQuestionAlone) {
+    TrevaMain& m = StartWithThree();
+    ClickRow(m.ListBox_Questions, 0);
+    ClickRow(m.ListBox_Questions, 2, Qt::ControlModifier);
+    ClickRow(m.ListBox_Questions, 1, Qt::ControlModifier);
+    ASSERT_TRUE(m.TextBox_QuestionNewQues->Text().contains("ein Platz"));
+    Click(m.CommandButton_EditQuestion);
+    m.TextBox_ContextAsked->setFocus();
+    m.TextBox_ContextAsked->selectAll();
+    QTest::keyClicks(m.TextBox_ContextAsked, "auf dem Land");
+    ASSERT_EQ(SelectedRows(), QList<int>({0, 1, 2}));
+
+    MessageBoxes boxes;
+    Click(m.CommandButton_SendQuestionsSingle);
+
+    ASSERT_EQ(SentType(), "send_questions");
+    QStringList sent;
+    for (QDomElement q = DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body")
+                             .firstChildElement("question");
+         !q.isNull(); q = q.nextSiblingElement("question"))
+        sent << DOM_XML_parser::GetXMLValue(q, "term") + ": " + DOM_XML_parser::GetXMLValue(q, "context");
+    EXPECT_EQ(sent, QStringList({"Hof: auf dem Land"}));
+    EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"", "T-", ""}));
+    EXPECT_EQ(Stored("context"), QStringList({"ein Gebäude", "auf dem Land", "ganz oben"}));
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
     EXPECT_FALSE(Editing());
 }
@@ -481,32 +514,199 @@ TEST_F(EntryLeft, ATypedQuestionThatCannotBeListedIsDiscardedOrKept) {
     }
 }
 
-// A typed question whose twin is listed already: the member who chooses to view the listed one
-// has let the typed one go, and is asked nothing more; one who does not keeps his entry.
-TEST_F(EntryLeft, ViewingTheListedTwinOfATypedQuestionAsksOnce) {
-    for (const bool view : {true, false}) {
-        SCOPED_TRACE(view ? "viewed" : "not viewed");
-        TrevaMain& m = StartToLeave();
+// A typed question whose twin is listed already. The member who chooses to view the listed one
+// lets a typed one that only repeats it go without another question; one that says more of its own
+// (its context, field, special field or level) is added to the list beside its twin or discarded,
+// as he chooses, and his Cancel keeps it in the entry, the twin not shown. One who does not view
+// the twin keeps his entry.
+TEST_F(EntryLeft, ViewingTheListedTwinOfATypedQuestionAsksAboutWhatItSaysMore) {
+    const auto field = [this](int index) { main->ComboBox_Field->setCurrentIndex(index); };
+    const struct {
+        const char* name;
+        QString context;
+        std::function<void()> more;
+        QMessageBox::StandardButton view;
+        std::optional<QMessageBox::StandardButton> asked; // the answer to the question about the typed one
+    } cases[] = {
+        {"repeating it", "ein Platz", [] {}, QMessageBox::Yes, std::nullopt},
+        {"without a context", "", [] {}, QMessageBox::Yes, std::nullopt},
+        {"another context, not viewed", "for the hay", [] {}, QMessageBox::No, std::nullopt},
+        {"another context, added", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Yes},
+        {"another context, discarded", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::No},
+        {"another context, cancelled", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Cancel},
+        {"another field, added", "ein Platz", [&] { field(4); }, QMessageBox::Yes, QMessageBox::Yes},
+        {"a special field, discarded", "ein Platz",
+         [this] {
+             main->TextBox_SpecificFieldsAsked->setFocus();
+             QTest::keyClicks(main->TextBox_SpecificFieldsAsked, "Landwirtschaft");
+         },
+         QMessageBox::Yes, QMessageBox::No},
+        {"another level, cancelled", "ein Platz", [this] { main->ComboBox_Level->setCurrentIndex(1); },
+         QMessageBox::Yes, QMessageBox::Cancel},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.reset();
+        service.serveOn(server);
+        WriteArchive(
+            "NewQuestions.xml",
+            Question("Haus", "ein Gebäude") +
+                "<question><term>Hof</term><context>ein Platz</context><source_lang>deu</source_lang>"
+                "<target_lang>eng</target_lang><field>3</field><level>easy</level></question>" +
+                Question("Dach", "ganz oben"));
+        TrevaMain& m = Start();
         ChooseLanguages("deu", "eng");
-        TypeQuestion("Hof", "for the hay");
+        field(2);
+        m.ComboBox_Level->setCurrentIndex(0);
+        TypeQuestion("Hof", c.context);
+        c.more();
         {
             ModalWindows windows;
-            windows.boxButtons = {view ? QMessageBox::Yes : QMessageBox::No};
+            windows.boxButtons = {c.view};
+            if (c.asked)
+                windows.boxButtons << *c.asked;
             Click(m.CommandButton_QuickSearchSingle);
-            EXPECT_EQ(windows.boxes, QStringList({Shown("ViewSameQuestion")}));
+            EXPECT_EQ(windows.boxes,
+                      c.asked ? QStringList({Shown("ViewSameQuestion"), Shown("AddEnteredQuestion")})
+                              : QStringList({Shown("ViewSameQuestion")}));
         }
-        EXPECT_EQ(SelectedRows(), view ? QList<int>{1} : QList<int>{});
-        EXPECT_EQ(m.TextBox_QuestionNewQues->isVisible(), view);
-        EXPECT_EQ(Stored("term"), QStringList({"Haus", "Hof", "Dach"}));
-        if (!view) {
-            EXPECT_EQ(m.TextBox_ContextAsked->toPlainText(), "for the hay");
+        const bool added = c.asked == QMessageBox::Yes;
+        EXPECT_EQ(Stored("term"),
+                  added ? QStringList({"Haus", "Hof", "Dach", "Hof"}) : QStringList({"Haus", "Hof", "Dach"}));
+        EXPECT_EQ(Rows(), Stored("term"));
+        if (added) {
+            EXPECT_EQ(Stored("context").last(), c.context);
+        }
+        if (c.view == QMessageBox::No || c.asked == QMessageBox::Cancel) {
+            EXPECT_TRUE(SelectedRows().isEmpty());
+            EXPECT_FALSE(m.TextBox_QuestionNewQues->isVisible());
+            EXPECT_EQ(m.TextBox_TermAsked->text(), "Hof");
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.NewQuestionEnteredNode, "context"), c.context);
             continue;
         }
+        EXPECT_EQ(SelectedRows(), QList<int>{1});
+        EXPECT_TRUE(m.TextBox_QuestionNewQues->isVisible());
         EXPECT_TRUE(m.TextBox_QuestionNewQues->Text().contains("ein Platz"));
         // Nothing typed is left to ask about once the listed question is shown.
         MessageBoxes none;
         ClickRow(m.ListBox_Questions, 0);
         EXPECT_TRUE(none.texts.isEmpty()) << none.texts.join(" | ").toStdString();
+    }
+}
+
+// A typed question whose twin is archived: "view it" chooses the twin's own row, and only it, though
+// a question of the service in the same archive has an id equal to the twin's local number; a
+// delete there deletes the twin alone.
+TEST_F(EntryLeft, ViewingTheArchivedTwinChoosesItsOwnRowAlone) {
+    const QString scheune = "<question search_id='9001'><term>Scheune</term><context>for the hay</context>"
+                            "<source_lang>deu</source_lang><target_lang>eng</target_lang></question>";
+    const QString stall = "<question search_id='17'><treva_id>9001</treva_id><term>Stall</term>"
+                          "<context>for the cows</context><source_lang>deu</source_lang>"
+                          "<target_lang>eng</target_lang></question>";
+    for (const bool scheuneFirst : {true, false}) {
+        SCOPED_TRACE(scheuneFirst ? "the twin first" : "the twin second");
+        WriteArchive("MyQuestions.xml", scheuneFirst ? scheune + stall : stall + scheune,
+                     "<last_id>41</last_id>");
+        TrevaMain& m = StartToLeave();
+        ChooseLanguages("deu", "eng");
+        m.TextBox_TermAsked->setFocus();
+        QTest::keyClicks(m.TextBox_TermAsked, "Scheune");
+        ASSERT_EQ(Column(m.ListBox_MyQuestions, 5), QStringList({"9001", "9001"}));
+        {
+            ModalWindows windows;
+            windows.boxButtons = {QMessageBox::Yes};
+            Click(m.CommandButton_QuickSearchSingle);
+            EXPECT_EQ(windows.boxes, QStringList({Shown("ViewSameQuestionArchive")}));
+        }
+        const int own = scheuneFirst ? 0 : 1;
+        EXPECT_EQ(m.MultiPage1->currentIndex(), 2);
+        EXPECT_EQ(ListRows::SelectedRows(m.ListBox_MyQuestions), QList<int>{own});
+        EXPECT_EQ(ListRows::ListIndex(m.ListBox_MyQuestions), own);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveMyQuestionNode, "term"), "Scheune");
+        {
+            ModalWindows windows;
+            windows.boxButtons = {QMessageBox::Yes};
+            Click(m.CommandButton_DeleteMyQues);
+            EXPECT_EQ(windows.boxes, QStringList({Shown("DeleteSelectedItems")}));
+        }
+        QStringList archived;
+        for (QDomElement q = m.MyQuestionsNode.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
+            archived << DOM_XML_parser::GetXMLValue(q, "term");
+        EXPECT_EQ(archived, QStringList{"Stall"});
+        EXPECT_EQ(Column(m.ListBox_MyQuestions, 0), QStringList{"Stall"});
+    }
+}
+
+// A closing refused because an archive cannot be saved, after the entry's work was settled for it
+// (the typed question added or discarded, the edits saved or dropped): the window that stays open
+// goes on with a fresh entry, its controls showing what it holds. A question typed then is added by
+// "Add to list", another is searched by "S", and the closing asks nothing more.
+TEST_F(EntryLeft, AfterARefusedClosingTheEntryShowsWhatItHolds) {
+    const struct {
+        const char* name;
+        bool edit;
+        QMessageBox::StandardButton answer;
+        QStringList stored;
+    } cases[] = {
+        {"a typed question added", false, QMessageBox::Yes, {"Haus", "Hof", "Dach", "Scheune"}},
+        {"a typed question discarded", false, QMessageBox::No, {"Haus", "Hof", "Dach"}},
+        {"edits saved", true, QMessageBox::Yes, {"Haus", "Hof", "Dachboden"}},
+        {"edits dropped", true, QMessageBox::No, {"Haus", "Hof", "Dach"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrevaMain& m = StartToLeave();
+        // An archive path taken by a folder cannot be written.
+        const QString blocked = Directories::GetDatabasePath("MyAnswers.xml");
+        ASSERT_TRUE(QFile::remove(blocked));
+        ASSERT_TRUE(QDir().mkpath(blocked));
+        if (c.edit) {
+            Edit(2);
+            RetypeTerm("Dachboden");
+        } else {
+            ChooseLanguages("deu", "eng");
+            TypeQuestion("Scheune", "for the hay");
+        }
+        {
+            ModalWindows windows;
+            windows.boxButtons = {c.answer, QMessageBox::Ok};
+            EXPECT_FALSE(m.close());
+            ASSERT_EQ(windows.boxes.size(), 2);
+            EXPECT_EQ(windows.boxes[0], Shown(c.edit ? "SaveQuestionChanges" : "AddEnteredQuestion"));
+            EXPECT_TRUE(windows.boxes[1].contains("MyAnswers.xml")) << windows.boxes[1].toStdString();
+        }
+        ASSERT_TRUE(m.isVisible());
+        // The member comes back to the window the message left.
+        QApplication::setActiveWindow(&m);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+        EXPECT_EQ(Stored("term"), c.stored);
+        EXPECT_EQ(Rows(), c.stored);
+        EXPECT_FALSE(Editing());
+        EXPECT_EQ(m.TextBox_TermAsked->text(), "");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.NewQuestionEnteredNode, "term"), "");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.NewQuestionEnteredNode, "context"), "");
+        EXPECT_FALSE(m.CommandButton_AddToList->isEnabled());
+
+        TypeQuestion("Stall", "for the cows");
+        Click(m.CommandButton_AddToList);
+        EXPECT_EQ(Stored("term"), c.stored + QStringList{"Stall"});
+        EXPECT_EQ(Stored("context").last(), "for the cows");
+        TypeQuestion("Tenne", "zum Dreschen");
+        {
+            ModalWindows windows;
+            Click(m.CommandButton_QuickSearchSingle);
+            EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join(" | ").toStdString();
+        }
+        ASSERT_EQ(SentType(), "search");
+        EXPECT_EQ(Sent("body/question/term"), "Tenne");
+        EXPECT_EQ(Stored("term").last(), "Tenne");
+
+        // Nothing is left to ask: closing again with the same failure closes.
+        MessageBoxes boxes;
+        EXPECT_TRUE(m.close());
+        EXPECT_EQ(boxes.texts.size(), 0) << boxes.texts.join(" | ").toStdString();
+        ASSERT_TRUE(QDir(blocked).removeRecursively());
     }
 }
 

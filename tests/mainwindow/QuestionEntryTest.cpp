@@ -442,12 +442,12 @@ TEST_F(QuestionEntryWindow, TheSameTermAndPairIsNotFiledTwice) {
     EXPECT_EQ(ListedTerms(), QStringList{"house"});
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
 
-    // Yes shows the question already listed: the one typed, which repeats it, goes without another
-    // question.
+    // Yes shows the question already listed, once the member lets the one typed go: it has a
+    // field of its own.
     {
-        MessageBoxes yes(QMessageBox::Yes);
+        MessageBoxes yes({QMessageBox::Yes, QMessageBox::No});
         m.CommandButton_AddToList->click();
-        EXPECT_EQ(yes.texts, QStringList({Shown("ViewSameQuestion")}));
+        EXPECT_EQ(yes.texts, QStringList({Shown("ViewSameQuestion"), Shown("AddEnteredQuestion")}));
     }
     EXPECT_EQ(ListedTerms(), QStringList{"house"});
     EXPECT_EQ(SelectedRows(), QList<int>{0});

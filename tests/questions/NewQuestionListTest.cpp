@@ -75,6 +75,33 @@ TEST_F(NewQuestionListTest, FindDuplicateSkipsWhatItIsTold) {
     EXPECT_EQ(NewQuestionList::FindDuplicate(QDomElement(), key).kind, 0);
 }
 
+// A typed question says more than its listed twin when a field it holds differs from the twin's;
+// a field it leaves empty says nothing.
+TEST_F(NewQuestionListTest, ATypedQuestionSaysMoreThanItsTwinByWhatItHoldsOfItsOwn) {
+    QDomDocument twinDoc;
+    ASSERT_TRUE(twinDoc.setContent(QStringLiteral("<question><term>Hof</term><context>ein Platz</context>"
+                                                  "<field>3</field><level>easy</level></question>")));
+    const QDomElement twin = twinDoc.documentElement();
+    const struct {
+        const char* name;
+        QString typed;
+        bool more;
+    } cases[] = {
+        {"the same", "<question><context>ein Platz</context><field>3</field><level>easy</level></question>",
+         false},
+        {"nothing of its own", "<question><context/></question>", false},
+        {"another explanation language only", "<question><explanation_lang>deu</explanation_lang></question>",
+         false},
+        {"another context", "<question><context>für das Heu</context><field>3</field></question>", true},
+        {"another field", "<question><field>5</field><level>easy</level></question>", true},
+        {"a special field", "<question><special_field>Landwirtschaft</special_field></question>", true},
+        {"another level", "<question><level>pro</level></question>", true},
+        {"another context as an attribute", "<question context='im Dorf'/>", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NewQuestionList::SaysMoreThan(Parse(c.typed), twin), c.more) << c.name;
+}
+
 TEST_F(NewQuestionListTest, IdentificationIsTrevaIdElseSearchId) {
     EXPECT_EQ(
         NewQuestionList::Identification(Parse("<question search_id='4'><treva_id>91</treva_id></question>")),
