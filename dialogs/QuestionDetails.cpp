@@ -256,7 +256,7 @@ Miscelleanous::ResultsChoice QuestionDetails::ResultsShown() const {
 void QuestionDetails::ShowQuestionResults() {
     TrevaHitsNode = DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/treva"));
     Miscelleanous::FillSearchResultLists(
-        QuestionElement::ReadField(ActiveQuestionNode, QStringLiteral("term")), TrevaHitsNode,
+        QuestionElement::SearchedTerm(ActiveQuestionNode), TrevaHitsNode,
         DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/internet")),
         DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/internet_search")),
         ListBox_Treva, ListBox_Internet, ListBox_ResultLinks, ListBox_ResultEngines);

@@ -6,6 +6,7 @@
 #include "common/StringsFunctions.h"
 #include "common/Systemdialoge.h"
 #include "common/TextElements.h"
+#include "lookup/SearchFunctions.h"
 #include "platform/WebBrowser.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
@@ -212,10 +213,11 @@ void MiniBrowser::WebBrowser1_DocumentComplete() {
 }
 
 void MiniBrowser::SetListIndex() {
-    const QString shown = WebBrowser1->LocationURL().toString();
+    // The browser reads "Gew%C3%A4hr" of a row's address as "Gewähr": they compare as read.
+    const QString shown = SearchFunctions::ComparableLink(WebBrowser1->LocationURL().toString());
     const int rows = ListBox_Links->topLevelItemCount();
     for (int row = 0; row < rows; ++row) {
-        if (NamedControls::Cell(ListBox_Links, row, 1) == shown) {
+        if (SearchFunctions::ComparableLink(NamedControls::Cell(ListBox_Links, row, 1)) == shown) {
             SettingListIndex = true;
             NamedControls::SelectRow(ListBox_Links, row);
             SettingListIndex = false;

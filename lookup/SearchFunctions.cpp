@@ -129,10 +129,11 @@ bool hasScheme(const QString& link) {
 struct Span {
     qsizetype start = -1;
     qsizetype end = -1;
+    bool escaped = false; // found only with the link's escapes read
 };
 Span findReadingEscapes(const QString& link, const QString& marker) {
     if (const qsizetype at = link.indexOf(marker); at >= 0)
-        return {at, at + marker.size()};
+        return {at, at + marker.size(), false};
     // The link read with its escapes, and where each of its characters begins in the link.
     QString read;
     QList<qsizetype> origin;
@@ -150,7 +151,7 @@ Span findReadingEscapes(const QString& link, const QString& marker) {
     const qsizetype at = read.indexOf(marker);
     if (at < 0)
         return {};
-    return {origin[at], origin[at + marker.size()]};
+    return {origin[at], origin[at + marker.size()], true};
 }
 
 // What follows the host of a link: the part after the first "//", and of that the
@@ -161,6 +162,26 @@ QString pathKey(const QString& link) {
         return {};
     const qsizetype slash = link.indexOf(u'/', slashes + 2);
     return slash < 0 ? QString() : link.mid(slash + 1);
+}
+
+// The characters of the bytes of consecutive escapes: UTF-8 where they are valid UTF-8 (a
+// character written in UTF-8 takes several of them), else each byte in the system code page.
+QString readEscapedBytes(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8.decode(bytes);
+    return utf8.hasError() ? Unicode::AnsiToUnicode(bytes) : asUtf8;
+}
+
+void appendEscape(QString& text, uchar b) {
+    static const char digits[] = "0123456789ABCDEF";
+    text += QLatin1Char('%');
+    text += QLatin1Char(digits[b >> 4]);
+    text += QLatin1Char(digits[b & 0x0F]);
+}
+
+// An ASCII character that an address may hold unescaped: the unreserved ones and the delimiters.
+bool mayStandBare(QChar c) {
+    return isUnreserved(uchar(c.unicode())) || QStringView(u":/?#[]@!$&'()*+,;=").contains(c);
 }
 
 QString replaceLineBreaks(QString text, const QString& with) {
@@ -288,18 +309,13 @@ QString HexByte(int code) {
 }
 
 QString URLEncode(const QByteArray& bytes) {
-    static const char digits[] = "0123456789ABCDEF";
     QString encoded;
     encoded.reserve(bytes.size() * 3);
     for (const char c : bytes) {
-        const uchar b = uchar(c);
-        if (isUnreserved(b)) {
+        if (isUnreserved(uchar(c)))
             encoded += QLatin1Char(c);
-        } else {
-            encoded += QLatin1Char('%');
-            encoded += QLatin1Char(digits[b >> 4]);
-            encoded += QLatin1Char(digits[b & 0x0F]);
-        }
+        else
+            appendEscape(encoded, uchar(c));
     }
     return encoded;
 }
@@ -311,17 +327,13 @@ QString URLDecode(const QString& text) {
     plain.replace(u'+', u' ');
     if (!plain.contains(u'%'))
         return plain;
-    // The bytes of consecutive escapes are read together: a character written in UTF-8 takes
-    // several of them.
     QString decoded;
     decoded.reserve(plain.size());
     QByteArray bytes;
     const auto flush = [&decoded, &bytes] {
         if (bytes.isEmpty())
             return;
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString asUtf8 = utf8.decode(bytes);
-        decoded += utf8.hasError() ? Unicode::AnsiToUnicode(bytes) : asUtf8;
+        decoded += readEscapedBytes(bytes);
         bytes.clear();
     };
     const qsizetype n = plain.size();
@@ -344,6 +356,39 @@ QString URLDecode(const QString& text) {
     }
     flush();
     return decoded;
+}
+
+QString ComparableLink(const QString& link) {
+    QString form;
+    form.reserve(link.size());
+    QByteArray bytes;
+    const auto flush = [&form, &bytes] {
+        if (bytes.isEmpty())
+            return;
+        for (const QChar c : readEscapedBytes(bytes)) {
+            if (c.unicode() < 0x80 && !isUnreserved(uchar(c.unicode())))
+                appendEscape(form, uchar(c.unicode()));
+            else
+                form += c;
+        }
+        bytes.clear();
+    };
+    const qsizetype n = link.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = link[i];
+        if (c == u'%' && i + 2 < n && isHexDigit(link[i + 1]) && isHexDigit(link[i + 2])) {
+            bytes += char(hexValue(link[i + 1]) * 16 + hexValue(link[i + 2]));
+            i += 2;
+            continue;
+        }
+        flush();
+        if (c.unicode() < 0x80 && !mayStandBare(c))
+            appendEscape(form, uchar(c.unicode()));
+        else
+            form += c;
+    }
+    flush();
+    return form;
 }
 
 QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& marker1, const QString& marker2,
@@ -386,12 +431,15 @@ QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& mark
                     link.chop(1);
                 if (!link.isEmpty()) {
                     // The link is the page's own as it stands, escapes and all; only the target
-                    // that an engine's redirect carries as its parameter is decoded, once.
-                    bool unwrapped = false;
+                    // that an engine's redirect carries as its parameter ("&r=", "target=") is
+                    // decoded, once, as is one behind a marker that only the link's escapes
+                    // show. A target set into the redirect's path as it is ("/*http://",
+                    // "/http/") keeps its escapes: its "%26" and "%23" are its own.
+                    bool escapedTarget = false;
                     if (!cutAfter.isEmpty()) {
                         const Span at = findReadingEscapes(link, cutAfter);
                         if (at.start >= 0) {
-                            unwrapped = at.start > 0;
+                            escapedTarget = at.start > 0 && (at.escaped || cutAfter.endsWith(u'='));
                             link = link.mid(at.end);
                         }
                     }
@@ -400,7 +448,7 @@ QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& mark
                         if (at.start > 0)
                             link.truncate(at.start);
                     }
-                    if (unwrapped)
+                    if (escapedTarget)
                         link = URLDecode(link);
                     if (!hasScheme(link))
                         link.prepend(QLatin1String("http://"));
@@ -421,14 +469,16 @@ void MergeResultLinks(SearchHits& hits, const QString& engineKey, const QList<Ha
     if (links.isEmpty())
         return;
     // The first hit with the link, and the first with the title and path; either may
-    // match, and the earlier one is the one merged into.
+    // match, and the earlier one is the one merged into. Links compare in their comparable
+    // form; each hit keeps its link as it opens.
     QHash<QString, qsizetype> byLink;
     QHash<QPair<QString, QString>, qsizetype> byTitleAndPath;
     byLink.reserve(hits.size() + links.size());
     for (qsizetype i = hits.size() - 1; i >= 0; --i) {
         // Walking backwards lets the earliest hit of a link overwrite later ones.
-        byLink.insert(hits[i].link, i);
-        const QString path = pathKey(hits[i].link);
+        const QString link = ComparableLink(hits[i].link);
+        byLink.insert(link, i);
+        const QString path = pathKey(link);
         if (!path.isEmpty())
             byTitleAndPath.insert(qMakePair(hits[i].title, path), i);
     }
@@ -440,8 +490,9 @@ void MergeResultLinks(SearchHits& hits, const QString& engineKey, const QList<Ha
         if (points > 1)
             --points;
         const QString pair = engine + QLatin1Char(',') + QString::number(position);
-        qsizetype match = byLink.value(found.link, -1);
-        const QString path = pathKey(found.link);
+        const QString link = ComparableLink(found.link);
+        qsizetype match = byLink.value(link, -1);
+        const QString path = pathKey(link);
         if (!path.isEmpty()) {
             const qsizetype byTitle = byTitleAndPath.value(qMakePair(found.title, path), -1);
             if (byTitle >= 0 && (match < 0 || byTitle < match))
@@ -455,8 +506,8 @@ void MergeResultLinks(SearchHits& hits, const QString& engineKey, const QList<Ha
         } else {
             hits.append({found.link, found.title, 1, points, pair});
             const qsizetype index = hits.size() - 1;
-            if (!byLink.contains(found.link))
-                byLink.insert(found.link, index);
+            if (!byLink.contains(link))
+                byLink.insert(link, index);
             const auto titleAndPath = qMakePair(found.title, path);
             if (!path.isEmpty() && !byTitleAndPath.contains(titleAndPath))
                 byTitleAndPath.insert(titleAndPath, index);

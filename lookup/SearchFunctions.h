@@ -60,6 +60,14 @@ QString URLEncode(const QByteArray& bytes);
 // "%" that begins no such escape stays as it is.
 QString URLDecode(const QString& text);
 
+// The form in which two addresses of one page read alike, for comparing them only: a page may
+// write "Gew%C3%A4hr" where a redirect's decoded target or a browser reads "Gewähr", or escape
+// in small letters what another escapes in capitals. Escapes are read as URLDecode reads them;
+// what they give beyond ASCII, and letters, digits and "-._~", stand as characters; an escaped
+// delimiter stays escaped, for "%26" and "&" are two addresses; a character no address holds
+// bare (a blank, a lone "%") is escaped. Escapes are written in capitals.
+QString ComparableLink(const QString& link);
+
 // ---- Result links of a search-engine page ----
 
 // One result link of a page: the unwrapped address and the anchor text as plain text.
@@ -72,18 +80,23 @@ struct HarvestedLink {
 // FindEitherMarker), in page order, at most one per marker, with its entities decoded.
 // `cutAfter` and `cutBefore` unwrap redirect links: the link becomes the part after the
 // first `cutAfter`, and the part before a `cutBefore` that does not open it (each found
-// as written, else where the link's escapes hide it). Only a target unwrapped from
-// behind a `cutAfter` that does not open the link is decoded (URLDecode), once: any
-// other link keeps its escapes, "%26" and "%23" among them, and so does a target
-// whose escapes the redirect escaped again. A link without a scheme gets "http://" in
-// front.
+// as written, else where the link's escapes hide it). Only a target that a redirect
+// carries escaped is decoded (URLDecode), once: one behind a `cutAfter` that does not
+// open the link and either names a parameter (ends in "=") or was found only through
+// the link's escapes. Any other link keeps its escapes, "%26" and "%23" among them: a
+// link of the page's own, a target set into a redirect's path as it is ("/*http://",
+// "/http/"), and the escapes of a target that the redirect escaped again. A link
+// without a scheme gets "http://" in front.
 QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& marker1, const QString& marker2,
                                         const QString& cutAfter, const QString& cutBefore);
 
 // Merges the links of one page into the hit list. The first link scores `scoreStart`,
 // each later one a point less, never below 1. A link equal to a hit's link, or with
 // the hit's title and the same path after the host, adds to that hit; any other link
-// becomes a new hit. The engine key is recorded with the link's 1-based position.
+// becomes a new hit. Links are equal when they read alike with their escapes read
+// ("Gew%C3%A4hr" and "Gewähr"), an escaped delimiter ("%26") still differing from a
+// bare one ("&"); a hit keeps its first link as that link was written. The engine key
+// is recorded with the link's 1-based position.
 void MergeResultLinks(SearchHits& hits, const QString& engineKey, const QList<HarvestedLink>& links,
                       int scoreStart);
 

@@ -397,10 +397,10 @@ void TrevaMain::AddQuestionToList() {
 
 // The four result lists of the asking page and their pages.
 void TrevaMain::FillSearchResultListsAsk(const QDomElement& question) {
-    Miscelleanous::FillSearchResultLists(QuestionElement::ReadField(question, QStringLiteral("term")),
-                                         TrevaSearchResultsNode, InternetTranslationResultsNode,
-                                         InternetSearchResultsNode, ListBox_Treva, ListBox_Internet,
-                                         ListBox_ResultLinks, ListBox_ResultEngines);
+    Miscelleanous::FillSearchResultLists(QuestionElement::SearchedTerm(question), TrevaSearchResultsNode,
+                                         InternetTranslationResultsNode, InternetSearchResultsNode,
+                                         ListBox_Treva, ListBox_Internet, ListBox_ResultLinks,
+                                         ListBox_ResultEngines);
 }
 
 void TrevaMain::EnableSearchResultControlsAsk() {

@@ -53,21 +53,6 @@ QDomNode engineOfEntry(const QDomNode& entry, const QDomNode& internet) {
     return {};
 }
 
-// The link browser lists one row per engine: the position of a dictionary row's engine among
-// them; -1 when the row has none.
-int engineIndexOfEntry(const QDomNode& internet, const QDomNode& entry) {
-    const QDomNode engine = engineOfEntry(entry, internet);
-    int index = 0;
-    for (const QDomNode& child : childNodes(internet)) {
-        if (!counts(child))
-            continue;
-        if (child == engine)
-            return index;
-        ++index;
-    }
-    return -1;
-}
-
 // The rows of a list and the results node below the question the routines need.
 struct Target {
     QDomElement Node;
@@ -127,19 +112,31 @@ void viewEntry(QWidget* list, const QDomElement& question, const char* path, con
         open(value(entry, address));
 }
 
-// `startIndex` turns the selected row's entry into the link browser's row; without it they are
-// the same.
+// The link browser's row of `listed`, one of the children it lists (the element children of
+// `node`, in order); -1 when it is none of them.
+int linkBrowserRow(const QDomNode& node, const QDomNode& listed) {
+    if (listed.isNull() || listed.parentNode() != node || !listed.isElement())
+        return -1;
+    int row = 0;
+    for (QDomNode before = listed.previousSibling(); !before.isNull(); before = before.previousSibling())
+        row += before.isElement() ? 1 : 0;
+    return row;
+}
+
+// The link browser starts at what the selected row shows, found by the row's entry:
+// `listedOf` gives the child of the listed node that stands for it, the entry itself when null.
 void showInMiniBrowser(PresentationWindow& main, QWidget* list, const QDomElement& question, const char* path,
-                       bool results, int (*startIndex)(const QDomNode&, const QDomNode&) = nullptr) {
+                       bool results,
+                       QDomNode (*listedOf)(const QDomNode& entry, const QDomNode& node) = nullptr) {
     Target target;
     if (!find(list, question, path, false, target))
         return;
     if (!Internet::CreateWebBrowserControl(main.MainWidget()))
         return;
     MiniBrowserMembers members;
-    members.StartIndex = startIndex != nullptr && target.Row >= 0
-                             ? startIndex(target.Node, RowEntry(qobject_cast<QTreeWidget*>(list), target.Row))
-                             : target.Row;
+    const QDomNode entry = RowEntry(qobject_cast<QTreeWidget*>(list), target.Row);
+    members.StartIndex =
+        linkBrowserRow(target.Node, listedOf != nullptr ? listedOf(entry, target.Node) : entry);
     (results ? members.ResultsNode : members.EnginesNode) = target.Node;
     if (DialogOpener* dialogs = main.Dialogs())
         dialogs->ShowMiniBrowser(members);
@@ -191,10 +188,10 @@ QList<DictionaryHit> BuildDictionaryHits(const QDomElement& internetResults) {
             if (!counts(hit))
                 continue;
             any = true;
-            hits.append({name, url, hitText(hit, charset, language)});
+            hits.append({name, url, hitText(hit, charset, language), hit});
         }
         if (!any && !url.isEmpty())
-            hits.append({name, url, QString()});
+            hits.append({name, url, QString(), engine});
     }
     if (hits.isEmpty())
         hits.append(DictionaryHit());
@@ -234,8 +231,16 @@ void ShowDictionaryHitDetails(PresentationWindow& main, QWidget* List, const QDo
     if (!find(List, QuestionNode, "search_results/internet", true, target))
         return;
     DictionaryHits() = BuildDictionaryHits(target.Node);
+    // The viewer starts at the entry of the row's own hit or engine, not at the row's number.
+    const QDomNode entry = RowEntry(qobject_cast<QTreeWidget*>(List), target.Row);
+    const QList<DictionaryHit>& hits = DictionaryHits();
+    qint32 start = -1;
+    for (qsizetype i = 0; i < hits.size() && start < 0 && !entry.isNull(); ++i) {
+        if (hits.at(i).Entry == entry)
+            start = qint32(i);
+    }
     if (DialogOpener* dialogs = main.Dialogs())
-        dialogs->ShowTranslationResults({target.Row});
+        dialogs->ShowTranslationResults({start});
 }
 
 void ViewDictionaryHitInBrowser(QWidget* List, const QDomElement& QuestionNode) {
@@ -270,7 +275,7 @@ void DeleteDictionaryHit(PresentationWindow& main, QWidget* List, const QDomElem
 
 void ShowDictionaryHitsInMiniBrowser(PresentationWindow& main, QWidget* List,
                                      const QDomElement& QuestionNode) {
-    showInMiniBrowser(main, List, QuestionNode, "search_results/internet", false, &engineIndexOfEntry);
+    showInMiniBrowser(main, List, QuestionNode, "search_results/internet", false, &engineOfEntry);
 }
 
 void ShowWebResultsInMiniBrowser(PresentationWindow& main, QWidget* List, const QDomElement& QuestionNode) {

@@ -14,7 +14,10 @@ class QWidget;
 // row per element child (text and comment nodes never count) of "treva",
 // "internet_search/results" and "internet_search/engines"; in "internet", one row per hit of each
 // engine, and one for an engine without hits that has a "url". A row whose entry is no longer
-// among the question's results acts on nothing.
+// among the question's results acts on nothing. The dictionary details and the link browser
+// start at the row's entry (the link browser of the dictionary hits at the entry's engine),
+// wherever the viewer lists it; a row whose entry went starts the details at none and the link
+// browser at its first row.
 //
 // Each routine does nothing when the list has no rows, when the question is null, or when its
 // results node is missing; all but the mini-browser routines also need a selected row. A deletion
@@ -28,6 +31,7 @@ struct DictionaryHit {
     QString Engine; // the engine's element name, first letter upper-cased
     QString URL;    // the address of the engine's result page
     QString Text;   // the labelled source and translation of the hit; "" for an engine row
+    QDomNode Entry; // the hit, or the engine of an engine row: what the dictionary row shows
 };
 
 // The entries the dictionary details built last; one blank entry before the first build.

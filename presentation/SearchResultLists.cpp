@@ -44,19 +44,19 @@ ResultRow serviceHitRow(const QString& searchedTerm, const QDomElement& hit) {
     const QString termGloss = value(hit, "term_gloss");
     const QString answerTermGloss = value(hit, "answer_term_gloss");
 
+    // The searched term is already as the user reads it: only the hit's own texts are in the
+    // hit's charset.
     if (!termGloss.isEmpty() && !answerTermGloss.isEmpty()) {
         const QString charset = value(hit, "charset_gloss");
-        const QString term = Unicode::DecodeText(targetLang, sourceLang, searchedTerm, charset);
-        const QString marked =
-            MarkSearchTerm(Unicode::DecodeText(sourceLang, targetLang, termGloss, charset), term, false);
+        const QString marked = MarkSearchTerm(Unicode::DecodeText(sourceLang, targetLang, termGloss, charset),
+                                              searchedTerm, false);
         return {QStringLiteral("+"),
                 marked + Arrow + Unicode::DecodeText(targetLang, sourceLang, answerTermGloss, charset), hit};
     }
 
     const QString charset = value(hit, "charset");
-    const QString term = Unicode::DecodeText(targetLang, sourceLang, searchedTerm, charset);
-    const QString marked =
-        MarkSearchTerm(Unicode::DecodeText(sourceLang, targetLang, value(hit, "term"), charset), term, false);
+    const QString marked = MarkSearchTerm(
+        Unicode::DecodeText(sourceLang, targetLang, value(hit, "term"), charset), searchedTerm, false);
     const QString answerTerm = gradedAnswerTerm(hit, sourceLang, targetLang);
     if (answerTerm.isEmpty())
         return {QStringLiteral("-"), marked + QStringLiteral(" (still open)"), hit};
@@ -250,9 +250,9 @@ QList<ResultRow> DictionaryHitRows(const QString& SearchedTerm, const QDomElemen
             if (!isEntry(hit))
                 continue;
             ++hits;
-            const QString term = Unicode::DecodeText(QString(), QString(), SearchedTerm, charset);
             const QString source =
-                MarkSearchTerm(Unicode::DecodeText(QString(), QString(), value(hit, "source"), charset), term, false);
+                MarkSearchTerm(Unicode::DecodeText(QString(), QString(), value(hit, "source"), charset),
+                               SearchedTerm, false);
             const QString translation =
                 Unicode::DecodeText(QString(), QString(), value(hit, "translation"), charset);
             rows.append({name, DictionaryRowText(source, translation, value(hit, "translation/type")), hit});

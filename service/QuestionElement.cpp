@@ -27,6 +27,12 @@ QString ServiceText(const QDomNode& element, const QString& field, const QDomNod
                                ReadField(element, field), ReadField(element, charsetField));
 }
 
+QString SearchedTerm(const QDomNode& question) {
+    if (ReadField(question, QStringLiteral("charset")).isEmpty())
+        return ReadField(question, QStringLiteral("term"));
+    return ServiceText(question, QStringLiteral("term"), question);
+}
+
 QDomElement WriteField(QDomDocument doc, const QDomElement& element, const QString& name,
                        const QString& value) {
     if (IsAttributeField(name)) {

@@ -27,6 +27,11 @@ QString ReadField(const QDomNode& element, const QString& name);
 QString ServiceText(const QDomNode& element, const QString& field, const QDomNode& question,
                     const QString& charsetField = QStringLiteral("charset"));
 
+// The term of a question as the user reads it, the text that is searched and marked in the
+// question's results: a question entered here holds the text typed and no "charset"; a
+// downloaded one holds the service's text in its "charset".
+QString SearchedTerm(const QDomNode& question);
+
 // Writes a field the way it is created: attribute fields update an existing attribute, else
 // an existing child element, else create the attribute; element fields update the child
 // element. Returns the element written to.

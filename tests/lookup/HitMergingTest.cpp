@@ -57,6 +57,54 @@ TEST_F(HitMergingTest, SameTitleAndPathOnAnotherHostMerges) {
     EXPECT_EQ(hits[2].link, "http://www.c.example");
 }
 
+// One page written two ways is one hit: the escapes of a link are read for the comparison,
+// an escaped delimiter still is not the bare one, and the hit keeps the first link as written.
+TEST_F(HitMergingTest, LinksCompareWithTheirEscapesRead) {
+    const struct {
+        const char* name;
+        QString first;
+        QString second;
+        bool oneHit;
+    } cases[] = {
+        {"escaped and plain UTF-8", "http://a.example/Gew%C3%A4hr",
+         QString::fromUtf8("http://a.example/Gewähr"), true},
+        {"small and capital hex", "http://a.example/Gew%c3%a4hr", "http://a.example/Gew%C3%A4hr", true},
+        {"a code-page escape", "http://a.example/h%E4user", QString::fromUtf8("http://a.example/häuser"),
+         true},
+        {"an escaped letter", "http://a.example/%48aus", "http://a.example/Haus", true},
+        {"a blank", "http://a.example/a b", "http://a.example/a%20b", true},
+        {"a lone percent sign", "http://a.example/100%", "http://a.example/100%25", true},
+        {"escaped delimiters in either case", "http://a.example/a%2fb%26c", "http://a.example/a%2Fb%26c",
+         true},
+        {"an escaped ampersand is no ampersand", "http://a.example/?q=a%26b", "http://a.example/?q=a&b",
+         false},
+        {"an escaped slash is no slash", "http://a.example/a%2Fb", "http://a.example/a/b", false},
+        {"an escaped hash is no hash", "http://a.example/a%23b", "http://a.example/a#b", false},
+        {"another letter", QString::fromUtf8("http://a.example/Gewähr"), "http://a.example/Gewahr", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchHits hits;
+        MergeResultLinks(hits, "google", {{c.first, "First"}}, 20);
+        MergeResultLinks(hits, "lycos", {{c.second, "Second"}}, 20);
+        if (!c.oneHit) {
+            EXPECT_EQ(hits.size(), 2);
+            continue;
+        }
+        ASSERT_EQ(hits.size(), 1);
+        EXPECT_EQ(hits[0].link, c.first);
+        EXPECT_EQ(hits[0].hits, 2);
+        EXPECT_EQ(hits[0].score, 40);
+        EXPECT_EQ(hits[0].engines, "Google,1;Lycos,1");
+    }
+    // The same title and path on another host compare by the read form too.
+    SearchHits hits;
+    MergeResultLinks(hits, "google", {{"http://www.a.example/Gew%C3%A4hr", "Doc"}}, 20);
+    MergeResultLinks(hits, "msn", {{QString::fromUtf8("http://a.example/Gewähr"), "Doc"}}, 20);
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].engines, "Google,1;Msn,1");
+}
+
 TEST_F(HitMergingTest, PointsFallByOneAndStopAtOne) {
     QList<HarvestedLink> links;
     for (int i = 1; i <= 25; ++i)

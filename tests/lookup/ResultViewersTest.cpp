@@ -233,6 +233,30 @@ TEST_F(ResultViewersTest, MiniBrowserFollowsLinksIntoTheListAndThroughItsHistory
     EXPECT_TRUE(view->toPlainText().contains("other"));
 }
 
+// A hit keeps its address as its page wrote it, escapes and all, while the browser reads the
+// escapes: once the page is shown, its row is still the chosen one; an escaped delimiter still
+// names another page than the bare one.
+TEST_F(ResultViewersTest, MiniBrowserFindsTheRowOfAnEscapedAddress) {
+    server.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body>" + request.path().toUtf8() + "</body>");
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.StartIndex = 0;
+    dialog.ResultsNode =
+        parse("<results><hit title='a' link='%1/Gew%C3%A4hr%20und%20Garantie'/>"
+              "<hit title='b' link='%1/frage%26antwort'/><hit title='c' link='%1/frage&amp;antwort'/>"
+              "</results>");
+    open(dialog);
+    waitForPage(dialog);
+    EXPECT_EQ(row(dialog), "0");
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(row(dialog), "1");
+    NamedControls::SelectRow(dialog.ListBox_Links, 2);
+    waitForPage(dialog);
+    EXPECT_EQ(row(dialog), "2");
+}
+
 TEST_F(ResultViewersTest, MiniBrowserProgressFollowsTheRules) {
     MiniBrowser dialog(nullptr);
     const struct {
@@ -439,9 +463,9 @@ std::string shownOf(const ShowTranslationResults& dialog) {
 
 void fillHits() {
     Miscelleanous::DictionaryHits() = {
-        {"Leo", "http://dict.leo.example/house", "Source: house\rTranslation: Haus"},
-        {"Leo", "http://dict.leo.example/house", "Source: to house\rTranslation: unterbringen"},
-        {"Dictcc", "file:///etc/passwd", "Source: home"},
+        {"Leo", "http://dict.leo.example/house", "Source: house\rTranslation: Haus", {}},
+        {"Leo", "http://dict.leo.example/house", "Source: to house\rTranslation: unterbringen", {}},
+        {"Dictcc", "file:///etc/passwd", "Source: home", {}},
     };
 }
 
@@ -474,7 +498,7 @@ TEST_F(ResultViewersTest, TranslationResultsListEveryEntryAndShowTheStartEntry) 
 
 TEST_F(ResultViewersTest, TranslationResultsOpenOnlyWebAddresses) {
     fillHits();
-    Miscelleanous::DictionaryHits().append({"Empty", "", "no address"});
+    Miscelleanous::DictionaryHits().append({"Empty", "", "no address", {}});
     ShowTranslationResults dialog(nullptr);
     dialog.StartIndex = 0;
     open(dialog);
@@ -490,8 +514,8 @@ TEST_F(ResultViewersTest, TranslationResultsShowANewEntryFromItsFirstLineWithThe
     QString longText;
     for (int i = 0; i < 200; ++i)
         longText += QString("line %1\r").arg(i);
-    Miscelleanous::DictionaryHits() = {{"Long", "http://a.example/", longText},
-                                       {"Short", "", "first\rsecond"}};
+    Miscelleanous::DictionaryHits() = {{"Long", "http://a.example/", longText, {}},
+                                       {"Short", "", "first\rsecond", {}}};
     ShowTranslationResults dialog(nullptr);
     dialog.StartIndex = 0;
     open(dialog);

@@ -5,6 +5,8 @@
 #include "tests/lookup/LookupFixtures.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QHash>
+
 namespace {
 
 using LookupFixtures::Question;
@@ -252,6 +254,83 @@ TEST_F(SearchEnginesTest, YahooUnwrapsItsClickCounterAndMergesWithGoogle) {
                                           "http://www.house.example/"}));
     EXPECT_EQ(hits[0].engines, "Google,1;Google,3;Yahoo,2");
     EXPECT_EQ(hits[0].score, 20 + 18 + 19);
+}
+
+// The same page found by an engine that links to it and by one that sends its visitors through a
+// redirect is one hit with the points of both, however each page writes the address. The hit
+// opens the redirect's target as it came: a parameter decoded once, a target set into the
+// redirect's path as it is kept with its own escapes, "%26", "%23" and "%2F" among them.
+TEST_F(SearchEnginesTest, ThePageOfALinkAndOfARedirectIsOneHit) {
+    const auto page = [](const QString& body) {
+        return FetchedPage::FromBytes(
+            ("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\"></head>"
+             "<body>" +
+             body + "</body></html>")
+                .toUtf8());
+    };
+    // Each redirecting engine's section marker, and its name in the hit's engines.
+    const QHash<QString, QStringList> engines = {{"lycos", {"<!-- IS --><!-- REL 1 -->", "Lycos"}},
+                                                 {"yahoo", {"<li><p>", "Yahoo"}},
+                                                 {"alltheweb", {"<!--RS--><!--IS-->", "Alltheweb"}}};
+    const QString lycos = "http://click.lycos.com/director.asp?target=";
+    const QString yahoo = "http://rds.yahoo.com/_ylt=A0x/SIG=11/*http://";
+    const struct {
+        const char* name;
+        const char* engine;
+        QString redirect; // the href of the redirecting engine's page
+        QString direct;   // the href of the linking engine's page
+        QString opened;   // the hit's link
+        bool oneHit = true;
+    } cases[] = {
+        {"a parameter in UTF-8, the link escaped", "lycos",
+         lycos + "http%3A%2F%2Fde.wikipedia.org%2Fwiki%2FGew%C3%A4hrleistung&amp;id=7",
+         "http://de.wikipedia.org/wiki/Gew%C3%A4hrleistung",
+         QString::fromUtf8("http://de.wikipedia.org/wiki/Gewährleistung")},
+        {"a parameter in UTF-8, the link unescaped", "lycos",
+         lycos + "http%3A%2F%2Fde.wikipedia.org%2Fwiki%2FGew%C3%A4hrleistung&amp;id=7",
+         QString::fromUtf8("http://de.wikipedia.org/wiki/Gewährleistung"),
+         QString::fromUtf8("http://de.wikipedia.org/wiki/Gewährleistung")},
+        {"a parameter in the code page", "lycos", lycos + "http%3A%2F%2Fwww.haus.example%2Fh%E4user&amp;id=7",
+         "http://www.haus.example/h%e4user", QString::fromUtf8("http://www.haus.example/häuser")},
+        {"a parameter whose own escapes were escaped again", "lycos",
+         lycos +
+             "http%3A%2F%2Fwww.recht.example%2Fsuche%3Fq%3DGew%25C3%25A4hr%2526Garantie%26id%3D5&amp;id=8",
+         QString::fromUtf8("http://www.recht.example/suche?q=Gewähr%26Garantie&amp;id=5"),
+         "http://www.recht.example/suche?q=Gew%C3%A4hr%26Garantie&id=5"},
+        {"a target in the path, the link unescaped", "yahoo",
+         yahoo + "de.wikipedia.org/wiki/Gew%C3%A4hrleistung",
+         QString::fromUtf8("http://de.wikipedia.org/wiki/Gewährleistung"),
+         "http://de.wikipedia.org/wiki/Gew%C3%A4hrleistung"},
+        {"a target in the path with escaped delimiters", "yahoo",
+         yahoo + "www.recht.example/suche?q=Gew%C3%A4hr%26Garantie%23neu%2Falt&amp;s=2",
+         "http://www.recht.example/suche?q=Gew%c3%a4hr%26Garantie%23neu%2falt&amp;s=2",
+         "http://www.recht.example/suche?q=Gew%C3%A4hr%26Garantie%23neu%2Falt&s=2"},
+        {"a target after /http/", "alltheweb",
+         "http://www.alltheweb.com/r/http/www.recht.example/fragen%23kauf%2Fneu?a=1%26b=2",
+         "http://www.recht.example/fragen%23kauf%2Fneu?a=1%26b=2",
+         "http://www.recht.example/fragen%23kauf%2Fneu?a=1%26b=2"},
+        {"an escaped ampersand of a target in the path is no ampersand", "yahoo",
+         yahoo + "www.recht.example/suche?q=a%26b", "http://www.recht.example/suche?q=a&amp;b",
+         "http://www.recht.example/suche?q=a%26b", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Question q;
+        SearchHits hits;
+        ParseSearchEngineResult(q.doc, q.node, hits, c.engine, "u1",
+                                page(engines[c.engine][0] + "<a href=\"" + c.redirect + "\">Fundstelle</a>"),
+                                "deu", "eng", 20);
+        ParseSearchEngineResult(q.doc, q.node, hits, "google", "u2",
+                                page("<p class=g><a href=\"" + c.direct + "\">Treffer</a>"), "deu", "eng",
+                                20);
+        ASSERT_EQ(hits.size(), c.oneHit ? 1 : 2);
+        EXPECT_EQ(hits[0].link, c.opened);
+        if (!c.oneHit)
+            continue;
+        EXPECT_EQ(hits[0].hits, 2);
+        EXPECT_EQ(hits[0].score, 40);
+        EXPECT_EQ(hits[0].engines, engines[c.engine][1] + ",1;Google,1");
+    }
 }
 
 TEST_F(SearchEnginesTest, PagesThatYieldNothing) {

@@ -9,6 +9,8 @@
 #include "dialogs/HistoryQuestionDetails.h"
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/SendPeerReview.h"
+#include "lookup/MiniBrowser.h"
+#include "lookup/ShowTranslationResults.h"
 #include "mainwindow/ListRows.h"
 #include "tests/mainwindow/QuestionXml.h"
 #include "tests/support/Grab.h"
@@ -19,7 +21,9 @@
 #include <QTabWidget>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -320,6 +324,195 @@ TEST_F(ResultsDeletedInTheDetails, ADeletionMovesNeitherTheViewsNorTheFocus) {
     for (const int language : {0, 1}) {
         w.Combo_InterfaceLang->setCurrentIndex(language);
         Grab(&w, "myquestions-after-deletion-in-place");
+    }
+}
+
+// ---- The viewers a result row opens ----
+
+// What the viewer opened from a result row shows first: the dictionary details the text of their
+// chosen entry, the link browser the address of its chosen row.
+QString ViewerShows(QWidget* modal) {
+    if (auto* details = qobject_cast<ShowTranslationResults*>(modal))
+        return details->TextBox_Content->Text();
+    if (auto* browser = qobject_cast<MiniBrowser*>(modal)) {
+        const QList<QTreeWidgetItem*> rows = browser->ListBox_Links->selectedItems();
+        return rows.size() == 1 ? rows[0]->text(1) : QString("%1 rows chosen").arg(rows.size());
+    }
+    return QString("not a viewer but ") + modal->metaObject()->className();
+}
+
+// A result list and the command that opens a viewer on its chosen row, by their base names.
+struct ViewerRoad {
+    const char* list;
+    const char* button;
+    bool doubleClick; // the command as a double-click on the row
+};
+
+const ViewerRoad ViewerRoads[] = {
+    {"ListBox_Internet", "CommandButton_InternetDetails", false},
+    {"ListBox_Internet", "CommandButton_InternetDetails", true},
+    {"ListBox_ResultLinks", "CommandButton_SpecialViewLinks", false},
+    {"ListBox_ResultLinks", "CommandButton_SpecialViewLinks", true},
+    {"ListBox_ResultEngines", "CommandButton_SpecialViewEngines", false},
+    {"ListBox_ResultEngines", "CommandButton_SpecialViewEngines", true},
+};
+
+class ResultViewers : public MemberWindowTest {
+protected:
+    // The member sorts the list of `road` in `view` by its text, newest letters first, chooses the
+    // first row, "gamma", and opens the road's viewer on it: what the viewer showed.
+    QString OpenOnTheFirstSortedRow(QWidget* view, const QString& suffix, const ViewerRoad& road) {
+        auto* list = view->findChild<QTreeWidget*>(road.list + suffix);
+        auto* button = view->findChild<QPushButton*>(road.button + suffix);
+        if (list == nullptr || button == nullptr)
+            return "no list or button";
+        ShowTabsOf(list);
+        list->sortItems(1, Qt::DescendingOrder);
+        ClickRow(list, 0);
+        const QString row = list->topLevelItem(0)->text(0) + ' ' + list->topLevelItem(0)->text(1);
+        if (!row.contains("gamma"))
+            return "first row " + row;
+        QString shown = "no viewer";
+        ModalAnswer viewer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            shown = ViewerShows(modal);
+            static_cast<QDialog*>(modal)->reject();
+        });
+        if (road.doubleClick) {
+            const QPoint at =
+                list->visualItemRect(list->topLevelItem(0)).intersected(list->viewport()->rect()).center();
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        return shown;
+    }
+};
+
+// The lists stand in another order than the entries they show: the dictionary details and the
+// link browser of the web links and of the engines open at the entry of the row chosen, from
+// their buttons and from a double-click on the row, on the page and in the question's details.
+TEST_F(ResultViewers, TheDetailsAndTheLinkBrowserOpenAtTheEntryOfTheRowChosen) {
+    LoopbackHttpServer sites;
+    ASSERT_TRUE(sites.listen());
+    sites.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<html><body>" + request.path().toUtf8() + "</body></html>");
+    });
+    // The pages of the results are the loopback server's.
+    WriteArchive("MyQuestions.xml", WithResults("6").replace("http://", sites.origin() + "/"));
+    TrevaMain& w = StartAsMember();
+    ShowTabsOf(w.ListBox_MyQuestions);
+    ClickRow(w.ListBox_MyQuestions, 0);
+    ASSERT_FALSE(w.ActiveMyQuestionNode.isNull());
+
+    for (const ViewerRoad& road : ViewerRoads) {
+        SCOPED_TRACE(std::string(road.list) + (road.doubleClick ? " double-clicked" : " button"));
+        const QString shown = OpenOnTheFirstSortedRow(&w, "MyQues", road);
+        EXPECT_TRUE(shown.contains("gamma")) << shown.toStdString();
+    }
+
+    QStringList inDetails;
+    {
+        ModalAnswer details([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+            ASSERT_NE(qobject_cast<QuestionDetails*>(modal), nullptr) << modal->metaObject()->className();
+            for (const ViewerRoad& road : ViewerRoads)
+                inDetails << OpenOnTheFirstSortedRow(modal, QString(), road);
+        });
+        ShowTabsOf(w.CommandButton_MoreMyQues);
+        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
+        ASSERT_TRUE(details.answered());
+    }
+    ASSERT_EQ(inDetails.size(), qsizetype(std::size(ViewerRoads)));
+    for (const QString& shown : inDetails)
+        EXPECT_TRUE(shown.contains("gamma")) << shown.toStdString();
+}
+
+// ---- The searched term in the result lists ----
+
+// A text as the service and the sites send it in UTF-8: its bytes, one character each.
+QString SentInUtf8(const QString& text) {
+    return QString::fromLatin1(text.toUtf8());
+}
+
+// The search results of a question about `term`: a glossary entry of the service and a dictionary
+// hit, both in UTF-8, and a web link whose title holds the term.
+QString ResultsAbout(const QString& term, const QString& pair) {
+    const QString sent = SentInUtf8(term);
+    return "<search_results><treva><hit>" + pair + "<charset_gloss>utf-8</charset_gloss><term_gloss>" + sent +
+           "</term_gloss><answer_term_gloss>x</answer_term_gloss></hit></treva><internet>"
+           "<leo url=\"http://leo.example/\" charset=\"utf-8\"><hit><source>" +
+           sent + " (f)</source></hit></leo></internet><internet_search><results><r><title>" + term +
+           " im Netz</title><link>http://a.example/</link></r></results></internet_search></search_results>";
+}
+
+class SearchedTermMarks : public MemberWindowTest {};
+
+// A term that is no plain ASCII is marked in every result list as the member reads it: in the
+// question he typed (German to Russian) and in one the service sent in UTF-8 (French to
+// Japanese), on the page and in the question's details.
+TEST_F(SearchedTermMarks, ATermWithAccentsIsMarkedInEveryResultList) {
+    const QString typed = QString::fromUtf8("Gewährleistung");
+    const QString downloaded = QString::fromUtf8("délai de livraison");
+    const QString germanRussian = "<source_lang>deu</source_lang><target_lang>rus</target_lang>";
+    const QString frenchJapanese = "<source_lang>fra</source_lang><target_lang>jpn</target_lang>";
+    WriteArchive("NewQuestions.xml", Q("<search_id>1</search_id><term>" + typed + "</term>" + germanRussian +
+                                       ResultsAbout(typed, germanRussian)));
+    WriteArchive("QuestionsToAnswer.xml",
+                 Q("<treva_id>7</treva_id><asker_id>201</asker_id><term>" + SentInUtf8(downloaded) +
+                   "</term><charset>utf-8</charset>" + frenchJapanese + Asked +
+                   ResultsAbout(downloaded, frenchJapanese)));
+    TrevaMain& w = StartAsMember();
+
+    // The first row of each list: the glossary entry, the dictionary hit, the web link's title.
+    const auto marks = [](QWidget* view, const QString& suffix) {
+        const std::pair<const char*, int> lists[] = {
+            {"ListBox_Treva", 1}, {"ListBox_Internet", 1}, {"ListBox_ResultLinks", 0}};
+        QStringList texts;
+        for (const auto& [list, column] : lists) {
+            auto* rows = view->findChild<QTreeWidget*>(list + suffix);
+            texts << (rows != nullptr && rows->topLevelItemCount() > 0 ? rows->topLevelItem(0)->text(column)
+                                                                       : QString("no row in ") + list);
+        }
+        return texts;
+    };
+    const struct {
+        const Page& page;
+        QString term;
+    } cases[] = {{Pages[0], typed}, {Pages[1], downloaded}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page.name);
+        auto* questions = w.findChild<QTreeWidget*>(c.page.questions);
+        ASSERT_NE(questions, nullptr);
+        ShowTabsOf(questions);
+        ClickRow(questions, 0);
+        ASSERT_FALSE((w.*c.page.shown).isNull());
+        const QString marked = "|" + c.term + "|";
+        const QStringList expected = {marked + "  ->  x", marked + " (f)", marked + " im Netz"};
+        EXPECT_EQ(marks(&w, c.page.suffix), expected);
+
+        QStringList inDetails;
+        {
+            ModalAnswer details([&](QWidget* modal) {
+                QCoreApplication::processEvents();
+                inDetails = marks(modal, QString());
+                static_cast<QDialog*>(modal)->reject();
+            });
+            auto* more = w.findChild<QPushButton*>(c.page.details);
+            ASSERT_NE(more, nullptr);
+            ShowTabsOf(more);
+            QTest::mouseClick(more, Qt::LeftButton);
+            ASSERT_TRUE(details.answered());
+        }
+        EXPECT_EQ(inDetails, expected);
+    }
+    // The asking page's marked dictionary hit as the member sees it, in either language.
+    for (const int language : {0, 1}) {
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        ShowTabsOf(w.ListBox_Internet);
+        Grab(&w, "marked-accented-term");
     }
 }
 

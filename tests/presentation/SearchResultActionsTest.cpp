@@ -180,6 +180,55 @@ TEST_F(SearchResultActionsTest, ARowOfAListNotShownAnewActsOnItsOwnEntry) {
     EXPECT_EQ(hitSources("leo"), QStringList({"|Gebäude"}));
 }
 
+// The details and the link browser of such a row start at the entry the row shows, not at the
+// entry that now stands at the row's number; a row whose entry went starts them at none.
+TEST_F(SearchResultActionsTest, TheViewersOfARowNotShownAnewStartAtItsOwnEntry) {
+    const auto removeFirst = [this](const QString& path) {
+        QDomElement parent = node(path);
+        parent.removeChild(parent.firstChildElement());
+    };
+    const struct {
+        const char* name;
+        Kind kind;
+        int row;
+        const char* goneFirst; // the entry that goes before the row is acted on
+        void (*open)(PresentationWindow&, QWidget*, const QDomElement&);
+        int start;
+    } cases[] = {
+        {"web link", Links, 2, "search_results/internet_search/results", &ShowWebResultsInMiniBrowser, 1},
+        {"web link gone", Links, 0, "search_results/internet_search/results", &ShowWebResultsInMiniBrowser,
+         -1},
+        {"engine", Engines, 1, "search_results/internet_search/engines", &ShowSearchEnginesInMiniBrowser, 0},
+        {"dictionary hit", Dictionary, 2, "search_results/internet/leo", &ShowDictionaryHitDetails, 1},
+        {"dictionary hit gone", Dictionary, 0, "search_results/internet/leo", &ShowDictionaryHitDetails, -1},
+        {"engine row of the dictionaries", Dictionary, 3, "search_results/internet/leo",
+         &ShowDictionaryHitDetails, 2},
+        {"dictionary hit in the link browser", Dictionary, 4, "search_results/internet",
+         &ShowDictionaryHitsInMiniBrowser, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc = Xml(Results);
+        question = doc.documentElement();
+        rows(c.kind, c.row);
+        const QDomNode shown = RowEntry(&list, c.row);
+        removeFirst(c.goneFirst);
+        main.dialogs.miniBrowsers.clear();
+        main.dialogs.translationResults.clear();
+        c.open(main, &list, question);
+        if (c.open == &ShowDictionaryHitDetails) {
+            ASSERT_EQ(main.dialogs.translationResults.size(), 1);
+            EXPECT_EQ(main.dialogs.translationResults[0].StartIndex, c.start);
+            if (c.start >= 0) {
+                EXPECT_TRUE(DictionaryHits().at(c.start).Entry == shown);
+            }
+        } else {
+            ASSERT_EQ(main.dialogs.miniBrowsers.size(), 1);
+            EXPECT_EQ(main.dialogs.miniBrowsers[0].StartIndex, c.start);
+        }
+    }
+}
+
 TEST_F(SearchResultActionsTest, DeletingDictionaryHits) {
     // Rows: leo 0-2, dictcc 3, beolingus 4, plain 5.
     rows(Dictionary, 1);

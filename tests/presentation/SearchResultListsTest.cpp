@@ -63,6 +63,64 @@ TEST_F(SearchResultListsTest, ServiceHitsAreGlossaryEntriesOrQuestions) {
     EXPECT_EQ(rows, expected);
 }
 
+// The service's texts, one character per byte, as the service sends them in UTF-8.
+QString AsSent(const char* utf8) {
+    return QString::fromLatin1(QByteArray(utf8));
+}
+
+// The term comes as the member reads it, whatever the language pair and however it was stored;
+// only the hits' own texts are read in their charsets, and the term is marked in each of them.
+TEST_F(SearchResultListsTest, TheTermIsMarkedAsTheMemberReadsItInEveryList) {
+    const struct {
+        const char* name;
+        QString term;
+        QString pair;
+        QString termSent; // the term in a hit's UTF-8
+        QString title;
+    } cases[] = {
+        {"German to Russian", QString::fromUtf8("Gewährleistung"),
+         "<source_lang>deu</source_lang><target_lang>rus</target_lang>", AsSent("Gew\xC3\xA4hrleistung"),
+         QString::fromUtf8("Gewährleistung – Wikipedia")},
+        {"French to Japanese", QString::fromUtf8("délai de livraison"),
+         "<source_lang>fra</source_lang><target_lang>jpn</target_lang>", AsSent("d\xC3\xA9lai de livraison"),
+         QString::fromUtf8("Le délai de livraison")},
+        {"German to English", "Haus", "<source_lang>deu</source_lang><target_lang>eng</target_lang>", "Haus",
+         "Das Haus"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QDomElement results = Results("<treva><hit>" + c.pair +
+                                            "<charset_gloss>utf-8</charset_gloss><term_gloss>" + c.termSent +
+                                            "</term_gloss><answer_term_gloss>x</answer_term_gloss></hit>"
+                                            "<hit>" +
+                                            c.pair + "<charset>utf-8</charset><term>" + c.termSent +
+                                            " 2</term></hit></treva>"
+                                            "<internet><leo charset='utf-8'><r><source>" +
+                                            c.termSent +
+                                            "</source></r></leo>"
+                                            "<pons charset='iso-8859-1'><r><source>" +
+                                            c.term +
+                                            "</source></r></pons></internet>"
+                                            "<internet_search><results><r title='" +
+                                            c.title +
+                                            "' link='http://a.example/'/></results>"
+                                            "</internet_search>");
+        const QString marked = "|" + c.term + "|";
+        const QList<ResultRow> service = Miscelleanous::ServiceHitRows(c.term, Part(results, "treva"));
+        ASSERT_EQ(service.size(), 2);
+        EXPECT_EQ(service[0].Text, marked + "  ->  x");
+        EXPECT_EQ(service[1].Text, marked + " 2 (still open)");
+        const QList<ResultRow> dictionary =
+            Miscelleanous::DictionaryHitRows(c.term, Part(results, "internet"));
+        ASSERT_EQ(dictionary.size(), 2);
+        EXPECT_EQ(dictionary[0].Text, marked);
+        EXPECT_EQ(dictionary[1].Text, marked);
+        const QList<ResultRow> links = Miscelleanous::WebResultRows(c.term, Part(results, "internet_search"));
+        ASSERT_EQ(links.size(), 1);
+        EXPECT_TRUE(links[0].Mark.contains(marked)) << links[0].Mark.toStdString();
+    }
+}
+
 TEST_F(SearchResultListsTest, DictionaryRowsAreHitsEngineByEngine) {
     const QDomElement results = Results(
         "<internet>"
