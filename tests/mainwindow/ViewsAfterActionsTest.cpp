@@ -606,6 +606,10 @@ struct ClearAllCase {
     const char* language = "0";
 };
 
+void PrintTo(const ClearAllCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ClearAllOverDrafts : public ViewsAfterActions, public ::testing::WithParamInterface<ClearAllCase> {};
 
 TEST_P(ClearAllOverDrafts, AsksByTheDraftsAndKeepsEverythingUnlessYes) {
@@ -653,8 +657,10 @@ TEST_P(ClearAllOverDrafts, AsksByTheDraftsAndKeepsEverythingUnlessYes) {
         QTest::mouseClick(w.CommandButton_ClearAll, Qt::LeftButton);
     }
 
-    ASSERT_GE(windows.names.size(), 2) << windows.names.join(", ").toStdString();
-    EXPECT_EQ(windows.names.at(windows.names.indexOf("ClearDownloadedQues") + 1), "MessageBox");
+    // The question comes from the dialog's OK, before anything is cleared.
+    const qsizetype dialog = windows.names.indexOf("ClearDownloadedQues");
+    ASSERT_EQ(windows.names.mid(dialog, 2), QStringList({"ClearDownloadedQues", "MessageBox"}))
+        << windows.names.join(", ").toStdString();
     ASSERT_FALSE(windows.boxes.isEmpty());
     EXPECT_EQ(windows.boxes.first(),
               ModalAnswer::asShown(OwnText("ClearAllDrafts").replace("{v1}", "2").replace("{p}", "\n")));
