@@ -301,6 +301,7 @@ void TrevaMain::ShowChoiceAgain(QuestionPage which, const PageChoice& choice) {
     choice.results.Restore();
     if (which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0) {
         if (ChooseAnswerRow(ListBox_Answers, AnswerNodes, choice.answer)) {
+            // The answer shown again shows the review chosen of it, not its first.
             ActiveVoteNode = choice.review;
             ListBox_Answers_Click();
         }
