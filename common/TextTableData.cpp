@@ -478,6 +478,7 @@ const Row Group6[] = {
     {"EngineFailed", "{v1}: failed", "{v1}: fehlgeschlagen"},
     {"SearchWebUnreachable", "The search did not yield any (new) results: none of the language resources and search engines could be reached.", "Die Suche hat keine (neuen) Ergebnisse erbracht: Keine der Sprachressourcen und Suchmaschinen war erreichbar."},
     {"SearchWebFailed", "Morvane was searched and its results were stored. However, none of the language resources and search engines could be reached.", "Morvane wurde durchsucht, und die Ergebnisse wurden gespeichert. Jedoch war keine der Sprachressourcen und Suchmaschinen erreichbar."},
+    {"ClearAllDrafts", "The list holds {v1} answer(s) of yours that have not been sent yet. They are deleted with their questions.{p}{p}Do you really want to clear the whole list?", "Die Liste enthält {v1} Antwort(en) von Ihnen, die noch nicht gesendet wurden. Sie werden mit ihren Fragen gelöscht.{p}{p}Möchten Sie wirklich die ganze Liste bereinigen?"},
     {"DeletePartlyAnswered", "You have begun an answer to this question (no answer term yet).{p}{p}Do you really want to delete it?", "Sie haben mit einer Antwort auf diese Frage begonnen (noch ohne Antwortbegriff).{p}{p}Möchten Sie sie wirklich löschen?"},
     {"AnswerNotSaved", "Your answer has changes that are not saved in its draft yet.{p}{p}Do you want to save them?", "Ihre Antwort enthält Änderungen, die noch nicht im Entwurf gespeichert sind.{p}{p}Möchten Sie sie speichern?"},
     {"Button_DontSave", "Don't save", "Nicht speichern"},

@@ -56,6 +56,17 @@ const char* DeleteConfirmationKey(const QString& mark) {
     return nullptr;
 }
 
+// The questions of `body` that hold an answer of the member's not sent yet: a draft with anything
+// entered that the service has not accepted.
+int UnsentDrafts(const QDomNode& body) {
+    int drafts = 0;
+    for (const QDomElement& question : ArchiveLists::Questions(body))
+        if (!Miscelleanous::GetAnswerDraftStatus(question).isEmpty() &&
+            QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty())
+            ++drafts;
+    return drafts;
+}
+
 } // namespace
 
 // ---- Showing the question of a row ----
@@ -199,6 +210,12 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
         return;
     QTreeWidget* list = ListBox_DownloadedQuestions;
     if (Mode == 1) {
+        // Deleting one question asks by its draft; the whole list asks by the drafts it holds.
+        const int drafts = UnsentDrafts(QuestionsToAnswerNode);
+        const QString prompt =
+            OwnText("ClearAllDrafts").replace(QLatin1String("{v1}"), QString::number(drafts));
+        if (drafts > 0 && !AskYes(prompt))
+            return;
         for (const QDomElement& question : ArchiveLists::Questions(QuestionsToAnswerNode))
             QuestionsToAnswerNode.removeChild(question);
         ShowNoDownloadedQuestion();

@@ -291,10 +291,8 @@ bool ChooseAnswerRow(QTreeWidget* list, const QList<QDomElement>& nodes, const Q
 
 TrevaMain::PageChoice TrevaMain::ChoiceOf(QuestionPage which) {
     const QuestionPageParts page = PartsOf(which);
-    const QDomElement answer = which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0
-                                   ? ActiveAnswerNode
-                                   : page.ActiveAnswer;
-    return {answer,
+    const bool classic = which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0;
+    return {classic ? ActiveAnswerNode : page.ActiveAnswer, classic ? ActiveVoteNode : QDomElement(),
             Miscelleanous::ResultsChoice({page.Treva, page.Internet, page.ResultLinks, page.ResultEngines},
                                          {page.Results, page.SearchResults, page.InternetSearchResults})};
 }
@@ -302,8 +300,11 @@ TrevaMain::PageChoice TrevaMain::ChoiceOf(QuestionPage which) {
 void TrevaMain::ShowChoiceAgain(QuestionPage which, const PageChoice& choice) {
     choice.results.Restore();
     if (which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0) {
-        if (ChooseAnswerRow(ListBox_Answers, AnswerNodes, choice.answer))
+        if (ChooseAnswerRow(ListBox_Answers, AnswerNodes, choice.answer)) {
+            // The answer shown again shows the review chosen of it, not its first.
+            ActiveVoteNode = choice.review;
             ListBox_Answers_Click();
+        }
         return;
     }
     const QuestionPageParts page = PartsOf(which);

@@ -1118,11 +1118,13 @@ private:
     // Both, as a new size or type asks: the views' rules span their new widths.
     void DrawQuestionAgain(QuestionPage page);
     // What the member chose on a page besides its question: the answer it shows (in the classic
-    // view of the answering page, the classic view's), the rows of its result lists and the pages
-    // of its results area. Taken before the page is drawn anew for the same question and given
-    // back afterwards, so that nothing the member chose changes by itself.
+    // view of the answering page, the classic view's, and the review it shows of that answer), the
+    // rows of its result lists and the pages of its results area. Taken before the page is drawn
+    // anew for the same question and given back afterwards, so that nothing the member chose
+    // changes by itself.
     struct PageChoice {
         QDomElement answer;
+        QDomElement review;
         Miscelleanous::ResultsChoice results;
     };
     PageChoice ChoiceOf(QuestionPage page);

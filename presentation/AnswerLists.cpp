@@ -262,8 +262,11 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
     }
     padToTwo(VoteNodes);
 
+    // The answer shown again (a follow-up refreshed it, its page was drawn anew) keeps the review
+    // the window had chosen of it; another answer starts at its first review.
+    const qsizetype chosen = ActiveVoteNode.isNull() ? -1 : VoteNodes.indexOf(ActiveVoteNode);
     if (NamedControls::RowCount(votesList) > 0)
-        NamedControls::SelectRow(votesList, 0);
+        NamedControls::SelectRow(votesList, chosen > 0 ? int(chosen) : 0);
     else
         ActiveVoteNode = QDomElement();
 }

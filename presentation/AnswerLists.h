@@ -42,8 +42,9 @@ void FitAnswerColumns(QWidget* AnswerList);
 
 // Fills the classic answer controls of `Dialog` (found by name; those it lacks are skipped)
 // with the answer, lists its reviews in `ListBox_Votes` (every review gets a row, the row index
-// being its index in `VoteNodes`), sets the send buttons' visibility, and selects the first
-// review, which the window's votes-list handler then shows.
+// being its index in `VoteNodes`), sets the send buttons' visibility, and selects the review
+// `ActiveVoteNode` when the answer holds it, else the first, which the window's votes-list handler
+// then shows.
 void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElement& QuestionNode,
                        const QDomElement& AnswerNode, QDomElement& ActiveVoteNode,
                        QList<QDomElement>& VoteNodes, QDomElement& VotesNode, const QString& SourceLang,

@@ -106,6 +106,7 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
     for (QDomElement m = myAnswers.firstChildElement(); !m.isNull(); m = m.nextSiblingElement(), ++position) {
         if (!id.isEmpty() && Field(m, QStringLiteral("treva_id")) == id) {
             InsertFirstAnswer(myAnswersDoc, m, answer);
+            filed.question = m;
             filed.position = position;
             return filed;
         }
@@ -123,6 +124,7 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
         QDomElement(myAnswers).appendChild(copy);
     else
         QDomElement(myAnswers).insertBefore(copy, older);
+    filed.question = copy;
     filed.position = older.isNull() ? position : olderPosition;
     filed.added = true;
     return filed;
@@ -210,6 +212,10 @@ void SendAnswers(AnswerSendingWindow& main) {
                 if (filed.added)
                     main.AddMyAnswersRow(filed.position);
                 main.SelectMyAnswersRow(filed.position);
+                // The archived question that gained the answer is shown anew wherever it is
+                // shown: making its row current redraws nothing when it already was.
+                if (!filed.added)
+                    main.ShowChangedElement(filed.question);
             }
         }
         log += CR + CR;

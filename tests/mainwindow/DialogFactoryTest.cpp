@@ -356,7 +356,10 @@ TEST_F(DialogWiringTest, TheAnsweringPageOpensTheAnswerDialogAndTheDetailsOnItsS
             ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
             mode = dialog->Mode;
             ClickIndicator(dialog->OptionButton_ClearAll);
+            // The draft answer of "beta" goes with it.
+            ModalAnswer yes(QMessageBox::Yes);
             QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+            EXPECT_TRUE(yes.answered());
         });
         QTest::mouseClick(w.CommandButton_ClearAll, Qt::LeftButton);
         EXPECT_TRUE(answer.answered());

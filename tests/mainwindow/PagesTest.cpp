@@ -490,7 +490,12 @@ TEST_F(AnsweringPage, ClearingByKindRemovesTheChosenRowsWhereverTheyStandAndSave
     EXPECT_TRUE(readFile(file).contains("<treva_id>6</treva_id>"));
     EXPECT_FALSE(readFile(file).contains("<treva_id>5</treva_id>"));
 
-    w.ClearDownloadedQuestionsList(1, false, false);
+    {
+        // The two complete drafts left go only after a Yes.
+        ModalAnswer yes(QMessageBox::Yes);
+        w.ClearDownloadedQuestionsList(1, false, false);
+        EXPECT_TRUE(yes.answered());
+    }
     EXPECT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
     EXPECT_TRUE(w.QuestionsToAnswerNode.firstChildElement("question").isNull());
     EXPECT_TRUE(w.ActiveQuestionToAnswerNode.isNull());

@@ -52,7 +52,7 @@ bool SpansItsHeight(const QWidget* view, const QWidget* entryBox) {
 // Clicks "Clear all" where an option takes a click: on its mark or its caption, which need not
 // reach the middle of the option's row.
 // "Clear all" on the answering page, with the option that clears every question chosen in its
-// dialog by a click on its mark.
+// dialog by a click on its mark; drafts the list holds go too, when it asks about them.
 void ClearAllQuestions(TrevaMain& w) {
     ModalAnswer clear([&](QWidget* modal) {
         QCoreApplication::processEvents();
@@ -64,6 +64,7 @@ void ClearAllQuestions(TrevaMain& w) {
         const QRect mark = option->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, option);
         QTest::mouseClick(option, Qt::LeftButton, {}, mark.center());
         ASSERT_TRUE(option->isChecked());
+        ModalAnswer drafts(QMessageBox::Yes);
         QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
     });
     QTest::mouseClick(w.CommandButton_ClearAll, Qt::LeftButton);

@@ -44,6 +44,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -1035,6 +1036,43 @@ TEST_F(SearchWindow, ASearchOfTheQuestionBeingAnsweredShowsItsResultsInEitherVie
         Grab(main.get(), QString("answering-searched-") + (classic ? "classic" : "compact"));
         main.reset();
     }
+}
+
+// The question being answered searched again from the classic view, which the service refuses:
+// the view shows the question again with the answer and the review the member had chosen, not
+// with the first of each.
+TEST_F(SearchWindow, ASearchOfTheQuestionBeingAnsweredKeepsTheChosenAnswerAndReviewOfTheClassicView) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "QuestionsToAnswerView", "1"));
+    service.refuseSearch("Haus", "The term is too short.");
+    const QString answers =
+        "<answers><answer><reply_id>r1</reply_id><answerer_id>301</answerer_id>"
+        "<answer_term>home</answer_term></answer><answer><reply_id>r2</reply_id><answerer_id>302</"
+        "answerer_id>"
+        "<answer_term>house</answer_term><votes><vote><voter_id>303</voter_id><voter_name>Carl</voter_name>"
+        "<agreement>agree</agreement></vote><vote><voter_id>304</voter_id><voter_name>Dora</voter_name>"
+        "<agreement>disagree</agreement></vote></votes></answer></answers>";
+    WriteArchive("QuestionsToAnswer.xml", "",
+                 Question("Haus", "deu", "eng", "<charset>utf-8</charset><treva_id>9</treva_id>" + answers));
+    Start();
+    main->MultiPage1->setCurrentIndex(1);
+    for (const auto& [list, row] : {std::pair{main->ListBox_DownloadedQuestions, 0},
+                                    std::pair{main->ListBox_Answers, 1}, std::pair{main->ListBox_Votes, 1}})
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->topLevelItem(row)).center());
+    ASSERT_EQ(main->TextBox_User->text(), "Dora");
+
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearchQuesToAns);
+
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("The term is too short."));
+    EXPECT_TRUE(main->Frame_Answer->isVisible());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->ActiveAnswerNode, "reply_id"), "r2");
+    EXPECT_EQ(main->ListBox_Answers->currentIndex().row(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->ActiveVoteNode, "voter_id"), "304");
+    EXPECT_EQ(main->ListBox_Votes->currentIndex().row(), 1);
+    EXPECT_EQ(main->TextBox_User->text(), "Dora");
 }
 
 // A login the service refuses while dictionaries were asked: what they found is stored, and the

@@ -15,6 +15,7 @@
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/ArchiveTest.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaServiceStandIn.h"
@@ -84,6 +85,7 @@ public:
     QStringList names;    // every window answered, in order
     QStringList boxes;    // the texts of the message boxes
     QStringList contents; // the texts the content viewer showed
+    QString grabAs;       // when given, each message box is grabbed under it and its number
 
 private:
     void Poll() {
@@ -95,6 +97,8 @@ private:
             m_answered << modal;
             names << "MessageBox";
             boxes << box->text();
+            if (!grabAs.isEmpty())
+                Grab(box, grabAs + QString::number(boxes.size()));
             ModalAnswer::clickButton(box, boxButtons.isEmpty() ? QMessageBox::Ok : boxButtons.takeFirst());
             return;
         }

@@ -5,15 +5,19 @@
 #include "tests/mainwindow/ServiceWindowTest.h"
 #include "tests/mainwindow/WholeTexts.h"
 
+#include "common/Language.h"
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/ClearDownloadedQues.h"
+#include "dialogs/DownloadQuestions.h"
 #include "dialogs/GradeAnswer.h"
 #include "dialogs/QuestionDetails.h"
+#include "dialogs/SendAddendum.h"
 #include "dialogs/SendPeerReview.h"
 #include "dialogs/SendRebuttal.h"
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/ListRows.h"
 #include "presentation/NamedControls.h"
+#include "tests/dialogs/ClickIndicator.h"
 #include "tests/mainwindow/QuestionXml.h"
 
 #include <QCheckBox>
@@ -49,6 +53,17 @@ class ViewsAfterActions : public MemberWindowTest {
 protected:
     QString GradeLink() const { return '[' + OwnText("Button_GradeAnswer").toUpper() + ']'; }
     QString ReviewLink() const { return '[' + OwnText("Button_SendReview").toUpper() + ']'; }
+
+    // The member's own answer of OwnAnswerReviewedTwice and its second review chosen in a window
+    // with the classic answer controls; true when the window shows Dora's review then.
+    static bool ChooseOwnAnswerAndSecondReview(QTreeWidget* answers, QTreeWidget* reviews,
+                                               QLineEdit* reviewer) {
+        ClickRow(answers, 1);
+        if (reviews->topLevelItemCount() != 2)
+            return false;
+        ClickRow(reviews, 1);
+        return reviewer->text() == "Dora";
+    }
 };
 
 TEST_F(ViewsAfterActions, TheDetailsOfAnOwnQuestionOfferGradingAndTheGradeShowsEverywhereAtOnce) {
@@ -215,6 +230,127 @@ TEST_F(ViewsAfterActions, ARebuttalOfAReviewInUtf8ReadsAsTypedEverywhere) {
     }
     EXPECT_EQ(earlier, "Käse");
 }
+
+// A downloaded question whose second answer is the member's own, with two reviews, Carl's and
+// Dora's.
+QString OwnAnswerReviewedTwice() {
+    const auto review = [](const char* id, const char* name, const char* agreement) {
+        return QString("<vote><voter_id>%1</voter_id><voter_name>%2</voter_name><agreement>%3</agreement>"
+                       "<comment>%2 says so</comment></vote>")
+            .arg(id, name, agreement);
+    };
+    return Q(
+        "<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked + "<answers>" +
+        Answer("r4", "303", "Olga", "core") +
+        Answer("r5", "4711", "Anna", "Herz",
+               "<votes>" + review("301", "Carl", "agree") + review("302", "Dora", "disagree") + "</votes>") +
+        "</answers>");
+}
+
+// The member's own answer, second of two, with two reviews; the second review rebutted from the
+// classic view: the view goes on showing that answer and that review, now with the rebuttal, and
+// so it does after the interface language changed.
+TEST_F(ViewsAfterActions, ARebuttalOfTheSecondReviewKeepsThatReviewShownAlsoInAnotherLanguage) {
+    WriteArchive("QuestionsToAnswer.xml", OwnAnswerReviewedTwice());
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    ASSERT_TRUE(ChooseOwnAnswerAndSecondReview(w.ListBox_Answers, w.ListBox_Votes, w.TextBox_User));
+
+    {
+        ModalAnswer rebuttal([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<SendRebuttal*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            QTest::keyClicks(dialog->TextBox_Rebuttal, "It stands.");
+            QTest::mouseClick(dialog->CommandButton_SendRebuttal, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CommandButton_SendRebuttal, Qt::LeftButton);
+        ASSERT_TRUE(rebuttal.answered());
+    }
+    ASSERT_EQ(SentType(), "send_rebuttal");
+    ASSERT_EQ(Sent("body/rebuttal/voter_id"), "302");
+
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        if (language == 1) {
+            ShowPageOf(w.Combo_InterfaceLang);
+            w.Combo_InterfaceLang->setFocus();
+            QTest::keyClick(w.Combo_InterfaceLang, Qt::Key_Down);
+            ASSERT_EQ(TextElements::CurrentMenuLanguage(), 1);
+            w.MultiPage1->setCurrentIndex(1);
+        }
+        EXPECT_EQ(ListRows::ListIndex(w.ListBox_Answers), 1);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNode, "reply_id"), "r5");
+        EXPECT_EQ(ListRows::ListIndex(w.ListBox_Votes), 1);
+        EXPECT_EQ(ListRows::SelectedRows(w.ListBox_Votes), QList<int>{1});
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "302");
+        EXPECT_EQ(w.TextBox_User->text(), "Dora");
+        const QString comment = w.TextBox_Comment->toPlainText();
+        EXPECT_TRUE(comment.startsWith(OwnText("ReviewersComment") + " Dora says so"))
+            << comment.toStdString();
+        EXPECT_TRUE(comment.endsWith(OwnText("AnswerersResponse") + " It stands.")) << comment.toStdString();
+    }
+}
+
+// An addendum to the member's own answer, sent while its second review is chosen, from the
+// classic view and from the question's details: each window goes on showing that review.
+class AddendumOverTheSecondReview : public ViewsAfterActions, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AddendumOverTheSecondReview, KeepsThatReviewShown) {
+    const bool inDetails = GetParam();
+    WriteArchive("QuestionsToAnswer.xml", OwnAnswerReviewedTwice());
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+
+    // Sends the addendum from the window's button, and tells which reviewer the window shows then.
+    const auto sendAddendum = [](QPushButton* button) {
+        ModalAnswer addendum([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<SendAddendum*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            QTest::keyClicks(dialog->TextBox_Addendum, "Also the centre.");
+            QTest::mouseClick(dialog->CommandButton_SendAddendum, Qt::LeftButton);
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(addendum.answered());
+    };
+    QString shown;
+    QString explanation;
+    if (inDetails) {
+        ModalAnswer details([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            EXPECT_TRUE(ChooseOwnAnswerAndSecondReview(dialog->ListBox_Answers, dialog->ListBox_Votes,
+                                                       dialog->TextBox_User));
+            sendAddendum(dialog->CommandButton_SendAddendum);
+            shown = dialog->TextBox_User->text();
+            explanation = NamedControls::Value(dialog->TextBox_Explanation);
+            dialog->reject();
+        });
+        QTest::mouseClick(w.CommandButton_More, Qt::LeftButton);
+        ASSERT_TRUE(details.answered());
+    } else {
+        ASSERT_TRUE(ChooseOwnAnswerAndSecondReview(w.ListBox_Answers, w.ListBox_Votes, w.TextBox_User));
+        sendAddendum(w.CommandButton_SendAddendum);
+        shown = w.TextBox_User->text();
+        explanation = w.TextBox_Explanation->toPlainText();
+        EXPECT_EQ(ListRows::ListIndex(w.ListBox_Votes), 1);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "302");
+    }
+    ASSERT_EQ(SentType(), "send_addendum");
+    EXPECT_TRUE(explanation.contains("Also the centre.")) << explanation.toStdString();
+    EXPECT_EQ(shown, "Dora");
+}
+
+INSTANTIATE_TEST_SUITE_P(ClassicViewAndDetails, AddendumOverTheSecondReview, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Details" : "ClassicView";
+                         });
 
 // A grade shows at once in the row of My questions, given from the page's answer view (the
 // detail view) or from the details of the selected rows (the table view); the list keeps its
@@ -421,6 +557,136 @@ TEST_F(ViewsAfterActions, AfterSendingAnswersTheViewShowsWhatTheListSelects) {
         << w.TextBox_QuestionQuesToAns->Text().toStdString();
     EXPECT_FALSE(w.TextBox_QuestionQuesToAns->Text().contains("heartA"));
 }
+
+// A second answer to a question that My answers shows already, answered there before: its row
+// and its answers list show the new answer at once, beside the first, which stays chosen.
+TEST_F(ViewsAfterActions, ASecondAnswerShowsAtOnceInMyAnswers) {
+    const QString draft =
+        "<my_answer><answer_term>Kern</answer_term><answerer_id>4711</answerer_id>"
+        "<answer_explanation>inside</answer_explanation><reply_confidence>5</reply_confidence></my_answer>";
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("5", "heart", draft));
+    WriteArchive("MyAnswers.xml",
+                 Q("<treva_id>5</treva_id><asker_id>905</asker_id><term>heart</term><charset>utf-16</charset>"
+                   "<source_lang>eng</source_lang><target_lang>deu</target_lang>" +
+                   Asked + "<answers>" + Answer("r51", "4711", "Anna", "Herz") + "</answers>"));
+    TrevaMain& w = StartAsMember();
+    ShowPageOf(w.ListBox_MyAnswers);
+    ClickRow(w.ListBox_MyAnswers, 0);
+    ASSERT_EQ(Column(w.ListBox_AnswersMyAns, 2), QStringList{"Herz"});
+    ASSERT_EQ(Column(w.ListBox_MyAnswers, 4), QStringList{"Herz"});
+
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    ASSERT_TRUE(w.CommandButton_SendAnswers->isEnabled());
+    {
+        ModalWindows windows;
+        QTest::mouseClick(w.CommandButton_SendAnswers, Qt::LeftButton);
+        EXPECT_EQ(windows.names, QStringList());
+    }
+    ASSERT_EQ(SentType(), "send_answers");
+    ASSERT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+
+    ShowPageOf(w.ListBox_MyAnswers);
+    EXPECT_EQ(Column(w.ListBox_MyAnswers, 4), QStringList{"Kern"});
+    EXPECT_EQ(ListRows::ListIndex(w.ListBox_MyAnswers), 0);
+    EXPECT_EQ(Column(w.ListBox_AnswersMyAns, 2), QStringList({"Kern", "Herz"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNodeMyAns, "reply_id"), "r51");
+    EXPECT_EQ(ListRows::ListIndex(w.ListBox_AnswersMyAns), 1);
+    EXPECT_TRUE(w.TextBox_AnswerMyAns->Text().contains("Herz"))
+        << w.TextBox_AnswerMyAns->Text().toStdString();
+}
+
+// "Clear all" over downloaded questions that hold draft answers not sent yet, from the answering
+// page's button and before a download: it asks first, saying how many drafts would go; No and
+// Cancel keep every question with its draft and the file as it was, Yes clears the list.
+struct ClearAllCase {
+    const char* name;
+    bool beforeDownload;
+    QMessageBox::StandardButton answer;
+    const char* language = "0";
+};
+
+void PrintTo(const ClearAllCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ClearAllOverDrafts : public ViewsAfterActions, public ::testing::WithParamInterface<ClearAllCase> {};
+
+TEST_P(ClearAllOverDrafts, AsksByTheDraftsAndKeepsEverythingUnlessYes) {
+    const ClearAllCase c = GetParam();
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", c.language));
+    const QString complete =
+        "<my_answer><answer_term>Herz</answer_term><answerer_id>4711</answerer_id>"
+        "<answer_explanation>organ</answer_explanation><reply_confidence>5</reply_confidence></my_answer>";
+    const QString begun = "<my_answer><answer_term>Leber</answer_term></my_answer>";
+    // An answer the service accepted already is no draft that would be lost.
+    const QString accepted = "<my_answer><answer_term>Lunge</answer_term><answer_explanation>organ"
+                             "</answer_explanation><reply_confidence>4</reply_confidence><saved>1</saved>"
+                             "</my_answer>";
+    WriteArchive("QuestionsToAnswer.xml",
+                 Downloaded("1", "heart", complete) + Downloaded("2", "liver", begun) +
+                     Downloaded("3", "lung", accepted) + Downloaded("4", "kidney", ""));
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    const QString file = Directories::GetDatabasePath("QuestionsToAnswer.xml");
+
+    ModalWindows windows;
+    windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+        auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+        ClickIndicator(dialog->OptionButton_ClearAll);
+        EXPECT_TRUE(dialog->OptionButton_ClearAll->isChecked());
+        Grab(dialog, "clear-all-chosen");
+        ClickLater(dialog->CommandButton_OK);
+    };
+    windows.boxButtons = {c.answer};
+    windows.grabAs = QString("clear-all-drafts-") + c.name + "-";
+    if (c.beforeDownload) {
+        // The open questions of a pair nobody asked in.
+        windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+            auto* dialog = static_cast<DownloadQuestions*>(modal);
+            dialog->ComboBox_SourceLang->setCurrentIndex(
+                Language::SelectListLanguageByCode("fra", dialog->ComboBox_SourceLang));
+            dialog->ComboBox_TargetLang->setCurrentIndex(
+                Language::SelectListLanguageByCode("ita", dialog->ComboBox_TargetLang));
+            QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);
+            ClickLater(dialog->CommandButton_DownloadQuestions);
+        };
+        QTest::mouseClick(w.CommandButton_DownloadQuestions, Qt::LeftButton);
+    } else {
+        QTest::mouseClick(w.CommandButton_ClearAll, Qt::LeftButton);
+    }
+
+    // The question comes from the dialog's OK, before anything is cleared.
+    const qsizetype dialog = windows.names.indexOf("ClearDownloadedQues");
+    ASSERT_EQ(windows.names.mid(dialog, 2), QStringList({"ClearDownloadedQues", "MessageBox"}))
+        << windows.names.join(", ").toStdString();
+    ASSERT_FALSE(windows.boxes.isEmpty());
+    EXPECT_EQ(windows.boxes.first(),
+              ModalAnswer::asShown(OwnText("ClearAllDrafts").replace("{v1}", "2").replace("{p}", "\n")));
+    if (c.answer == QMessageBox::Yes) {
+        EXPECT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+        EXPECT_TRUE(w.QuestionsToAnswerNode.firstChildElement("question").isNull());
+        EXPECT_TRUE(w.ActiveQuestionToAnswerNode.isNull());
+        EXPECT_FALSE(readFile(file).contains("<answer_term>Leber</answer_term>"));
+        return;
+    }
+    EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.QuestionsToAnswerNode, "question/my_answer/answer_term"), "Herz");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "treva_id"), "1");
+    EXPECT_TRUE(readFile(file).contains("<answer_term>Leber</answer_term>"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClearAllOverDrafts,
+                         ::testing::Values(ClearAllCase{"No", false, QMessageBox::No},
+                                           ClearAllCase{"NoInGerman", false, QMessageBox::No, "1"},
+                                           ClearAllCase{"Cancel", false, QMessageBox::Cancel},
+                                           ClearAllCase{"Yes", false, QMessageBox::Yes},
+                                           ClearAllCase{"NoBeforeADownload", true, QMessageBox::No},
+                                           ClearAllCase{"YesBeforeADownload", true, QMessageBox::Yes}),
+                         [](const ::testing::TestParamInfo<ClearAllCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The answers lists of the compact views keep a status or name wider than its designed column
 // whole ("[Noch nicht gesendet:]", a long name) after the window is resized and after the lists'
