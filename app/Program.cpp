@@ -22,5 +22,6 @@ Program::Program()
     Window.SetDesktopDialogs(&m_desktop);
     Window.SetDialogOpener(&m_dialogs);
     Window.SetPageDialogs(&m_dialogs);
-    QObject::connect(&m_sessionEnd, &SessionSignals::EndRequested, &Window, &TrevaMain::EndSession);
+    QObject::connect(&m_session, &SessionSignals::EndRequested, &Window, &TrevaMain::EndSession);
+    QObject::connect(&m_session, &SessionSignals::SaveRequested, &Window, &TrevaMain::CommitData);
 }

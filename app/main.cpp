@@ -1,10 +1,14 @@
 #include "app/Program.h"
+#include "app/ProgramLock.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Treva.NET");
+    ProgramLock lock;
+    if (const ProgramLock::Start start = lock.Take(); start != ProgramLock::Start::Run)
+        return start == ProgramLock::Start::Forwarded ? 0 : 1;
     Program program;
     program.Window.UserForm_Initialize();
     program.Window.show();

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace AddinInstallation {
 
@@ -37,6 +38,30 @@ Outcome recordProgramFolder() {
                                 Registry::Value::String(Directories::GetProgramDir()))
                ? Outcome::Done
                : Outcome::ProgramFolderNotRecorded;
+}
+
+// The copy is written beside the installed file and renamed over it, never written into it: a
+// Word that has the old one loaded keeps the file it loaded, and a copy that fails leaves it as it
+// was. An installed file that cannot be replaced is in use.
+Outcome replaceWithCopy(const QString& source, const QString& target) {
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        return Outcome::Failed;
+    QSaveFile to(target);
+    if (!to.open(QIODevice::WriteOnly))
+        return QFileInfo::exists(target) ? Outcome::TemplateInUse : Outcome::Failed;
+    // Read to its end, whatever size the file reports; a copy that stops short replaces nothing.
+    char buffer[64 * 1024];
+    qint64 count = 0;
+    while ((count = from.read(buffer, sizeof buffer)) > 0)
+        if (to.write(buffer, count) != count)
+            break;
+    if (count != 0)
+        to.cancelWriting();
+    if (to.commit())
+        return Outcome::Done;
+    return QFileInfo::exists(target) && to.error() == QFileDevice::RenameError ? Outcome::TemplateInUse
+                                                                               : Outcome::Failed;
 }
 
 } // namespace
@@ -120,10 +145,8 @@ Outcome InstallWord97Template() {
     const QString source = AddinFiles::InProgramDir(AddinFiles::Word97Template);
     if (!isFile(source))
         return Outcome::FileMissing;
-    if (QFileInfo::exists(target) && !QFile::remove(target))
-        return Outcome::TemplateInUse;
-    if (!QFile::copy(source, target))
-        return Outcome::Failed;
+    if (const Outcome placed = replaceWithCopy(source, target); placed != Outcome::Done)
+        return placed;
     return recordProgramFolder();
 }
 

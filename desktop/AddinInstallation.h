@@ -47,7 +47,9 @@ Outcome InstallToolbar();
 Outcome UninstallToolbar();
 // Registers or unregisters the chosen Word library.
 Outcome RegisterWordLibrary(bool doRegister);
-// Copies the Word 97 template into Word's start-up folder, replacing one that is there.
+// Copies the Word 97 template into Word's start-up folder, replacing one that is there: the copy
+// goes in beside it and takes its place at once, so that a running Word keeps the template it
+// loaded.
 Outcome InstallWord97Template();
 // Deletes the template from Word's start-up folder.
 Outcome UninstallWord97Template();

@@ -12,6 +12,9 @@
 // "target code"; 1, like any other tag, only brings the program to the front.
 namespace RemoteMessage {
 
+// The title of the program's receiver window, by which the senders find it.
+inline const QString ReceiverTitle = QStringLiteral("DS Treva.NET");
+
 enum Tag : int { ShowText = 0, BringToFront = 1, Search = 2 };
 
 // The tag of a text that names none: the local receiver carries no number of its own beside

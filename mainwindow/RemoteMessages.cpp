@@ -21,8 +21,6 @@
 
 namespace {
 
-// The title of the receiver's window, by which the add-ins find the program.
-const QString ReceiverTitle = QStringLiteral("DS Treva.NET");
 // How many dialogs one message may close on its way to the window.
 constexpr int MaxUnloadedDialogs = 10;
 // How many messages may wait; more are dropped, so that a flood cannot pile up boxes and searches.
@@ -31,7 +29,7 @@ constexpr int MaxHeldMessages = 10;
 } // namespace
 
 void TrevaMain::OpenRemoteReceiver() {
-    DataSend = new CopyData::Receiver(ReceiverTitle, this);
+    DataSend = new CopyData::Receiver(RemoteMessage::ReceiverTitle, this);
     // Queued: the message is handled from the event loop, not inside the socket's own signal.
     connect(DataSend, &CopyData::Receiver::Received, this, &TrevaMain::DataSend_ReceivePlainData,
             Qt::QueuedConnection);

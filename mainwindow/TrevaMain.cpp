@@ -11,6 +11,7 @@
 #include "mainwindow/InterfaceCaptions.h"
 #include "mainwindow/WelcomeScreen.h"
 #include "mainwindow/WindowDesign.h"
+#include "platform/Registry.h"
 #include "presentation/ContentViewer.h"
 #include "service/DialogUnloading.h"
 #include "service/LocalArchives.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -29,6 +31,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
+
+#include <array>
 
 TrevaMain::TrevaMain(QWidget* parent) : QWidget(parent) {
     setObjectName("TrevaMain");
@@ -211,33 +215,9 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
         return false;
     ClosingDown = true;
     SettingsWrites::Action writes;
-
-    // The size is kept in twips (20 to a point), written in the user's number format. It is the
-    // size of the window's inside, which start-up gives back as it was: the frame around it is the
-    // desktop's.
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    SettingsWrites::Note(Variables::SaveSetting(
-        "General", "TrevaDialogHeight", locale.toString(height() * 72.0 * 20.0 / logicalDpiY(), 'g', 7)));
-    SettingsWrites::Note(Variables::SaveSetting(
-        "General", "TrevaDialogWidth", locale.toString(width() * 72.0 * 20.0 / logicalDpiX(), 'g', 7)));
+    SettingsWrites::Note(StoreWindowSize());
     writes.Tell();
-
-    QDomDocument* const archives[] = {&DOMTrevaGroups,  &DOMTranslationEngines, &DOMSearchEngines,
-                                      &DOMNewQuestions, &DOMQuestionsToAnswer,  &DOMMyQuestions,
-                                      &DOMMyAnswers};
-    const QString errorWord =
-        TextElements::GetText(TextElements::CurrentMenuLanguage(), "MsgBoxTitles", "Error");
-    QStringList failed;
-    for (int i = 0; i < LocalArchives::Archives().size(); ++i) {
-        // An archive that was never loaded holds nothing to lose.
-        if (archives[i]->isNull())
-            continue;
-        const QString fileName = LocalArchives::Archives()[i].fileName;
-        QString error;
-        if (!LocalArchives::SaveArchiveFile(*archives[i], fileName, error))
-            failed << errorWord + ": " + fileName + ": " + error;
-    }
+    const QStringList failed = SaveArchives();
 
     // The user is told once which archives are not saved, and the window stays open so that
     // nothing is lost unseen; closing again with the same failures closes all the same. At the
@@ -260,7 +240,7 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
             return false;
     }
 
-    for (QDomDocument* document : archives)
+    for (QDomDocument* document : ArchiveDocuments())
         *document = QDomDocument();
     DOMNewQuestionsEntered = DOMAskersQuestions = DOMAnswerersAnswers = DOMVotersAnswers = QDomDocument();
     // Nodes keep their documents alive; they go with them.
@@ -277,6 +257,58 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
     if (UnloadDialog)
         close();
     return true;
+}
+
+void TrevaMain::CommitData() {
+    // While the start loads the archives they hold what their files hold; once closing has saved
+    // them they are released.
+    if (Initialising || ClosingDown)
+        return;
+    QStringList failed = SaveArchives();
+    const int language = TextElements::CurrentMenuLanguage();
+    if (!StoreWindowSize())
+        failed << TextElements::GetText(language, "Miscellaneous", "SettingsNotSaved")
+                      .replace("{v1}", QDir::toNativeSeparators(Registry::Folder()));
+    // The session manager waits for the request's end and allows no question meanwhile: what is
+    // not saved goes to the log, and closing tells it again.
+    if (!failed.isEmpty())
+        Unattended::Log(TextElements::GetMsgBoxTitle(TextElements::TitleError, language), failed.join(u'\r'));
+}
+
+std::array<QDomDocument*, 7> TrevaMain::ArchiveDocuments() {
+    return {&DOMTrevaGroups,       &DOMTranslationEngines, &DOMSearchEngines, &DOMNewQuestions,
+            &DOMQuestionsToAnswer, &DOMMyQuestions,        &DOMMyAnswers};
+}
+
+QStringList TrevaMain::SaveArchives() {
+    const std::array<QDomDocument*, 7> archives = ArchiveDocuments();
+    const QString errorWord =
+        TextElements::GetText(TextElements::CurrentMenuLanguage(), "MsgBoxTitles", "Error");
+    QStringList failed;
+    for (int i = 0; i < LocalArchives::Archives().size(); ++i) {
+        // An archive that was never loaded holds nothing to lose.
+        if (archives[i]->isNull())
+            continue;
+        const QString fileName = LocalArchives::Archives()[i].fileName;
+        QString error;
+        if (!LocalArchives::SaveArchiveFile(*archives[i], fileName, error))
+            failed << errorWord + ": " + fileName + ": " + error;
+    }
+    return failed;
+}
+
+bool TrevaMain::StoreWindowSize() {
+    // The size is kept in twips (20 to a point), written in the user's number format. It is the
+    // size of the window's inside, which start-up gives back as it was: the frame around it is the
+    // desktop's.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    const bool height =
+        Variables::SaveSetting("General", "TrevaDialogHeight",
+                               locale.toString(this->height() * 72.0 * 20.0 / logicalDpiY(), 'g', 7));
+    const bool width = Variables::SaveSetting(
+        "General", "TrevaDialogWidth", locale.toString(this->width() * 72.0 * 20.0 / logicalDpiX(), 'g', 7));
+    return height && width;
 }
 
 void TrevaMain::SaveDOM(QDomDocument DOMObject, const QString& FileName) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -632,6 +633,10 @@ public:
     // nobody at the screen nothing is asked, what the entry holds is kept as far as it can be, the
     // failures are logged and closing goes on. True when the documents were released.
     bool CloseDialog(bool UnloadDialog);
+    // The session manager asks for the data to be committed, at a checkpoint or before a logout
+    // that may still be cancelled: the archives and the window size are saved as closing saves
+    // them, and the program goes on as it was. Nothing is asked: what cannot be saved is logged.
+    void CommitData();
     void SaveDOM(QDomDocument DOMObject, const QString& FileName) override;
 
     // ---- Dialog unloading ----
@@ -971,6 +976,12 @@ private:
     void WaitForWelcome();
     void RestoreWindowSize();
     void AnnounceShutDown();
+    // The seven archive documents, in the order in which they are saved.
+    std::array<QDomDocument*, 7> ArchiveDocuments();
+    // Saves the archives that are loaded; each failure as "Error: file: reason".
+    QStringList SaveArchives();
+    // False when the settings store refused the size.
+    bool StoreWindowSize();
     // One step of the session's end; true once closing has run.
     bool EndSessionStep();
     QElapsedTimer SessionEndStarted;

@@ -55,11 +55,9 @@ SessionSignals::SessionSignals(QObject* parent) : QObject(parent) {
     }
 
 #if QT_CONFIG(sessionmanager)
-    // The session manager's request to save the state for a later session is no end: it comes
-    // right after a program registers, and at every checkpoint.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) { emit EndRequested(); });
+                [this](QSessionManager&) { emit SaveRequested(); });
 #endif
 }
 

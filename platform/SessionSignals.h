@@ -5,9 +5,13 @@
 class QSocketNotifier;
 
 // The end of the desktop session as the program learns of it: the signals by which a process is
-// asked to end (SIGTERM at logout and shut-down, SIGINT, SIGHUP when its terminal goes away) and
-// the session manager's request to commit the data, where the desktop has one. Each reaches the event loop
-// as EndRequested, so that the program can end through its own closing.
+// asked to end (SIGTERM at logout and shut-down, SIGINT, SIGHUP when its terminal goes away) reach
+// the event loop as EndRequested, so that the program can end through its own closing.
+//
+// The session manager's request to commit the data, where the desktop has one, is no end: it
+// comes at a checkpoint that saves the session as well as before a logout, which may still be
+// cancelled. It is SaveRequested, for the program to save what it holds and go on; the session's
+// end follows as a signal, or as the application's quit.
 //
 // A signal handler may do next to nothing safely: it only writes a byte into a pipe, whose other
 // end the event loop watches. One watcher at a time; destroying it gives the signals back their
@@ -25,6 +29,8 @@ public:
 
 signals:
     void EndRequested();
+    // Emitted within the session manager's request: what is saved when it returns is committed.
+    void SaveRequested();
 
 private:
     void Drain();

@@ -1,38 +1,38 @@
 // The program as the desktop runs it, ended by the session: started as a process of its own over
 // the test's settings and program folders, it is sent the signal that a logout or a shut-down
-// sends, saves what it holds in memory and ends by itself.
+// sends, saves what it holds in memory and ends by itself. Asked by the session manager to commit
+// its data, it saves and runs on.
+#include "app/Program.h"
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
+#include "common/Unattended.h"
 #include "common/Variables.h"
 #include "desktop/AddinFiles.h"
 #include "lookup/EngineCatalogues.h"
 #include "service/ServiceConfig.h"
-#include "tests/support/ArchiveTest.h"
+#include "tests/app/ProgramProcess.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
-#include <QProcessEnvironment>
+#include <QSessionManager>
 #include <QTest>
 #include <gtest/gtest.h>
 
-namespace {
+#include <memory>
 
-// The flag by which the add-ins learn that the program runs.
-QString StartUpComplete() {
-    return Variables::RegReadValue(Registry::Root::CurrentUser, "Software\\Treva.NET\\General",
-                                   "StartUpComplete");
-}
+namespace {
 
 QString Setting(const QString& name) {
     return Variables::GetSetting(Variables::SettingText, "General", name, QString()).toString();
 }
 
-class SessionEnd : public ArchiveTest {
+class SessionEnd : public ProgramProcessTest {
 protected:
     void SetUp() override {
-        ArchiveTest::SetUp();
+        ProgramProcessTest::SetUp();
         // An engine catalogue of an older version: the start completes it with the built-in
         // engines, in memory; only closing saves it.
         writeFile(Directories::GetDatabasePath("TranslationEngines.xml"),
@@ -40,34 +40,17 @@ protected:
                   "</header><body/></treva>");
     }
 
-    void TearDown() override {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished();
-        }
-        ArchiveTest::TearDown();
-    }
-
-    // Starts the program with the test's folders (the test's environment names them).
-    void Start() {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        // No keyring of whoever runs the tests is asked.
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir() + "/no-bus");
-        program.setProcessEnvironment(environment);
-        program.start(TREVANET_PROGRAM, {});
-        ASSERT_TRUE(program.waitForStarted(10000));
-    }
+    void Start() { program = &StartProgram(); }
 
     // The signal a logout sends; the program ends by itself, and well.
     void EndTheSession() {
-        program.terminate();
-        EXPECT_TRUE(program.waitForFinished(10000)) << Output();
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << Output();
-        EXPECT_EQ(program.exitCode(), 0) << Output();
+        program->terminate();
+        EXPECT_TRUE(program->waitForFinished(10000)) << Output();
+        EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << Output();
+        EXPECT_EQ(program->exitCode(), 0) << Output();
     }
 
-    std::string Output() { return program.readAllStandardError().toStdString(); }
+    std::string Output() { return ProgramProcessTest::Output(*program); }
 
     // What start-up and closing kept in memory until the end is on the disk now.
     void ExpectSaved() {
@@ -81,7 +64,7 @@ protected:
         EXPECT_EQ(StartUpComplete(), "0");
     }
 
-    QProcess program;
+    QProcess* program = nullptr;
 };
 
 TEST_F(SessionEnd, TheRunningProgramSavesWhatItHoldsAndEnds) {
@@ -108,6 +91,38 @@ TEST_F(SessionEnd, ADialogOpenWhenTheSessionEndsDoesNotHoldTheEnd) {
 
     EndTheSession();
     ExpectSaved();
+}
+
+// The session manager asks for the data at a checkpoint that saves the session, and before a
+// logout that may still be cancelled: the program saves what closing saves and runs on; the
+// session's end, when it comes, ends it.
+TEST_F(SessionEnd, OnTheRequestToCommitTheDataTheProgramSavesWhatItHoldsAndRunsOn) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion));
+    EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
+    auto program = std::make_unique<Program>();
+    TrevaMain& window = program->Window;
+    window.TestHooks.WelcomeSeconds = 0;
+    window.UserForm_Initialize();
+    window.show();
+    ASSERT_EQ(StartUpComplete(), "1");
+    // The session manager Qt keeps for the application, which the request hands on.
+    auto* manager = qGuiApp->findChild<QSessionManager*>();
+    ASSERT_NE(manager, nullptr);
+
+    emit qGuiApp->commitDataRequest(*manager);
+
+    const QDomDocument engines = ArchiveOnDisk("TranslationEngines.xml");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(engines.documentElement(), "header/version"),
+              TranslationEngines::DefaultsVersion);
+    EXPECT_GT(QLocale().toDouble(Setting("TrevaDialogHeight")), 0.0);
+    EXPECT_FALSE(Unattended::Active());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.DOMTranslationEngines.isNull());
+    EXPECT_EQ(StartUpComplete(), "1");
+
+    window.EndSession();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+    EXPECT_EQ(StartUpComplete(), "0");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "desktop/AddinInstallation.h"
 #include "tests/desktop/DesktopTest.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/MappedFile.h"
 #include "tests/support/ModalAnswer.h"
 
 #include <QDir>
@@ -337,6 +338,30 @@ TEST_F(InstallAddinsTest, TheWordNinetySevenTemplateIsCopiedAndRemoved) {
               ModalAnswer::asShown(English("WordAddinActive")));
     EXPECT_EQ(AnswerMessage([&] { dialog->UninstallWord97DOT(); }).text,
               ModalAnswer::asShown(English("DOTNotInstalled")));
+}
+
+// A running Word keeps the template it loaded: the new one takes its place beside it, never
+// written into it. A copy that cannot be read to its end leaves the installed one as it was.
+TEST_F(InstallAddinsTest, TheTemplateWordHasLoadedIsReplacedNotWrittenInto) {
+    const QString installed = startupFolder() + "/TrevaNET.dot";
+    const QString source = programDir() + "/" + AddinFiles::Word97Template;
+    QDir(programDir()).mkpath("Add-ins/Word/97");
+    writeFile(installed, "old template");
+    writeFile(source, "new template");
+    const MappedFile loaded(installed);
+    ASSERT_TRUE(loaded.IsMapped());
+
+    ASSERT_EQ(AddinInstallation::InstallWord97Template(), AddinInstallation::Outcome::Done);
+    EXPECT_EQ(loaded.Content(), "old template");
+    EXPECT_TRUE(loaded.LeftItsPath());
+    EXPECT_EQ(readFile(installed), "new template");
+
+    // A program file that fails at its first read, as a damaged disk fails.
+    ASSERT_TRUE(QFile::remove(source));
+    ASSERT_TRUE(QFile::link("/proc/self/mem", source));
+    EXPECT_EQ(AddinInstallation::InstallWord97Template(), AddinInstallation::Outcome::Failed);
+    EXPECT_EQ(readFile(installed), "new template");
+    EXPECT_EQ(QDir(startupFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{"TrevaNET.dot"});
 }
 
 TEST_F(InstallAddinsTest, CaptionsHelpAndClose) {

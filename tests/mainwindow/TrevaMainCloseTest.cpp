@@ -145,6 +145,55 @@ TEST_F(TrevaMainClose, FailedSaveIsToldAndKeepsTheWindowOpenOnce) {
     EXPECT_TRUE(main->DOMMyQuestions.isNull());
 }
 
+// ---- The session manager's request to commit the data ----
+
+// At a checkpoint, or before a logout that may still be cancelled, everything closing saves is
+// saved, and the program goes on as it was; closing saves again what changed meanwhile.
+TEST_F(TrevaMainClose, TheRequestToCommitTheDataSavesEverythingAndTheProgramGoesOn) {
+    ASSERT_TRUE(Variables::RegSetString(Registry::Root::CurrentUser, "Software\\Treva.NET\\General",
+                                        "StartUpComplete", "1"));
+    main->CommitData();
+
+    for (const auto& archive : LocalArchives::Archives())
+        EXPECT_EQ(SavedMarker(archive.fileName), archive.fileName);
+    EXPECT_GT(Variables::GetSetting(4, "General", "TrevaDialogHeight", "0").toFloat(), 0.0f);
+    EXPECT_GT(Variables::GetSetting(4, "General", "TrevaDialogWidth", "0").toFloat(), 0.0f);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->DOMMyAnswers.isNull());
+    EXPECT_FALSE(main->NewQuestionsNode.isNull());
+    // The add-ins still find the program running.
+    EXPECT_EQ(StartUpComplete(), "1");
+
+    DOM_XML_parser::SetXMLValue(main->DOMNewQuestions, main->NewQuestionsNode, "later",
+                                DOM_XML_parser::WriteElement, "after the commit");
+    EXPECT_TRUE(main->CloseDialog(true));
+    QDomDocument saved;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("NewQuestions.xml"), saved), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "body/later"), "after the commit");
+}
+
+// The session manager waits for the request and allows no question meanwhile: what cannot be
+// saved goes to the log, no box waits, and the rest is saved all the same.
+TEST_F(TrevaMainClose, OnTheRequestToCommitTheDataAFailedSaveIsLogged) {
+    const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    refuseSettingsWrites();
+    ModalAnswer shown([](QWidget* modal) { modal->close(); });
+    StderrCapture log;
+    const QString refused = TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved").left(30);
+
+    main->CommitData();
+    // A refusal noted for later telling would show once control is back in the event loop.
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(shown.answered()) << shown.text().toStdString();
+    EXPECT_TRUE(log.text().contains("MyQuestions.xml")) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains(refused)) << log.text().toStdString();
+    EXPECT_EQ(SavedMarker("MyAnswers.xml"), "MyAnswers.xml");
+    EXPECT_TRUE(main->isVisible());
+}
+
 // ---- The end of the desktop session ----
 
 // The user is told of a failed save once; at the session's end nobody can act on it: every

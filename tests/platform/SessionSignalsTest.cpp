@@ -1,5 +1,7 @@
 #include "platform/SessionSignals.h"
 
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -83,6 +85,22 @@ TEST(SessionSignals, AnIgnoredSignalStaysIgnored) {
     struct sigaction now {};
     ::sigaction(SIGHUP, nullptr, &now);
     EXPECT_EQ(now.sa_handler, SIG_IGN);
+}
+
+// The session manager asks for the data at a checkpoint that saves the session, and before a
+// logout that may still be cancelled: that is a save, within the request, and no end.
+TEST(SessionSignals, TheRequestToCommitTheDataIsASaveAndNoEnd) {
+    SessionSignals watcher;
+    QSignalSpy saves(&watcher, &SessionSignals::SaveRequested);
+    QSignalSpy ends(&watcher, &SessionSignals::EndRequested);
+    // The session manager Qt keeps for the application, which the request hands on.
+    auto* manager = qGuiApp->findChild<QSessionManager*>();
+    ASSERT_NE(manager, nullptr);
+
+    emit qGuiApp->commitDataRequest(*manager);
+
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_EQ(ends.count(), 0);
 }
 
 } // namespace
