@@ -50,9 +50,8 @@ EditShortCut::EditShortCut(DialogHost* host, QWidget* parent)
       CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
     for (QLineEdit* field : {TextBox_Command, TextBox_Old, TextBox_New, TextBox_Assignment})
         field->setReadOnly(true);
-    for (QPushButton* button : {CommandButton_OK, CommandButton_Cancel, CommandButton_Help})
-        button->setAutoDefault(false);
-    // Return confirms, as in every dialog; it never becomes part of the shortcut.
+    // Return confirms, as in every dialog, and never becomes part of the shortcut; on a focused
+    // button it presses that button (the buttons stay auto-default for it).
     CommandButton_OK->setDefault(true);
 
     auto* fieldsLayout = new QGridLayout;

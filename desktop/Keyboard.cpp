@@ -84,9 +84,7 @@ const KeypadOperator* keypadOperator(qint32 code) {
 
 KeyShortcut ShortcutFromKeyEvent(qint16 keyCode, qint16 shift) {
     const int k = keyCode;
-    // A key event without a key code (a key the platform does not name) makes nothing,
-    // rather than a keystroke of the character 0.
-    if (k == 16 || k == 17 || k == 18 || k < 1 || k > 255)
+    if (!VirtualKeys::IsShortcutKey(k))
         return {};
     const bool withShift = shift & VirtualKeys::ShiftMask;
     const bool withCtrl = shift & VirtualKeys::CtrlMask;

@@ -24,8 +24,8 @@ struct KeyShortcut {
     qint32 Code = 0; // the shortcut code; 0 when the event makes no shortcut
 };
 
-// The event of a modifier key alone, and a bare Backspace, make neither. A key without
-// modifiers has its code, but a keystroke text only when it has a braced name.
+// The event of a modifier key alone, of a key without a key code, and a bare Backspace make
+// neither. A key without modifiers has its code, but a keystroke text only when it has a braced name.
 KeyShortcut ShortcutFromKeyEvent(qint16 keyCode, qint16 shift);
 
 // The braced name of the key; for a key without one, its character ("" with specialOnly).

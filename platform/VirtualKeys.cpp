@@ -349,6 +349,10 @@ Qt::Key QtKey(int keyCode) {
     return Qt::Key_unknown;
 }
 
+bool IsShortcutKey(int keyCode) {
+    return keyCode >= 1 && keyCode <= 255 && keyCode != 16 && keyCode != 17 && keyCode != 18;
+}
+
 int ShiftState(Qt::KeyboardModifiers modifiers) {
     int shift = 0;
     if (modifiers & Qt::ShiftModifier)

@@ -49,6 +49,11 @@ constexpr int AltMask = 4;
 int KeyCode(const QKeyEvent& event);
 int ShiftState(Qt::KeyboardModifiers modifiers);
 
+// Whether a key code can be the key of a shortcut: not 0, which every key without a code shares
+// (a bound 0 would take ä, ß, dead keys and AltGr's characters all at once), and not a modifier
+// key pressed on its way to a combination.
+bool IsShortcutKey(int keyCode);
+
 // The key of a key code, the reverse of KeyCode; Qt::Key_unknown for a code KeyCode
 // never gives.
 Qt::Key QtKey(int keyCode);

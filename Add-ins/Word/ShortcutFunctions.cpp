@@ -3,6 +3,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/VirtualKeys.h"
 
 #include <QStringList>
 
@@ -23,10 +24,6 @@ QString keyText(int language, const char* key) {
 
 QString commandName(const QString& command) {
     return Variables::TextAfterLast(command, QStringLiteral("."));
-}
-
-bool isModifierKey(int keyCode) {
-    return keyCode == 16 || keyCode == 17 || keyCode == 18;
 }
 
 } // namespace
@@ -181,8 +178,7 @@ QString KeyDisplayName(Word::IWordHost& word, qint32 key, int language, int pres
 }
 
 qint32 ShortcutFromKeyEvent(Word::IWordHost& word, int keyCode, int shift) {
-    // A modifier key pressed on its way to a combination is no shortcut of its own.
-    if (isModifierKey(keyCode))
+    if (!VirtualKeys::IsShortcutKey(keyCode))
         return 0;
     const bool withShift = shift & 1;
     const bool withCtrl = shift & 2;

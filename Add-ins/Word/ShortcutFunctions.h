@@ -38,8 +38,8 @@ QString ShortcutDisplayText(Word::IWordHost& word, qint32 keyCode, int language,
 QString KeyDisplayName(Word::IWordHost& word, qint32 key, int language, int presentation);
 
 // The key code of a key press (key code and shift state: 1 Shift, 2 Ctrl, 4 Alt); 0
-// when the press makes no shortcut: a modifier key alone, Backspace alone, or a key the
-// word processor has no name for.
+// when the press makes no shortcut: a modifier key alone, a key without a key code whatever
+// the modifiers, Backspace alone, or a key the word processor has no name for.
 qint32 ShortcutFromKeyEvent(Word::IWordHost& word, int keyCode, int shift);
 
 // Mode 1 binds the key to the command in the category unless it already runs it; any

@@ -4,6 +4,7 @@
 #include "desktop/AddinFiles.h"
 #include "mainwindow/TrevaMain.h"
 #include "tests/desktop/DesktopTest.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/ModalAnswer.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -37,6 +39,8 @@ private:
         if (!modal || modal == m_last || !modal->isVisible() || m_steps.isEmpty())
             return;
         m_last = modal;
+        if (m_steps.size() == 1)
+            m_arranged.reset();
         auto* box = qobject_cast<QMessageBox*>(modal);
         met << (box ? box->text() : modal->objectName());
         // Run from the event loop, not from inside this timer's own handler: an answer that
@@ -45,6 +49,8 @@ private:
     }
 
     QList<Step> m_steps;
+    // Held while steps are left.
+    std::optional<ArrangedAnswer> m_arranged{std::in_place};
     QPointer<QWidget> m_last;
     QTimer m_timer;
 };

@@ -1,5 +1,7 @@
 #include "common/Base64Coding.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

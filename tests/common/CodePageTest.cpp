@@ -1,5 +1,7 @@
 #include "common/Unicode.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

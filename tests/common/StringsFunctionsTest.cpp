@@ -1,5 +1,7 @@
 #include "common/StringsFunctions.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 

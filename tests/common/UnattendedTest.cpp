@@ -1,5 +1,6 @@
 #include "common/Unattended.h"
 #include "common/MessageBoxUnicode.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/StderrCapture.h"
 #include "tests/support/TrevaTest.h"
@@ -53,6 +54,8 @@ TEST_F(UnattendedTest, TheOpenWindowsCloseFromTheTopAndAStubbornOneIsHidden) {
     QStringList closed;
     bool boxEnded = false;
     bool endedByTheTest = false;
+    // The box is the test's own, closed by the steps below.
+    const ArrangedAnswer arranged;
     QTimer::singleShot(0, &dialog, [&] {
         QTimer::singleShot(0, &box, [&] {
             menu.popup(QPoint(10, 10));

@@ -1,5 +1,7 @@
 #include "common/XMLParser.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DialogBase.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/FakeWindowSystem.h"
 #include "tests/support/TrevaTest.h"
 
@@ -31,6 +32,7 @@ public:
     QList<QMessageBox::Icon> icons;
 
 private:
+    ArrangedAnswer m_arranged;
     QTimer m_timer;
     QList<QPointer<QMessageBox>> m_seen;
 };

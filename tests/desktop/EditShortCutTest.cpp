@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class EditShortCutTest : public TrevaTest {
@@ -70,6 +72,35 @@ TEST_F(EditShortCutTest, ReturnPressesOkWithoutBecomingPartOfTheShortcut) {
         EXPECT_EQ(list.List(2, ProgramListBox::ShortcutTextColumn), "Ctrl+V");
         editor->ListeÜbernehmen(&list);
     }
+}
+
+// Return on a focused button presses that button, not the default OK.
+TEST_F(EditShortCutTest, ReturnOnAFocusedButtonPressesThatButton) {
+    HelpTopicRecorder help(programDir());
+    press(Qt::Key_V, Qt::ControlModifier);
+    editor->CommandButton_Help->setFocus();
+    QTest::keyClick(editor->CommandButton_Help, Qt::Key_Return);
+    EXPECT_EQ(help.contexts.size(), 1);
+    EXPECT_TRUE(editor->isVisible());
+    editor->CommandButton_Cancel->setFocus();
+    QTest::keyClick(editor->CommandButton_Cancel, Qt::Key_Return);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->result(), QDialog::Rejected);
+    EXPECT_EQ(list.List(2, ProgramListBox::CodesColumn), "1107");
+}
+
+// Keys without a key code (umlauts, ß, dead keys, AltGr's characters) make no shortcut: they would
+// all share one.
+TEST_F(EditShortCutTest, KeysWithoutAKeyCodeMakeNoShortcut) {
+    const std::pair<Qt::Key, QString> keys[] = {
+        {Qt::Key_Adiaeresis, "ä"}, {Qt::Key_ssharp, "ß"}, {Qt::Key_Dead_Circumflex, ""}, {Qt::Key_At, "@"}};
+    for (const auto& [key, text] : keys)
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+              Qt::ControlModifier | Qt::AltModifier})
+            QTest::sendKeyEvent(QTest::Click, editor->TextBox_New, key, text, modifiers);
+    EXPECT_EQ(editor->NewShortcutCodes(), "");
+    EXPECT_EQ(editor->TextBox_New->text(), "");
 }
 
 TEST_F(EditShortCutTest, PunctuationAndKeypadKeysBecomeShortcuts) {

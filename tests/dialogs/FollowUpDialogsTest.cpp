@@ -264,6 +264,64 @@ TEST_F(FollowUpDialogsTest, ADialogClosedByEscOrItsCloseBoxAsksBeforeTypedTextGo
     EXPECT_TRUE(none.texts.isEmpty());
 }
 
+// The review, rebuttal, grade and addendum dialogs ask the same before typed text goes, closed by
+// Esc in their text box or by the close box: Cancel keeps them open with the text, "Discard"
+// closes them; a text of blanks goes without a question.
+TEST_F(FollowUpDialogsTest, TheFollowUpDialogsAskBeforeTypedTextGoesByEscOrTheCloseBox) {
+    const struct {
+        const char* dialog;
+        const char* box;
+        std::function<QDialog*()> open;
+    } dialogs[] = {
+        {"review", "TextBox_Comment", [this] { return show(new SendPeerReview(main)); }},
+        {"rebuttal", "TextBox_Rebuttal", [this] { return show(new SendRebuttal(main)); }},
+        {"grade", "TextBox_Comment", [this] { return show(new GradeAnswer(main, presentation)); }},
+        {"addendum", "TextBox_Addendum", [this] { return show(new SendAddendum(main)); }},
+    };
+    const struct {
+        const char* how;
+        std::function<void(QDialog*, QPlainTextEdit*)> close;
+    } ways[] = {
+        {"Esc", [](QDialog*, QPlainTextEdit* text) { QTest::keyClick(text, Qt::Key_Escape); }},
+        {"the close box", [](QDialog* dialog, QPlainTextEdit*) { dialog->close(); }},
+    };
+    for (const auto& d : dialogs)
+        for (const auto& way : ways) {
+            SCOPED_TRACE(testing::Message() << d.dialog << ", " << way.how);
+            QDialog* dialog = d.open();
+            QPointer<QDialog> alive(dialog);
+            auto* text = dialog->findChild<QPlainTextEdit*>(d.box);
+            ASSERT_TRUE(text);
+            text->setFocus();
+            QTest::keyClicks(text, "Worth keeping.");
+            {
+                ModalAnswer cancel(TextElements::GetText(0, "Dialogs", "Button_Cancel"));
+                way.close(dialog, text);
+                ASSERT_TRUE(cancel.answered());
+                EXPECT_EQ(ModalAnswer::asShown(cancel.text()), ModalAnswer::asShown(English("TextNotSent")));
+            }
+            ASSERT_TRUE(alive);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(text->toPlainText(), "Worth keeping.");
+            {
+                ModalAnswer discard(English("Button_Discard"));
+                way.close(dialog, text);
+                EXPECT_TRUE(discard.answered());
+            }
+            EXPECT_TRUE(!alive || !alive->isVisible());
+
+            QDialog* blank = d.open();
+            QPointer<QDialog> blankAlive(blank);
+            auto* blanks = blank->findChild<QPlainTextEdit*>(d.box);
+            ASSERT_TRUE(blanks);
+            blanks->setFocus();
+            QTest::keyClicks(blanks, "  ");
+            way.close(blank, blanks);
+            EXPECT_TRUE(!blankAlive || !blankAlive->isVisible());
+        }
+    EXPECT_EQ(service.requestCount(), 0);
+}
+
 TEST_F(FollowUpDialogsTest, TheModeRequestTitlesTheDialogAndItsButton) {
     struct Case {
         QString mode;

@@ -1,5 +1,7 @@
 #include "localize/RichTextBoxMakros.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>

@@ -13,6 +13,7 @@
 #include "mainwindow/ListRows.h"
 #include "platform/DesktopServices.h"
 #include "tests/mainwindow/QuestionXml.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/EnterKey.h"
 #include "transport/Internet.h"
 
@@ -402,6 +403,7 @@ TEST_P(DialogsInEitherLanguage, TheHistoryHeadingsStandOverTheirColumnsWithinThe
         const std::string where = std::string(c.kind) + ", language " + std::to_string(language);
         bool seen = false;
         int boxes = 0;
+        const ArrangedAnswer arranged;
         QTimer answer;
         QObject::connect(&answer, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();

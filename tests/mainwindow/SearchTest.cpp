@@ -17,6 +17,7 @@
 #include "service/ServiceConfig.h"
 #include "tests/lookup/LookupFixtures.h"
 #include "tests/mainwindow/WholeTexts.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaServiceStandIn.h"
@@ -87,6 +88,7 @@ private:
         }
     }
 
+    ArrangedAnswer m_arranged;
     QTimer m_timer;
     QWidget* m_last = nullptr;
 };

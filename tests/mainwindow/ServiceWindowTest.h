@@ -15,6 +15,7 @@
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/ArchiveTest.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
@@ -117,6 +118,7 @@ private:
         }
     }
 
+    ArrangedAnswer m_arranged;
     QTimer m_timer;
     // A window may be created where an answered one was: the pointers forget closed ones.
     QList<QPointer<QWidget>> m_answered;

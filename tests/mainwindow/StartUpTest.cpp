@@ -11,6 +11,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
 #include "service/ServiceConfig.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -153,6 +154,7 @@ TEST_F(StartUp, TwoInterruptedStartsInARowKeepEveryCopyAndTellEachOnceAfterTheWe
 
     QStringList told;
     QList<bool> welcomeWhenTold;
+    const ArrangedAnswer arranged;
     QTimer boxes;
     QObject::connect(&boxes, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -318,6 +320,7 @@ TEST_F(StartUp, AStoreThatRefusesIsToldOnceAfterTheWelcomeWindow) {
     TrevaMain& window = Start();
     QStringList told;
     QList<bool> welcomeWhileTold;
+    const ArrangedAnswer arranged;
     QTimer answering;
     QObject::connect(&answering, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {

@@ -11,6 +11,7 @@
 #include "service/AccountCheck.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
@@ -78,6 +79,7 @@ public:
     QString grabAs;
 
 private:
+    ArrangedAnswer m_arranged;
     QTimer m_timer;
     // A box lives on the stack of its caller: the next one may have the same address.
     QPointer<QWidget> m_last;

@@ -2,6 +2,7 @@
 
 #include "platform/HelpViewer.h"
 #include "tests/support/FakeOpener.h"
+#include "tests/support/QtPrinters.h"
 
 #include <QTest>
 #include <QUrl>

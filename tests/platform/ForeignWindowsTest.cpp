@@ -1,5 +1,6 @@
 #include "platform/ForeignWindows.h"
 #include "tests/support/FakeWindowSystem.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "platform/KeystrokeInjector.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>

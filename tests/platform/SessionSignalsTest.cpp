@@ -1,5 +1,7 @@
 #include "platform/SessionSignals.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSignalSpy>

@@ -1,5 +1,7 @@
 #include "platform/VirtualKeys.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>

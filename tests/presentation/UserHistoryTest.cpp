@@ -9,6 +9,7 @@
 #include "service/ServiceConfig.h"
 #include "service/ServiceExchange.h"
 #include "tests/presentation/PresentationFakes.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
@@ -49,6 +50,7 @@ private:
         button->click();
     }
     QList<QMessageBox::StandardButton> m_buttons;
+    ArrangedAnswer m_arranged;
     QTimer m_timer;
     // Boxes live on the stack: a new one may sit where the last one was.
     QPointer<QMessageBox> m_last;

@@ -1,5 +1,7 @@
 #include "service/DialogUnloading.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <QDialog>
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/OnlineState.h"
 #include "service/ServiceConfig.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -117,6 +118,7 @@ protected:
     };
     Run launch(QString url, qint32 size, QMessageBox::StandardButton button = QMessageBox::Ok) {
         Run run;
+        const ArrangedAnswer arranged;
         QTimer poll;
         poll.setInterval(10);
         QPointer<QMessageBox> answered;

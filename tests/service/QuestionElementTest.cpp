@@ -3,6 +3,7 @@
 #include "common/Unicode.h"
 
 #include "tests/service/XmlTestHelpers.h"
+#include "tests/support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

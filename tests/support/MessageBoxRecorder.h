@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ArrangedAnswer.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
@@ -30,5 +32,6 @@ public:
     QList<QMessageBox::Icon> icons;
 
 private:
+    ArrangedAnswer m_arranged;
     QTimer m_timer;
 };

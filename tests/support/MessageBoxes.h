@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -43,6 +44,7 @@ private:
 
     QList<QMessageBox::StandardButton> m_plan;
     QMessageBox::StandardButton m_rest;
+    ArrangedAnswer m_arranged;
     QTimer m_timer;
     QList<QPointer<QWidget>> m_answered;
 };

@@ -38,6 +38,7 @@ void closeUnanswered(QWidget* modal, const std::string& why) {
 
 ModalAnswer::ModalAnswer(Action action)
     : m_action(std::move(action)), m_previousModal(QApplication::activeModalWidget()) {
+    m_arranged.emplace();
     // The box appears inside exec(), after this returns, so look for it from the event loop.
     m_timer.setInterval(10);
     QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
@@ -59,6 +60,7 @@ void ModalAnswer::poll() {
     if (!modal || modal == m_previousModal || !modal->isVisible())
         return;
     m_timer.stop();
+    m_arranged.reset();
     m_answered = true;
     m_title = modal->windowTitle();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {

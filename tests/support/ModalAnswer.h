@@ -1,10 +1,13 @@
 #pragma once
 
+#include "tests/support/ArrangedAnswer.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -14,7 +17,8 @@ class QWidget;
 // for the next modal widget to become active (one other than the modal widget active at
 // construction, so a box opened from inside a dialog is found too), runs the action on it once,
 // and stops. Watching also stops when the object is destroyed, so an unused answer never leaks
-// into a later test.
+// into a later test. A message box that comes up after it has answered is one nobody arranged an
+// answer for (ArrangedAnswer.h).
 //
 //     ModalAnswer answer(QMessageBox::Yes);
 //     int r = MessageBoxUnicode::MsgBoxW("Delete?", 35, "Question");
@@ -63,6 +67,8 @@ private:
     // Guarded: a window opened later may be made where a closed one was.
     QPointer<QWidget> m_previousModal;
     QTimer m_timer;
+    // Held until the action runs.
+    std::optional<ArrangedAnswer> m_arranged;
     bool m_answered = false;
     QString m_title;
     QString m_text;

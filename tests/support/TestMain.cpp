@@ -1,3 +1,4 @@
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/ModalWatchdog.h"
 
 #include <QApplication>
@@ -12,7 +13,9 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    // A window that no test answers fails its test within seconds, not at the suite's limit.
+    // A message box that no test answers fails its test at once; another window that no test
+    // answers fails it within seconds, not at the suite's limit.
+    ArrangedAnswer::GuardUnarrangedBoxes();
     const ModalWatchdog watchdog(30000);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+// Every test sees how Qt's strings are printed in its failures.
+#include "tests/support/QtPrinters.h"
+
 #include <QByteArray>
 #include <QLocale>
 #include <QString>

@@ -1,5 +1,7 @@
 #include "transport/CWinInet_URL.h"
 
+#include "tests/support/QtPrinters.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -2,6 +2,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/WebBrowser.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -59,6 +60,7 @@ private:
         ModalAnswer::clickButton(box, QMessageBox::Ok);
     }
 
+    ArrangedAnswer m_arranged;
     QTimer m_timer;
     QPointer<QMessageBox> m_answered;
 };

@@ -2,6 +2,7 @@
 
 #include "Add-ins/IE/modSubclass.h"
 #include "platform/WindowMessages.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/FakeOpener.h"
 #include "tests/support/HelpSections.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -180,6 +181,7 @@ TEST_F(ToolbarBandTest, ABandClosedWhileItsCommandWaitsIsReleasedOnlyAfterTheCom
     const QPointer<frmToolbar> form = toolbar->Form();
     QString told;
     bool formAliveWhenClosed = false;
+    const ArrangedAnswer arranged;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());

@@ -436,6 +436,41 @@ TEST_F(WordDialogsTest, EditorCancelChangesNothingAndWithoutARowNothingOpens) {
     });
 }
 
+// A key without a key code (umlauts, ß, "#" of the German layout, dead keys, AltGr's characters)
+// makes no shortcut, with Ctrl or Alt either: all of them would share one code, and a binding of
+// it would take every such key.
+TEST_F(WordDialogsTest, EditorRecordsNothingForKeysWithoutAKeyCode) {
+    const std::pair<Qt::Key, QString> keys[] = {{Qt::Key_Adiaeresis, "ä"}, {Qt::Key_Odiaeresis, "ö"},
+                                                {Qt::Key_Udiaeresis, "ü"}, {Qt::Key_ssharp, "ß"},
+                                                {Qt::Key_NumberSign, "#"}, {Qt::Key_Dead_Circumflex, ""},
+                                                {Qt::Key_Dead_Acute, ""},  {Qt::Key_At, "@"} /* AltGr+Q */};
+    const Qt::KeyboardModifiers held[] = {Qt::ControlModifier, Qt::AltModifier,
+                                          Qt::ControlModifier | Qt::AltModifier, Qt::GroupSwitchModifier,
+                                          Qt::NoModifier};
+    withOptions([&](DOTOptions* dialog) {
+        dialog->ListBox_Shortcuts->setCurrentItem(dialog->ListBox_Shortcuts->topLevelItem(1));
+        ModalAnswer editing([&](QWidget* modal) {
+            auto* editor = qobject_cast<EditShortcut*>(modal);
+            ASSERT_TRUE(editor);
+            for (const auto& [key, text] : keys)
+                for (const Qt::KeyboardModifiers modifiers : held) {
+                    QTest::sendKeyEvent(QTest::Click, editor->TextBox_New, key, text, modifiers);
+                    EXPECT_EQ(editor->NewKeyCodes(), "") << text.toStdString() << "/" << modifiers;
+                }
+            EXPECT_EQ(editor->TextBox_New->text(), "");
+            EXPECT_EQ(editor->TextBox_Assignment->text(), "");
+            QTest::keyClick(editor->TextBox_New, Qt::Key_B, Qt::ControlModifier);
+            QTest::sendKeyEvent(QTest::Click, editor->TextBox_New, Qt::Key_Adiaeresis, "ä",
+                                Qt::ControlModifier);
+            EXPECT_EQ(editor->TextBox_New->text(), "Ctrl+B");
+            QTest::mouseClick(editor->CommandButton_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->CommandButton_EditShortcut, Qt::LeftButton);
+        ASSERT_TRUE(editing.answered());
+        EXPECT_EQ(dialog->ListBox_Shortcuts->topLevelItem(1)->text(DOTOptions::ColumnKeysNow), "578");
+    });
+}
+
 // ---- Help and about box ----
 
 class WordHelpTest : public WordDialogsTest {
@@ -475,6 +510,53 @@ TEST_F(WordHelpTest, GeneralHelpOpensContext500AndDialogsTheDefaultTopic) {
 
 // The general help opens a section of the help the program ships, in English and in German,
 // that names the add-in's commands, options and shortcut editor by their captions.
+// Return on a focused button presses that button, not the default OK: Cancel cancels, Help helps
+// and leaves the editor open.
+TEST_F(WordHelpTest, ReturnOnAFocusedEditorButtonPressesThatButton) {
+    installHelp({"English.html"});
+    const struct {
+        const char* Button;
+        Qt::Key Key;
+        bool Closes;
+        size_t HelpOpened;
+        const char* Codes; // the row's codes afterwards
+    } cases[] = {
+        {"CommandButton_Cancel", Qt::Key_Return, true, 0, "1875"},
+        {"CommandButton_Cancel", Qt::Key_Enter, true, 0, "1875"},
+        {"CommandButton_Help", Qt::Key_Return, false, 1, "1875"},
+        {"CommandButton_OK", Qt::Key_Return, true, 0, "578"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Button << "/" << c.Key);
+        opened.clear();
+        withOptions([&](DOTOptions* dialog) {
+            dialog->ListBox_Shortcuts->setCurrentItem(dialog->ListBox_Shortcuts->topLevelItem(1));
+            bool closed = false;
+            ModalAnswer editing([&](QWidget* modal) {
+                auto* editor = qobject_cast<EditShortcut*>(modal);
+                ASSERT_TRUE(editor);
+                QTest::keyClick(editor->TextBox_New, Qt::Key_B, Qt::ControlModifier);
+                auto* button = editor->findChild<QPushButton*>(c.Button);
+                ASSERT_TRUE(button);
+                button->setFocus();
+                ASSERT_TRUE(button->hasFocus());
+                QTest::keyClick(button, c.Key, c.Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+                closed = !editor->isVisible();
+                if (!closed)
+                    editor->reject();
+            });
+            QTest::mouseClick(dialog->CommandButton_EditShortcut, Qt::LeftButton);
+            ASSERT_TRUE(editing.answered());
+            EXPECT_EQ(closed, c.Closes);
+            EXPECT_EQ(dialog->ListBox_Shortcuts->topLevelItem(1)->text(DOTOptions::ColumnKeysNow), c.Codes);
+        });
+        ASSERT_EQ(opened.size(), c.HelpOpened);
+        if (c.HelpOpened > 0) {
+            EXPECT_EQ(opened[0].command, HelpViewer::DisplayTopic);
+        }
+    }
+}
+
 TEST_F(WordHelpTest, TheGeneralHelpOpensTheAddinsSectionOfTheShippedHelp) {
     installHelp({"English.html"});
     ASSERT_TRUE(host->RunMacro("StartHelp"));

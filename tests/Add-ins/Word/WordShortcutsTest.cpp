@@ -134,6 +134,11 @@ TEST_F(WordShortcutsTest, KeyPressesMakeShortcuts) {
         {8, 0, 0},
         {7, 0, 0},
         {7, 1, 0},
+        // Nor a key without a key code (ä, ß, a dead key), whatever is held: all such keys share 0.
+        {0, 2, 0},
+        {0, 4, 0},
+        {0, 6, 0},
+        {0, 7, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ShortcutFromKeyEvent(*host, c.key, c.shift), c.code) << c.key << "/" << c.shift;
