@@ -50,8 +50,8 @@ protected:
         WriteArchive("MyAnswers.xml",
                      Q("<treva_id>7</treva_id><asker_id>204</asker_id><asker_name>Hans</asker_name>"
                        "<term>spleen</term>" +
-                       Pair + Asked + "<status>open</status><answers>" + Answer("r71", "4712", "Bert", "Milz") +
-                       "</answers>"));
+                       Pair + Asked + "<status>open</status><answers>" +
+                       Answer("r71", "4712", "Bert", "Milz") + "</answers>"));
     }
 
     void TearDown() override {
@@ -114,7 +114,8 @@ protected:
             offered = shown.join(' ');
             dialog->reject();
         });
-        QTest::mouseClick(inner == 0 ? w.CommandButton_MoreMyQues : w.CommandButton_MoreMyAns, Qt::LeftButton);
+        QTest::mouseClick(inner == 0 ? w.CommandButton_MoreMyQues : w.CommandButton_MoreMyAns,
+                          Qt::LeftButton);
         return offered;
     }
 
@@ -127,8 +128,10 @@ protected:
         w.CheckBox_SendQuestionToAll->setChecked(false);
         w.TextBox_TermAsked->setFocus();
         QTest::keyClicks(w.TextBox_TermAsked, "liver");
-        w.ComboBox_SourceLang->setCurrentIndex(Language::SelectListLanguageByCode("eng", w.ComboBox_SourceLang));
-        w.ComboBox_TargetLang->setCurrentIndex(Language::SelectListLanguageByCode("deu", w.ComboBox_TargetLang));
+        w.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("eng", w.ComboBox_SourceLang));
+        w.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("deu", w.ComboBox_TargetLang));
         w.TextBox_ContextAsked->setFocus();
         QTest::keyClicks(w.TextBox_ContextAsked, "of a calf");
         w.TextBox_TermAsked->setFocus();
@@ -235,9 +238,33 @@ TEST_F(AnotherLogin, AFailedCheckIsToldOnceAndNobodyIsTakenForAnother) {
     EXPECT_FALSE(service.lastRequestXml().contains("restrictions"));
 }
 
-// The developer's controls follow the member, not only the start.
+// The login left before its password: the check with the password of before is refused, and told;
+// the new password, once typed, asks again.
+TEST_F(AnotherLogin, APasswordTypedAfterARefusedCheckAsksAgain) {
+    TrevaMain& w = StartWithDialogs();
+    // Not registering.
+    windows.boxButtons = {QMessageBox::No};
+    w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+    w.TextBox_MorvLoginID->setFocus();
+    w.TextBox_MorvLoginID->selectAll();
+    QTest::keyClicks(w.TextBox_MorvLoginID, Bert.login);
+    w.TextBox_Name->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info"}));
+    EXPECT_EQ(windows.boxes.size(), 1) << windows.boxes.join(" | ").toStdString();
+    EXPECT_EQ(Constants::Account().ServiceUserId, "");
+
+    LogInAsBert(w);
+    EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info", "send_version_info"}));
+    EXPECT_EQ(windows.boxes.size(), 1);
+    EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
+}
+
+// The developer's controls follow the member, not only the start; the rights of the one before are
+// not the new member's, whatever the service's replies leave out.
 TEST_F(AnotherLogin, ThePrivilegedControlsFollowTheMember) {
     LogInAs({"dev", "d3v", "5836", "Dev"});
+    ASSERT_TRUE(Variables::SaveSetting("General", "IsAdmin", "True"));
     TrevaMain& w = StartWithDialogs();
     ASSERT_EQ(Constants::Account().ServiceUserId, "5836");
     EXPECT_TRUE(w.DevMode);
@@ -250,6 +277,7 @@ TEST_F(AnotherLogin, ThePrivilegedControlsFollowTheMember) {
     EXPECT_TRUE(w.CommandButton_MakeControlEventCode->isHidden());
     EXPECT_TRUE(w.ComboBox_Server->isHidden());
     EXPECT_TRUE(w.Label_Server->isHidden());
+    EXPECT_FALSE(Constants::Account().ServiceIsAdmin);
 }
 
 } // namespace
