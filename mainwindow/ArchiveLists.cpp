@@ -4,6 +4,7 @@
 #include "common/SettingsWrites.h"
 #include "common/Unicode.h"
 #include "common/XmlFields.h"
+#include "presentation/ActionLinks.h"
 #include "presentation/CodeLabels.h"
 #include "questions/NewQuestionList.h"
 #include "service/QuestionElement.h"
@@ -35,7 +36,7 @@ QDomElement AnswerBy(const QDomElement& question, const QString& userId) {
     const QDomElement answers = question.firstChildElement(QStringLiteral("answers"));
     for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
          answer = answer.nextSiblingElement())
-        if (Field(answer, "answerer_id") == userId)
+        if (Miscelleanous::IsOwn(Field(answer, "answerer_id"), userId))
             return answer;
     return QDomElement();
 }

@@ -11,6 +11,7 @@
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
+#include "presentation/ActionLinks.h"
 #include "presentation/ContentViewer.h"
 #include "service/AccountCheck.h"
 #include "service/AnswerUpdates.h"
@@ -305,7 +306,7 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         const QDomElement answersNode = DOM_XML_parser::GetXMLNode(rp, "answers");
         for (QDomElement answer = answersNode.firstChildElement(); !answer.isNull();
              answer = answer.nextSiblingElement()) {
-            if (QuestionElement::ReadField(answer, "answerer_id") != userId)
+            if (!Miscelleanous::IsOwn(QuestionElement::ReadField(answer, "answerer_id"), userId))
                 continue;
             if (closed) {
                 const QString grade = QuestionElement::ReadField(answer, "grade");

@@ -15,10 +15,13 @@
 #include "mainwindow/ListRows.h"
 #include "mainwindow/WindowDesign.h"
 #include "presentation/ContentViewer.h"
+#include "presentation/ViewPlace.h"
+#include "service/AccountCheck.h"
 #include "service/Constants.h"
 #include "transport/ProxySettings.h"
 #include "transport/RAS.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -229,6 +232,12 @@ void TrevaMain::ConnectSettingsPage() {
     afterUpdate->On(TextBox_TimeOut, [this] { TextBox_TimeOut_AfterUpdate(); });
     afterUpdate->On(TextBox_Answer, [this] { TextBox_Answer_AfterUpdate(); });
     connect(TextBox_TimeOut, &QLineEdit::textChanged, this, &TrevaMain::TextBox_TimeOut_Change);
+    // The focus leaving the login's boxes without a change (the password kept) lets a due account
+    // check run: once the focus change is complete.
+    connect(qApp, &QApplication::focusChanged, &m_controlEventFilters, [this] {
+        if (MemberRenewalDue)
+            QTimer::singleShot(0, this, &TrevaMain::RenewMemberWhenDue);
+    });
 
     connect(OptionButton_Winsock, &QRadioButton::clicked, this, &TrevaMain::OptionButton_Winsock_Click);
     connect(OptionButton_InternetExplorer, &QRadioButton::clicked, this,
@@ -268,17 +277,49 @@ void TrevaMain::ConnectSettingsPage() {
 // ---- The member's login, name and address ----
 
 void TrevaMain::TextBox_MorvLoginID_AfterUpdate() {
-    // Another login is another member: the id known so far is not his, and what asks for his own
-    // questions and answers learns his id from the service first.
-    if (TextBox_MorvLoginID->text() != StoredCredentials::Read(StoredCredentials::Secret::LoginName))
-        SettingsWrites::Note(Constants::ForgetMember());
+    // Another login is another member: neither the account known so far nor the teams are his.
+    const bool another =
+        TextBox_MorvLoginID->text() != StoredCredentials::Read(StoredCredentials::Secret::LoginName);
+    if (another)
+        AccountCheck::ForgetMember(*this);
     SettingsWrites::Note(
         StoredCredentials::Write(StoredCredentials::Secret::LoginName, TextBox_MorvLoginID->text()));
+    if (another) {
+        MemberRenewalDue = true;
+        RenewMemberWhenDue();
+    }
 }
 
 void TrevaMain::TextBox_Password_AfterUpdate() {
     SettingsWrites::Note(
         StoredCredentials::Write(StoredCredentials::Secret::Password, TextBox_Password->text()));
+    // A check refused with the password before may pass with this one.
+    if (Constants::Account().ServiceUserId.isEmpty() && !TextBox_Password->text().isEmpty()) {
+        MemberRenewalDue = true;
+        RenewMemberWhenDue();
+    }
+}
+
+void TrevaMain::RenewMemberWhenDue() {
+    const QWidget* focus = focusWidget();
+    if (!MemberRenewalDue || Leaving() || QApplication::activeModalWidget() != nullptr ||
+        focus == TextBox_MorvLoginID || focus == TextBox_Password || focus == TextBox_RepeatPassword)
+        return;
+    MemberRenewalDue = false;
+    // The user goes on where he was: on the settings page, in the box he went to.
+    const Miscelleanous::ViewPlace place(this);
+    const PageChoices choices = ChoicesOfPages();
+    // Quietly: nothing is said when all is well, and a failure is told once, by the round trip.
+    // Without a password nothing is asked yet: typing it asks then.
+    if (!TextBox_MorvLoginID->text().isEmpty() && !TextBox_Password->text().isEmpty())
+        SendVersionInfo(false);
+    ShowPrivilegedControls();
+    // The marks of the questions addressed to the member or to his teams.
+    for (QDomElement question = QuestionsToAnswerNode.firstChildElement(QStringLiteral("question"));
+         !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
+        ShowQuestionRowsAgain(question);
+    ShowPagesAgain(TextElements::CurrentMenuLanguage(), choices);
+    place.Restore();
 }
 
 void TrevaMain::TextBox_RepeatPassword_AfterUpdate() {
@@ -468,11 +509,7 @@ void TrevaMain::Combo_InterfaceLang_Change() {
         chosen.append({list, list->currentIndex(), Language::GetListLanguageLCID(previous, list)});
     const int fieldRow = ComboBox_Field->currentIndex();
     const int levelRow = ComboBox_Level->currentIndex();
-    const QuestionPage pages[] = {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues,
-                                  QuestionPage::MyAns};
-    QList<PageChoice> choices;
-    for (const QuestionPage page : pages)
-        choices << ChoiceOf(page);
+    const PageChoices choices = ChoicesOfPages();
 
     TextElements::SetCurrentMenuLanguage(position);
     const SettingsWrites::Action writes;
@@ -501,13 +538,24 @@ void TrevaMain::Combo_InterfaceLang_Change() {
         ComboBox_Level->setCurrentIndex(levelRow);
     }
     MarkBuiltInLanguages();
+    ShowPagesAgain(previous, choices);
+}
+
+TrevaMain::PageChoices TrevaMain::ChoicesOfPages() {
+    PageChoices choices;
+    for (const QuestionPage page :
+         {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues, QuestionPage::MyAns})
+        choices.append({page, ChoiceOf(page)});
+    return choices;
+}
+
+void TrevaMain::ShowPagesAgain(int previousLanguage, const PageChoices& choices) {
     // The asking page draws again what it shows; the question in the entry controls selects its
     // languages again in the refilled lists.
-    ShowAskingPageAgain(previous);
+    ShowAskingPageAgain(previousLanguage);
 
-    // What the pages show is drawn again in the new language: the language names of the archive
-    // lists, and the question and answer of each page, with the rows, answers and result pages
-    // chosen as they were.
+    // The archive lists' rows (their language names, the member's own answers), and the question
+    // and answer of each page.
     const struct {
         QTreeWidget* list;
         void (TrevaMain::*fill)(qint32, qint32);
@@ -532,6 +580,6 @@ void TrevaMain::Combo_InterfaceLang_Change() {
             (this->*archive.show)(row);
     }
     ListBox_DownloadedQuestions_Click();
-    for (qsizetype i = 0; i < choices.size(); ++i)
-        ShowChoiceAgain(pages[i], choices.at(i));
+    for (const auto& [page, choice] : choices)
+        ShowChoiceAgain(page, choice);
 }

@@ -179,8 +179,6 @@ void TrevaMain::UserForm_Initialize() {
     SuppressControlEvents = false;
 
     RestoreWindowSize();
-    CommandButton_MakeControlEventCode->setVisible(Constants::Account().ServiceUserId ==
-                                                   ServiceConfig::DeveloperUserId);
 }
 
 void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body,
@@ -261,23 +259,7 @@ void TrevaMain::ReadSettingsIntoControls() {
     TextBox_TimeOut->setText(
         Variables::GetSetting(Variables::SettingText, "Connection", "TimeOut", "100").toString());
 
-    // The server selector, for the privileged members only.
-    const Constants::ServiceAccount& account = Constants::Account();
-    DevMode = ServiceConfig::PrivilegedUserIds.contains(account.ServiceUserId) || account.ServiceIsAdmin;
-    Label_Server->setVisible(DevMode);
-    ComboBox_Server->setVisible(DevMode);
-    if (DevMode) {
-        ComboBox_Server->clear();
-        ComboBox_Server->addItems(ServiceConfig::ServerSelectorEntries);
-        const QString stored = Setting("Server", ServiceConfig::RemoteControlEntry);
-        int chosen = 0;
-        for (int i = 0; i < ComboBox_Server->count(); ++i)
-            if (ComboBox_Server->itemText(i).compare(stored, Qt::CaseInsensitive) == 0) {
-                chosen = i;
-                break;
-            }
-        ComboBox_Server->setCurrentIndex(chosen);
-    }
+    ShowPrivilegedControls();
 
     CheckBox_SuccessMessage->setChecked(BooleanSetting(General, "SuccessMessage", "True"));
 
@@ -288,6 +270,28 @@ void TrevaMain::ReadSettingsIntoControls() {
         TextElements::FillMenuLanguageList(language, Combo_InterfaceLang);
     }
     MarkBuiltInLanguages();
+}
+
+void TrevaMain::ShowPrivilegedControls() {
+    // Filling the selector is no choice of the member's: nothing is stored.
+    const QScopedValueRollback<bool> filling(SuppressControlEvents, true);
+    const Constants::ServiceAccount& account = Constants::Account();
+    DevMode = ServiceConfig::PrivilegedUserIds.contains(account.ServiceUserId) || account.ServiceIsAdmin;
+    Label_Server->setVisible(DevMode);
+    ComboBox_Server->setVisible(DevMode);
+    ComboBox_Server->clear();
+    if (DevMode) {
+        ComboBox_Server->addItems(ServiceConfig::ServerSelectorEntries);
+        const QString stored = Setting("Server", ServiceConfig::RemoteControlEntry);
+        int chosen = 0;
+        for (int i = 0; i < ComboBox_Server->count(); ++i)
+            if (ComboBox_Server->itemText(i).compare(stored, Qt::CaseInsensitive) == 0) {
+                chosen = i;
+                break;
+            }
+        ComboBox_Server->setCurrentIndex(chosen);
+    }
+    CommandButton_MakeControlEventCode->setVisible(account.ServiceUserId == ServiceConfig::DeveloperUserId);
 }
 
 void TrevaMain::MarkBuiltInLanguages() {

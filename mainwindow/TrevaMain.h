@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "common/Miscelleanous.h"
 #include "common/SettingsWrites.h"
@@ -523,6 +524,8 @@ public:
 
     // ---- Settings page (SettingsPage.cpp) ----
     // Each control stores its setting the moment the user changes or leaves it.
+    // Another login name makes another member: the one known so far is forgotten, and the account
+    // check tells who the new one is (RenewMemberWhenDue).
     void TextBox_MorvLoginID_AfterUpdate();
     void TextBox_Password_AfterUpdate();
     // A repetition that differs from the password empties both and stores the empty password.
@@ -968,6 +971,9 @@ private:
     // content lies.
     void ReportSetAsideArchives();
     void ReadSettingsIntoControls();
+    // The server selector (with `DevMode`) and the developer button, shown for the privileged
+    // members only: at start-up, and again whenever another login has made another member.
+    void ShowPrivilegedControls();
     void MarkBuiltInLanguages();
     void ReadLoginIntoControls();
     void FillFontSizeLists();
@@ -1009,6 +1015,12 @@ private:
     bool StartUpCompleted = false;
     bool FirstResizePending = true;
     bool SuppressControlEvents = false;
+    // Another login was typed, and the account check has not yet asked the service who he is.
+    bool MemberRenewalDue = false;
+    // The account check of another login, once the user has left the login's boxes (he may go
+    // on to the new password) and no dialog is open; every view that decided for the member
+    // before is drawn again for the new one.
+    void RenewMemberWhenDue();
     bool ClosingDown = false;
     qint32 MyQuestionsViewMode = 0;
     qint32 QuestionsToAnswerViewMode = 0;
@@ -1140,6 +1152,13 @@ private:
     };
     PageChoice ChoiceOf(QuestionPage page);
     void ShowChoiceAgain(QuestionPage page, const PageChoice& choice);
+    // The choices of the four pages that show one question.
+    using PageChoices = QList<std::pair<QuestionPage, PageChoice>>;
+    PageChoices ChoicesOfPages();
+    // What the pages show, drawn again for another interface language (`previousLanguage` the
+    // one before) or another member: the archive lists' rows, and the question and answer of each
+    // page, with the rows, answers and result pages chosen as `choices`, taken before the change.
+    void ShowPagesAgain(int previousLanguage, const PageChoices& choices);
     // The pages and the open dialogs that show the question holding `element` show it anew from
     // the element; the list rows are left as they are (ShowChangedElement does both).
     void ShowQuestionViewsAgain(const QDomElement& element);

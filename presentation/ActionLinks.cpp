@@ -84,10 +84,10 @@ void OpenSendPeerReview(PresentationWindow& main, QWidget* Dialog, const QDomDoc
         return;
     const QString me = main.Account().UserId;
     // Nobody reviews his own answer.
-    if (value(AnswerNode, "answerer_id") == me)
+    if (!IsOthers(value(AnswerNode, "answerer_id"), me))
         return;
     for (QDomElement vote = VotesNode.firstChildElement(); !vote.isNull(); vote = vote.nextSiblingElement()) {
-        if (value(vote, "voter_id") == me) {
+        if (IsOwn(value(vote, "voter_id"), me)) {
             inform("AlreadySentReview");
             return;
         }
@@ -102,7 +102,7 @@ void OpenSendRebuttal(PresentationWindow& main, QWidget* Dialog, const QDomDocum
     if (lacksSelection(AnswerList))
         return;
     // Only the author of the answer rebuts its reviews, and only a review of that answer.
-    if (VotesNode.isNull() || value(AnswerNode, "answerer_id") != main.Account().UserId)
+    if (VotesNode.isNull() || !IsOwn(value(AnswerNode, "answerer_id"), main.Account().UserId))
         return;
     if (VoteNode.isNull() || VoteNode.tagName() != QLatin1String("vote") ||
         VoteNode.parentNode() != VotesNode)
@@ -139,14 +139,22 @@ void OpenGradeAnswer(PresentationWindow& main, QWidget* Dialog, const QDomDocume
         dialogs->ShowGradeAnswer({Dialog, QuestionNode, AnswerNode, SourceDOM});
 }
 
+bool IsOwn(const QString& id, const QString& memberId) {
+    return !memberId.isEmpty() && id == memberId;
+}
+
+bool IsOthers(const QString& id, const QString& memberId) {
+    return !memberId.isEmpty() && id != memberId;
+}
+
 bool IsOwnDraft(const QDomElement& answer) {
     return answer.tagName().compare(QLatin1String("my_answer"), Qt::CaseInsensitive) == 0;
 }
 
 bool MayGrade(const QDomElement& question, const QDomElement& answer, const QString& memberId) {
     // The member's own unsent answer is no answer of the question yet.
-    return !answer.isNull() && !IsOwnDraft(answer) && !memberId.isEmpty() &&
-           value(question, "asker_id") == memberId && value(question, "status") != QLatin1String("closed");
+    return !answer.isNull() && !IsOwnDraft(answer) && IsOwn(value(question, "asker_id"), memberId) &&
+           value(question, "status") != QLatin1String("closed");
 }
 
 void OpenRequestInfo(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,

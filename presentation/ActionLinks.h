@@ -66,6 +66,12 @@ void OpenSendRebuttal(PresentationWindow& main, QWidget* Dialog, const QDomDocum
 void OpenGradeAnswer(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
                      const QDomElement& QuestionNode, const QDomElement& AnswerNode,
                      const QList<QDomElement>& AnswerNodes);
+// Whose `id` (an asker's, answerer's or reviewer's) is: the member's own, his id being `memberId`,
+// or another member's. A member not known yet (no id: after another login, until the service
+// names him) owns nothing and is nobody else either: every decision that tells his questions,
+// answers and reviews from other members' asks here.
+bool IsOwn(const QString& id, const QString& memberId);
+bool IsOthers(const QString& id, const QString& memberId);
 // Whether `answer` is the member's own answer not sent yet (a "my_answer" element).
 bool IsOwnDraft(const QDomElement& answer);
 // Whether grading `answer` is offered: the member `memberId` grades the sent answers to his own

@@ -103,7 +103,7 @@ AnswerListRows BuildAnswerListRows(const QDomElement& question, const QString& m
             row[3] = QStringLiteral("[") +
                      TextElements::GetText(language, Group, QStringLiteral("NotYetSent")) +
                      QStringLiteral(":] ");
-        } else if (value(answer, "answerer_id") == memberId) {
+        } else if (IsOwn(value(answer, "answerer_id"), memberId)) {
             row[3] = QStringLiteral("[") + TextElements::GetText(language, Group, QStringLiteral("Me")) +
                      QStringLiteral("] ");
         } else {
@@ -196,7 +196,7 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
         Variables::FormatTimeSpan(value(QuestionNode, "time_asked"), value(AnswerNode, "time_posted")));
     const bool draft = IsOwnDraft(AnswerNode);
     if (QWidget* addendum = control("CommandButton_SendAddendum"))
-        addendum->setVisible(answererId == me && !draft);
+        addendum->setVisible(IsOwn(answererId, me) && !draft);
 
     const QString charset = value(AnswerNode, "charset");
     NamedControls::SetValue(control("TextBox_Answer"), decoded(value(AnswerNode, "answer_term"), charset));
@@ -246,7 +246,7 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
             reviewButton->setVisible(review);
     };
     if (VotesNode.isNull()) {
-        showSendButtons(false, !draft && answererId != me);
+        showSendButtons(false, !draft && IsOthers(answererId, me));
     } else {
         for (QDomElement vote = VotesNode.firstChildElement(); !vote.isNull();
              vote = vote.nextSiblingElement()) {
@@ -256,9 +256,9 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
             VoteNodes.append(vote);
             NamedControls::AddRow(votesList, {VoteLine(vote, me)});
         }
-        const bool ownAnswer = answererId == me;
         // A rebuttal answers a review: an own answer without reviews offers none.
-        showSendButtons(!draft && ownAnswer && !VoteNodes.isEmpty(), !draft && !ownAnswer);
+        showSendButtons(!draft && IsOwn(answererId, me) && !VoteNodes.isEmpty(),
+                        !draft && IsOthers(answererId, me));
     }
     padToTwo(VoteNodes);
 
@@ -273,7 +273,7 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
 
 QString VoteLine(const QDomElement& VoteNode, const QString& MemberId) {
     QString line;
-    if (value(VoteNode, "voter_id") == MemberId)
+    if (IsOwn(value(VoteNode, "voter_id"), MemberId))
         line = QStringLiteral("[") +
                TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QStringLiteral("Me")) +
                QStringLiteral(":] ");

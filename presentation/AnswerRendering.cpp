@@ -115,9 +115,10 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     }
     out += CR + context.Rule(u'-', 100) + CR;
 
-    // The member's own unsent answer has no links.
-    if (!IsOwnDraft(answer)) {
-        const bool othersAnswer = answererId != context.MemberId;
+    // The member's own unsent answer has no links; while the member is not known, an answer is
+    // neither his own nor another's.
+    const bool othersAnswer = IsOthers(answererId, context.MemberId);
+    if (!IsOwnDraft(answer) && (othersAnswer || IsOwn(answererId, context.MemberId))) {
         TextCommand& link = begin(othersAnswer ? Actions::SendReview : Actions::SendAddendum);
         link.Dialog = dialog;
         link.SourceDOM = sourceDOM;
@@ -168,7 +169,7 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
             const QString voteCharset = value(vote, "charset");
             const QString voterId = value(vote, "voter_id");
             out += CR + QStringLiteral("- ");
-            if (voterId == context.MemberId)
+            if (IsOwn(voterId, context.MemberId))
                 out += me;
             const QString agreement = value(vote, "agreement");
             out += agreement.isEmpty() ? value(vote, "vote") : GetAgreementLabel(agreement);
@@ -187,7 +188,7 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
                 // The rebuttal is the answerer's text, stored in its own character set.
                 out += CR + QStringLiteral("  {\"") + decoded(rebuttal, RebuttalCharset(vote)) +
                        QStringLiteral("\"}");
-            } else if (answererId == context.MemberId) {
+            } else if (IsOwn(answererId, context.MemberId)) {
                 out += CR;
                 TextCommand& link = begin(Actions::SendRebuttal);
                 link.Dialog = dialog;

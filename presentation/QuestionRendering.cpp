@@ -188,7 +188,9 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
            CR + DecodedForView(source, target, value(question, "context"), charset);
     out += notesBlock(question, source, target, language);
 
-    if (sent) {
+    // The member not known yet can tell neither whose the question is.
+    const bool others = IsOthers(askerId, context.MemberId);
+    if (sent && (others || IsOwn(askerId, context.MemberId))) {
         out += CR + context.Rule(u'-', 100) + CR;
         TextCommand& link = result.Commands[2];
         link.UserID = askerId;
@@ -196,7 +198,6 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
         link.Dialog = dialog;
         link.SourceDOM = sourceDOM;
         link.Start = qint32(out.size());
-        const bool others = askerId != context.MemberId;
         link.Action = others ? Actions::RequestInfo : Actions::SendInfo;
         out += QLatin1Char('[') +
                label(language, others ? "Button_RequestInfo" : "Button_SendInfo").toUpper() +
@@ -262,7 +263,7 @@ AnswerListRows BuildDetailsAnswerRows(const QDomElement& question, const QString
         }
         if (i == own)
             row += QLatin1Char('[') + label(language, "NotYetSent") + QStringLiteral(":] ");
-        else if (value(answer, "answerer_id") == memberId)
+        else if (IsOwn(value(answer, "answerer_id"), memberId))
             row += QLatin1Char('[') + label(language, "Me") + QStringLiteral(":] ");
         row += DecodedForView(targetLang, sourceLang, value(answer, "answer_term"), value(answer, "charset"));
         int count = 0;
@@ -301,9 +302,8 @@ void ShowQuestionDetails(PresentationWindow& main, QWidget* Dialog, bool MainWin
         setVisible("CommandButton_SendInfo", false);
         setVisible("CommandButton_RequestInfo", false);
     } else if (!KeepInfoButtons) {
-        const bool own = askerId == account.UserId;
-        setVisible("CommandButton_SendInfo", own);
-        setVisible("CommandButton_RequestInfo", !own);
+        setVisible("CommandButton_SendInfo", IsOwn(askerId, account.UserId));
+        setVisible("CommandButton_RequestInfo", IsOthers(askerId, account.UserId));
     }
 
     if (MainWindowMode) {

@@ -326,6 +326,16 @@ Member MemberAfter(const QDomElement& header) {
             Value(header, QStringLiteral("user_name")).value_or(account.ServiceUserName)};
 }
 
+void ForgetMember(AccountWindow& window) {
+    SettingsWrites::Note(Constants::ForgetMember());
+    QDomElement& body = window.TeamsBody();
+    const QDomElement teams = DOM_XML_parser::GetXMLNode(body, QStringLiteral("my_teams"));
+    if (teams.isNull())
+        return;
+    body.removeChild(teams);
+    LocalArchives::SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
+}
+
 void ShowLastMorvMessage(AccountWindow& window) {
     const QString message =
         Variables::GetSetting(Variables::SettingText, General, QStringLiteral("MorvMessage"), QString())

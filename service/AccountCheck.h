@@ -44,6 +44,12 @@ struct Member {
 };
 Member MemberAfter(const QDomElement& header);
 
+// Another login takes the member's place: who he was is forgotten, his account
+// (Constants::ForgetMember) and his teams, which the teams archive no longer offers from now on.
+// The check of the next reply brings the new member's. A setting that cannot be written is noted
+// (SettingsWrites).
+void ForgetMember(AccountWindow& window);
+
 // Shows the service message stored by the last check again; nothing when there is none.
 void ShowLastMorvMessage(AccountWindow& window);
 

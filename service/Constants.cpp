@@ -26,11 +26,19 @@ void ReadAccountSettings() {
 }
 
 bool ForgetMember() {
-    Account().ServiceUserId.clear();
-    Account().ServiceUserName.clear();
-    const bool id = Variables::SaveSetting("General", "MorvUserID", QString());
-    const bool name = Variables::SaveSetting("General", "MorvUserName", QString());
-    return id && name;
+    ServiceAccount& a = Account();
+    a.ServiceIsAdmin = false;
+    a.ServiceIsMod = false;
+    a.ServiceBanned.clear();
+    a.ServiceUserId.clear();
+    a.ServiceUserName.clear();
+    a.ServiceUserLevel.clear();
+    bool written = true;
+    for (const char* name : {"Banned", "MorvUserID", "MorvUserName", "MorvUserLevel"})
+        written = Variables::SaveSetting("General", name, QString()) && written;
+    for (const char* name : {"IsAdmin", "IsMod"})
+        written = Variables::SaveSetting("General", name, QStringLiteral("False")) && written;
+    return written;
 }
 
 void ResetState() {

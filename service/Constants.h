@@ -24,9 +24,9 @@ ServiceAccount& Account();
 // "MorvUserID", "MorvUserName", "MorvUserLevel", "MorvUserMaxQues", "MorvUserQuesPerDay").
 void ReadAccountSettings();
 
-// Forgets who the member is, in the values and their settings ("MorvUserID", "MorvUserName"),
-// when another login takes his place: the next reply tells who the new one is. False when a
-// setting could not be written.
+// Forgets who the member is, in the values and their settings, when another login takes his
+// place: his id, name and level, his rights and his ban are not the new member's, and the next
+// reply tells who the new one is. False when a setting could not be written.
 bool ForgetMember();
 
 // Back to an unknown member (tests).

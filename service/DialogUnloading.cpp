@@ -38,6 +38,9 @@ const QStringList& UnloadableDialogs() {
         "SendRebuttal",
         "ShowContent",
         "ShowMessages",
+        // The translation result viewer names itself as the others do: a message from an add-in
+        // gets past it to the window as past them.
+        "ShowTranslationResults",
         "Update",
         "WelcomeScreen",
     };

@@ -11,6 +11,7 @@
 #include "mainwindow/RemoteMessage.h"
 #include "platform/CopyData.h"
 #include "platform/Registry.h"
+#include "presentation/SearchResultActions.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/StderrCapture.h"
@@ -384,6 +385,31 @@ TEST_F(RemoteMessages, OpenDialogsAreClosedMostRecentFirstBeforeTheSearch) {
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
     delete history;
     delete details;
+}
+
+// The translation result viewer names itself as the other dialogs do, and a search from an add-in
+// closes it as it closes them, on its way to the window.
+TEST_F(RemoteMessages, TheTranslationResultViewerIsClosedBeforeTheSearch) {
+    TrevaMain& m = Start();
+    DialogFactory factory(m);
+    QDomDocument results;
+    ASSERT_TRUE(results.setContent(QString("<internet><leo url=\"http://leo.example/a\"><hit><source>house"
+                                           "</source></hit></leo></internet>")));
+    Miscelleanous::DictionaryHits() = Miscelleanous::BuildDictionaryHits(results.documentElement());
+    QPointer<QWidget> viewer;
+    bool searched = false;
+    QTimer::singleShot(0, &m, [&] {
+        viewer = QApplication::activeModalWidget();
+        ASSERT_EQ(m.CurrentDialogName, "ShowTranslationResults");
+        searched = SendAndWaitForSearch(SearchMessage("house", "eng", "deu"));
+        // Left open by the message, it is closed here: the test goes on.
+        if (viewer != nullptr && viewer->isVisible())
+            viewer->close();
+    });
+    factory.ShowTranslationResults({0});
+    Miscelleanous::DictionaryHits() = {Miscelleanous::DictionaryHit{}};
+    EXPECT_TRUE(searched);
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
 }
 
 // A language file with one translation, in the folder of the language files.

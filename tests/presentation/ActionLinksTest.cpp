@@ -137,6 +137,18 @@ TEST_F(OpenersTest, ReviewOfOnesOwnAnswerDoesNothingSilently) {
     EXPECT_TRUE(main.dialogs.opened.isEmpty());
 }
 
+// A member not known yet (after another login, until the service names him) may be the author of
+// any answer: no review or rebuttal opens for him as for another's answer or his own.
+TEST_F(OpenersTest, AMemberNotKnownYetIsTakenForNobody) {
+    main.account.UserId = "";
+    ModalAnswer noBox(QMessageBox::Ok);
+    OpenSendPeerReview(main, &main, doc, nullptr, others, votesOf(others));
+    OpenSendPeerReview(main, &main, doc, nullptr, own, votesOf(own));
+    OpenSendRebuttal(main, &main, doc, nullptr, question, own, vote(own, 0), votesOf(own));
+    EXPECT_FALSE(noBox.answered());
+    EXPECT_TRUE(main.dialogs.opened.isEmpty());
+}
+
 TEST_F(OpenersTest, SecondReviewIsRefused) {
     main.account.UserId = "300";
     ModalAnswer box(QMessageBox::Ok);

@@ -191,6 +191,23 @@ TEST_F(AnswerRenderingTest, ReviewsWithCommentsRebuttalsAndTheMembersOwn) {
     EXPECT_EQ(linksOf(r, Actions::ViewUser), 4);
 }
 
+// A member not known yet (after another login, until the service names him) may have written any
+// answer and review, or none: nothing is offered him as another's or as his own.
+TEST_F(AnswerRenderingTest, AMemberNotKnownYetIsOfferedNothing) {
+    context.MemberId = "";
+    for (const char* answerer : {"200", ""}) {
+        const AnswerRendering r =
+            render("", answerer,
+                   "<answer_term>Haus</answer_term><votes><vote><agreement>agree</agreement></vote></votes>");
+        const QStringList l = lines(r);
+        EXPECT_EQ(l[4], "") << answerer;
+        EXPECT_FALSE(r.Text.contains("[Me]")) << answerer;
+        for (const QString& action :
+             {Actions::SendReview, Actions::SendAddendum, Actions::SendRebuttal, Actions::SendGrade})
+            EXPECT_EQ(linksOf(r, action), 0) << answerer << " " << action.toStdString();
+    }
+}
+
 TEST_F(AnswerRenderingTest, AnswererWithoutNameShowsTheId) {
     doc = Xml("<question><answers><answer><answerer_id>777</answerer_id></answer></answers></question>");
     question = doc.documentElement();

@@ -101,6 +101,15 @@ TEST_F(QuestionRenderingTest, OwnQuestionOffersToSendInformation) {
     EXPECT_EQ(r.Commands[2].Action, Actions::SendInfo);
 }
 
+// A member not known yet (after another login, until the service names him) may be the asker or
+// not: neither link is offered.
+TEST_F(QuestionRenderingTest, AMemberNotKnownYetIsOfferedNoInformationLink) {
+    context.MemberId = "";
+    const QuestionRendering r = render(SentQuestion);
+    EXPECT_TRUE(r.Text.endsWith("-------------End of note" + QString(39, '-'))) << r.Text.toStdString();
+    EXPECT_TRUE(r.Commands[2].Action.isEmpty());
+}
+
 TEST_F(QuestionRenderingTest, UnsentQuestionsSayHowFarTheyGot) {
     const struct {
         const char* extra;

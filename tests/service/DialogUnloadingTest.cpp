@@ -27,17 +27,19 @@ bool ClosedByName(const QString& objectName, const QString& name) {
 TEST(DialogUnloading, ClosesTheOpenDialogOfThatName) {
     EXPECT_TRUE(ClosedByName("SearchParams", "SearchParams"));
     EXPECT_TRUE(ClosedByName("WelcomeScreen", "WelcomeScreen"));
+    EXPECT_TRUE(ClosedByName("ShowTranslationResults", "ShowTranslationResults"));
 }
 
 TEST(DialogUnloading, OtherCaseUnknownNamesAndClosedDialogsChangeNothing) {
     EXPECT_FALSE(ClosedByName("SearchParams", "searchparams"));
-    EXPECT_FALSE(ClosedByName("ShowTranslationResults", "ShowTranslationResults"));
     EXPECT_FALSE(ClosedByName("SearchParams", "QuestionDetails"));
     EXPECT_FALSE(ClosedByName("TrevaMain", "TrevaMain"));
+    EXPECT_FALSE(ClosedByName("HaveABreak", "HaveABreak"));
 }
 
-TEST(DialogUnloading, KnowsThirtyThreeDialogs) {
-    EXPECT_EQ(DialogUnloading::UnloadableDialogs().size(), 33);
+// The table's dialogs and the translation result viewer, which names itself as they do.
+TEST(DialogUnloading, KnowsThirtyFourDialogs) {
+    EXPECT_EQ(DialogUnloading::UnloadableDialogs().size(), 34);
     EXPECT_TRUE(DialogUnloading::UnloadableDialogs().contains("Connecting"));
     EXPECT_FALSE(DialogUnloading::UnloadableDialogs().contains("HaveABreak"));
 }

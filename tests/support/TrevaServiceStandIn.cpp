@@ -77,7 +77,7 @@ QString TrevaServiceStandIn::defaultHeaderXml(const Member& member) const {
     text("treva_server", m_account.trevaServer);
     text("treva_path", m_account.trevaPath);
     inner("<new_version>", "</new_version>", m_account.newVersionXml);
-    inner("<groups><my_teams>", "</my_teams></groups>", m_account.teamsXml);
+    inner("<groups><my_teams>", "</my_teams></groups>", m_teamsOf.value(member.userId, m_account.teamsXml));
     inner("<search_engines>", "</search_engines>", m_account.enginesXml);
     return xml;
 }

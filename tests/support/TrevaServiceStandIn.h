@@ -79,6 +79,9 @@ public:
     static const QString Charset;
     // The account part of the default header of every reply (and of "send_version_info").
     void setAccountHeader(const AccountHeader& header) { m_account = header; }
+    // The teams of one member (inner XML of "groups/my_teams"), in place of the account header's
+    // in the default header of every reply to him.
+    void setTeamsOf(const QString& userId, const QString& teamsXml) { m_teamsOf.insert(userId, teamsXml); }
     // The default header for `member`: identity and account.
     QString defaultHeaderXml(const Member& member) const;
     // Scripted reply for one kind; the header given replaces the default header (the member's
@@ -176,6 +179,7 @@ private:
 
     QList<Member> m_members;
     AccountHeader m_account;
+    QHash<QString, QString> m_teamsOf;
     QHash<QString, ReplyBuilder> m_builders;
     QStringList m_questions;
     QHash<QString, QString> m_refusals;

@@ -1,0 +1,283 @@
+// Another member's login typed on the settings page: the account check asks the service at once who
+// he is, and from then on every view decides for him. Until he is known nobody is taken for another
+// member, and no one else's teams are offered. Through the real window, its dialogs and the
+// service stand-in, which knows Anna (4711) and Bert (4712), each with teams of his own.
+
+#include "tests/mainwindow/ServiceWindowTest.h"
+
+#include "common/Language.h"
+#include "dialogs/QuestionDetails.h"
+#include "dialogs/SelectTrevaGroup.h"
+#include "mainwindow/DialogFactory.h"
+#include "service/Constants.h"
+#include "tests/mainwindow/QuestionXml.h"
+#include "tests/support/Grab.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
+
+namespace {
+
+const TrevaServiceStandIn::Member Bert = {"bert", "b3rt", "4712", "Bert"};
+
+class AnotherLogin : public ServiceWindowTest {
+protected:
+    void SetUp() override {
+        ServiceWindowTest::SetUp();
+        service.addMember(Bert);
+        service.setTeamsOf("4711", "<legal name='Legal' size='5' id='11' type='team'/>");
+        service.setTeamsOf("4712", "<tech name='Tech' size='2' id='22' type='team'/>");
+        // Anna's teams, the one she addressed last ticked.
+        WriteArchive("TrevaGroups.xml", "<my_teams><legal name='Legal' size='5' id='11' type='team' "
+                                        "selected='1'/></my_teams>");
+        // Bert's question with Olga's answer, and Bert's answer to Hans's question.
+        WriteArchive("MyQuestions.xml",
+                     Q("<treva_id>6</treva_id><asker_id>4712</asker_id><asker_name>Bert</asker_name>"
+                       "<term>kidney</term>" +
+                       Pair + Asked + "<status>open</status><answers>" +
+                       Answer("r61", "303", "Olga", "Niere") + "</answers>"));
+        WriteArchive("MyAnswers.xml",
+                     Q("<treva_id>7</treva_id><asker_id>204</asker_id><asker_name>Hans</asker_name>"
+                       "<term>spleen</term>" +
+                       Pair + Asked + "<status>open</status><answers>" +
+                       Answer("r71", "4712", "Bert", "Milz") + "</answers>"));
+    }
+
+    void TearDown() override {
+        main.reset();
+        factory.reset();
+        ServiceWindowTest::TearDown();
+    }
+
+    // The window with the program's dialogs, telling no successes.
+    TrevaMain& StartWithDialogs() {
+        TrevaMain& w = Start();
+        factory = std::make_unique<DialogFactory>(w);
+        w.SetDialogOpener(factory.get());
+        w.SetPageDialogs(factory.get());
+        w.CheckBox_SuccessMessage->setChecked(false);
+        return w;
+    }
+
+    // Types Bert's login and password on the settings page as the member does, box after box,
+    // and goes on to his name.
+    static void LogInAsBert(TrevaMain& w) {
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+        QApplication::processEvents();
+        const std::pair<QLineEdit*, QString> typed[] = {{w.TextBox_MorvLoginID, Bert.login},
+                                                        {w.TextBox_Password, Bert.password},
+                                                        {w.TextBox_RepeatPassword, Bert.password}};
+        for (const auto& [box, text] : typed) {
+            box->setFocus();
+            QApplication::processEvents();
+            box->selectAll();
+            QTest::keyClicks(box, text);
+        }
+        w.TextBox_Name->setFocus();
+        QApplication::processEvents();
+    }
+
+    // What the details of the first question of a history page (0: My questions, 1: My answers)
+    // offer for its answer and the question: the visible buttons among the follow-ups.
+    static QString OfferedInDetails(TrevaMain& w, int inner) {
+        w.MultiPage1->setCurrentIndex(2);
+        w.MultiPage_MyHistory->setCurrentIndex(inner);
+        QApplication::processEvents();
+        QTreeWidget* list = inner == 0 ? w.ListBox_MyQuestions : w.ListBox_MyAnswers;
+        ClickRow(list, 0);
+        QString offered = "(not opened)";
+        ModalAnswer details([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            ClickRow(dialog->ListBox_Answers, 0);
+            QStringList shown;
+            for (QPushButton* button :
+                 {dialog->CommandButton_GradeThisAnswer, dialog->CommandButton_SendReview,
+                  dialog->CommandButton_SendRebuttal, dialog->CommandButton_SendAddendum,
+                  dialog->CommandButton_SendInfo, dialog->CommandButton_RequestInfo})
+                if (button->isVisibleTo(dialog))
+                    shown << button->objectName().mid(QString("CommandButton_").size());
+            offered = shown.join(' ');
+            dialog->reject();
+        });
+        QTest::mouseClick(inner == 0 ? w.CommandButton_MoreMyQues : w.CommandButton_MoreMyAns,
+                          Qt::LeftButton);
+        return offered;
+    }
+
+    // Enters a question and sends it through the addressee dialog to all the teams it lists, whose
+    // rows it returns.
+    QStringList SendToTheListedTeams(TrevaMain& w) {
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.MultiPage1->setCurrentIndex(0);
+        w.CheckBox_SendQuestionToAll->setChecked(false);
+        w.TextBox_TermAsked->setFocus();
+        QTest::keyClicks(w.TextBox_TermAsked, "liver");
+        w.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("eng", w.ComboBox_SourceLang));
+        w.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("deu", w.ComboBox_TargetLang));
+        w.TextBox_ContextAsked->setFocus();
+        QTest::keyClicks(w.TextBox_ContextAsked, "of a calf");
+        w.TextBox_TermAsked->setFocus();
+        QStringList listed;
+        windows.answers["SelectTrevaGroup"] = [&listed](QWidget* modal) {
+            auto* dialog = static_cast<SelectTrevaGroup*>(modal);
+            dialog->OptionButton_SelectedGroups->click();
+            QTreeWidgetItem* root = dialog->TreeView_Groups->topLevelItem(0);
+            if (root != nullptr) {
+                for (int i = 0; i < root->childCount(); ++i)
+                    listed << root->child(i)->text(0);
+                root->setCheckState(0, Qt::Checked);
+            }
+            Grab(dialog, "addressee-after-another-login");
+            // Without teams the question goes to all members.
+            if (root == nullptr)
+                dialog->OptionButton_AllMembers->click();
+            ClickLater(dialog->CommandButton_OK);
+        };
+        w.CommandButton_SendQuestionsSingle->click();
+        return listed;
+    }
+
+    // The addressees of the request the service received last: each as type=id.
+    QStringList SentRestrictions() const {
+        QStringList addressed;
+        const QDomElement restrictions =
+            DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "header/restrictions");
+        for (QDomElement r = restrictions.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+            addressed << r.tagName() + "=" + r.attribute("id");
+        return addressed;
+    }
+
+    std::unique_ptr<DialogFactory> factory;
+    ModalWindows windows;
+};
+
+QString Link(const char* key) {
+    return "[" + TextElements::GetText(0, "Dialog_MorvTreva", key).toUpper() + "]";
+}
+
+TEST_F(AnotherLogin, TheDetailsRightAfterItDecideForTheNewMember) {
+    TrevaMain& w = StartWithDialogs();
+    ASSERT_EQ(Constants::Account().ServiceUserId, "4711");
+    EXPECT_EQ(OfferedInDetails(w, 0), "SendReview RequestInfo");
+    EXPECT_EQ(OfferedInDetails(w, 1), "SendReview RequestInfo");
+    ASSERT_TRUE(w.TextBox_AnswerMyAns->Text().contains(Link("Button_SendReview")));
+
+    LogInAsBert(w);
+    // Asked once, quietly, when the login's boxes were left.
+    EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info"}));
+    EXPECT_EQ(windows.boxes, QStringList());
+    EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
+    EXPECT_EQ(Constants::Account().ServiceUserName, "Bert");
+    EXPECT_EQ(w.focusWidget(), w.TextBox_Name);
+    // The page's view of his answer, drawn for Anna before, is drawn for him.
+    EXPECT_FALSE(w.TextBox_AnswerMyAns->Text().contains(Link("Button_SendReview")));
+    EXPECT_TRUE(w.TextBox_AnswerMyAns->Text().contains(Link("Button_SendAddendum")));
+
+    // His own question is graded by him; his own answer is not reviewed by him.
+    EXPECT_EQ(OfferedInDetails(w, 0), "GradeThisAnswer SendReview SendInfo");
+    EXPECT_EQ(OfferedInDetails(w, 1), "SendAddendum RequestInfo");
+    EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info"}));
+}
+
+TEST_F(AnotherLogin, TheAddresseeDialogListsOnlyTheNewMembersTeams) {
+    TrevaMain& w = StartWithDialogs();
+    LogInAsBert(w);
+    const QStringList listed = SendToTheListedTeams(w);
+
+    EXPECT_EQ(listed, QStringList({"Tech (2)"}));
+    ASSERT_EQ(SentType(), "send_questions");
+    EXPECT_EQ(SentRestrictions(), QStringList({"team=22"}));
+    EXPECT_FALSE(service.lastRequestXml().contains("\"11\"")) << service.lastRequestXml().toStdString();
+    // Anna's teams are gone from the archive on disk, with her choice.
+    EXPECT_TRUE(
+        DOM_XML_parser::GetXMLNode(ArchiveOnDisk("TrevaGroups.xml").documentElement(), "body/my_teams/legal")
+            .isNull());
+}
+
+// The service cannot be reached: the failure is told once, and until the member is known no view
+// takes him for another member, and no teams are offered.
+TEST_F(AnotherLogin, AFailedCheckIsToldOnceAndNobodyIsTakenForAnother) {
+    TrevaMain& w = StartWithDialogs();
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::HtmlErrorPage);
+    LogInAsBert(w);
+    EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info"}));
+    EXPECT_EQ(windows.boxes.size(), 1) << windows.boxes.join(" | ").toStdString();
+    EXPECT_EQ(Constants::Account().ServiceUserId, "");
+
+    // Moving on asks nothing more and tells nothing more.
+    w.TextBox_Email->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(OfferedInDetails(w, 0), "");
+    EXPECT_EQ(OfferedInDetails(w, 1), "");
+    for (const char* link : {"Button_SendReview", "Button_SendAddendum"})
+        EXPECT_FALSE(w.TextBox_AnswerMyAns->Text().contains(Link(link))) << link;
+    EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info"}));
+    EXPECT_EQ(windows.boxes.size(), 1);
+
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+    EXPECT_EQ(SendToTheListedTeams(w), QStringList());
+    ASSERT_EQ(SentType(), "send_questions");
+    EXPECT_FALSE(service.lastRequestXml().contains("restrictions"));
+}
+
+// The login left before its password: the check with the password of before is refused, and told;
+// the new password, once typed, asks again.
+TEST_F(AnotherLogin, APasswordTypedAfterARefusedCheckAsksAgain) {
+    TrevaMain& w = StartWithDialogs();
+    // Not registering.
+    windows.boxButtons = {QMessageBox::No};
+    w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+    w.TextBox_MorvLoginID->setFocus();
+    w.TextBox_MorvLoginID->selectAll();
+    QTest::keyClicks(w.TextBox_MorvLoginID, Bert.login);
+    w.TextBox_Name->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info"}));
+    EXPECT_EQ(windows.boxes.size(), 1) << windows.boxes.join(" | ").toStdString();
+    EXPECT_EQ(Constants::Account().ServiceUserId, "");
+
+    LogInAsBert(w);
+    EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info", "send_version_info"}));
+    EXPECT_EQ(windows.boxes.size(), 1);
+    EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
+}
+
+// The developer's controls follow the member, not only the start; the rights of the one before are
+// not the new member's, whatever the service's replies leave out.
+TEST_F(AnotherLogin, ThePrivilegedControlsFollowTheMember) {
+    LogInAs({"dev", "d3v", "5836", "Dev"});
+    ASSERT_TRUE(Variables::SaveSetting("General", "IsAdmin", "True"));
+    TrevaMain& w = StartWithDialogs();
+    ASSERT_EQ(Constants::Account().ServiceUserId, "5836");
+    EXPECT_TRUE(w.DevMode);
+    EXPECT_FALSE(w.CommandButton_MakeControlEventCode->isHidden());
+    EXPECT_FALSE(w.ComboBox_Server->isHidden());
+
+    LogInAsBert(w);
+    EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
+    EXPECT_FALSE(w.DevMode);
+    EXPECT_TRUE(w.CommandButton_MakeControlEventCode->isHidden());
+    EXPECT_TRUE(w.ComboBox_Server->isHidden());
+    EXPECT_TRUE(w.Label_Server->isHidden());
+    EXPECT_FALSE(Constants::Account().ServiceIsAdmin);
+}
+
+} // namespace
