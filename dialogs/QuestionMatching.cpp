@@ -21,15 +21,26 @@ QString QuestionId(const QDomElement& question) {
 
 IdentifierIndex::IdentifierIndex(const QDomNode& body) {
     for (QDomElement question = body.firstChildElement(QuestionName); !question.isNull();
-         question = question.nextSiblingElement(QuestionName))
-        m_entries[QuestionId(question)].questions.append(question);
+         question = question.nextSiblingElement(QuestionName)) {
+        const qsizetype at = m_questions.size();
+        m_questions.append(question);
+        m_sameId.append(-1);
+        Chain& chain = m_chains[QuestionId(question)];
+        if (chain.last < 0)
+            chain.next = at;
+        else
+            m_sameId[chain.last] = at;
+        chain.last = at;
+    }
 }
 
 QDomElement IdentifierIndex::Take(const QString& identifier) {
-    const auto found = m_entries.find(identifier);
-    if (found == m_entries.end() || found->next >= found->questions.size())
+    const auto found = m_chains.find(identifier);
+    if (found == m_chains.end() || found->next < 0)
         return QDomElement();
-    return found->questions.at(found->next++);
+    const qsizetype at = found->next;
+    found->next = m_sameId.at(at);
+    return m_questions.at(at);
 }
 
 QList<QDomElement> SelectedQuestions(const QWidget* list, const QDomElement& body) {

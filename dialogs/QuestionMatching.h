@@ -26,11 +26,14 @@ public:
     QDomElement Take(const QString& identifier);
 
 private:
-    struct Entries {
-        QList<QDomElement> questions;
-        qsizetype next = 0;
+    // The questions in document order; those of one id are chained from the first not taken yet.
+    struct Chain {
+        qsizetype next = -1;
+        qsizetype last = -1;
     };
-    QHash<QString, Entries> m_entries;
+    QList<QDomElement> m_questions;
+    QList<qsizetype> m_sameId;
+    QHash<QString, Chain> m_chains;
 };
 
 // The questions of the selected rows of `list` (a tree widget that lists the questions of
