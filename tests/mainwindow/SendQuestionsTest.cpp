@@ -277,8 +277,9 @@ TEST_F(SendQuestions, MovingTheListsOlderCopyKeepsWhatTheArchiveLearnedSince) {
     ASSERT_EQ(SentType(), "send_grade");
     ASSERT_EQ(Column(m.ListBox_MyQuestions, 3), QStringList{"graded"});
 
+    // The row picked for the update is still chosen (a second pick at once would open its details).
     m.MultiPage1->setCurrentIndex(0);
-    ClickRow(m.ListBox_Questions, 0);
+    ASSERT_EQ(ListRows::SelectedRows(m.ListBox_Questions), QList<int>{0});
     {
         ModalAnswer yes(QMessageBox::Yes);
         QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
