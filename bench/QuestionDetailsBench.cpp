@@ -128,11 +128,8 @@ int main(int argc, char** argv) {
         bareList.addTopLevelItems(rows);
     });
     qsizetype matched = 0;
-    const double matching = bestOf(5, [&] {
-        matched =
-            QuestionMatching::MatchSelectedQuestions(window.body, QuestionMatching::SelectedIds(window.list))
-                .size();
-    });
+    const double matching =
+        bestOf(5, [&] { matched = QuestionMatching::SelectedQuestions(window.list, window.body).size(); });
     // The dialog is built before the clock starts: building it costs the same for any listing.
     int listed = 0;
     double prepare = 0;

@@ -48,9 +48,7 @@ void HistoryQuestionDetails::ChangeLang(int& language) {
 
 void HistoryQuestionDetails::FirstActivation() {
     if (Mode == 0)
-        ListQuestions(
-            QuestionMatching::MatchSelectedQuestions(HistoryBody, QuestionMatching::SelectedIds(HistoryList)),
-            true);
+        ListQuestions(QuestionMatching::SelectedQuestions(HistoryList, HistoryBody), true);
     else if (Mode == 3 && !ActiveQuestionNode.isNull())
         ListQuestions({ActiveQuestionNode}, false);
     else

@@ -209,9 +209,7 @@ void QuestionDetails::PrepareQuestions() {
         const QWidget* selection = NamedControls::Find(Main().Presentation().MainWidget(),
                                                        Mode == 0 ? QStringLiteral("ListBox_MyQuestions")
                                                                  : QStringLiteral("ListBox_MyAnswers"));
-        ListQuestions(
-            QuestionMatching::MatchSelectedQuestions(QuestionsNode, QuestionMatching::SelectedIds(selection)),
-            true);
+        ListQuestions(QuestionMatching::SelectedQuestions(selection, QuestionsNode), true);
     } else {
         ListQuestions({}, false);
     }

@@ -2,23 +2,52 @@
 
 #include "common/DOM_XML_parser.h"
 
-#include <QHash>
 #include <QTreeWidget>
 
 #include <vector>
 
 namespace QuestionMatching {
 
+namespace {
+
+const QString QuestionName = QStringLiteral("question");
+
+} // namespace
+
 QString QuestionId(const QDomElement& question) {
     const QString trevaId = DOM_XML_parser::GetXMLValue(question, QStringLiteral("treva_id"));
     return trevaId.isEmpty() ? DOM_XML_parser::GetXMLValue(question, QStringLiteral("search_id")) : trevaId;
 }
 
-QStringList SelectedIds(const QWidget* list) {
-    QStringList ids;
+IdentifierIndex::IdentifierIndex(const QDomNode& body) {
+    for (QDomElement question = body.firstChildElement(QuestionName); !question.isNull();
+         question = question.nextSiblingElement(QuestionName)) {
+        const qsizetype at = m_questions.size();
+        m_questions.append(question);
+        m_sameId.append(-1);
+        Chain& chain = m_chains[QuestionId(question)];
+        if (chain.last < 0)
+            chain.next = at;
+        else
+            m_sameId[chain.last] = at;
+        chain.last = at;
+    }
+}
+
+QDomElement IdentifierIndex::Take(const QString& identifier) {
+    const auto found = m_chains.find(identifier);
+    if (found == m_chains.end() || found->next < 0)
+        return QDomElement();
+    const qsizetype at = found->next;
+    found->next = m_sameId.at(at);
+    return m_questions.at(at);
+}
+
+QList<QDomElement> SelectedQuestions(const QWidget* list, const QDomElement& body) {
+    QList<QDomElement> questions;
     const auto* tree = qobject_cast<const QTreeWidget*>(list);
-    if (tree == nullptr)
-        return ids;
+    if (tree == nullptr || body.isNull())
+        return questions;
     // Read from the selection itself, range by range: a row's own flag follows the selection only
     // through signals, which the window holds back while it changes its rows.
     const QAbstractItemModel* model = tree->model();
@@ -27,27 +56,15 @@ QStringList SelectedIds(const QWidget* list) {
         if (range.isValid() && !range.parent().isValid() && range.left() == 0)
             for (int row = range.top(); row <= range.bottom(); ++row)
                 selected[size_t(row)] = true;
-    for (int row = 0; row < int(selected.size()); ++row)
-        if (selected[size_t(row)])
-            ids << model->index(row, 5).data().toString();
-    return ids;
-}
-
-QList<QDomElement> MatchSelectedQuestions(const QDomElement& body, const QStringList& selectedIds) {
-    QList<QDomElement> matched;
-    if (body.isNull() || selectedIds.isEmpty())
-        return matched;
-    QHash<QString, int> selectedCount;
-    selectedCount.reserve(selectedIds.size());
-    matched.reserve(selectedIds.size());
-    for (const QString& id : selectedIds)
-        ++selectedCount[id];
-    for (QDomElement child = body.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        const int times = selectedCount.value(QuestionId(child));
-        for (int i = 0; i < times; ++i)
-            matched << child;
+    // Every row takes its question, chosen or not: a row of a repeated id stands for the question
+    // whose turn it is.
+    IdentifierIndex index(body);
+    for (int row = 0; row < int(selected.size()); ++row) {
+        const QDomElement question = index.Take(model->index(row, 5).data().toString());
+        if (selected[size_t(row)] && !question.isNull())
+            questions << question;
     }
-    return matched;
+    return questions;
 }
 
 } // namespace QuestionMatching

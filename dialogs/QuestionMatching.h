@@ -1,25 +1,43 @@
 #pragma once
 
 #include <QDomElement>
+#include <QHash>
 #include <QList>
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
-// Which archived questions a list selection stands for. A list row carries its question's id in
-// column 5: the "treva_id", or the "search_id" of a question that was never sent.
+// Which archived questions the rows of a list stand for. A list row carries its question's id in
+// column 5: the "treva_id", or the "search_id" of a question that was never sent. The two number
+// ranges overlap and an archive may hold an id twice, so an id alone does not name a question:
+// the rows list the body's questions in document order, and the rows of one id stand for the
+// questions of that id in that order.
 namespace QuestionMatching {
 
 // The id a list row carries for `question`.
 QString QuestionId(const QDomElement& question);
 
-// The column-5 ids of the selected rows of `list` (a tree widget), in row order.
-QStringList SelectedIds(const QWidget* list);
+// The "question" children of a body by id. Each is taken at most once, the first of those that
+// share an id first, so rows walked in list order find their own questions even where ids repeat.
+class IdentifierIndex {
+public:
+    explicit IdentifierIndex(const QDomNode& body);
+    // The first question with this id not taken yet; null when there is none left.
+    QDomElement Take(const QString& identifier);
 
-// The element children of `body` whose id is among `selectedIds`, in the order of the body; a
-// child whose id is selected twice is listed twice. One pass over the body: the ids are looked up
-// in a table, not compared row by row.
-QList<QDomElement> MatchSelectedQuestions(const QDomElement& body, const QStringList& selectedIds);
+private:
+    // The questions in document order; those of one id are chained from the first not taken yet.
+    struct Chain {
+        qsizetype next = -1;
+        qsizetype last = -1;
+    };
+    QList<QDomElement> m_questions;
+    QList<qsizetype> m_sameId;
+    QHash<QString, Chain> m_chains;
+};
+
+// The questions of the selected rows of `list` (a tree widget that lists the questions of
+// `body`), each row's own, in row order.
+QList<QDomElement> SelectedQuestions(const QWidget* list, const QDomElement& body);
 
 } // namespace QuestionMatching

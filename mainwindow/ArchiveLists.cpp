@@ -8,9 +8,7 @@
 #include "presentation/CodeLabels.h"
 #include "questions/NewQuestionList.h"
 #include "service/QuestionElement.h"
-
-#include <QSet>
-#include <QTextStream>
+#include "service/QuestionMerge.h"
 
 namespace ArchiveLists {
 
@@ -39,81 +37,6 @@ QDomElement AnswerBy(const QDomElement& question, const QString& userId) {
         if (Miscelleanous::IsOwn(Field(answer, "answerer_id"), userId))
             return answer;
     return QDomElement();
-}
-
-// The field a child of a question holds: its name, or for a "prop" element the name its "type"
-// gives, as readers find fields.
-QString FieldName(const QDomElement& child) {
-    return child.tagName() == QLatin1String("prop") ? child.attribute(QStringLiteral("type"))
-                                                    : child.tagName();
-}
-
-// The first child of `parent` that holds the field `name` (names compared without case, as
-// readers compare them); null when there is none.
-QDomElement ChildField(const QDomElement& parent, const QString& name) {
-    for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement())
-        if (FieldName(child).compare(name, Qt::CaseInsensitive) == 0)
-            return child;
-    return QDomElement();
-}
-
-// What an answer is known by: the service's "reply_id", else its whole content.
-QString AnswerIdentity(const QDomElement& answer) {
-    const QString id = Field(answer, "reply_id");
-    if (!id.isEmpty())
-        return QStringLiteral("id ") + id;
-    QString content;
-    QTextStream stream(&content);
-    answer.save(stream, -1);
-    return QStringLiteral("content ") + content;
-}
-
-// Merges the list's copy `question` into the archive's entry of the same id. The list's copy is
-// the one the member just worked on: searched, updated, graded and noted there, while a download
-// into the archive only brings the service's state of the day. So every field the list's copy
-// holds wins whole (an empty one holds nothing), and what the entry alone holds stays. The
-// answers are the exception: each copy may have answers the other has not seen yet, so the
-// list's answers come first, as they are, followed by the entry's answers the list does not hold.
-void MergeNewer(QDomDocument doc, QDomElement entry, const QDomElement& question) {
-    const QDomNamedNodeMap attributes = question.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomNode attribute = attributes.item(i);
-        if (!attribute.nodeValue().isEmpty())
-            entry.setAttribute(attribute.nodeName(), attribute.nodeValue());
-    }
-    QSet<QString> merged;
-    for (QDomElement child = question.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
-        if (!child.hasAttributes() && !child.hasChildNodes())
-            continue;
-        const QString name = FieldName(child);
-        QDomElement copy = doc.importNode(child, true).toElement();
-        // A second element of a field the list holds twice is kept beside the first.
-        const QDomElement old = merged.contains(name.toLower()) ? QDomElement() : ChildField(entry, name);
-        merged.insert(name.toLower());
-        if (old.isNull()) {
-            entry.appendChild(copy);
-        } else {
-            if (name.compare(QLatin1String("answers"), Qt::CaseInsensitive) == 0) {
-                QSet<QString> listed;
-                for (QDomElement answer = copy.firstChildElement(); !answer.isNull();
-                     answer = answer.nextSiblingElement())
-                    listed.insert(AnswerIdentity(answer));
-                for (QDomElement answer = old.firstChildElement(); !answer.isNull();
-                     answer = answer.nextSiblingElement())
-                    if (!listed.contains(AnswerIdentity(answer)))
-                        copy.appendChild(answer.cloneNode(true));
-            }
-            entry.replaceChild(copy, old);
-        }
-        // The entry's attribute of the same name would hide the element from readers.
-        const QDomNamedNodeMap held = entry.attributes();
-        for (int i = held.count() - 1; i >= 0; --i) {
-            const QString heldName = held.item(i).nodeName();
-            if (heldName.compare(name, Qt::CaseInsensitive) == 0 && !question.hasAttribute(heldName))
-                entry.removeAttribute(heldName);
-        }
-    }
 }
 
 } // namespace
@@ -208,19 +131,6 @@ QList<QDomElement> Questions(const QDomNode& body) {
     return questions;
 }
 
-IdentifierIndex::IdentifierIndex(const QDomNode& body) {
-    for (QDomElement question = body.firstChildElement(QuestionName); !question.isNull();
-         question = question.nextSiblingElement(QuestionName))
-        m_entries[Identifier(question)].questions.append(question);
-}
-
-QDomElement IdentifierIndex::Take(const QString& identifier) {
-    const auto found = m_entries.find(identifier);
-    if (found == m_entries.end() || found->next >= found->questions.size())
-        return QDomElement();
-    return found->questions.at(found->next++);
-}
-
 Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked) {
     int position = 0;
     for (QDomElement question = body.firstChildElement(QuestionName); !question.isNull();
@@ -238,7 +148,7 @@ Filed FileQuestion(QDomDocument doc, const QDomElement& body, const QDomElement&
          entry = entry.nextSiblingElement(QuestionName), ++position) {
         if (Field(entry, "treva_id") != id)
             continue;
-        MergeNewer(doc, entry, question);
+        QuestionMerge::Merge(doc, entry, question, QuestionMerge::Ties::EntryStays);
         filed.Entry = entry;
         filed.Position = position;
         return filed;

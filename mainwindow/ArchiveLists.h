@@ -64,23 +64,6 @@ QDomElement QuestionOfRow(const QDomNode& body, const QString& identifier);
 // The "question" children of `body` in document order.
 QList<QDomElement> Questions(const QDomNode& body);
 
-// The questions of a body by identifier. Each is taken at most once, the first of those that
-// share an identifier first, so rows listed in document order find their own questions even
-// when identifiers repeat.
-class IdentifierIndex {
-public:
-    explicit IdentifierIndex(const QDomNode& body);
-    // The first question with this identifier not taken yet; null when there is none left.
-    QDomElement Take(const QString& identifier);
-
-private:
-    struct Entries {
-        QList<QDomElement> questions;
-        qsizetype next = 0;
-    };
-    QHash<QString, Entries> m_entries;
-};
-
 // Where a question asked at `timeAsked` goes so that `body` stays ordered from the newest to the
 // oldest question: before the first question asked earlier (times compare as their texts,
 // written year first). `Position` counts questions from 0; -1 and a null `Before` mean at the end.
@@ -92,10 +75,10 @@ Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked);
 
 // Files a copy of `question` into the archive `body` of `doc`, which holds each "treva_id" once.
 // When the archive holds a question of that id already, that entry stays in its place and takes
-// in the filed question, which is the newer: each field the filed question holds replaces the
-// entry's, what only the entry holds stays, and the answers of both are kept, each once (by
-// "reply_id"), the filed question's first. Otherwise the copy goes where NewestFirstInsertion puts
-// it. `Position` counts the archive's questions from 0; `Added` tells whether the entry is new.
+// in the filed question (QuestionMerge): nothing either knows is lost, and where both know a field
+// differently the newer by the data stands, else the entry's. Otherwise the copy goes where
+// NewestFirstInsertion puts it. `Position` counts the archive's questions from 0; `Added` tells
+// whether the entry is new.
 struct Filed {
     QDomElement Entry;
     int Position = -1;

@@ -9,6 +9,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "dialogs/QuestionMatching.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/ListRows.h"
@@ -442,7 +443,7 @@ bool TrevaMain::DeleteMyQuesOrAns(QTreeWidget* ListBox, const QDomElement& Quest
     ListBox->clearSelection();
     if (!selected.isEmpty()) {
         const QSignalBlocker quiet(ListBox->selectionModel());
-        ArchiveLists::IdentifierIndex index(QuestionsNode);
+        QuestionMatching::IdentifierIndex index(QuestionsNode);
         QDomElement body = QuestionsNode;
         const QList<QTreeWidgetItem*> all = ListBox->invisibleRootItem()->takeChildren();
         QList<QTreeWidgetItem*> kept;

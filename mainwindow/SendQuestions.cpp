@@ -8,6 +8,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
+#include "dialogs/QuestionMatching.h"
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
@@ -22,8 +23,6 @@
 #include <QHash>
 #include <QPushButton>
 #include <QTreeWidget>
-
-#include <utility>
 
 namespace {
 
@@ -246,31 +245,28 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
 
     // Each selected row with its own question. The asking page's rows stand in list order for the
     // archive's questions; an archive list's rows find theirs by their identifiers in document
-    // order, so that a local serial number equal to another question's service id never stands
-    // for that question.
-    QList<std::pair<QTreeWidgetItem*, QDomElement>> chosen;
+    // order, so that a local serial number equal to another question's service id, or a service
+    // id the archive holds twice, never stands for another question. The term goes out and into
+    // the log as the member asked it, decoded from the charset it was stored in.
+    QList<QTreeWidgetItem*> askedRows;
+    QList<QDomElement> askedQuestions;
     const QList<QDomElement> questions = ArchiveLists::Questions(SourceQuestionsNode);
-    ArchiveLists::IdentifierIndex index(SourceQuestionsNode);
+    QuestionMatching::IdentifierIndex index(SourceQuestionsNode);
     for (int i = 0; i < List->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = List->topLevelItem(i);
         const QDomElement question = Mode == 0 ? questions.value(i) : index.Take(row->text(5));
-        if (row->isSelected() && !question.isNull())
-            chosen.append({row, question});
-    }
-
-    // The term goes out and into the log as the member asked it, decoded from the charset it was
-    // stored in.
-    int count = 0;
-    for (const auto& [row, question] : chosen) {
+        if (!row->isSelected() || question.isNull())
+            continue;
         const QString term = QuestionElement::ServiceText(question, "term", question);
         const QString id = QuestionElement::ReadField(question, "treva_id");
         if (!term.isEmpty() && !id.isEmpty()) {
-            ++count;
             InsertXMLQuestionUpdate(request, term, id);
+            askedRows.append(row);
+            askedQuestions.append(question);
         }
     }
     const int language = TextElements::CurrentMenuLanguage();
-    if (count == 0) {
+    if (askedQuestions.isEmpty()) {
         MessageBoxUnicode::MsgBoxW(OwnText("NoTrevaquestionInSelection"), MessageBoxUnicode::Information,
                                    TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
         return;
@@ -284,15 +280,10 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
     const QDomElement header = DOM_XML_parser::GetXMLNode(reply.documentElement(), "header");
     // The member's own answer as the reply names him, also before any reply had told his id.
     const QString userId = AccountCheck::MemberAfter(header).userId;
-    const auto refreshRow = [&](const QString& id, const QDomElement& rp, int answers) {
-        // The rows of the asking page's list hold no service id.
-        if (Mode == 0)
-            return;
-        QTreeWidgetItem* row = nullptr;
-        for (const auto& [candidate, question] : chosen)
-            if (row == nullptr && QuestionElement::ReadField(question, "treva_id") == id)
-                row = candidate;
-        if (row == nullptr)
+    const auto refreshRow = [&](qsizetype position, const QDomElement& rp, int answers) {
+        // The rows of the asking page's list show no answers.
+        QTreeWidgetItem* row = askedRows.value(position);
+        if (Mode == 0 || row == nullptr)
             return;
         if (Mode == 1) {
             row->setText(3, QuestionElement::ReadField(rp, "grade"));
@@ -317,8 +308,8 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
                                                 QuestionElement::ReadField(answer, "charset")));
         }
     };
-    const AnswerUpdates::Result result = AnswerUpdates::Apply(Body(request), Body(reply), DOMDatabase,
-                                                              SourceQuestionsNode, language, refreshRow);
+    const AnswerUpdates::Result result =
+        AnswerUpdates::Apply(Body(request), Body(reply), DOMDatabase, askedQuestions, language, refreshRow);
     TextElements::MessageText() = result.log;
 
     // The archive that changed is the one saved.

@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/TextElements.h"
 #include "service/QuestionElement.h"
+#include "service/QuestionMerge.h"
 
 #include <QHash>
 
@@ -12,31 +13,6 @@ namespace {
 
 const QString Group = QStringLiteral("Dialog_MorvTreva");
 
-// Replaces the child `name` of `question` by a copy of `replacement`, in its place; appends the
-// copy when the question has none.
-void ReplaceChild(QDomDocument archive, const QDomElement& question, const QString& name,
-                  const QDomElement& replacement) {
-    QDomElement target = question;
-    const QDomNode copy = archive.importNode(replacement, true);
-    const QDomElement old = DOM_XML_parser::GetXMLNode(question, name);
-    if (old.isNull())
-        target.appendChild(copy);
-    else
-        target.replaceChild(copy, old);
-}
-
-// The first question of `body` for each id, so that a reply of many questions costs one pass.
-QHash<QString, QDomElement> IndexById(const QDomElement& body) {
-    QHash<QString, QDomElement> index;
-    for (QDomElement q = body.firstChildElement("question"); !q.isNull();
-         q = q.nextSiblingElement("question")) {
-        const QString id = QuestionElement::ReadField(q, "treva_id");
-        if (!id.isEmpty() && !index.contains(id))
-            index.insert(id, q);
-    }
-    return index;
-}
-
 } // namespace
 
 int AnswerCount(const QDomElement& reply) {
@@ -44,27 +20,23 @@ int AnswerCount(const QDomElement& reply) {
 }
 
 void MergeIntoQuestion(QDomDocument archive, const QDomElement& question, const QDomElement& reply) {
-    for (const char* field : {"status", "term_gloss", "answer_term_gloss", "charset_gloss"})
-        QuestionElement::WriteElement(archive, question, field, QuestionElement::ReadField(reply, field));
-    for (const char* part : {"answers", "notes"}) {
-        const QDomElement replacement = DOM_XML_parser::GetXMLNode(reply, part);
-        if (!replacement.isNull())
-            ReplaceChild(archive, question, part, replacement);
-    }
+    static const QStringList fields = {"status",        "term_gloss", "answer_term_gloss",
+                                       "charset_gloss", "answers",    "notes"};
+    QuestionMerge::Merge(std::move(archive), question, reply, QuestionMerge::Ties::CopyWins, fields);
 }
 
 Result Apply(const QDomElement& requestBody, const QDomElement& replyBody, QDomDocument archive,
-             const QDomElement& archiveBody, int language, const AnswersArrived& answersArrived) {
+             const QList<QDomElement>& questions, int language, const AnswersArrived& answersArrived) {
     QHash<QString, QDomElement> replies;
     for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement()) {
         const QString id = QuestionElement::ReadField(rp, "treva_id");
         if (!replies.contains(id))
             replies.insert(id, rp);
     }
-    const QHash<QString, QDomElement> archived = IndexById(archiveBody);
-
     Result result;
-    for (QDomElement rq = requestBody.firstChildElement(); !rq.isNull(); rq = rq.nextSiblingElement()) {
+    qsizetype position = 0;
+    for (QDomElement rq = requestBody.firstChildElement(); !rq.isNull();
+         rq = rq.nextSiblingElement(), ++position) {
         const QString id = QuestionElement::ReadField(rq, "treva_id");
         result.log += "Question: \"" + QuestionElement::ReadField(rq, "term") + "\" (" + id + ")\r";
         const auto found = replies.constFind(id);
@@ -80,8 +52,8 @@ Result Apply(const QDomElement& requestBody, const QDomElement& replyBody, QDomD
         else
             result.log += TextElements::GetText(language, Group, "NoAnswersSubmitted");
         if (answers > 0 && answersArrived)
-            answersArrived(id, rp, answers);
-        if (const QDomElement dq = archived.value(id); !dq.isNull()) {
+            answersArrived(position, rp, answers);
+        if (const QDomElement dq = questions.value(position); !dq.isNull()) {
             ++result.updated;
             result.merged.append(dq);
             MergeIntoQuestion(archive, dq, rp);

@@ -9,7 +9,7 @@
 
 // Updating known questions ("retrieve_answers"): the service answers each question of the
 // request, by its "treva_id", with its status, glossary entry, answers and notes, which are
-// merged into the archive that holds the question.
+// merged into the archive question the request was made for.
 namespace AnswerUpdates {
 
 struct Result {
@@ -18,24 +18,26 @@ struct Result {
     QList<QDomElement> merged; // those questions, in the order of the request
 };
 
-// Called for each request question whose reply brought answers: its id, the reply question and
-// the number of its answers. The window refreshes the list row of that question.
-using AnswersArrived = std::function<void(const QString& trevaId, const QDomElement& reply, int answers)>;
+// Called for each request question whose reply brought answers: its position among the request's
+// questions (from 0), the reply question and the number of its answers. The window refreshes the
+// list row of that question.
+using AnswersArrived = std::function<void(qsizetype position, const QDomElement& reply, int answers)>;
 
 // Goes through the request's questions in order: logs "Question: ", the term in double quotes,
 // " (", the id, ")" and CR, then "AnswersUpdated" (with the number of answers), "NoAnswersSubmitted"
-// or, for a question the reply lacks, "XMLError", then CR CR; and merges each reply question
-// into the first archive question of the same id.
+// or, for a question the reply lacks, "XMLError", then CR CR; and merges each reply question into
+// the archive question that request question stands for: `questions` holds them in the request's
+// order (a null one, or none, takes nothing). Ids may repeat in an archive, so the caller, which
+// knows the questions its rows stand for, names them.
 Result Apply(const QDomElement& requestBody, const QDomElement& replyBody, QDomDocument archive,
-             const QDomElement& archiveBody, int language, const AnswersArrived& answersArrived = {});
+             const QList<QDomElement>& questions, int language, const AnswersArrived& answersArrived = {});
 
 // The number of child nodes of the reply question's "answers"; 0 without one.
 int AnswerCount(const QDomElement& reply);
 
-// Writes the reply question's "status", "term_gloss", "answer_term_gloss" and "charset_gloss"
-// into `question` as elements (a value the reply lacks as an empty element) and replaces its
-// "answers" and "notes" by copies of the reply's where the reply has them. Everything else of
-// the question stays.
+// Merges the reply question's "status", "term_gloss", "answer_term_gloss", "charset_gloss",
+// "answers" and "notes" into `question` (QuestionMerge, the service's state standing where the
+// data cannot tell the newer). Everything else of the question stays.
 void MergeIntoQuestion(QDomDocument archive, const QDomElement& question, const QDomElement& reply);
 
 } // namespace AnswerUpdates

@@ -5,6 +5,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "service/QuestionElement.h"
+#include "service/QuestionMerge.h"
 
 #include <QHash>
 #include <QList>
@@ -56,18 +57,11 @@ QDomElement ArchiveCopy(QDomDocument archive, const QDomElement& reply) {
     return copy;
 }
 
-// A reply question without "answers" leaves the known question's answers as they are.
-void ReplaceAnswers(QDomDocument archive, const QDomElement& question, const QDomElement& reply) {
-    const QDomElement replacement = DOM_XML_parser::GetXMLNode(reply, "answers");
-    if (replacement.isNull())
-        return;
-    QDomElement target = question;
-    const QDomNode copy = archive.importNode(replacement, true);
-    const QDomElement old = DOM_XML_parser::GetXMLNode(question, "answers");
-    if (old.isNull())
-        target.appendChild(copy);
-    else
-        target.replaceChild(copy, old);
+// A known question takes in the reply's answers; a reply question without any leaves them as they
+// are.
+void MergeAnswers(QDomDocument archive, const QDomElement& question, const QDomElement& reply) {
+    QuestionMerge::Merge(std::move(archive), question, reply, QuestionMerge::Ties::CopyWins,
+                         {QStringLiteral("answers")});
 }
 
 const QString TrevaId = QStringLiteral("treva_id");
@@ -224,7 +218,7 @@ MergeCounts MergeOpenQuestions(QDomDocument archive, const QDomElement& body, co
         const QString id = Field(rp, TrevaId);
         if (const QDomElement dq = known.value(id); !id.isEmpty() && !dq.isNull()) {
             ++counts.updated;
-            ReplaceAnswers(archive, dq, rp);
+            MergeAnswers(archive, dq, rp);
             continue;
         }
         ++counts.added;
@@ -314,7 +308,7 @@ MergeCounts MergeOwnQuestions(QDomDocument archive, const QDomElement& body, con
         const QString id = Field(rp, TrevaId);
         if (const QDomElement dq = known.value(id); !id.isEmpty() && !dq.isNull()) {
             ++counts.updated;
-            ReplaceAnswers(archive, dq, rp);
+            MergeAnswers(archive, dq, rp);
             continue;
         }
         ++counts.added;

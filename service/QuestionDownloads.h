@@ -9,8 +9,8 @@
 // Downloading questions from the service: other members' open questions by the member's download
 // filter ("retrieve_questions") into the questions to answer, and the member's own questions or
 // answers of a period ("retrieve_my_questions", "retrieve_my_answers") into his archives. Both
-// merge the reply into an archive body: questions it does not hold are added, the answers of the
-// ones it holds (found by "treva_id") are replaced.
+// merge the reply into an archive body: questions it does not hold are added, the ones it holds
+// (found by "treva_id") take in the reply's answers (QuestionMerge), and lose none of their own.
 namespace QuestionDownloads {
 
 // ---- Open questions ----
@@ -46,7 +46,7 @@ struct MergeCounts {
     int updated = 0;
 };
 
-// Merges the reply's questions into the questions to answer: a known one gets the reply's
+// Merges the reply's questions into the questions to answer: a known one takes in the reply's
 // "answers", each other one is inserted above all questions the body held before, in the order
 // of the reply.
 MergeCounts MergeOpenQuestions(QDomDocument archive, const QDomElement& body, const QDomElement& replyBody);
@@ -66,7 +66,7 @@ void WriteOwnQuery(QDomDocument request, const QString& userId, QString& count, 
                    const QString& endTime);
 
 // Merges the reply's questions into an archive kept newest first: a question whose "treva_id" the
-// body holds anywhere gets the reply's "answers"; every other one is inserted before the first
+// body holds anywhere takes in the reply's "answers"; every other one is inserted before the first
 // question asked earlier than it ("time_asked" compared as text), or appended when there is none.
 MergeCounts MergeOwnQuestions(QDomDocument archive, const QDomElement& body, const QDomElement& replyBody);
 

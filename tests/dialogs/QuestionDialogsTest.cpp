@@ -349,6 +349,37 @@ TEST_F(QuestionDialogsTest, HistoryOpensTheSelectedRowsAndGetsItsListBack) {
     EXPECT_TRUE(listHidden);
 }
 
+// A member's history may list an id twice: each selected row opens its own question alone.
+TEST_F(QuestionDialogsTest, HistoryOpensTheOwnQuestionOfARowWhoseIdRepeats) {
+    QDomDocument history =
+        Xml("<treva><body><question><treva_id>7</treva_id><term>first</term></question>"
+            "<question><treva_id>7</treva_id><term>second</term></question></body></treva>");
+    History dialog(main);
+    dialog.SourceDOM = history;
+    dialog.QuestionsNode = DOM_XML_parser::GetXMLNode(history.documentElement(), "body");
+    dialog.ListBox_Questions->setColumnCount(6);
+    dialog.show();
+    dialog.activateWindow();
+    QCoreApplication::processEvents();
+    for (int row : {1, 0}) {
+        FakeQuestionDialogsWindow::fill(dialog.ListBox_Questions, {"7", "7"}, {row});
+        QString shown;
+        {
+            ModalAnswer look([&](QWidget* modal) {
+                auto* details = qobject_cast<HistoryQuestionDetails*>(modal);
+                ASSERT_NE(details, nullptr);
+                QCoreApplication::processEvents();
+                shown = details->TextBox_Term->text();
+                EXPECT_EQ(details->QuestionNodes().size(), 1);
+                details->reject();
+            });
+            QTest::mouseClick(dialog.CommandButton_ViewSelected, Qt::LeftButton);
+            EXPECT_TRUE(look.answered());
+        }
+        EXPECT_EQ(shown, row == 0 ? "first" : "second");
+    }
+}
+
 // Enter in a box of the history opens the selected rows, as a double click does, never the help.
 TEST_F(QuestionDialogsTest, EnterInTheHistoryOpensTheSelectedRows) {
     History dialog(main);

@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
 #include "common/Variables.h"
+#include "dialogs/QuestionMatching.h"
 #include "tests/support/TrevaTest.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST_F(ArchiveListsTest, OnlyQuestionElementsAreEntries) {
     EXPECT_TRUE(ArchiveLists::QuestionOfRow(body, "").isNull());
 
     // Rows of the same identifier find their questions in document order, each once.
-    ArchiveLists::IdentifierIndex index(body);
+    QuestionMatching::IdentifierIndex index(body);
     EXPECT_EQ(index.Take("1"), questions[0]);
     EXPECT_EQ(index.Take("1"), questions[2]);
     EXPECT_TRUE(index.Take("1").isNull());
@@ -189,7 +190,7 @@ TEST_F(ArchiveListsTest, NewestFirstInsertionCountsQuestionsOnly) {
 
 // The archive's entry came with the member's own questions some time ago; the list's copy of the
 // same question was updated and graded since. Filing it keeps the entry in its place with the
-// newer state, loses nothing that only the entry holds, and holds each answer once.
+// newer state, loses nothing that only the entry holds, and holds each answer and note once.
 TEST_F(ArchiveListsTest, FilingAQuestionTheArchiveHoldsTakesInTheNewerCopy) {
     const QDomElement body =
         Body(Q("<treva_id>4900</treva_id>", " time_asked=\"2004-06-01 10:00:00\"") +
@@ -226,15 +227,18 @@ TEST_F(ArchiveListsTest, FilingAQuestionTheArchiveHoldsTakesInTheNewerCopy) {
     EXPECT_EQ(value("status"), "closed");
     EXPECT_EQ(value("grade"), "4");
     EXPECT_EQ(value("term_gloss"), "Haus");
-    EXPECT_EQ(value("notes/note/note_title"), "new");
-    EXPECT_EQ(DOM_XML_parser::GetXMLNode(entry, "notes").childNodes().size(), 1);
+    QStringList notes;
+    for (QDomElement n = DOM_XML_parser::GetXMLNode(entry, "notes").firstChildElement(); !n.isNull();
+         n = n.nextSiblingElement())
+        notes << DOM_XML_parser::GetXMLValue(n, "note_title");
+    EXPECT_EQ(notes, QStringList({"new", "old"}));
     EXPECT_EQ(value("search_results/treva/glossary/term_gloss"), "Haus");
     EXPECT_EQ(value("searched"), "1");
     EXPECT_EQ(value("search_id"), "30");
     // What only the entry holds, or the list's copy holds empty, stays.
     EXPECT_EQ(value("replies"), "2");
     EXPECT_EQ(value("context"), "a home");
-    // Every answer once, the list's own first, as the list has them.
+    // Every answer once, in the order of both copies.
     QStringList answers;
     for (QDomElement a = DOM_XML_parser::GetXMLNode(entry, "answers").firstChildElement(); !a.isNull();
          a = a.nextSiblingElement())

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -234,6 +235,12 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
         if (twice)
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    static QStringList Column(const QTreeWidget* list, int column) {
+        QStringList texts;
+        for (int row = 0; row < list->topLevelItemCount(); ++row)
+            texts << list->topLevelItem(row)->text(column);
+        return texts;
     }
     // Selects exactly these rows of a history list, the last of them current.
     static void Select(QTreeWidget* list, const QList<int>& rows) {
@@ -536,6 +543,82 @@ TEST_F(DialogWiringTest, TheDetailsOfWebResultsWithoutServiceMatchesOpenEachPage
         EXPECT_EQ(browsed, QStringList({"Dictcc", "/dictcc"}));
     }
     TextElements::SetCurrentMenuLanguage(0);
+}
+
+// "Scheune" was typed and never sent (its local number 9001), "Stall" came from the service (its id
+// 9001); My answers holds a service id twice, filed so before it was merged. Each row opens its own
+// question alone: a hit deleted there is that question's, and a delete of the row afterwards
+// removes that question.
+TEST_F(DialogWiringTest, ARowWhoseIdRepeatsOpensAndDeletesItsOwnQuestionOnly) {
+    const QString hits = "<search_results><internet><leo url='http://leo.example/a'>"
+                         "<hit><source>a</source><translation>barn</translation></hit>"
+                         "<hit><source>b</source><translation>stable</translation></hit>"
+                         "</leo></internet></search_results>";
+    WriteArchive("MyQuestions.xml",
+                 "<question search_id='9001'><term>Scheune</term><source_lang>deu</source_lang>"
+                 "<target_lang>eng</target_lang>" +
+                     hits + "</question>" + Q("9001", "Stall", hits));
+    WriteArchive("MyAnswers.xml", Q("9001", "Stall", hits) + Q("9001", "Stallung", hits));
+    TrevaMain& w = Start();
+    w.MultiPage1->setCurrentIndex(2);
+    const auto hitCount = [](const QDomElement& question) {
+        return int(question.elementsByTagName("hit").size());
+    };
+    const struct {
+        int page;
+        QTreeWidget* list;
+        QPushButton* view;
+        QPushButton* remove;
+        const QDomElement& body;
+        QStringList terms;
+    } cases[] = {
+        {0,
+         w.ListBox_MyQuestions,
+         w.CommandButton_ViewSelectedMyQues,
+         w.CommandButton_DeleteMyQues,
+         w.MyQuestionsNode,
+         {"Scheune", "Stall"}},
+        {1,
+         w.ListBox_MyAnswers,
+         w.CommandButton_ViewSelectedMyAns,
+         w.CommandButton_DeleteMyAns,
+         w.MyAnswersNode,
+         {"Stall", "Stallung"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list->objectName().toStdString());
+        w.MultiPage_MyHistory->setCurrentIndex(c.page);
+        const QDomElement first = c.body.firstChildElement("question");
+        const QDomElement second = first.nextSiblingElement("question");
+        ASSERT_EQ(Column(c.list, 5), QStringList({"9001", "9001"}));
+
+        for (int row : {1, 0}) {
+            Select(c.list, {row});
+            const Details details = OpenDetails([&] { QTest::mouseClick(c.view, Qt::LeftButton); });
+            EXPECT_EQ(details.rows, QStringList{c.terms[row]}) << row;
+            EXPECT_EQ(details.term, c.terms[row]) << row;
+        }
+
+        Select(c.list, {1});
+        OpenDetails([&] { QTest::mouseClick(c.view, Qt::LeftButton); },
+                    [&](QuestionDetails* dialog) {
+                        ClickTab(dialog->MultiPage_Results, 0);
+                        ClickTab(dialog->MultiPage_SearchResults, 0);
+                        ClickRow(dialog->ListBox_Internet, 0);
+                        QTest::mouseClick(dialog->CommandButton_DeleteInternet, Qt::LeftButton);
+                    });
+        EXPECT_EQ(hitCount(first), 2);
+        EXPECT_EQ(hitCount(second), 1);
+
+        {
+            ModalAnswer yes(QMessageBox::Yes);
+            QTest::mouseClick(c.remove, Qt::LeftButton);
+            ASSERT_TRUE(yes.answered());
+        }
+        EXPECT_TRUE(second.parentNode().isNull());
+        EXPECT_EQ(c.body.firstChildElement("question"), first);
+        EXPECT_EQ(Column(c.list, 0), QStringList{c.terms[0]});
+    }
 }
 
 // Every text of the question and the span beside the answerer show whole in `dialog`; the controls

@@ -328,9 +328,10 @@ TEST_F(OwnDownloads, AnswersGoIntoTheirOwnArchive) {
 // A download that brings no new question but new answers to known ones: those questions reach
 // the disk, and their rows and the page show the answers at once, the row chosen still chosen.
 TEST_F(OwnDownloads, KnownQuestionsWithNewAnswersAreSavedAndShownAtOnce) {
+    // Each member's answer to a question is one answer of the service's, known by its id.
     const auto answer = [](const QString& answerer, const QString& term) {
-        return "<answer><answerer_id>" + answerer + "</answerer_id><answer_term>" + term +
-               "</answer_term></answer>";
+        return "<answer><reply_id>r" + answerer + "</reply_id><answerer_id>" + answerer +
+               "</answerer_id><answer_term>" + term + "</answer_term></answer>";
     };
     const auto theirs = [](const QString& id, const QString& answers) {
         return "<question><treva_id>" + id + "</treva_id><term>their " + id +

@@ -4,6 +4,7 @@
 
 #include "common/Language.h"
 #include "dialogs/DownloadMine.h"
+#include "dialogs/GradeAnswer.h"
 #include "dialogs/History.h"
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/DialogFactory.h"
@@ -37,6 +38,21 @@ protected:
                                         "<team name='Tech' size='2' id='2' type='team'/></my_teams>");
     }
 
+    void TearDown() override {
+        main.reset();
+        factory.reset();
+        ServiceWindowTest::TearDown();
+    }
+
+    // The window with the program's dialogs.
+    TrevaMain& StartWithDialogs() {
+        TrevaMain& m = Start();
+        factory = std::make_unique<DialogFactory>(m);
+        m.SetDialogOpener(factory.get());
+        m.SetPageDialogs(factory.get());
+        return m;
+    }
+
     QDomElement Stored(int row) const {
         QDomElement q = main->NewQuestionsNode.firstChildElement("question");
         for (int i = 0; i < row; ++i)
@@ -68,6 +84,8 @@ protected:
         main->CommandButton_SendQuestionsSingle->click();
         return windows.names;
     }
+
+    std::unique_ptr<DialogFactory> factory;
 };
 
 TEST_F(SendQuestions, BatchSendsTheSelectedCompleteUnsentRowsToTheTickedTeams) {
@@ -213,6 +231,73 @@ TEST_F(SendQuestions, ASentQuestionDownloadedAndThenMovedToTheArchiveIsFiledOnce
     EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
 }
 
+// A sent question still listed on the asking page, downloaded with the member's own questions and
+// graded there: the archive knows it closed, its answer graded 4, "Sehr gut". Moving the list's
+// older copy into the archive loses none of that, and the archive's row still says "graded".
+TEST_F(SendQuestions, MovingTheListsOlderCopyKeepsWhatTheArchiveLearnedSince) {
+    TrevaMain& m = StartWithDialogs();
+    ASSERT_TRUE(SendOneToAll("Scheune", "auf dem Hof").isEmpty());
+    QString kept = service.questions().constFirst();
+    kept.replace("</question>",
+                 "<answers><answer><reply_id>r1</reply_id><answerer_id>900</answerer_id>"
+                 "<answerer_name>Bert</answerer_name><time_posted>2004-05-04 11:00:00</time_posted>"
+                 "<answer_term>barn</answer_term></answer></answers></question>");
+    service.replaceQuestion("5001", kept);
+
+    // The list's copy learns of the answer, and no more.
+    ClickRow(m.ListBox_Questions, 0);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_UpdateAnswers, Qt::LeftButton);
+    }
+    ASSERT_EQ(SentType(), "retrieve_answers");
+    ASSERT_EQ(DOM_XML_parser::GetXMLValue(Stored(0), "answers/answer/reply_id"), "r1");
+
+    m.MultiPage1->setCurrentIndex(2);
+    m.MultiPage_MyHistory->setCurrentIndex(0);
+    {
+        ModalWindows windows;
+        AnswerDownloadMineOf2004(windows);
+        QTest::mouseClick(m.CommandButton_DownloadMyQuestions, Qt::LeftButton);
+    }
+    ASSERT_EQ(SentType(), "retrieve_my_questions");
+    ClickRow(m.ListBox_MyQuestions, 0);
+    ClickRow(m.ListBox_AnswersMyQues, 0);
+    {
+        ModalWindows windows;
+        windows.answers["GradeAnswer"] = [](QWidget* modal) {
+            auto* grading = static_cast<GradeAnswer*>(modal);
+            ASSERT_EQ(grading->ComboBox_Grade->currentText().left(1), "4");
+            QTest::keyClicks(grading->TextBox_Comment, "Sehr gut");
+            ClickLater(grading->CommandButton_SendGrade);
+        };
+        ClickLink(m.TextBox_AnswerMyQues, '[' + OwnText("Button_GradeAnswer").toUpper() + ']');
+        ASSERT_EQ(windows.names.count("GradeAnswer"), 1);
+    }
+    ASSERT_EQ(SentType(), "send_grade");
+    ASSERT_EQ(Column(m.ListBox_MyQuestions, 3), QStringList{"graded"});
+
+    // The row picked for the update is still chosen (a second pick at once would open its details).
+    m.MultiPage1->setCurrentIndex(0);
+    ASSERT_EQ(ListRows::SelectedRows(m.ListBox_Questions), QList<int>{0});
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+        ASSERT_TRUE(yes.answered());
+    }
+    EXPECT_EQ(m.ListBox_Questions->topLevelItemCount(), 0);
+    const QDomElement archived = m.MyQuestionsNode.firstChildElement("question");
+    ASSERT_TRUE(archived.nextSiblingElement("question").isNull());
+    const auto value = [&archived](const char* path) { return DOM_XML_parser::GetXMLValue(archived, path); };
+    EXPECT_EQ(value("status"), "closed");
+    EXPECT_EQ(value("answers/answer/reply_id"), "r1");
+    EXPECT_EQ(value("answers/answer/grade"), "4");
+    EXPECT_EQ(value("answers/answer/grade_explanation"), "Sehr gut");
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(archived, "answers").childNodes().size(), 1);
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 3), QStringList{"graded"});
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 4), QStringList{"1"});
+}
+
 // A ticked team whose type from the service cannot name an element of the request is left out
 // of it; the log of the send says so even when no messages are asked for.
 TEST_F(SendQuestions, ATeamLeftOutOfTheRequestIsNamedInTheLog) {
@@ -310,25 +395,7 @@ TEST_F(SendQuestions, ClosingTheAddresseeDialogSendsNothingEvenAfterAnEarlierOk)
 // A new profile: the login typed on the settings page, no member id or name known yet. The reply
 // to the first send names the member: the question is stored as his, sent or listed alike, and
 // once in the archive his asker history of it asks for his questions.
-class SendQuestionsOfANewProfile : public SendQuestions, public ::testing::WithParamInterface<bool> {
-protected:
-    // The window with the program's dialogs.
-    TrevaMain& StartWithDialogs() {
-        TrevaMain& m = Start();
-        factory = std::make_unique<DialogFactory>(m);
-        m.SetDialogOpener(factory.get());
-        m.SetPageDialogs(factory.get());
-        return m;
-    }
-
-    void TearDown() override {
-        main.reset();
-        factory.reset();
-        SendQuestions::TearDown();
-    }
-
-    std::unique_ptr<DialogFactory> factory;
-};
+class SendQuestionsOfANewProfile : public SendQuestions, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(SendQuestionsOfANewProfile, TheQuestionIsTheMembersAndItsAskerHistoryListsIt) {
     const bool single = GetParam();
@@ -607,6 +674,60 @@ TEST_F(UpdateAnswers, ARowWhoseLocalNumberIsAnotherQuestionsIdStandsForItsOwnQue
     EXPECT_TRUE(own.firstChildElement("answers").isNull());
     EXPECT_EQ(DOM_XML_parser::GetXMLNode(own.nextSiblingElement("question"), "answers").childNodes().size(),
               2);
+}
+
+// An archive that holds a service id twice (filed so before it was merged): the update of a row
+// goes into that row's own question, once, and the rows of both show their own answers.
+TEST_F(UpdateAnswers, EachRowOfARepeatedIdUpdatesItsOwnQuestionOnce) {
+    WriteArchive("MyQuestions.xml",
+                 "<question><treva_id>9001</treva_id><term>Dach</term><source_lang>eng</source_lang>"
+                 "<target_lang>deu</target_lang></question>" +
+                     Archived("9001"),
+                 "<last_id>41</last_id>");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MyQuestionsView", "1"));
+    TrevaMain& m = Start();
+    m.CheckBox_SuccessMessage->setChecked(true);
+    m.MultiPage1->setCurrentIndex(2);
+    m.MultiPage_MyHistory->setCurrentIndex(0);
+    QTreeWidget* list = m.ListBox_MyQuestions;
+    ASSERT_EQ(Column(list, 5), QStringList({"9001", "9001"}));
+    const QDomElement first = m.MyQuestionsNode.firstChildElement("question");
+    const QDomElement second = first.nextSiblingElement("question");
+    const auto answers = [](const QDomElement& question) {
+        return int(DOM_XML_parser::GetXMLNode(question, "answers").childNodes().size());
+    };
+    const QString block =
+        "Question: \"t9001\" (9001)\r2 anwer(s) were successfully retrieved. The database was updated.\r\r";
+
+    ClickRow(list, 1);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_UpdateItems1, Qt::LeftButton);
+        EXPECT_EQ(windows.names, QStringList({"ShowContent"}));
+    }
+    ASSERT_EQ(SentType(), "retrieve_answers");
+    EXPECT_EQ(TextElements::MessageText(), block);
+    EXPECT_EQ(answers(first), 0);
+    EXPECT_EQ(answers(second), 2);
+    EXPECT_EQ(Column(list, 4), QStringList({"-", "2"}));
+
+    ClickRow(list, 0, Qt::ControlModifier);
+    ASSERT_EQ(ListRows::SelectedRows(list), QList<int>({0, 1}));
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_UpdateItems1, Qt::LeftButton);
+    }
+    ASSERT_EQ(SentType(), "retrieve_answers");
+    EXPECT_EQ(TextElements::MessageText(), "Question: \"Dach\" (9001)\r2 anwer(s) were successfully "
+                                           "retrieved. The database was updated.\r\r" +
+                                               block);
+    EXPECT_EQ(answers(first), 2);
+    EXPECT_EQ(answers(second), 2);
+    EXPECT_EQ(Column(list, 4), QStringList({"2", "2"}));
+    EXPECT_EQ(Column(list, 3), QStringList({"4", "4"}));
+    const QDomElement saved = ArchiveOnDisk("MyQuestions.xml").documentElement();
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved, "body/question.1/status"), "closed");
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(saved, "body/question.1/answers").childNodes().size(), 2);
 }
 
 TEST_F(UpdateAnswers, NothingKnownInTheSelectionAsksNothing) {

@@ -1,5 +1,6 @@
 #include "service/AnswerUpdates.h"
 
+#include "common/DOM_XML_parser.h"
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/TrevaTest.h"
 
@@ -27,31 +28,39 @@ TEST_F(AnswerUpdatesTest, AReplyIsLoggedPerQuestionAndMergedIntoTheArchive) {
                                        "<question><term>purlin</term><treva_id>13</treva_id></question>"
                                        "<question><term>truss</term><treva_id>14</treva_id></question>"
                                        "</body></treva>");
+    const QString oldNote = "<note><noter_id>7</noter_id><time_noted>2004-05-01 10:00:00</time_noted>"
+                            "<note_title>old</note_title></note>";
     const QDomDocument reply =
         Parse("<treva><body>"
               "<question><treva_id>11</treva_id><status>closed</status><term_gloss>rafter</term_gloss>"
-              "<answers><answer><answer_term>Sparren</answer_term></answer><answer><answer_term>Dachsparren</"
-              "answer_term>"
-              "</answer></answers><notes><note>new note</note></notes></question>"
-              "<question><treva_id>12</treva_id><status>open</status><notes><note>asked for "
-              "more</note></notes></question>"
+              "<answers><answer><reply_id>r1</reply_id><answer_term>Sparren</answer_term></answer>"
+              "<answer><reply_id>r2</reply_id><answer_term>Dachsparren</answer_term></answer></answers>"
+              "<notes><note>new note</note></notes></question>"
+              "<question><treva_id>12</treva_id><status>open</status><notes>" +
+              oldNote +
+              "<note><noter_id>8</noter_id><time_noted>2004-05-02 10:00:00</time_noted>"
+              "<note_title>asked for more</note_title></note></notes></question>"
               "<question><treva_id>14</treva_id><answers><answer/></answers></question>"
               "</body></treva>");
-    QDomDocument archive = Parse(
-        "<treva><body>"
-        "<question><treva_id>11</treva_id><term>rafter</term><status>open</status>"
-        "<answers><answer><answer_term>old</answer_term></answer></answers><my_note>kept</my_note></question>"
-        "<question><treva_id>12</treva_id><term>joist</term><term_gloss>old gloss</term_gloss>"
-        "<answers><answer><answer_term>kept</answer_term></answer></answers><notes><note>old</note></notes></"
-        "question>"
-        "<question><treva_id>13</treva_id><term>purlin</term></question>"
-        "</body></treva>");
+    QDomDocument archive =
+        Parse("<treva><body>"
+              "<question><treva_id>11</treva_id><term>rafter</term><status>open</status>"
+              "<answers><answer><reply_id>r1</reply_id><answer_term>old</answer_term></answer></answers>"
+              "<my_note>kept</my_note></question>"
+              "<question><treva_id>12</treva_id><term>joist</term><term_gloss>old gloss</term_gloss>"
+              "<answers><answer><answer_term>kept</answer_term></answer></answers><notes>" +
+              oldNote +
+              "</notes></question>"
+              "<question><treva_id>13</treva_id><term>purlin</term></question>"
+              "</body></treva>");
 
     QStringList arrived;
+    // 14 has no archive question.
     const AnswerUpdates::Result result =
-        AnswerUpdates::Apply(Body(request), Body(reply), archive, Body(archive), 0,
-                             [&arrived](const QString& id, const QDomElement&, int n) {
-                                 arrived << id + ":" + QString::number(n);
+        AnswerUpdates::Apply(Body(request), Body(reply), archive,
+                             {Question(archive, 0), Question(archive, 1), Question(archive, 2)}, 0,
+                             [&arrived](qsizetype position, const QDomElement&, int n) {
+                                 arrived << QString::number(position) + ":" + QString::number(n);
                              });
 
     EXPECT_EQ(result.log,
@@ -65,25 +74,62 @@ TEST_F(AnswerUpdatesTest, AReplyIsLoggedPerQuestionAndMergedIntoTheArchive) {
               "updated.\r\r");
     // 14 has no archive question: its row may change, the archive does not.
     EXPECT_EQ(result.updated, 2);
-    EXPECT_EQ(arrived, QStringList({"11:2", "14:1"}));
+    EXPECT_EQ(result.merged, QList<QDomElement>({Question(archive, 0), Question(archive, 1)}));
+    EXPECT_EQ(arrived, QStringList({"0:2", "3:1"}));
 
     const QDomElement rafter = Question(archive, 0);
     EXPECT_EQ(rafter.firstChildElement("status").text(), "closed");
     EXPECT_EQ(rafter.firstChildElement("term_gloss").text(), "rafter");
-    EXPECT_EQ(rafter.firstChildElement("answer_term_gloss").text(), "");
-    EXPECT_FALSE(rafter.firstChildElement("charset_gloss").isNull());
     EXPECT_EQ(rafter.firstChildElement("answers").childNodes().count(), 2);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(rafter, "answers/answer/answer_term"), "Sparren");
     EXPECT_EQ(rafter.firstChildElement("notes").text(), "new note");
     EXPECT_EQ(rafter.firstChildElement("my_note").text(), "kept");
 
+    // What the reply does not hold stays, and each note is held once.
     const QDomElement joist = Question(archive, 1);
     EXPECT_EQ(joist.firstChildElement("status").text(), "open");
-    EXPECT_EQ(joist.firstChildElement("term_gloss").text(), "");
+    EXPECT_EQ(joist.firstChildElement("term_gloss").text(), "old gloss");
     EXPECT_EQ(joist.firstChildElement("answers").text(), "kept");
-    EXPECT_EQ(joist.firstChildElement("notes").text(), "asked for more");
+    EXPECT_EQ(joist.firstChildElement("notes").childNodes().count(), 2);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(joist, "notes/note.2/note_title"), "asked for more");
     EXPECT_EQ(joist.elementsByTagName("notes").count(), 1);
 
     EXPECT_EQ(ChildNames(Question(archive, 2)), QStringList({"treva_id", "term"}));
+}
+
+// An archive may hold an id twice: each request question updates the question it was made for,
+// once, and no other.
+TEST_F(AnswerUpdatesTest, EachRequestQuestionUpdatesItsOwnArchiveQuestion) {
+    const QDomDocument reply =
+        Parse("<treva><body><question><treva_id>11</treva_id><answers>"
+              "<answer><reply_id>r1</reply_id></answer></answers></question></body></treva>");
+    const QString twice = "<treva><body><question><treva_id>11</treva_id><term>first</term></question>"
+                          "<question><treva_id>11</treva_id><term>second</term></question></body></treva>";
+    const QString one = "<question><term>rafter</term><treva_id>11</treva_id></question>";
+    const struct {
+        QString request;
+        QList<int> questions; // positions in the archive, in the request's order
+        QList<int> answered;  // answers each archive question holds afterwards
+    } cases[] = {
+        {one, {1}, {0, 1}},
+        {one, {0}, {1, 0}},
+        {one + one, {1, 0}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        QDomDocument archive = Parse(twice);
+        const QDomDocument request = Parse("<treva><body>" + c.request + "</body></treva>");
+        QList<QDomElement> questions;
+        for (int position : c.questions)
+            questions << Question(archive, position);
+        const AnswerUpdates::Result result =
+            AnswerUpdates::Apply(Body(request), Body(reply), archive, questions, 0);
+        EXPECT_EQ(result.updated, c.questions.size());
+        EXPECT_EQ(result.merged, questions);
+        for (int position = 0; position < 2; ++position)
+            EXPECT_EQ(Question(archive, position).firstChildElement("answers").childNodes().count(),
+                      c.answered[position])
+                << position;
+    }
 }
 
 TEST_F(AnswerUpdatesTest, AStatusHeldAsAttributeGivesWayToTheRepliedElement) {

@@ -169,18 +169,19 @@ TEST_F(QuestionDownloadsTest, AnUpdateSendsTheNewestTimeAndTheKnownIds) {
 TEST_F(QuestionDownloadsTest, NewOpenQuestionsGoOnTopInReplyOrderAndKnownOnesGetTheirAnswers) {
     QDomDocument archive =
         Parse("<treva><body>"
-              "<question><treva_id>20</treva_id><term>old</term><answers><answer>a</answer></answers>"
+              "<question><treva_id>20</treva_id><term>old</term>"
+              "<answers><answer><reply_id>r1</reply_id><grade>4</grade></answer></answers>"
               "<my_answer><answer_term>draft</answer_term></my_answer></question>"
               "<question><treva_id>10</treva_id><answers><answer>kept</answer></answers></question>"
               "</body></treva>");
-    const QDomDocument reply = Parse(
-        "<treva><body>"
-        "<question><treva_id>30</treva_id></question>"
-        "<question><treva_id>20</treva_id><term>changed</term><answers><answer>b</answer><answer>c</answer>"
-        "</answers></question>"
-        "<question><treva_id>31</treva_id></question>"
-        "<question><treva_id>10</treva_id></question>"
-        "</body></treva>");
+    const QDomDocument reply = Parse("<treva><body>"
+                                     "<question><treva_id>30</treva_id></question>"
+                                     "<question><treva_id>20</treva_id><term>changed</"
+                                     "term><answers><answer><reply_id>r1</reply_id></answer>"
+                                     "<answer><reply_id>r2</reply_id></answer></answers></question>"
+                                     "<question><treva_id>31</treva_id></question>"
+                                     "<question><treva_id>10</treva_id></question>"
+                                     "</body></treva>");
 
     const MergeCounts counts = QuestionDownloads::MergeOpenQuestions(archive, Body(archive), Body(reply));
 
@@ -190,6 +191,8 @@ TEST_F(QuestionDownloadsTest, NewOpenQuestionsGoOnTopInReplyOrderAndKnownOnesGet
     const QDomElement known = Body(archive).firstChildElement().nextSiblingElement().nextSiblingElement();
     EXPECT_EQ(known.firstChildElement("term").text(), "old");
     EXPECT_EQ(known.firstChildElement("answers").childNodes().count(), 2);
+    // An answer the reply holds too keeps what only the archive knows of it.
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(known, "answers/answer/grade"), "4");
     EXPECT_EQ(known.firstChildElement("my_answer").text(), "draft");
     // A reply without answers leaves the known answers alone.
     EXPECT_EQ(Body(archive).lastChildElement().firstChildElement("answers").text(), "kept");
@@ -312,7 +315,8 @@ TEST_F(QuestionDownloadsTest, InAnArchiveOutOfOrderANewQuestionStandsBeforeTheFi
 // Archives and replies with few distinct times (so that many are equal), empty ids and times,
 // repeated ids, archives out of order and fields written in every form the question element
 // reads, merged both ways and compared with the plain walk over a list: a known id anywhere (the
-// first question holding it) gets the reply's answers, when it brings any; new open questions go
+// first question holding it) takes in the reply's answers, when it brings any, before its own
+// (the answers have no "reply_id" here, so none is the same); new open questions go
 // on top in reply order; a new own question goes before the first question asked earlier than
 // it, or at the end, and into an empty archive in reply order.
 TEST_F(QuestionDownloadsTest, MergedQuestionsStandWhereAPlainWalkPutsThem) {
@@ -391,8 +395,7 @@ TEST_F(QuestionDownloadsTest, MergedQuestionsStandWhereAPlainWalkPutsThem) {
                 });
                 if (known != expected.end()) {
                     ++counts.updated;
-                    if (!r.answers.isEmpty())
-                        known->answers = r.answers;
+                    known->answers = r.answers + known->answers;
                     continue;
                 }
                 const auto place = !own ? expected.begin() + counts.added

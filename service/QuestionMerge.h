@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QStringList>
+
+// Two copies of one question brought together so that what either knows survives: the archive's
+// entry and the asking list's copy when the question moves into the archive, or the entry and
+// the service's copy in the reply of an update or a download.
+namespace QuestionMerge {
+
+// Which value stands where both copies hold a field, the values differ and the data cannot tell
+// the newer copy: the entry's, or the other copy's (the service's present state, in a reply).
+enum class Ties : quint8 { EntryStays, CopyWins };
+
+// Merges `copy` into `entry` (an element of `doc`) field by field, only the fields named in
+// `fields` (names compared without case; every field when empty):
+// - a field that only one of them holds is kept; an empty field holds nothing;
+// - in "answers", "votes" and "notes" the entries are matched, answers by "reply_id", reviews by
+//   "voter_id", notes by "noter_id" and "time_noted", those without such fields by their whole
+//   content; an entry of one copy only is kept, in the order of the copies, and matched ones
+//   are merged field by field in turn;
+// - where both hold a field and differ, the newer copy's value stands: a closed question is
+//   newer than one not closed, then the one with the later service time (an answer's
+//   "time_posted", a note's "time_noted"), then the one with more graded answers; where the
+//   copies are alike in all three, `ties` decides.
+// Which list a copy came from never decides.
+void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, Ties ties,
+           const QStringList& fields = {});
+
+} // namespace QuestionMerge
