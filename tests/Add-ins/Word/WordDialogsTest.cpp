@@ -538,8 +538,15 @@ TEST_F(WordHelpTest, ReturnOnAFocusedEditorButtonPressesThatButton) {
                 QTest::keyClick(editor->TextBox_New, Qt::Key_B, Qt::ControlModifier);
                 auto* button = editor->findChild<QPushButton*>(c.Button);
                 ASSERT_TRUE(button);
+                // A button takes the focus only in the active window, which a busy machine
+                // may not have made the editor yet.
+                const bool active = QTest::qWaitForWindowActive(editor);
                 button->setFocus();
-                ASSERT_TRUE(button->hasFocus());
+                if (!active || !button->hasFocus()) {
+                    ADD_FAILURE() << "the editor's " << c.Button << " did not take the focus";
+                    editor->reject();
+                    return;
+                }
                 QTest::keyClick(button, c.Key, c.Key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
                 closed = !editor->isVisible();
                 if (!closed)
