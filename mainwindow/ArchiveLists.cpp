@@ -2,7 +2,6 @@
 
 #include "common/Language.h"
 #include "common/SettingsWrites.h"
-#include "common/Unicode.h"
 #include "common/XmlFields.h"
 #include "presentation/CodeLabels.h"
 #include "questions/NewQuestionList.h"
@@ -74,6 +73,10 @@ QString AnswerIdentity(const QDomElement& answer) {
 // answers are the exception: each copy may have answers the other has not seen yet, so the
 // list's answers come first, as they are, followed by the entry's answers the list does not hold.
 void MergeNewer(QDomDocument doc, QDomElement entry, const QDomElement& question) {
+    // The list's question was typed: what the entry alone holds of its own texts reads as before
+    // once the entry takes the list's charset.
+    if (QuestionElement::ReadField(question, QStringLiteral("charset")) == QuestionElement::TypedCharset)
+        QuestionElement::ConvertToTyped(doc, entry);
     const QDomNamedNodeMap attributes = question.attributes();
     for (int i = 0; i < attributes.count(); ++i) {
         const QDomNode attribute = attributes.item(i);
@@ -128,9 +131,9 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
                        LanguageNames& names) {
     // The fields of the question in one pass over it: a list holds thousands of rows.
     static const QList<QString> FieldNames = {
-        "source_lang", "target_lang", "charset", "status", "individuals", "teams", "term",
+        "source_lang", "target_lang", "status", "individuals", "teams",
     };
-    enum { SourceLang, TargetLang, Charset, Status, Individuals, Teams, Term };
+    enum { SourceLang, TargetLang, Status, Individuals, Teams };
     const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, FieldNames);
     const QString& sourceLang = fields[SourceLang];
     const QString& targetLang = fields[TargetLang];
@@ -139,7 +142,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
     QStringList row;
     row.reserve(6);
     row << Mark(fields[Individuals], fields[Teams], member) +
-               Unicode::DecodeText(sourceLang, targetLang, fields[Term], fields[Charset])
+               QuestionElement::ReadText(question, "term", sourceLang, targetLang)
         << names.Name(sourceLang) << names.Name(targetLang);
     if (mode == QuestionRows) {
         const int answers = AnswerCount(question);
@@ -155,8 +158,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
                 if (grade.isEmpty())
                     grade = QStringLiteral("-");
             }
-            answerTerm =
-                Unicode::DecodeText(targetLang, sourceLang, Field(own, "answer_term"), Field(own, "charset"));
+            answerTerm = QuestionElement::ReadText(own, "answer_term", sourceLang, targetLang);
         }
         row << grade << answerTerm;
     }

@@ -74,14 +74,6 @@ QStringList ChosenEngines(const QDomElement& node, bool (*known)(const QString&)
     return names;
 }
 
-// The term of a question as a text: a downloaded question's term is stored as the service sent it,
-// in its "charset"; an entered question's term is the text typed.
-QString TermOf(const QDomElement& question) {
-    if (QuestionElement::ReadField(question, QStringLiteral("charset")).isEmpty())
-        return QuestionElement::ReadField(question, QStringLiteral("term"));
-    return QuestionElement::ServiceText(question, QStringLiteral("term"), question);
-}
-
 // The options dialog's view of the window.
 class SearchOptionsWindow final : public SearchParamsWindow {
 public:
@@ -220,7 +212,7 @@ void TrevaMain::CollectEngineQueries(const QDomElement& Question, QList<EngineQu
                                      QList<EngineQuery>& SearchQueries, const QStringList& TranslationEngineNames,
                                      const QStringList& SearchEngineNames, bool Bidirectional, bool RestrToLangs,
                                      bool BothLangs) {
-    const QString term = TermOf(Question);
+    const QString term = QuestionElement::ReadText(Question, QStringLiteral("term"), Question);
     // The codes as stored: the builders know "..." and ".cr" themselves.
     const QString source = QuestionElement::ReadField(Question, QStringLiteral("source_lang"));
     const QString target = QuestionElement::ReadField(Question, QStringLiteral("target_lang"));
@@ -428,7 +420,9 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     bool failed = false;
 
     for (QDomElement q = requestBody.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-        log += OwnText("TermSearched") + QStringLiteral(": \"") + TermOf(q) + QStringLiteral("\"\r");
+        // The request carries the term as the member reads it.
+        log += OwnText("TermSearched") + QStringLiteral(": \"") +
+               QuestionElement::ReadField(q, QStringLiteral("term")) + QStringLiteral("\"\r");
         const QString pairing = QuestionElement::ReadField(q, QStringLiteral("asker_term_id"));
         const QDomElement r = QuestionElement::FindQuestion(replyBody, QStringLiteral("asker_term_id"), pairing);
 
@@ -476,7 +470,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
                                                 Variables::SettingBoolean, QStringLiteral("0"))
                            .toBool();
             results = DOM_XML_parser::GetXMLNode(r, QStringLiteral("search_results"));
-            refusal = QuestionElement::ServiceText(r, QStringLiteral("treva_error"), r);
+            refusal = QuestionElement::ReadText(r, QStringLiteral("treva_error"), r);
         }
         const bool nothingAnswered =
             !fromService &&

@@ -7,7 +7,6 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
-#include "common/Unicode.h"
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
@@ -255,11 +254,10 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
             chosen.append({row, question});
     }
 
-    // The term goes out and into the log as the member asked it, decoded from the charset it was
-    // stored in.
+    // The term goes out and into the log as the member reads it.
     int count = 0;
     for (const auto& [row, question] : chosen) {
-        const QString term = QuestionElement::ServiceText(question, "term", question);
+        const QString term = QuestionElement::ReadText(question, "term", question);
         const QString id = QuestionElement::ReadField(question, "treva_id");
         if (!term.isEmpty() && !id.isEmpty()) {
             ++count;
@@ -309,9 +307,7 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
                 const QString grade = QuestionElement::ReadField(answer, "grade");
                 row->setText(3, grade.isEmpty() ? QStringLiteral("-") : grade);
             }
-            row->setText(4, Unicode::DecodeText(targetLang, sourceLang,
-                                                QuestionElement::ReadField(answer, "answer_term"),
-                                                QuestionElement::ReadField(answer, "charset")));
+            row->setText(4, QuestionElement::ReadText(answer, "answer_term", sourceLang, targetLang));
         }
     };
     const AnswerUpdates::Result result = AnswerUpdates::Apply(Body(request), Body(reply), DOMDatabase,

@@ -23,7 +23,9 @@ bool Has(const QDomNode& question, const char* element) {
 } // namespace
 
 QuestionKey KeyOf(const QDomNode& question) {
-    return {Field(question, "term"), Field(question, "source_lang"), Field(question, "target_lang"),
+    const QString source = Field(question, "source_lang");
+    const QString target = Field(question, "target_lang");
+    return {QuestionElement::ReadText(question, QStringLiteral("term"), source, target), source, target,
             Field(question, "field")};
 }
 

@@ -2,7 +2,9 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/StringsFunctions.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
+#include "service/QuestionElement.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/TrevaTest.h"
 
@@ -110,6 +112,39 @@ TEST_F(RequestDocumentsTest, QuestionToAnswerAlsoLosesItsNotes) {
     const QDomElement copy =
         request.documentElement().firstChildElement("body").firstChildElement("question");
     EXPECT_EQ(ChildNames(copy), QStringList({"term", "my_answer"}));
+}
+
+// A question goes out with its texts as the member reads them, in the request's charset: a typed
+// one as typed, whatever its pair, one of the service decoded from the charset it came in.
+TEST_F(RequestDocumentsTest, InsertedQuestionsCarryTheirTextsAsReadAndNoCharset) {
+    QDomDocument archive = Parse(
+        Unicode::AnsiToUnicode("<treva><body>"
+                               "<question asker_name=\"M\xC3\xBCller\"><term>Gew\xE4hrleistung</term>"
+                               "<context>Die Gew\xE4hrleistung gilt.</context><source_lang>deu</source_lang>"
+                               "<target_lang>rus</target_lang><charset>utf-16</charset></question>"
+                               "<question asker_name=\"J\xC3\xBCrgen\"><term>Gr\xC3\xB6\xC3\x9F" "e</term>"
+                               "<special_field>M\xC3\xB6" "bel</special_field><source_lang>deu</source_lang>"
+                               "<target_lang>rus</target_lang><charset>utf-8</charset></question>"
+                               "</body></treva>"));
+    const QDomElement body = archive.documentElement().firstChildElement("body");
+    // The member's own name became a text when his question was accepted.
+    QuestionElement::WriteField(archive, body.firstChildElement("question"), "asker_name",
+                                QString::fromUtf8("Müller"));
+    QDomDocument request = RequestDocuments::CreateXMLHeader("search", QString(), {});
+
+    RequestDocuments::InsertXMLQuestion(request, body.firstChildElement("question"), "1", false);
+    RequestDocuments::InsertXMLQuestion(request, body.lastChildElement("question"), "2", true);
+
+    const QDomElement typed = request.documentElement().firstChildElement("body").firstChildElement("question");
+    EXPECT_EQ(ChildNames(typed), QStringList({"term", "context", "source_lang", "target_lang"}));
+    EXPECT_EQ(typed.firstChildElement("term").text(), QString::fromUtf8("Gewährleistung"));
+    EXPECT_EQ(typed.firstChildElement("context").text(), QString::fromUtf8("Die Gewährleistung gilt."));
+    EXPECT_EQ(typed.attribute("asker_name"), QString::fromUtf8("Müller"));
+    const QDomElement downloaded = typed.nextSiblingElement("question");
+    EXPECT_EQ(ChildNames(downloaded), QStringList({"term", "special_field", "source_lang", "target_lang"}));
+    EXPECT_EQ(downloaded.firstChildElement("term").text(), QString::fromUtf8("Größe"));
+    EXPECT_EQ(downloaded.firstChildElement("special_field").text(), QString::fromUtf8("Möbel"));
+    EXPECT_EQ(downloaded.attribute("asker_name"), QString::fromUtf8("Jürgen"));
 }
 
 TEST_F(RequestDocumentsTest, QuestionUpdateIsTermAndId) {
