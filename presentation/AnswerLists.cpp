@@ -107,8 +107,8 @@ AnswerListRows BuildAnswerListRows(const QDomElement& question, const QString& m
             row[3] = QStringLiteral("[") + TextElements::GetText(language, Group, QStringLiteral("Me")) +
                      QStringLiteral("] ");
         } else {
-            const QString name = QuestionElement::ReadText(answer, QStringLiteral("answerer_name"), sourceLang,
-                                                           targetLang);
+            const QString name =
+                QuestionElement::ReadText(answer, QStringLiteral("answerer_name"), sourceLang, targetLang);
             row[3] = name.isEmpty() ? value(answer, "answerer_id") : name;
         }
         result.Rows.append(row);
@@ -201,8 +201,9 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
 
     NamedControls::SetValue(control("TextBox_Answer"), read("answer_term"));
     if (QWidget* explanation = control("TextBox_Explanation")) {
-        NamedControls::SetValue(explanation, TextWithNotesForView(AnswerNode, QStringLiteral("answer_explanation"),
-                                                                  SourceLang, TargetLang));
+        NamedControls::SetValue(
+            explanation,
+            TextWithNotesForView(AnswerNode, QStringLiteral("answer_explanation"), SourceLang, TargetLang));
         FocusAndScrollToTop(explanation, Dialog);
     }
     NamedControls::SetValue(control("TextBox_References1"), read("reference_link1"));
@@ -276,8 +277,8 @@ QString VoteLine(const QDomElement& VoteNode, const QString& MemberId) {
 }
 
 QString ReviewerShown(const QDomElement& VoteNode) {
-    const QString name =
-        QuestionElement::ReadText(VoteNode, QStringLiteral("voter_name"), QuestionElement::QuestionOf(VoteNode));
+    const QString name = QuestionElement::ReadText(VoteNode, QStringLiteral("voter_name"),
+                                                   QuestionElement::QuestionOf(VoteNode));
     return name.isEmpty() ? value(VoteNode, "voter_id") : name;
 }
 

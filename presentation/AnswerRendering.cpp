@@ -145,8 +145,8 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
 
     if (!explanation.isEmpty()) {
         out += CR;
-        AppendSingleBreaks(out, QuestionElement::ReadTextWithNotes(answer, QStringLiteral("answer_explanation"),
-                                                                   sourceLang, targetLang));
+        AppendSingleBreaks(out, QuestionElement::ReadTextWithNotes(
+                                    answer, QStringLiteral("answer_explanation"), sourceLang, targetLang));
     }
 
     const QString reference1 = read(answer, "reference_link1");

@@ -181,8 +181,8 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
     }
 
     out += infoLine(question, source, target, language);
-    out += CR + context.Rule(u'=', 50) + CR +
-           TextForView(question, QStringLiteral("term"), source, target) + CR + context.Rule(u'=', 50) + CR +
+    out += CR + context.Rule(u'=', 50) + CR + TextForView(question, QStringLiteral("term"), source, target) +
+           CR + context.Rule(u'=', 50) + CR +
            TextForView(question, QStringLiteral("context"), source, target);
     out += notesBlock(question, source, target, language);
 

@@ -71,8 +71,8 @@ QString ReadText(const QDomNode& element, const QString& field, const QString& s
 }
 
 QString ReadText(const QDomNode& element, const QString& field, const QDomNode& question) {
-    const QList<QString> languages =
-        DOM_XML_parser::GetXMLValues(question, {QStringLiteral("source_lang"), QStringLiteral("target_lang")});
+    const QList<QString> languages = DOM_XML_parser::GetXMLValues(
+        question, {QStringLiteral("source_lang"), QStringLiteral("target_lang")});
     return Read(element, field, languages[0], languages[1], false);
 }
 

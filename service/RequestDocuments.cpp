@@ -72,7 +72,8 @@ void InsertXMLQuestion(QDomDocument& request, const QDomNode& question, const QS
     // its own.
     for (const QString& field : QuestionElement::QuestionTexts()) {
         if (!QuestionElement::ReadField(copy, field).isEmpty())
-            QuestionElement::WriteField(request, copy, field, QuestionElement::ReadText(question, field, question));
+            QuestionElement::WriteField(request, copy, field,
+                                        QuestionElement::ReadText(question, field, question));
     }
     DOM_XML_parser::RemoveXMLNode(copy, "charset");
 }

@@ -173,8 +173,7 @@ TEST_F(AccentedText, TheHistoryAndTheGradeWithItsGlossaryKeepTheirAccents) {
     EXPECT_EQ(Sent("body/grade_info/grade_explanation"), "Genau – merci à Sarah");
     EXPECT_EQ(Sent("body/grade_info/answer_term_gloss"), "provision (für Schulden)");
     // The grade's comment is kept as typed, and read back so.
-    EXPECT_EQ(QuestionElement::ReadText(answer, "grade_explanation", question),
-              "Genau – merci à Sarah");
+    EXPECT_EQ(QuestionElement::ReadText(answer, "grade_explanation", question), "Genau – merci à Sarah");
 
     // The update brings the glossary entry back from the service, in its charset.
     m.MultiPage1->setCurrentIndex(2);
@@ -182,11 +181,9 @@ TEST_F(AccentedText, TheHistoryAndTheGradeWithItsGlossaryKeepTheirAccents) {
     ASSERT_EQ(SentType(), "retrieve_answers");
     const QDomElement updated = QuestionOf(m.MyQuestionsNode, "8001");
     EXPECT_EQ(QuestionElement::ReadText(updated, "term_gloss", updated), "Rückstellung");
-    EXPECT_EQ(QuestionElement::ReadText(updated, "answer_term_gloss", updated),
-              "provision (für Schulden)");
+    EXPECT_EQ(QuestionElement::ReadText(updated, "answer_term_gloss", updated), "provision (für Schulden)");
     const QDomElement graded = DOM_XML_parser::GetXMLNode(updated, "answers/answer");
-    EXPECT_EQ(QuestionElement::ReadText(graded, "grade_explanation", updated),
-              "Genau – merci à Sarah");
+    EXPECT_EQ(QuestionElement::ReadText(graded, "grade_explanation", updated), "Genau – merci à Sarah");
     m.ShowMyQuestion(0);
     EXPECT_EQ(m.TextBox_GlossaryEntryMyQues->text(), "Rückstellung  >  provision (für Schulden)");
 }

@@ -3,8 +3,8 @@
 // the service so; archives stored before typed questions said what they are read the same; and
 // every request that goes back carries the texts and the member's name as the member reads them,
 // which is as the service sent them. Through the real window, its dialogs and the service stand-in.
-#include "tests/mainwindow/ServiceWindowTest.h"
 #include "tests/mainwindow/QuestionXml.h"
+#include "tests/mainwindow/ServiceWindowTest.h"
 
 #include "common/Language.h"
 #include "common/Unicode.h"
@@ -92,8 +92,10 @@ protected:
         w.MultiPage1->setCurrentIndex(0);
         w.TextBox_TermAsked->setFocus();
         Type(w.TextBox_TermAsked, p.term);
-        w.ComboBox_SourceLang->setCurrentIndex(Language::SelectListLanguageByCode(p.source, w.ComboBox_SourceLang));
-        w.ComboBox_TargetLang->setCurrentIndex(Language::SelectListLanguageByCode(p.target, w.ComboBox_TargetLang));
+        w.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(p.source, w.ComboBox_SourceLang));
+        w.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(p.target, w.ComboBox_TargetLang));
         w.TextBox_ContextAsked->setFocus();
         Type(w.TextBox_ContextAsked, p.context);
         w.TextBox_TermAsked->setFocus();
@@ -167,8 +169,8 @@ TEST_P(TypedInAPair, ReadsAsTypedInEveryRowViewAndDialogAndGoesToTheServiceSo) {
     QDomDocument kept;
     ASSERT_TRUE(kept.setContent(service.questions().last()));
     QDomDocument answers;
-    answers.setContent(QString("<answers>") + Answer("r1", "800", "Bert", "Antwort", "<charset>utf-8</charset>") +
-                       "</answers>");
+    answers.setContent(QString("<answers>") +
+                       Answer("r1", "800", "Bert", "Antwort", "<charset>utf-8</charset>") + "</answers>");
     kept.documentElement().appendChild(kept.importNode(answers.documentElement(), true));
     service.replaceQuestion("5001", kept.toString(-1));
     QTest::mouseClick(w.CommandButton_UpdateAnswers, Qt::LeftButton);
@@ -228,18 +230,19 @@ TEST_F(TypedText, ArchivesStoredBeforeReadAsTypedBesideTheServicesTexts) {
     QString listed, filed;
     int id = 100;
     for (const Typed& p : Pairs) {
-        const QString sent = QString("<treva_id>%1</treva_id><asker_id>4711</asker_id><asker_name>%2</asker_name>")
-                                 .arg(++id)
-                                 .arg(AsReceived(Mueller)) +
-                             Asked;
+        const QString sent =
+            QString("<treva_id>%1</treva_id><asker_id>4711</asker_id><asker_name>%2</asker_name>")
+                .arg(++id)
+                .arg(AsReceived(Mueller)) +
+            Asked;
         const QString texts = "<term>" + p.term + "</term><context>" + p.context + "</context><source_lang>" +
                               p.source + "</source_lang><target_lang>" + p.target + "</target_lang>";
         listed += QString("<question search_id=\"%1\">").arg(id) + texts + "</question>";
         filed += QString("<question search_id=\"%1\">").arg(id) + texts + sent + "</question>";
     }
     // Filed from the list onto a question downloaded before: the service's charset stayed.
-    filed += "<question search_id=\"200\"><term>Rückstellung</term><context>Eine Rückstellung.</context>" + Pair +
-             "<treva_id>200</treva_id><charset>utf-8</charset></question>";
+    filed += "<question search_id=\"200\"><term>Rückstellung</term><context>Eine Rückstellung.</context>" +
+             Pair + "<treva_id>200</treva_id><charset>utf-8</charset></question>";
     // Downloaded: in its charset, and without one in the pair's code page.
     filed += "<question><treva_id>300</treva_id><term>" + AsReceived("Größe") + "</term><context>" +
              AsReceived("Die Größe zählt.") + "</context>" + Pair + "<charset>utf-8</charset></question>";
@@ -255,7 +258,8 @@ TEST_F(TypedText, ArchivesStoredBeforeReadAsTypedBesideTheServicesTexts) {
         terms << p.term;
     EXPECT_EQ(Column(w.ListBox_Questions, 0), terms);
     EXPECT_EQ(Column(w.ListBox_MyQuestions, 0),
-              terms + QStringList({"Rückstellung", QString::fromUtf8("Größe"), QString::fromUtf8("Гарантия")}));
+              terms +
+                  QStringList({"Rückstellung", QString::fromUtf8("Größe"), QString::fromUtf8("Гарантия")}));
 
     int row = 0;
     for (const Typed& p : Pairs) {
@@ -278,9 +282,10 @@ TEST_F(TypedText, ArchivesStoredBeforeReadAsTypedBesideTheServicesTexts) {
         EXPECT_EQ(filedDetails.term, p.term);
         ++row;
     }
-    for (const auto& [term, context] : {std::pair{QString("Rückstellung"), QString("Eine Rückstellung.")},
-                                        {QString::fromUtf8("Größe"), QString::fromUtf8("Die Größe zählt.")},
-                                        {QString::fromUtf8("Гарантия"), QString::fromUtf8("Гарантия действует.")}}) {
+    for (const auto& [term, context] :
+         {std::pair{QString("Rückstellung"), QString("Eine Rückstellung.")},
+          {QString::fromUtf8("Größe"), QString::fromUtf8("Die Größe zählt.")},
+          {QString::fromUtf8("Гарантия"), QString::fromUtf8("Гарантия действует.")}}) {
         ClickRow(w.ListBox_MyQuestions, row++);
         const QString view = w.TextBox_QuestionMyQues->Text();
         EXPECT_TRUE(view.contains(term) && view.contains(context)) << view.toStdString();
@@ -293,7 +298,8 @@ TEST_F(TypedText, ArchivesStoredBeforeReadAsTypedBesideTheServicesTexts) {
     QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
     ASSERT_EQ(SentType(), "retrieve_answers");
     QStringList asked;
-    for (QDomElement q = SentBody().firstChildElement("question"); !q.isNull(); q = q.nextSiblingElement("question"))
+    for (QDomElement q = SentBody().firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question"))
         asked << QuestionElement::ReadField(q, "term");
     EXPECT_EQ(asked, Column(w.ListBox_MyQuestions, 0));
 }
@@ -304,8 +310,9 @@ TEST_F(TypedText, FollowUpsAndAnswersCarryTheTextsAndNamesAsTheServiceSentThem) 
     WriteArchive("QuestionsToAnswer.xml",
                  Q("<treva_id>9</treva_id><asker_id>205</asker_id><asker_name>" + AsReceived("Jürgen") +
                    "</asker_name><pwd>pw9</pwd><term>" + AsReceived("Größe") + "</term><term_context>" +
-                   AsReceived("Die Größe zählt.") + "</term_context><context>" + AsReceived("Die Größe zählt.") +
-                   "</context>" + Pair + Asked + "<charset>utf-8</charset><answers>" +
+                   AsReceived("Die Größe zählt.") + "</term_context><context>" +
+                   AsReceived("Die Größe zählt.") + "</context>" + Pair + Asked +
+                   "<charset>utf-8</charset><answers>" +
                    Answer("r91", "301", AsReceived("Jörg"), AsReceived("size"),
                           "<charset>utf-8</charset><notify_peer_grade>y</notify_peer_grade>") +
                    "</answers>"));
@@ -370,7 +377,8 @@ TEST_F(TypedText, FollowUpsAndAnswersCarryTheTextsAndNamesAsTheServiceSentThem) 
         QTest::mouseClick(w.CommandButton_Answer, Qt::LeftButton);
         ASSERT_TRUE(answer.answered());
     }
-    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.QuestionsToAnswerNode, "question/my_answer/answerer_name"), Mueller);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.QuestionsToAnswerNode, "question/my_answer/answerer_name"),
+              Mueller);
     ModalWindows windows;
     QTest::mouseClick(w.CommandButton_SendAnswers, Qt::LeftButton);
     ASSERT_EQ(SentType(), "send_answers");

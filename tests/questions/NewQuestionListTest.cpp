@@ -79,9 +79,10 @@ TEST_F(NewQuestionListTest, FindDuplicateSkipsWhatItIsTold) {
 // A question typed here and the service's copy of the same question are the same: the terms are
 // compared as the member reads them, not as they are stored.
 TEST_F(NewQuestionListTest, ATypedQuestionIsTheSameAsTheServicesQuestionThatReadsTheSame) {
-    const QDomElement body = Parse("<body><question><term>" + Unicode::AnsiToUnicode(QString("Größe").toUtf8()) +
-                                   "</term><source_lang>deu</source_lang><target_lang>rus</target_lang>"
-                                   "<charset>utf-8</charset></question></body>");
+    const QDomElement body =
+        Parse("<body><question><term>" + Unicode::AnsiToUnicode(QString("Größe").toUtf8()) +
+              "</term><source_lang>deu</source_lang><target_lang>rus</target_lang>"
+              "<charset>utf-8</charset></question></body>");
     QDomDocument typedDoc;
     ASSERT_TRUE(typedDoc.setContent(QString("<question><charset>utf-16</charset><term>Größe</term>"
                                             "<source_lang>deu</source_lang><target_lang>rus</target_lang>"

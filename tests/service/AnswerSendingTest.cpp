@@ -281,10 +281,11 @@ TEST_F(AnswerSendingTest, EveryAnswerGoesOutInTheNameOfTheMemberWhoSendsIt) {
 // code page is not the western one.
 TEST_F(AnswerSendingTest, AnAnswerTheReplyLeavesOutIsFiledAsSentInTheMembersName) {
     Language::FillLanguageTable(0, 0, false);
-    load(Question("3", "heartC", "2004-05-02 12:00:00",
-                  Draft("Kernstück", "core", "4").replace("<answerer_id>4711</answerer_id>", "<answerer_id/>"))
-             .replace("<target_lang>deu</target_lang>", "<target_lang>rus</target_lang>"),
-         TwoArchived);
+    load(
+        Question("3", "heartC", "2004-05-02 12:00:00",
+                 Draft("Kernstück", "core", "4").replace("<answerer_id>4711</answerer_id>", "<answerer_id/>"))
+            .replace("<target_lang>deu</target_lang>", "<target_lang>rus</target_lang>"),
+        TwoArchived);
     service.setReplyBuilder(
         "send_answers", [this](const QDomDocument&, const TrevaServiceStandIn::Member& m) {
             return TrevaServiceStandIn::Reply{service.defaultHeaderXml(m),
@@ -295,8 +296,9 @@ TEST_F(AnswerSendingTest, AnAnswerTheReplyLeavesOutIsFiledAsSentInTheMembersName
     ASSERT_EQ(window.removed, QStringList{"3"});
     const QDomElement filed = QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(filed, "answers/answer/answerer_id"), "4711");
-    EXPECT_EQ(QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(filed, "answers/answer"), "answer_term", filed),
-              "Kernstück");
+    EXPECT_EQ(
+        QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(filed, "answers/answer"), "answer_term", filed),
+        "Kernstück");
 }
 
 // The window cannot name the member (the account check failed, and said so): nothing goes out.

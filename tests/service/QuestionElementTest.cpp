@@ -81,8 +81,7 @@ TEST(QuestionElement, ServiceTextsAreDecodedByTheirOwnCharset) {
     const QDomElement answer = question.firstChildElement("answer");
 
     EXPECT_EQ(QuestionElement::ReadText(answer, "answer_term", question), QString::fromUtf8("Größe"));
-    EXPECT_EQ(QuestionElement::ReadText(answer, "grade_explanation", question),
-              QString::fromUtf8("schön"));
+    EXPECT_EQ(QuestionElement::ReadText(answer, "grade_explanation", question), QString::fromUtf8("schön"));
 }
 
 // The texts of the member and of the service, in each pair, as the member reads them: typed text as
@@ -114,13 +113,15 @@ TEST(QuestionElement, TypedTextsReadAsTypedAndServiceTextsByTheirCharsetInEveryP
         EXPECT_EQ(QuestionElement::ReadText(typed, "asker_name", typed), QString::fromUtf8("Müller"));
 
         // The member's own draft answer is typed, in the question of the service.
-        const QString bytes = Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(p.pairCodePage, p.serviceText));
+        const QString bytes =
+            Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(p.pairCodePage, p.serviceText));
         const QDomDocument service = Parse("<question>" + languages + "<term>" + bytes.toHtmlEscaped() +
                                            "</term><charset>utf-8</charset><my_answer><answer_term>" +
                                            p.text + "</answer_term></my_answer></question>");
         const QDomElement downloaded = service.documentElement();
-        EXPECT_EQ(QuestionElement::ReadText(downloaded.firstChildElement("my_answer"), "answer_term", downloaded),
-                  p.text);
+        EXPECT_EQ(
+            QuestionElement::ReadText(downloaded.firstChildElement("my_answer"), "answer_term", downloaded),
+            p.text);
         // Without a charset, the service's text is in the pair's code page.
         QDomElement(downloaded).removeChild(downloaded.firstChildElement("charset"));
         EXPECT_EQ(QuestionElement::ReadText(downloaded, "term", downloaded), p.serviceText);
@@ -129,12 +130,13 @@ TEST(QuestionElement, TypedTextsReadAsTypedAndServiceTextsByTheirCharsetInEveryP
 
 // A rebuttal without a charset of its own is in its review's charset.
 TEST(QuestionElement, ARebuttalReadsInItsOwnCharsetElseInItsReviews) {
-    const QDomDocument doc = Parse(Unicode::AnsiToUnicode("<question><source_lang>eng</source_lang>"
-                                                          "<target_lang>deu</target_lang><vote>"
-                                                          "<rebuttal>K\xC3\xA4se</rebuttal>"
-                                                          "<charset>utf-8</charset></vote>"
-                                                          "<vote><rebuttal>K\xE4se</rebuttal><charset>utf-8</charset>"
-                                                          "<charset_reb>iso-8859-1</charset_reb></vote></question>"));
+    const QDomDocument doc =
+        Parse(Unicode::AnsiToUnicode("<question><source_lang>eng</source_lang>"
+                                     "<target_lang>deu</target_lang><vote>"
+                                     "<rebuttal>K\xC3\xA4se</rebuttal>"
+                                     "<charset>utf-8</charset></vote>"
+                                     "<vote><rebuttal>K\xE4se</rebuttal><charset>utf-8</charset>"
+                                     "<charset_reb>iso-8859-1</charset_reb></vote></question>"));
     const QDomElement question = doc.documentElement();
     const QDomElement first = question.firstChildElement("vote");
     EXPECT_EQ(QuestionElement::ReadText(first, "rebuttal", question), QString::fromUtf8("Käse"));

@@ -117,15 +117,16 @@ TEST_F(RequestDocumentsTest, QuestionToAnswerAlsoLosesItsNotes) {
 // A question goes out with its texts as the member reads them, in the request's charset: a typed
 // one as typed, whatever its pair, one of the service decoded from the charset it came in.
 TEST_F(RequestDocumentsTest, InsertedQuestionsCarryTheirTextsAsReadAndNoCharset) {
+    // A text of the service as its reply carried it: the bytes of its UTF-8 form, one character each.
+    const auto received = [](const QString& text) { return Unicode::AnsiToUnicode(text.toUtf8()); };
     QDomDocument archive = Parse(
-        Unicode::AnsiToUnicode("<treva><body>"
-                               "<question asker_name=\"M\xC3\xBCller\"><term>Gew\xE4hrleistung</term>"
-                               "<context>Die Gew\xE4hrleistung gilt.</context><source_lang>deu</source_lang>"
-                               "<target_lang>rus</target_lang><charset>utf-16</charset></question>"
-                               "<question asker_name=\"J\xC3\xBCrgen\"><term>Gr\xC3\xB6\xC3\x9F" "e</term>"
-                               "<special_field>M\xC3\xB6" "bel</special_field><source_lang>deu</source_lang>"
-                               "<target_lang>rus</target_lang><charset>utf-8</charset></question>"
-                               "</body></treva>"));
+        "<treva><body><question asker_name=\"" + received("Müller") +
+        "\"><term>Gewährleistung</term><context>Die Gewährleistung gilt.</context>"
+        "<source_lang>deu</source_lang><target_lang>rus</target_lang>"
+        "<charset>utf-16</charset></question><question asker_name=\"" +
+        received("Jürgen") + "\"><term>" + received("Größe") + "</term><special_field>" + received("Möbel") +
+        "</special_field><source_lang>deu</source_lang><target_lang>rus</target_lang>"
+        "<charset>utf-8</charset></question></body></treva>");
     const QDomElement body = archive.documentElement().firstChildElement("body");
     // The member's own name became a text when his question was accepted.
     QuestionElement::WriteField(archive, body.firstChildElement("question"), "asker_name",
@@ -135,7 +136,8 @@ TEST_F(RequestDocumentsTest, InsertedQuestionsCarryTheirTextsAsReadAndNoCharset)
     RequestDocuments::InsertXMLQuestion(request, body.firstChildElement("question"), "1", false);
     RequestDocuments::InsertXMLQuestion(request, body.lastChildElement("question"), "2", true);
 
-    const QDomElement typed = request.documentElement().firstChildElement("body").firstChildElement("question");
+    const QDomElement typed =
+        request.documentElement().firstChildElement("body").firstChildElement("question");
     EXPECT_EQ(ChildNames(typed), QStringList({"term", "context", "source_lang", "target_lang"}));
     EXPECT_EQ(typed.firstChildElement("term").text(), QString::fromUtf8("Gewährleistung"));
     EXPECT_EQ(typed.firstChildElement("context").text(), QString::fromUtf8("Die Gewährleistung gilt."));
