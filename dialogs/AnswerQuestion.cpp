@@ -7,7 +7,6 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Unattended.h"
-#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "dialogs/DialogControls.h"
 #include "presentation/CodeLabels.h"
@@ -15,6 +14,7 @@
 #include "presentation/PresentationWindow.h"
 #include "presentation/UserHistory.h"
 #include "service/QuestionElement.h"
+#include "service/ServiceExchange.h"
 #include "transport/Internet.h"
 
 #include <QButtonGroup>
@@ -192,7 +192,7 @@ void AnswerQuestion::UserForm_Initialize() {
     m_main.SetActiveQuestionToAnswerNode(m_question);
 
     const int language = TextElements::CurrentMenuLanguage();
-    QString asker = Field(m_question, "asker_name");
+    QString asker = QuestionElement::ReadText(m_question, QStringLiteral("asker_name"), m_question);
     if (asker.isEmpty()) {
         asker = Field(m_question, "asker_id");
         if (asker == QLatin1String("11"))
@@ -201,30 +201,29 @@ void AnswerQuestion::UserForm_Initialize() {
     TextBox_Asker->setText(asker);
     CommandButton_ViewAsker->setText(QString(asker).replace(QLatin1Char('&'), QStringLiteral("&&")));
     TextBox_TimeAsked->setText(Variables::FormatServerDate(Field(m_question, "time_asked")));
-    const QString charset = Field(m_question, "charset");
     const QString source = Field(m_question, "source_lang");
     const QString target = Field(m_question, "target_lang");
     TextBox_SourceLang->setText(Language::GetLanguageNameByCode(source, language));
     TextBox_TargetLang->setText(Language::GetLanguageNameByCode(target, language));
     TextBox_ExplanationLang->setText(
         Language::GetLanguageNameByCode(Field(m_question, "explanation_lang"), language));
-    TextBox_Term->setText(Unicode::DecodeText(source, target, Field(m_question, "term"), charset));
-    TextBox_Context->setPlainText(Unicode::DecodeText(source, target, Field(m_question, "context"), charset));
+    const auto read = [&](const QDomElement& element, const char* field) {
+        return QuestionElement::ReadText(element, QLatin1String(field), source, target);
+    };
+    TextBox_Term->setText(read(m_question, "term"));
+    TextBox_Context->setPlainText(read(m_question, "context"));
     TextBox_Field->setText(Miscelleanous::GetFieldName(Field(m_question, "field")));
-    TextBox_SpecificFields->setText(
-        Unicode::DecodeText(source, target, Field(m_question, "special_field"), charset));
+    TextBox_SpecificFields->setText(read(m_question, "special_field"));
     TextBox_Level->setText(Miscelleanous::GetLevelName(Field(m_question, "level")));
 
     const QDomElement draft = DOM_XML_parser::GetXMLNode(m_question, QStringLiteral("my_answer"));
     m_main.SetActiveMyAnswerNode(draft);
     TextBox_Answer->setEnabled(true);
-    // The draft was typed here and is stored as typed: it carries no charset of its own, and
-    // decoding it by the question's would garble every letter beyond ASCII.
-    TextBox_Answer->setText(Field(draft, "answer_term"));
-    TextBox_Explanation->setPlainText(Field(draft, "answer_explanation"));
+    TextBox_Answer->setText(read(draft, "answer_term"));
+    TextBox_Explanation->setPlainText(read(draft, "answer_explanation"));
     Miscelleanous::FocusAndScrollToTop(TextBox_Explanation, this);
-    TextBox_References1->setText(Field(draft, "reference_link1"));
-    TextBox_References2->setText(Field(draft, "reference_link2"));
+    TextBox_References1->setText(read(draft, "reference_link1"));
+    TextBox_References2->setText(read(draft, "reference_link2"));
     SetAnswerFields();
     const int chosen = QStringList{"5", "4", "3", "2", "1"}.indexOf(Field(draft, "reply_confidence"));
     if (chosen >= 0)
@@ -292,7 +291,8 @@ void AnswerQuestion::SaveValues() {
     };
     write("answer_term", TextBox_Answer->text().trimmed());
     write("answerer_id", MemberSetting("MorvUserID"));
-    write("answerer_name", MemberSetting("MorvUserName"));
+    // The name is kept as the service's reply sent it; the draft holds typed text.
+    write("answerer_name", ServiceExchange::DecodeServiceText(MemberSetting("MorvUserName")));
     write("answer_explanation", TextBox_Explanation->toPlainText().trimmed());
     SaveConfidence();
     write("reference_link1", TextBox_References1->text().trimmed());

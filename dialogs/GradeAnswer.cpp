@@ -1,6 +1,5 @@
 #include "dialogs/GradeAnswer.h"
 
-#include "common/Unicode.h"
 #include "presentation/AnswerLists.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/PresentationWindow.h"
@@ -167,9 +166,8 @@ void GradeAnswer::FirstActivation() {
     ComboBox_Grade->setCurrentIndex(3);
     // The grade texts are long: the dialog widens to show the longest whole.
     ComboBox_Grade->setMinimumWidth(ComboBox_Grade->sizeHint().width());
-    TextBox_Source->setText(QuestionElement::ServiceText(question, QStringLiteral("term"), question));
-    TextBox_Translation->setText(
-        Unicode::DecodeText(target, source, Field(answer, "answer_term"), Field(answer, "charset")));
+    TextBox_Source->setText(QuestionElement::ReadText(question, QStringLiteral("term"), question));
+    TextBox_Translation->setText(QuestionElement::ReadText(answer, QStringLiteral("answer_term"), question));
 }
 
 bool GradeAnswer::UserForm_QueryClose() {

@@ -124,11 +124,14 @@ void MoreInfo::CommandButton_SendInfo_Click() {
     if (sender.userId.isEmpty())
         return;
     const QDomElement& question = Members.ActiveQuestionNode;
+    // The question's texts go back as the member reads them.
+    const auto read = [&question](const char* field) {
+        return QuestionElement::ReadText(question, QLatin1String(field), question);
+    };
     if (FollowUps::SendInfoMessage(m_main, AsQuestionView(Members.SourceForm), Mode, Members.SourceDOM,
                                    question, sender.userId, sender.userName, Field(question, "treva_id"),
-                                   title, text, Field(question, "asker_id"), Field(question, "asker_name"),
-                                   Field(question, "pwd"), Field(question, "term"),
-                                   Field(question, "term_context")))
+                                   title, text, Field(question, "asker_id"), read("asker_name"),
+                                   Field(question, "pwd"), read("term"), read("term_context")))
         accept();
 }
 

@@ -254,7 +254,7 @@ Miscelleanous::ResultsChoice QuestionDetails::ResultsShown() const {
 void QuestionDetails::ShowQuestionResults() {
     TrevaHitsNode = DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/treva"));
     Miscelleanous::FillSearchResultLists(
-        QuestionElement::SearchedTerm(ActiveQuestionNode), TrevaHitsNode,
+        QuestionElement::ReadText(ActiveQuestionNode, QStringLiteral("term"), ActiveQuestionNode), TrevaHitsNode,
         DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/internet")),
         DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/internet_search")),
         ListBox_Treva, ListBox_Internet, ListBox_ResultLinks, ListBox_ResultEngines);

@@ -4,7 +4,6 @@
 #include "common/Miscelleanous.h"
 #include "common/NamedControl.h"
 #include "common/TextElements.h"
-#include "common/Unicode.h"
 #include "common/XmlFields.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/QuestionDialogsWindow.h"
@@ -17,6 +16,7 @@
 #include "presentation/QuestionRendering.h"
 #include "presentation/TextView.h"
 #include "presentation/ViewPlace.h"
+#include "service/QuestionElement.h"
 #include "transport/Internet.h"
 
 #include <QEvent>
@@ -395,17 +395,17 @@ void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool dec
     // The rows go in at once: one by one, the list lays itself out again for every row.
     QList<QTreeWidgetItem*> rows;
     rows.reserve(questions.size());
-    static const QList<QString> names = {"term", "source_lang", "target_lang", "charset"};
+    static const QList<QString> names = {"source_lang", "target_lang"};
     for (const QDomElement& question : questions) {
         if (!decodeTerms) {
             rows << new QTreeWidgetItem(QStringList{value(question, "term")});
             continue;
         }
         const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
-        m_sourceLang = fields[1];
-        m_targetLang = fields[2];
+        m_sourceLang = fields[0];
+        m_targetLang = fields[1];
         rows << new QTreeWidgetItem(
-            QStringList{Unicode::DecodeText(m_sourceLang, m_targetLang, fields[0], fields[3])});
+            QStringList{QuestionElement::ReadText(question, "term", m_sourceLang, m_targetLang)});
     }
     ListBox_Questions->addTopLevelItems(rows);
 }

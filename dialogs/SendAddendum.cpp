@@ -1,6 +1,5 @@
 #include "dialogs/SendAddendum.h"
 
-#include "common/Unicode.h"
 #include "service/AccountCheck.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"
@@ -84,10 +83,9 @@ void SendAddendum::FirstActivation() {
     const QDomElement& answer = Members.ActiveAnswerNode;
     const QString source = Field(question, "source_lang");
     const QString target = Field(question, "target_lang");
-    const QString charset = Field(answer, "charset");
-    TextBox_Answer->setText(Unicode::DecodeText(target, source, Field(answer, "answer_term"), charset));
+    TextBox_Answer->setText(QuestionElement::ReadText(answer, QStringLiteral("answer_term"), source, target));
     TextBox_Explanation->setPlainText(
-        Unicode::DecodeTextWithNotes(target, source, Field(answer, "answer_explanation"), charset));
+        QuestionElement::ReadTextWithNotes(answer, QStringLiteral("answer_explanation"), source, target));
 }
 
 bool SendAddendum::UserForm_QueryClose() {

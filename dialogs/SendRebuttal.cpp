@@ -95,12 +95,8 @@ void SendRebuttal::FirstActivation() {
     TextBox_Opinion->setText(
         Miscelleanous::VoteLine(Members.ActiveVoteNode, Constants::Account().ServiceUserId));
     TextBox_User->setText(Miscelleanous::ReviewerShown(Members.ActiveVoteNode));
-    const auto field = [](const QDomElement& element, const char* name) {
-        return QuestionElement::ReadField(element, QLatin1String(name));
-    };
-    TextBox_Comment->setPlainText(Miscelleanous::DecodedForView(
-        field(Members.ActiveQuestionNode, "target_lang"), field(Members.ActiveQuestionNode, "source_lang"),
-        field(Members.ActiveVoteNode, "comment"), field(Members.ActiveVoteNode, "charset")));
+    TextBox_Comment->setPlainText(Miscelleanous::SingleBreaks(QuestionElement::ReadText(
+        Members.ActiveVoteNode, QStringLiteral("comment"), Members.ActiveQuestionNode)));
     m_givenRebuttal = TextBox_Rebuttal->toPlainText();
 }
 

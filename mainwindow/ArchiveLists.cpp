@@ -2,7 +2,6 @@
 
 #include "common/Language.h"
 #include "common/SettingsWrites.h"
-#include "common/Unicode.h"
 #include "common/XmlFields.h"
 #include "presentation/ActionLinks.h"
 #include "presentation/CodeLabels.h"
@@ -52,9 +51,9 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
                        LanguageNames& names) {
     // The fields of the question in one pass over it: a list holds thousands of rows.
     static const QList<QString> FieldNames = {
-        "source_lang", "target_lang", "charset", "status", "individuals", "teams", "term",
+        "source_lang", "target_lang", "status", "individuals", "teams",
     };
-    enum { SourceLang, TargetLang, Charset, Status, Individuals, Teams, Term };
+    enum { SourceLang, TargetLang, Status, Individuals, Teams };
     const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, FieldNames);
     const QString& sourceLang = fields[SourceLang];
     const QString& targetLang = fields[TargetLang];
@@ -63,7 +62,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
     QStringList row;
     row.reserve(6);
     row << Mark(fields[Individuals], fields[Teams], member) +
-               Unicode::DecodeText(sourceLang, targetLang, fields[Term], fields[Charset])
+               QuestionElement::ReadText(question, "term", sourceLang, targetLang)
         << names.Name(sourceLang) << names.Name(targetLang);
     if (mode == QuestionRows) {
         const int answers = AnswerCount(question);
@@ -79,8 +78,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
                 if (grade.isEmpty())
                     grade = QStringLiteral("-");
             }
-            answerTerm =
-                Unicode::DecodeText(targetLang, sourceLang, Field(own, "answer_term"), Field(own, "charset"));
+            answerTerm = QuestionElement::ReadText(own, "answer_term", sourceLang, targetLang);
         }
         row << grade << answerTerm;
     }
@@ -148,6 +146,10 @@ Filed FileQuestion(QDomDocument doc, const QDomElement& body, const QDomElement&
          entry = entry.nextSiblingElement(QuestionName), ++position) {
         if (Field(entry, "treva_id") != id)
             continue;
+        // A typed question filed onto the service's copy: the entry's own texts are made typed
+        // first, so that what the entry alone holds reads as before beside the typed texts.
+        if (QuestionElement::ReadField(question, QStringLiteral("charset")) == QuestionElement::TypedCharset)
+            QuestionElement::ConvertToTyped(doc, entry);
         QuestionMerge::Merge(doc, entry, question, QuestionMerge::Ties::EntryStays);
         filed.Entry = entry;
         filed.Position = position;

@@ -7,7 +7,6 @@
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
-#include "common/Unicode.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
 #include "presentation/SearchResultLists.h"
@@ -45,8 +44,7 @@ bool AskYes(const QString& text) {
 
 // A row shows its question as stored: the term and the marks of its search and of its sending.
 void ShowNewQuestionRow(QTreeWidgetItem* row, const QDomElement& question) {
-    row->setText(0, Unicode::DecodeText(QString(), QString(), QuestionElement::ReadField(question, "term"),
-                                        QString()));
+    row->setText(0, QuestionElement::ReadText(question, "term", question));
     row->setText(1, NewQuestionList::SearchMark(question));
     row->setText(2, NewQuestionList::ServiceMark(question));
 }
@@ -397,7 +395,7 @@ void TrevaMain::AddQuestionToList() {
 
 // The four result lists of the asking page and their pages.
 void TrevaMain::FillSearchResultListsAsk(const QDomElement& question) {
-    Miscelleanous::FillSearchResultLists(QuestionElement::SearchedTerm(question), TrevaSearchResultsNode,
+    Miscelleanous::FillSearchResultLists(QuestionElement::ReadText(question, QStringLiteral("term"), question), TrevaSearchResultsNode,
                                          InternetTranslationResultsNode, InternetSearchResultsNode,
                                          ListBox_Treva, ListBox_Internet, ListBox_ResultLinks,
                                          ListBox_ResultEngines);

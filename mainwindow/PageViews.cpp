@@ -195,7 +195,7 @@ void TrevaMain::ShowQuestionOnPage(QuestionPage which) {
                                   Field(page.Question, "source_lang"), Field(page.Question, "target_lang"),
                                   page.ViewAnswerer);
     SetSearchResultNodes(page.Question);
-    Miscelleanous::FillSearchResultLists(QuestionElement::SearchedTerm(page.Question), TrevaSearchResultsNode,
+    Miscelleanous::FillSearchResultLists(QuestionElement::ReadText(page.Question, QStringLiteral("term"), page.Question), TrevaSearchResultsNode,
                                          InternetTranslationResultsNode, InternetSearchResultsNode,
                                          page.Treva, page.Internet, page.ResultLinks, page.ResultEngines);
     Miscelleanous::EnableSearchResultControls(page.Results, page.SearchResults, page.InternetSearchResults,

@@ -124,8 +124,7 @@ AccountCheck::Member TrevaMain::OwnServiceMember() {
     // questions and his first answer or review goes out in his name.
     if (Constants::Account().ServiceUserId.isEmpty())
         SendVersionInfo(false);
-    const Constants::ServiceAccount& account = Constants::Account();
-    return {account.ServiceUserId, account.ServiceUserName};
+    return AccountCheck::MemberAfter(QDomElement());
 }
 
 QString TrevaMain::OwnServiceUserId() {

@@ -358,6 +358,8 @@ void TrevaMain::MakeEntryQuestion(const QDomElement& from) {
     if (from.isNull()) {
         NewQuestionEnteredNode =
             DOM_XML_parser::CreateXMLPath(DOMNewQuestionsEntered, root, QStringLiteral("body/question"));
+        // Its texts are the member's, typed: every copy of it, listed or filed, reads them so.
+        QuestionElement::MarkTyped(DOMNewQuestionsEntered, NewQuestionEnteredNode);
         return;
     }
     QDomElement body = DOM_XML_parser::CreateXMLPath(DOMNewQuestionsEntered, root, QStringLiteral("body"));

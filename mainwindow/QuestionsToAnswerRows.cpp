@@ -1,7 +1,6 @@
 #include "mainwindow/QuestionsToAnswerRows.h"
 
 #include "common/DOM_XML_parser.h"
-#include "common/Unicode.h"
 #include "common/XmlFields.h"
 #include "presentation/CodeLabels.h"
 #include "service/QuestionElement.h"
@@ -55,9 +54,9 @@ QString AddressMark(const QDomElement& question, const QString& memberId, const 
 }
 
 Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& teamsBody) {
-    enum { Replies, Individuals, Teams, SourceLang, TargetLang, Term, Charset, TrevaId };
-    static const QList<QString> names = {"replies",     "individuals", "teams",   "source_lang",
-                                         "target_lang", "term",        "charset", "treva_id"};
+    enum { Replies, Individuals, Teams, SourceLang, TargetLang, TrevaId };
+    static const QList<QString> names = {"replies",     "individuals", "teams",
+                                         "source_lang", "target_lang", "treva_id"};
     const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
     Row row;
     const QDomElement answers = DOM_XML_parser::GetXMLNode(question, "answers");
@@ -71,7 +70,7 @@ Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& 
     }
     row.caption = ReplyMark(fields[Replies]) +
                   AddressMarkOf(fields[Individuals], fields[Teams], memberId, teamsBody) +
-                  Unicode::DecodeText(fields[SourceLang], fields[TargetLang], fields[Term], fields[Charset]);
+                  QuestionElement::ReadText(question, "term", fields[SourceLang], fields[TargetLang]);
     row.draftMark = Miscelleanous::GetAnswerDraftStatus(question);
     row.trevaId = fields[TrevaId];
     return row;

@@ -212,7 +212,7 @@ void TrevaMain::CollectEngineQueries(const QDomElement& Question, QList<EngineQu
                                      QList<EngineQuery>& SearchQueries, const QStringList& TranslationEngineNames,
                                      const QStringList& SearchEngineNames, bool Bidirectional, bool RestrToLangs,
                                      bool BothLangs) {
-    const QString term = QuestionElement::SearchedTerm(Question);
+    const QString term = QuestionElement::ReadText(Question, QStringLiteral("term"), Question);
     // The codes as stored: the builders know "..." and ".cr" themselves.
     const QString source = QuestionElement::ReadField(Question, QStringLiteral("source_lang"));
     const QString target = QuestionElement::ReadField(Question, QStringLiteral("target_lang"));
@@ -415,8 +415,9 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     bool failed = false;
 
     for (QDomElement q = requestBody.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-        log += OwnText("TermSearched") + QStringLiteral(": \"") + QuestionElement::SearchedTerm(q) +
-               QStringLiteral("\"\r");
+        // The request carries the term as the member reads it.
+        log += OwnText("TermSearched") + QStringLiteral(": \"") +
+               QuestionElement::ReadField(q, QStringLiteral("term")) + QStringLiteral("\"\r");
         const QString pairing = QuestionElement::ReadField(q, QStringLiteral("asker_term_id"));
         const QDomElement r = QuestionElement::FindQuestion(replyBody, QStringLiteral("asker_term_id"), pairing);
 
@@ -464,7 +465,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
                                                 Variables::SettingBoolean, QStringLiteral("0"))
                            .toBool();
             results = DOM_XML_parser::GetXMLNode(r, QStringLiteral("search_results"));
-            refusal = QuestionElement::ServiceText(r, QStringLiteral("treva_error"), r);
+            refusal = QuestionElement::ReadText(r, QStringLiteral("treva_error"), r);
         }
         const bool nothingAnswered =
             !fromService &&

@@ -7,7 +7,6 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
-#include "common/Unicode.h"
 #include "dialogs/QuestionMatching.h"
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/ArchiveLists.h"
@@ -257,7 +256,8 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         const QDomElement question = Mode == 0 ? questions.value(i) : index.Take(row->text(5));
         if (!row->isSelected() || question.isNull())
             continue;
-        const QString term = QuestionElement::ServiceText(question, "term", question);
+        // The term goes out and into the log as the member reads it.
+        const QString term = QuestionElement::ReadText(question, "term", question);
         const QString id = QuestionElement::ReadField(question, "treva_id");
         if (!term.isEmpty() && !id.isEmpty()) {
             InsertXMLQuestionUpdate(request, term, id);
@@ -303,9 +303,7 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
                 const QString grade = QuestionElement::ReadField(answer, "grade");
                 row->setText(3, grade.isEmpty() ? QStringLiteral("-") : grade);
             }
-            row->setText(4, Unicode::DecodeText(targetLang, sourceLang,
-                                                QuestionElement::ReadField(answer, "answer_term"),
-                                                QuestionElement::ReadField(answer, "charset")));
+            row->setText(4, QuestionElement::ReadText(answer, "answer_term", sourceLang, targetLang));
         }
     };
     const AnswerUpdates::Result result =

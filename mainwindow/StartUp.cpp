@@ -194,6 +194,7 @@ void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
     if (!saveError.isEmpty())
         UnwrittenNewArchives << archive.fileName + QStringLiteral(": ") + saveError;
     body = StartUpArchives::ArchiveBody(document);
+    StartUpArchives::MarkTypedQuestions(archive, document, body);
     // A question archive is listed before its marker is cleared: a start that dies while listing
     // sets the archive aside next time.
     if (list)

@@ -6,6 +6,8 @@
 #include "common/SettingsWrites.h"
 #include "common/Variables.h"
 #include "service/LocalArchives.h"
+#include "service/QuestionElement.h"
+#include "service/ServiceExchange.h"
 
 #include <QFileInfo>
 
@@ -31,8 +33,8 @@ const QList<Archive>& LoadOrder() {
         {"TrevaGroups.xml", "StartUpSuccess_TrevaGroups", "Treva groups database"},
         {"TranslationEngines.xml", "StartUpSuccess_TranslationEngines", "Search engines"},
         {"InternetSearchEngines.xml", "StartUpSuccess_SearchEngines", "Search engines"},
-        {"NewQuestions.xml", "StartUpSuccess_NewQuestions", "Treva questions database"},
-        {"MyQuestions.xml", "StartUpSuccess_MyQuestions", "Treva questions database"},
+        {"NewQuestions.xml", "StartUpSuccess_NewQuestions", "Treva questions database", Typed::All},
+        {"MyQuestions.xml", "StartUpSuccess_MyQuestions", "Treva questions database", Typed::Filed},
         {"QuestionsToAnswer.xml", "StartUpSuccess_QuesToAnswer", "Treva questions database"},
         {"MyAnswers.xml", "StartUpSuccess_MyAnswers", "Treva questions database"},
     };
@@ -88,6 +90,24 @@ QDomDocument BeginLoad(const Archive& archive, QString* saveError, QString* kept
 
 void EndLoad(const Archive& archive) {
     SettingsWrites::Note(Variables::SaveSetting(General, archive.marker, QString()));
+}
+
+void MarkTypedQuestions(const Archive& archive, QDomDocument& document, const QDomElement& body) {
+    if (archive.typed == Typed::None)
+        return;
+    for (QDomElement question = body.firstChildElement(QStringLiteral("question")); !question.isNull();
+         question = question.nextSiblingElement(QStringLiteral("question"))) {
+        if (QuestionElement::ReadField(question, QStringLiteral("charset")) == QuestionElement::TypedCharset)
+            continue;
+        if (archive.typed == Typed::Filed &&
+            QuestionElement::ReadField(question, QStringLiteral("search_id")).isEmpty())
+            continue;
+        const QString askerName = QuestionElement::ReadField(question, QStringLiteral("asker_name"));
+        if (!askerName.isEmpty())
+            QuestionElement::WriteField(document, question, QStringLiteral("asker_name"),
+                                        ServiceExchange::DecodeServiceText(askerName));
+        QuestionElement::MarkTyped(document, question);
+    }
 }
 
 } // namespace StartUpArchives

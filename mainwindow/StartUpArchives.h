@@ -11,10 +11,18 @@
 // empty one takes its place.
 namespace StartUpArchives {
 
+// Which questions of an archive were typed in the program.
+enum class Typed : quint8 {
+    None,  // all came from the service
+    All,   // the new questions: each was entered on the asking page
+    Filed, // the member's own questions: those filed from the asking list, which have a "search_id"
+};
+
 struct Archive {
     QString fileName;
     QString marker;
     QString contentType; // the header type of an archive created new
+    Typed typed = Typed::None;
 };
 
 // The archives in the order of loading.
@@ -39,5 +47,12 @@ QDomElement ArchiveBody(QDomDocument& document);
 QDomDocument BeginLoad(const Archive& archive, QString* saveError = nullptr, QString* keptCopy = nullptr);
 // Clears the archive's marker: it is loaded and listed.
 void EndLoad(const Archive& archive);
+
+// Marks the questions of the archive's `body` that were typed in the program
+// (QuestionElement::MarkTyped) where the archive was written before they were, and holds them as
+// it holds the service's questions without a charset. The asker's name such a question was given
+// when the service accepted it is kept as the reply's header sent it, and becomes a text with the
+// mark.
+void MarkTypedQuestions(const Archive& archive, QDomDocument& document, const QDomElement& body);
 
 } // namespace StartUpArchives

@@ -3,12 +3,11 @@
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
-#include "common/Unicode.h"
 #include "presentation/DialogOpener.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/UserHistory.h"
-#include "presentation/ViewText.h"
+#include "service/QuestionElement.h"
 #include "transport/Internet.h"
 
 namespace Miscelleanous {
@@ -118,8 +117,7 @@ void OpenSendRebuttal(PresentationWindow& main, QWidget* Dialog, const QDomDocum
         if (answer != MessageBoxUnicode::IdYes)
             return;
         // The box is edited as the member wrote it, not in its stored character set.
-        earlier = Unicode::DecodeText(value(QuestionNode, "target_lang"), value(QuestionNode, "source_lang"),
-                                      stored, RebuttalCharset(VoteNode));
+        earlier = QuestionElement::ReadText(VoteNode, QStringLiteral("rebuttal"), QuestionNode);
     }
     if (DialogOpener* dialogs = main.Dialogs())
         dialogs->ShowSendRebuttal({earlier, Dialog, QuestionNode, AnswerNode, VoteNode, SourceDOM});

@@ -9,6 +9,7 @@
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/ViewText.h"
+#include "service/QuestionElement.h"
 
 #include <QHeaderView>
 #include <QProgressBar>
@@ -97,8 +98,7 @@ AnswerListRows BuildAnswerListRows(const QDomElement& question, const QString& m
         const int balance = agreementBalance(answer);
         if (balance > 0)
             row[1] = QStringLiteral("(+%1)").arg(balance);
-        row[2] =
-            DecodedForView(targetLang, sourceLang, value(answer, "answer_term"), value(answer, "charset"));
+        row[2] = TextForView(answer, QStringLiteral("answer_term"), sourceLang, targetLang);
         if (i == own) {
             row[3] = QStringLiteral("[") +
                      TextElements::GetText(language, Group, QStringLiteral("NotYetSent")) +
@@ -107,7 +107,8 @@ AnswerListRows BuildAnswerListRows(const QDomElement& question, const QString& m
             row[3] = QStringLiteral("[") + TextElements::GetText(language, Group, QStringLiteral("Me")) +
                      QStringLiteral("] ");
         } else {
-            const QString name = value(answer, "answerer_name");
+            const QString name =
+                QuestionElement::ReadText(answer, QStringLiteral("answerer_name"), sourceLang, targetLang);
             row[3] = name.isEmpty() ? value(answer, "answerer_id") : name;
         }
         result.Rows.append(row);
@@ -176,8 +177,8 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
                        QList<QDomElement>& VoteNodes, QDomElement& VotesNode, const QString& SourceLang,
                        const QString& TargetLang) {
     auto control = [Dialog](const char* name) { return NamedControls::Find(Dialog, QLatin1String(name)); };
-    auto decoded = [&](const QString& text, const QString& charset) {
-        return DecodedForView(TargetLang, SourceLang, text, charset);
+    auto read = [&](const char* field) {
+        return TextForView(AnswerNode, QLatin1String(field), SourceLang, TargetLang);
     };
     const QString me = main.Account().UserId;
 
@@ -186,7 +187,7 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
     NamedControls::SetValue(control("TextBox_Comment"), QString());
 
     const QString answererId = value(AnswerNode, "answerer_id");
-    QString answerer = value(AnswerNode, "answerer_name");
+    QString answerer = read("answerer_name");
     if (answerer.isEmpty())
         answerer = answererId;
     NamedControls::SetValue(control("TextBox_Answerer"), answerer);
@@ -198,26 +199,23 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
     if (QWidget* addendum = control("CommandButton_SendAddendum"))
         addendum->setVisible(IsOwn(answererId, me) && !draft);
 
-    const QString charset = value(AnswerNode, "charset");
-    NamedControls::SetValue(control("TextBox_Answer"), decoded(value(AnswerNode, "answer_term"), charset));
+    NamedControls::SetValue(control("TextBox_Answer"), read("answer_term"));
     if (QWidget* explanation = control("TextBox_Explanation")) {
-        NamedControls::SetValue(explanation,
-                                DecodedWithNotesForView(TargetLang, SourceLang,
-                                                        value(AnswerNode, "answer_explanation"), charset));
+        NamedControls::SetValue(
+            explanation,
+            TextWithNotesForView(AnswerNode, QStringLiteral("answer_explanation"), SourceLang, TargetLang));
         FocusAndScrollToTop(explanation, Dialog);
     }
-    NamedControls::SetValue(control("TextBox_References1"),
-                            decoded(value(AnswerNode, "reference_link1"), charset));
-    NamedControls::SetValue(control("TextBox_References2"),
-                            decoded(value(AnswerNode, "reference_link2"), charset));
+    NamedControls::SetValue(control("TextBox_References1"), read("reference_link1"));
+    NamedControls::SetValue(control("TextBox_References2"), read("reference_link2"));
 
     if (QWidget* gradeBox = control("TextBox_Grade")) {
         QString grade = value(AnswerNode, "grade");
-        const QString gradeExplanation = value(AnswerNode, "grade_explanation");
+        const QString gradeExplanation = read("grade_explanation");
         if (!gradeExplanation.isEmpty()) {
             if (!grade.isEmpty())
                 grade += QStringLiteral(": ");
-            grade += decoded(gradeExplanation, value(AnswerNode, "charset_grade"));
+            grade += gradeExplanation;
         }
         NamedControls::SetValue(gradeBox, grade);
     }
@@ -282,7 +280,8 @@ QString VoteLine(const QDomElement& VoteNode, const QString& MemberId) {
 }
 
 QString ReviewerShown(const QDomElement& VoteNode) {
-    const QString name = value(VoteNode, "voter_name");
+    const QString name = QuestionElement::ReadText(VoteNode, QStringLiteral("voter_name"),
+                                                   QuestionElement::QuestionOf(VoteNode));
     return name.isEmpty() ? value(VoteNode, "voter_id") : name;
 }
 
@@ -297,18 +296,16 @@ void ShowVoteDetails(QWidget* Dialog, const QDomElement& VoteNode, const QString
         return;
     const int language = TextElements::CurrentMenuLanguage();
     QString comment;
-    const QString storedComment = value(VoteNode, "comment");
-    if (!storedComment.isEmpty())
+    const QString reviewersComment = TextForView(VoteNode, QStringLiteral("comment"), SourceLang, TargetLang);
+    if (!reviewersComment.isEmpty())
         comment = TextElements::GetText(language, Group, QStringLiteral("ReviewersComment")) +
-                  QLatin1Char(' ') +
-                  DecodedForView(TargetLang, SourceLang, storedComment, value(VoteNode, "charset"));
-    const QString rebuttal = value(VoteNode, "rebuttal");
+                  QLatin1Char(' ') + reviewersComment;
+    const QString rebuttal = TextForView(VoteNode, QStringLiteral("rebuttal"), SourceLang, TargetLang);
     if (!rebuttal.isEmpty()) {
         if (!comment.isEmpty())
             comment += QLatin1Char('\r');
         comment += TextElements::GetText(language, Group, QStringLiteral("AnswerersResponse")) +
-                   QLatin1Char(' ') +
-                   DecodedForView(TargetLang, SourceLang, rebuttal, RebuttalCharset(VoteNode));
+                   QLatin1Char(' ') + rebuttal;
     }
     NamedControls::SetValue(commentBox, comment);
     FocusAndScrollToTop(commentBox, Dialog);

@@ -3,13 +3,13 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Miscelleanous.h"
 #include "common/TextElements.h"
-#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "presentation/ActionLinks.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
 #include "presentation/ViewText.h"
+#include "service/QuestionElement.h"
 
 #include <cmath>
 
@@ -45,8 +45,8 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     auto text = [&](const char* key) {
         return TextElements::GetText(context.Language, Group, QLatin1String(key));
     };
-    auto decoded = [&](const QString& stored, const QString& charset) {
-        return DecodedForView(targetLang, sourceLang, stored, charset);
+    auto read = [&](const QDomElement& element, const char* field) {
+        return TextForView(element, QLatin1String(field), sourceLang, targetLang);
     };
     AnswerRendering result;
     QString& out = result.Text;
@@ -61,13 +61,12 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     auto end = [&](TextCommand& command) { command.End = qint32(out.size()); };
 
     const QString me = QStringLiteral("[") + text("Me") + QStringLiteral("]");
-    result.AnswererCaption = value(answer, "answerer_name");
+    result.AnswererCaption = read(answer, "answerer_name");
     const QString answererId = value(answer, "answerer_id");
     result.AnswererText = result.AnswererCaption.isEmpty() ? answererId : result.AnswererCaption;
     result.TimeText = Variables::FormatTimeSpan(value(question, "time_asked"), value(answer, "time_posted"));
 
     const QDomElement votes = DOM_XML_parser::GetXMLNode(answer, QStringLiteral("votes"));
-    const QString charset = value(answer, "charset");
     // An explanation may be long and the reviews many: the text is built in one piece.
     const QString explanation = value(answer, "answer_explanation");
     const int reviews = votes.childNodes().size();
@@ -108,9 +107,9 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     const QString grade = value(answer, "grade");
     if (!grade.isEmpty())
         out += CR + text("Grade") + QStringLiteral(": ") + grade;
-    const QString gradeExplanation = value(answer, "grade_explanation");
+    const QString gradeExplanation = read(answer, "grade_explanation");
     if (!gradeExplanation.isEmpty()) {
-        const QString oneLine = decoded(gradeExplanation, value(answer, "charset_grade")).replace(CR, u' ');
+        const QString oneLine = QString(gradeExplanation).replace(CR, u' ');
         out += QStringLiteral(" (\"") + oneLine + QStringLiteral("\")");
     }
     out += CR + context.Rule(u'-', 100) + CR;
@@ -143,22 +142,22 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
         }
     }
 
-    out += CR + context.Rule(u'=', 50) + CR + decoded(value(answer, "answer_term"), charset) + CR +
-           context.Rule(u'=', 50);
+    out += CR + context.Rule(u'=', 50) + CR + read(answer, "answer_term") + CR + context.Rule(u'=', 50);
 
     if (!explanation.isEmpty()) {
         out += CR;
-        AppendSingleBreaks(out, Unicode::DecodeTextWithNotes(targetLang, sourceLang, explanation, charset));
+        AppendSingleBreaks(out, QuestionElement::ReadTextWithNotes(
+                                    answer, QStringLiteral("answer_explanation"), sourceLang, targetLang));
     }
 
-    const QString reference1 = value(answer, "reference_link1");
-    const QString reference2 = value(answer, "reference_link2");
+    const QString reference1 = read(answer, "reference_link1");
+    const QString reference2 = read(answer, "reference_link2");
     if (!reference1.isEmpty() || !reference2.isEmpty()) {
         out += CR + context.Rule(u'-', 100);
         if (!reference1.isEmpty())
-            out += CR + text("Reference") + QStringLiteral(" 1: ") + decoded(reference1, charset);
+            out += CR + text("Reference") + QStringLiteral(" 1: ") + reference1;
         if (!reference2.isEmpty())
-            out += CR + text("Reference") + QStringLiteral(" 2: ") + decoded(reference2, charset);
+            out += CR + text("Reference") + QStringLiteral(" 2: ") + reference2;
     }
 
     if (!votes.isNull()) {
@@ -166,7 +165,6 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
         for (QDomElement vote = votes.firstChildElement(); !vote.isNull(); vote = vote.nextSiblingElement()) {
             if (vote.tagName() != QLatin1String("vote"))
                 continue;
-            const QString voteCharset = value(vote, "charset");
             const QString voterId = value(vote, "voter_id");
             out += CR + QStringLiteral("- ");
             if (IsOwn(voterId, context.MemberId))
@@ -176,18 +174,16 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
             {
                 TextCommand& link = begin(Actions::ViewUser);
                 link.UserID = voterId;
-                const QString voterName = value(vote, "voter_name");
+                const QString voterName = read(vote, "voter_name");
                 out += QStringLiteral(" [") + (voterName.isEmpty() ? voterId : voterName) + QLatin1Char(']');
                 end(link);
             }
-            const QString comment = value(vote, "comment");
+            const QString comment = read(vote, "comment");
             if (!comment.isEmpty())
-                out += CR + QStringLiteral("  \"") + decoded(comment, voteCharset) + QLatin1Char('"');
-            const QString rebuttal = value(vote, "rebuttal");
+                out += CR + QStringLiteral("  \"") + comment + QLatin1Char('"');
+            const QString rebuttal = read(vote, "rebuttal");
             if (!rebuttal.isEmpty()) {
-                // The rebuttal is the answerer's text, stored in its own character set.
-                out += CR + QStringLiteral("  {\"") + decoded(rebuttal, RebuttalCharset(vote)) +
-                       QStringLiteral("\"}");
+                out += CR + QStringLiteral("  {\"") + rebuttal + QStringLiteral("\"}");
             } else if (IsOwn(answererId, context.MemberId)) {
                 out += CR;
                 TextCommand& link = begin(Actions::SendRebuttal);

@@ -11,6 +11,7 @@
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
+#include "service/QuestionElement.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -40,7 +41,7 @@ QString languageName(const QString& code, int language) {
 
 // The asker as the views name him: his name, else his id, else "Guest" for the guest id.
 QString askerShown(const QDomElement& question, int language) {
-    const QString name = value(question, "asker_name");
+    const QString name = QuestionElement::ReadText(question, QStringLiteral("asker_name"), question);
     if (!name.isEmpty())
         return name;
     const QString id = value(question, "asker_id");
@@ -75,15 +76,14 @@ QString notesBlock(const QDomElement& question, const QString& source, const QSt
     QString block;
     const QString dashes(13, u'-');
     for (QDomElement note = notes.firstChildElement(); !note.isNull(); note = note.nextSiblingElement()) {
-        const QString charset = value(note, "charset");
-        QString noter = value(note, "noter_name");
+        QString noter = QuestionElement::ReadText(note, QStringLiteral("noter_name"), source, target);
         if (noter.isEmpty())
             noter = label(language, "Asker");
         block += CR + QString(CR) + dashes + label(language, "NoteBy") + QLatin1Char(' ') + noter +
                  QStringLiteral(" (") + Variables::FormatServerDate(value(note, "time_noted")) +
                  QLatin1Char(')') + dashes + CR + label(language, "NoteTitle") + QLatin1Char(' ') +
-                 DecodedForView(source, target, value(note, "note_title"), charset) + CR +
-                 DecodedForView(source, target, value(note, "note_text"), charset) + CR + dashes +
+                 TextForView(note, QStringLiteral("note_title"), source, target) + CR +
+                 TextForView(note, QStringLiteral("note_text"), source, target) + CR + dashes +
                  label(language, "EndOfNote") + QString(39, u'-');
     }
     return block;
@@ -93,9 +93,9 @@ QString notesBlock(const QDomElement& question, const QString& source, const QSt
 QString infoLine(const QDomElement& question, const QString& source, const QString& target, int language) {
     QString line = languageName(source, language) + QStringLiteral(" > ") + languageName(target, language) +
                    QStringLiteral(" (") + GetFieldName(value(question, "field"));
-    const QString special = value(question, "special_field");
+    const QString special = TextForView(question, QStringLiteral("special_field"), source, target);
     if (!special.isEmpty())
-        line += QStringLiteral(" - ") + DecodedForView(source, target, special, value(question, "charset"));
+        line += QStringLiteral(" - ") + special;
     line += QStringLiteral(") [") + GetLevelName(value(question, "level")) + QLatin1Char(']');
     const QString explanationLang = value(question, "explanation_lang");
     if (!explanationLang.isEmpty())
@@ -129,9 +129,8 @@ QString GlossaryLine(const QDomElement& question) {
         return {};
     const QString source = value(question, "source_lang");
     const QString target = value(question, "target_lang");
-    const QString charset = value(question, "charset_gloss");
-    return DecodedForView(source, target, term, charset) + QStringLiteral("  >  ") +
-           DecodedForView(target, source, value(question, "answer_term_gloss"), charset);
+    return TextForView(question, QStringLiteral("term_gloss"), source, target) + QStringLiteral("  >  ") +
+           TextForView(question, QStringLiteral("answer_term_gloss"), source, target);
 }
 
 QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument& sourceDOM, QWidget* dialog,
@@ -141,11 +140,10 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
     QString& out = result.Text;
     result.Commands = TextCommands(QuestionRecords);
 
-    result.AskerCaption = value(question, "asker_name");
+    result.AskerCaption = QuestionElement::ReadText(question, QStringLiteral("asker_name"), question);
     const QString askerId = value(question, "asker_id");
     const QString asker = result.Asker = askerShown(question, language);
     const QString time = Variables::FormatServerDate(value(question, "time_asked"));
-    const QString charset = value(question, "charset");
     const QString& source = result.SourceLang = value(question, "source_lang");
     const QString& target = result.TargetLang = value(question, "target_lang");
 
@@ -183,9 +181,9 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
     }
 
     out += infoLine(question, source, target, language);
-    out += CR + context.Rule(u'=', 50) + CR +
-           DecodedForView(source, target, value(question, "term"), charset) + CR + context.Rule(u'=', 50) +
-           CR + DecodedForView(source, target, value(question, "context"), charset);
+    out += CR + context.Rule(u'=', 50) + CR + TextForView(question, QStringLiteral("term"), source, target) +
+           CR + context.Rule(u'=', 50) + CR +
+           TextForView(question, QStringLiteral("context"), source, target);
     out += notesBlock(question, source, target, language);
 
     // The member not known yet can tell neither whose the question is.
@@ -265,7 +263,7 @@ AnswerListRows BuildDetailsAnswerRows(const QDomElement& question, const QString
             row += QLatin1Char('[') + label(language, "NotYetSent") + QStringLiteral(":] ");
         else if (IsOwn(value(answer, "answerer_id"), memberId))
             row += QLatin1Char('[') + label(language, "Me") + QStringLiteral(":] ");
-        row += DecodedForView(targetLang, sourceLang, value(answer, "answer_term"), value(answer, "charset"));
+        row += TextForView(answer, QStringLiteral("answer_term"), sourceLang, targetLang);
         int count = 0;
         const QDomElement votes = DOM_XML_parser::GetXMLNode(answer, QStringLiteral("votes"));
         for (QDomElement vote = votes.firstChildElement(QStringLiteral("vote")); !vote.isNull();
@@ -343,12 +341,11 @@ void ShowQuestionDetails(PresentationWindow& main, QWidget* Dialog, bool MainWin
         }
     }
 
-    const QString charset = value(QuestionNode, "charset");
     SourceLang = value(QuestionNode, "source_lang");
     TargetLang = value(QuestionNode, "target_lang");
     NamedControls::SetValue(control("TextBox_Term"),
-                            DecodedForView(SourceLang, TargetLang, value(QuestionNode, "term"), charset));
-    QString context = DecodedForView(SourceLang, TargetLang, value(QuestionNode, "context"), charset);
+                            TextForView(QuestionNode, QStringLiteral("term"), SourceLang, TargetLang));
+    QString context = TextForView(QuestionNode, QStringLiteral("context"), SourceLang, TargetLang);
 
     QString teams;
     QString note;
@@ -380,7 +377,7 @@ void ShowQuestionDetails(PresentationWindow& main, QWidget* Dialog, bool MainWin
         NamedControls::SetValue(control("TextBox_Field"), GetFieldName(value(QuestionNode, "field")));
         NamedControls::SetValue(
             control("TextBox_SpecificFields"),
-            DecodedForView(SourceLang, TargetLang, value(QuestionNode, "special_field"), charset));
+            TextForView(QuestionNode, QStringLiteral("special_field"), SourceLang, TargetLang));
         NamedControls::SetValue(control("TextBox_Level"), GetLevelName(value(QuestionNode, "level")));
     }
     context += notesBlock(QuestionNode, SourceLang, TargetLang, language);

@@ -83,7 +83,7 @@ QString MarkSearchTerm(const QString& Text, const QString& SearchedTerm, bool Ca
 
 // Fills all four lists (any of which may be null) from the nodes at "search_results/treva",
 // "search_results/internet" and "search_results/internet_search" of a question; `SearchedTerm`
-// is the question's term as the user reads it (`QuestionElement::SearchedTerm`), marked as it
+// is the question's term as the user reads it (`QuestionElement::ReadText`), marked as it
 // is in the hits' texts, which alone are read in their charsets. Each list that gets rows
 // shows its first row selected.
 void FillSearchResultLists(const QString& SearchedTerm, const QDomElement& TrevaResultsNode,

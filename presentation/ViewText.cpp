@@ -1,10 +1,9 @@
 #include "presentation/ViewText.h"
 
-#include "common/DOM_XML_parser.h"
 #include "common/TextElements.h"
-#include "common/Unicode.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
+#include "service/QuestionElement.h"
 
 #include <QFontMetricsF>
 #include <QPlainTextEdit>
@@ -102,19 +101,14 @@ QString SingleBreaks(QString text) {
     return result;
 }
 
-QString DecodedForView(const QString& firstLanguage, const QString& secondLanguage, const QString& text,
-                       const QVariant& charset) {
-    return SingleBreaks(Unicode::DecodeText(firstLanguage, secondLanguage, text, charset));
+QString TextForView(const QDomNode& element, const QString& field, const QString& sourceLang,
+                    const QString& targetLang) {
+    return SingleBreaks(QuestionElement::ReadText(element, field, sourceLang, targetLang));
 }
 
-QString RebuttalCharset(const QDomNode& vote) {
-    const QString own = DOM_XML_parser::GetXMLValue(vote, QStringLiteral("charset_reb"));
-    return own.isEmpty() ? DOM_XML_parser::GetXMLValue(vote, QStringLiteral("charset")) : own;
-}
-
-QString DecodedWithNotesForView(const QString& firstLanguage, const QString& secondLanguage,
-                                const QString& text, const QVariant& charset) {
-    return SingleBreaks(Unicode::DecodeTextWithNotes(firstLanguage, secondLanguage, text, charset));
+QString TextWithNotesForView(const QDomNode& element, const QString& field, const QString& sourceLang,
+                             const QString& targetLang) {
+    return SingleBreaks(QuestionElement::ReadTextWithNotes(element, field, sourceLang, targetLang));
 }
 
 double WindowScale(const QWidget* window) {

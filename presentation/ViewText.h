@@ -2,7 +2,6 @@
 
 #include <QDomElement>
 #include <QString>
-#include <QVariant>
 
 class PresentationWindow;
 class QWidget;
@@ -33,15 +32,13 @@ double WidthFactor(double viewWidth, double fontSize);
 // `c` repeated f * n times, rounded to the nearest whole number (a half to the even neighbour).
 QString Rule(QChar c, int n, double factor);
 
-// A stored text decoded for a view, its line breaks made single CRs.
-QString DecodedForView(const QString& firstLanguage, const QString& secondLanguage, const QString& text,
-                       const QVariant& charset);
-QString DecodedWithNotesForView(const QString& firstLanguage, const QString& secondLanguage,
-                                const QString& text, const QVariant& charset);
-// The charset of a review's rebuttal: its own "charset_reb", else the review's "charset" (in
-// which the service sends a rebuttal that comes without one). Every reader of a rebuttal takes it
-// from here, so that a rebuttal reads the same wherever it is shown or edited.
-QString RebuttalCharset(const QDomNode& vote);
+// A text field of a question, answer, review or note as the member reads it
+// (QuestionElement::ReadText, with the question's languages), its line breaks made single CRs.
+QString TextForView(const QDomNode& element, const QString& field, const QString& sourceLang,
+                    const QString& targetLang);
+// The same for a text with appended notes (QuestionElement::ReadTextWithNotes).
+QString TextWithNotesForView(const QDomNode& element, const QString& field, const QString& sourceLang,
+                             const QString& targetLang);
 // CR LF pairs and LFs as single CRs.
 QString SingleBreaks(QString text);
 // Appends `text` to `out` so.

@@ -23,7 +23,9 @@ bool Has(const QDomNode& question, const char* element) {
 } // namespace
 
 QuestionKey KeyOf(const QDomNode& question) {
-    return {Field(question, "term"), Field(question, "source_lang"), Field(question, "target_lang"),
+    const QString source = Field(question, "source_lang");
+    const QString target = Field(question, "target_lang");
+    return {QuestionElement::ReadText(question, QStringLiteral("term"), source, target), source, target,
             Field(question, "field")};
 }
 
@@ -48,7 +50,13 @@ Duplicate FindDuplicate(const QDomNode& body, const QuestionKey& key,
 }
 
 bool SaysMoreThan(const QDomNode& typed, const QDomNode& twin) {
-    for (const char* name : {"context", "field", "special_field", "level"}) {
+    // The texts are compared as the member reads them: the twin may be stored in another charset.
+    for (const char* name : {"context", "special_field"}) {
+        const QString own = QuestionElement::ReadText(typed, QString::fromLatin1(name), typed);
+        if (!own.isEmpty() && own != QuestionElement::ReadText(twin, QString::fromLatin1(name), twin))
+            return true;
+    }
+    for (const char* name : {"field", "level"}) {
         const QString own = Field(typed, name);
         if (!own.isEmpty() && own != Field(twin, name))
             return true;

@@ -15,7 +15,8 @@ namespace NewQuestionList {
 
 // ---- Duplicates ----
 
-// The four fields on which questions are compared.
+// The four fields on which questions are compared, the term as the member reads it: a question
+// typed here and one of the service are the same question when they read the same.
 struct QuestionKey {
     QString term;
     QString sourceLang;

@@ -323,7 +323,8 @@ void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVer
 Member MemberAfter(const QDomElement& header) {
     const Constants::ServiceAccount& account = Constants::Account();
     return {Value(header, QStringLiteral("user_id")).value_or(account.ServiceUserId),
-            Value(header, QStringLiteral("user_name")).value_or(account.ServiceUserName)};
+            ServiceExchange::DecodeServiceText(
+                Value(header, QStringLiteral("user_name")).value_or(account.ServiceUserName))};
 }
 
 void ForgetMember(AccountWindow& window) {

@@ -36,8 +36,10 @@ namespace AccountCheck {
 void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo);
 
 // The member's id and name as the check of `header` leaves them: what the reply tells, else what
-// is known. What an operation stores from a reply before the reply's check runs takes the member
-// from here, so that the first reply of a new profile already names him.
+// is known (a null header gives what is known). What an operation stores from a reply before the
+// reply's check runs takes the member from here, so that the first reply of a new profile already
+// names him. The name is kept as the reply's header sent it, in the reply's charset; here it is a
+// text, to be shown and stored as one and to go back to the service as it came.
 struct Member {
     QString userId;
     QString userName;

@@ -85,9 +85,12 @@ qint32 AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& request, con
         requestBody.appendChild(rq);
         rq.setAttribute(QStringLiteral("treva_id"), Field(q, QStringLiteral("treva_id")));
         AppendElement(request, rq, QStringLiteral("term_asked"),
-                      QuestionElement::ServiceText(q, QStringLiteral("term"), q));
-        for (const char* name :
-             {"pwd", "asker_id", "asker_email", "asker_name", "source_lang", "target_lang"})
+                      QuestionElement::ReadText(q, QStringLiteral("term"), q));
+        for (const char* name : {"pwd", "asker_id", "asker_email"})
+            AppendElement(request, rq, QLatin1String(name), Field(q, QLatin1String(name)));
+        AppendElement(request, rq, QStringLiteral("asker_name"),
+                      QuestionElement::ReadText(q, QStringLiteral("asker_name"), q));
+        for (const char* name : {"source_lang", "target_lang"})
             AppendElement(request, rq, QLatin1String(name), Field(q, QLatin1String(name)));
         rq.appendChild(CopyAs(request, DOM_XML_parser::GetXMLNode(q, QStringLiteral("my_answer")),
                               QStringLiteral("my_answer")));
@@ -200,9 +203,13 @@ void SendAnswers(AnswerSendingWindow& main) {
                                             DOM_XML_parser::WriteElement, Field(rp, QStringLiteral("saved")));
                 // A reply that leaves out the stored answer must not cost the member his answer:
                 // the answer the service accepted, as it was sent in his name, stands in for it.
+                // Among the service's answers it tells that it is typed text.
                 QDomElement accepted = DOM_XML_parser::GetXMLNode(rp, QStringLiteral("my_answer"));
-                if (accepted.isNull())
+                if (accepted.isNull()) {
                     accepted = sent;
+                    QuestionElement::WriteElement(request, accepted, QStringLiteral("charset"),
+                                                  QuestionElement::TypedCharset);
+                }
                 QDomElement& archive = main.MyAnswersBody();
                 if (archive.isNull() && !main.MyAnswersDocument().isNull())
                     archive = DOM_XML_parser::CreateXMLPath(main.MyAnswersDocument(),

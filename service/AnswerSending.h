@@ -41,7 +41,8 @@ bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 
 // Appends a "question" to the request's "body" for every sendable answer below `body`, in order:
 // attribute "treva_id", then "term_asked", "pwd", "asker_id", "asker_email", "asker_name",
-// "source_lang", "target_lang", "my_answer". Returns how many.
+// "source_lang", "target_lang", "my_answer"; the asked term and the asker's name as the member
+// reads them. Returns how many.
 qint32 AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& request, const QDomElement& body);
 
 // Files question `question` with the accepted answer `answer` (its attributes and children become

@@ -3,13 +3,11 @@
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
-#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "service/AccountCheck.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionView.h"
-#include "service/ServiceExchange.h"
 
 #include <QList>
 #include <functional>
@@ -82,7 +80,7 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
     // question's languages as hints, so that a term quoted in them reads as it was asked.
     const QDomElement question = QuestionElement::QuestionOf(course.changed);
     const auto serviceText = [&](const QString& name) {
-        return QuestionElement::ServiceText(answer, name, question);
+        return QuestionElement::ReadText(answer, name, question);
     };
     const QString error = serviceText(QStringLiteral("error_message"));
     if (!error.isEmpty()) {
@@ -119,14 +117,6 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
 
 QString Field_(const QDomNode& element, const QString& name) {
     return QuestionElement::ReadField(element, name);
-}
-
-// An archive text as Unicode, decoded by the element's own charset with the two language fields
-// of `languages` as hints, in the order given.
-QString Decoded(const QDomNode& element, const QString& field, const QDomNode& languages,
-                const QString& first, const QString& second) {
-    return Unicode::DecodeText(Field_(languages, first), Field_(languages, second), Field_(element, field),
-                               Field_(element, QStringLiteral("charset")));
 }
 
 void Write(QDomDocument doc, const QDomElement& element, const QString& name, const QString& value) {
@@ -186,10 +176,10 @@ bool SendRebuttalNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
         {"user_name", sender.userName},
         {"reply_id", replyId},
         {"voter_id", voterId},
-        {"term", Decoded(ActiveQuestionNode, "term", ActiveQuestionNode, "source_lang", "target_lang")},
-        {"answer", Decoded(ActiveAnswerNode, "answer_term", ActiveAnswerNode, "target_lang", "source_lang")},
-        {"vote", Decoded(ActiveVoteNode, "vote", ActiveVoteNode, "target_lang", "source_lang")},
-        {"comment", Decoded(ActiveVoteNode, "comment", ActiveVoteNode, "target_lang", "source_lang")},
+        {"term", QuestionElement::ReadText(ActiveQuestionNode, "term", ActiveQuestionNode)},
+        {"answer", QuestionElement::ReadText(ActiveAnswerNode, "answer_term", ActiveQuestionNode)},
+        {"vote", QuestionElement::ReadText(ActiveVoteNode, "vote", ActiveQuestionNode)},
+        {"comment", QuestionElement::ReadText(ActiveVoteNode, "comment", ActiveQuestionNode)},
         {"rebuttal", Rebuttal},
         {"notify_rebuttal", Field_(ActiveVoteNode, QStringLiteral("notify_rebuttal"))},
     };
@@ -201,7 +191,7 @@ bool SendRebuttalNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
         Write(SourceDOM, ActiveVoteNode, QStringLiteral("rebuttal"), Rebuttal);
         // The rebuttal is the member's typed text, not the review's: its charset says so, or it
         // would be read in the review's charset.
-        Write(SourceDOM, ActiveVoteNode, QStringLiteral("charset_reb"), QStringLiteral("utf-16"));
+        Write(SourceDOM, ActiveVoteNode, QStringLiteral("charset_reb"), QuestionElement::TypedCharset);
         return true;
     };
     return Run(main, Dialog, course);
@@ -237,14 +227,13 @@ bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString&
                                      : DOM_XML_parser::CreateXMLPath(SourceDOM, ActiveQuestionNode,
                                                                      QStringLiteral("notes/note"), 1);
         if (!note.isNull()) {
-            // The note is the member's own, as the reply names him before its check has run, in
-            // Unicode: the name, as the service sent it, is decoded here once.
+            // The note is the member's own, as the reply names him before its check has run.
             const AccountCheck::Member member = AccountCheck::MemberAfter(
                 DOM_XML_parser::GetXMLNode(info.ownerDocument().documentElement(), QStringLiteral("header")));
             const QList<std::pair<QString, QString>> fields = {
-                {"charset", "utf-16"},
+                {"charset", QuestionElement::TypedCharset},
                 {"noter_id", member.userId},
-                {"noter_name", ServiceExchange::DecodeServiceText(member.userName)},
+                {"noter_name", member.userName},
                 {"notee_id", TrevaID},
                 {"time_noted", DOM_XML_parser::GetXMLValue(info, QStringLiteral("time_noted"))},
                 {"note_title", InfoTitle},
@@ -277,7 +266,7 @@ bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceD
     course.subject = QStringLiteral("grade_info");
     course.fields = {
         {"treva_id", Field_(ActiveQuestionNode, QStringLiteral("treva_id"))},
-        {"term", Decoded(ActiveQuestionNode, "term", ActiveQuestionNode, "source_lang", "target_lang")},
+        {"term", QuestionElement::ReadText(ActiveQuestionNode, "term", ActiveQuestionNode)},
         {"source_lang", Field_(ActiveQuestionNode, QStringLiteral("source_lang"))},
         {"target_lang", Field_(ActiveQuestionNode, QStringLiteral("target_lang"))},
         {"reply_id", replyId},
@@ -300,7 +289,7 @@ bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceD
         Write(SourceDOM, ActiveAnswerNode, QStringLiteral("grade_explanation"), Comment);
         // The comment is the member's typed text, not the service's: its charset says so, or it
         // would be read in the answer's charset.
-        Write(SourceDOM, ActiveAnswerNode, QStringLiteral("charset_grade"), QStringLiteral("utf-16"));
+        Write(SourceDOM, ActiveAnswerNode, QStringLiteral("charset_grade"), QuestionElement::TypedCharset);
         if (glossary) {
             Write(SourceDOM, ActiveAnswerNode, QStringLiteral("term_gloss"), GlossarySource);
             Write(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_term_gloss"), GlossaryTranslation);

@@ -35,8 +35,9 @@ bool SendRebuttalNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
                      const QDomElement& ActiveVoteNode, const QString& Rebuttal);
 
 // "request_info" when `Mode` is exactly "Request", else "send_info": a titled message about a
-// question. The service's note is appended to the question's notes and, framed, to the view's
-// context box.
+// question. The question's texts (`AskerName`, `Term`, `TermContext`) are given as the member reads
+// them (QuestionElement::ReadText), as every text that goes back. The service's note is appended to
+// the question's notes and, framed, to the view's context box.
 bool SendInfoMessage(OperationWindow& main, QuestionView* Dialog, const QString& Mode, QDomDocument SourceDOM,
                      const QDomElement& ActiveQuestionNode, const QString& UserID, const QString& UserName,
                      const QString& TrevaID, const QString& InfoTitle, const QString& InfoText,

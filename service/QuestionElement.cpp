@@ -3,10 +3,13 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "common/XmlFields.h"
 
 #include <QDateTime>
-
+#include <QList>
 #include <QSet>
+
+#include <utility>
 
 namespace QuestionElement {
 
@@ -21,16 +24,80 @@ QString ReadField(const QDomNode& element, const QString& name) {
     return DOM_XML_parser::GetXMLValue(element, name, DOM_XML_parser::ReadAttributeThenElement);
 }
 
-QString ServiceText(const QDomNode& element, const QString& field, const QDomNode& question,
-                    const QString& charsetField) {
-    return Unicode::DecodeText(ReadField(question, "source_lang"), ReadField(question, "target_lang"),
-                               ReadField(element, field), ReadField(element, charsetField));
+const QString TypedCharset = QStringLiteral("utf-16");
+
+namespace {
+
+// The charsets that may name the charset of `field`, the first given first.
+QList<QString> CharsetFieldsOf(const QString& field) {
+    if (field == QLatin1String("term_gloss") || field == QLatin1String("answer_term_gloss"))
+        return {QStringLiteral("charset_gloss")};
+    if (field == QLatin1String("grade_explanation"))
+        return {QStringLiteral("charset_grade")};
+    if (field == QLatin1String("rebuttal"))
+        return {QStringLiteral("charset_reb"), QStringLiteral("charset")};
+    return {QStringLiteral("charset")};
 }
 
-QString SearchedTerm(const QDomNode& question) {
-    if (ReadField(question, QStringLiteral("charset")).isEmpty())
-        return ReadField(question, QStringLiteral("term"));
-    return ServiceText(question, QStringLiteral("term"), question);
+bool InTargetLanguage(const QDomNode& element, const QString& field) {
+    const QString kind = element.nodeName();
+    return kind == QLatin1String("answer") || kind == QLatin1String("my_answer") ||
+           kind == QLatin1String("vote") || field == QLatin1String("answer_term_gloss");
+}
+
+QString Read(const QDomNode& element, const QString& field, const QString& sourceLang,
+             const QString& targetLang, bool withNotes) {
+    QList<QString> names = CharsetFieldsOf(field);
+    names.prepend(field);
+    const QList<QString> values = DOM_XML_parser::GetXMLValues(element, names);
+    const QString& text = values.first();
+    if (text.isEmpty() || element.nodeName() == QLatin1String("my_answer"))
+        return text;
+    QString charset;
+    for (qsizetype i = 1; i < values.size() && charset.isEmpty(); ++i)
+        charset = values[i];
+    const bool target = InTargetLanguage(element, field);
+    const QString& first = target ? targetLang : sourceLang;
+    const QString& second = target ? sourceLang : targetLang;
+    return withNotes ? Unicode::DecodeTextWithNotes(first, second, text, charset)
+                     : Unicode::DecodeText(first, second, text, charset);
+}
+
+} // namespace
+
+QString ReadText(const QDomNode& element, const QString& field, const QString& sourceLang,
+                 const QString& targetLang) {
+    return Read(element, field, sourceLang, targetLang, false);
+}
+
+QString ReadText(const QDomNode& element, const QString& field, const QDomNode& question) {
+    const QList<QString> languages = DOM_XML_parser::GetXMLValues(
+        question, {QStringLiteral("source_lang"), QStringLiteral("target_lang")});
+    return Read(element, field, languages[0], languages[1], false);
+}
+
+QString ReadTextWithNotes(const QDomNode& element, const QString& field, const QString& sourceLang,
+                          const QString& targetLang) {
+    return Read(element, field, sourceLang, targetLang, true);
+}
+
+void MarkTyped(QDomDocument doc, const QDomElement& question) {
+    WriteElement(std::move(doc), question, QStringLiteral("charset"), TypedCharset);
+}
+
+const QList<QString>& QuestionTexts() {
+    static const QList<QString> texts = {"term", "context", "special_field", "term_context", "asker_name"};
+    return texts;
+}
+
+void ConvertToTyped(QDomDocument doc, const QDomElement& question) {
+    if (ReadField(question, QStringLiteral("charset")) == TypedCharset)
+        return;
+    for (const QString& field : QuestionTexts()) {
+        if (!ReadField(question, field).isEmpty())
+            WriteField(doc, question, field, ReadText(question, field, question));
+    }
+    MarkTyped(doc, question);
 }
 
 QDomElement WriteField(QDomDocument doc, const QDomElement& element, const QString& name,

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 #include <QString>
 
 // The element "question" that stands for one term question everywhere: in the entry
@@ -20,17 +21,38 @@ bool IsAttributeField(const QString& name);
 // of that name (or a "prop" element typed with it); "" when absent.
 QString ReadField(const QDomNode& element, const QString& name);
 
-// A text of the service as Unicode: the field `field` of `element` (the question itself, one of
-// its answers, votes or notes) converted by the character set that `charsetField` of the same
-// element names, with the languages of `question` as hints. Texts are stored as received and
-// converted only where they are shown, filed or sent on.
-QString ServiceText(const QDomNode& element, const QString& field, const QDomNode& question,
-                    const QString& charsetField = QStringLiteral("charset"));
+// How a text field reads to the member. A text typed in the program is Unicode as it was typed:
+// the question being entered and every copy of it carry the charset "utf-16" (TypedCharset) that
+// says so (MarkTyped), and the member's own draft answer ("my_answer") is typed throughout. A
+// text of the service is stored as received and converted by the charset that its element names
+// for it ("charset"; "charset_gloss" for the glossary pair, "charset_grade" for a grade's
+// explanation, "charset_reb" for a rebuttal, which without one is in its review's "charset");
+// without a charset the language pair decides. `element` is the question itself, one of its
+// answers, reviews or notes, or the draft; `sourceLang` and `targetLang` are the question's
+// languages: the texts of answers and reviews are read in the target language first.
+//
+// Requests to the service carry texts as the member reads them, in the request's own charset
+// (its header's "utf-8"): every text of an element that goes back is read here, never copied as
+// stored.
+QString ReadText(const QDomNode& element, const QString& field, const QString& sourceLang,
+                 const QString& targetLang);
+// The same, with the languages of `question`.
+QString ReadText(const QDomNode& element, const QString& field, const QDomNode& question);
+// ReadText of a text that may carry appended notes (an answer's explanation), each note in its own
+// charset.
+QString ReadTextWithNotes(const QDomNode& element, const QString& field, const QString& sourceLang,
+                          const QString& targetLang);
 
-// The term of a question as the user reads it, the text that is searched and marked in the
-// question's results: a question entered here holds the text typed and no "charset"; a
-// downloaded one holds the service's text in its "charset".
-QString SearchedTerm(const QDomNode& question);
+// The charset of a text typed in the program: it is Unicode already.
+extern const QString TypedCharset;
+// Marks `question` as typed in the program.
+void MarkTyped(QDomDocument doc, const QDomElement& question);
+// The texts of a question itself, which its "charset" converts ("term", "context",
+// "special_field", "term_context", "asker_name"); its answers, reviews and notes name their own.
+const QList<QString>& QuestionTexts();
+// Marks a question of the service typed once it takes in typed texts, each of its own texts
+// written as the member reads it first, so that it reads as before.
+void ConvertToTyped(QDomDocument doc, const QDomElement& question);
 
 // Writes a field the way it is created: attribute fields update an existing attribute, else
 // an existing child element, else create the attribute; element fields update the child

@@ -34,7 +34,7 @@ QList<Outcome> MatchReply(const QDomElement& requestBody, const QDomElement& rep
             o.trevaId = QuestionElement::ReadField(rp, "treva_id");
             // The service's reason is shown in the log: decoded, with the question's languages
             // as hints, as every text of the service.
-            o.error = QuestionElement::ServiceText(rp, "treva_error", rq);
+            o.error = QuestionElement::ReadText(rp, "treva_error", rq);
             o.pwd = QuestionElement::ReadField(rp, "pwd");
             o.timeAsked = QuestionElement::ReadField(rp, "time_asked");
         }

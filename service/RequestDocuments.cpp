@@ -68,6 +68,14 @@ void InsertXMLQuestion(QDomDocument& request, const QDomNode& question, const QS
                                 QuestionElement::CurrentTime());
     DOM_XML_parser::RemoveXMLNode(copy, "search_results");
     DOM_XML_parser::RemoveXMLNode(copy, "answers");
+    // The texts go out as the member reads them, in the request's charset: the copy names none of
+    // its own.
+    for (const QString& field : QuestionElement::QuestionTexts()) {
+        if (!QuestionElement::ReadField(copy, field).isEmpty())
+            QuestionElement::WriteField(request, copy, field,
+                                        QuestionElement::ReadText(question, field, question));
+    }
+    DOM_XML_parser::RemoveXMLNode(copy, "charset");
 }
 
 void InsertXMLQuestionUpdate(QDomDocument& request, const QString& term, const QString& trevaID) {

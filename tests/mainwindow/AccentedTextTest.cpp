@@ -88,7 +88,7 @@ TEST_F(AccentedText, DownloadedQuestionsAreShownAndStoredAsTheServiceSentThem) {
     ASSERT_FALSE(stored.isNull());
     EXPECT_EQ(QuestionElement::ReadField(stored, "term"), AsReceived("Gewährleistung"));
     EXPECT_EQ(QuestionElement::ReadField(stored, "charset"), "utf-8");
-    EXPECT_EQ(QuestionElement::ServiceText(stored, "context", stored),
+    EXPECT_EQ(QuestionElement::ReadText(stored, "context", stored),
               "Die Gewährleistung beträgt zwei Jahre ab Übergabe.");
 }
 
@@ -128,9 +128,9 @@ TEST_F(AccentedText, AnAnswerGoesOutLogsAndIsFiledWithItsAccents) {
         DOM_XML_parser::GetXMLNode(ArchiveOnDisk("MyAnswers.xml").documentElement(), "body"), "9004");
     ASSERT_FALSE(filed.isNull());
     const QDomElement answer = DOM_XML_parser::GetXMLNode(filed, "answers/answer");
-    EXPECT_EQ(QuestionElement::ServiceText(answer, "answer_explanation", filed),
+    EXPECT_EQ(QuestionElement::ReadText(answer, "answer_explanation", filed),
               "Anforderungen des Auftraggebers – für Geräte üblich.");
-    EXPECT_EQ(QuestionElement::ServiceText(filed, "context", filed),
+    EXPECT_EQ(QuestionElement::ReadText(filed, "context", filed),
               "La mise à l'échelle des données précède l'entraînement du modèle.");
 }
 
@@ -173,20 +173,17 @@ TEST_F(AccentedText, TheHistoryAndTheGradeWithItsGlossaryKeepTheirAccents) {
     EXPECT_EQ(Sent("body/grade_info/grade_explanation"), "Genau – merci à Sarah");
     EXPECT_EQ(Sent("body/grade_info/answer_term_gloss"), "provision (für Schulden)");
     // The grade's comment is kept as typed, and read back so.
-    EXPECT_EQ(QuestionElement::ServiceText(answer, "grade_explanation", question, "charset_grade"),
-              "Genau – merci à Sarah");
+    EXPECT_EQ(QuestionElement::ReadText(answer, "grade_explanation", question), "Genau – merci à Sarah");
 
     // The update brings the glossary entry back from the service, in its charset.
     m.MultiPage1->setCurrentIndex(2);
     m.CommandButton_UpdateItems1->click();
     ASSERT_EQ(SentType(), "retrieve_answers");
     const QDomElement updated = QuestionOf(m.MyQuestionsNode, "8001");
-    EXPECT_EQ(QuestionElement::ServiceText(updated, "term_gloss", updated, "charset_gloss"), "Rückstellung");
-    EXPECT_EQ(QuestionElement::ServiceText(updated, "answer_term_gloss", updated, "charset_gloss"),
-              "provision (für Schulden)");
+    EXPECT_EQ(QuestionElement::ReadText(updated, "term_gloss", updated), "Rückstellung");
+    EXPECT_EQ(QuestionElement::ReadText(updated, "answer_term_gloss", updated), "provision (für Schulden)");
     const QDomElement graded = DOM_XML_parser::GetXMLNode(updated, "answers/answer");
-    EXPECT_EQ(QuestionElement::ServiceText(graded, "grade_explanation", updated, "charset_grade"),
-              "Genau – merci à Sarah");
+    EXPECT_EQ(QuestionElement::ReadText(graded, "grade_explanation", updated), "Genau – merci à Sarah");
     m.ShowMyQuestion(0);
     EXPECT_EQ(m.TextBox_GlossaryEntryMyQues->text(), "Rückstellung  >  provision (für Schulden)");
 }

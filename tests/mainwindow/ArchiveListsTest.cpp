@@ -2,8 +2,10 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "dialogs/QuestionMatching.h"
+#include "service/QuestionElement.h"
 #include "tests/support/TrevaTest.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +252,26 @@ TEST_F(ArchiveListsTest, FilingAQuestionTheArchiveHoldsTakesInTheNewerCopy) {
         names << c.tagName();
     names.sort();
     EXPECT_EQ(names.removeDuplicates(), 0);
+}
+
+// A typed question filed onto the service's copy of it, downloaded before: the typed texts win and
+// read as typed, the service's text it alone holds reads as it did.
+TEST_F(ArchiveListsTest, ATypedQuestionFiledOntoTheServicesCopyReadsAsTypedBesideItsTexts) {
+    const QDomElement body =
+        Body("<question><treva_id>5</treva_id><term>" + Unicode::AnsiToUnicode(QString("Größe").toUtf8()) +
+             "</term><term_context>" + Unicode::AnsiToUnicode(QString("Die Größe zählt.").toUtf8()) +
+             "</term_context><source_lang>deu</source_lang><target_lang>rus</target_lang>"
+             "<charset>utf-8</charset></question>");
+    QString listXml = "<treva><body><question search_id=\"3\"><charset>utf-16</charset><term>Größe</term>"
+                      "<source_lang>deu</source_lang><target_lang>rus</target_lang><treva_id>5</treva_id>"
+                      "</question></body></treva>";
+    QDomDocument listDoc;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLString(listXml, listDoc), "");
+    const QDomElement listed = listDoc.documentElement().firstChildElement("body").firstChildElement();
+
+    const QDomElement entry = ArchiveLists::FileQuestion(doc, body, listed).Entry;
+    EXPECT_EQ(QuestionElement::ReadText(entry, "term", entry), "Größe");
+    EXPECT_EQ(QuestionElement::ReadText(entry, "term_context", entry), "Die Größe zählt.");
 }
 
 TEST_F(ArchiveListsTest, ClearingByKind) {

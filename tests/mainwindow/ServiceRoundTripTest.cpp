@@ -166,7 +166,7 @@ TEST_F(ServiceRoundTrip, GoodReplyLoadsWithCodeZero) {
     // The reply is loaded one character per byte; readers decode its texts by their charset.
     const QDomElement question = root.firstChildElement("body").firstChildElement("question");
     EXPECT_EQ(question.firstChildElement("term").text().size(), 10);
-    EXPECT_EQ(QuestionElement::ServiceText(question, "term", question),
+    EXPECT_EQ(QuestionElement::ReadText(question, "term", question),
               QString::fromUtf8("f\xC3\xBCr 5 \xE2\x82\xAC"));
 }
 

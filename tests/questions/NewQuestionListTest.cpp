@@ -1,5 +1,6 @@
 #include "questions/NewQuestionList.h"
 
+#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "tests/support/TrevaTest.h"
 
@@ -100,6 +101,22 @@ TEST_F(NewQuestionListTest, ATypedQuestionSaysMoreThanItsTwinByWhatItHoldsOfItsO
     };
     for (const auto& c : cases)
         EXPECT_EQ(NewQuestionList::SaysMoreThan(Parse(c.typed), twin), c.more) << c.name;
+}
+
+// A question typed here and the service's copy of the same question are the same: the terms are
+// compared as the member reads them, not as they are stored.
+TEST_F(NewQuestionListTest, ATypedQuestionIsTheSameAsTheServicesQuestionThatReadsTheSame) {
+    const QDomElement body =
+        Parse("<body><question><term>" + Unicode::AnsiToUnicode(QString("Größe").toUtf8()) +
+              "</term><source_lang>deu</source_lang><target_lang>rus</target_lang>"
+              "<charset>utf-8</charset></question></body>");
+    QDomDocument typedDoc;
+    ASSERT_TRUE(typedDoc.setContent(QString("<question><charset>utf-16</charset><term>Größe</term>"
+                                            "<source_lang>deu</source_lang><target_lang>rus</target_lang>"
+                                            "</question>")));
+    const QuestionKey key = NewQuestionList::KeyOf(typedDoc.documentElement());
+    EXPECT_EQ(key.term, "Größe");
+    EXPECT_EQ(NewQuestionList::FindDuplicate(body, key).position, 0);
 }
 
 TEST_F(NewQuestionListTest, IdentificationIsTrevaIdElseSearchId) {

@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
+#include "common/Language.h"
 #include "service/QuestionElement.h"
 #include "tests/service/OperationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
@@ -276,11 +277,15 @@ TEST_F(AnswerSendingTest, EveryAnswerGoesOutInTheNameOfTheMemberWhoSendsIt) {
 }
 
 // A reply that leaves out the answer as the service stored it: the answer is filed as it was
-// sent, in the name of the member who sent it.
+// sent, in the name of the member who sent it, and reads as he typed it, also where the pair's
+// code page is not the western one.
 TEST_F(AnswerSendingTest, AnAnswerTheReplyLeavesOutIsFiledAsSentInTheMembersName) {
-    load(Question("3", "heartC", "2004-05-02 12:00:00",
-                  Draft("Kern", "core", "4").replace("<answerer_id>4711</answerer_id>", "<answerer_id/>")),
-         TwoArchived);
+    Language::FillLanguageTable(0, 0, false);
+    load(
+        Question("3", "heartC", "2004-05-02 12:00:00",
+                 Draft("Kernstück", "core", "4").replace("<answerer_id>4711</answerer_id>", "<answerer_id/>"))
+            .replace("<target_lang>deu</target_lang>", "<target_lang>rus</target_lang>"),
+        TwoArchived);
     service.setReplyBuilder(
         "send_answers", [this](const QDomDocument&, const TrevaServiceStandIn::Member& m) {
             return TrevaServiceStandIn::Reply{service.defaultHeaderXml(m),
@@ -291,7 +296,9 @@ TEST_F(AnswerSendingTest, AnAnswerTheReplyLeavesOutIsFiledAsSentInTheMembersName
     ASSERT_EQ(window.removed, QStringList{"3"});
     const QDomElement filed = QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(filed, "answers/answer/answerer_id"), "4711");
-    EXPECT_EQ(DOM_XML_parser::GetXMLValue(filed, "answers/answer/answer_term"), "Kern");
+    EXPECT_EQ(
+        QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(filed, "answers/answer"), "answer_term", filed),
+        "Kernstück");
 }
 
 // The window cannot name the member (the account check failed, and said so): nothing goes out.

@@ -339,7 +339,7 @@ TEST_F(FollowUpsTest, ARebuttalOfAReviewInUtf8IsStoredAsTheMembersOwnText) {
     EXPECT_TRUE(rebut("Käse"));
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(vote, "rebuttal"), "Käse");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(vote, "charset_reb"), "utf-16");
-    EXPECT_EQ(QuestionElement::ServiceText(vote, "rebuttal", question, "charset_reb"), "Käse");
+    EXPECT_EQ(QuestionElement::ReadText(vote, "rebuttal", question), "Käse");
 }
 
 TEST_F(FollowUpsTest, NoReplyChangesNothingAndShowsNoOutcome) {

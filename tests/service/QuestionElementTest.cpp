@@ -1,5 +1,6 @@
 #include "service/QuestionElement.h"
 
+#include "common/Language.h"
 #include "common/Unicode.h"
 
 #include "tests/service/XmlTestHelpers.h"
@@ -80,9 +81,68 @@ TEST(QuestionElement, ServiceTextsAreDecodedByTheirOwnCharset) {
     const QDomElement question = doc.documentElement();
     const QDomElement answer = question.firstChildElement("answer");
 
-    EXPECT_EQ(QuestionElement::ServiceText(answer, "answer_term", question), QString::fromUtf8("Größe"));
-    EXPECT_EQ(QuestionElement::ServiceText(answer, "grade_explanation", question, "charset_grade"),
-              QString::fromUtf8("schön"));
+    EXPECT_EQ(QuestionElement::ReadText(answer, "answer_term", question), QString::fromUtf8("Größe"));
+    EXPECT_EQ(QuestionElement::ReadText(answer, "grade_explanation", question), QString::fromUtf8("schön"));
+}
+
+// The texts of the member and of the service, in each pair, as the member reads them: typed text as
+// typed whatever the pair's code page, the service's by its charset or, without one, by the pair's.
+TEST(QuestionElement, TypedTextsReadAsTypedAndServiceTextsByTheirCharsetInEveryPair) {
+    // The table gives each language its code page.
+    Language::FillLanguageTable(0, 0, false);
+    const struct {
+        QString source, target, text;
+        int pairCodePage;
+        QString serviceText; // a text the pair's code page holds
+    } pairs[] = {
+        {"deu", "rus", "Gewährleistung", 1251, "Гарантия"},
+        {"fra", "jpn", "délai de livraison", 932, "納期"},
+        {"pol", "deu", "crème brûlée", 1250, "Gwarancja obowiązuje"},
+        {"ell", "eng", "à la carte", 1253, "εγγύηση"},
+        {"deu", "eng", "Größe", 1252, "Größe"},
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.text.toStdString());
+        const QString languages =
+            "<source_lang>" + p.source + "</source_lang><target_lang>" + p.target + "</target_lang>";
+        QDomDocument doc = Parse("<question>" + languages + "</question>");
+        QDomElement typed = doc.documentElement();
+        QuestionElement::MarkTyped(doc, typed);
+        QuestionElement::WriteField(doc, typed, "term", p.text);
+        QuestionElement::WriteField(doc, typed, "asker_name", QString::fromUtf8("Müller"));
+        EXPECT_EQ(QuestionElement::ReadText(typed, "term", typed), p.text);
+        EXPECT_EQ(QuestionElement::ReadText(typed, "asker_name", typed), QString::fromUtf8("Müller"));
+
+        // The member's own draft answer is typed, in the question of the service.
+        const QString bytes =
+            Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(p.pairCodePage, p.serviceText));
+        const QDomDocument service = Parse("<question>" + languages + "<term>" + bytes.toHtmlEscaped() +
+                                           "</term><charset>utf-8</charset><my_answer><answer_term>" +
+                                           p.text + "</answer_term></my_answer></question>");
+        const QDomElement downloaded = service.documentElement();
+        EXPECT_EQ(
+            QuestionElement::ReadText(downloaded.firstChildElement("my_answer"), "answer_term", downloaded),
+            p.text);
+        // Without a charset, the service's text is in the pair's code page.
+        QDomElement(downloaded).removeChild(downloaded.firstChildElement("charset"));
+        EXPECT_EQ(QuestionElement::ReadText(downloaded, "term", downloaded), p.serviceText);
+    }
+}
+
+// A rebuttal without a charset of its own is in its review's charset.
+TEST(QuestionElement, ARebuttalReadsInItsOwnCharsetElseInItsReviews) {
+    const QDomDocument doc =
+        Parse(Unicode::AnsiToUnicode("<question><source_lang>eng</source_lang>"
+                                     "<target_lang>deu</target_lang><vote>"
+                                     "<rebuttal>K\xC3\xA4se</rebuttal>"
+                                     "<charset>utf-8</charset></vote>"
+                                     "<vote><rebuttal>K\xE4se</rebuttal><charset>utf-8</charset>"
+                                     "<charset_reb>iso-8859-1</charset_reb></vote></question>"));
+    const QDomElement question = doc.documentElement();
+    const QDomElement first = question.firstChildElement("vote");
+    EXPECT_EQ(QuestionElement::ReadText(first, "rebuttal", question), QString::fromUtf8("Käse"));
+    EXPECT_EQ(QuestionElement::ReadText(first.nextSiblingElement("vote"), "rebuttal", question),
+              QString::fromUtf8("Käse"));
 }
 
 TEST(QuestionElement, TimesCompareAsTexts) {

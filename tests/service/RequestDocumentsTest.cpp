@@ -2,7 +2,9 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/StringsFunctions.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
+#include "service/QuestionElement.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/TrevaTest.h"
 
@@ -110,6 +112,41 @@ TEST_F(RequestDocumentsTest, QuestionToAnswerAlsoLosesItsNotes) {
     const QDomElement copy =
         request.documentElement().firstChildElement("body").firstChildElement("question");
     EXPECT_EQ(ChildNames(copy), QStringList({"term", "my_answer"}));
+}
+
+// A question goes out with its texts as the member reads them, in the request's charset: a typed
+// one as typed, whatever its pair, one of the service decoded from the charset it came in.
+TEST_F(RequestDocumentsTest, InsertedQuestionsCarryTheirTextsAsReadAndNoCharset) {
+    // A text of the service as its reply carried it: the bytes of its UTF-8 form, one character each.
+    const auto received = [](const QString& text) { return Unicode::AnsiToUnicode(text.toUtf8()); };
+    QDomDocument archive = Parse(
+        "<treva><body><question asker_name=\"" + received("Müller") +
+        "\"><term>Gewährleistung</term><context>Die Gewährleistung gilt.</context>"
+        "<source_lang>deu</source_lang><target_lang>rus</target_lang>"
+        "<charset>utf-16</charset></question><question asker_name=\"" +
+        received("Jürgen") + "\"><term>" + received("Größe") + "</term><special_field>" + received("Möbel") +
+        "</special_field><source_lang>deu</source_lang><target_lang>rus</target_lang>"
+        "<charset>utf-8</charset></question></body></treva>");
+    const QDomElement body = archive.documentElement().firstChildElement("body");
+    // The member's own name became a text when his question was accepted.
+    QuestionElement::WriteField(archive, body.firstChildElement("question"), "asker_name",
+                                QString::fromUtf8("Müller"));
+    QDomDocument request = RequestDocuments::CreateXMLHeader("search", QString(), {});
+
+    RequestDocuments::InsertXMLQuestion(request, body.firstChildElement("question"), "1", false);
+    RequestDocuments::InsertXMLQuestion(request, body.lastChildElement("question"), "2", true);
+
+    const QDomElement typed =
+        request.documentElement().firstChildElement("body").firstChildElement("question");
+    EXPECT_EQ(ChildNames(typed), QStringList({"term", "context", "source_lang", "target_lang"}));
+    EXPECT_EQ(typed.firstChildElement("term").text(), QString::fromUtf8("Gewährleistung"));
+    EXPECT_EQ(typed.firstChildElement("context").text(), QString::fromUtf8("Die Gewährleistung gilt."));
+    EXPECT_EQ(typed.attribute("asker_name"), QString::fromUtf8("Müller"));
+    const QDomElement downloaded = typed.nextSiblingElement("question");
+    EXPECT_EQ(ChildNames(downloaded), QStringList({"term", "special_field", "source_lang", "target_lang"}));
+    EXPECT_EQ(downloaded.firstChildElement("term").text(), QString::fromUtf8("Größe"));
+    EXPECT_EQ(downloaded.firstChildElement("special_field").text(), QString::fromUtf8("Möbel"));
+    EXPECT_EQ(downloaded.attribute("asker_name"), QString::fromUtf8("Jürgen"));
 }
 
 TEST_F(RequestDocumentsTest, QuestionUpdateIsTermAndId) {
