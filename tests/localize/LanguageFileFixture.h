@@ -6,15 +6,6 @@
 #include <QDir>
 #include <QString>
 
-#include <ostream>
-
-// Failures show texts as text, line breaks escaped.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    QString shown = text;
-    shown.replace("\r", "\\r").replace("\n", "\\n");
-    *os << '"' << shown.toStdString() << '"';
-}
-
 // Language files for the editor's and the manager's tests: written in the program
 // folder's "LanguageFiles" as the program writes them (UTF-16LE with byte-order mark,
 // CR LF lines).

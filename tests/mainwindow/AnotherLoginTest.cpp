@@ -104,14 +104,7 @@ protected:
             auto* dialog = qobject_cast<QuestionDetails*>(modal);
             ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
             ClickRow(dialog->ListBox_Answers, 0);
-            QStringList shown;
-            for (QPushButton* button :
-                 {dialog->CommandButton_GradeThisAnswer, dialog->CommandButton_SendReview,
-                  dialog->CommandButton_SendRebuttal, dialog->CommandButton_SendAddendum,
-                  dialog->CommandButton_SendInfo, dialog->CommandButton_RequestInfo})
-                if (button->isVisibleTo(dialog))
-                    shown << button->objectName().mid(QString("CommandButton_").size());
-            offered = shown.join(' ');
+            offered = OfferedButtons(dialog);
             dialog->reject();
         });
         QTest::mouseClick(inner == 0 ? w.CommandButton_MoreMyQues : w.CommandButton_MoreMyAns,

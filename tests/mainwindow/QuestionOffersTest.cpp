@@ -97,15 +97,8 @@ protected:
         QStringList offers;
         for (int row = 0; row < dialog->ListBox_Answers->topLevelItemCount(); ++row) {
             ClickRow(dialog->ListBox_Answers, row);
-            QStringList shown;
-            for (QPushButton* button :
-                 {dialog->CommandButton_GradeThisAnswer, dialog->CommandButton_SendReview,
-                  dialog->CommandButton_SendRebuttal, dialog->CommandButton_SendAddendum,
-                  dialog->CommandButton_SendInfo, dialog->CommandButton_RequestInfo})
-                if (button->isVisibleTo(dialog))
-                    shown << button->objectName().mid(QString("CommandButton_").size());
             offers << DOM_XML_parser::GetXMLValue(dialog->ActiveAnswerNode, "reply_id") + ": " +
-                          shown.join(' ');
+                          OfferedButtons(dialog);
         }
         return offers;
     }

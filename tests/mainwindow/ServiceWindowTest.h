@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadMine.h"
+#include "dialogs/QuestionDetails.h"
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/TrevaMain.h"
 #include "platform/OnlineState.h"
@@ -19,6 +20,7 @@
 #include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/QtPrinters.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "transport/ConnectionRequests.h"
 
@@ -38,15 +40,6 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* os) {
-    *os << '{' << texts.join("\", \"").prepend('"').append('"').toStdString() << '}';
-}
 
 // Brings the page holding `control` to the front, enabled (a results area without results or
 // answers disables its pages).
@@ -123,6 +116,19 @@ private:
     // A window may be created where an answered one was: the pointers forget closed ones.
     QList<QPointer<QWidget>> m_answered;
 };
+
+// The follow-up buttons the details show for their current answer, by name without
+// "CommandButton_", in one line.
+inline QString OfferedButtons(QuestionDetails* dialog) {
+    QStringList shown;
+    for (QPushButton* button :
+         {dialog->CommandButton_GradeThisAnswer, dialog->CommandButton_SendReview,
+          dialog->CommandButton_SendRebuttal, dialog->CommandButton_SendAddendum,
+          dialog->CommandButton_SendInfo, dialog->CommandButton_RequestInfo})
+        if (button->isVisibleTo(dialog))
+            shown << button->objectName().mid(QString("CommandButton_").size());
+    return shown.join(' ');
+}
 
 // Clicks the button once the modal loop that is about to start runs.
 inline void ClickLater(QAbstractButton* button) {
