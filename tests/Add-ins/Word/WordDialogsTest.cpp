@@ -538,11 +538,16 @@ TEST_F(WordHelpTest, ReturnOnAFocusedEditorButtonPressesThatButton) {
                 QTest::keyClick(editor->TextBox_New, Qt::Key_B, Qt::ControlModifier);
                 auto* button = editor->findChild<QPushButton*>(c.Button);
                 ASSERT_TRUE(button);
-                // A button takes the focus only in the active window, which a busy machine
-                // may not have made the editor yet.
-                const bool active = QTest::qWaitForWindowActive(editor);
-                button->setFocus();
-                if (!active || !button->hasFocus()) {
+                // A button takes the focus only in the active window: the editor is made it, and
+                // on a busy machine the window system may take a moment to follow.
+                const bool focused = QTest::qWaitFor(
+                    [&] {
+                        editor->activateWindow();
+                        button->setFocus();
+                        return button->hasFocus();
+                    },
+                    5000);
+                if (!focused) {
                     ADD_FAILURE() << "the editor's " << c.Button << " did not take the focus";
                     editor->reject();
                     return;
