@@ -4,6 +4,7 @@
 
 #include <QTreeWidget>
 
+#include <optional>
 #include <vector>
 
 namespace QuestionMatching {
@@ -57,10 +58,26 @@ QList<QDomElement> SelectedQuestions(const QWidget* list, const QDomElement& bod
             for (int row = range.top(); row <= range.bottom(); ++row)
                 selected[size_t(row)] = true;
     // Every row takes its question, chosen or not: a row of a repeated id stands for the question
-    // whose turn it is.
-    IdentifierIndex index(body);
+    // whose turn it is. While each row names the question at its own position, that question is
+    // the row's own (every one before it is taken); the index is built from the first row that
+    // does not, with the rows before it taken again.
+    const auto rowId = [model](int row) { return model->index(row, 5).data().toString(); };
+    std::optional<IdentifierIndex> index;
+    QDomElement inStep = body.firstChildElement(QuestionName);
     for (int row = 0; row < int(selected.size()); ++row) {
-        const QDomElement question = index.Take(model->index(row, 5).data().toString());
+        const QString id = rowId(row);
+        QDomElement question;
+        if (!index && !inStep.isNull() && QuestionId(inStep) == id) {
+            question = inStep;
+            inStep = inStep.nextSiblingElement(QuestionName);
+        } else {
+            if (!index) {
+                index.emplace(body);
+                for (int before = 0; before < row; ++before)
+                    index->Take(rowId(before));
+            }
+            question = index->Take(id);
+        }
         if (selected[size_t(row)] && !question.isNull())
             questions << question;
     }

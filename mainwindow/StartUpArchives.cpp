@@ -5,11 +5,13 @@
 #include "common/FileOperations.h"
 #include "common/SettingsWrites.h"
 #include "common/Variables.h"
+#include "common/XmlFields.h"
 #include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 #include "service/ServiceExchange.h"
 
 #include <QFileInfo>
+#include <QList>
 
 namespace StartUpArchives {
 
@@ -95,14 +97,17 @@ void EndLoad(const Archive& archive) {
 void MarkTypedQuestions(const Archive& archive, QDomDocument& document, const QDomElement& body) {
     if (archive.typed == Typed::None)
         return;
+    static const QList<QString> names = {"charset", "search_id", "asker_name"};
+    enum { Charset, SearchId, AskerName };
     for (QDomElement question = body.firstChildElement(QStringLiteral("question")); !question.isNull();
          question = question.nextSiblingElement(QStringLiteral("question"))) {
-        if (QuestionElement::ReadField(question, QStringLiteral("charset")) == QuestionElement::TypedCharset)
+        // The three fields in one pass: the archives hold thousands of questions.
+        const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
+        if (fields[Charset] == QuestionElement::TypedCharset)
             continue;
-        if (archive.typed == Typed::Filed &&
-            QuestionElement::ReadField(question, QStringLiteral("search_id")).isEmpty())
+        if (archive.typed == Typed::Filed && fields[SearchId].isEmpty())
             continue;
-        const QString askerName = QuestionElement::ReadField(question, QStringLiteral("asker_name"));
+        const QString& askerName = fields[AskerName];
         if (!askerName.isEmpty())
             QuestionElement::WriteField(document, question, QStringLiteral("asker_name"),
                                         ServiceExchange::DecodeServiceText(askerName));

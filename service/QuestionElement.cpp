@@ -26,41 +26,45 @@ QString ReadField(const QDomNode& element, const QString& name) {
 
 const QString TypedCharset = QStringLiteral("utf-16");
 
-namespace {
-
-// The charsets that may name the charset of `field`, the first given first.
-QList<QString> CharsetFieldsOf(const QString& field) {
+QList<QString> TextFields(const QString& field) {
+    static const QString charset = QStringLiteral("charset");
     if (field == QLatin1String("term_gloss") || field == QLatin1String("answer_term_gloss"))
-        return {QStringLiteral("charset_gloss")};
+        return {field, QStringLiteral("charset_gloss")};
     if (field == QLatin1String("grade_explanation"))
-        return {QStringLiteral("charset_grade")};
+        return {field, QStringLiteral("charset_grade")};
     if (field == QLatin1String("rebuttal"))
-        return {QStringLiteral("charset_reb"), QStringLiteral("charset")};
-    return {QStringLiteral("charset")};
+        return {field, QStringLiteral("charset_reb"), charset};
+    return {field, charset};
 }
 
-bool InTargetLanguage(const QDomNode& element, const QString& field) {
-    const QString kind = element.nodeName();
+namespace {
+
+bool InTargetLanguage(const QString& kind, const QString& field) {
     return kind == QLatin1String("answer") || kind == QLatin1String("my_answer") ||
            kind == QLatin1String("vote") || field == QLatin1String("answer_term_gloss");
 }
 
-QString Read(const QDomNode& element, const QString& field, const QString& sourceLang,
-             const QString& targetLang, bool withNotes) {
-    QList<QString> names = CharsetFieldsOf(field);
-    names.prepend(field);
-    const QList<QString> values = DOM_XML_parser::GetXMLValues(element, names);
+// `values` holds what TextFields(field) names, read from `element`.
+QString Decode(const QDomNode& element, const QString& field, const QList<QString>& values,
+               const QString& sourceLang, const QString& targetLang, bool withNotes) {
     const QString& text = values.first();
-    if (text.isEmpty() || element.nodeName() == QLatin1String("my_answer"))
+    const QString kind = element.nodeName();
+    if (text.isEmpty() || kind == QLatin1String("my_answer"))
         return text;
     QString charset;
     for (qsizetype i = 1; i < values.size() && charset.isEmpty(); ++i)
         charset = values[i];
-    const bool target = InTargetLanguage(element, field);
+    const bool target = InTargetLanguage(kind, field);
     const QString& first = target ? targetLang : sourceLang;
     const QString& second = target ? sourceLang : targetLang;
     return withNotes ? Unicode::DecodeTextWithNotes(first, second, text, charset)
                      : Unicode::DecodeText(first, second, text, charset);
+}
+
+QString Read(const QDomNode& element, const QString& field, const QString& sourceLang,
+             const QString& targetLang, bool withNotes) {
+    return Decode(element, field, DOM_XML_parser::GetXMLValues(element, TextFields(field)), sourceLang,
+                  targetLang, withNotes);
 }
 
 } // namespace
@@ -70,9 +74,14 @@ QString ReadText(const QDomNode& element, const QString& field, const QString& s
     return Read(element, field, sourceLang, targetLang, false);
 }
 
+QString ReadText(const QDomNode& element, const QString& field, const QList<QString>& values,
+                 const QString& sourceLang, const QString& targetLang) {
+    return Decode(element, field, values, sourceLang, targetLang, false);
+}
+
 QString ReadText(const QDomNode& element, const QString& field, const QDomNode& question) {
-    const QList<QString> languages = DOM_XML_parser::GetXMLValues(
-        question, {QStringLiteral("source_lang"), QStringLiteral("target_lang")});
+    static const QList<QString> names = {QStringLiteral("source_lang"), QStringLiteral("target_lang")};
+    const QList<QString> languages = DOM_XML_parser::GetXMLValues(question, names);
     return Read(element, field, languages[0], languages[1], false);
 }
 
@@ -120,8 +129,10 @@ QDomElement WriteElement(QDomDocument doc, const QDomElement& element, const QSt
         if (attributeName.compare(name, Qt::CaseInsensitive) == 0)
             QDomElement(element).removeAttribute(attributeName);
     }
-    DOM_XML_parser::SetXMLValue(doc, element, name, DOM_XML_parser::WriteElement, value);
-    return DOM_XML_parser::GetXMLNode(element, name);
+    // A new element is the only one of its name; an existing one that took the text is looked up.
+    const QDomNode created =
+        DOM_XML_parser::SetXMLValue(doc, element, name, DOM_XML_parser::WriteElement, value);
+    return created.isNull() ? DOM_XML_parser::GetXMLNode(element, name) : created.toElement();
 }
 
 QDomElement FindQuestion(const QDomNode& body, const QString& keyField, const QString& value) {
