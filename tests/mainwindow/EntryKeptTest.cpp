@@ -533,25 +533,25 @@ TEST_F(EntryLeft, ViewingTheListedTwinOfATypedQuestionAsksAboutWhatItSaysMore) {
         std::optional<QMessageBox::StandardButton> asked; // the answer to the question about the typed one
         QString explained;                                // the explanation language typed
     } cases[] = {
-        {"repeating it", "ein Platz", [] {}, QMessageBox::Yes, std::nullopt},
-        {"without a context", "", [] {}, QMessageBox::Yes, std::nullopt},
-        {"another context, not viewed", "for the hay", [] {}, QMessageBox::No, std::nullopt},
-        {"another context, added", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Yes},
-        {"another context, discarded", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::No},
-        {"another context, cancelled", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Cancel},
-        {"another field, added", "ein Platz", [&] { field(4); }, QMessageBox::Yes, QMessageBox::Yes},
+        {"repeating it", "ein Platz", [] {}, QMessageBox::Yes, std::nullopt, ""},
+        {"without a context", "", [] {}, QMessageBox::Yes, std::nullopt, ""},
+        {"another context, not viewed", "for the hay", [] {}, QMessageBox::No, std::nullopt, ""},
+        {"another context, added", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Yes, ""},
+        {"another context, discarded", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::No, ""},
+        {"another context, cancelled", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Cancel, ""},
+        {"another field, added", "ein Platz", [&] { field(4); }, QMessageBox::Yes, QMessageBox::Yes, ""},
         {"a special field, discarded", "ein Platz",
          [this] {
              main->TextBox_SpecificFieldsAsked->setFocus();
              QTest::keyClicks(main->TextBox_SpecificFieldsAsked, "Landwirtschaft");
          },
-         QMessageBox::Yes, QMessageBox::No},
+         QMessageBox::Yes, QMessageBox::No, ""},
         {"another level, cancelled", "ein Platz", [this] { main->ComboBox_Level->setCurrentIndex(1); },
-         QMessageBox::Yes, QMessageBox::Cancel},
+         QMessageBox::Yes, QMessageBox::Cancel, ""},
         {"another explanation language, added", "ein Platz", [&] { explanation("ita"); }, QMessageBox::Yes,
          QMessageBox::Yes, "ita"},
         {"the same explanation language", "ein Platz", [&] { explanation("fra"); }, QMessageBox::Yes,
-         std::nullopt},
+         std::nullopt, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
