@@ -25,7 +25,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -607,11 +606,4 @@ bool QuestionWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return DialogBase::eventFilter(watched, event);
-}
-
-void QuestionWindow::keyPressEvent(QKeyEvent* event) {
-    // Esc closes the dialog as its close button does; Enter does nothing of its own.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return;
-    DialogBase::keyPressEvent(event);
 }

@@ -558,6 +558,7 @@ public:
     void CommonShortcuts(qint16& KeyCode, qint16 Shift);
     // Delete removes the selected new questions; every other key goes to CommonShortcuts.
     void ListBox_Questions_KeyDown(qint16& KeyCode, qint16 Shift);
+    // The help of the page shown, at its section, as F1 opens it.
     void CommandButton_Help_Click();
 
     // ---- Messages from the add-ins (RemoteMessages.cpp) ----

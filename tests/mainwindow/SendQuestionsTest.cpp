@@ -232,27 +232,26 @@ TEST_F(SendQuestions, ASentQuestionDownloadedAndThenMovedToTheArchiveIsFiledOnce
 }
 
 // A sent question still listed on the asking page, downloaded with the member's own questions and
-// graded there: the archive knows it closed, its answer graded 4, "Sehr gut". Moving the list's
-// older copy into the archive loses none of that, and the archive's row still says "graded".
+// graded there: the archive knows it closed, its answer graded 4, "Sehr gut". The list's copy
+// learned of a later answer meanwhile, but not that the question is closed. Moving it into the
+// archive loses none of either: a closed question stays closed whatever the other copy learned
+// later, and the archive's row still says "graded".
 TEST_F(SendQuestions, MovingTheListsOlderCopyKeepsWhatTheArchiveLearnedSince) {
     TrevaMain& m = StartWithDialogs();
     ASSERT_TRUE(SendOneToAll("Scheune", "auf dem Hof").isEmpty());
-    QString kept = service.questions().constFirst();
-    kept.replace("</question>",
-                 "<answers><answer><reply_id>r1</reply_id><answerer_id>900</answerer_id>"
-                 "<answerer_name>Bert</answerer_name><time_posted>2004-05-04 11:00:00</time_posted>"
-                 "<answer_term>barn</answer_term></answer></answers></question>");
-    service.replaceQuestion("5001", kept);
+    const QString sent = service.questions().constFirst();
+    const auto answered = [&sent](const QString& answers) {
+        return QString(sent).replace("</question>", "<answers>" + answers + "</answers></question>");
+    };
+    const QString bert = "<answer><reply_id>r1</reply_id><answerer_id>900</answerer_id>"
+                         "<answerer_name>Bert</answerer_name><time_posted>2004-05-04 11:00:00</time_posted>"
+                         "<answer_term>barn</answer_term></answer>";
+    const QString carl = "<answer><reply_id>r2</reply_id><answerer_id>901</answerer_id>"
+                         "<answerer_name>Carl</answerer_name><time_posted>2004-05-04 12:00:00</time_posted>"
+                         "<answer_term>shed</answer_term></answer>";
 
-    // The list's copy learns of the answer, and no more.
-    ClickRow(m.ListBox_Questions, 0);
-    {
-        ModalWindows windows;
-        QTest::mouseClick(m.CommandButton_UpdateAnswers, Qt::LeftButton);
-    }
-    ASSERT_EQ(SentType(), "retrieve_answers");
-    ASSERT_EQ(DOM_XML_parser::GetXMLValue(Stored(0), "answers/answer/reply_id"), "r1");
-
+    // The archive learns of Bert's answer.
+    service.replaceQuestion("5001", answered(bert));
     m.MultiPage1->setCurrentIndex(2);
     m.MultiPage_MyHistory->setCurrentIndex(0);
     {
@@ -261,6 +260,21 @@ TEST_F(SendQuestions, MovingTheListsOlderCopyKeepsWhatTheArchiveLearnedSince) {
         QTest::mouseClick(m.CommandButton_DownloadMyQuestions, Qt::LeftButton);
     }
     ASSERT_EQ(SentType(), "retrieve_my_questions");
+
+    // Carl answers later; the list's copy learns of both answers, and no more.
+    service.replaceQuestion("5001", answered(bert + carl));
+    m.MultiPage1->setCurrentIndex(0);
+    ClickRow(m.ListBox_Questions, 0);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_UpdateAnswers, Qt::LeftButton);
+    }
+    ASSERT_EQ(SentType(), "retrieve_answers");
+    ASSERT_EQ(DOM_XML_parser::GetXMLNode(Stored(0), "answers").childNodes().size(), 2);
+    ASSERT_EQ(DOM_XML_parser::GetXMLValue(Stored(0), "status"), "open");
+
+    // The archive's copy is graded, which closes the question there.
+    m.MultiPage1->setCurrentIndex(2);
     ClickRow(m.ListBox_MyQuestions, 0);
     ClickRow(m.ListBox_AnswersMyQues, 0);
     {
@@ -293,9 +307,10 @@ TEST_F(SendQuestions, MovingTheListsOlderCopyKeepsWhatTheArchiveLearnedSince) {
     EXPECT_EQ(value("answers/answer/reply_id"), "r1");
     EXPECT_EQ(value("answers/answer/grade"), "4");
     EXPECT_EQ(value("answers/answer/grade_explanation"), "Sehr gut");
-    EXPECT_EQ(DOM_XML_parser::GetXMLNode(archived, "answers").childNodes().size(), 1);
+    EXPECT_EQ(value("answers/answer.2/reply_id"), "r2");
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(archived, "answers").childNodes().size(), 2);
     EXPECT_EQ(Column(m.ListBox_MyQuestions, 3), QStringList{"graded"});
-    EXPECT_EQ(Column(m.ListBox_MyQuestions, 4), QStringList{"1"});
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 4), QStringList{"2"});
 }
 
 // A ticked team whose type from the service cannot name an element of the request is left out
@@ -711,6 +726,15 @@ TEST_F(UpdateAnswers, EachRowOfARepeatedIdUpdatesItsOwnQuestionOnce) {
     EXPECT_EQ(answers(second), 2);
     EXPECT_EQ(Column(list, 4), QStringList({"-", "2"}));
 
+    // A third answer came since: both rows' questions learn of it, each from its own reply.
+    service.replaceQuestion(
+        "9001", "<question><treva_id>9001</treva_id><term>torque</term><source_lang>eng</source_lang>"
+                "<target_lang>deu</target_lang><status>closed</status><grade>4</grade>"
+                "<term_gloss>torque</term_gloss>" +
+                    QString(Answers2).replace("</answers>", "<answer><answerer_id>901</answerer_id>"
+                                                            "<answer_term>Drehkraft</answer_term></answer>"
+                                                            "</answers>") +
+                    "<notes><note>see DIN</note></notes></question>");
     ClickRow(list, 0, Qt::ControlModifier);
     ASSERT_EQ(ListRows::SelectedRows(list), QList<int>({0, 1}));
     {
@@ -718,16 +742,16 @@ TEST_F(UpdateAnswers, EachRowOfARepeatedIdUpdatesItsOwnQuestionOnce) {
         QTest::mouseClick(m.CommandButton_UpdateItems1, Qt::LeftButton);
     }
     ASSERT_EQ(SentType(), "retrieve_answers");
-    EXPECT_EQ(TextElements::MessageText(), "Question: \"Dach\" (9001)\r2 anwer(s) were successfully "
-                                           "retrieved. The database was updated.\r\r" +
-                                               block);
-    EXPECT_EQ(answers(first), 2);
-    EXPECT_EQ(answers(second), 2);
-    EXPECT_EQ(Column(list, 4), QStringList({"2", "2"}));
+    const QString three = "3 anwer(s) were successfully retrieved. The database was updated.\r\r";
+    EXPECT_EQ(TextElements::MessageText(),
+              "Question: \"Dach\" (9001)\r" + three + "Question: \"t9001\" (9001)\r" + three);
+    EXPECT_EQ(answers(first), 3);
+    EXPECT_EQ(answers(second), 3);
+    EXPECT_EQ(Column(list, 4), QStringList({"3", "3"}));
     EXPECT_EQ(Column(list, 3), QStringList({"4", "4"}));
     const QDomElement saved = ArchiveOnDisk("MyQuestions.xml").documentElement();
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved, "body/question.1/status"), "closed");
-    EXPECT_EQ(DOM_XML_parser::GetXMLNode(saved, "body/question.1/answers").childNodes().size(), 2);
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(saved, "body/question.1/answers").childNodes().size(), 3);
 }
 
 TEST_F(UpdateAnswers, NothingKnownInTheSelectionAsksNothing) {
