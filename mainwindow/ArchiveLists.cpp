@@ -45,8 +45,8 @@ bool SameQuestion(const QDomElement& entry, const QDomElement& question) {
     if (!id.isEmpty())
         return Field(entry, "treva_id") == id;
     const QString searchId = Field(question, "search_id");
-    return !searchId.isEmpty() && Field(entry, "treva_id").isEmpty() && Field(entry, "search_id") == searchId &&
-           Field(entry, "term") == Field(question, "term");
+    return !searchId.isEmpty() && Field(entry, "treva_id").isEmpty() &&
+           Field(entry, "search_id") == searchId && Field(entry, "term") == Field(question, "term");
 }
 
 } // namespace

@@ -61,7 +61,8 @@ const char* DeleteConfirmationKey(const QString& mark) {
 int UnfiledAnswers(const QDomNode& body, bool acceptedUnfiled) {
     int answers = 0;
     for (const QDomElement& question : ArchiveLists::Questions(body)) {
-        const bool accepted = !QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty();
+        const bool accepted =
+            !QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty();
         if (accepted ? acceptedUnfiled : !Miscelleanous::GetAnswerDraftStatus(question).isEmpty())
             ++answers;
     }
@@ -213,8 +214,8 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
     if (Mode == 1) {
         // Deleting one question asks by its draft; the whole list asks by the answers it alone
         // holds.
-        const int drafts =
-            UnfiledAnswers(QuestionsToAnswerNode, MovesNotOnDisk.contains(QStringLiteral("QuestionsToAnswer.xml")));
+        const int drafts = UnfiledAnswers(QuestionsToAnswerNode,
+                                          MovesNotOnDisk.contains(QStringLiteral("QuestionsToAnswer.xml")));
         const QString prompt =
             OwnText("ClearAllDrafts").replace(QLatin1String("{v1}"), QString::number(drafts));
         if (drafts > 0 && !AskYes(prompt))

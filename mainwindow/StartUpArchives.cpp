@@ -65,8 +65,9 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
         doc = QDomDocument();
         LocalArchives::CheckDOMAndMake(doc, contentType, QStringLiteral("0"), QString(), unused);
         if (saveError)
-            *saveError = TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Miscellaneous"),
-                                               QStringLiteral("ArchiveNotLoaded"));
+            *saveError =
+                TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Miscellaneous"),
+                                      QStringLiteral("ArchiveNotLoaded"));
         return doc;
     }
     return MakeNew(path, contentType, saveError);

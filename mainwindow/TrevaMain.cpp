@@ -246,7 +246,8 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
         } else if (MessageBoxUnicode::MsgBoxW(
                        TextElements::GetText(language, "Dialog_MorvTreva", "CloseUnsaved")
                            .replace("{v1}", failed.join("\r")),
-                       MessageBoxUnicode::YesNo | MessageBoxUnicode::Exclamation | MessageBoxUnicode::DefaultButton2,
+                       MessageBoxUnicode::YesNo | MessageBoxUnicode::Exclamation |
+                           MessageBoxUnicode::DefaultButton2,
                        title) != MessageBoxUnicode::IdYes) {
             stayOpen();
             return false;
@@ -289,7 +290,7 @@ void TrevaMain::CommitData() {
 }
 
 std::array<QDomDocument*, 7> TrevaMain::ArchiveDocuments() {
-    return {&DOMTrevaGroups, &DOMTranslationEngines, &DOMSearchEngines,    &DOMMyQuestions,
+    return {&DOMTrevaGroups,  &DOMTranslationEngines, &DOMSearchEngines,    &DOMMyQuestions,
             &DOMNewQuestions, &DOMMyAnswers,          &DOMQuestionsToAnswer};
 }
 
@@ -333,8 +334,9 @@ QStringList TrevaMain::SaveArchivesInOrder(const QStringList& FileNames, bool St
         const bool moved = MovesNotOnDisk.contains(archive.fileName);
         QString error;
         if (moved && unsaved.contains(archive.givesTo)) {
-            error = TextElements::GetText(TextElements::CurrentMenuLanguage(), "Miscellaneous", "ArchiveHeldBack")
-                        .replace("{v1}", archive.givesTo);
+            error =
+                TextElements::GetText(TextElements::CurrentMenuLanguage(), "Miscellaneous", "ArchiveHeldBack")
+                    .replace("{v1}", archive.givesTo);
         } else {
             if (Stamp)
                 LocalArchives::StampSavingDate(*document);

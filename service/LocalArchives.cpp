@@ -44,12 +44,12 @@ void StampCreation(QDomDocument& doc) {
 
 const QList<ArchiveFile>& Archives() {
     static const QList<ArchiveFile> archives = {
-        {"TrevaGroups.xml", "Treva groups database"},
-        {"TranslationEngines.xml", "Search engines"},
-        {"InternetSearchEngines.xml", "Search engines"},
-        {"MyQuestions.xml", "Treva questions database"},
+        {"TrevaGroups.xml", "Treva groups database", {}},
+        {"TranslationEngines.xml", "Search engines", {}},
+        {"InternetSearchEngines.xml", "Search engines", {}},
+        {"MyQuestions.xml", "Treva questions database", {}},
         {"NewQuestions.xml", "Treva questions database", "MyQuestions.xml"},
-        {"MyAnswers.xml", "Treva questions database"},
+        {"MyAnswers.xml", "Treva questions database", {}},
         {"QuestionsToAnswer.xml", "Treva questions database", "MyAnswers.xml"},
     };
     return archives;
@@ -107,7 +107,8 @@ bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& erro
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error) {
     const QString path = Directories::GetDatabasePath(fileName);
     if (HeldFiles().contains(QFileInfo(path).absoluteFilePath())) {
-        error = TextElements::GetText(TextElements::CurrentMenuLanguage(), "Miscellaneous", "ArchiveNotLoaded");
+        error =
+            TextElements::GetText(TextElements::CurrentMenuLanguage(), "Miscellaneous", "ArchiveNotLoaded");
         return false;
     }
     return SaveArchive(doc, path, error);
@@ -138,9 +139,9 @@ bool SaveDOM(QDomDocument doc, const QString& fileName) {
     if (SaveArchiveFile(doc, fileName, error))
         return true;
     // The reason alone would not say which archive kept its old file.
-    MessageBoxUnicode::MsgBoxW(FailureLine(fileName, error), 16,
-                               TextElements::GetMsgBoxTitle(TextElements::TitleError,
-                                                            TextElements::CurrentMenuLanguage()));
+    MessageBoxUnicode::MsgBoxW(
+        FailureLine(fileName, error), 16,
+        TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));
     return false;
 }
 

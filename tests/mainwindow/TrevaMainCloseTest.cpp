@@ -31,9 +31,9 @@ protected:
         TextElements::ResetState();
         main = std::make_unique<TrevaMain>();
         // In the order of the archives' table.
-        QDomDocument* documents[] = {&main->DOMTrevaGroups,   &main->DOMTranslationEngines,
-                                     &main->DOMSearchEngines, &main->DOMMyQuestions,
-                                     &main->DOMNewQuestions,  &main->DOMMyAnswers,
+        QDomDocument* documents[] = {&main->DOMTrevaGroups,      &main->DOMTranslationEngines,
+                                     &main->DOMSearchEngines,    &main->DOMMyQuestions,
+                                     &main->DOMNewQuestions,     &main->DOMMyAnswers,
                                      &main->DOMQuestionsToAnswer};
         for (int i = 0; i < 7; ++i) {
             QString error;
