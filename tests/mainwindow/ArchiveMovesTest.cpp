@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -161,22 +163,31 @@ TEST_F(ArchiveMoves, ClosingWhileTheArchiveCannotBeSavedKeepsTheMovedQuestionInT
     }
 }
 
-// After a move and a search the program is killed: only what its saves committed is left. The
-// next start shows the question once, and moving a copy that a crash between the two saves left
-// in both files files it once.
+// After a move and a search the program is killed (SIGKILL): only what its saves committed is
+// left. The next start shows the question once, and moving a copy that a kill between the two
+// saves left in both files files it once.
 TEST_F(ArchiveMoves, AfterAMoveAndASearchAKilledProgramLeavesTheQuestionOnce) {
     WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8"));
     WriteArchive("MyQuestions.xml", QString());
-    TrevaMain& m = StartAsMember();
-    MoveRow(0);
-    ASSERT_EQ(ListRows::SelectedRows(m.ListBox_Questions), QList<int>{0});
-    {
-        ModalWindows windows;
-        QTest::mouseClick(m.CommandButton_QuickSearch, Qt::LeftButton);
-    }
-    ASSERT_EQ(SentType(), "search");
-    // Killed: the window goes without closing, and nothing more reaches the disk.
-    main.reset();
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    // No keyring of whoever runs the tests is asked.
+    environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir() + "/no-bus");
+    program.setProcessEnvironment(environment);
+    program.start(TREVA_MOVE_AND_SEARCH, {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    QByteArray output;
+    const bool searched = QTest::qWaitFor(
+        [&] {
+            output += program.readAllStandardOutput();
+            return output.contains("searched") || program.state() == QProcess::NotRunning;
+        },
+        20000);
+    ASSERT_TRUE(searched && output.contains("searched")) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(SentType(), "search");
+    program.kill();
+    ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(FilesHolding("Keller"), 1);
 
     TrevaMain& restarted = StartAsMember();
