@@ -38,6 +38,17 @@ QDomElement AnswerBy(const QDomElement& question, const QString& userId) {
     return QDomElement();
 }
 
+// The archive's entry and the list's question are one question: the service's id names it, and
+// without one the local serial number given to it in the list, with the same term.
+bool SameQuestion(const QDomElement& entry, const QDomElement& question) {
+    const QString id = Field(question, "treva_id");
+    if (!id.isEmpty())
+        return Field(entry, "treva_id") == id;
+    const QString searchId = Field(question, "search_id");
+    return !searchId.isEmpty() && Field(entry, "treva_id").isEmpty() &&
+           Field(entry, "search_id") == searchId && Field(entry, "term") == Field(question, "term");
+}
+
 } // namespace
 
 QString LanguageNames::Name(const QString& code) {
@@ -140,11 +151,10 @@ Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked) {
 
 Filed FileQuestion(QDomDocument doc, const QDomElement& body, const QDomElement& question) {
     Filed filed;
-    const QString id = Field(question, "treva_id");
     int position = 0;
-    for (QDomElement entry = body.firstChildElement(QuestionName); !id.isEmpty() && !entry.isNull();
+    for (QDomElement entry = body.firstChildElement(QuestionName); !entry.isNull();
          entry = entry.nextSiblingElement(QuestionName), ++position) {
-        if (Field(entry, "treva_id") != id)
+        if (!SameQuestion(entry, question))
             continue;
         // A typed question filed onto the service's copy: the entry's own texts are made typed
         // first, so that what the entry alone holds reads as before beside the typed texts.

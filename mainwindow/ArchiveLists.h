@@ -74,7 +74,9 @@ struct Insertion {
 Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked);
 
 // Files a copy of `question` into the archive `body` of `doc`, which holds each "treva_id" once.
-// When the archive holds a question of that id already, that entry stays in its place and takes
+// A question without one is the entry of the same "search_id" and term that has none either: a
+// list whose file kept a question that was filed already (a crash between the two saves) files it
+// once. When the archive holds that question already, that entry stays in its place and takes
 // in the filed question (QuestionMerge): nothing either knows is lost, and where both know a field
 // differently the newer by the data stands, else the entry's. Otherwise the copy goes where
 // NewestFirstInsertion puts it. `Position` counts the archive's questions from 0; `Added` tells

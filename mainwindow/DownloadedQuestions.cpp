@@ -18,7 +18,6 @@
 #include "presentation/CodeLabels.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/QuestionRendering.h"
-#include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 
 #include <QGroupBox>
@@ -56,15 +55,18 @@ const char* DeleteConfirmationKey(const QString& mark) {
     return nullptr;
 }
 
-// The questions of `body` that hold an answer of the member's not sent yet: a draft with anything
-// entered that the service has not accepted.
-int UnsentDrafts(const QDomNode& body) {
-    int drafts = 0;
-    for (const QDomElement& question : ArchiveLists::Questions(body))
-        if (!Miscelleanous::GetAnswerDraftStatus(question).isEmpty() &&
-            QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty())
-            ++drafts;
-    return drafts;
+// The questions of `body` that hold an answer of the member's that is in no other archive: a
+// draft with anything entered that the service has not accepted, and, while the archive of
+// answered questions does not hold them in its file (`acceptedUnfiled`), the accepted ones.
+int UnfiledAnswers(const QDomNode& body, bool acceptedUnfiled) {
+    int answers = 0;
+    for (const QDomElement& question : ArchiveLists::Questions(body)) {
+        const bool accepted =
+            !QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty();
+        if (accepted ? acceptedUnfiled : !Miscelleanous::GetAnswerDraftStatus(question).isEmpty())
+            ++answers;
+    }
+    return answers;
 }
 
 } // namespace
@@ -210,8 +212,10 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
         return;
     QTreeWidget* list = ListBox_DownloadedQuestions;
     if (Mode == 1) {
-        // Deleting one question asks by its draft; the whole list asks by the drafts it holds.
-        const int drafts = UnsentDrafts(QuestionsToAnswerNode);
+        // Deleting one question asks by its draft; the whole list asks by the answers it alone
+        // holds.
+        const int drafts = UnfiledAnswers(QuestionsToAnswerNode,
+                                          MovesNotOnDisk.contains(QStringLiteral("QuestionsToAnswer.xml")));
         const QString prompt =
             OwnText("ClearAllDrafts").replace(QLatin1String("{v1}"), QString::number(drafts));
         if (drafts > 0 && !AskYes(prompt))
@@ -238,7 +242,7 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
             ListRows::SetListIndex(list, row);
         }
     }
-    LocalArchives::SaveDOM(DOMQuestionsToAnswer, QStringLiteral("QuestionsToAnswer.xml"));
+    SaveDOM(DOMQuestionsToAnswer, QStringLiteral("QuestionsToAnswer.xml"));
 }
 
 // Both views empty, the list too: nothing of a removed question stays on the page, neither its

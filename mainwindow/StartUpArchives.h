@@ -30,9 +30,11 @@ const QList<Archive>& LoadOrder();
 
 // The archive of the file in "Databases", or a new empty one saved at once when there is no
 // file. A file that does not load is set aside with " OLD" appended and replaced by a new empty
-// archive; its content stays in that file, whose path `keptCopy` (when given) then gets. When the
-// new archive cannot be saved, `saveError` (when given) gets the reason, else it is emptied; the
-// archive is returned all the same.
+// archive; its content stays in that file, whose path `keptCopy` (when given) then gets. A file
+// that can be neither loaded nor set aside is held (LocalArchives::HoldUnloadedFile): an empty
+// archive is returned that is never saved over it, and `saveError` says so. When the new archive
+// cannot be saved, `saveError` (when given) gets the reason, else it is emptied; the archive is
+// returned all the same.
 QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType,
                                      QString* saveError = nullptr, QString* keptCopy = nullptr);
 

@@ -5,6 +5,7 @@
 #include <QDomElement>
 #include <QElapsedTimer>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -633,15 +634,22 @@ public:
     // `UnloadDialog` it also closes the window. The entry's unsaved work is settled first
     // (KeepQuestionEdits): the user's Cancel keeps the window open and returns false. When an
     // archive cannot be saved the user is told which, the documents are kept, the window stays
-    // open and false is returned; closing again with the same failures goes on without them. With
-    // nobody at the screen nothing is asked, what the entry holds is kept as far as it can be, the
-    // failures are logged and closing goes on. True when the documents were released.
+    // open and false is returned; closing again with the same failures asks whether to close all
+    // the same. With nobody at the screen nothing is asked, what the entry holds is kept as far as
+    // it can be, the failures are logged and closing goes on. True when the documents were
+    // released.
     bool CloseDialog(bool UnloadDialog);
     // The session manager asks for the data to be committed, at a checkpoint or before a logout
     // that may still be cancelled: the archives and the window size are saved as closing saves
     // them, and the program goes on as it was. Nothing is asked: what cannot be saved is logged.
     void CommitData();
+    // An archive of the window is saved with the archive a move links it to (NoteArchiveMove),
+    // each with its saving date; failures are told in one message box.
     void SaveDOM(QDomDocument DOMObject, const QString& FileName) override;
+    // Questions moved out of the archive `Giver` into the archive it gives to
+    // (LocalArchives::Archives) are not in the receiver's file yet. Until both are saved, a save of
+    // either saves the two: the receiver first, the giver only once that succeeded.
+    void NoteArchiveMove(const QString& Giver) override;
 
     // ---- Dialog unloading ----
     void UnloadDialog(const QString& DialogName);
@@ -983,10 +991,18 @@ private:
     void WaitForWelcome();
     void RestoreWindowSize();
     void AnnounceShutDown();
-    // The seven archive documents, in the order in which they are saved.
+    // The seven archive documents, in the order of LocalArchives::Archives.
     std::array<QDomDocument*, 7> ArchiveDocuments();
-    // Saves the archives that are loaded; each failure as "Error: file: reason".
+    // The document of the archive `FileName`; null for a name that is none of the seven.
+    QDomDocument* ArchiveDocument(const QString& FileName);
+    // Saves the archives that are loaded; each failure as LocalArchives::FailureLine.
     QStringList SaveArchives();
+    // Saves the named archives that are loaded, with those a move links them to, in the order of
+    // LocalArchives::Archives; with `Stamp` each gets its saving date first. A giving archive
+    // whose receiver failed is not saved. Each failure as LocalArchives::FailureLine.
+    QStringList SaveArchivesInOrder(const QStringList& FileNames, bool Stamp);
+    // The archives that gave questions away not yet in their receiver's file (NoteArchiveMove).
+    QSet<QString> MovesNotOnDisk;
     // False when the settings store refused the size.
     bool StoreWindowSize();
     // One step of the session's end; true once closing has run.

@@ -236,6 +236,8 @@ void SendAnswers(AnswerSendingWindow& main) {
         if (LocalArchives::SaveDOM(main.MyAnswersDocument(), QStringLiteral("MyAnswers.xml"))) {
             for (qsizetype k = moved.size() - 1; k >= 0; --k)
                 main.RemoveDownloadedQuestion(moved.at(k));
+        } else {
+            main.NoteArchiveMove(QStringLiteral("QuestionsToAnswer.xml"));
         }
         LocalArchives::SaveDOM(questions, QStringLiteral("QuestionsToAnswer.xml"));
     }

@@ -714,10 +714,15 @@ TEST_F(EntryLeft, AfterARefusedClosingTheEntryShowsWhatItHolds) {
         EXPECT_EQ(Sent("body/question/term"), "Tenne");
         EXPECT_EQ(Stored("term").last(), "Tenne");
 
-        // Nothing is left to ask: closing again with the same failure closes.
-        MessageBoxes boxes;
-        EXPECT_TRUE(m.close());
-        EXPECT_EQ(boxes.texts.size(), 0) << boxes.texts.join(" | ").toStdString();
+        // The entry has nothing left to ask: closing again with the same failure only asks
+        // whether to close all the same, and Yes closes.
+        {
+            ModalWindows windows;
+            windows.boxButtons = {QMessageBox::Yes};
+            EXPECT_TRUE(m.close());
+            ASSERT_EQ(windows.boxes.size(), 1) << windows.boxes.join(" | ").toStdString();
+            EXPECT_TRUE(windows.boxes[0].contains("MyAnswers.xml")) << windows.boxes[0].toStdString();
+        }
         ASSERT_TRUE(QDir(blocked).removeRecursively());
     }
 }

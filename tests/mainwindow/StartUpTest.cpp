@@ -571,8 +571,10 @@ TEST_F(StartUp, AWindowThatFailsToSaveStaysReadyAndOneThatClosesIsNoLongerReady)
     EXPECT_EQ(StartUpComplete(), "1");
     main->resize(main->width() + 20, main->height());
     EXPECT_EQ(StartUpComplete(), "1");
-    // Closing again with the same failure ends the program.
+    // Closing again with the same failure asks first; Yes ends the program.
+    ModalAnswer yes(QMessageBox::Yes);
     EXPECT_TRUE(main->CloseDialog(true));
+    EXPECT_TRUE(yes.answered());
     EXPECT_EQ(StartUpComplete(), "0");
 }
 

@@ -40,11 +40,12 @@ public:
         logCaption = caption;
     }
     void DisableSendAnswers() override { sendButtonDisabled = true; }
+    void NoteArchiveMove(const QString& giver) override { movesNoted << giver; }
 
     QDomDocument toAnswer, myAnswers;
     QDomElement myAnswersBody;
     qint32 answered = -1;
-    QStringList removed, logs;
+    QStringList removed, logs, movesNoted;
     QString logCaption;
     QList<qint32> rowsAdded;
     qint32 selectedRow = -1;
@@ -353,6 +354,8 @@ TEST_F(AnswerSendingTest, ARefusedSaveOfTheAnsweredQuestionsKeepsTheAcceptedQues
         boxes.texts[0].contains(QDir::toNativeSeparators(Directories::GetDatabasePath("MyAnswers.xml"))))
         << boxes.texts[0].toStdString();
     EXPECT_TRUE(window.removed.isEmpty());
+    // The window learns that the downloaded questions gave answers the archive's file lacks.
+    EXPECT_EQ(window.movesNoted, QStringList{"QuestionsToAnswer.xml"});
     const QDomElement kept = QuestionElement::FindQuestion(
         onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3");
     ASSERT_FALSE(kept.isNull());
