@@ -11,6 +11,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -403,12 +405,21 @@ TEST_F(QuestionDialogsTest, WithNoRowChosenTheHistoryOpensNothingAndEmptyDetails
     ASSERT_TRUE(list->selectedItems().isEmpty());
     EXPECT_FALSE(dialog.CommandButton_ViewSelected->isEnabled());
     {
-        ModalAnswer opened([](QWidget* modal) { modal->close(); });
+        // Any window that would open is counted and closed at once.
+        int opened = 0;
+        QTimer closing;
+        QObject::connect(&closing, &QTimer::timeout, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible()) {
+                ++opened;
+                modal->close();
+            }
+        });
+        closing.start(5);
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(4, list->viewport()->height() - 4));
         dialog.ShowQuestions();
-        EXPECT_FALSE(opened.answered());
+        EXPECT_EQ(opened, 0);
     }
 
     HistoryQuestionDetails details(main);
