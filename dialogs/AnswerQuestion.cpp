@@ -177,11 +177,8 @@ void AnswerQuestion::UserForm_Initialize() {
     }
     IsLoadingAnswer = true;
     SelectedQuestionID = m_main.DownloadedCell(m_row, IdColumn);
-    const QDomElement body = m_main.QuestionsToAnswerBody();
-    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-        if (Field(q, "treva_id") == SelectedQuestionID)
-            m_question = q;
-    }
+    // The row's own question: where two downloaded questions share the id, the one the row shows.
+    m_question = m_main.DownloadedQuestionOfRow(m_row);
     // A row that names no downloaded question leaves the dialog empty: nothing may be written
     // into a question the member did not choose.
     if (m_question.isNull()) {

@@ -43,6 +43,20 @@ QDomElement IdentifierIndex::Take(const QString& identifier) {
     return m_questions.at(at);
 }
 
+QList<QDomElement> RowQuestions(const QWidget* list, int idColumn, const QDomNode& body) {
+    QList<QDomElement> questions;
+    const auto* tree = qobject_cast<const QTreeWidget*>(list);
+    if (tree == nullptr || body.isNull())
+        return questions;
+    // Every row takes its question, chosen or not: a row of a repeated id stands for the question
+    // whose turn it is.
+    const QAbstractItemModel* model = tree->model();
+    IdentifierIndex index(body);
+    for (int row = 0; row < model->rowCount(); ++row)
+        questions << index.Take(model->index(row, idColumn).data().toString());
+    return questions;
+}
+
 QList<QDomElement> SelectedQuestions(const QWidget* list, const QDomElement& body) {
     QList<QDomElement> questions;
     const auto* tree = qobject_cast<const QTreeWidget*>(list);
@@ -56,14 +70,10 @@ QList<QDomElement> SelectedQuestions(const QWidget* list, const QDomElement& bod
         if (range.isValid() && !range.parent().isValid() && range.left() == 0)
             for (int row = range.top(); row <= range.bottom(); ++row)
                 selected[size_t(row)] = true;
-    // Every row takes its question, chosen or not: a row of a repeated id stands for the question
-    // whose turn it is.
-    IdentifierIndex index(body);
-    for (int row = 0; row < int(selected.size()); ++row) {
-        const QDomElement question = index.Take(model->index(row, 5).data().toString());
-        if (selected[size_t(row)] && !question.isNull())
-            questions << question;
-    }
+    const QList<QDomElement> ofRows = RowQuestions(list, 5, body);
+    for (int row = 0; row < int(selected.size()); ++row)
+        if (selected[size_t(row)] && !ofRows.at(row).isNull())
+            questions << ofRows.at(row);
     return questions;
 }
 

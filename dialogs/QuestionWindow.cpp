@@ -407,6 +407,20 @@ void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool dec
             QStringList{QuestionElement::ReadText(question, "term", m_sourceLang, m_targetLang)});
     }
     ListBox_Questions->addTopLevelItems(rows);
+    // Without a question nothing is shown, and no action on a question or an answer is offered:
+    // the renderers offer them again for each question and answer they show.
+    if (questions.isEmpty()) {
+        for (QPushButton* action :
+             {CommandButton_SendInfo, CommandButton_RequestInfo, CommandButton_SendAddendum,
+              CommandButton_SendReview, CommandButton_SendRebuttal, CommandButton_GradeThisAnswer})
+            action->hide();
+    }
+    for (QPushButton* view :
+         {CommandButton_ViewAsker, CommandButton_ViewInBrowser, CommandButton_ViewAnswerer,
+          CommandButton_ViewCommentator, CommandButton_ViewRef1, CommandButton_ViewRef2,
+          CommandButton_AskerHistory, CommandButton_AnswererHistory, CommandButton_VoterHistory})
+        if (view != nullptr)
+            view->setEnabled(!questions.isEmpty());
 }
 
 void QuestionWindow::ArrangeForOneQuestion(const OneQuestionLayout& l) {

@@ -9,6 +9,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "dialogs/QuestionMatching.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/ListRows.h"
@@ -24,7 +25,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -81,19 +81,21 @@ void TrevaMain::ListBox_DownloadedQuestions_Click() {
     ListBox_DownloadedQuestions->setFocus();
 }
 
+QList<QDomElement> TrevaMain::DownloadedRowQuestions() const {
+    // Column 4 holds the question's id; rows of a repeated id stand for its questions in turn.
+    return QuestionMatching::RowQuestions(ListBox_DownloadedQuestions, 4, QuestionsToAnswerNode);
+}
+
+QDomElement TrevaMain::DownloadedQuestionOfRow(int row) {
+    return DownloadedRowQuestions().value(row);
+}
+
 void TrevaMain::ShowDownloadedQuestion(qint32& Index) {
     ActiveQuestionToAnswerNode = QDomElement();
     // An index that is no row shows no question: the page empties.
     const QTreeWidgetItem* row = ListBox_DownloadedQuestions->topLevelItem(Index);
-    if (row) {
-        const QString identifier = row->text(4);
-        for (QDomElement question = QuestionsToAnswerNode.firstChildElement(QStringLiteral("question"));
-             !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
-            if (ArchiveLists::Identifier(question) == identifier) {
-                ActiveQuestionToAnswerNode = question;
-                break;
-            }
-    }
+    if (row)
+        ActiveQuestionToAnswerNode = DownloadedQuestionOfRow(Index);
     ShowDownloadedQuestionInView();
     if (row)
         CommandButton_Answer->setText(
@@ -170,15 +172,10 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
 
     // The row's own question goes, found among the questions alone: text and comments between
     // them change nothing.
-    const QString identifier = list->topLevelItem(Index)->text(4);
-    bool shown = false;
-    for (QDomElement question = QuestionsToAnswerNode.firstChildElement(QStringLiteral("question"));
-         !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
-        if (ArchiveLists::Identifier(question) == identifier) {
-            shown = question == ActiveQuestionToAnswerNode;
-            QuestionsToAnswerNode.removeChild(question);
-            break;
-        }
+    const QDomElement question = DownloadedQuestionOfRow(Index);
+    const bool shown = !question.isNull() && question == ActiveQuestionToAnswerNode;
+    if (!question.isNull())
+        QuestionsToAnswerNode.removeChild(question);
     {
         const QSignalBlocker quiet(list->selectionModel());
         delete list->takeTopLevelItem(Index);
@@ -224,14 +221,12 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
             QuestionsToAnswerNode.removeChild(question);
         ShowNoDownloadedQuestion();
     } else {
-        // Identifiers compare as texts: a question without a number is chosen like any other.
-        QSet<QString> chosen;
-        for (const QDomElement& question : ArchiveLists::Questions(QuestionsToAnswerNode))
-            if (ArchiveLists::ChosenForClearing(Miscelleanous::GetAnswerDraftStatus(question), Unanswered,
-                                                PartlyAnswered))
-                chosen.insert(ArchiveLists::Identifier(question));
-        for (int row = list->topLevelItemCount() - 1; row >= 0 && !chosen.isEmpty(); --row)
-            if (chosen.contains(list->topLevelItem(row)->text(4)))
+        // Each row by its own question: of two that share an id, only the chosen one goes.
+        const QList<QDomElement> ofRows = DownloadedRowQuestions();
+        for (int row = int(ofRows.size()) - 1; row >= 0; --row)
+            if (!ofRows.at(row).isNull() &&
+                ArchiveLists::ChosenForClearing(Miscelleanous::GetAnswerDraftStatus(ofRows.at(row)),
+                                                Unanswered, PartlyAnswered))
                 DeleteDownloadedQuestion(row, true);
         if (list->topLevelItemCount() > 0) {
             const int row = qMax(0, qMin(ListRows::ListIndex(list), list->topLevelItemCount() - 1));

@@ -768,6 +768,8 @@ public:
     void CommandButton_Answer_Click();
     void CommandButton_Delete_Click();
     void DeleteDownloadedQuestion(qint32 Index, bool NoConfirm);
+    // The question each row of `ListBox_DownloadedQuestions` stands for, in row order.
+    QList<QDomElement> DownloadedRowQuestions() const;
     void ShowDetails(QTreeWidget* ListBox, const QDomDocument& SourceDOM, const QDomElement& QuestionNode,
                      QPushButton* AnswerButton);
     void CommandButton_ClearAll_Click();
@@ -829,7 +831,7 @@ public:
     QDomDocument& QuestionsToAnswerDocument() override { return DOMQuestionsToAnswer; }
     void SetNoOfQuestionsAnswered(qint32 count) override { NoOfQuestionsAnswered = count; }
     QString AnswerDraftStatus(const QDomElement& question) override;
-    void RemoveDownloadedQuestion(const QString& trevaId) override;
+    void RemoveDownloadedQuestion(const QDomElement& question) override;
     void AddMyAnswersRow(qint32 position) override;
     void SelectMyAnswersRow(qint32 position) override;
     void ShowConnectionLog(const QString& text, const QString& caption) override;
@@ -840,6 +842,7 @@ public:
     QString DownloadedCell(int row, int column) override;
     void SetDownloadedCell(int row, int column, const QString& text) override;
     QDomElement QuestionsToAnswerBody() override { return QuestionsToAnswerNode; }
+    QDomElement DownloadedQuestionOfRow(int row) override;
     void SetActiveQuestionToAnswerNode(const QDomElement& question) override {
         ActiveQuestionToAnswerNode = question;
     }

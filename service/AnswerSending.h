@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +19,8 @@ public:
     virtual void SetNoOfQuestionsAnswered(qint32 count) = 0;
     // The mark of a question's draft answer: "+" complete, "~", ".." or "" otherwise.
     virtual QString AnswerDraftStatus(const QDomElement& question) = 0;
-    // Removes the row of the downloaded question with this "treva_id" and the question itself,
-    // without asking.
-    virtual void RemoveDownloadedQuestion(const QString& trevaId) = 0;
+    // Removes the downloaded question and its row, without asking.
+    virtual void RemoveDownloadedQuestion(const QDomElement& question) = 0;
     // Adds the row of the answered question at `position` (from 0) to the answered list, or
     // makes the existing row at `position` current.
     virtual void AddMyAnswersRow(qint32 position) = 0;
@@ -46,8 +46,9 @@ bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 // Appends a "question" to the request's "body" for every sendable answer below `body`, in order:
 // attribute "treva_id", then "term_asked", "pwd", "asker_id", "asker_email", "asker_name",
 // "source_lang", "target_lang", "my_answer"; the asked term and the asker's name as the member
-// reads them. Returns how many.
-qint32 AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& request, const QDomElement& body);
+// reads them. Returns the questions whose answers went in, in request order.
+QList<QDomElement> AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& request,
+                                       const QDomElement& body);
 
 // Files question `question` with the accepted answer `answer` (its attributes and children become
 // the first "answers/answer") into the archive body `myAnswers`: an archived question of the same

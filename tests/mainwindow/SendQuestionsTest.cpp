@@ -3,6 +3,7 @@
 #include "tests/mainwindow/ServiceWindowTest.h"
 
 #include "common/Language.h"
+#include "dialogs/AnswerQuestion.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/GradeAnswer.h"
 #include "dialogs/History.h"
@@ -405,6 +406,128 @@ TEST_F(SendQuestions, ClosingTheAddresseeDialogSendsNothingEvenAfterAnEarlierOk)
     EXPECT_EQ(windows.names.count("SelectTrevaGroup"), 2);
     EXPECT_EQ(service.requestCount(), 1);
     EXPECT_EQ(m.TextBox_TermAsked->text(), "garden");
+}
+
+// The member chose the third row and pressed "Ask via Treva"; the send did not go ahead, cancelled
+// in the addressee dialog or refused because the question is not complete. The row stays current
+// and chosen, the view shows its question, and Delete removes that question, no other.
+TEST_F(SendQuestions, ACancelledOrRefusedSendKeepsTheChosenRowShownAndTheDeleteTarget) {
+    const struct {
+        const char* name;
+        QString gamma;
+        bool toAll;
+        const char* window;
+    } cases[] = {
+        {"cancelled", Question("gamma", "third"), false, "SelectTrevaGroup"},
+        {"refused", Question("gamma", QString()), true, "MessageBox"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteArchive("NewQuestions.xml", Question("alpha", "first") + Question("beta", "second") + c.gamma);
+        main.reset();
+        TrevaMain& m = Start();
+        m.CheckBox_SendQuestionToAll->setChecked(c.toAll);
+        ClickRow(m.ListBox_Questions, 2);
+        ASSERT_TRUE(m.TextBox_QuestionNewQues->Text().contains("gamma"));
+
+        {
+            ModalWindows windows;
+            windows.answers["SelectTrevaGroup"] = [](QWidget* modal) {
+                QTimer::singleShot(0, modal, &QWidget::close);
+            };
+            ASSERT_TRUE(m.CommandButton_SendQuestions->isVisible() &&
+                        m.CommandButton_SendQuestions->isEnabled());
+            QTest::mouseClick(m.CommandButton_SendQuestions, Qt::LeftButton);
+            EXPECT_EQ(windows.names, QStringList{c.window});
+        }
+        EXPECT_EQ(service.requestCount(), 0);
+        EXPECT_EQ(ListRows::ListIndex(m.ListBox_Questions), 2);
+        EXPECT_EQ(ListRows::SelectedRows(m.ListBox_Questions), QList<int>{2});
+        EXPECT_EQ(QuestionElement::ReadField(m.ActiveNewQuestionNode, "term"), "gamma");
+        EXPECT_TRUE(m.TextBox_QuestionNewQues->Text().contains("gamma"))
+            << m.TextBox_QuestionNewQues->Text().toStdString();
+
+        // The member goes on from the row he chose: a step up shows the second row, a step down the
+        // third again.
+        m.ListBox_Questions->setFocus();
+        QTest::keyClick(m.ListBox_Questions, Qt::Key_Up);
+        EXPECT_EQ(QuestionElement::ReadField(m.ActiveNewQuestionNode, "term"), "beta");
+        EXPECT_TRUE(m.TextBox_QuestionNewQues->Text().contains("beta"));
+        QTest::keyClick(m.ListBox_Questions, Qt::Key_Down);
+        ASSERT_EQ(ListRows::SelectedRows(m.ListBox_Questions), QList<int>{2});
+
+        // "Delete" takes the question shown.
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
+        EXPECT_TRUE(yes.answered());
+        EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"alpha", "beta"}));
+        EXPECT_EQ(QuestionElement::ReadField(Stored(0), "term"), "alpha");
+        EXPECT_EQ(QuestionElement::ReadField(Stored(1), "term"), "beta");
+    }
+}
+
+// Two downloaded questions share an id: each row stands for its own question on the answering page,
+// in the answer dialog and when "Send answers" files the accepted answer.
+TEST_F(MemberWindowTest, ARepeatedIdOnTheAnsweringPageAnswersAndSendsEachRowsOwnQuestion) {
+    const auto downloaded = [](const QString& term) {
+        return "<question pwd='pw9' asker_id='205' asker_name='Asker' time_asked='2004-05-02 08:00:00'>"
+               "<treva_id>9</treva_id><term>" +
+               term +
+               "</term><context>c</context><charset>utf-16</charset><source_lang>eng</source_lang>"
+               "<target_lang>deu</target_lang></question>";
+    };
+    WriteArchive("QuestionsToAnswer.xml", downloaded("first") + downloaded("second"));
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(1);
+    ASSERT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
+    const auto stored = [&w](int n) {
+        return DOM_XML_parser::GetXMLNode(w.QuestionsToAnswerNode, "question." + QString::number(n));
+    };
+    // Each row's question on the page and in the dialog; the second row's gets an answer.
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        const QString term = row == 0 ? "first" : "second";
+        ClickRow(w.ListBox_DownloadedQuestions, row);
+        EXPECT_EQ(QuestionElement::ReadField(w.ActiveQuestionToAnswerNode, "term"), term);
+        QString shown;
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<AnswerQuestion*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            QCoreApplication::processEvents();
+            shown = dialog->TextBox_Term->text();
+            if (row == 0) {
+                dialog->CommandButton_Cancel->click();
+                return;
+            }
+            QTest::keyClicks(dialog->TextBox_Answer, "zweite");
+            QTest::keyClicks(dialog->TextBox_Explanation, "die zweite");
+            QTest::mouseClick(dialog->OptionButton_Confidence1, Qt::LeftButton);
+            QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CommandButton_Answer, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(shown, term);
+    }
+    EXPECT_TRUE(stored(1).firstChildElement("my_answer").isNull());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(stored(2), "my_answer/answer_term"), "zweite");
+
+    {
+        ModalWindows windows;
+        QTest::mouseClick(w.CommandButton_SendAnswers, Qt::LeftButton);
+    }
+    ASSERT_EQ(SentType(), "send_answers");
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body")
+                  .elementsByTagName("question")
+                  .size(),
+              1);
+    // The answered question went to the archive with its row; the other stays, unanswered.
+    ASSERT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 1);
+    EXPECT_EQ(QuestionElement::ReadField(stored(1), "term"), "first");
+    EXPECT_TRUE(stored(1).firstChildElement("my_answer").isNull());
+    EXPECT_TRUE(stored(2).isNull());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.MyAnswersNode, "question/term"), "second");
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    EXPECT_EQ(QuestionElement::ReadField(w.ActiveQuestionToAnswerNode, "term"), "first");
 }
 
 // A new profile: the login typed on the settings page, no member id or name known yet. The reply

@@ -28,10 +28,9 @@ public:
             return has("answer_explanation") && has("reply_confidence") ? "+" : "~";
         return has("answer_explanation") || has("reply_confidence") ? ".." : "";
     }
-    void RemoveDownloadedQuestion(const QString& trevaId) override {
-        removed << trevaId;
-        const QDomElement body = toAnswer.documentElement().firstChildElement("body");
-        QDomElement(body).removeChild(QuestionElement::FindQuestion(body, "treva_id", trevaId));
+    void RemoveDownloadedQuestion(const QDomElement& question) override {
+        removed << QuestionElement::ReadField(question, "treva_id");
+        question.parentNode().removeChild(question);
     }
     void AddMyAnswersRow(qint32 position) override { rowsAdded << position; }
     void SelectMyAnswersRow(qint32 position) override { selectedRow = position; }
