@@ -218,6 +218,20 @@ TEST_F(RemoteMessages, ReceiverListensUnderItsTitleForThisUserOnly) {
                   QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
 }
 
+// A program whose receiver cannot be opened (here another window holds its name) says so once its
+// start is complete: the terms the add-ins send would not arrive.
+TEST_F(RemoteMessages, AProgramThatCannotReceiveTheAddinsSaysSo) {
+    const CopyData::Receiver holder(Receiver);
+    ASSERT_TRUE(holder.IsListening());
+    MessageBoxRecorder boxes;
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+    EXPECT_EQ(boxes.texts,
+              QStringList({ModalAnswer::asShown(
+                  TextElements::GetText(0, "Miscellaneous", "ReceiverNotOpened")
+                      .replace("{v1}", QDir::toNativeSeparators(CopyData::ServerName(Receiver))))}));
+}
+
 TEST_F(RemoteMessages, SearchMessageFillsAFreshEntryOnTheAskingPageAndPressesSearch) {
     TrevaMain& m = Start();
     m.TextBox_TermAsked->setFocus();
