@@ -169,13 +169,16 @@ TEST_F(OneProgram, ASecondStartClosesNoDialogOfTheRunningProgram) {
              QTest::mouseClick(main.CommandButton_ProxySettings, Qt::LeftButton);
          },
          [](QWidget* dialog) {
-             auto* server = static_cast<ProxySettings*>(dialog)->TextBox_ProxyServer;
-             server->setFocus();
-             QTest::keyClicks(server, "proxy.example");
+             auto* proxy = static_cast<ProxySettings*>(dialog);
+             if (!proxy->CheckBox_UseProxy->isChecked())
+                 proxy->CheckBox_UseProxy->click();
+             proxy->TextBox_ProxyServer->setFocus();
+             QTest::keyClicks(proxy->TextBox_ProxyServer, "proxy.example");
          },
          [](QWidget* dialog) {
-             return static_cast<ProxySettings*>(dialog)->TextBox_ProxyServer->text().endsWith(
-                 "proxy.example");
+             auto* proxy = static_cast<ProxySettings*>(dialog);
+             return proxy->CheckBox_UseProxy->isChecked() &&
+                    proxy->TextBox_ProxyServer->text() == "proxy.example";
          }},
         {"the search options of an add-in's search", "SearchParams",
          [] {
