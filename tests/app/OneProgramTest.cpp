@@ -91,7 +91,15 @@ protected:
 
 TEST_F(OneProgram, ASecondStartEndsWritingNothingAndTheFirstRunsOn) {
     QProcess& first = StartProgram();
-    ASSERT_TRUE(QTest::qWaitFor([] { return StartUpComplete() == "1"; }, 20000)) << Output(first);
+    // The flag reads "1" as soon as its file is in place, a moment before the write gives back
+    // the settings' lock file.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return StartUpComplete() == "1" &&
+                   !QFile::exists(QDir(registryRoot()).filePath("HKEY_CURRENT_USER.reg.lock"));
+        },
+        20000))
+        << Output(first);
     const std::string before = Files();
 
     QProcess& second = StartProgram();
