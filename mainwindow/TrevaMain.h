@@ -564,11 +564,13 @@ public:
 
     // ---- Messages from the add-ins (RemoteMessages.cpp) ----
     // One received frame of the receiver "DS Treva.NET". It is held until start-up is complete
-    // and until the messages before it have been acted on; a message that comes while an earlier
-    // one waits in a dialog it opened (the search options) closes that dialog.
+    // and until the messages before it have been acted on; a message that shows or searches and
+    // comes while an earlier one waits in a dialog it opened (the search options) closes that
+    // dialog.
     void DataSend_ReceivePlainData(const QByteArray& Data);
-    // Brings the window to the front, closing the program's dialogs that block it, and shows the
-    // message (tag 0) or searches its term (tag 2).
+    // Shows the message (tag 0) or searches its term (tag 2) after bringing the window to the
+    // front, closing the program's dialogs that block it. Any other tag brings the program to the
+    // front as it stands, closing nothing.
     void ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint32 SenderHandle);
     void RemoteSearch(QString& SearchedText, QString& SourceLang, QString& TargetLang, qint32 SenderHandle);
 
@@ -953,7 +955,11 @@ private:
     void FitAnswerLines();
     // The receiver of the add-ins' messages, listening while the window lives.
     void OpenRemoteReceiver();
+    // Tells the user when the receiver could not be opened: the add-ins' terms would not arrive.
+    void TellIfNotReceiving();
     void ConnectShortcuts();
+    // Brings the program to the front as it stands: the window, and over it the dialog open there.
+    void BringToFront();
     // Shows the window in front; false while a modal window of the program blocks it.
     bool ShowInFront();
     // Shows the window in front, first closing the program's dialogs that block it, the most

@@ -4,11 +4,11 @@
 #include "common/Directories.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "platform/WholeFile.h"
 #include "service/QuestionElement.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 namespace LocalArchives {
@@ -80,28 +80,12 @@ bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& erro
         error = "No document to save.";
         return false;
     }
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
     // No indentation: element texts and mixed content come back exactly as they were. A
     // control character that a user pasted into a field would be written raw, and XML 1.0
     // cannot read it back: the whole archive would fail to load at the next start. Such
     // characters are stored in the escaped form the text decoder undoes for display.
-    const QByteArray content = DOM_XML_parser::EncodeInvalidXMLChars(doc.toString(-1)).toUtf8();
-    // A short write (a full disk) shows only in the flush; committing without that test would
-    // put a truncated file in place of the old one.
-    if (file.write(content) != content.size() || !file.flush()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return WholeFile::Write(filePath, DOM_XML_parser::EncodeInvalidXMLChars(doc.toString(-1)).toUtf8(),
+                            error);
 }
 
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error) {

@@ -78,6 +78,8 @@ protected:
     }
 
     TrevaMain& Start(double welcomeSeconds = 0.05) {
+        // One window at a time: the add-ins find it by its receiver's name.
+        main.reset();
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = welcomeSeconds;
         main->SetDesktopDialogs(&dialogs);
