@@ -1,11 +1,13 @@
 #include "service/QuestionMerge.h"
 
+#include "common/XmlFields.h"
 #include "service/QuestionElement.h"
 
 #include <QHash>
 #include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
 #include <tuple>
 
 namespace QuestionMerge {
@@ -95,6 +97,29 @@ void Put(QDomDocument doc, QDomElement entry, const Place& to, const Place& from
         entry.removeAttributeNode(to.attribute);
 }
 
+// The languages of the question each copy belongs to, with which its texts are read.
+struct Languages {
+    QString source;
+    QString target;
+};
+
+Languages LanguagesOf(const QDomElement& question) {
+    const QList<QString> values = DOM_XML_parser::GetXMLValues(
+        question, {QStringLiteral("source_lang"), QStringLiteral("target_lang")});
+    return {values[0], values[1]};
+}
+
+struct Copies {
+    QDomDocument doc;
+    Languages entry;
+    Languages copy;
+    bool copyNewer = false;
+};
+
+QString Read(const QDomElement& element, const QString& field, const Languages& languages) {
+    return QuestionElement::ReadWholeText(element, field, languages.source, languages.target);
+}
+
 // What an entry of one of the lists is known by.
 QString Key(const QDomElement& item, const QString& list) {
     QStringList fields;
@@ -114,30 +139,53 @@ QString Key(const QDomElement& item, const QString& list) {
     return named ? QStringLiteral("fields ") + key : QStringLiteral("content ") + Serialized(item);
 }
 
+// What identifies an answer where one copy has no "reply_id" (the member's answer filed as he
+// sent it): its answerer and its term as read. Empty for an answer that names neither.
+QString AuthorKey(const QDomElement& answer, const Languages& languages) {
+    const QString answerer = Field(answer, "answerer_id");
+    const QString term = Read(answer, QStringLiteral("answer_term"), languages);
+    return answerer.isEmpty() && term.isEmpty() ? QString() : answerer + u'\n' + term;
+}
+
 bool IsList(const QString& name) {
     return SameName(name, QStringLiteral("answers")) || SameName(name, QStringLiteral("votes")) ||
            SameName(name, QStringLiteral("notes"));
 }
 
-void MergeFields(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, bool copyNewer,
-                 const QStringList& fields);
+void MergeFields(const Copies& copies, const QDomElement& entry, const QDomElement& copy, const QStringList& fields);
 
 // The entries of the other copy's list `copy` merged into the entry's list `held`: a matched
 // entry field by field, a new one after the entry that stands before it in the other copy (first
-// when none does), so that both copies keep their order.
-void MergeList(QDomDocument doc, QDomElement held, const QDomElement& copy, const QString& list,
-               bool copyNewer) {
+// when none does), so that both copies keep their order. Each entry of `held` is matched once.
+void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, const QString& list) {
+    const bool answers = SameName(list, QStringLiteral("answers"));
     QHash<QString, QDomElement> known;
-    for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+    QHash<QString, QDomElement> byAuthor;
+    for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
         known.insert(Key(item, list), item);
+        if (answers)
+            if (const QString author = AuthorKey(item, copies.entry); !author.isEmpty() && !byAuthor.contains(author))
+                byAuthor.insert(author, item);
+    }
+    QList<QDomElement> matched;
     QDomElement previous;
     for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        if (const QDomElement match = known.value(Key(item, list)); !match.isNull()) {
-            MergeFields(doc, match, item, copyNewer, {});
+        QDomElement match = known.value(Key(item, list));
+        // An answer without the service's id is the one by the same answerer with the same term,
+        // unless both have ids, which then tell them apart.
+        if (match.isNull() && answers) {
+            const QDomElement candidate = byAuthor.value(AuthorKey(item, copies.copy));
+            if (!candidate.isNull() &&
+                (Field(candidate, "reply_id").isEmpty() || Field(item, "reply_id").isEmpty()))
+                match = candidate;
+        }
+        if (!match.isNull() && !matched.contains(match)) {
+            matched.append(match);
+            MergeFields(copies, match, item, {});
             previous = match;
             continue;
         }
-        const QDomElement added = doc.importNode(item, true).toElement();
+        const QDomElement added = copies.doc.importNode(item, true).toElement();
         if (previous.isNull())
             held.insertBefore(added, held.firstChild());
         else
@@ -146,12 +194,85 @@ void MergeList(QDomDocument doc, QDomElement held, const QDomElement& copy, cons
     }
 }
 
-void MergeFields(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, bool copyNewer,
-                 const QStringList& fields) {
+// The texts of one group: taken from one copy with the charset they are read with there, or,
+// where the result holds texts of both copies, each written as read with the group typed. `kept`
+// gets every text as the merged element is to read it.
+void MergeGroup(const Copies& copies, const QDomElement& entry, const QDomElement& copy,
+                const QuestionElement::TextGroup& group, QHash<QString, QString>& kept) {
+    QList<QString> taken;
+    bool entryNeeded = false;
+    for (const QString& field : group.texts) {
+        const bool held = PlaceOf(entry, field).Holds();
+        const bool given = PlaceOf(copy, field).Holds();
+        const QString entryText = held ? Read(entry, field, copies.entry) : QString();
+        const QString copyText = given ? Read(copy, field, copies.copy) : QString();
+        if (held && (!given || entryText == copyText || !copies.copyNewer)) {
+            kept.insert(field, entryText);
+            entryNeeded = entryNeeded || !given || entryText != copyText;
+        } else if (given) {
+            kept.insert(field, copyText);
+            if (!held || entryText != copyText)
+                taken.append(field);
+        }
+    }
+    if (taken.isEmpty())
+        return;
+    QDomDocument doc = copies.doc;
+    if (entryNeeded) {
+        QuestionElement::MakeGroupTyped(doc, entry, group, copies.entry.source, copies.entry.target);
+        for (const QString& field : taken)
+            QuestionElement::WriteField(doc, entry, field, kept.value(field));
+        return;
+    }
+    for (const QString& field : group.texts) {
+        const Place from = PlaceOf(copy, field);
+        if (from.Holds())
+            Put(doc, entry, PlaceOf(entry, field), from);
+    }
+    const QString& own = group.charsets.first();
+    if (const QString charset = QuestionElement::GroupCharset(copy, group); !charset.isEmpty()) {
+        QuestionElement::WriteElement(doc, entry, own, charset);
+    } else {
+        const Place place = PlaceOf(entry, own);
+        if (!place.attribute.isNull())
+            QDomElement(entry).removeAttributeNode(place.attribute);
+        if (!place.element.isNull())
+            QDomElement(entry).removeChild(place.element);
+    }
+}
+
+void MergeFields(const Copies& copies, const QDomElement& entry, const QDomElement& copy, const QStringList& fields) {
+    const auto named = [&fields](const QString& name) {
+        return fields.isEmpty() || fields.contains(name, Qt::CaseInsensitive);
+    };
     QSet<QString> merged;
+    // Each group of texts goes whole; a text that no longer reads as it read in the copy it came
+    // from (a group that falls back to another's charset, which changed) is written as read.
+    const QList<QuestionElement::TextGroup>& groups = QuestionElement::TextGroups(entry.tagName());
+    QHash<QString, QString> kept;
+    QList<const QuestionElement::TextGroup*> chosen;
+    for (const QuestionElement::TextGroup& group : groups) {
+        if (std::none_of(group.texts.begin(), group.texts.end(), named))
+            continue;
+        chosen.append(&group);
+        for (const QString& name : group.texts + group.charsets)
+            merged.insert(name.toLower());
+        MergeGroup(copies, entry, copy, group, kept);
+    }
+    for (const QuestionElement::TextGroup* group : chosen) {
+        const bool reads = std::all_of(group->texts.begin(), group->texts.end(), [&](const QString& field) {
+            return !kept.contains(field) || Read(entry, field, copies.entry) == kept.value(field);
+        });
+        if (reads)
+            continue;
+        for (const QString& field : group->texts)
+            if (kept.contains(field))
+                QuestionElement::WriteField(copies.doc, entry, field, kept.value(field));
+        QuestionElement::WriteElement(copies.doc, entry, group->charsets.first(), QuestionElement::TypedCharset);
+    }
+
     const auto merge = [&](const QString& name) {
-        if (name.isEmpty() || merged.contains(name.toLower()) ||
-            (!fields.isEmpty() && !fields.contains(name, Qt::CaseInsensitive)))
+        if (name.isEmpty() || merged.contains(name.toLower()) || !named(name))
             return;
         merged.insert(name.toLower());
         const Place from = PlaceOf(copy, name);
@@ -159,12 +280,12 @@ void MergeFields(QDomDocument doc, const QDomElement& entry, const QDomElement& 
             return;
         const Place to = PlaceOf(entry, name);
         if (!to.Holds()) {
-            Put(doc, entry, to, from);
+            Put(copies.doc, entry, to, from);
         } else if (IsList(name) && !to.element.isNull() && !from.element.isNull() && to.attribute.isNull() &&
                    from.attribute.isNull()) {
-            MergeList(doc, to.element, from.element, name, copyNewer);
-        } else if (copyNewer && Content(to) != Content(from)) {
-            Put(doc, entry, to, from);
+            MergeList(copies, to.element, from.element, name);
+        } else if (copies.copyNewer && Content(to) != Content(from)) {
+            Put(copies.doc, entry, to, from);
         }
     };
     const QDomNamedNodeMap attributes = copy.attributes();
@@ -209,9 +330,9 @@ void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, 
            const QStringList& fields) {
     const Progress held = ProgressOf(entry);
     const Progress given = ProgressOf(copy);
-    const bool copyNewer =
-        held.Order() == given.Order() ? ties == Ties::CopyWins : held.Order() < given.Order();
-    MergeFields(std::move(doc), entry, copy, copyNewer, fields);
+    Copies copies{std::move(doc), LanguagesOf(entry), LanguagesOf(copy)};
+    copies.copyNewer = held.Order() == given.Order() ? ties == Ties::CopyWins : held.Order() < given.Order();
+    MergeFields(copies, entry, copy, fields);
 }
 
 } // namespace QuestionMerge
