@@ -185,7 +185,7 @@ void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, 
             previous = match;
             continue;
         }
-        const QDomElement added = copies.doc.importNode(item, true).toElement();
+        const QDomElement added = QDomDocument(copies.doc).importNode(item, true).toElement();
         if (previous.isNull())
             held.insertBefore(added, held.firstChild());
         else
@@ -194,44 +194,63 @@ void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, 
     }
 }
 
-// The texts of one group: taken from one copy with the charset they are read with there, or,
-// where the result holds texts of both copies, each written as read with the group typed. `kept`
-// gets every text as the merged element is to read it.
-void MergeGroup(const Copies& copies, const QDomElement& entry, const QDomElement& copy,
-                const QuestionElement::TextGroup& group, QHash<QString, QString>& kept) {
-    QList<QString> taken;
+// How one group of texts is merged: every text as the merged element is to read it, and which
+// copy each comes from. Read before anything changes: a group that falls back to another's
+// charset reads differently once that one changed.
+struct GroupChoice {
+    const QuestionElement::TextGroup* group = nullptr;
+    QHash<QString, QString> kept;
+    QList<QString> taken; // from the copy, where the entry reads otherwise or holds nothing
     bool entryNeeded = false;
+};
+
+GroupChoice Choose(const Copies& copies, const QDomElement& entry, const QDomElement& copy,
+                   const QuestionElement::TextGroup& group) {
+    GroupChoice choice;
+    choice.group = &group;
     for (const QString& field : group.texts) {
         const bool held = PlaceOf(entry, field).Holds();
         const bool given = PlaceOf(copy, field).Holds();
         const QString entryText = held ? Read(entry, field, copies.entry) : QString();
         const QString copyText = given ? Read(copy, field, copies.copy) : QString();
         if (held && (!given || entryText == copyText || !copies.copyNewer)) {
-            kept.insert(field, entryText);
-            entryNeeded = entryNeeded || !given || entryText != copyText;
+            choice.kept.insert(field, entryText);
+            choice.entryNeeded = choice.entryNeeded || !given || entryText != copyText;
         } else if (given) {
-            kept.insert(field, copyText);
+            choice.kept.insert(field, copyText);
             if (!held || entryText != copyText)
-                taken.append(field);
+                choice.taken.append(field);
         }
     }
-    if (taken.isEmpty())
+    return choice;
+}
+
+// Writes the group's texts as chosen, each as read, the group typed.
+void WriteAsRead(const Copies& copies, const QDomElement& entry, const GroupChoice& choice) {
+    for (const QString& field : choice.group->texts)
+        if (choice.kept.contains(field))
+            QuestionElement::WriteField(copies.doc, entry, field, choice.kept.value(field));
+    QuestionElement::WriteElement(copies.doc, entry, choice.group->charsets.first(), QuestionElement::TypedCharset);
+}
+
+// A group takes the copy's texts: all of them, with the charset they are read with there, where
+// the entry holds none that must stay; else each as read, the group typed.
+void Apply(const Copies& copies, const QDomElement& entry, const QDomElement& copy, const GroupChoice& choice) {
+    if (choice.taken.isEmpty())
         return;
-    QDomDocument doc = copies.doc;
-    if (entryNeeded) {
-        QuestionElement::MakeGroupTyped(doc, entry, group, copies.entry.source, copies.entry.target);
-        for (const QString& field : taken)
-            QuestionElement::WriteField(doc, entry, field, kept.value(field));
+    if (choice.entryNeeded) {
+        WriteAsRead(copies, entry, choice);
         return;
     }
+    const QuestionElement::TextGroup& group = *choice.group;
     for (const QString& field : group.texts) {
         const Place from = PlaceOf(copy, field);
         if (from.Holds())
-            Put(doc, entry, PlaceOf(entry, field), from);
+            Put(copies.doc, entry, PlaceOf(entry, field), from);
     }
     const QString& own = group.charsets.first();
     if (const QString charset = QuestionElement::GroupCharset(copy, group); !charset.isEmpty()) {
-        QuestionElement::WriteElement(doc, entry, own, charset);
+        QuestionElement::WriteElement(copies.doc, entry, own, charset);
     } else {
         const Place place = PlaceOf(entry, own);
         if (!place.attribute.isNull())
@@ -246,29 +265,25 @@ void MergeFields(const Copies& copies, const QDomElement& entry, const QDomEleme
         return fields.isEmpty() || fields.contains(name, Qt::CaseInsensitive);
     };
     QSet<QString> merged;
-    // Each group of texts goes whole; a text that no longer reads as it read in the copy it came
-    // from (a group that falls back to another's charset, which changed) is written as read.
-    const QList<QuestionElement::TextGroup>& groups = QuestionElement::TextGroups(entry.tagName());
-    QHash<QString, QString> kept;
-    QList<const QuestionElement::TextGroup*> chosen;
-    for (const QuestionElement::TextGroup& group : groups) {
+    // Each group of texts goes whole, with its charset. A text that reads otherwise afterwards
+    // than it read in the copy it came from (a group that falls back to the charset of another,
+    // which changed) is written as read.
+    QList<GroupChoice> choices;
+    for (const QuestionElement::TextGroup& group : QuestionElement::TextGroups(entry.tagName())) {
         if (std::none_of(group.texts.begin(), group.texts.end(), named))
             continue;
-        chosen.append(&group);
         for (const QString& name : group.texts + group.charsets)
             merged.insert(name.toLower());
-        MergeGroup(copies, entry, copy, group, kept);
+        choices.append(Choose(copies, entry, copy, group));
     }
-    for (const QuestionElement::TextGroup* group : chosen) {
-        const bool reads = std::all_of(group->texts.begin(), group->texts.end(), [&](const QString& field) {
-            return !kept.contains(field) || Read(entry, field, copies.entry) == kept.value(field);
+    for (const GroupChoice& choice : choices)
+        Apply(copies, entry, copy, choice);
+    for (const GroupChoice& choice : choices) {
+        const bool reads = std::all_of(choice.kept.keyBegin(), choice.kept.keyEnd(), [&](const QString& field) {
+            return Read(entry, field, copies.entry) == choice.kept.value(field);
         });
-        if (reads)
-            continue;
-        for (const QString& field : group->texts)
-            if (kept.contains(field))
-                QuestionElement::WriteField(copies.doc, entry, field, kept.value(field));
-        QuestionElement::WriteElement(copies.doc, entry, group->charsets.first(), QuestionElement::TypedCharset);
+        if (!reads)
+            WriteAsRead(copies, entry, choice);
     }
 
     const auto merge = [&](const QString& name) {

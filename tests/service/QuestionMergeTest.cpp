@@ -1,6 +1,7 @@
 #include "service/QuestionMerge.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/Language.h"
 #include "common/Unicode.h"
 #include "service/QuestionElement.h"
 #include "tests/service/XmlTestHelpers.h"
@@ -14,7 +15,14 @@
 
 namespace {
 
-using QuestionMergeTest = TrevaTest;
+// The pairs' code pages come from the language table.
+class QuestionMergeTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        Language::FillLanguageTable(0, 0, false);
+    }
+};
 using QuestionMerge::Ties;
 
 QDomElement Question(const QDomDocument& doc) {
@@ -130,8 +138,8 @@ TEST_F(QuestionMergeTest, ListsKeepEveryEntryOfEitherCopyOnceInTheirOrder) {
     EXPECT_EQ(Entries(merged, "answers", "grade"), QStringList({"", "4", "", "", ""}));
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(merged, "answers/answer.2/votes/vote/voter_id"), "2");
     EXPECT_EQ(Entries(merged, "notes", "noter_id"), QStringList({"7", "8"}));
-    // The member's own note as the newer copy has it: its charset goes with its text.
-    EXPECT_EQ(Entries(merged, "notes", "charset"), QStringList({"iso-8859-1", ""}));
+    // The member's own note reads alike in both copies: it keeps its text with its charset.
+    EXPECT_EQ(Entries(merged, "notes", "charset"), QStringList({"utf-16", ""}));
     EXPECT_EQ(merged.elementsByTagName("answers").size(), 1);
     EXPECT_EQ(merged.elementsByTagName("notes").size(), 1);
 }
@@ -181,7 +189,7 @@ const TextField TextFields[] = {
      "</answer></answers>"},
     {"grade explanation", "grade_explanation", "charset_grade", "", "<answers><answer><reply_id>r1</reply_id>",
      "</answer></answers>"},
-    {"review comment", "comment", "charset", "vote",
+    {"review comment", "comment", "charset", "voter_name",
      "<answers><answer><reply_id>r1</reply_id><votes><vote><voter_id>9</voter_id>",
      "</vote></votes></answer></answers>"},
     {"rebuttal", "rebuttal", "charset_reb", "",
