@@ -11,7 +11,9 @@
 #include "dialogs/SelectTrevaGroup.h"
 #include "service/QuestionElement.h"
 
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QScopeGuard>
 
 namespace {
@@ -155,9 +157,11 @@ class FiledAnswer : public TextsKeptWhole, public ::testing::WithParamInterface<
 
 TEST_P(FiledAnswer, AndItsServiceCopyAreOneAnswerWithTheGradeInTheRow) {
     const bool download = GetParam();
+    // The asker closed the question while the member was answering it: the member's row shows the
+    // grade of his answer as soon as one comes, whichever road brings it.
     const QString asked = Q("<treva_id>9</treva_id><asker_id>205</asker_id><asker_name>Jörg</asker_name>"
                             "<pwd>pw9</pwd><term>Größe</term><context>Die Größe zählt.</context>" +
-                            Pair + Asked + "<charset>utf-8</charset>");
+                            Pair + Asked + "<status>closed</status><charset>utf-8</charset>");
     service.addQuestion(asked);
     QString stored = asked;
     stored.replace("<question>", "<question><my_answer><answer_term>size</answer_term><answerer_id>4711"
@@ -183,7 +187,6 @@ TEST_P(FiledAnswer, AndItsServiceCopyAreOneAnswerWithTheGradeInTheRow) {
     QDomElement answer = DOM_XML_parser::GetXMLNode(kept.documentElement(), "answers/answer");
     ASSERT_EQ(DOM_XML_parser::GetXMLValue(answer, "reply_id"), "r9");
     answer.appendChild(kept.createElement("grade")).appendChild(kept.createTextNode("4"));
-    kept.documentElement().appendChild(kept.createElement("status")).appendChild(kept.createTextNode("closed"));
     service.replaceQuestion("9", kept.toString(-1));
 
     w.MultiPage1->setCurrentIndex(2);
@@ -257,7 +260,7 @@ TEST_F(TextsKeptWhole, AListSearchAfterAnUpdateSendsTheNoteAndGlossaryAsRead) {
     QTest::mouseClick(w.CommandButton_UpdateAnswers, Qt::LeftButton);
     ASSERT_EQ(SentType(), "retrieve_answers");
 
-    ClickRow(w.ListBox_Questions, 0);
+    ASSERT_TRUE(w.ListBox_Questions->topLevelItem(0)->isSelected());
     QTest::mouseClick(w.CommandButton_QuickSearch, Qt::LeftButton);
     ASSERT_EQ(SentType(), "search");
     EXPECT_EQ(Sent("body/question/notes/note/note_text"), "Гарантия действует.");
@@ -277,14 +280,15 @@ TEST_F(TextsKeptWhole, TeamNamesReadAsTheServiceSentThem) {
                                         "' size='2' id='2' type='team&gt;&lt;x'/></my_teams>");
     TrevaMain& w = StartAsMember();
     w.CheckBox_SendQuestionToAll->setChecked(false);
-    QString shown;
+    QStringList shown;
     ModalWindows windows;
     windows.answers["SelectTrevaGroup"] = [&shown](QWidget* modal) {
         auto* dialog = static_cast<SelectTrevaGroup*>(modal);
         dialog->OptionButton_SelectedGroups->click();
-        shown = dialog->TreeView_Groups->topLevelItem(0)->text(0);
-        dialog->TreeView_Groups->topLevelItem(0)->setCheckState(0, Qt::Checked);
-        dialog->TreeView_Groups->topLevelItem(1)->setCheckState(0, Qt::Checked);
+        QTreeWidgetItem* teams = dialog->TreeView_Groups->topLevelItem(0);
+        for (int i = 0; i < teams->childCount(); ++i)
+            shown << teams->child(i)->text(0);
+        teams->setCheckState(0, Qt::Checked);
         ClickLater(dialog->CommandButton_OK);
     };
     w.TextBox_TermAsked->setFocus();
@@ -296,7 +300,7 @@ TEST_F(TextsKeptWhole, TeamNamesReadAsTheServiceSentThem) {
     w.TextBox_TermAsked->setFocus();
     QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
     ASSERT_EQ(SentType(), "send_questions");
-    EXPECT_EQ(shown, "Übersetzer (5)");
+    EXPECT_EQ(shown, QStringList({"Übersetzer (5)", "Ärzte (2)"}));
     EXPECT_TRUE(TextElements::MessageText().contains("\"Ärzte\"")) << TextElements::MessageText().toStdString();
     EXPECT_EQ(Miscelleanous::GetTeamNames("#1#2#", w.TrevaGroupsNode), "Übersetzer, Ärzte");
 }
@@ -312,6 +316,7 @@ TEST_F(TextsKeptWhole, TheEntryAndTheDraftShowTheirStoredEscapesUndone) {
                    "eins[_11_]zwei</answer_explanation></my_answer>"));
     TrevaMain& w = StartAsMember();
     ClickRow(w.ListBox_Questions, 0);
+    QTest::mouseClick(w.CommandButton_EditQuestion, Qt::LeftButton);
     const QString context = w.TextBox_ContextAsked->toPlainText();
     EXPECT_TRUE(context.startsWith("eins") && context.endsWith("zwei") && !context.contains("[_"))
         << context.toStdString();
