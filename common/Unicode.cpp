@@ -682,9 +682,6 @@ QString NoteSeparator() {
 
 QString DecodeTextWithNotes(const QString& firstLanguage, const QString& secondLanguage, const QString& text,
                             const QVariant& charset) {
-    // A text read as Unicode is Unicode throughout, its notes included.
-    if (isText(charset) && charset.toString() == QLatin1String("utf-16"))
-        return DecodeText(firstLanguage, secondLanguage, text, charset);
     const QString utf8Marker = QStringLiteral("[[utf-8]]");
     const QStringList parts = StringsFunctions::SplitText(text, NoteSeparator(), -1, 0);
     QString result;

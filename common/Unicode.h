@@ -106,8 +106,7 @@ QString DecodeText(const QString& firstLanguage, const QString& secondLanguage, 
 
 // DecodeText for a text with appended notes: the first part with `charset`, each note
 // as UTF-8 when it holds the marker "[[utf-8]]", else without a declared charset. The
-// markers "[[utf-8]]" and "[[]]" are removed from the result. A text whose `charset` is
-// "utf-16" is Unicode with its notes, and reads as DecodeText reads it.
+// markers "[[utf-8]]" and "[[]]" are removed from the result.
 QString DecodeTextWithNotes(const QString& firstLanguage, const QString& secondLanguage, const QString& text,
                             const QVariant& charset);
 QString DecodeTextWithNotes(const QString& firstLanguage, const QString& secondLanguage,
