@@ -9,8 +9,6 @@
 #include <QList>
 #include <QSet>
 
-#include <algorithm>
-
 #include <utility>
 
 namespace QuestionElement {
@@ -68,6 +66,19 @@ QString Read(const QDomNode& element, const QString& field, const QString& sourc
     const QString& second = target ? sourceLang : targetLang;
     return withNotes ? Unicode::DecodeTextWithNotes(first, second, text, charset)
                      : Unicode::DecodeText(first, second, text, charset);
+}
+
+// Unless the texts of `group` are read as Unicode already, each is written as the member reads it
+// and the group's charset becomes TypedCharset: they read as before, and a typed text can join them.
+void MakeGroupTyped(QDomDocument doc, const QDomElement& element, const TextGroup& group,
+                    const QString& sourceLang, const QString& targetLang) {
+    if (GroupCharset(element, group) == TypedCharset)
+        return;
+    for (const QString& field : group.texts) {
+        if (!ReadField(element, field).isEmpty())
+            WriteField(doc, element, field, ReadWholeText(element, field, sourceLang, targetLang));
+    }
+    WriteElement(doc, element, group.charsets.first(), TypedCharset);
 }
 
 } // namespace
@@ -137,30 +148,6 @@ QString GroupCharset(const QDomNode& element, const TextGroup& group) {
 const QList<QString>& QuestionTexts() {
     static const QList<QString> texts = {"term", "context", "special_field", "term_context", "asker_name"};
     return texts;
-}
-
-void MakeGroupTyped(QDomDocument doc, const QDomElement& element, const TextGroup& group,
-                    const QString& sourceLang, const QString& targetLang) {
-    if (GroupCharset(element, group) == TypedCharset)
-        return;
-    // A group that falls back to this group's charset keeps the one it is read with now.
-    const QString own = group.charsets.first();
-    for (const TextGroup& other : TextGroups(element.nodeName())) {
-        if (other.charsets.first() == own || other.charsets.size() < 2 || other.charsets.last() != own ||
-            !DOM_XML_parser::GetXMLValue(element, other.charsets.first()).isEmpty() ||
-            std::none_of(other.texts.begin(), other.texts.end(),
-                         [&](const QString& field) { return !ReadField(element, field).isEmpty(); }))
-            continue;
-        if (const QString charset = GroupCharset(element, other); !charset.isEmpty())
-            WriteElement(doc, element, other.charsets.first(), charset);
-        else
-            MakeGroupTyped(doc, element, other, sourceLang, targetLang);
-    }
-    for (const QString& field : group.texts) {
-        if (!ReadField(element, field).isEmpty())
-            WriteField(doc, element, field, ReadWholeText(element, field, sourceLang, targetLang));
-    }
-    WriteElement(doc, element, group.charsets.first(), TypedCharset);
 }
 
 void ConvertToTyped(QDomDocument doc, const QDomElement& question) {

@@ -70,17 +70,12 @@ QString GroupCharset(const QDomNode& element, const TextGroup& group);
 // The texts of a question itself, which its "charset" converts ("term", "context",
 // "special_field", "term_context", "asker_name"); its answers, reviews and notes name their own.
 const QList<QString>& QuestionTexts();
-// Makes the texts of `group` in `element` typed: unless they are read as Unicode already, each is
-// written as the member reads it and the group's charset becomes TypedCharset, so that they read
-// as before and a typed text can join them.
-void MakeGroupTyped(QDomDocument doc, const QDomElement& element, const TextGroup& group,
-                    const QString& sourceLang, const QString& targetLang);
 // Marks a question of the service typed once it takes in typed texts, each of its own texts
 // written as the member reads it first, so that it reads as before.
 void ConvertToTyped(QDomDocument doc, const QDomElement& question);
 // Writes `text`, as the member reads it, as the text field `field` of `element` (languages as for
-// ReadText); the other texts of its group are made typed first (MakeGroupTyped), so that none of
-// them is read in a charset that is not its own.
+// ReadText); the other texts of its group are written as read first and the group's charset
+// becomes TypedCharset, so that none of them is read in a charset that is not its own.
 void WriteText(QDomDocument doc, const QDomElement& element, const QString& field, const QString& text,
                const QString& sourceLang, const QString& targetLang);
 

@@ -307,6 +307,25 @@ TEST_F(QuestionMergeTest, EveryTextReadsAfterTheMergeAsItReadInItsCopy) {
                                 }
 }
 
+// A rebuttal without a charset of its own is in its review's: when the review's comment comes from
+// the other copy with another charset, the rebuttal still reads as it did.
+TEST_F(QuestionMergeTest, ARebuttalInItsReviewsCharsetReadsAsBeforeWhenTheCommentChanges) {
+    const QString vote = "<answers><answer><reply_id>r1</reply_id><votes><vote><voter_id>9</voter_id>%1"
+                         "</vote></votes></answer></answers>";
+    QDomDocument archive = Parse("<question><source_lang>deu</source_lang><target_lang>eng</target_lang>" +
+                                 vote.arg("<comment>Passt nicht</comment><rebuttal>Größe passt</rebuttal>"
+                                          "<charset>utf-16</charset>") +
+                                 "</question>");
+    const QDomDocument other = Parse("<question><source_lang>deu</source_lang><target_lang>eng</target_lang>" +
+                                     vote.arg("<comment>" + Unicode::AnsiToUnicode(QString("Passt gar nicht").toUtf8()) +
+                                              "</comment><charset>utf-8</charset>") +
+                                     "</question>");
+    QuestionMerge::Merge(archive, Question(archive), Question(other), Ties::CopyWins);
+    const QDomElement merged = DOM_XML_parser::GetXMLNode(Question(archive), "answers/answer/votes/vote");
+    EXPECT_EQ(QuestionElement::ReadText(merged, "comment", "deu", "eng"), "Passt gar nicht");
+    EXPECT_EQ(QuestionElement::ReadText(merged, "rebuttal", "deu", "eng"), "Größe passt");
+}
+
 // The member's answer, filed as he sent it without the service's id, and the service's copy of it
 // are one answer: it takes the id and the grade, and reads as typed.
 TEST_F(QuestionMergeTest, TheMembersFiledAnswerIsItsServiceCopy) {
