@@ -205,8 +205,8 @@ void SelectTrevaGroup::FillGroupsTree() {
                                                                    Variables::SettingBoolean, "False")
                                               .toBool();
                     QTreeWidgetItem* node =
-                        AddChild(mother, TeamName(team) + " (" + QString::number(size) + ")",
-                                 selected, team, level == 1, QColor(Qt::black));
+                        AddChild(mother, TeamName(team) + " (" + QString::number(size) + ")", selected, team,
+                                 level == 1, QColor(Qt::black));
                     if (level == 1)
                         m_total += size;
                     if (level < 3)

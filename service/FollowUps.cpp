@@ -293,7 +293,8 @@ bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceD
         if (glossary) {
             Write(SourceDOM, ActiveAnswerNode, QStringLiteral("term_gloss"), GlossarySource);
             Write(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_term_gloss"), GlossaryTranslation);
-            Write(SourceDOM, ActiveAnswerNode, QStringLiteral("charset_gloss"), QuestionElement::TypedCharset);
+            Write(SourceDOM, ActiveAnswerNode, QStringLiteral("charset_gloss"),
+                  QuestionElement::TypedCharset);
         }
         return true;
     };
@@ -324,10 +325,10 @@ bool SendAddendumNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
         const QDomElement question = QuestionElement::QuestionOf(ActiveAnswerNode);
         const QString source = Field_(question, QStringLiteral("source_lang"));
         const QString target = Field_(question, QStringLiteral("target_lang"));
-        QuestionElement::WriteText(
-            SourceDOM, ActiveAnswerNode, QStringLiteral("answer_explanation"),
-            QuestionElement::ReadTextWithNotes(addendum, QStringLiteral("answer_explanation"), target, source),
-            source, target);
+        QuestionElement::WriteText(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_explanation"),
+                                   QuestionElement::ReadTextWithNotes(
+                                       addendum, QStringLiteral("answer_explanation"), target, source),
+                                   source, target);
         return true;
     };
     return Run(main, Dialog, course);

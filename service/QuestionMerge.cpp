@@ -152,7 +152,8 @@ bool IsList(const QString& name) {
            SameName(name, QStringLiteral("notes"));
 }
 
-void MergeFields(const Copies& copies, const QDomElement& entry, const QDomElement& copy, const QStringList& fields);
+void MergeFields(const Copies& copies, const QDomElement& entry, const QDomElement& copy,
+                 const QStringList& fields);
 
 // The entries of the other copy's list `copy` merged into the entry's list `held`: a matched
 // entry field by field, a new one after the entry that stands before it in the other copy (first
@@ -164,7 +165,8 @@ void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, 
     for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
         known.insert(Key(item, list), item);
         if (answers)
-            if (const QString author = AuthorKey(item, copies.entry); !author.isEmpty() && !byAuthor.contains(author))
+            if (const QString author = AuthorKey(item, copies.entry);
+                !author.isEmpty() && !byAuthor.contains(author))
                 byAuthor.insert(author, item);
     }
     QList<QDomElement> matched;
@@ -230,12 +232,14 @@ void WriteAsRead(const Copies& copies, const QDomElement& entry, const GroupChoi
     for (const QString& field : choice.group->texts)
         if (choice.kept.contains(field))
             QuestionElement::WriteField(copies.doc, entry, field, choice.kept.value(field));
-    QuestionElement::WriteElement(copies.doc, entry, choice.group->charsets.first(), QuestionElement::TypedCharset);
+    QuestionElement::WriteElement(copies.doc, entry, choice.group->charsets.first(),
+                                  QuestionElement::TypedCharset);
 }
 
 // A group takes the copy's texts: all of them, with the charset they are read with there, where
 // the entry holds none that must stay; else each as read, the group typed.
-void Apply(const Copies& copies, const QDomElement& entry, const QDomElement& copy, const GroupChoice& choice) {
+void Apply(const Copies& copies, const QDomElement& entry, const QDomElement& copy,
+           const GroupChoice& choice) {
     if (choice.taken.isEmpty())
         return;
     if (choice.entryNeeded) {
@@ -260,7 +264,8 @@ void Apply(const Copies& copies, const QDomElement& entry, const QDomElement& co
     }
 }
 
-void MergeFields(const Copies& copies, const QDomElement& entry, const QDomElement& copy, const QStringList& fields) {
+void MergeFields(const Copies& copies, const QDomElement& entry, const QDomElement& copy,
+                 const QStringList& fields) {
     const auto named = [&fields](const QString& name) {
         return fields.isEmpty() || fields.contains(name, Qt::CaseInsensitive);
     };
@@ -279,9 +284,10 @@ void MergeFields(const Copies& copies, const QDomElement& entry, const QDomEleme
     for (const GroupChoice& choice : choices)
         Apply(copies, entry, copy, choice);
     for (const GroupChoice& choice : choices) {
-        const bool reads = std::all_of(choice.kept.keyBegin(), choice.kept.keyEnd(), [&](const QString& field) {
-            return Read(entry, field, copies.entry) == choice.kept.value(field);
-        });
+        const bool reads =
+            std::all_of(choice.kept.keyBegin(), choice.kept.keyEnd(), [&](const QString& field) {
+                return Read(entry, field, copies.entry) == choice.kept.value(field);
+            });
         if (!reads)
             WriteAsRead(copies, entry, choice);
     }

@@ -62,7 +62,8 @@ void WriteTextsAsRead(QDomDocument& request, const QDomElement& copy, const QDom
         for (const QString& field : group.texts) {
             if (!QuestionElement::ReadField(copy, field).isEmpty())
                 QuestionElement::WriteField(
-                    request, copy, field, QuestionElement::ReadWholeText(source, field, sourceLang, targetLang));
+                    request, copy, field,
+                    QuestionElement::ReadWholeText(source, field, sourceLang, targetLang));
         }
         for (const QString& charset : group.charsets) {
             QDomElement(copy).removeAttribute(charset);
@@ -97,7 +98,8 @@ void InsertXMLQuestion(QDomDocument& request, const QDomNode& question, const QS
     const QDomElement notes = DOM_XML_parser::GetXMLNode(question, "notes");
     QDomElement note = notes.firstChildElement();
     for (QDomElement copied = DOM_XML_parser::GetXMLNode(copy, "notes").firstChildElement();
-         !copied.isNull() && !note.isNull(); copied = copied.nextSiblingElement(), note = note.nextSiblingElement())
+         !copied.isNull() && !note.isNull();
+         copied = copied.nextSiblingElement(), note = note.nextSiblingElement())
         WriteTextsAsRead(request, copied, note, languages[0], languages[1]);
 }
 

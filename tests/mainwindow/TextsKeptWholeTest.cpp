@@ -54,7 +54,8 @@ protected:
 
     static QString ReadsIn(const QDomElement& element, const QString& field) {
         const QDomElement question = QuestionElement::QuestionOf(element);
-        return QuestionElement::ReadWholeText(element, field, QuestionElement::ReadField(question, "source_lang"),
+        return QuestionElement::ReadWholeText(element, field,
+                                              QuestionElement::ReadField(question, "source_lang"),
                                               QuestionElement::ReadField(question, "target_lang"));
     }
 };
@@ -87,7 +88,8 @@ TEST_F(TextsKeptWhole, ServiceQuestionsWithALocalNumberReadAsSentAfterStartAndSa
     EXPECT_EQ(Column(w->ListBox_MyQuestions, 0), terms);
     const QDomDocument stored = ArchiveOnDisk("MyQuestions.xml");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(stored.documentElement(), "body/question/charset"), "utf-8");
-    EXPECT_EQ(DOM_XML_parser::GetXMLValue(stored.documentElement(), "body/question.2/charset"), "windows-1251");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(stored.documentElement(), "body/question.2/charset"),
+              "windows-1251");
 }
 
 // "Update items" brings the service's copies of what the member typed, without the charsets the
@@ -97,21 +99,22 @@ TEST_F(TextsKeptWhole, UpdateItemsKeepsTheTypedRebuttalAndGradeExplanationReadab
     const QString rebuttal = "Größe passt";
     const QString explanation = "Прекрасно";
     WriteArchive("MyAnswers.xml",
-                 Q("<treva_id>9</treva_id><asker_id>205</asker_id>" + Pair + Asked + "<term>" + AsReceived("Größe") +
-                   "</term><charset>utf-8</charset><answers>" +
+                 Q("<treva_id>9</treva_id><asker_id>205</asker_id>" + Pair + Asked + "<term>" +
+                   AsReceived("Größe") + "</term><charset>utf-8</charset><answers>" +
                    Answer("r1", "4711", "Anna", "size",
                           "<charset>utf-8</charset><votes><vote><voter_id>300</voter_id><comment>" +
-                              AsReceived("Passt nicht") + "</comment><charset>utf-8</charset><rebuttal>" + rebuttal +
-                              "</rebuttal><charset_reb>utf-16</charset_reb></vote></votes>") +
+                              AsReceived("Passt nicht") + "</comment><charset>utf-8</charset><rebuttal>" +
+                              rebuttal + "</rebuttal><charset_reb>utf-16</charset_reb></vote></votes>") +
                    "</answers>"));
-    WriteArchive("MyQuestions.xml",
-                 Q("<treva_id>10</treva_id><asker_id>4711</asker_id><term>Garantie</term><charset>utf-16</charset>" +
-                   QString("<source_lang>deu</source_lang><target_lang>rus</target_lang>") + Asked +
-                   "<status>closed</status><answers>" +
-                   Answer("r2", "800", "Boris", InCodePage(1251, "Гарантия"),
-                          "<charset>windows-1251</charset><grade>4</grade><grade_explanation>" + explanation +
-                              "</grade_explanation><charset_grade>utf-16</charset_grade>") +
-                   "</answers>"));
+    WriteArchive(
+        "MyQuestions.xml",
+        Q("<treva_id>10</treva_id><asker_id>4711</asker_id><term>Garantie</term><charset>utf-16</charset>" +
+          QString("<source_lang>deu</source_lang><target_lang>rus</target_lang>") + Asked +
+          "<status>closed</status><answers>" +
+          Answer("r2", "800", "Boris", InCodePage(1251, "Гарантия"),
+                 "<charset>windows-1251</charset><grade>4</grade><grade_explanation>" + explanation +
+                     "</grade_explanation><charset_grade>utf-16</charset_grade>") +
+          "</answers>"));
     TrevaMain& w = StartAsMember();
     ModalWindows windows;
 
@@ -127,17 +130,19 @@ TEST_F(TextsKeptWhole, UpdateItemsKeepsTheTypedRebuttalAndGradeExplanationReadab
     ClickRow(w.ListBox_MyAnswers, 0);
     QTest::mouseClick(w.CommandButton_UpdateItems2, Qt::LeftButton);
     ASSERT_EQ(SentType(), "retrieve_answers");
-    const QDomElement vote = DOM_XML_parser::GetXMLNode(w.MyAnswersNode, "question/answers/answer/votes/vote");
+    const QDomElement vote =
+        DOM_XML_parser::GetXMLNode(w.MyAnswersNode, "question/answers/answer/votes/vote");
     EXPECT_EQ(ReadsIn(vote, "rebuttal"), rebuttal);
     EXPECT_EQ(ReadsIn(vote, "comment"), "Passt nicht");
 
-    service.setReply("retrieve_answers", service.defaultHeaderXml({"anna", "s3cret", "4711", "Anna"}),
-                     "<question><treva_id>10</treva_id><source_lang>deu</source_lang><target_lang>rus</target_lang>"
-                     "<status>closed</status><answers>" +
-                         Answer("r2", "800", "Boris", InCodePageInReply(1251, "Гарантия"),
-                                "<charset>windows-1251</charset><grade>4</grade><grade_explanation>" +
-                                    InCodePageInReply(1251, explanation) + "</grade_explanation>") +
-                         "</answers></question>");
+    service.setReply(
+        "retrieve_answers", service.defaultHeaderXml({"anna", "s3cret", "4711", "Anna"}),
+        "<question><treva_id>10</treva_id><source_lang>deu</source_lang><target_lang>rus</target_lang>"
+        "<status>closed</status><answers>" +
+            Answer("r2", "800", "Boris", InCodePageInReply(1251, "Гарантия"),
+                   "<charset>windows-1251</charset><grade>4</grade><grade_explanation>" +
+                       InCodePageInReply(1251, explanation) + "</grade_explanation>") +
+            "</answers></question>");
     w.MultiPage_MyHistory->setCurrentIndex(0);
     ClickRow(w.ListBox_MyQuestions, 0);
     QTest::mouseClick(w.CommandButton_UpdateItems1, Qt::LeftButton);
@@ -147,7 +152,8 @@ TEST_F(TextsKeptWhole, UpdateItemsKeepsTheTypedRebuttalAndGradeExplanationReadab
     EXPECT_EQ(ReadsIn(graded, "answer_term"), "Гарантия");
     ClickRow(w.ListBox_MyQuestions, 0);
     ShowPageOf(w.TextBox_AnswerMyQues);
-    EXPECT_TRUE(w.TextBox_AnswerMyQues->Text().contains(explanation)) << w.TextBox_AnswerMyQues->Text().toStdString();
+    EXPECT_TRUE(w.TextBox_AnswerMyQues->Text().contains(explanation))
+        << w.TextBox_AnswerMyQues->Text().toStdString();
 }
 
 // The member's answer, filed as the service accepted it without its id, and the service's copy of
@@ -222,8 +228,8 @@ INSTANTIATE_TEST_SUITE_P(Roads, FiledAnswer, ::testing::Values(false, true),
 TEST_F(TextsKeptWhole, ASearchOfADownloadedQuestionCarriesItsLineBreakEscaped) {
     EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
     WriteArchive("QuestionsToAnswer.xml",
-                 Q("<treva_id>9</treva_id><term>Haus</term><context>Zeile eins[_11_]Zeile zwei</context>" + Pair +
-                   Asked + "<charset>utf-8</charset>"));
+                 Q("<treva_id>9</treva_id><term>Haus</term><context>Zeile eins[_11_]Zeile zwei</context>" +
+                   Pair + Asked + "<charset>utf-8</charset>"));
     TrevaMain& w = StartAsMember();
     w.MultiPage1->setCurrentIndex(1);
     ClickRow(w.ListBox_DownloadedQuestions, 0);
@@ -246,16 +252,17 @@ TEST_F(TextsKeptWhole, AListSearchAfterAnUpdateSendsTheNoteAndGlossaryAsRead) {
                                      "<target_lang>rus</target_lang><charset>utf-16</charset></question>");
     TrevaMain& w = StartAsMember();
     ModalWindows windows;
-    service.setReply("retrieve_answers", service.defaultHeaderXml({"anna", "s3cret", "4711", "Anna"}),
-                     "<question><treva_id>77</treva_id><source_lang>deu</source_lang><target_lang>rus</target_lang>"
-                     "<term_gloss>Garantie</term_gloss><answer_term_gloss>" +
-                         InCodePageInReply(1251, "гарантия") +
-                         "</answer_term_gloss><charset_gloss>windows-1251</charset_gloss><notes><note><noter_id>800"
-                         "</noter_id><noter_name>Boris</noter_name><time_noted>2004-05-04 12:00:00</time_noted>"
-                         "<note_title>" +
-                         InCodePageInReply(1251, "Вопрос") + "</note_title><note_text>" +
-                         InCodePageInReply(1251, "Гарантия действует.") +
-                         "</note_text><charset>windows-1251</charset></note></notes></question>");
+    service.setReply(
+        "retrieve_answers", service.defaultHeaderXml({"anna", "s3cret", "4711", "Anna"}),
+        "<question><treva_id>77</treva_id><source_lang>deu</source_lang><target_lang>rus</target_lang>"
+        "<term_gloss>Garantie</term_gloss><answer_term_gloss>" +
+            InCodePageInReply(1251, "гарантия") +
+            "</answer_term_gloss><charset_gloss>windows-1251</charset_gloss><notes><note><noter_id>800"
+            "</noter_id><noter_name>Boris</noter_name><time_noted>2004-05-04 12:00:00</time_noted>"
+            "<note_title>" +
+            InCodePageInReply(1251, "Вопрос") + "</note_title><note_text>" +
+            InCodePageInReply(1251, "Гарантия действует.") +
+            "</note_text><charset>windows-1251</charset></note></notes></question>");
     ClickRow(w.ListBox_Questions, 0);
     QTest::mouseClick(w.CommandButton_UpdateAnswers, Qt::LeftButton);
     ASSERT_EQ(SentType(), "retrieve_answers");
@@ -267,7 +274,8 @@ TEST_F(TextsKeptWhole, AListSearchAfterAnUpdateSendsTheNoteAndGlossaryAsRead) {
     EXPECT_EQ(Sent("body/question/notes/note/note_title"), "Вопрос");
     EXPECT_EQ(Sent("body/question/answer_term_gloss"), "гарантия");
     EXPECT_EQ(Sent("body/question/term"), "Garantie");
-    const QDomElement sent = DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body/question");
+    const QDomElement sent =
+        DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body/question");
     EXPECT_EQ(sent.elementsByTagName("charset").size(), 0);
     EXPECT_EQ(sent.elementsByTagName("charset_gloss").size(), 0);
 }
@@ -301,15 +309,17 @@ TEST_F(TextsKeptWhole, TeamNamesReadAsTheServiceSentThem) {
     QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
     ASSERT_EQ(SentType(), "send_questions");
     EXPECT_EQ(shown, QStringList({"Übersetzer (5)", "Ärzte (2)"}));
-    EXPECT_TRUE(TextElements::MessageText().contains("\"Ärzte\"")) << TextElements::MessageText().toStdString();
+    EXPECT_TRUE(TextElements::MessageText().contains("\"Ärzte\""))
+        << TextElements::MessageText().toStdString();
     EXPECT_EQ(Miscelleanous::GetTeamNames("#1#2#", w.TrevaGroupsNode), "Übersetzer, Ärzte");
 }
 
 // Stored escapes are undone in the entry's boxes, as everywhere else, after a restart too, and in
 // the member's draft answer.
 TEST_F(TextsKeptWhole, TheEntryAndTheDraftShowTheirStoredEscapesUndone) {
-    WriteArchive("NewQuestions.xml", "<question search_id=\"1\"><term>Haus</term><context>eins[_12_]zwei</context>" +
-                                         Pair + "<charset>utf-16</charset></question>");
+    WriteArchive("NewQuestions.xml",
+                 "<question search_id=\"1\"><term>Haus</term><context>eins[_12_]zwei</context>" + Pair +
+                     "<charset>utf-16</charset></question>");
     WriteArchive("QuestionsToAnswer.xml",
                  Q("<treva_id>9</treva_id><asker_id>205</asker_id><term>Haus</term>" + Pair + Asked +
                    "<charset>utf-8</charset><my_answer><answer_term>house</answer_term><answer_explanation>"

@@ -169,7 +169,6 @@ TEST_F(QuestionMergeTest, ATakenValueIsWhereReadersFindIt) {
     EXPECT_EQ(merged.elementsByTagName("level").size(), 1);
 }
 
-
 // ---- Texts and their charsets ----
 
 // One text of a question with the field that names its charset, below the element that holds it.
@@ -187,8 +186,8 @@ const TextField TextFields[] = {
     {"glossary", "term_gloss", "charset_gloss", "answer_term_gloss", "", ""},
     {"answer", "answer_term", "charset", "answer_explanation", "<answers><answer><reply_id>r1</reply_id>",
      "</answer></answers>"},
-    {"grade explanation", "grade_explanation", "charset_grade", "", "<answers><answer><reply_id>r1</reply_id>",
-     "</answer></answers>"},
+    {"grade explanation", "grade_explanation", "charset_grade", "",
+     "<answers><answer><reply_id>r1</reply_id>", "</answer></answers>"},
     {"review comment", "comment", "charset", "voter_name",
      "<answers><answer><reply_id>r1</reply_id><votes><vote><voter_id>9</voter_id>",
      "</vote></votes></answer></answers>"},
@@ -208,7 +207,8 @@ struct LanguagePair {
 };
 
 const LanguagePair LanguagePairs[] = {
-    {"western", "deu", "eng", 65001, "utf-8", QString::fromUtf8("Größe passt"), QString::fromUtf8("Maß nehmen")},
+    {"western", "deu", "eng", 65001, "utf-8", QString::fromUtf8("Größe passt"),
+     QString::fromUtf8("Maß nehmen")},
     {"non-western", "rus", "deu", 1251, "windows-1251", QString::fromUtf8("Прекрасно"),
      QString::fromUtf8("Гарантия")},
 };
@@ -219,7 +219,8 @@ QString Element(const QString& name, const QString& text) {
 
 // The texts as the member typed them: Unicode, their charset saying so, or without it where they
 // read right all the same (a rebuttal in its typed review's charset, a western text).
-QString Typed(const TextField& t, const LanguagePair& p, const QString& text, bool named, bool withCompanion) {
+QString Typed(const TextField& t, const LanguagePair& p, const QString& text, bool named,
+              bool withCompanion) {
     QString xml = Element(t.field, text);
     if (withCompanion && !t.companion.isEmpty())
         xml += Element(t.companion, p.text);
@@ -257,7 +258,8 @@ QDomElement Holder(const QDomDocument& doc, const TextField& t) {
 
 QString Reads(const QDomDocument& doc, const TextField& t, const QString& field) {
     const QDomElement question = doc.documentElement();
-    return QuestionElement::ReadWholeText(Holder(doc, t), field, DOM_XML_parser::GetXMLValue(question, "source_lang"),
+    return QuestionElement::ReadWholeText(Holder(doc, t), field,
+                                          DOM_XML_parser::GetXMLValue(question, "source_lang"),
                                           DOM_XML_parser::GetXMLValue(question, "target_lang"));
 }
 
@@ -280,13 +282,16 @@ TEST_F(QuestionMergeTest, EveryTextReadsAfterTheMergeAsItReadInItsCopy) {
                                     const QString typedText = p.text;
                                     const QString serviceText = differ ? p.other : p.text;
                                     const QString typed = Typed(t, p, typedText, typedNamed,
-                                                                                !(companionInEntryOnly && !typedIsEntry));
-                                    const QString service = OfService(t, p, serviceText, serviceNamed,
-                                                                      !(companionInEntryOnly && typedIsEntry));
+                                                                !(companionInEntryOnly && !typedIsEntry));
+                                    const QString service =
+                                        OfService(t, p, serviceText, serviceNamed,
+                                                  !(companionInEntryOnly && typedIsEntry));
                                     QDomDocument entry = QuestionOf(t, p, typedIsEntry ? typed : service);
-                                    const QDomDocument copy = QuestionOf(t, p, typedIsEntry ? service : typed);
+                                    const QDomDocument copy =
+                                        QuestionOf(t, p, typedIsEntry ? service : typed);
                                     const std::string what =
-                                        std::string(t.name) + ", " + p.name + (typedNamed ? ", typed named" : "") +
+                                        std::string(t.name) + ", " + p.name +
+                                        (typedNamed ? ", typed named" : "") +
                                         (serviceNamed ? ", service's named" : "") +
                                         (typedIsEntry ? ", typed entry" : ", typed copy") +
                                         (ties == Ties::CopyWins ? ", copy wins" : ", entry stays") +
@@ -298,12 +303,14 @@ TEST_F(QuestionMergeTest, EveryTextReadsAfterTheMergeAsItReadInItsCopy) {
                                     ASSERT_EQ(Reads(copy, t, t.field), copyText) << what;
 
                                     QuestionMerge::Merge(entry, Question(entry), Question(copy), ties);
-                                    EXPECT_EQ(Reads(entry, t, t.field), ties == Ties::CopyWins ? copyText : entryText)
+                                    EXPECT_EQ(Reads(entry, t, t.field),
+                                              ties == Ties::CopyWins ? copyText : entryText)
                                         << what;
                                     if (!t.companion.isEmpty())
                                         EXPECT_EQ(Reads(entry, t, t.companion), p.text) << what;
                                     for (const char* list : {"answer", "vote", "note"})
-                                        EXPECT_LE(entry.elementsByTagName(list).size(), 1) << what << ": " << list;
+                                        EXPECT_LE(entry.elementsByTagName(list).size(), 1)
+                                            << what << ": " << list;
                                 }
 }
 
@@ -316,10 +323,11 @@ TEST_F(QuestionMergeTest, ARebuttalInItsReviewsCharsetReadsAsBeforeWhenTheCommen
                                  vote.arg("<comment>Passt nicht</comment><rebuttal>Größe passt</rebuttal>"
                                           "<charset>utf-16</charset>") +
                                  "</question>");
-    const QDomDocument other = Parse("<question><source_lang>deu</source_lang><target_lang>eng</target_lang>" +
-                                     vote.arg("<comment>" + Unicode::AnsiToUnicode(QString("Passt gar nicht").toUtf8()) +
-                                              "</comment><charset>utf-8</charset>") +
-                                     "</question>");
+    const QDomDocument other =
+        Parse("<question><source_lang>deu</source_lang><target_lang>eng</target_lang>" +
+              vote.arg("<comment>" + Unicode::AnsiToUnicode(QString("Passt gar nicht").toUtf8()) +
+                       "</comment><charset>utf-8</charset>") +
+              "</question>");
     QuestionMerge::Merge(archive, Question(archive), Question(other), Ties::CopyWins);
     const QDomElement merged = DOM_XML_parser::GetXMLNode(Question(archive), "answers/answer/votes/vote");
     EXPECT_EQ(QuestionElement::ReadText(merged, "comment", "deu", "eng"), "Passt gar nicht");
@@ -330,13 +338,15 @@ TEST_F(QuestionMergeTest, ARebuttalInItsReviewsCharsetReadsAsBeforeWhenTheCommen
 // are one answer: it takes the id and the grade, and reads as typed.
 TEST_F(QuestionMergeTest, TheMembersFiledAnswerIsItsServiceCopy) {
     const QString term = QString::fromUtf8("Größe");
-    QDomDocument archive = Parse("<question><source_lang>eng</source_lang><target_lang>deu</target_lang>"
-                                 "<answers><answer><answerer_id>4711</answerer_id><answer_term>" +
-                                 term + "</answer_term><charset>utf-16</charset></answer>" +
-                                 Answer("r2", "<answerer_id>800</answerer_id><answer_term>size</answer_term>") +
-                                 "</answers></question>");
+    QDomDocument archive =
+        Parse("<question><source_lang>eng</source_lang><target_lang>deu</target_lang>"
+              "<answers><answer><answerer_id>4711</answerer_id><answer_term>" +
+              term + "</answer_term><charset>utf-16</charset></answer>" +
+              Answer("r2", "<answerer_id>800</answerer_id><answer_term>size</answer_term>") +
+              "</answers></question>");
     const QDomDocument other = Parse(
-        "<question><source_lang>eng</source_lang><target_lang>deu</target_lang><status>closed</status><answers>" +
+        "<question><source_lang>eng</source_lang><target_lang>deu</target_lang><status>closed</"
+        "status><answers>" +
         Answer("r1", "<answerer_id>4711</answerer_id><answer_term>" + Unicode::AnsiToUnicode(term.toUtf8()) +
                          "</answer_term><charset>utf-8</charset><grade>4</grade>") +
         Answer("r2", "<answerer_id>800</answerer_id><answer_term>size</answer_term>") +
@@ -412,8 +422,8 @@ public:
     // A copy of the question: the member's own answer (as filed, without an id, or with the
     // service's), another member's, a note, a glossary.
     QString Question(const QString& ownTerm, bool filed) {
-        QString xml = "<question><source_lang>" + m_pair.source + "</source_lang><target_lang>" + m_pair.target +
-                      "</target_lang>" + Text("term", "charset", m_pair.text);
+        QString xml = "<question><source_lang>" + m_pair.source + "</source_lang><target_lang>" +
+                      m_pair.target + "</target_lang>" + Text("term", "charset", m_pair.text);
         if (Chance(30))
             xml += Element("status", "closed");
         if (Chance(50))
@@ -451,12 +461,12 @@ QMultiHash<QString, QString> TextsAsRead(const QDomElement& question, const Lang
                     texts.insert(place + "/" + field, text);
     };
     read(question, "question");
-    for (QDomElement answer = DOM_XML_parser::GetXMLNode(question, "answers").firstChildElement(); !answer.isNull();
-         answer = answer.nextSiblingElement()) {
+    for (QDomElement answer = DOM_XML_parser::GetXMLNode(question, "answers").firstChildElement();
+         !answer.isNull(); answer = answer.nextSiblingElement()) {
         const QString place = "answer " + DOM_XML_parser::GetXMLValue(answer, "answerer_id");
         read(answer, place);
-        for (QDomElement vote = DOM_XML_parser::GetXMLNode(answer, "votes").firstChildElement(); !vote.isNull();
-             vote = vote.nextSiblingElement())
+        for (QDomElement vote = DOM_XML_parser::GetXMLNode(answer, "votes").firstChildElement();
+             !vote.isNull(); vote = vote.nextSiblingElement())
             read(vote, place + " vote");
     }
     for (QDomElement note = DOM_XML_parser::GetXMLNode(question, "notes").firstChildElement(); !note.isNull();
@@ -481,27 +491,31 @@ TEST_F(QuestionMergeTest, GeneratedPairsKeepEveryTextReadableAndWhole) {
                                  "\ncopy: " + copyXml.toStdString();
         QDomDocument entry = Parse(entryXml);
         const QDomDocument copy = Parse(copyXml);
-        const QMultiHash<QString, QString> before = TextsAsRead(Question(entry), p) + TextsAsRead(Question(copy), p);
+        const QMultiHash<QString, QString> before =
+            TextsAsRead(Question(entry), p) + TextsAsRead(Question(copy), p);
         const QMultiHash<QString, QString> held = TextsAsRead(Question(entry), p);
 
-        QuestionMerge::Merge(entry, Question(entry), Question(copy), maker.Chance(50) ? Ties::CopyWins : Ties::EntryStays);
+        QuestionMerge::Merge(entry, Question(entry), Question(copy),
+                             maker.Chance(50) ? Ties::CopyWins : Ties::EntryStays);
         const QDomElement merged = Question(entry);
         const QMultiHash<QString, QString> after = TextsAsRead(merged, p);
         for (auto text = after.cbegin(); text != after.cend(); ++text)
             EXPECT_TRUE(before.values(text.key()).contains(text.value()))
-                << text.key().toStdString() << " reads " << text.value().toStdString() << "\n" << what;
+                << text.key().toStdString() << " reads " << text.value().toStdString() << "\n"
+                << what;
         for (const QString& place : held.uniqueKeys())
             EXPECT_TRUE(after.contains(place)) << place.toStdString() << " was lost\n" << what;
 
         QStringList answerers;
-        for (QDomElement answer = DOM_XML_parser::GetXMLNode(merged, "answers").firstChildElement(); !answer.isNull();
-             answer = answer.nextSiblingElement()) {
+        for (QDomElement answer = DOM_XML_parser::GetXMLNode(merged, "answers").firstChildElement();
+             !answer.isNull(); answer = answer.nextSiblingElement()) {
             answerers << DOM_XML_parser::GetXMLValue(answer, "answerer_id");
             EXPECT_LE(DOM_XML_parser::GetXMLNode(answer, "votes").childNodes().size(), 1) << what;
         }
         // The member's answer is one, unless the copies hold two different terms of his.
         if (TextsAsRead(Question(copy), p).values("answer 4711/answer_term").size() <= 1 &&
-            held.values("answer 4711/answer_term") == TextsAsRead(Question(copy), p).values("answer 4711/answer_term"))
+            held.values("answer 4711/answer_term") ==
+                TextsAsRead(Question(copy), p).values("answer 4711/answer_term"))
             EXPECT_LE(answerers.count("4711"), 1) << what;
         EXPECT_LE(answerers.count("800"), 1) << what;
         EXPECT_LE(merged.elementsByTagName("note").size(), 1) << what;

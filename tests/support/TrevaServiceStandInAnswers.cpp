@@ -56,7 +56,8 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
                 if (c.tagName() != "saved" && c.tagName() != "charset")
                     stored += Element(c.tagName(), c.text());
             }
-            stored += Elements({{"answerer_name", member.userName}, {"time_posted", now}, {"charset", Charset}});
+            stored +=
+                Elements({{"answerer_name", member.userName}, {"time_posted", now}, {"charset", Charset}});
             const QString accepted = stored;
             stored += Element("reply_id", "r" + id);
             // Kept with its question, where the member's history and the asker find it.
