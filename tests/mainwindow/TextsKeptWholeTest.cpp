@@ -296,6 +296,7 @@ TEST_F(TextsKeptWhole, TeamNamesReadAsTheServiceSentThem) {
         QTreeWidgetItem* teams = dialog->TreeView_Groups->topLevelItem(0);
         for (int i = 0; i < teams->childCount(); ++i)
             shown << teams->child(i)->text(0);
+        Grab(dialog, "team-names");
         teams->setCheckState(0, Qt::Checked);
         ClickLater(dialog->CommandButton_OK);
     };
@@ -327,6 +328,7 @@ TEST_F(TextsKeptWhole, TheEntryAndTheDraftShowTheirStoredEscapesUndone) {
     TrevaMain& w = StartAsMember();
     ClickRow(w.ListBox_Questions, 0);
     QTest::mouseClick(w.CommandButton_EditQuestion, Qt::LeftButton);
+    Grab(&w, "entry-escapes-undone");
     const QString context = w.TextBox_ContextAsked->toPlainText();
     EXPECT_TRUE(context.startsWith("eins") && context.endsWith("zwei") && !context.contains("[_"))
         << context.toStdString();
