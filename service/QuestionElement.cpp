@@ -28,6 +28,14 @@ const QString TypedCharset = QStringLiteral("utf-16");
 
 namespace {
 
+// The group of `field` in an element of kind `kind`; null when the field is no text of one.
+const TextGroup* GroupOf(const QString& kind, const QString& field) {
+    for (const TextGroup& group : TextGroups(kind))
+        if (group.texts.contains(field))
+            return &group;
+    return nullptr;
+}
+
 bool InTargetLanguage(const QDomNode& element, const QString& field) {
     const QString kind = element.nodeName();
     return kind == QLatin1String("answer") || kind == QLatin1String("my_answer") ||
@@ -129,13 +137,6 @@ const QList<TextGroup>& TextGroups(const QString& kind) {
     if (kind == QLatin1String("note"))
         return note;
     return none;
-}
-
-const TextGroup* GroupOf(const QString& kind, const QString& field) {
-    for (const TextGroup& group : TextGroups(kind))
-        if (group.texts.contains(field))
-            return &group;
-    return nullptr;
 }
 
 QString GroupCharset(const QDomNode& element, const TextGroup& group) {

@@ -62,8 +62,6 @@ struct TextGroup {
 };
 // The groups of an element by its kind ("question", "answer", "vote", "note"); none for others.
 const QList<TextGroup>& TextGroups(const QString& kind);
-// The group of `field` in an element of kind `kind`; null when the field is no text.
-const TextGroup* GroupOf(const QString& kind, const QString& field);
 // The charset the texts of `group` in `element` are read with: its first field that is not empty.
 QString GroupCharset(const QDomNode& element, const TextGroup& group);
 
