@@ -306,8 +306,9 @@ TEST_F(QuestionMergeTest, EveryTextReadsAfterTheMergeAsItReadInItsCopy) {
                                     EXPECT_EQ(Reads(entry, t, t.field),
                                               ties == Ties::CopyWins ? copyText : entryText)
                                         << what;
-                                    if (!t.companion.isEmpty())
+                                    if (!t.companion.isEmpty()) {
                                         EXPECT_EQ(Reads(entry, t, t.companion), p.text) << what;
+                                    }
                                     for (const char* list : {"answer", "vote", "note"})
                                         EXPECT_LE(entry.elementsByTagName(list).size(), 1)
                                             << what << ": " << list;
@@ -515,8 +516,9 @@ TEST_F(QuestionMergeTest, GeneratedPairsKeepEveryTextReadableAndWhole) {
         // The member's answer is one, unless the copies hold two different terms of his.
         if (TextsAsRead(Question(copy), p).values("answer 4711/answer_term").size() <= 1 &&
             held.values("answer 4711/answer_term") ==
-                TextsAsRead(Question(copy), p).values("answer 4711/answer_term"))
+                TextsAsRead(Question(copy), p).values("answer 4711/answer_term")) {
             EXPECT_LE(answerers.count("4711"), 1) << what;
+        }
         EXPECT_LE(answerers.count("800"), 1) << what;
         EXPECT_LE(merged.elementsByTagName("note").size(), 1) << what;
     }
