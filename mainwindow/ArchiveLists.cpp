@@ -110,6 +110,14 @@ QString Identifier(const QDomNode& question) {
     return NewQuestionList::Identification(question);
 }
 
+QString GiveIdentifier(QDomDocument doc, const QDomElement& question) {
+    if (Field(question, "charset").isEmpty())
+        QuestionElement::ConvertToTyped(doc, question);
+    const QString identifier = QString::number(NewQuestionList::NextSearchID());
+    QuestionElement::WriteField(doc, question, QStringLiteral("search_id"), identifier);
+    return identifier;
+}
+
 int GiveMissingIdentifiers(QDomDocument doc, const QDomNode& body) {
     const SettingsWrites::Action writes;
     int given = 0;
@@ -117,8 +125,7 @@ int GiveMissingIdentifiers(QDomDocument doc, const QDomNode& body) {
          question = question.nextSiblingElement(QuestionName)) {
         if (!Identifier(question).isEmpty())
             continue;
-        QuestionElement::WriteField(doc, question, QStringLiteral("search_id"),
-                                    QString::number(NewQuestionList::NextSearchID()));
+        GiveIdentifier(doc, question);
         ++given;
     }
     return given;

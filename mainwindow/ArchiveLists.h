@@ -53,8 +53,13 @@ int AnswerCount(const QDomElement& question);
 // The identifier by which a row finds its question again: "treva_id", else "search_id".
 QString Identifier(const QDomNode& question);
 
-// Gives every question of `body` that has no identifier the next serial number as its
-// "search_id". Returns how many got one.
+// Gives `question`, which has no identifier, the next serial number as its "search_id", and
+// returns it. A question without a charset has its texts made typed first (as read): a local
+// number without one would mark it the member's typed question at the next start.
+QString GiveIdentifier(QDomDocument doc, const QDomElement& question);
+
+// Gives every question of `body` that has no identifier one (GiveIdentifier). Returns how many
+// got one.
 int GiveMissingIdentifiers(QDomDocument doc, const QDomNode& body);
 
 // The first question of `body`, in document order, whose identifier is `identifier`; null when

@@ -113,7 +113,8 @@ void MarkTypedQuestions(const Archive& archive, QDomDocument& document, const QD
         return;
     for (QDomElement question = body.firstChildElement(QStringLiteral("question")); !question.isNull();
          question = question.nextSiblingElement(QStringLiteral("question"))) {
-        if (QuestionElement::ReadField(question, QStringLiteral("charset")) == QuestionElement::TypedCharset)
+        // A question that names a charset says how it reads, typed or the service's.
+        if (!QuestionElement::ReadField(question, QStringLiteral("charset")).isEmpty())
             continue;
         if (archive.typed == Typed::Filed &&
             QuestionElement::ReadField(question, QStringLiteral("search_id")).isEmpty())

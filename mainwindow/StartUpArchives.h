@@ -52,9 +52,11 @@ void EndLoad(const Archive& archive);
 
 // Marks the questions of the archive's `body` that were typed in the program
 // (QuestionElement::MarkTyped) where the archive was written before they were, and holds them as
-// it holds the service's questions without a charset. The asker's name such a question was given
-// when the service accepted it is kept as the reply's header sent it, and becomes a text with the
-// mark.
+// it holds the service's questions without a charset. A question that names a charset says how
+// it reads and is never marked; the member's own questions are those with a "search_id", which a
+// question of the service gets only together with a charset (ArchiveLists::GiveIdentifier). The asker's name
+// such a question was given when the service accepted it is kept as the reply's header sent it, and becomes a
+// text with the mark.
 void MarkTypedQuestions(const Archive& archive, QDomDocument& document, const QDomElement& body);
 
 } // namespace StartUpArchives

@@ -7,6 +7,7 @@
 #include "service/AccountCheck.h"
 #include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
+#include "service/QuestionMerge.h"
 
 namespace AnswerSending {
 namespace {
@@ -109,7 +110,13 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
     qint32 olderPosition = -1;
     for (QDomElement m = myAnswers.firstChildElement(); !m.isNull(); m = m.nextSiblingElement(), ++position) {
         if (!id.isEmpty() && Field(m, QStringLiteral("treva_id")) == id) {
-            InsertFirstAnswer(myAnswersDoc, m, answer);
+            QDomDocument single;
+            QDomElement alone = single.createElement(QStringLiteral("question"));
+            for (const QString& language : {QStringLiteral("source_lang"), QStringLiteral("target_lang")})
+                AppendElement(single, alone, language, Field(question, language));
+            InsertFirstAnswer(single, alone, answer);
+            QuestionMerge::Merge(myAnswersDoc, m, alone, QuestionMerge::Ties::EntryStays,
+                                 {QStringLiteral("answers")});
             filed.question = m;
             filed.position = position;
             return filed;

@@ -52,9 +52,10 @@ QList<QDomElement> AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& 
 
 // Files question `question` with the accepted answer `answer` (its attributes and children become
 // the first "answers/answer") into the archive body `myAnswers`: an archived question of the same
-// id gains the answer; a new copy without "my_answer" is placed among the archive's questions,
-// newest first by "time_asked", and after all of them when none is older. Returns the archived
-// question, its position (from 0) and whether it is new.
+// id gains the answer, which takes in the service's copy of it that a download brought there
+// before (QuestionMerge) rather than standing beside it; a new copy without "my_answer" is placed among the
+// archive's questions, newest first by "time_asked", and after all of them when none is older. Returns the
+// archived question, its position (from 0) and whether it is new.
 struct Filed {
     QDomElement question;
     qint32 position = -1;

@@ -240,9 +240,10 @@ TEST_F(TypedText, ArchivesStoredBeforeReadAsTypedBesideTheServicesTexts) {
         listed += QString("<question search_id=\"%1\">").arg(id) + texts + "</question>";
         filed += QString("<question search_id=\"%1\">").arg(id) + texts + sent + "</question>";
     }
-    // Filed from the list onto a question downloaded before: the service's charset stayed.
-    filed += "<question search_id=\"200\"><term>Rückstellung</term><context>Eine Rückstellung.</context>" +
-             Pair + "<treva_id>200</treva_id><charset>utf-8</charset></question>";
+    // Filed from the list onto a question downloaded before: the service's texts and charset stayed.
+    filed += "<question search_id=\"200\"><term>" + AsReceived("Rückstellung") + "</term><context>" +
+             AsReceived("Eine Rückstellung.") + "</context>" + Pair +
+             "<treva_id>200</treva_id><charset>utf-8</charset></question>";
     // Downloaded: in its charset, and without one in the pair's code page.
     filed += "<question><treva_id>300</treva_id><term>" + AsReceived("Größe") + "</term><context>" +
              AsReceived("Die Größe zählt.") + "</context>" + Pair + "<charset>utf-8</charset></question>";
