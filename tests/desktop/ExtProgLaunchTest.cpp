@@ -247,16 +247,7 @@ TEST_F(ShowMessagesTest, ReturnPressesTheFocusedButtonElseTheDefault) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.dialog) + " in language " + std::to_string(language));
             const std::unique_ptr<QDialog> dialog = c.make();
-            dialog->show();
-            QApplication::setActiveWindow(dialog.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-            QTest::qWait(20);
-            const auto onButtons = PressReturnOnButtons(dialog.get());
-            EXPECT_GE(onButtons.size(), 2);
-            for (const auto& [button, pressed] : onButtons)
-                EXPECT_EQ(pressed, QStringList{button});
-            for (const auto& [box, pressed] : PressEnterIn(dialog.get(), OneLineBoxes(dialog.get())))
-                EXPECT_EQ(pressed, c.inABox) << box.toStdString();
+            ExpectReturnPressesTheFocusedButton(dialog.get(), 2, c.inABox);
             Grab(dialog.get(), QString("return-") + c.dialog);
             dialog->hide();
         }

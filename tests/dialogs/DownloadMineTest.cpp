@@ -211,16 +211,7 @@ TEST_F(DownloadMineTest, ReturnPressesTheFocusedButtonElseTheDefault) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog);
         const std::unique_ptr<QDialog> dialog = c.make();
-        dialog->show();
-        QApplication::setActiveWindow(dialog.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-        QTest::qWait(20);
-        const auto onButtons = PressReturnOnButtons(dialog.get());
-        EXPECT_GE(onButtons.size(), 2);
-        for (const auto& [button, pressed] : onButtons)
-            EXPECT_EQ(pressed, QStringList{button});
-        for (const auto& [box, pressed] : PressEnterIn(dialog.get(), OneLineBoxes(dialog.get())))
-            EXPECT_EQ(pressed, c.inABox) << box.toStdString();
+        ExpectReturnPressesTheFocusedButton(dialog.get(), 2, c.inABox);
         dialog->hide();
     }
 }

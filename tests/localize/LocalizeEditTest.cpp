@@ -166,15 +166,7 @@ TEST_F(LocalizeEditTest, ReturnPressesTheFocusedButtonElseTheDefault) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.dialog) + " in language " + std::to_string(language));
             const std::unique_ptr<QDialog> dialog = c.open();
-            QApplication::setActiveWindow(dialog.get());
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-            const auto onButtons = PressReturnOnButtons(dialog.get());
-            EXPECT_GE(onButtons.size(), 3);
-            for (const auto& [button, pressed] : onButtons)
-                EXPECT_EQ(pressed, QStringList{button});
-            const QList<QWidget*> boxes = OneLineBoxes(dialog.get());
-            for (const auto& [box, pressed] : PressEnterIn(dialog.get(), boxes))
-                EXPECT_EQ(pressed, c.inABox) << box.toStdString();
+            ExpectReturnPressesTheFocusedButton(dialog.get(), 3, c.inABox);
             Grab(dialog.get(), QString("return-") + c.dialog);
             dialog->hide();
         }

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
 namespace {
@@ -81,4 +83,17 @@ QList<std::pair<QString, QStringList>> PressReturnOnButtons(QDialog* dialog) {
         pressed->clear();
     }
     return results;
+}
+
+void ExpectReturnPressesTheFocusedButton(QDialog* dialog, int leastButtons, const QStringList& inABox) {
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTest::qWait(20);
+    const auto onButtons = PressReturnOnButtons(dialog);
+    EXPECT_GE(onButtons.size(), leastButtons);
+    for (const auto& [button, pressed] : onButtons)
+        EXPECT_EQ(pressed, QStringList{button}) << button.toStdString();
+    for (const auto& [box, pressed] : PressEnterIn(dialog, OneLineBoxes(dialog)))
+        EXPECT_EQ(pressed, inABox) << box.toStdString();
 }
