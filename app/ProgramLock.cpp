@@ -1,11 +1,15 @@
 #include "app/ProgramLock.h"
 
+#include "common/MessageBoxUnicode.h"
+#include "common/TextElements.h"
+#include "common/Variables.h"
 #include "mainwindow/RemoteMessage.h"
 #include "platform/CopyData.h"
 #include "platform/Registry.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLocale>
 #include <QString>
 #include <QThread>
 
@@ -17,6 +21,28 @@ namespace {
 // gives the lock back moments after its receiver closed: a start waits this long for either.
 constexpr int WaitMs = 10000;
 constexpr int PauseMs = 50;
+
+// The interface language the user chose, read without writing anything: a start that ends here
+// leaves the settings as they are. English or German, whose texts are built in.
+int refusalLanguage() {
+    const QString chosen = Variables::GetSetting(Variables::SettingText, QStringLiteral("General"),
+                                                 QStringLiteral("MenuLanguage"), QString())
+                               .toString();
+    if (chosen == u"0" || chosen == u"1")
+        return chosen.toInt();
+    return QLocale().language() == QLocale::German ? 1 : 0;
+}
+
+// The start is refused: the user, who may have started it from a menu, sees why; the text also
+// goes to the standard error stream for a start from a terminal or the session's log.
+void tellRefusal(const QString& key) {
+    const int language = refusalLanguage();
+    const QString text = TextElements::GetText(language, QStringLiteral("Miscellaneous"), key)
+                             .replace(QStringLiteral("{v1}"), QDir::toNativeSeparators(Registry::Folder()));
+    std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(u'\r', u'\n')));
+    MessageBoxUnicode::MsgBoxW(text, MessageBoxUnicode::Critical,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+}
 
 } // namespace
 
@@ -32,15 +58,18 @@ ProgramLock::Start ProgramLock::Take() {
     const QString bringToFront = QChar(1) + QString::number(RemoteMessage::BringToFront);
     const QDeadlineTimer deadline(WaitMs);
     for (;;) {
-        if (m_lock.tryLock(0) || m_lock.error() != QLockFile::LockFailedError)
+        if (m_lock.tryLock(0))
             return Start::Run;
+        if (m_lock.error() != QLockFile::LockFailedError) {
+            tellRefusal(QStringLiteral("LockNotMade"));
+            return Start::Refused;
+        }
         if (CopyData::Send(RemoteMessage::ReceiverTitle, bringToFront))
             return Start::Forwarded;
         if (deadline.hasExpired())
             break;
         QThread::msleep(PauseMs);
     }
-    std::fprintf(stderr, "Treva.NET runs over the settings folder %s already, and does not answer.\n",
-                 qPrintable(QDir::toNativeSeparators(Registry::Folder())));
+    tellRefusal(QStringLiteral("ProgramNotAnswering"));
     return Start::Blocked;
 }

@@ -14,12 +14,14 @@ public:
         Run,       // this process holds the lock: the program starts
         Forwarded, // a program runs over the folder and was brought to the front
         Blocked,   // a program holds the lock but could not be reached
+        Refused,   // no lock file can be made in the folder (it cannot be written)
     };
 
     // Takes the lock, before the start writes anything. When a program holds it, that program is
     // brought to the front through the add-ins' channel, and this start ends writing nothing. A
-    // folder where no lock file can be made takes no settings either: the program starts as
-    // before, and tells what it cannot save.
+    // start that can neither take the lock nor reach the program holding it tells the user why
+    // and ends writing nothing: without the lock no start could tell whether another program runs
+    // over the same settings.
     Start Take();
 
 private:

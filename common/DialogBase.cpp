@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextDocument>
@@ -45,6 +46,11 @@ void DialogBase::AddCaptionRow(QWidget* control, const QString& group, const QSt
 }
 
 void DialogBase::FinishControls() {
+    // Return is the dialog's own rule (keyPressEvent). Left to Qt, a dialog without a default
+    // button would take the first button of the tab order as its default, and a button that once
+    // had the focus would stay the default after it: Return in a box would press a side button.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     VirtualKeys::ForwardKeyDowns(this, [this](int keyCode, int shift) {
         CommonShortcuts(static_cast<qint16>(keyCode), static_cast<qint16>(shift));
     });
@@ -87,6 +93,15 @@ void DialogBase::resizeEvent(QResizeEvent* event) {
 void DialogBase::keyPressEvent(QKeyEvent* event) {
     if (m_escapeAction && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         m_escapeAction();
+        return;
+    }
+    // Return and the keypad's Enter press the button that has the focus; elsewhere they go on to
+    // QDialog, which presses the default button, if the dialog has one.
+    const bool enter = (event->key() == Qt::Key_Return && event->modifiers() == Qt::NoModifier) ||
+                       (event->key() == Qt::Key_Enter && (event->modifiers() & ~Qt::KeypadModifier) == 0);
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (enter && button != nullptr && button->window() == this && button->isEnabled()) {
+        button->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -29,6 +29,7 @@ struct CaptionRow {
 //  - carries its form name as object name (the main window closes dialogs by that name);
 //  - reports its name to the main window when it is shown, activated or resized;
 //  - hands every key press in any of its controls to `CommonShortcuts` (F1 opens its help);
+//  - presses the button that has the focus on Return, else its default button, if it has one;
 //  - captions itself from its table of caption rows in `ChangeLang`;
 //  - runs the work of its first activation once, after it is first shown.
 // A subclass builds its controls, lists its caption rows, then calls `FinishControls()`.

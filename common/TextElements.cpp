@@ -8,6 +8,7 @@
 #include "common/TextTableData.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "platform/WholeFile.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -19,7 +20,6 @@
 #include <QLibraryInfo>
 #include <QListWidget>
 #include <QLocale>
-#include <QSaveFile>
 #include <QTranslator>
 
 #include <array>
@@ -541,10 +541,10 @@ bool WriteLanguageFile(int language, const QString& path, const TextTable& table
     }
 
     // Saved whole or not at all: a failure leaves the former file as it was.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    QString error;
+    if (WholeFile::Write(path, bytes, error))
         return true;
-    showWriteFailure(language, file.errorString());
+    showWriteFailure(language, error);
     return false;
 }
 
@@ -559,10 +559,10 @@ bool CopyLanguageFile(int language, const QString& from, const QString& to) {
         showWriteFailure(language, source.errorString());
         return false;
     }
-    QSaveFile target(to);
-    if (target.open(QIODevice::WriteOnly) && target.write(bytes) == bytes.size() && target.commit())
+    QString error;
+    if (WholeFile::Write(to, bytes, error))
         return true;
-    showWriteFailure(language, target.errorString());
+    showWriteFailure(language, error);
     return false;
 }
 

@@ -50,8 +50,7 @@ EditShortCut::EditShortCut(DialogHost* host, QWidget* parent)
       CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
     for (QLineEdit* field : {TextBox_Command, TextBox_Old, TextBox_New, TextBox_Assignment})
         field->setReadOnly(true);
-    // Return confirms, as in every dialog, and never becomes part of the shortcut; on a focused
-    // button it presses that button (the buttons stay auto-default for it).
+    // Return confirms, as in every dialog, and never becomes part of the shortcut.
     CommandButton_OK->setDefault(true);
 
     auto* fieldsLayout = new QGridLayout;

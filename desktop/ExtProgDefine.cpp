@@ -86,9 +86,6 @@ ExtProgDefine::ExtProgDefine(DialogHost* host, QWidget* parent)
     TextBox_Command->setReadOnly(true);
     TextBox_Command->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextBox_Command->setFixedHeight(TextBox_Command->fontMetrics().lineSpacing() * 4 + 12);
-    for (QPushButton* button : {CommandButton_Select, CommandButton_Execute, CommandButton_OK,
-                                CommandButton_Cancel, CommandButton_Help})
-        button->setAutoDefault(false);
 
     auto* settings = new QGridLayout(Frame_Settings);
     settings->addWidget(Label_Predefined, 0, 0);

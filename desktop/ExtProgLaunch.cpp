@@ -27,8 +27,6 @@ ExtProgLaunch::ExtProgLaunch(DialogHost* host, QWidget* parent)
       CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
       CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
       CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
-    for (QPushButton* button : {CommandButton_OK, CommandButton_Cancel, CommandButton_Help})
-        button->setAutoDefault(false);
     auto* list = new QGridLayout;
     list->addWidget(Label_Name, 0, 0);
     list->addWidget(Label_Shortcut, 0, 1);

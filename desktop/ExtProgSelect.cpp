@@ -32,9 +32,6 @@ ExtProgSelect::ExtProgSelect(DialogHost* host, QWidget* parent)
       CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")),
       CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
       CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
-    for (QPushButton* button : {CommandButton_Edit, CommandButton_New, CommandButton_Remove, CommandButton_OK,
-                                CommandButton_Cancel, CommandButton_Help})
-        button->setAutoDefault(false);
     auto* side = new QVBoxLayout;
     side->addWidget(CommandButton_OK);
     side->addWidget(CommandButton_Edit);

@@ -44,8 +44,6 @@ ExternalProgs::ExternalProgs(DialogHost* host, QWidget* parent)
       CommandButton_Cancel(NamedControl<QPushButton>(this, "CommandButton_Cancel")),
       CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")) {
     CommandButton_OK->setText(QStringLiteral("OK"));
-    for (QPushButton* button : findChildren<QPushButton*>())
-        button->setAutoDefault(false);
 
     auto* list = new QGridLayout;
     list->addWidget(Label_Name, 0, 0);

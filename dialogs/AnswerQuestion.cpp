@@ -177,11 +177,8 @@ void AnswerQuestion::UserForm_Initialize() {
     }
     IsLoadingAnswer = true;
     SelectedQuestionID = m_main.DownloadedCell(m_row, IdColumn);
-    const QDomElement body = m_main.QuestionsToAnswerBody();
-    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-        if (Field(q, "treva_id") == SelectedQuestionID)
-            m_question = q;
-    }
+    // The row's own question: where two downloaded questions share the id, the one the row shows.
+    m_question = m_main.DownloadedQuestionOfRow(m_row);
     // A row that names no downloaded question leaves the dialog empty: nothing may be written
     // into a question the member did not choose.
     if (m_question.isNull()) {
@@ -321,10 +318,14 @@ void AnswerQuestion::CommandButton_OK_Click() {
 bool AnswerQuestion::DiffersFromDraft() const {
     const QDomElement draft = DOM_XML_parser::GetXMLNode(m_question, QStringLiteral("my_answer"));
     const int chosen = m_confidence->checkedId();
-    return TextBox_Answer->text().trimmed() != Field(draft, "answer_term") ||
-           TextBox_Explanation->toPlainText().trimmed() != Field(draft, "answer_explanation") ||
-           TextBox_References1->text().trimmed() != Field(draft, "reference_link1") ||
-           TextBox_References2->text().trimmed() != Field(draft, "reference_link2") ||
+    // The boxes show the draft as read, its stored escapes undone.
+    const auto text = [&draft](const char* field) {
+        return QuestionElement::ReadText(draft, QLatin1String(field), QString(), QString());
+    };
+    return TextBox_Answer->text().trimmed() != text("answer_term") ||
+           TextBox_Explanation->toPlainText().trimmed() != text("answer_explanation") ||
+           TextBox_References1->text().trimmed() != text("reference_link1") ||
+           TextBox_References2->text().trimmed() != text("reference_link2") ||
            (chosen >= 0 ? QString::number(5 - chosen) : QString()) != Field(draft, "reply_confidence");
 }
 

@@ -21,6 +21,9 @@ public:
     // `ActiveMyAnswerNode`.
     virtual QDomDocument& QuestionsToAnswerDocument() = 0;
     virtual QDomElement QuestionsToAnswerBody() = 0;
+    // The downloaded question that a row of `ListBox_DownloadedQuestions` stands for (its own, where
+    // several share an id); null for none.
+    virtual QDomElement DownloadedQuestionOfRow(int row) = 0;
     virtual void SetActiveQuestionToAnswerNode(const QDomElement& question) = 0;
     virtual void SetActiveMyAnswerNode(const QDomElement& answer) = 0;
     // Enables `CommandButton_SendAnswers`.

@@ -4,6 +4,7 @@
 #include "common/TextElements.h"
 #include "dialogs/HistoryQuestionDetails.h"
 #include "dialogs/QuestionDialogsWindow.h"
+#include "dialogs/QuestionMatching.h"
 #include "presentation/DialogOpener.h"
 #include "presentation/ElementChanges.h"
 #include "presentation/NamedControls.h"
@@ -124,6 +125,8 @@ History::History(QuestionDialogsWindow& main, QWidget* parent)
 
     connect(CommandButton_Help, &QPushButton::clicked, this, &History::CommandButton_Help_Click);
     connect(CommandButton_ViewSelected, &QPushButton::clicked, this, &History::ShowQuestions);
+    // "View selected" is offered while a row is chosen; with none, Enter does nothing either.
+    connect(ListBox_Questions, &QTreeWidget::itemSelectionChanged, this, &History::OfferViewSelected);
     connect(CommandButton_Close, &QPushButton::clicked, this, &History::CommandButton_Close_Click);
     ListBox_Questions->viewport()->installEventFilter(this);
     // A follow-up sent from one of the listed questions shows in its row at once; the rows that
@@ -182,11 +185,19 @@ void History::Prepare(const HistoryMembers& members) {
     m_listMode = questions ? 0 : 1;
     m_userId = members.UserID;
     m_main.Presentation().ListQuestions(QuestionsNode, ListBox_Questions, m_listMode, m_userId, -1, 0);
+    OfferViewSelected();
     TextBox_UserName->setText(members.UserName);
     TextBox_Field->setText(members.FieldName);
 }
 
+void History::OfferViewSelected() {
+    CommandButton_ViewSelected->setEnabled(!ListBox_Questions->selectedItems().isEmpty());
+}
+
 void History::ShowQuestions() {
+    // Nothing chosen (a double click beside the rows, Enter): there is nothing to show.
+    if (QuestionMatching::SelectedQuestions(ListBox_Questions, QuestionsNode).isEmpty())
+        return;
     CommandButton_ViewSelected->setFocus();
     auto* details = new HistoryQuestionDetails(m_main, this);
     details->Mode = 0;

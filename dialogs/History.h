@@ -61,6 +61,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // "View selected" is offered while a row is chosen.
+    void OfferViewSelected();
+
     QuestionDialogsWindow& m_main;
     // How the rows were listed: the kind of list (0 questions, 1 answers) and the member whose
     // answers they show.

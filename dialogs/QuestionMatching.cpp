@@ -44,6 +44,36 @@ QDomElement IdentifierIndex::Take(const QString& identifier) {
     return m_questions.at(at);
 }
 
+QList<QDomElement> RowQuestions(const QWidget* list, int idColumn, const QDomNode& body) {
+    QList<QDomElement> questions;
+    const auto* tree = qobject_cast<const QTreeWidget*>(list);
+    if (tree == nullptr || body.isNull())
+        return questions;
+    // Every row takes its question, chosen or not: a row of a repeated id stands for the question
+    // whose turn it is. While each row names the question at its own position, that question is
+    // the row's own (every one before it is taken); the index is built from the first row that
+    // does not, with the rows before it taken again.
+    const QAbstractItemModel* model = tree->model();
+    const auto rowId = [model, idColumn](int row) { return model->index(row, idColumn).data().toString(); };
+    std::optional<IdentifierIndex> index;
+    QDomElement inStep = body.firstChildElement(QuestionName);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString id = rowId(row);
+        if (!index && !inStep.isNull() && QuestionId(inStep) == id) {
+            questions << inStep;
+            inStep = inStep.nextSiblingElement(QuestionName);
+            continue;
+        }
+        if (!index) {
+            index.emplace(body);
+            for (int before = 0; before < row; ++before)
+                index->Take(rowId(before));
+        }
+        questions << index->Take(id);
+    }
+    return questions;
+}
+
 QList<QDomElement> SelectedQuestions(const QWidget* list, const QDomElement& body) {
     QList<QDomElement> questions;
     const auto* tree = qobject_cast<const QTreeWidget*>(list);
@@ -57,30 +87,10 @@ QList<QDomElement> SelectedQuestions(const QWidget* list, const QDomElement& bod
         if (range.isValid() && !range.parent().isValid() && range.left() == 0)
             for (int row = range.top(); row <= range.bottom(); ++row)
                 selected[size_t(row)] = true;
-    // Every row takes its question, chosen or not: a row of a repeated id stands for the question
-    // whose turn it is. While each row names the question at its own position, that question is
-    // the row's own (every one before it is taken); the index is built from the first row that
-    // does not, with the rows before it taken again.
-    const auto rowId = [model](int row) { return model->index(row, 5).data().toString(); };
-    std::optional<IdentifierIndex> index;
-    QDomElement inStep = body.firstChildElement(QuestionName);
-    for (int row = 0; row < int(selected.size()); ++row) {
-        const QString id = rowId(row);
-        QDomElement question;
-        if (!index && !inStep.isNull() && QuestionId(inStep) == id) {
-            question = inStep;
-            inStep = inStep.nextSiblingElement(QuestionName);
-        } else {
-            if (!index) {
-                index.emplace(body);
-                for (int before = 0; before < row; ++before)
-                    index->Take(rowId(before));
-            }
-            question = index->Take(id);
-        }
-        if (selected[size_t(row)] && !question.isNull())
-            questions << question;
-    }
+    const QList<QDomElement> ofRows = RowQuestions(list, 5, body);
+    for (int row = 0; row < int(selected.size()); ++row)
+        if (selected[size_t(row)] && !ofRows.at(row).isNull())
+            questions << ofRows.at(row);
     return questions;
 }
 

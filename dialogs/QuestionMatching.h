@@ -36,6 +36,11 @@ private:
     QHash<QString, Chain> m_chains;
 };
 
+// The question each row of `list` (a tree widget that lists the questions of `body`, each row
+// with its question's id in column `idColumn`) stands for, in row order; null for a row whose id
+// names no question left.
+QList<QDomElement> RowQuestions(const QWidget* list, int idColumn, const QDomNode& body);
+
 // The questions of the selected rows of `list` (a tree widget that lists the questions of
 // `body`), each row's own, in row order.
 QList<QDomElement> SelectedQuestions(const QWidget* list, const QDomElement& body);

@@ -25,7 +25,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -397,7 +396,7 @@ void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool dec
     rows.reserve(questions.size());
     // The languages and the term in one pass over each question.
     static const QList<QString> names =
-        QList<QString>{"source_lang", "target_lang"} + QuestionElement::TextFields("term");
+        QList<QString>{"source_lang", "target_lang"} + QuestionElement::TextFields("question", "term");
     for (const QDomElement& question : questions) {
         if (!decodeTerms) {
             rows << new QTreeWidgetItem(QStringList{value(question, "term")});
@@ -410,6 +409,20 @@ void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool dec
             QuestionElement::ReadText(question, "term", fields.mid(2), m_sourceLang, m_targetLang)});
     }
     ListBox_Questions->addTopLevelItems(rows);
+    // Without a question nothing is shown, and no action on a question or an answer is offered:
+    // the renderers offer them again for each question and answer they show.
+    if (questions.isEmpty()) {
+        for (QPushButton* action :
+             {CommandButton_SendInfo, CommandButton_RequestInfo, CommandButton_SendAddendum,
+              CommandButton_SendReview, CommandButton_SendRebuttal, CommandButton_GradeThisAnswer})
+            action->hide();
+    }
+    for (QPushButton* view :
+         {CommandButton_ViewAsker, CommandButton_ViewInBrowser, CommandButton_ViewAnswerer,
+          CommandButton_ViewCommentator, CommandButton_ViewRef1, CommandButton_ViewRef2,
+          CommandButton_AskerHistory, CommandButton_AnswererHistory, CommandButton_VoterHistory})
+        if (view != nullptr)
+            view->setEnabled(!questions.isEmpty());
 }
 
 void QuestionWindow::ArrangeForOneQuestion(const OneQuestionLayout& l) {
@@ -609,11 +622,4 @@ bool QuestionWindow::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return DialogBase::eventFilter(watched, event);
-}
-
-void QuestionWindow::keyPressEvent(QKeyEvent* event) {
-    // Esc closes the dialog as its close button does; Enter does nothing of its own.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return;
-    DialogBase::keyPressEvent(event);
 }

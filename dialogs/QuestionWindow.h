@@ -164,7 +164,6 @@ protected:
     // and the result rows that were chosen, when it still has them.
     void ShowQuestionAgain();
 
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

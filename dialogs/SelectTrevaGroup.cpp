@@ -9,6 +9,7 @@
 #include "dialogs/DownloadDialogsWindow.h"
 #include "dialogs/MemberId.h"
 #include "presentation/ContentViewer.h"
+#include "service/QuestionElement.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -53,6 +54,11 @@ void TellNoMemberId(const QString& typed) {
 // What the team element says of itself; its child elements are its sub-teams.
 QString Attribute(const QDomElement& team, const char* name) {
     return DOM_XML_parser::GetXMLValue(team, QString::fromLatin1(name), DOM_XML_parser::ReadAttributeOnly);
+}
+
+// A team's name is the service's text, stored as the reply's header carried it.
+QString TeamName(const QDomElement& team) {
+    return QuestionElement::ReadText(team, QStringLiteral("name"), QString(), QString());
 }
 
 } // namespace
@@ -199,8 +205,8 @@ void SelectTrevaGroup::FillGroupsTree() {
                                                                    Variables::SettingBoolean, "False")
                                               .toBool();
                     QTreeWidgetItem* node =
-                        AddChild(mother, Attribute(team, "name") + " (" + QString::number(size) + ")",
-                                 selected, team, level == 1, QColor(Qt::black));
+                        AddChild(mother, TeamName(team) + " (" + QString::number(size) + ")", selected, team,
+                                 level == 1, QColor(Qt::black));
                     if (level == 1)
                         m_total += size;
                     if (level < 3)
@@ -385,7 +391,7 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
             // write into it what the service never sent as a team.
             if (!DOM_XML_parser::IsXMLName(type) || type.contains(u':')) {
                 TeamsNotAddressed << OwnText("TeamNotAddressed")
-                                         .replace(QLatin1String("{v1}"), Attribute(team, "name"))
+                                         .replace(QLatin1String("{v1}"), TeamName(team))
                                          .replace(QLatin1String("{v2}"), type);
                 continue;
             }

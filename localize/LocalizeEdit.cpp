@@ -120,10 +120,6 @@ LocalizeEdit::LocalizeEdit(DialogHost* host, HeaderEditor headerEditor, QWidget*
     TextBox_LowerTolMargin->setMaximumWidth(60);
     TextBox_UpperTolMargin->setMaximumWidth(60);
     CommandButton_Header->setEnabled(bool(m_headerEditor));
-    // Enter in a box presses no button: the first one in the tab order would otherwise be taken.
-    for (QPushButton* button : {CommandButton_Help, CommandButton_Info, CommandButton_Header,
-                                CommandButton_Close, CommandButton_Cancel})
-        button->setAutoDefault(false);
 
     auto* reportPage = new QWidget;
     reportPage->setObjectName(QStringLiteral("Page1"));

@@ -70,9 +70,6 @@ LocalizeSelect::LocalizeSelect(DialogHost* host, HeaderEditor headerEditor, QWid
     layout->addLayout(list, 1);
     layout->addLayout(buttons);
     resize(440, 320);
-    for (QPushButton* button : {CommandButton_Edit, CommandButton_New, CommandButton_SaveAs,
-                                CommandButton_Delete, CommandButton_Close, CommandButton_Help})
-        button->setAutoDefault(false);
 
     connect(ListBox_Available, &QListWidget::currentRowChanged, this,
             &LocalizeSelect::ListBox_Available_Click);

@@ -21,6 +21,9 @@ FetchedPage FetchedPage::FromText(const QString& text) {
 }
 
 FetchedPage FetchedPage::FromRecord(const ConnectionRequest& record) {
+    // A server's error page is no page of the engine: no scraper reads it as one.
+    if (record.Result.ErrorPage)
+        return record.UseBrowser ? FromText(QString()) : FromBytes(QByteArray());
     // A socket response keeps one character per byte (see ConnectionResult).
     return record.UseBrowser ? FromText(record.Result.Response)
                              : FromBytes(record.Result.Response.toLatin1());

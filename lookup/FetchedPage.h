@@ -21,7 +21,8 @@ struct FetchedPage {
     static FetchedPage FromBytes(const QByteArray& bytes);
     static FetchedPage FromText(const QString& text);
     // The page of a finished request record: text when the transport fetched it
-    // through a browser, else the bytes of its response.
+    // through a browser, else the bytes of its response; empty when the server answered
+    // with an error page.
     static FetchedPage FromRecord(const ConnectionRequest& record);
 
     bool isEmpty() const { return form == Form::Bytes ? bytes.isEmpty() : text.isEmpty(); }

@@ -294,9 +294,7 @@ void MiniBrowser::CommandButton_Print_Click() {
 
 // Only web pages go to the user's browser: the shown address came from a scraped page.
 void MiniBrowser::CommandButton_ViewInBrowser_Click() {
-    const QUrl shown = WebBrowser1->LocationURL();
-    if (WebBrowser::IsWebAddress(shown))
-        Internet::OpenURL(shown.toString());
+    Internet::OpenWebPage(WebBrowser1->LocationURL().toString());
 }
 
 void MiniBrowser::CommandButton_OK_Click() {

@@ -1,9 +1,12 @@
 #include "lookup/SearchEngines.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/StringsFunctions.h"
 #include "common/Unicode.h"
 #include "lookup/QuickSortMulti.h"
 #include "lookup/SearchSites.h"
+
+#include <algorithm>
 
 namespace SearchEngines {
 
@@ -68,7 +71,9 @@ QString ParseSearchEngineResult(QDomDocument doc, const QDomElement& questionNod
     SetXMLValue(doc, node, QStringLiteral("no"), WriteAttribute, QStringLiteral("0"));
     if (page.isEmpty())
         return {};
-    const QList<SearchFunctions::HarvestedLink> links = engine->scrape(page, sourceLang);
+    QList<SearchFunctions::HarvestedLink> links = engine->scrape(page, sourceLang);
+    for (SearchFunctions::HarvestedLink& found : links)
+        found.link = SearchFunctions::WithPageScheme(found.link, url);
     SearchFunctions::MergeResultLinks(hits, key, links, maxScore);
     SetXMLValue(doc, node, QStringLiteral("no"), WriteAttribute, QString::number(links.size()));
     return links.isEmpty() ? QString() : QStringLiteral("1");
@@ -81,6 +86,59 @@ QDomElement CreateEngineResultNode(QDomDocument doc, const QDomElement& question
     if (!DOM_XML_parser::GetXMLNode(questionNode, base + name).isNull())
         name += QLatin1String("_2");
     return DOM_XML_parser::CreateXMLPath(doc, questionNode, base + name, 1);
+}
+
+void KeepEarlierResults(QDomDocument doc, const QDomElement& questionNode, SearchHits& hits,
+                        const QDomElement& earlier, const QString& engineName, int maxScore) {
+    const Engine* engine = findEngine(engineName);
+    if (!engine || earlier.isNull())
+        return;
+    const QString key = QLatin1String(engine->key);
+    // The engine's own entries: its name, with "_2" for each further query.
+    const auto ofEngine = [&key](const QDomElement& entry) {
+        const QString name = entry.tagName();
+        return name.startsWith(key) && QString(name.mid(key.size())).remove(QLatin1String("_2")).isEmpty();
+    };
+    const QString enginesPath = QStringLiteral("search_results/internet_search/engines");
+    const QDomElement earlierEngines = DOM_XML_parser::GetXMLNode(earlier, enginesPath);
+    if (earlierEngines.isNull())
+        return;
+    QDomElement engines = DOM_XML_parser::GetXMLNode(questionNode, enginesPath);
+    for (QDomElement entry = engines.firstChildElement(); !entry.isNull();) {
+        const QDomElement next = entry.nextSiblingElement();
+        if (ofEngine(entry))
+            engines.removeChild(entry);
+        entry = next;
+    }
+    for (QDomElement entry = earlierEngines.firstChildElement(); !entry.isNull();
+         entry = entry.nextSiblingElement()) {
+        if (!ofEngine(entry))
+            continue;
+        if (engines.isNull())
+            engines = DOM_XML_parser::CreateXMLPath(doc, questionNode, enginesPath, 1);
+        engines.appendChild(doc.importNode(entry, true));
+    }
+
+    // Each stored result names the engines that gave it with their places: "Google,1;Yahoo,4".
+    const QString name = StringsFunctions::CapitalizeFirst(key);
+    QList<SearchFunctions::HarvestedLink> links;
+    const QDomElement results =
+        DOM_XML_parser::GetXMLNode(earlier, QStringLiteral("search_results/internet_search/results"));
+    for (QDomElement result = results.firstChildElement(); !result.isNull();
+         result = result.nextSiblingElement()) {
+        for (const QString& pair : result.attribute(QStringLiteral("engines")).split(QLatin1Char(';'))) {
+            bool ok = false;
+            const int position = pair.section(QLatin1Char(','), 1).toInt(&ok);
+            if (ok && position > 0 && pair.section(QLatin1Char(','), 0, 0) == name)
+                links.append({result.attribute(QStringLiteral("link")),
+                              result.attribute(QStringLiteral("title")), position});
+        }
+    }
+    std::stable_sort(links.begin(), links.end(),
+                     [](const SearchFunctions::HarvestedLink& a, const SearchFunctions::HarvestedLink& b) {
+                         return a.position < b.position;
+                     });
+    SearchFunctions::MergeResultLinks(hits, key, links, maxScore);
 }
 
 void StoreSearchHits(QDomDocument doc, const QDomElement& questionNode, SearchHits& hits,

@@ -41,6 +41,14 @@ QString ParseSearchEngineResult(QDomDocument doc, const QDomElement& questionNod
 QDomElement CreateEngineResultNode(QDomDocument doc, const QDomElement& questionNode,
                                    const QString& engineName);
 
+// A search engine whose pages did not come this time keeps what it gave before: its entries
+// below "search_results/internet_search/engines" of `earlier` (the question as it was stored)
+// take the place of this search's entries for it below `questionNode`, and its links among
+// the results of `earlier` are merged into `hits` again, each at the place its page gave it,
+// the first place scoring `maxScore`.
+void KeepEarlierResults(QDomDocument doc, const QDomElement& questionNode, SearchHits& hits,
+                        const QDomElement& earlier, const QString& engineName, int maxScore);
+
 // What the search does after the last page: sorts the hits by score, largest first,
 // when it made two or more search-engine queries (with one the harvest order stays),
 // and writes them as "result" elements with "link", "title", "hits" and "engines"

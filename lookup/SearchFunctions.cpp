@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <array>
 
@@ -450,7 +451,9 @@ QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& mark
                     }
                     if (escapedTarget)
                         link = URLDecode(link);
-                    if (!hasScheme(link))
+                    // A protocol-relative link takes its page's scheme, which only the
+                    // caller knows (WithPageScheme).
+                    if (!hasScheme(link) && !link.startsWith(QLatin1String("//")))
                         link.prepend(QLatin1String("http://"));
                     QString title = XMLParser::DecodeEntities(RemoveSections(anchor.mid(gt + 1), "<", ">"));
                     title = replaceLineBreaks(title, QString());
@@ -462,6 +465,13 @@ QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& mark
         marker = findMarker(close);
     }
     return links;
+}
+
+QString WithPageScheme(const QString& link, const QString& pageUrl) {
+    if (!link.startsWith(QLatin1String("//")))
+        return link;
+    const QString scheme = QUrl(pageUrl).scheme().toLower();
+    return (scheme.isEmpty() ? QStringLiteral("http") : scheme) + QLatin1Char(':') + link;
 }
 
 void MergeResultLinks(SearchHits& hits, const QString& engineKey, const QList<HarvestedLink>& links,
@@ -483,12 +493,11 @@ void MergeResultLinks(SearchHits& hits, const QString& engineKey, const QList<Ha
             byTitleAndPath.insert(qMakePair(hits[i].title, path), i);
     }
     const QString engine = StringsFunctions::CapitalizeFirst(engineKey);
-    int points = scoreStart + 1;
     int position = 0;
     for (const HarvestedLink& found : links) {
-        ++position;
-        if (points > 1)
-            --points;
+        position = found.position > 0 ? found.position : position + 1;
+        // A point less for each place down the page, never below 1.
+        const int points = scoreStart < 1 ? scoreStart + 1 : qMax(1, scoreStart + 1 - position);
         const QString pair = engine + QLatin1Char(',') + QString::number(position);
         const QString link = ComparableLink(found.link);
         qsizetype match = byLink.value(link, -1);
@@ -518,7 +527,9 @@ void MergeResultLinks(SearchHits& hits, const QString& engineKey, const QList<Ha
 int ExtractResultLinks(SearchHits& hits, const QString& engineKey, const QString& page,
                        const QString& marker1, const QString& marker2, const QString& cutAfter,
                        const QString& cutBefore, int scoreStart) {
-    const QList<HarvestedLink> links = HarvestResultLinks(page, marker1, marker2, cutAfter, cutBefore);
+    QList<HarvestedLink> links = HarvestResultLinks(page, marker1, marker2, cutAfter, cutBefore);
+    for (HarvestedLink& found : links)
+        found.link = WithPageScheme(found.link, QString());
     MergeResultLinks(hits, engineKey, links, scoreStart);
     return int(links.size());
 }

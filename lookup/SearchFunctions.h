@@ -74,6 +74,8 @@ QString ComparableLink(const QString& link);
 struct HarvestedLink {
     QString link;
     QString title;
+    // Its place among the page's links, from 1; 0 for its place in the list it stands in.
+    int position = 0;
 };
 
 // The link of the anchor that follows each section marker (found with
@@ -86,12 +88,18 @@ struct HarvestedLink {
 // the link's escapes. Any other link keeps its escapes, "%26" and "%23" among them: a
 // link of the page's own, a target set into a redirect's path as it is ("/*http://",
 // "/http/"), and the escapes of a target that the redirect escaped again. A link
-// without a scheme gets "http://" in front.
+// without a scheme gets "http://" in front; a protocol-relative one ("//host/page")
+// stays so, for WithPageScheme.
 QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& marker1, const QString& marker2,
                                         const QString& cutAfter, const QString& cutBefore);
 
+// A protocol-relative link ("//host/page") made absolute with the scheme of the page it
+// stands on, `pageUrl` ("http" when that names none); any other link as it is.
+QString WithPageScheme(const QString& link, const QString& pageUrl);
+
 // Merges the links of one page into the hit list. The first link scores `scoreStart`,
-// each later one a point less, never below 1. A link equal to a hit's link, or with
+// each later one a point less, never below 1 (a link's place is its `position` when it
+// has one). A link equal to a hit's link, or with
 // the hit's title and the same path after the host, adds to that hit; any other link
 // becomes a new hit. Links are equal when they read alike with their escapes read
 // ("Gew%C3%A4hr" and "Gewähr"), an escaped delimiter ("%26") still differing from a
@@ -100,7 +108,8 @@ QList<HarvestedLink> HarvestResultLinks(const QString& page, const QString& mark
 void MergeResultLinks(SearchHits& hits, const QString& engineKey, const QList<HarvestedLink>& links,
                       int scoreStart);
 
-// Harvests the page and merges its links; returns the number of links found.
+// Harvests the page (a page of no known address: protocol-relative links take "http") and
+// merges its links; returns the number of links found.
 int ExtractResultLinks(SearchHits& hits, const QString& engineKey, const QString& page,
                        const QString& marker1, const QString& marker2, const QString& cutAfter,
                        const QString& cutBefore, int scoreStart);

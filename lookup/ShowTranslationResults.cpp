@@ -2,7 +2,6 @@
 
 #include "common/Miscelleanous.h"
 #include "common/NamedControl.h"
-#include "platform/WebBrowser.h"
 #include "presentation/NamedControls.h"
 #include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
@@ -12,7 +11,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QUrl>
 
 namespace {
 
@@ -112,9 +110,7 @@ void ShowTranslationResults::ListBox_Engines_Click() {
 
 // The address is an archived result page: only web pages go to the user's browser.
 void ShowTranslationResults::CommandButton_ViewInBrowser_Click() {
-    const QUrl address(TextBox_URL->text().trimmed(), QUrl::StrictMode);
-    if (WebBrowser::IsWebAddress(address))
-        Internet::OpenURL(address.toString());
+    Internet::OpenWebPage(TextBox_URL->text());
 }
 
 void ShowTranslationResults::CommandButton_OK_Click() {

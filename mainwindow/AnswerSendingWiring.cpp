@@ -25,14 +25,11 @@ QString TrevaMain::AnswerDraftStatus(const QDomElement& question) {
     return Miscelleanous::GetAnswerDraftStatus(question);
 }
 
-void TrevaMain::RemoveDownloadedQuestion(const QString& trevaId) {
-    // The list mirrors the downloaded questions: its row takes the question with it.
-    constexpr int IdColumn = 4;
-    for (int row = 0; row < ListBox_DownloadedQuestions->topLevelItemCount(); ++row)
-        if (ListBox_DownloadedQuestions->topLevelItem(row)->text(IdColumn) == trevaId) {
-            DeleteDownloadedQuestion(row, true);
-            return;
-        }
+void TrevaMain::RemoveDownloadedQuestion(const QDomElement& question) {
+    // The list mirrors the downloaded questions: the question's own row goes with it.
+    const qsizetype row = DownloadedRowQuestions().indexOf(question);
+    if (row >= 0 && !question.isNull())
+        DeleteDownloadedQuestion(int(row), true);
 }
 
 void TrevaMain::AddMyAnswersRow(qint32 position) {

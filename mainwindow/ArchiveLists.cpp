@@ -38,6 +38,17 @@ QDomElement AnswerBy(const QDomElement& question, const QString& userId) {
     return QDomElement();
 }
 
+// The archive's entry and the list's question are one question: the service's id names it, and
+// without one the local serial number given to it in the list, with the same term.
+bool SameQuestion(const QDomElement& entry, const QDomElement& question) {
+    const QString id = Field(question, "treva_id");
+    if (!id.isEmpty())
+        return Field(entry, "treva_id") == id;
+    const QString searchId = Field(question, "search_id");
+    return !searchId.isEmpty() && Field(entry, "treva_id").isEmpty() &&
+           Field(entry, "search_id") == searchId && Field(entry, "term") == Field(question, "term");
+}
+
 } // namespace
 
 QString LanguageNames::Name(const QString& code) {
@@ -53,7 +64,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
     static const QList<QString> FieldNames =
         QList<QString>{"source_lang", "target_lang", "status",   "individuals",
                        "teams",       "treva_id",    "search_id"} +
-        QuestionElement::TextFields("term");
+        QuestionElement::TextFields("question", "term");
     enum { SourceLang, TargetLang, Status, Individuals, Teams, TrevaId, SearchId, Term };
     const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, FieldNames);
     const QString& sourceLang = fields[SourceLang];
@@ -100,6 +111,14 @@ QString Identifier(const QDomNode& question) {
     return NewQuestionList::Identification(question);
 }
 
+QString GiveIdentifier(QDomDocument doc, const QDomElement& question) {
+    if (Field(question, "charset").isEmpty())
+        QuestionElement::ConvertToTyped(doc, question);
+    const QString identifier = QString::number(NewQuestionList::NextSearchID());
+    QuestionElement::WriteField(doc, question, QStringLiteral("search_id"), identifier);
+    return identifier;
+}
+
 int GiveMissingIdentifiers(QDomDocument doc, const QDomNode& body) {
     const SettingsWrites::Action writes;
     int given = 0;
@@ -107,8 +126,7 @@ int GiveMissingIdentifiers(QDomDocument doc, const QDomNode& body) {
          question = question.nextSiblingElement(QuestionName)) {
         if (!Identifier(question).isEmpty())
             continue;
-        QuestionElement::WriteField(doc, question, QStringLiteral("search_id"),
-                                    QString::number(NewQuestionList::NextSearchID()));
+        GiveIdentifier(doc, question);
         ++given;
     }
     return given;
@@ -141,11 +159,10 @@ Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked) {
 
 Filed FileQuestion(QDomDocument doc, const QDomElement& body, const QDomElement& question) {
     Filed filed;
-    const QString id = Field(question, "treva_id");
     int position = 0;
-    for (QDomElement entry = body.firstChildElement(QuestionName); !id.isEmpty() && !entry.isNull();
+    for (QDomElement entry = body.firstChildElement(QuestionName); !entry.isNull();
          entry = entry.nextSiblingElement(QuestionName), ++position) {
-        if (Field(entry, "treva_id") != id)
+        if (!SameQuestion(entry, question))
             continue;
         // A typed question filed onto the service's copy: the entry's own texts are made typed
         // first, so that what the entry alone holds reads as before beside the typed texts.

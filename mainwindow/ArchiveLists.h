@@ -53,8 +53,13 @@ int AnswerCount(const QDomElement& question);
 // The identifier by which a row finds its question again: "treva_id", else "search_id".
 QString Identifier(const QDomNode& question);
 
-// Gives every question of `body` that has no identifier the next serial number as its
-// "search_id". Returns how many got one.
+// Gives `question`, which has no identifier, the next serial number as its "search_id", and
+// returns it. A question without a charset has its texts made typed first (as read): a local
+// number without one would mark it the member's typed question at the next start.
+QString GiveIdentifier(QDomDocument doc, const QDomElement& question);
+
+// Gives every question of `body` that has no identifier one (GiveIdentifier). Returns how many
+// got one.
 int GiveMissingIdentifiers(QDomDocument doc, const QDomNode& body);
 
 // The first question of `body`, in document order, whose identifier is `identifier`; null when
@@ -74,7 +79,9 @@ struct Insertion {
 Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked);
 
 // Files a copy of `question` into the archive `body` of `doc`, which holds each "treva_id" once.
-// When the archive holds a question of that id already, that entry stays in its place and takes
+// A question without one is the entry of the same "search_id" and term that has none either: a
+// list whose file kept a question that was filed already (a crash between the two saves) files it
+// once. When the archive holds that question already, that entry stays in its place and takes
 // in the filed question (QuestionMerge): nothing either knows is lost, and where both know a field
 // differently the newer by the data stands, else the entry's. Otherwise the copy goes where
 // NewestFirstInsertion puts it. `Position` counts the archive's questions from 0; `Added` tells

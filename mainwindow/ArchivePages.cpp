@@ -18,7 +18,6 @@
 #include "mainwindow/WindowDesign.h"
 #include "questions/NewQuestionList.h"
 #include "service/Constants.h"
-#include "service/QuestionElement.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -303,10 +302,8 @@ void TrevaMain::ShowArchiveEntry(const HistoryPageParts& page, qint32 Index) {
         for (QDomElement question = page.Body.firstChildElement(QStringLiteral("question"));
              !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
             QString own = ArchiveLists::Identifier(question);
-            if (own.isEmpty()) {
-                own = QString::number(NewQuestionList::NextSearchID());
-                QuestionElement::WriteField(page.Document, question, QStringLiteral("search_id"), own);
-            }
+            if (own.isEmpty())
+                own = ArchiveLists::GiveIdentifier(page.Document, question);
             if (own == identifier && earlierRows-- == 0) {
                 page.Active = question;
                 break;

@@ -109,6 +109,9 @@ void TrevaMain::MoveToArchive() {
         DisplayXMLMyQuestions(filed.Position, 0);
         lastPosition = filed.Position;
     }
+    // Until the archive's file holds them, the list's file must not lose them.
+    if (lastMoved >= 0)
+        NoteArchiveMove(QStringLiteral("NewQuestions.xml"));
     if (lastPosition >= 0)
         ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
 

@@ -9,6 +9,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "dialogs/QuestionMatching.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/ListRows.h"
@@ -18,14 +19,12 @@
 #include "presentation/CodeLabels.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/QuestionRendering.h"
-#include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -56,15 +55,18 @@ const char* DeleteConfirmationKey(const QString& mark) {
     return nullptr;
 }
 
-// The questions of `body` that hold an answer of the member's not sent yet: a draft with anything
-// entered that the service has not accepted.
-int UnsentDrafts(const QDomNode& body) {
-    int drafts = 0;
-    for (const QDomElement& question : ArchiveLists::Questions(body))
-        if (!Miscelleanous::GetAnswerDraftStatus(question).isEmpty() &&
-            QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty())
-            ++drafts;
-    return drafts;
+// The questions of `body` that hold an answer of the member's that is in no other archive: a
+// draft with anything entered that the service has not accepted, and, while the archive of
+// answered questions does not hold them in its file (`acceptedUnfiled`), the accepted ones.
+int UnfiledAnswers(const QDomNode& body, bool acceptedUnfiled) {
+    int answers = 0;
+    for (const QDomElement& question : ArchiveLists::Questions(body)) {
+        const bool accepted =
+            !QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty();
+        if (accepted ? acceptedUnfiled : !Miscelleanous::GetAnswerDraftStatus(question).isEmpty())
+            ++answers;
+    }
+    return answers;
 }
 
 } // namespace
@@ -79,19 +81,21 @@ void TrevaMain::ListBox_DownloadedQuestions_Click() {
     ListBox_DownloadedQuestions->setFocus();
 }
 
+QList<QDomElement> TrevaMain::DownloadedRowQuestions() const {
+    // Column 4 holds the question's id; rows of a repeated id stand for its questions in turn.
+    return QuestionMatching::RowQuestions(ListBox_DownloadedQuestions, 4, QuestionsToAnswerNode);
+}
+
+QDomElement TrevaMain::DownloadedQuestionOfRow(int row) {
+    return DownloadedRowQuestions().value(row);
+}
+
 void TrevaMain::ShowDownloadedQuestion(qint32& Index) {
     ActiveQuestionToAnswerNode = QDomElement();
     // An index that is no row shows no question: the page empties.
     const QTreeWidgetItem* row = ListBox_DownloadedQuestions->topLevelItem(Index);
-    if (row) {
-        const QString identifier = row->text(4);
-        for (QDomElement question = QuestionsToAnswerNode.firstChildElement(QStringLiteral("question"));
-             !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
-            if (ArchiveLists::Identifier(question) == identifier) {
-                ActiveQuestionToAnswerNode = question;
-                break;
-            }
-    }
+    if (row)
+        ActiveQuestionToAnswerNode = DownloadedQuestionOfRow(Index);
     ShowDownloadedQuestionInView();
     if (row)
         CommandButton_Answer->setText(
@@ -168,15 +172,10 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
 
     // The row's own question goes, found among the questions alone: text and comments between
     // them change nothing.
-    const QString identifier = list->topLevelItem(Index)->text(4);
-    bool shown = false;
-    for (QDomElement question = QuestionsToAnswerNode.firstChildElement(QStringLiteral("question"));
-         !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
-        if (ArchiveLists::Identifier(question) == identifier) {
-            shown = question == ActiveQuestionToAnswerNode;
-            QuestionsToAnswerNode.removeChild(question);
-            break;
-        }
+    const QDomElement question = DownloadedQuestionOfRow(Index);
+    const bool shown = !question.isNull() && question == ActiveQuestionToAnswerNode;
+    if (!question.isNull())
+        QuestionsToAnswerNode.removeChild(question);
     {
         const QSignalBlocker quiet(list->selectionModel());
         delete list->takeTopLevelItem(Index);
@@ -210,8 +209,10 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
         return;
     QTreeWidget* list = ListBox_DownloadedQuestions;
     if (Mode == 1) {
-        // Deleting one question asks by its draft; the whole list asks by the drafts it holds.
-        const int drafts = UnsentDrafts(QuestionsToAnswerNode);
+        // Deleting one question asks by its draft; the whole list asks by the answers it alone
+        // holds.
+        const int drafts = UnfiledAnswers(QuestionsToAnswerNode,
+                                          MovesNotOnDisk.contains(QStringLiteral("QuestionsToAnswer.xml")));
         const QString prompt =
             OwnText("ClearAllDrafts").replace(QLatin1String("{v1}"), QString::number(drafts));
         if (drafts > 0 && !AskYes(prompt))
@@ -220,14 +221,12 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
             QuestionsToAnswerNode.removeChild(question);
         ShowNoDownloadedQuestion();
     } else {
-        // Identifiers compare as texts: a question without a number is chosen like any other.
-        QSet<QString> chosen;
-        for (const QDomElement& question : ArchiveLists::Questions(QuestionsToAnswerNode))
-            if (ArchiveLists::ChosenForClearing(Miscelleanous::GetAnswerDraftStatus(question), Unanswered,
-                                                PartlyAnswered))
-                chosen.insert(ArchiveLists::Identifier(question));
-        for (int row = list->topLevelItemCount() - 1; row >= 0 && !chosen.isEmpty(); --row)
-            if (chosen.contains(list->topLevelItem(row)->text(4)))
+        // Each row by its own question: of two that share an id, only the chosen one goes.
+        const QList<QDomElement> ofRows = DownloadedRowQuestions();
+        for (int row = int(ofRows.size()) - 1; row >= 0; --row)
+            if (!ofRows.at(row).isNull() &&
+                ArchiveLists::ChosenForClearing(Miscelleanous::GetAnswerDraftStatus(ofRows.at(row)),
+                                                Unanswered, PartlyAnswered))
                 DeleteDownloadedQuestion(row, true);
         if (list->topLevelItemCount() > 0) {
             const int row = qMax(0, qMin(ListRows::ListIndex(list), list->topLevelItemCount() - 1));
@@ -238,7 +237,7 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
             ListRows::SetListIndex(list, row);
         }
     }
-    LocalArchives::SaveDOM(DOMQuestionsToAnswer, QStringLiteral("QuestionsToAnswer.xml"));
+    SaveDOM(DOMQuestionsToAnswer, QStringLiteral("QuestionsToAnswer.xml"));
 }
 
 // Both views empty, the list too: nothing of a removed question stays on the page, neither its

@@ -576,9 +576,13 @@ void TrevaMain::ShowQuestionInEntryControls(const QDomElement& question, QString
     const auto field = [&](const char* name) {
         return QuestionElement::ReadField(question, QString::fromLatin1(name));
     };
+    // The texts show as the member reads them everywhere else, their stored escapes undone.
+    const auto text = [&](const char* name) {
+        return QuestionElement::ReadText(question, QString::fromLatin1(name), question);
+    };
 
     // The placeholder goes only into a box that the question shown before left editable.
-    ShowEntryText(TextBox_TermAsked, field("term"), OwnText("EnterTermHere"));
+    ShowEntryText(TextBox_TermAsked, text("term"), OwnText("EnterTermHere"));
 
     switch (QuestionEntry::LockState(question)) {
     case QuestionEntry::Lock::Service:
@@ -592,7 +596,7 @@ void TrevaMain::ShowQuestionInEntryControls(const QDomElement& question, QString
         break;
     }
 
-    const QString context = field("context");
+    const QString context = text("context");
     ShowEntryText(TextBox_ContextAsked, context, OwnText("EnterContextHere"));
     if (!context.isEmpty())
         Miscelleanous::FocusAndScrollToTop(TextBox_ContextAsked, this);
@@ -610,7 +614,7 @@ void TrevaMain::ShowQuestionInEntryControls(const QDomElement& question, QString
         ComboBox_Field->setCurrentIndex(*row);
     TextBox_SelectField->setVisible(ComboBox_Field->currentIndex() == -1);
 
-    ShowEntryText(TextBox_SpecificFieldsAsked, field("special_field"), OwnText("EnterSpecialFieldsHere"));
+    ShowEntryText(TextBox_SpecificFieldsAsked, text("special_field"), OwnText("EnterSpecialFieldsHere"));
     ComboBox_Level->setCurrentIndex(QuestionEntry::LevelRow(field("level")));
 
     for (QWidget* view : std::initializer_list<QWidget*>{

@@ -57,7 +57,7 @@ Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& 
     enum { Replies, Individuals, Teams, SourceLang, TargetLang, TrevaId, Term };
     static const QList<QString> names =
         QList<QString>{"replies", "individuals", "teams", "source_lang", "target_lang", "treva_id"} +
-        QuestionElement::TextFields("term");
+        QuestionElement::TextFields("question", "term");
     const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
     Row row;
     const QDomElement answers = DOM_XML_parser::GetXMLNode(question, "answers");

@@ -17,6 +17,11 @@ inline const QString ReceiverTitle = QStringLiteral("DS Treva.NET");
 
 enum Tag : int { ShowText = 0, BringToFront = 1, Search = 2 };
 
+// Whether a message of this tag does no more than bring the program to the front.
+constexpr bool OnlyBringsToFront(int tag) {
+    return tag != ShowText && tag != Search;
+}
+
 // The tag of a text that names none: the local receiver carries no number of its own beside
 // the bytes, so such a text does the least a message can do.
 constexpr int ReceiverTag = BringToFront;

@@ -1,5 +1,6 @@
 // Messages from the Word add-in and the browser toolbar: the window comes to the front, closing
-// the program's dialogs that block it, and shows the message or searches the term it carries.
+// the program's dialogs that block it, and shows the message or searches the term it carries. A
+// message that only brings the program to the front (a second start sends one) closes nothing.
 
 #include "mainwindow/TrevaMain.h"
 
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -35,6 +37,18 @@ void TrevaMain::OpenRemoteReceiver() {
             Qt::QueuedConnection);
 }
 
+void TrevaMain::TellIfNotReceiving() {
+    if (DataSend->IsListening())
+        return;
+    const int language = TextElements::CurrentMenuLanguage();
+    TextElements::MessageText() =
+        TextElements::GetText(language, QStringLiteral("Miscellaneous"), QStringLiteral("ReceiverNotOpened"))
+            .replace(QStringLiteral("{v1}"),
+                     QDir::toNativeSeparators(CopyData::ServerName(DataSend->WindowTitle())));
+    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+}
+
 void TrevaMain::DataSend_ReceivePlainData(const QByteArray& Data) {
     std::optional<RemoteMessage::Parsed> parsed = RemoteMessage::Parse(Data);
     if (!parsed || Leaving() || HeldRemoteMessages.size() >= MaxHeldMessages)
@@ -49,10 +63,15 @@ void TrevaMain::ActOnHeldMessages() {
     if (!StartUpCompleted || Leaving())
         return;
     if (ActingOnRemoteMessages) {
-        // The message being acted on may wait in a dialog it opened (the search options): the
-        // newer one closes it, so that the earlier one ends and the newer one follows. Closing
-        // dialogs for one message already is not begun again for another.
-        if (!ClosingBlockingDialogs)
+        // A message that only brings the program to the front is done at once.
+        if (HeldRemoteMessages.removeIf([](const RemoteMessage::Parsed& held) {
+                return RemoteMessage::OnlyBringsToFront(held.Tag);
+            }) > 0)
+            BringToFront();
+        // The message being acted on may wait in a dialog it opened (the search options): a newer
+        // one that shows or searches closes it, so that the earlier one ends and the newer one
+        // follows. Closing dialogs for one message already is not begun again for another.
+        if (!HeldRemoteMessages.isEmpty() && !ClosingBlockingDialogs)
             CloseBlockingDialogs();
         return;
     }
@@ -63,16 +82,25 @@ void TrevaMain::ActOnHeldMessages() {
     }
 }
 
-bool TrevaMain::ShowInFront() {
-    // A modal window of the program blocks the main window.
-    if (QApplication::activeModalWidget() != nullptr)
-        return false;
+void TrevaMain::BringToFront() {
     if (isMinimized())
         showNormal();
     else
         show();
     raise();
     activateWindow();
+    // A dialog open over the window stays open with all it holds, and comes to the front with it.
+    if (QWidget* const modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
+
+bool TrevaMain::ShowInFront() {
+    // A modal window of the program blocks the main window.
+    if (QApplication::activeModalWidget() != nullptr)
+        return false;
+    BringToFront();
     return true;
 }
 
@@ -99,7 +127,13 @@ bool TrevaMain::CloseBlockingDialogs() {
 }
 
 void TrevaMain::ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint32 SenderHandle) {
-    if (Leaving() || ClosingBlockingDialogs || !CloseBlockingDialogs())
+    if (Leaving() || ClosingBlockingDialogs)
+        return;
+    if (RemoteMessage::OnlyBringsToFront(Tag)) {
+        BringToFront();
+        return;
+    }
+    if (!CloseBlockingDialogs())
         return;
 
     switch (Tag) {
@@ -116,9 +150,6 @@ void TrevaMain::ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint3
         RemoteSearch(term, source, target, SenderHandle);
         break;
     }
-    default:
-        // Any other tag only brings the window to the front.
-        break;
     }
 }
 

@@ -31,6 +31,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -72,6 +73,15 @@ QStringList ChosenEngines(const QDomElement& node, bool (*known)(const QString&)
             names << entry.tagName();
     }
     return names;
+}
+
+// The listed question that went into the request with the pairing number; null when none did.
+QDomElement ListedQuestionOfPairing(const QDomElement& newQuestionsNode, const QString& pairing) {
+    for (QDomElement q = newQuestionsNode.firstChildElement(QStringLiteral("question")); !q.isNull();
+         q = q.nextSiblingElement(QStringLiteral("question")))
+        if (QuestionElement::ReadField(q, QStringLiteral("asker_term_id")) == pairing)
+            return q;
+    return {};
 }
 
 // The options dialog's view of the window.
@@ -450,13 +460,24 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
                                                        QStringLiteral("InternetSearchMaxNo"), QStringLiteral("20"))
                                      .toInt();
             const int firstSearchRecord = 2 + static_cast<int>(translationQueries.size());
+            QStringList answeredEngines;
+            QStringList failedEngines;
             for (int k = 0; k < searchQueries.size(); ++k) {
                 const ConnectionRequest& record = records[firstSearchRecord + k];
                 const QString answer = SearchEngines::ParseSearchEngineResult(
                     reply, r, hits, record.Name, record.URL, FetchedPage::FromRecord(record),
                     searchQueries[k].SourceLang, searchQueries[k].TargetLang, maxScore);
-                asked.SearchEngines = report(record, answer) || asked.SearchEngines;
+                (report(record, answer) ? answeredEngines : failedEngines) << record.Name;
             }
+            asked.SearchEngines = !answeredEngines.isEmpty();
+            // A search engine none of whose pages came keeps what it gave before, as a
+            // dictionary does.
+            failedEngines.removeDuplicates();
+            const QDomElement stored =
+                SingleMode ? firstQuestion : ListedQuestionOfPairing(NewQuestionsNode, pairing);
+            for (const QString& name : std::as_const(failedEngines))
+                if (!answeredEngines.contains(name))
+                    SearchEngines::KeepEarlierResults(reply, r, hits, stored, name, maxScore);
             SearchEngines::StoreSearchHits(reply, r, hits, static_cast<int>(searchQueries.size()),
                                            restrictToMaxNo, maxNo);
             SearchOutcome::DropEmptyResults(r);

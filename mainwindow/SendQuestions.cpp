@@ -84,11 +84,11 @@ void TrevaMain::CommandButton_SendQuestions_Click() {
 
 void TrevaMain::SendQuestions(bool SingleMode) {
     const SettingsWrites::Action writes;
+    // The rows are collected by their numbers, not through the list's current row: the row the
+    // member chose stays current and shown, whether the send goes ahead or is refused or cancelled.
     const int rememberedRow = ListRows::ListIndex(ListBox_Questions);
     if (MaximumReached(0))
         return;
-    if (!SingleMode)
-        ListRows::SetListIndex(ListBox_Questions, 0);
 
     QDomDocument request = CreateXMLHeader("send_questions", QString());
     bool numeric = false;

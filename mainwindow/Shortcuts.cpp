@@ -36,6 +36,24 @@ constexpr Shortcut Shortcuts[] = {
     {118, Action::Send},        {587, Action::Send},        {119, Action::Answer}, {577, Action::Answer},
 };
 
+// The help section of the page shown, which F1 and the Help button open alike; "" for a page
+// without a section of its own (the Statistics page), whose help opens at its start.
+QString PageHelpTopic(const TrevaMain& window) {
+    switch (window.MultiPage1->currentIndex()) {
+    case AskPage:
+        return QStringLiteral("Tab_SearchingAndAsking");
+    case AnswerPage:
+        return QStringLiteral("Tab_Answering");
+    case ArchivePage:
+        return window.MultiPage_MyHistory->currentIndex() == 0 ? QStringLiteral("Tab_MyQuestions")
+                                                               : QStringLiteral("Tab_MyAnswers");
+    case TrevaMain::SettingsPage:
+        return QStringLiteral("Tab_Settings");
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 void TrevaMain::ConnectShortcuts() {
@@ -65,25 +83,7 @@ void TrevaMain::ListBox_Questions_KeyDown(qint16& KeyCode, qint16 Shift) {
 
 void TrevaMain::CommonShortcuts(qint16& KeyCode, qint16 Shift) {
     if (KeyCode == VirtualKeys::F1) {
-        QString topic;
-        switch (MultiPage1->currentIndex()) {
-        case AskPage:
-            topic = QStringLiteral("Tab_SearchingAndAsking");
-            break;
-        case AnswerPage:
-            topic = QStringLiteral("Tab_Answering");
-            break;
-        case ArchivePage:
-            topic = MultiPage_MyHistory->currentIndex() == 0 ? QStringLiteral("Tab_MyQuestions")
-                                                             : QStringLiteral("Tab_MyAnswers");
-            break;
-        case SettingsPage:
-            topic = QStringLiteral("Tab_Settings");
-            break;
-        default:
-            return;
-        }
-        Help::ShowHelpTopic(TextElements::CurrentMenuLanguage(), QString(), topic);
+        CommandButton_Help_Click();
         return;
     }
 
@@ -119,5 +119,5 @@ void TrevaMain::CommonShortcuts(qint16& KeyCode, qint16 Shift) {
 }
 
 void TrevaMain::CommandButton_Help_Click() {
-    Help::ShowHelpTopic(TextElements::CurrentMenuLanguage(), QString());
+    Help::ShowHelpTopic(TextElements::CurrentMenuLanguage(), QString(), PageHelpTopic(*this));
 }

@@ -417,7 +417,8 @@ void TrevaMain::UserForm_Resize() {
     if (!StartUpCompleted) {
         StartUpCompleted = true;
         // The messages that came during start-up are acted on from the event loop, not inside
-        // the resize that completes it.
+        // the resize that completes it; so is the telling of a receiver that could not be opened.
+        QTimer::singleShot(0, this, &TrevaMain::TellIfNotReceiving);
         QTimer::singleShot(0, this, &TrevaMain::ActOnHeldMessages);
     }
 }

@@ -4,6 +4,7 @@
 #include "common/Directories.h"
 #include "common/FileOperations.h"
 #include "common/SettingsWrites.h"
+#include "common/TextElements.h"
 #include "common/Variables.h"
 #include "common/XmlFields.h"
 #include "service/LocalArchives.h"
@@ -48,6 +49,7 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
     if (saveError)
         saveError->clear();
     const QString path = Directories::GetDatabasePath(fileName);
+    LocalArchives::HoldUnloadedFile(path, false);
     if (!QFileInfo::exists(path))
         return MakeNew(path, contentType, saveError);
     QDomDocument doc;
@@ -56,6 +58,20 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
     const QString copy = FileOperations::KeepOldCopy(path);
     if (keptCopy && !copy.isEmpty())
         *keptCopy = copy;
+    // A file that is neither loaded nor set aside may be all the member has of the archive: the
+    // program works on an empty one that is never saved over it, not even once the folder can be
+    // written again.
+    if (copy.isEmpty() && QFileInfo(path).size() > 0) {
+        LocalArchives::HoldUnloadedFile(path, true);
+        QString unused;
+        doc = QDomDocument();
+        LocalArchives::CheckDOMAndMake(doc, contentType, QStringLiteral("0"), QString(), unused);
+        if (saveError)
+            *saveError =
+                TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Miscellaneous"),
+                                      QStringLiteral("ArchiveNotLoaded"));
+        return doc;
+    }
     return MakeNew(path, contentType, saveError);
 }
 
@@ -101,9 +117,10 @@ void MarkTypedQuestions(const Archive& archive, QDomDocument& document, const QD
     enum { Charset, SearchId, AskerName };
     for (QDomElement question = body.firstChildElement(QStringLiteral("question")); !question.isNull();
          question = question.nextSiblingElement(QStringLiteral("question"))) {
-        // The three fields in one pass: the archives hold thousands of questions.
+        // The three fields in one pass: the archives hold thousands of questions. A question that
+        // names a charset says how it reads, typed or the service's.
         const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
-        if (fields[Charset] == QuestionElement::TypedCharset)
+        if (!fields[Charset].isEmpty())
             continue;
         if (archive.typed == Typed::Filed && fields[SearchId].isEmpty())
             continue;

@@ -30,9 +30,11 @@ const QList<Archive>& LoadOrder();
 
 // The archive of the file in "Databases", or a new empty one saved at once when there is no
 // file. A file that does not load is set aside with " OLD" appended and replaced by a new empty
-// archive; its content stays in that file, whose path `keptCopy` (when given) then gets. When the
-// new archive cannot be saved, `saveError` (when given) gets the reason, else it is emptied; the
-// archive is returned all the same.
+// archive; its content stays in that file, whose path `keptCopy` (when given) then gets. A file
+// that can be neither loaded nor set aside is held (LocalArchives::HoldUnloadedFile): an empty
+// archive is returned that is never saved over it, and `saveError` says so. When the new archive
+// cannot be saved, `saveError` (when given) gets the reason, else it is emptied; the archive is
+// returned all the same.
 QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType,
                                      QString* saveError = nullptr, QString* keptCopy = nullptr);
 
@@ -50,9 +52,11 @@ void EndLoad(const Archive& archive);
 
 // Marks the questions of the archive's `body` that were typed in the program
 // (QuestionElement::MarkTyped) where the archive was written before they were, and holds them as
-// it holds the service's questions without a charset. The asker's name such a question was given
-// when the service accepted it is kept as the reply's header sent it, and becomes a text with the
-// mark.
+// it holds the service's questions without a charset. A question that names a charset says how
+// it reads and is never marked; the member's own questions are those with a "search_id", which a
+// question of the service gets only together with a charset (ArchiveLists::GiveIdentifier). The asker's name
+// such a question was given when the service accepted it is kept as the reply's header sent it, and becomes a
+// text with the mark.
 void MarkTypedQuestions(const Archive& archive, QDomDocument& document, const QDomElement& body);
 
 } // namespace StartUpArchives

@@ -29,6 +29,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -219,25 +220,38 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
     writes.Tell();
     const QStringList failed = SaveArchives();
 
-    // The user is told once which archives are not saved, and the window stays open so that
-    // nothing is lost unseen; closing again with the same failures closes all the same. At the
-    // session's end every failure goes to the log and closing goes on: nobody could act on it.
-    const bool attended = !Unattended::Active();
-    if (!failed.isEmpty() && (failed != UnsavedArchives || !attended)) {
+    // The user is told which archives are not saved, and the window stays open so that nothing
+    // is lost unseen; closing again with the same failures asks whether to close all the same,
+    // losing what is in no file. At the session's end every failure goes to the log and closing
+    // goes on: nobody could act on it, and the giving archive of a move kept its file.
+    if (!failed.isEmpty()) {
+        const bool toldBefore = failed == UnsavedArchives;
         UnsavedArchives = failed;
-        if (attended) {
+        const int language = TextElements::CurrentMenuLanguage();
+        const QString title = TextElements::GetMsgBoxTitle(TextElements::TitleError, language);
+        const auto stayOpen = [&] {
             ClosingDown = false;
             // The entry's work went into the list or was dropped for the closing: the window that
             // stays open goes on with a fresh entry, as after "New question", so that the controls
             // show what the entry holds.
             if (entryHeldWork)
                 CommandButton_EnterNext_Click();
-        }
-        MessageBoxUnicode::MsgBoxW(
-            failed.join("\r"), 16,
-            TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));
-        if (attended)
+        };
+        if (Unattended::Active()) {
+            MessageBoxUnicode::MsgBoxW(failed.join("\r"), MessageBoxUnicode::Critical, title);
+        } else if (!toldBefore) {
+            stayOpen();
+            MessageBoxUnicode::MsgBoxW(failed.join("\r"), MessageBoxUnicode::Critical, title);
             return false;
+        } else if (MessageBoxUnicode::MsgBoxW(
+                       TextElements::GetText(language, "Dialog_MorvTreva", "CloseUnsaved")
+                           .replace("{v1}", failed.join("\r")),
+                       MessageBoxUnicode::YesNo | MessageBoxUnicode::Exclamation |
+                           MessageBoxUnicode::DefaultButton2,
+                       title) != MessageBoxUnicode::IdYes) {
+            stayOpen();
+            return false;
+        }
     }
 
     for (QDomDocument* document : ArchiveDocuments())
@@ -276,23 +290,63 @@ void TrevaMain::CommitData() {
 }
 
 std::array<QDomDocument*, 7> TrevaMain::ArchiveDocuments() {
-    return {&DOMTrevaGroups,       &DOMTranslationEngines, &DOMSearchEngines, &DOMNewQuestions,
-            &DOMQuestionsToAnswer, &DOMMyQuestions,        &DOMMyAnswers};
+    return {&DOMTrevaGroups,  &DOMTranslationEngines, &DOMSearchEngines,    &DOMMyQuestions,
+            &DOMNewQuestions, &DOMMyAnswers,          &DOMQuestionsToAnswer};
+}
+
+QDomDocument* TrevaMain::ArchiveDocument(const QString& FileName) {
+    const std::array<QDomDocument*, 7> documents = ArchiveDocuments();
+    for (int i = 0; i < LocalArchives::Archives().size(); ++i)
+        if (LocalArchives::Archives()[i].fileName == FileName)
+            return documents[i];
+    return nullptr;
+}
+
+void TrevaMain::NoteArchiveMove(const QString& Giver) {
+    MovesNotOnDisk.insert(Giver);
 }
 
 QStringList TrevaMain::SaveArchives() {
-    const std::array<QDomDocument*, 7> archives = ArchiveDocuments();
-    const QString errorWord =
-        TextElements::GetText(TextElements::CurrentMenuLanguage(), "MsgBoxTitles", "Error");
+    QStringList all;
+    for (const LocalArchives::ArchiveFile& archive : LocalArchives::Archives())
+        all << archive.fileName;
+    return SaveArchivesInOrder(all, false);
+}
+
+QStringList TrevaMain::SaveArchivesInOrder(const QStringList& FileNames, bool Stamp) {
+    const QList<LocalArchives::ArchiveFile>& archives = LocalArchives::Archives();
+    // The two archives of a move that is not on disk yet are saved together.
+    QSet<QString> wanted(FileNames.cbegin(), FileNames.cend());
+    for (const LocalArchives::ArchiveFile& archive : archives)
+        if (MovesNotOnDisk.contains(archive.fileName) &&
+            (wanted.contains(archive.fileName) || wanted.contains(archive.givesTo)))
+            wanted << archive.fileName << archive.givesTo;
+
     QStringList failed;
-    for (int i = 0; i < LocalArchives::Archives().size(); ++i) {
+    QSet<QString> unsaved;
+    // The receiving archive comes first in the list: the giving one is saved only once the
+    // receiver holds the moved questions in its file, or they would be in neither.
+    for (const LocalArchives::ArchiveFile& archive : archives) {
+        QDomDocument* document = ArchiveDocument(archive.fileName);
         // An archive that was never loaded holds nothing to lose.
-        if (archives[i]->isNull())
+        if (!wanted.contains(archive.fileName) || document->isNull())
             continue;
-        const QString fileName = LocalArchives::Archives()[i].fileName;
+        const bool moved = MovesNotOnDisk.contains(archive.fileName);
         QString error;
-        if (!LocalArchives::SaveArchiveFile(*archives[i], fileName, error))
-            failed << errorWord + ": " + fileName + ": " + error;
+        if (moved && unsaved.contains(archive.givesTo)) {
+            error =
+                TextElements::GetText(TextElements::CurrentMenuLanguage(), "Miscellaneous", "ArchiveHeldBack")
+                    .replace("{v1}", archive.givesTo);
+        } else {
+            if (Stamp)
+                LocalArchives::StampSavingDate(*document);
+            if (LocalArchives::SaveArchiveFile(*document, archive.fileName, error)) {
+                MovesNotOnDisk.remove(archive.fileName);
+                continue;
+            }
+        }
+        unsaved << archive.fileName;
+        failed << LocalArchives::FailureLine(archive.fileName, error);
     }
     return failed;
 }
@@ -312,7 +366,17 @@ bool TrevaMain::StoreWindowSize() {
 }
 
 void TrevaMain::SaveDOM(QDomDocument DOMObject, const QString& FileName) {
-    LocalArchives::SaveDOM(DOMObject, FileName);
+    const QDomDocument* own = ArchiveDocument(FileName);
+    if (own == nullptr || *own != DOMObject) {
+        LocalArchives::SaveDOM(DOMObject, FileName);
+        return;
+    }
+    // An archive of the window goes with the archive a move links it to.
+    const QStringList failed = SaveArchivesInOrder({FileName}, true);
+    if (!failed.isEmpty())
+        MessageBoxUnicode::MsgBoxW(
+            failed.join(u'\r'), MessageBoxUnicode::Critical,
+            TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));
 }
 
 void TrevaMain::closeEvent(QCloseEvent* event) {

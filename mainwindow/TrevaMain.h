@@ -5,6 +5,7 @@
 #include <QDomElement>
 #include <QElapsedTimer>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -558,15 +559,18 @@ public:
     void CommonShortcuts(qint16& KeyCode, qint16 Shift);
     // Delete removes the selected new questions; every other key goes to CommonShortcuts.
     void ListBox_Questions_KeyDown(qint16& KeyCode, qint16 Shift);
+    // The help of the page shown, at its section, as F1 opens it.
     void CommandButton_Help_Click();
 
     // ---- Messages from the add-ins (RemoteMessages.cpp) ----
     // One received frame of the receiver "DS Treva.NET". It is held until start-up is complete
-    // and until the messages before it have been acted on; a message that comes while an earlier
-    // one waits in a dialog it opened (the search options) closes that dialog.
+    // and until the messages before it have been acted on; a message that shows or searches and
+    // comes while an earlier one waits in a dialog it opened (the search options) closes that
+    // dialog.
     void DataSend_ReceivePlainData(const QByteArray& Data);
-    // Brings the window to the front, closing the program's dialogs that block it, and shows the
-    // message (tag 0) or searches its term (tag 2).
+    // Shows the message (tag 0) or searches its term (tag 2) after bringing the window to the
+    // front, closing the program's dialogs that block it. Any other tag brings the program to the
+    // front as it stands, closing nothing.
     void ExecuteRemoteMessages(qint32& Tag, QString& MessageString, qint32 SenderHandle);
     void RemoteSearch(QString& SearchedText, QString& SourceLang, QString& TargetLang, qint32 SenderHandle);
 
@@ -632,15 +636,22 @@ public:
     // `UnloadDialog` it also closes the window. The entry's unsaved work is settled first
     // (KeepQuestionEdits): the user's Cancel keeps the window open and returns false. When an
     // archive cannot be saved the user is told which, the documents are kept, the window stays
-    // open and false is returned; closing again with the same failures goes on without them. With
-    // nobody at the screen nothing is asked, what the entry holds is kept as far as it can be, the
-    // failures are logged and closing goes on. True when the documents were released.
+    // open and false is returned; closing again with the same failures asks whether to close all
+    // the same. With nobody at the screen nothing is asked, what the entry holds is kept as far as
+    // it can be, the failures are logged and closing goes on. True when the documents were
+    // released.
     bool CloseDialog(bool UnloadDialog);
     // The session manager asks for the data to be committed, at a checkpoint or before a logout
     // that may still be cancelled: the archives and the window size are saved as closing saves
     // them, and the program goes on as it was. Nothing is asked: what cannot be saved is logged.
     void CommitData();
+    // An archive of the window is saved with the archive a move links it to (NoteArchiveMove),
+    // each with its saving date; failures are told in one message box.
     void SaveDOM(QDomDocument DOMObject, const QString& FileName) override;
+    // Questions moved out of the archive `Giver` into the archive it gives to
+    // (LocalArchives::Archives) are not in the receiver's file yet. Until both are saved, a save of
+    // either saves the two: the receiver first, the giver only once that succeeded.
+    void NoteArchiveMove(const QString& Giver) override;
 
     // ---- Dialog unloading ----
     void UnloadDialog(const QString& DialogName);
@@ -759,6 +770,8 @@ public:
     void CommandButton_Answer_Click();
     void CommandButton_Delete_Click();
     void DeleteDownloadedQuestion(qint32 Index, bool NoConfirm);
+    // The question each row of `ListBox_DownloadedQuestions` stands for, in row order.
+    QList<QDomElement> DownloadedRowQuestions() const;
     void ShowDetails(QTreeWidget* ListBox, const QDomDocument& SourceDOM, const QDomElement& QuestionNode,
                      QPushButton* AnswerButton);
     void CommandButton_ClearAll_Click();
@@ -820,7 +833,7 @@ public:
     QDomDocument& QuestionsToAnswerDocument() override { return DOMQuestionsToAnswer; }
     void SetNoOfQuestionsAnswered(qint32 count) override { NoOfQuestionsAnswered = count; }
     QString AnswerDraftStatus(const QDomElement& question) override;
-    void RemoveDownloadedQuestion(const QString& trevaId) override;
+    void RemoveDownloadedQuestion(const QDomElement& question) override;
     void AddMyAnswersRow(qint32 position) override;
     void SelectMyAnswersRow(qint32 position) override;
     void ShowConnectionLog(const QString& text, const QString& caption) override;
@@ -831,6 +844,7 @@ public:
     QString DownloadedCell(int row, int column) override;
     void SetDownloadedCell(int row, int column, const QString& text) override;
     QDomElement QuestionsToAnswerBody() override { return QuestionsToAnswerNode; }
+    QDomElement DownloadedQuestionOfRow(int row) override;
     void SetActiveQuestionToAnswerNode(const QDomElement& question) override {
         ActiveQuestionToAnswerNode = question;
     }
@@ -941,7 +955,11 @@ private:
     void FitAnswerLines();
     // The receiver of the add-ins' messages, listening while the window lives.
     void OpenRemoteReceiver();
+    // Tells the user when the receiver could not be opened: the add-ins' terms would not arrive.
+    void TellIfNotReceiving();
     void ConnectShortcuts();
+    // Brings the program to the front as it stands: the window, and over it the dialog open there.
+    void BringToFront();
     // Shows the window in front; false while a modal window of the program blocks it.
     bool ShowInFront();
     // Shows the window in front, first closing the program's dialogs that block it, the most
@@ -982,10 +1000,18 @@ private:
     void WaitForWelcome();
     void RestoreWindowSize();
     void AnnounceShutDown();
-    // The seven archive documents, in the order in which they are saved.
+    // The seven archive documents, in the order of LocalArchives::Archives.
     std::array<QDomDocument*, 7> ArchiveDocuments();
-    // Saves the archives that are loaded; each failure as "Error: file: reason".
+    // The document of the archive `FileName`; null for a name that is none of the seven.
+    QDomDocument* ArchiveDocument(const QString& FileName);
+    // Saves the archives that are loaded; each failure as LocalArchives::FailureLine.
     QStringList SaveArchives();
+    // Saves the named archives that are loaded, with those a move links them to, in the order of
+    // LocalArchives::Archives; with `Stamp` each gets its saving date first. A giving archive
+    // whose receiver failed is not saved. Each failure as LocalArchives::FailureLine.
+    QStringList SaveArchivesInOrder(const QStringList& FileNames, bool Stamp);
+    // The archives that gave questions away not yet in their receiver's file (NoteArchiveMove).
+    QSet<QString> MovesNotOnDisk;
     // False when the settings store refused the size.
     bool StoreWindowSize();
     // One step of the session's end; true once closing has run.

@@ -1,6 +1,11 @@
 #include "platform/CopyData.h"
 
+#include "platform/Registry.h"
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -35,9 +40,19 @@ bool samePeerUser(const QLocalSocket* socket) {
 
 QString ServerName(const QString& windowTitle) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // One settings folder is one program (its lock says so), and the add-ins that share the
+    // settings folder belong to it. The folder is named by what it is, not by how it was spelled.
+    const QFileInfo settings(Registry::Folder());
+    const QString settingsPath =
+        settings.exists() ? settings.canonicalFilePath() : QDir::cleanPath(settings.absoluteFilePath());
+    const QByteArray scope =
+        QCryptographicHash::hash(QFile::encodeName(settingsPath), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
     // Percent-encoding keeps the title readable and makes every title a name of its own.
     const QString name = QStringLiteral("trevanet-window-") +
-                         QString::fromLatin1(QUrl::toPercentEncoding(windowTitle, " .()-"));
+                         QString::fromLatin1(QUrl::toPercentEncoding(windowTitle, " .()-")) + u'-' +
+                         QString::fromLatin1(scope);
     return QDir(folder).filePath(name);
 }
 

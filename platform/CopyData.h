@@ -8,8 +8,10 @@ class QLocalServer;
 class QLocalSocket;
 
 // Short messages to a window of another program, found by its title. The receiving
-// window is a local server named after its title in the user's runtime folder,
-// reachable only by the same user; the sender "finds the window" when it can connect.
+// window is a local server named after its title and the settings folder in the user's
+// runtime folder, reachable only by the same user; the sender "finds the window" when it
+// can connect. A program and the add-ins that share its settings folder find each other;
+// a program over another settings folder is another program, with windows of its own.
 // Each message travels over a connection of its own: the UTF-8 bytes of its text and
 // one NUL byte, after which the sender closes the connection. The receiver hands on
 // the bytes as they came, NUL included, once the connection has closed. No reply
@@ -20,7 +22,7 @@ namespace CopyData {
 constexpr int MaxMessageBytes = 255;
 
 // The local-server name of the window titled `windowTitle`: a path in the user's
-// runtime folder, one per title.
+// runtime folder, one per title and settings folder.
 QString ServerName(const QString& windowTitle);
 
 // The bytes that travel for `message`: its UTF-8 form and a NUL.

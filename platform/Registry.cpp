@@ -1,11 +1,11 @@
 #include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
+#include "platform/WholeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <iterator>
 #include <utility>
 
@@ -382,24 +381,6 @@ constexpr Root AllRoots[] = {Root::ClassesRoot, Root::CurrentUser, Root::LocalMa
 thread_local int batchDepth = 0;
 thread_local bool unsyncedRoots[std::size(AllRoots)] = {};
 
-// Replaces the root's file by `bytes` as the file is replaced outside a batch (a complete new file
-// renamed over the old one, its permissions kept), without waiting for the disk.
-bool replaceUnsynced(Root root, const QString& path, const QByteArray& bytes) {
-    const QString temporary = path + QLatin1String(".new");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        return false;
-    file.close();
-    if (QFile::exists(path))
-        file.setPermissions(QFile::permissions(path));
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    unsyncedRoots[size_t(root)] = true;
-    return true;
-}
-
 // Runs a change of the tree under the root's lock, and writes the file when the change
 // reports that it changed something. Returns what the change returned, or false when
 // the file could not be written.
@@ -427,13 +408,15 @@ template <typename Change> bool modify(Root root, Change change) {
         if (!QFile::copy(path, keep))
             return false;
     }
-    if (batchDepth > 0)
-        return replaceUnsynced(root, path, tree.format(root).toUtf8()) && result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Inside a batch the file is not forced to the disk here: the batch's end does that, once.
+    const bool batched = batchDepth > 0;
+    QString error;
+    if (!WholeFile::Write(path, tree.format(root).toUtf8(), error,
+                          batched ? WholeFile::Durability::Unsynced : WholeFile::Durability::Synced))
         return false;
-    file.write(tree.format(root).toUtf8());
-    return file.commit() && result;
+    if (batched)
+        unsyncedRoots[size_t(root)] = true;
+    return result;
 }
 
 } // namespace

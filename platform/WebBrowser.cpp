@@ -9,6 +9,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariant>
 
 namespace {
 
@@ -165,6 +166,7 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     Stop();
     m_page.clear();
     m_body.clear();
+    m_status.clear();
     m_hasDocument = false;
     m_rendered = false;
     m_tooLarge = false;
@@ -271,6 +273,10 @@ bool WebBrowser::HasDocument() const {
     return m_hasDocument;
 }
 
+QString WebBrowser::HttpStatus() const {
+    return m_status;
+}
+
 void WebBrowser::onFinished() {
     QNetworkReply* reply = m_reply;
     if (!reply)
@@ -281,7 +287,13 @@ void WebBrowser::onFinished() {
     m_location = reply->url();
     // A server's own error page is a page like any other; only a navigation that
     // got no answer at all leaves the browser without a document.
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() && !m_tooLarge;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool answered = status.isValid() && !m_tooLarge;
+    m_status = status.isValid()
+                   ? QString::number(status.toInt()) + QLatin1Char(' ') +
+                         QString::fromLatin1(
+                             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray())
+                   : QString();
     if (answered) {
         m_body = reply->readAll();
         m_page = decodePage(m_body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());

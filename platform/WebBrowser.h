@@ -83,6 +83,9 @@ public:
     // False when nothing was loaded, or when the last navigation failed without
     // any answer of the server or with a page above MaxPageSize.
     bool HasDocument() const;
+    // The HTTP status of the last answer, after redirects ("200 OK", "502 Bad Gateway"); empty
+    // when no server answered. A document may be a server's error page.
+    QString HttpStatus() const;
 
     // The loaded document, empty while none is there.
     QString DocumentOuterHtml() const;
@@ -114,6 +117,7 @@ private:
     QUrl m_location;
     QString m_page;
     QByteArray m_body;
+    QString m_status;
     // Web addresses visited, oldest first; m_current is the entry shown.
     QList<QUrl> m_history;
     qsizetype m_current = -1;

@@ -126,6 +126,10 @@ void OpenSendRebuttal(PresentationWindow& main, QWidget* Dialog, const QDomDocum
 void OpenGradeAnswer(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
                      const QDomElement& QuestionNode, const QDomElement& AnswerNode,
                      const QList<QDomElement>& AnswerNodes) {
+    // A grade, an addendum or a note belongs to a shown question (and answer): without one there
+    // is nothing to send it for.
+    if (QuestionNode.isNull() || AnswerNode.isNull())
+        return;
     // A question is graded once.
     for (const QDomElement& answer : AnswerNodes) {
         if (!answer.isNull() && !value(answer, "grade").isEmpty()) {
@@ -157,7 +161,7 @@ bool MayGrade(const QDomElement& question, const QDomElement& answer, const QStr
 
 void OpenRequestInfo(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
                      const QDomElement& QuestionNode) {
-    if (CheckMembershipLevel(main.Account()))
+    if (QuestionNode.isNull() || CheckMembershipLevel(main.Account()))
         return;
     if (DialogOpener* dialogs = main.Dialogs())
         dialogs->ShowMoreInfo({QStringLiteral("Request"), Dialog, QuestionNode, SourceDOM});
@@ -165,12 +169,16 @@ void OpenRequestInfo(PresentationWindow& main, QWidget* Dialog, const QDomDocume
 
 void OpenSendInfo(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
                   const QDomElement& QuestionNode) {
+    if (QuestionNode.isNull())
+        return;
     if (DialogOpener* dialogs = main.Dialogs())
         dialogs->ShowMoreInfo({QStringLiteral("NewInfo"), Dialog, QuestionNode, SourceDOM});
 }
 
 void OpenSendAddendum(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
                       const QDomElement& QuestionNode, const QDomElement& AnswerNode) {
+    if (QuestionNode.isNull() || AnswerNode.isNull())
+        return;
     if (DialogOpener* dialogs = main.Dialogs())
         dialogs->ShowSendAddendum({Dialog, AnswerNode, QuestionNode, SourceDOM});
 }

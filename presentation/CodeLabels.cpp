@@ -4,6 +4,7 @@
 #include "common/Miscelleanous.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "service/QuestionElement.h"
 
 #include <QComboBox>
 #include <QDomElement>
@@ -162,13 +163,13 @@ QString GetTeamNames(const QString& teamIds, const QDomNode& teamsNode) {
         for (QDomElement team = myTeams.firstChildElement(); !team.isNull() && !found;
              team = team.nextSiblingElement()) {
             if (value(team, QStringLiteral("id")) == id) {
-                name = value(team, QStringLiteral("name"));
+                name = QuestionElement::ReadText(team, QStringLiteral("name"), QString(), QString());
                 found = true;
                 break;
             }
             for (QDomElement sub = team.firstChildElement(); !sub.isNull(); sub = sub.nextSiblingElement()) {
                 if (value(sub, QStringLiteral("id")) == id) {
-                    name = value(sub, QStringLiteral("name"));
+                    name = QuestionElement::ReadText(sub, QStringLiteral("name"), QString(), QString());
                     found = true;
                     break;
                 }

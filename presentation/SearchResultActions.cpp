@@ -79,10 +79,9 @@ bool confirmView() {
     return answer == MessageBoxUnicode::IdYes;
 }
 
-// Addresses come from scraped pages: they go only through the allow-listed opener.
+// Addresses come from scraped pages: only a web page goes to the browser, anything else is named.
 void open(const QString& address) {
-    if (!address.trimmed().isEmpty())
-        Internet::OpenURL(address.trimmed());
+    Internet::OpenWebPage(address);
 }
 
 // The entry the selected row shows, when it is still one of the results below the question:

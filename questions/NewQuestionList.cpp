@@ -57,7 +57,7 @@ bool SaysMoreThan(const QDomNode& typed, const QDomNode& twin) {
         if (!own.isEmpty() && own != QuestionElement::ReadText(twin, QString::fromLatin1(name), twin))
             return true;
     }
-    for (const char* name : {"field", "level"}) {
+    for (const char* name : {"field", "level", "explanation_lang"}) {
         const QString own = Field(typed, name);
         if (!own.isEmpty() && own != Field(twin, name))
             return true;

@@ -40,7 +40,8 @@ Duplicate FindDuplicate(const QDomNode& body, const QuestionKey& key,
                         const std::function<bool(int position)>& skip = {});
 
 // Whether `typed`, a question typed in the entry, holds what its twin `twin` does not: a
-// context, subject field, special field or level of its own that differs from the twin's.
+// context, subject field, special field, level or explanation language of its own that differs
+// from the twin's.
 // Dropped in favour of its twin, such a question would lose what the member typed.
 bool SaysMoreThan(const QDomNode& typed, const QDomNode& twin);
 

@@ -7,6 +7,7 @@
 #include "service/AccountCheck.h"
 #include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
+#include "service/QuestionMerge.h"
 
 namespace AnswerSending {
 namespace {
@@ -71,13 +72,14 @@ bool IsSendable(AnswerSendingWindow& main, const QDomElement& question) {
            !Field(question, QStringLiteral("treva_id")).isEmpty();
 }
 
-qint32 AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& request, const QDomElement& body) {
-    qint32 count = 0;
+QList<QDomElement> AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& request,
+                                       const QDomElement& body) {
+    QList<QDomElement> sent;
     QDomElement requestBody;
     for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
         if (!IsSendable(main, q))
             continue;
-        ++count;
+        sent << q;
         if (requestBody.isNull())
             requestBody =
                 DOM_XML_parser::CreateXMLPath(request, request.documentElement(), QStringLiteral("body"), 0);
@@ -95,7 +97,7 @@ qint32 AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& request, con
         rq.appendChild(CopyAs(request, DOM_XML_parser::GetXMLNode(q, QStringLiteral("my_answer")),
                               QStringLiteral("my_answer")));
     }
-    return count;
+    return sent;
 }
 
 Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswers,
@@ -108,7 +110,13 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
     qint32 olderPosition = -1;
     for (QDomElement m = myAnswers.firstChildElement(); !m.isNull(); m = m.nextSiblingElement(), ++position) {
         if (!id.isEmpty() && Field(m, QStringLiteral("treva_id")) == id) {
-            InsertFirstAnswer(myAnswersDoc, m, answer);
+            QDomDocument single;
+            QDomElement alone = single.createElement(QStringLiteral("question"));
+            for (const QString& language : {QStringLiteral("source_lang"), QStringLiteral("target_lang")})
+                AppendElement(single, alone, language, Field(question, language));
+            InsertFirstAnswer(single, alone, answer);
+            QuestionMerge::Merge(myAnswersDoc, m, alone, QuestionMerge::Ties::EntryStays,
+                                 {QStringLiteral("answers")});
             filed.question = m;
             filed.position = position;
             return filed;
@@ -143,7 +151,9 @@ void SendAnswers(AnswerSendingWindow& main) {
 
     QDomDocument request = main.CreateXMLHeader(QStringLiteral("send_answers"), QString());
     main.SetNoOfQuestionsAnswered(0);
-    const qint32 count = AddAnswersToRequest(main, request, body);
+    // The questions whose answers go, in request order: each reply question is filed into its own.
+    const QList<QDomElement> sent = AddAnswersToRequest(main, request, body);
+    const auto count = qint32(sent.size());
     main.SetNoOfQuestionsAnswered(count);
     if (count == 0) {
         MessageBoxUnicode::MsgBoxW(Text(QStringLiteral("NoAnswers")), MessageBoxUnicode::Information,
@@ -164,20 +174,24 @@ void SendAnswers(AnswerSendingWindow& main) {
         DOM_XML_parser::GetXMLNode(request.documentElement(), QStringLiteral("body"));
     const QDomElement replyBody = DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body"));
     QString log;
-    QStringList moved;
+    QList<QDomElement> moved;
+    // Each reply question answers one request question: two answers to one id take the reply's
+    // questions of that id in turn.
+    QList<QDomElement> replied;
     int i = 0;
     for (QDomElement rq = requestBody.firstChildElement(); !rq.isNull(); rq = rq.nextSiblingElement()) {
         ++i;
         const QString id = Field(rq, QStringLiteral("treva_id"));
-        const QDomElement sent = DOM_XML_parser::GetXMLNode(rq, QStringLiteral("my_answer"));
+        const QDomElement answer = DOM_XML_parser::GetXMLNode(rq, QStringLiteral("my_answer"));
         log += QString::number(i) + QStringLiteral(": \"") + Field(rq, QStringLiteral("term_asked")) +
-               QStringLiteral("\" -> \"") + Field(sent, QStringLiteral("answer_term")) +
+               QStringLiteral("\" -> \"") + Field(answer, QStringLiteral("answer_term")) +
                QStringLiteral("\"") + CR;
 
         QDomElement rp;
         for (QDomElement e = replyBody.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
-            if (Field(e, QStringLiteral("treva_id")) == id) {
+            if (Field(e, QStringLiteral("treva_id")) == id && !replied.contains(e)) {
                 rp = e;
+                replied << e;
                 break;
             }
         }
@@ -196,9 +210,9 @@ void SendAnswers(AnswerSendingWindow& main) {
             log += QStringLiteral("Success: ") + serviceText(Field(rp, QStringLiteral("message")));
 
         if (!rp.isNull() && error.isEmpty()) {
-            const QDomElement q = QuestionElement::FindQuestion(body, QStringLiteral("treva_id"), id);
+            const QDomElement q = sent.value(i - 1);
             if (!q.isNull()) {
-                moved.append(id);
+                moved.append(q);
                 DOM_XML_parser::SetXMLValue(questions, q, QStringLiteral("my_answer/saved"),
                                             DOM_XML_parser::WriteElement, Field(rp, QStringLiteral("saved")));
                 // A reply that leaves out the stored answer must not cost the member his answer:
@@ -206,7 +220,7 @@ void SendAnswers(AnswerSendingWindow& main) {
                 // Among the service's answers it tells that it is typed text.
                 QDomElement accepted = DOM_XML_parser::GetXMLNode(rp, QStringLiteral("my_answer"));
                 if (accepted.isNull()) {
-                    accepted = sent;
+                    accepted = answer;
                     QuestionElement::WriteElement(request, accepted, QStringLiteral("charset"),
                                                   QuestionElement::TypedCharset);
                 }
@@ -236,6 +250,8 @@ void SendAnswers(AnswerSendingWindow& main) {
         if (LocalArchives::SaveDOM(main.MyAnswersDocument(), QStringLiteral("MyAnswers.xml"))) {
             for (qsizetype k = moved.size() - 1; k >= 0; --k)
                 main.RemoveDownloadedQuestion(moved.at(k));
+        } else {
+            main.NoteArchiveMove(QStringLiteral("QuestionsToAnswer.xml"));
         }
         LocalArchives::SaveDOM(questions, QStringLiteral("QuestionsToAnswer.xml"));
     }

@@ -2,6 +2,7 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +19,8 @@ public:
     virtual void SetNoOfQuestionsAnswered(qint32 count) = 0;
     // The mark of a question's draft answer: "+" complete, "~", ".." or "" otherwise.
     virtual QString AnswerDraftStatus(const QDomElement& question) = 0;
-    // Removes the row of the downloaded question with this "treva_id" and the question itself,
-    // without asking.
-    virtual void RemoveDownloadedQuestion(const QString& trevaId) = 0;
+    // Removes the downloaded question and its row, without asking.
+    virtual void RemoveDownloadedQuestion(const QDomElement& question) = 0;
     // Adds the row of the answered question at `position` (from 0) to the answered list, or
     // makes the existing row at `position` current.
     virtual void AddMyAnswersRow(qint32 position) = 0;
@@ -28,6 +28,10 @@ public:
     // Shows the log read-only under its caption.
     virtual void ShowConnectionLog(const QString& text, const QString& caption) = 0;
     virtual void DisableSendAnswers() = 0;
+    // The accepted questions filed into "MyAnswers.xml" are not in its file (`giver` is
+    // "QuestionsToAnswer.xml", which keeps them): until that archive is saved, the downloaded
+    // questions are saved only after it.
+    virtual void NoteArchiveMove(const QString& giver) = 0;
 };
 
 // Sending the member's complete, not yet accepted answers in one "send_answers" request, and
@@ -42,14 +46,16 @@ bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 // Appends a "question" to the request's "body" for every sendable answer below `body`, in order:
 // attribute "treva_id", then "term_asked", "pwd", "asker_id", "asker_email", "asker_name",
 // "source_lang", "target_lang", "my_answer"; the asked term and the asker's name as the member
-// reads them. Returns how many.
-qint32 AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& request, const QDomElement& body);
+// reads them. Returns the questions whose answers went in, in request order.
+QList<QDomElement> AddAnswersToRequest(AnswerSendingWindow& main, QDomDocument& request,
+                                       const QDomElement& body);
 
 // Files question `question` with the accepted answer `answer` (its attributes and children become
 // the first "answers/answer") into the archive body `myAnswers`: an archived question of the same
-// id gains the answer; a new copy without "my_answer" is placed among the archive's questions,
-// newest first by "time_asked", and after all of them when none is older. Returns the archived
-// question, its position (from 0) and whether it is new.
+// id gains the answer, which takes in the service's copy of it that a download brought there
+// before (QuestionMerge) rather than standing beside it; a new copy without "my_answer" is placed among the
+// archive's questions, newest first by "time_asked", and after all of them when none is older. Returns the
+// archived question, its position (from 0) and whether it is new.
 struct Filed {
     QDomElement question;
     qint32 position = -1;

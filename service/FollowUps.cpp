@@ -293,6 +293,8 @@ bool SendGrade(OperationWindow& main, QuestionView* Dialog, QDomDocument SourceD
         if (glossary) {
             Write(SourceDOM, ActiveAnswerNode, QStringLiteral("term_gloss"), GlossarySource);
             Write(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_term_gloss"), GlossaryTranslation);
+            Write(SourceDOM, ActiveAnswerNode, QStringLiteral("charset_gloss"),
+                  QuestionElement::TypedCharset);
         }
         return true;
     };
@@ -315,11 +317,18 @@ bool SendAddendumNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
     course.writeBack = [&](const QDomElement& addendum) {
         // A reply without the explanation leaves the stored one as it is: writing its absence
         // would blank it.
-        const QString explanation =
-            DOM_XML_parser::GetXMLValue(addendum, QStringLiteral("answer_explanation"));
-        if (explanation.isEmpty())
+        if (DOM_XML_parser::GetXMLValue(addendum, QStringLiteral("answer_explanation")).isEmpty())
             return false;
-        Write(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_explanation"), explanation);
+        // The service's text goes into the answer as the member reads it: the answer's own
+        // charset (typed, for the member's answer as he sent it) is not the reply's. An answer's
+        // texts are in the target language first.
+        const QDomElement question = QuestionElement::QuestionOf(ActiveAnswerNode);
+        const QString source = Field_(question, QStringLiteral("source_lang"));
+        const QString target = Field_(question, QStringLiteral("target_lang"));
+        QuestionElement::WriteText(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_explanation"),
+                                   QuestionElement::ReadTextWithNotes(
+                                       addendum, QStringLiteral("answer_explanation"), target, source),
+                                   source, target);
         return true;
     };
     return Run(main, Dialog, course);

@@ -4,10 +4,12 @@
 #include "common/Directories.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "platform/WholeFile.h"
 #include "service/QuestionElement.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QSet>
 
 namespace LocalArchives {
 
@@ -21,6 +23,11 @@ QDomDocument Skeleton(const QString& headerType, const QString& headerVersion) {
     DOM_XML_parser::SetXMLValue(doc, header, "type", DOM_XML_parser::WriteElement, headerType);
     DOM_XML_parser::SetXMLValue(doc, header, "version", DOM_XML_parser::WriteElement, headerVersion);
     return doc;
+}
+
+QSet<QString>& HeldFiles() {
+    static QSet<QString> held;
+    return held;
 }
 
 void StampCreation(QDomDocument& doc) {
@@ -37,13 +44,13 @@ void StampCreation(QDomDocument& doc) {
 
 const QList<ArchiveFile>& Archives() {
     static const QList<ArchiveFile> archives = {
-        {"TrevaGroups.xml", "Treva groups database"},
-        {"TranslationEngines.xml", "Search engines"},
-        {"InternetSearchEngines.xml", "Search engines"},
-        {"NewQuestions.xml", "Treva questions database"},
-        {"QuestionsToAnswer.xml", "Treva questions database"},
-        {"MyQuestions.xml", "Treva questions database"},
-        {"MyAnswers.xml", "Treva questions database"},
+        {"TrevaGroups.xml", "Treva groups database", {}},
+        {"TranslationEngines.xml", "Search engines", {}},
+        {"InternetSearchEngines.xml", "Search engines", {}},
+        {"MyQuestions.xml", "Treva questions database", {}},
+        {"NewQuestions.xml", "Treva questions database", "MyQuestions.xml"},
+        {"MyAnswers.xml", "Treva questions database", {}},
+        {"QuestionsToAnswer.xml", "Treva questions database", "MyAnswers.xml"},
     };
     return archives;
 }
@@ -73,47 +80,52 @@ bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& erro
         error = "No document to save.";
         return false;
     }
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
     // No indentation: element texts and mixed content come back exactly as they were. A
     // control character that a user pasted into a field would be written raw, and XML 1.0
     // cannot read it back: the whole archive would fail to load at the next start. Such
     // characters are stored in the escaped form the text decoder undoes for display.
-    const QByteArray content = DOM_XML_parser::EncodeInvalidXMLChars(doc.toString(-1)).toUtf8();
-    // A short write (a full disk) shows only in the flush; committing without that test would
-    // put a truncated file in place of the old one.
-    if (file.write(content) != content.size() || !file.flush()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    return WholeFile::Write(filePath, DOM_XML_parser::EncodeInvalidXMLChars(doc.toString(-1)).toUtf8(),
+                            error);
 }
 
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error) {
-    return SaveArchive(doc, Directories::GetDatabasePath(fileName), error);
+    const QString path = Directories::GetDatabasePath(fileName);
+    if (HeldFiles().contains(QFileInfo(path).absoluteFilePath())) {
+        error =
+            TextElements::GetText(TextElements::CurrentMenuLanguage(), "Miscellaneous", "ArchiveNotLoaded");
+        return false;
+    }
+    return SaveArchive(doc, path, error);
 }
 
-bool SaveDOM(QDomDocument doc, const QString& fileName) {
+void HoldUnloadedFile(const QString& filePath, bool held) {
+    const QString path = QFileInfo(filePath).absoluteFilePath();
+    if (held)
+        HeldFiles().insert(path);
+    else
+        HeldFiles().remove(path);
+}
+
+QString FailureLine(const QString& fileName, const QString& error) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), "MsgBoxTitles", "Error") + ": " +
+           QDir::toNativeSeparators(Directories::GetDatabasePath(fileName)) + ": " + error;
+}
+
+void StampSavingDate(QDomDocument doc) {
     const QDomElement header = DOM_XML_parser::GetXMLNode(doc.documentElement(), "header");
     DOM_XML_parser::SetXMLValue(doc, header, "savingdate", DOM_XML_parser::WriteElement,
                                 QuestionElement::CurrentTime());
+}
+
+bool SaveDOM(QDomDocument doc, const QString& fileName) {
+    StampSavingDate(doc);
     QString error;
     if (SaveArchiveFile(doc, fileName, error))
         return true;
     // The reason alone would not say which archive kept its old file.
-    const int language = TextElements::CurrentMenuLanguage();
-    MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, "MsgBoxTitles", "Error") + ": " +
-                                   QDir::toNativeSeparators(Directories::GetDatabasePath(fileName)) + ": " +
-                                   error,
-                               16, TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+    MessageBoxUnicode::MsgBoxW(
+        FailureLine(fileName, error), 16,
+        TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));
     return false;
 }
 

@@ -14,11 +14,15 @@ namespace LocalArchives {
 struct ArchiveFile {
     QString fileName;
     QString contentType; // the header "type" of an archive created new
+    // The archive that the questions of this one move into ("Move to archive", "Send answers");
+    // empty for the archives that give none away.
+    QString givesTo;
 };
 
 // The seven archives in the order in which they are saved: "TrevaGroups.xml",
-// "TranslationEngines.xml", "InternetSearchEngines.xml", "NewQuestions.xml",
-// "QuestionsToAnswer.xml", "MyQuestions.xml", "MyAnswers.xml".
+// "TranslationEngines.xml", "InternetSearchEngines.xml", "MyQuestions.xml", "NewQuestions.xml",
+// "MyAnswers.xml", "QuestionsToAnswer.xml". An archive that receives questions comes before the
+// one that gives them: a question moved between the two is in one of their files at every moment.
 const QList<ArchiveFile>& Archives();
 
 // A new archive with header type `contentType`, version "0", creator and both dates, and an
@@ -38,8 +42,19 @@ void CheckDOMAndMake(QDomDocument& doc, const QString& headerType, const QString
 bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& error);
 
 // Saves one archive document to its file in "Databases" as it stands. False, with the reason
-// in `error`.
+// in `error`; also for a file that is held because it did not load.
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error);
+
+// An archive file that is there but did not load, and could not be set aside, may be all the
+// member has of that archive: it is held, and no save writes over it until it is loaded again
+// (`held` false).
+void HoldUnloadedFile(const QString& filePath, bool held);
+
+// The line that tells of an archive not saved: "Error: " + the file's path + ": " + `error`.
+QString FailureLine(const QString& fileName, const QString& error);
+
+// Sets "header/savingdate" to now.
+void StampSavingDate(QDomDocument doc);
 
 // Sets "header/savingdate" to now and saves the document under its name in "Databases". A
 // failure is shown in a message box and returns false.

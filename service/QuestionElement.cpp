@@ -26,34 +26,48 @@ QString ReadField(const QDomNode& element, const QString& name) {
 
 const QString TypedCharset = QStringLiteral("utf-16");
 
-QList<QString> TextFields(const QString& field) {
-    static const QString charset = QStringLiteral("charset");
-    if (field == QLatin1String("term_gloss") || field == QLatin1String("answer_term_gloss"))
-        return {field, QStringLiteral("charset_gloss")};
-    if (field == QLatin1String("grade_explanation"))
-        return {field, QStringLiteral("charset_grade")};
-    if (field == QLatin1String("rebuttal"))
-        return {field, QStringLiteral("charset_reb"), charset};
-    return {field, charset};
-}
-
 namespace {
+
+// The group of `field` in an element of kind `kind`; null when the field is no text of one.
+const TextGroup* GroupOf(const QString& kind, const QString& field) {
+    for (const TextGroup& group : TextGroups(kind))
+        if (group.texts.contains(field))
+            return &group;
+    return nullptr;
+}
 
 bool InTargetLanguage(const QString& kind, const QString& field) {
     return kind == QLatin1String("answer") || kind == QLatin1String("my_answer") ||
            kind == QLatin1String("vote") || field == QLatin1String("answer_term_gloss");
 }
 
-// `values` holds what TextFields(field) names, read from `element`.
+// The fields that may name the charset of `field` in an element of kind `kind`, the first given
+// first.
+QList<QString> CharsetFieldsOf(const QString& kind, const QString& field) {
+    if (const TextGroup* group = GroupOf(kind, field))
+        return group->charsets;
+    if (field == QLatin1String("term_gloss") || field == QLatin1String("answer_term_gloss"))
+        return {QStringLiteral("charset_gloss")};
+    if (field == QLatin1String("grade_explanation"))
+        return {QStringLiteral("charset_grade")};
+    if (field == QLatin1String("rebuttal"))
+        return {QStringLiteral("charset_reb"), QStringLiteral("charset")};
+    return {QStringLiteral("charset")};
+}
+
+// `values` holds what TextFields names for `field` of `element`, read from it.
 QString Decode(const QDomNode& element, const QString& field, const QList<QString>& values,
                const QString& sourceLang, const QString& targetLang, bool withNotes) {
     const QString& text = values.first();
-    const QString kind = element.nodeName();
-    if (text.isEmpty() || kind == QLatin1String("my_answer"))
+    if (text.isEmpty())
         return text;
     QString charset;
     for (qsizetype i = 1; i < values.size() && charset.isEmpty(); ++i)
         charset = values[i];
+    const QString kind = element.nodeName();
+    // The draft is typed throughout; what the archive escaped in it is undone all the same.
+    if (kind == QLatin1String("my_answer"))
+        charset = TypedCharset;
     const bool target = InTargetLanguage(kind, field);
     const QString& first = target ? targetLang : sourceLang;
     const QString& second = target ? sourceLang : targetLang;
@@ -63,11 +77,29 @@ QString Decode(const QDomNode& element, const QString& field, const QList<QStrin
 
 QString Read(const QDomNode& element, const QString& field, const QString& sourceLang,
              const QString& targetLang, bool withNotes) {
-    return Decode(element, field, DOM_XML_parser::GetXMLValues(element, TextFields(field)), sourceLang,
+    return Decode(element, field,
+                  DOM_XML_parser::GetXMLValues(element, TextFields(element.nodeName(), field)), sourceLang,
                   targetLang, withNotes);
 }
 
+// Unless the texts of `group` are read as Unicode already, each is written as the member reads it
+// and the group's charset becomes TypedCharset: they read as before, and a typed text can join them.
+void MakeGroupTyped(QDomDocument doc, const QDomElement& element, const TextGroup& group,
+                    const QString& sourceLang, const QString& targetLang) {
+    if (GroupCharset(element, group) == TypedCharset)
+        return;
+    for (const QString& field : group.texts) {
+        if (!ReadField(element, field).isEmpty())
+            WriteField(doc, element, field, ReadWholeText(element, field, sourceLang, targetLang));
+    }
+    WriteElement(doc, element, group.charsets.first(), TypedCharset);
+}
+
 } // namespace
+
+QList<QString> TextFields(const QString& kind, const QString& field) {
+    return QList<QString>{field} + CharsetFieldsOf(kind, field);
+}
 
 QString ReadText(const QDomNode& element, const QString& field, const QString& sourceLang,
                  const QString& targetLang) {
@@ -90,8 +122,43 @@ QString ReadTextWithNotes(const QDomNode& element, const QString& field, const Q
     return Read(element, field, sourceLang, targetLang, true);
 }
 
+QString ReadWholeText(const QDomNode& element, const QString& field, const QString& sourceLang,
+                      const QString& targetLang) {
+    return Read(element, field, sourceLang, targetLang, field == QLatin1String("answer_explanation"));
+}
+
 void MarkTyped(QDomDocument doc, const QDomElement& question) {
     WriteElement(std::move(doc), question, QStringLiteral("charset"), TypedCharset);
+}
+
+const QList<TextGroup>& TextGroups(const QString& kind) {
+    static const QList<QString> glossary = {"term_gloss", "answer_term_gloss"};
+    static const QList<TextGroup> question = {{{"charset"}, QuestionTexts()}, {{"charset_gloss"}, glossary}};
+    static const QList<TextGroup> answer = {
+        {{"charset"},
+         {"answer_term", "answer_explanation", "reference_link1", "reference_link2", "answerer_name"}},
+        {{"charset_grade"}, {"grade_explanation"}},
+        {{"charset_gloss"}, glossary}};
+    static const QList<TextGroup> vote = {{{"charset"}, {"comment", "vote", "voter_name"}},
+                                          {{"charset_reb", "charset"}, {"rebuttal"}}};
+    static const QList<TextGroup> note = {{{"charset"}, {"note_title", "note_text", "noter_name"}}};
+    static const QList<TextGroup> none;
+    if (kind == QLatin1String("question"))
+        return question;
+    if (kind == QLatin1String("answer"))
+        return answer;
+    if (kind == QLatin1String("vote"))
+        return vote;
+    if (kind == QLatin1String("note"))
+        return note;
+    return none;
+}
+
+QString GroupCharset(const QDomNode& element, const TextGroup& group) {
+    for (const QString& value : DOM_XML_parser::GetXMLValues(element, group.charsets))
+        if (!value.isEmpty())
+            return value;
+    return QString();
 }
 
 const QList<QString>& QuestionTexts() {
@@ -100,13 +167,17 @@ const QList<QString>& QuestionTexts() {
 }
 
 void ConvertToTyped(QDomDocument doc, const QDomElement& question) {
-    if (ReadField(question, QStringLiteral("charset")) == TypedCharset)
-        return;
-    for (const QString& field : QuestionTexts()) {
-        if (!ReadField(question, field).isEmpty())
-            WriteField(doc, question, field, ReadText(question, field, question));
-    }
-    MarkTyped(doc, question);
+    const QList<QString> languages = DOM_XML_parser::GetXMLValues(
+        question, {QStringLiteral("source_lang"), QStringLiteral("target_lang")});
+    MakeGroupTyped(std::move(doc), question, TextGroups(QStringLiteral("question")).first(), languages[0],
+                   languages[1]);
+}
+
+void WriteText(QDomDocument doc, const QDomElement& element, const QString& field, const QString& text,
+               const QString& sourceLang, const QString& targetLang) {
+    if (const TextGroup* group = GroupOf(element.nodeName(), field))
+        MakeGroupTyped(doc, element, *group, sourceLang, targetLang);
+    WriteField(std::move(doc), element, field, text);
 }
 
 QDomElement WriteField(QDomDocument doc, const QDomElement& element, const QString& name,

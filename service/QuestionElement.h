@@ -36,11 +36,11 @@ QString ReadField(const QDomNode& element, const QString& name);
 // stored.
 QString ReadText(const QDomNode& element, const QString& field, const QString& sourceLang,
                  const QString& targetLang);
-// The fields that ReadText reads for `field`: the field, then the charsets that may name its
-// charset, the first given first.
-QList<QString> TextFields(const QString& field);
-// The same of `values`, what TextFields(field) names, read already with other fields of `element`:
-// the long lists read each question once.
+// The fields that ReadText reads for `field` of an element of kind `kind` ("question", "answer",
+// ...): the field, then the charsets that may name its charset, the first given first.
+QList<QString> TextFields(const QString& kind, const QString& field);
+// The same of `values`, what TextFields names for `field` of `element`, read already with other
+// fields of it: the long lists read each question once.
 QString ReadText(const QDomNode& element, const QString& field, const QList<QString>& values,
                  const QString& sourceLang, const QString& targetLang);
 // The same, with the languages of `question`.
@@ -50,16 +50,39 @@ QString ReadText(const QDomNode& element, const QString& field, const QDomNode& 
 QString ReadTextWithNotes(const QDomNode& element, const QString& field, const QString& sourceLang,
                           const QString& targetLang);
 
+// ReadText, or for a text that carries the service's appended notes (an answer's explanation)
+// ReadTextWithNotes: a text as the member is shown it.
+QString ReadWholeText(const QDomNode& element, const QString& field, const QString& sourceLang,
+                      const QString& targetLang);
+
 // The charset of a text typed in the program: it is Unicode already.
 extern const QString TypedCharset;
 // Marks `question` as typed in the program.
 void MarkTyped(QDomDocument doc, const QDomElement& question);
+
+// Texts of one element that one field names the charset of: they are read, merged and written
+// together with it, never apart. `charsets` is that field, then the field it falls back to where
+// it is empty (a rebuttal without its own is in its review's "charset").
+struct TextGroup {
+    QList<QString> charsets;
+    QList<QString> texts;
+};
+// The groups of an element by its kind ("question", "answer", "vote", "note"); none for others.
+const QList<TextGroup>& TextGroups(const QString& kind);
+// The charset the texts of `group` in `element` are read with: its first field that is not empty.
+QString GroupCharset(const QDomNode& element, const TextGroup& group);
+
 // The texts of a question itself, which its "charset" converts ("term", "context",
 // "special_field", "term_context", "asker_name"); its answers, reviews and notes name their own.
 const QList<QString>& QuestionTexts();
 // Marks a question of the service typed once it takes in typed texts, each of its own texts
 // written as the member reads it first, so that it reads as before.
 void ConvertToTyped(QDomDocument doc, const QDomElement& question);
+// Writes `text`, as the member reads it, as the text field `field` of `element` (languages as for
+// ReadText); the other texts of its group are written as read first and the group's charset
+// becomes TypedCharset, so that none of them is read in a charset that is not its own.
+void WriteText(QDomDocument doc, const QDomElement& element, const QString& field, const QString& text,
+               const QString& sourceLang, const QString& targetLang);
 
 // Writes a field the way it is created: attribute fields update an existing attribute, else
 // an existing child element, else create the attribute; element fields update the child

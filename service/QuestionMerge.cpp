@@ -1,11 +1,13 @@
 #include "service/QuestionMerge.h"
 
+#include "common/XmlFields.h"
 #include "service/QuestionElement.h"
 
 #include <QHash>
 #include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
 #include <tuple>
 
 namespace QuestionMerge {
@@ -95,6 +97,29 @@ void Put(QDomDocument doc, QDomElement entry, const Place& to, const Place& from
         entry.removeAttributeNode(to.attribute);
 }
 
+// The languages of the question each copy belongs to, with which its texts are read.
+struct Languages {
+    QString source;
+    QString target;
+};
+
+Languages LanguagesOf(const QDomElement& question) {
+    const QList<QString> values = DOM_XML_parser::GetXMLValues(
+        question, {QStringLiteral("source_lang"), QStringLiteral("target_lang")});
+    return {values[0], values[1]};
+}
+
+struct Copies {
+    QDomDocument doc;
+    Languages entry;
+    Languages copy;
+    bool copyNewer = false;
+};
+
+QString Read(const QDomElement& element, const QString& field, const Languages& languages) {
+    return QuestionElement::ReadWholeText(element, field, languages.source, languages.target);
+}
+
 // What an entry of one of the lists is known by.
 QString Key(const QDomElement& item, const QString& list) {
     QStringList fields;
@@ -114,30 +139,55 @@ QString Key(const QDomElement& item, const QString& list) {
     return named ? QStringLiteral("fields ") + key : QStringLiteral("content ") + Serialized(item);
 }
 
+// What identifies an answer where one copy has no "reply_id" (the member's answer filed as he
+// sent it): its answerer and its term as read. Empty for an answer that names neither.
+QString AuthorKey(const QDomElement& answer, const Languages& languages) {
+    const QString answerer = Field(answer, "answerer_id");
+    const QString term = Read(answer, QStringLiteral("answer_term"), languages);
+    return answerer.isEmpty() && term.isEmpty() ? QString() : answerer + u'\n' + term;
+}
+
 bool IsList(const QString& name) {
     return SameName(name, QStringLiteral("answers")) || SameName(name, QStringLiteral("votes")) ||
            SameName(name, QStringLiteral("notes"));
 }
 
-void MergeFields(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, bool copyNewer,
+void MergeFields(const Copies& copies, const QDomElement& entry, const QDomElement& copy,
                  const QStringList& fields);
 
 // The entries of the other copy's list `copy` merged into the entry's list `held`: a matched
 // entry field by field, a new one after the entry that stands before it in the other copy (first
-// when none does), so that both copies keep their order.
-void MergeList(QDomDocument doc, QDomElement held, const QDomElement& copy, const QString& list,
-               bool copyNewer) {
+// when none does), so that both copies keep their order. Each entry of `held` is matched once.
+void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, const QString& list) {
+    const bool answers = SameName(list, QStringLiteral("answers"));
     QHash<QString, QDomElement> known;
-    for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+    QHash<QString, QDomElement> byAuthor;
+    for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
         known.insert(Key(item, list), item);
+        if (answers)
+            if (const QString author = AuthorKey(item, copies.entry);
+                !author.isEmpty() && !byAuthor.contains(author))
+                byAuthor.insert(author, item);
+    }
+    QList<QDomElement> matched;
     QDomElement previous;
     for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        if (const QDomElement match = known.value(Key(item, list)); !match.isNull()) {
-            MergeFields(doc, match, item, copyNewer, {});
+        QDomElement match = known.value(Key(item, list));
+        // An answer without the service's id is the one by the same answerer with the same term,
+        // unless both have ids, which then tell them apart.
+        if (match.isNull() && answers) {
+            const QDomElement candidate = byAuthor.value(AuthorKey(item, copies.copy));
+            if (!candidate.isNull() &&
+                (Field(candidate, "reply_id").isEmpty() || Field(item, "reply_id").isEmpty()))
+                match = candidate;
+        }
+        if (!match.isNull() && !matched.contains(match)) {
+            matched.append(match);
+            MergeFields(copies, match, item, {});
             previous = match;
             continue;
         }
-        const QDomElement added = doc.importNode(item, true).toElement();
+        const QDomElement added = QDomDocument(copies.doc).importNode(item, true).toElement();
         if (previous.isNull())
             held.insertBefore(added, held.firstChild());
         else
@@ -146,12 +196,104 @@ void MergeList(QDomDocument doc, QDomElement held, const QDomElement& copy, cons
     }
 }
 
-void MergeFields(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, bool copyNewer,
+// How one group of texts is merged: every text as the merged element is to read it, and which
+// copy each comes from. Read before anything changes: a group that falls back to another's
+// charset reads differently once that one changed.
+struct GroupChoice {
+    const QuestionElement::TextGroup* group = nullptr;
+    QHash<QString, QString> kept;
+    QList<QString> taken; // from the copy, where the entry reads otherwise or holds nothing
+    bool entryNeeded = false;
+};
+
+GroupChoice Choose(const Copies& copies, const QDomElement& entry, const QDomElement& copy,
+                   const QuestionElement::TextGroup& group) {
+    GroupChoice choice;
+    choice.group = &group;
+    for (const QString& field : group.texts) {
+        const bool held = PlaceOf(entry, field).Holds();
+        const bool given = PlaceOf(copy, field).Holds();
+        const QString entryText = held ? Read(entry, field, copies.entry) : QString();
+        const QString copyText = given ? Read(copy, field, copies.copy) : QString();
+        if (held && (!given || entryText == copyText || !copies.copyNewer)) {
+            choice.kept.insert(field, entryText);
+            choice.entryNeeded = choice.entryNeeded || !given || entryText != copyText;
+        } else if (given) {
+            choice.kept.insert(field, copyText);
+            if (!held || entryText != copyText)
+                choice.taken.append(field);
+        }
+    }
+    return choice;
+}
+
+// Writes the group's texts as chosen, each as read, the group typed.
+void WriteAsRead(const Copies& copies, const QDomElement& entry, const GroupChoice& choice) {
+    for (const QString& field : choice.group->texts)
+        if (choice.kept.contains(field))
+            QuestionElement::WriteField(copies.doc, entry, field, choice.kept.value(field));
+    QuestionElement::WriteElement(copies.doc, entry, choice.group->charsets.first(),
+                                  QuestionElement::TypedCharset);
+}
+
+// A group takes the copy's texts: all of them, with the charset they are read with there, where
+// the entry holds none that must stay; else each as read, the group typed.
+void Apply(const Copies& copies, const QDomElement& entry, const QDomElement& copy,
+           const GroupChoice& choice) {
+    if (choice.taken.isEmpty())
+        return;
+    if (choice.entryNeeded) {
+        WriteAsRead(copies, entry, choice);
+        return;
+    }
+    const QuestionElement::TextGroup& group = *choice.group;
+    for (const QString& field : group.texts) {
+        const Place from = PlaceOf(copy, field);
+        if (from.Holds())
+            Put(copies.doc, entry, PlaceOf(entry, field), from);
+    }
+    const QString& own = group.charsets.first();
+    if (const QString charset = QuestionElement::GroupCharset(copy, group); !charset.isEmpty()) {
+        QuestionElement::WriteElement(copies.doc, entry, own, charset);
+    } else {
+        const Place place = PlaceOf(entry, own);
+        if (!place.attribute.isNull())
+            QDomElement(entry).removeAttributeNode(place.attribute);
+        if (!place.element.isNull())
+            QDomElement(entry).removeChild(place.element);
+    }
+}
+
+void MergeFields(const Copies& copies, const QDomElement& entry, const QDomElement& copy,
                  const QStringList& fields) {
+    const auto named = [&fields](const QString& name) {
+        return fields.isEmpty() || fields.contains(name, Qt::CaseInsensitive);
+    };
     QSet<QString> merged;
+    // Each group of texts goes whole, with its charset. A text that reads otherwise afterwards
+    // than it read in the copy it came from (a group that falls back to the charset of another,
+    // which changed) is written as read.
+    QList<GroupChoice> choices;
+    for (const QuestionElement::TextGroup& group : QuestionElement::TextGroups(entry.tagName())) {
+        if (std::none_of(group.texts.begin(), group.texts.end(), named))
+            continue;
+        for (const QString& name : group.texts + group.charsets)
+            merged.insert(name.toLower());
+        choices.append(Choose(copies, entry, copy, group));
+    }
+    for (const GroupChoice& choice : choices)
+        Apply(copies, entry, copy, choice);
+    for (const GroupChoice& choice : choices) {
+        const bool reads =
+            std::all_of(choice.kept.keyBegin(), choice.kept.keyEnd(), [&](const QString& field) {
+                return Read(entry, field, copies.entry) == choice.kept.value(field);
+            });
+        if (!reads)
+            WriteAsRead(copies, entry, choice);
+    }
+
     const auto merge = [&](const QString& name) {
-        if (name.isEmpty() || merged.contains(name.toLower()) ||
-            (!fields.isEmpty() && !fields.contains(name, Qt::CaseInsensitive)))
+        if (name.isEmpty() || merged.contains(name.toLower()) || !named(name))
             return;
         merged.insert(name.toLower());
         const Place from = PlaceOf(copy, name);
@@ -159,12 +301,12 @@ void MergeFields(QDomDocument doc, const QDomElement& entry, const QDomElement& 
             return;
         const Place to = PlaceOf(entry, name);
         if (!to.Holds()) {
-            Put(doc, entry, to, from);
+            Put(copies.doc, entry, to, from);
         } else if (IsList(name) && !to.element.isNull() && !from.element.isNull() && to.attribute.isNull() &&
                    from.attribute.isNull()) {
-            MergeList(doc, to.element, from.element, name, copyNewer);
-        } else if (copyNewer && Content(to) != Content(from)) {
-            Put(doc, entry, to, from);
+            MergeList(copies, to.element, from.element, name);
+        } else if (copies.copyNewer && Content(to) != Content(from)) {
+            Put(copies.doc, entry, to, from);
         }
     };
     const QDomNamedNodeMap attributes = copy.attributes();
@@ -209,9 +351,9 @@ void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, 
            const QStringList& fields) {
     const Progress held = ProgressOf(entry);
     const Progress given = ProgressOf(copy);
-    const bool copyNewer =
-        held.Order() == given.Order() ? ties == Ties::CopyWins : held.Order() < given.Order();
-    MergeFields(std::move(doc), entry, copy, copyNewer, fields);
+    Copies copies{std::move(doc), LanguagesOf(entry), LanguagesOf(copy)};
+    copies.copyNewer = held.Order() == given.Order() ? ties == Ties::CopyWins : held.Order() < given.Order();
+    MergeFields(copies, entry, copy, fields);
 }
 
 } // namespace QuestionMerge

@@ -16,11 +16,17 @@ enum class Ties : quint8 { EntryStays, CopyWins };
 // Merges `copy` into `entry` (an element of `doc`) field by field, only the fields named in
 // `fields` (names compared without case; every field when empty):
 // - a field that only one of them holds is kept; an empty field holds nothing;
+// - a text and the field that names its charset are one (QuestionElement::TextGroups): the texts
+//   of a group are taken together from one copy with the charset they are read with there, or,
+//   where the result keeps texts of both copies, each is written as it read in its copy and the
+//   group becomes typed; every text reads after the merge as it read in the copy it came from;
 // - in "answers", "votes" and "notes" the entries are matched, answers by "reply_id", reviews by
 //   "voter_id", notes by "noter_id" and "time_noted", those without such fields by their whole
-//   content; an entry of one copy only is kept, in the order of the copies, and matched ones
-//   are merged field by field in turn;
-// - where both hold a field and differ, the newer copy's value stands: a closed question is
+//   content; an answer of one copy without "reply_id" (the member's own, filed as he sent it) is
+//   the answer of the other by the same answerer with the same term as read, which it takes the
+//   id of; an entry of one copy only is kept, in the order of the copies, and matched ones are
+//   merged field by field in turn;
+// - where both hold a field and differ (texts: as read), the newer copy's value stands: a closed question is
 //   newer than one not closed, then the one with the later service time (an answer's
 //   "time_posted", a note's "time_noted"), then the one with more graded answers; where the
 //   copies are alike in all three, `ties` decides.

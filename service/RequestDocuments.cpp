@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/StoredCredentials.h"
 #include "common/Variables.h"
+#include "common/XmlFields.h"
 #include "service/QuestionElement.h"
 #include "service/ServiceConfig.h"
 
@@ -51,6 +52,28 @@ QDomDocument CreateXMLHeader(const QString& typ, const QString& downloadMode, co
     return doc;
 }
 
+namespace {
+
+// The texts of `copy`, a copy of `source` in a request, as the member reads them in `source`, and
+// none of the fields that name their charsets.
+void WriteTextsAsRead(QDomDocument& request, const QDomElement& copy, const QDomElement& source,
+                      const QString& sourceLang, const QString& targetLang) {
+    for (const QuestionElement::TextGroup& group : QuestionElement::TextGroups(source.tagName())) {
+        for (const QString& field : group.texts) {
+            if (!QuestionElement::ReadField(copy, field).isEmpty())
+                QuestionElement::WriteField(
+                    request, copy, field,
+                    QuestionElement::ReadWholeText(source, field, sourceLang, targetLang));
+        }
+        for (const QString& charset : group.charsets) {
+            QDomElement(copy).removeAttribute(charset);
+            DOM_XML_parser::RemoveXMLNode(copy, charset);
+        }
+    }
+}
+
+} // namespace
+
 void InsertXMLQuestion(QDomDocument& request, const QDomNode& question, const QString& dataID,
                        bool questionToAnswerMode) {
     if (question.isNull())
@@ -69,13 +92,15 @@ void InsertXMLQuestion(QDomDocument& request, const QDomNode& question, const QS
     DOM_XML_parser::RemoveXMLNode(copy, "search_results");
     DOM_XML_parser::RemoveXMLNode(copy, "answers");
     // The texts go out as the member reads them, in the request's charset: the copy names none of
-    // its own.
-    for (const QString& field : QuestionElement::QuestionTexts()) {
-        if (!QuestionElement::ReadField(copy, field).isEmpty())
-            QuestionElement::WriteField(request, copy, field,
-                                        QuestionElement::ReadText(question, field, question));
-    }
-    DOM_XML_parser::RemoveXMLNode(copy, "charset");
+    // its own, nor do its notes.
+    const QList<QString> languages = DOM_XML_parser::GetXMLValues(question, {"source_lang", "target_lang"});
+    WriteTextsAsRead(request, copy, question.toElement(), languages[0], languages[1]);
+    const QDomElement notes = DOM_XML_parser::GetXMLNode(question, "notes");
+    QDomElement note = notes.firstChildElement();
+    for (QDomElement copied = DOM_XML_parser::GetXMLNode(copy, "notes").firstChildElement();
+         !copied.isNull() && !note.isNull();
+         copied = copied.nextSiblingElement(), note = note.nextSiblingElement())
+        WriteTextsAsRead(request, copied, note, languages[0], languages[1]);
 }
 
 void InsertXMLQuestionUpdate(QDomDocument& request, const QString& term, const QString& trevaID) {

@@ -23,8 +23,9 @@ QDomDocument CreateXMLHeader(const QString& typ, const QString& downloadMode, co
 
 // Appends to the request's "body" a copy of `question` stamped with "asker_term_id" = `dataID`
 // and "date_sent" = now. The copy loses "search_results" and "answers", and a question to
-// answer (`questionToAnswerMode`) also its "notes"; its texts are written as the member reads
-// them, and its "charset" goes. The source is not changed. Nothing happens for a null source.
+// answer (`questionToAnswerMode`) also its "notes"; its texts, its glossary's and its notes' are
+// written as the member reads them, and no field naming a charset goes with them. The source is
+// not changed. Nothing happens for a null source.
 void InsertXMLQuestion(QDomDocument& request, const QDomNode& question, const QString& dataID,
                        bool questionToAnswerMode);
 

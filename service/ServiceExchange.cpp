@@ -60,7 +60,8 @@ void FailService(ConnectionRequest& record, const QString& key, bool single) {
 } // namespace
 
 QString EncodeRequest(const QString& xml) {
-    return QString::fromLatin1(Base64Coding::Base64Encode(ZLib::CompressString(Unicode::ToUTF8(xml))));
+    return QString::fromLatin1(Base64Coding::Base64Encode(
+        ZLib::CompressString(Unicode::ToUTF8(DOM_XML_parser::EncodeInvalidXMLChars(xml)))));
 }
 
 QString DecodeReply(const QString& response, const QString& extension) {

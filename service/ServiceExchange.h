@@ -49,8 +49,10 @@ enum ServiceReplyCode : int {
     AuthenticationFailed = 99,
 };
 
-// The wire form of a request: UTF-8, then CompressedString, then Base64 (not percent-encoded).
-// Throws ZLib::Error when compressing fails.
+// The wire form of a request: the control characters that XML 1.0 cannot carry escaped as the
+// archives and replies hold them (DOM_XML_parser::EncodeInvalidXMLChars), then UTF-8, then
+// CompressedString, then Base64 (not percent-encoded). Every request passes here, so none carries
+// a character its reader must refuse. Throws ZLib::Error when compressing fails.
 QString EncodeRequest(const QString& xml);
 
 // A reply body decoded by the extension of the script ("gzip": inflated CompressedString;

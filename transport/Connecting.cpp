@@ -449,9 +449,17 @@ void Connecting::GetWebBrowserResult(int Index) {
                 page = browser->DocumentOuterHtml();
         }
         r.Result.Response = page;
-        if (!browser->HasDocument() && r.Result.ErrorText.isEmpty())
+        const QString status = browser->HttpStatus();
+        const int statusCode = status.section(QLatin1Char(' '), 0, 0).toInt();
+        if (!browser->HasDocument() && r.Result.ErrorText.isEmpty()) {
             r.Result.ErrorText = Http::ConnErrorText(Http::ErrorConnectionAborted,
                                                      QStringLiteral("The page could not be loaded."));
+        } else if (browser->HasDocument() && !Http::IsSuccess(statusCode)) {
+            // The browser shows a server's error page like any page; the request failed all the same.
+            r.Result.ErrorPage = true;
+            if (r.Result.ErrorText.isEmpty())
+                r.Result.ErrorText = Http::ConnErrorText(statusCode, Http::StatusDescription(status));
+        }
         SetBar(Index, 100);
     } else if (r.UseBrowser && r.BrowserReady) {
         // Still loading: the page is given up, and the record says so.

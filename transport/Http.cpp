@@ -228,6 +228,29 @@ QString schemeOf(const QString& value) {
     return value.section(' ', 0, 0);
 }
 
+// The final answer's status, told once the response is split: an authentication demand by its
+// own text, any other status that is no success by its status line. Either way the body is the
+// server's (or the proxy's) error page, not the page asked for.
+void tellStatus(ConnectionRequest& request) {
+    ConnectionResult& result = request.Result;
+    const int status = GetStatusCode(result.ResponseHeaders);
+    if (status < 100 || IsSuccess(status))
+        return;
+    result.ErrorPage = true;
+    if (status == 401)
+        result.ErrorText =
+            authText(GetAuthScheme(result.ResponseHeaders), "AuthForURL",
+                     "This resource requires a Digital Authentication Scheme for the user authorization.");
+    else if (status == 407)
+        result.ErrorText = authText(
+            GetProxyAuthScheme(result.ResponseHeaders), "AuthForProxy",
+            "The proxy server requires the user authorization using a Digital Authentication Scheme.");
+    else
+        setError(
+            request, status,
+            StatusDescription(result.ResponseHeaders.section(QStringLiteral("\r\n"), 0, 0).section(' ', 1)));
+}
+
 } // namespace
 
 void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
@@ -364,8 +387,12 @@ bool GetWinsockResult(ConnectionRequest& request) {
             request.Processed = true;
             return false;
         }
-        if (isRedirect(status) && !result.Incomplete)
-            return FollowRedirect(request, body);
+        if (isRedirect(status) && !result.Incomplete) {
+            if (FollowRedirect(request, body))
+                return true;
+            tellStatus(request);
+            return false;
+        }
         if (GetHeaderValue(result.ResponseHeaders, "Transfer-Encoding") == "chunked") {
             ChunkedState state = ChunkedState::Complete;
             body = DecodeChunked(body, &state);
@@ -391,21 +418,22 @@ bool GetWinsockResult(ConnectionRequest& request) {
         }
         result.Response = byteText(body);
         result.ContentType = GetHeaderValue(result.ResponseHeaders, "Content-Type");
-        if (request.SaveToFile && !result.Incomplete &&
+        // An error page is never saved as the file asked for.
+        if (request.SaveToFile && !result.Incomplete && IsSuccess(status) &&
             (result.ContentType.startsWith("application/") || result.ContentType.startsWith("image/")))
             saveDownload(request, body);
         request.Processed = true;
     }
-    const int status = GetStatusCode(result.ResponseHeaders);
-    if (status == 401)
-        result.ErrorText =
-            authText(GetAuthScheme(result.ResponseHeaders), "AuthForURL",
-                     "This resource requires a Digital Authentication Scheme for the user authorization.");
-    else if (status == 407)
-        result.ErrorText = authText(
-            GetProxyAuthScheme(result.ResponseHeaders), "AuthForProxy",
-            "The proxy server requires the user authorization using a Digital Authentication Scheme.");
+    tellStatus(request);
     return false;
+}
+
+bool IsSuccess(int status) {
+    return status >= 200 && status <= 299;
+}
+
+QString StatusDescription(const QString& status) {
+    return QStringLiteral("The server answered \"%1\" instead of the page.").arg(status.trimmed());
 }
 
 int GetStatusCode(const QString& headers) {

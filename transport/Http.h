@@ -54,6 +54,13 @@ bool GetWinsockResult(ConnectionRequest& request);
 // blank, 0 when there are none.
 int GetStatusCode(const QString& headers);
 
+// Whether a final answer's status brings the page asked for (2xx). Any other status makes the
+// fetch a failed one, whose body is an error page (ConnectionResult::ErrorPage).
+bool IsSuccess(int status);
+
+// The error description of a failed status: `status` is its code and reason ("502 Bad Gateway").
+QString StatusDescription(const QString& status);
+
 // The value of the first header line of that name (names compared without case, as
 // HTTP wants), without surrounding blanks; empty when there is none.
 QString GetHeaderValue(const QString& headers, const QString& name);

@@ -210,6 +210,18 @@ void ViewUserInBrowser(const QString& userId) {
         OpenURL(QStringLiteral("http://") + ServiceWebHost() + QStringLiteral("/profile/") + userId);
 }
 
+void OpenWebPage(const QString& address) {
+    const QString text = address.trimmed();
+    if (text.isEmpty())
+        return;
+    // "www." names a web page as OpenURL reads it.
+    const bool www = text.startsWith(QLatin1String("www."), Qt::CaseInsensitive);
+    if (WebBrowser::IsWebAddress(QUrl(www ? QStringLiteral("http://") + text : text, QUrl::StrictMode)))
+        OpenURL(text);
+    else
+        Miscelleanous::TellNotOpened(text, TextElements::CurrentMenuLanguage());
+}
+
 int OpenURL(const QString& url) {
     QString text = url.trimmed();
     if (text.isEmpty())

@@ -43,6 +43,12 @@ void ViewUserInBrowser(const QString& userId);
 // Refusals show nothing.
 int OpenURL(const QString& url);
 
+// Opens an address taken from a fetched or archived page in the user's browser: only a web
+// page (WebBrowser::IsWebAddress) goes there through OpenURL; any other address is named to the
+// user (Miscellaneous/"NotOpened"), so that they can open it themselves. An empty text does
+// nothing.
+void OpenWebPage(const QString& address);
+
 // Error of URLDownload and GetDownloadsFolder, with the number a caller may test,
 // the source ("modURLDownload.URLDownload" for downloads) and a text to show.
 struct DownloadError {

@@ -77,8 +77,7 @@ EditShortcut::EditShortcut(Word::IWordHost& word, QWidget* parent)
     m_presentation = Variables::GetSetting(Variables::SettingInteger, QStringLiteral("General"),
                                            QStringLiteral("ShortcutPresentation"), QStringLiteral("0"))
                          .toInt();
-    // Return confirms, as in every dialog, and never becomes part of the shortcut; on a focused
-    // button it presses that button (the buttons stay auto-default for it).
+    // Return confirms, as in every dialog, and never becomes part of the shortcut.
     CommandButton_OK->setDefault(true);
     // After the dialog's own key forwarding, so the field's handler gets its keys first. Return,
     // Enter and Escape are not recorded: they press OK or close the dialog.

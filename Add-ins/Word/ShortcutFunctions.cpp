@@ -26,6 +26,13 @@ QString commandName(const QString& command) {
     return Variables::TextAfterLast(command, QStringLiteral("."));
 }
 
+// Whether the shortcut editor can record `code`: a key of its own, with or without Shift, Ctrl and
+// Alt. Lists saved before keys without a key code were refused may hold such a key (Ctrl with 0 is
+// 512), which would run its command for every key without a code: ä, ß, the dead keys.
+bool Recordable(qint32 code) {
+    return code > 0 && code < Shift + Ctrl + Alt + 256 && VirtualKeys::IsShortcutKey(code % 256);
+}
+
 } // namespace
 
 void SaveKeyBindings(Word::IWordHost& word) {
@@ -47,7 +54,7 @@ QSet<qint32> SavedKeyCodes(const QString& keyBindingList) {
         for (const QString& field : entry.left(end < 0 ? 0 : end).split(u'|')) {
             bool ok = false;
             const qint32 code = field.trimmed().toInt(&ok);
-            if (ok)
+            if (ok && Recordable(code))
                 codes.insert(code);
         }
     }
@@ -73,7 +80,7 @@ void RestoreKeyBindings(Word::IWordHost& word, Word::ObjectId addinTemplate) {
         for (const QString& field : entry.left(separator).split(u'|')) {
             bool ok = false;
             const qint32 code = field.trimmed().toInt(&ok);
-            if (!ok)
+            if (!ok || !Recordable(code))
                 continue;
             if (commandName(word.FindKey(code)) != command)
                 word.AddKeyBinding(Word::KeyCategoryMacro, command, code);

@@ -24,10 +24,11 @@ QString KeyBindingsText(Word::IWordHost& word);
 // Makes the template's bindings those of "ShortKeys": nothing when it is empty or the
 // template cannot be made the customization context; otherwise clears every binding
 // whose key code is none of the saved ones and binds each saved key to its macro
-// unless it already runs it.
+// unless it already runs it. Only keys that the shortcut editor can record count as saved.
 void RestoreKeyBindings(Word::IWordHost& word, Word::ObjectId addinTemplate);
 
-// The key codes of a saved list, whole numbers only.
+// The key codes of a saved list, whole numbers only, that the shortcut editor can record: a key
+// with a key code of its own, with or without Shift, Ctrl and Alt.
 QSet<qint32> SavedKeyCodes(const QString& keyBindingList);
 
 // The display text of a ";"-list of key codes (from the first field up to an empty

@@ -1,36 +1,51 @@
 // One running program per settings folder: a second start over the same settings (a second click
-// on the launcher) brings the running program to the front and ends, writing nothing; a start
-// over the lock of a program that died takes it over.
+// on the launcher) brings the running program to the front as it stands and ends, writing
+// nothing; a start over the lock of a program that died takes it over; a start that cannot make
+// the lock runs no program. Programs over two settings folders are two programs, each reached by
+// the add-ins of its own folder.
 #include "app/ProgramLock.h"
+#include "common/TextElements.h"
 #include "common/Variables.h"
 #include "mainwindow/RemoteMessage.h"
+#include "mainwindow/TrevaMain.h"
 #include "platform/CopyData.h"
+#include "platform/Registry.h"
+#include "questions/SearchParams.h"
 #include "service/ServiceConfig.h"
 #include "tests/app/ProgramProcess.h"
+#include "transport/ProxySettings.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStringList>
+#include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
+
+const QString BringToFront = QChar(1) + QString::number(RemoteMessage::BringToFront);
 
 class OneProgram : public ProgramProcessTest {
 protected:
     void SetUp() override {
         ProgramProcessTest::SetUp();
-        // What the first start asks once is behind the member.
-        EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion));
-        EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
+        SkipTheFirstStartsQuestions();
     }
 
     // Every file of the settings and program folders, with its time and content: one line each.
@@ -66,11 +81,25 @@ protected:
         program.terminate();
         ExpectEnded(program);
     }
+
+    // What the first start asks once is behind the member, in the settings folder of the moment.
+    static void SkipTheFirstStartsQuestions() {
+        EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion));
+        EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
+    }
 };
 
 TEST_F(OneProgram, ASecondStartEndsWritingNothingAndTheFirstRunsOn) {
     QProcess& first = StartProgram();
-    ASSERT_TRUE(QTest::qWaitFor([] { return StartUpComplete() == "1"; }, 20000)) << Output(first);
+    // The flag reads "1" as soon as its file is in place, a moment before the write gives back
+    // the settings' lock file.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            return StartUpComplete() == "1" &&
+                   !QFile::exists(QDir(registryRoot()).filePath("HKEY_CURRENT_USER.reg.lock"));
+        },
+        20000))
+        << Output(first);
     const std::string before = Files();
 
     QProcess& second = StartProgram();
@@ -121,6 +150,151 @@ TEST_F(OneProgram, AStartTakesOverTheLockOfAProgramThatDied) {
         [&] { return StartUpComplete() == "1" || next.state() == QProcess::NotRunning; }, 20000));
     ASSERT_EQ(StartUpComplete().toStdString(), "1") << Output(next);
     EndTheSession(next);
+}
+
+// A second start brings the running program to the front as it stands: a dialog open there stays
+// open with what the user entered in it, whether he opened it himself or an add-in's search did.
+TEST_F(OneProgram, ASecondStartClosesNoDialogOfTheRunningProgram) {
+    ProgramLock running;
+    ASSERT_EQ(running.Take(), ProgramLock::Start::Run);
+    TrevaMain main;
+    main.TestHooks.WelcomeSeconds = 0;
+    main.UserForm_Initialize();
+    main.show();
+    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    const struct {
+        const char* road;
+        const char* dialog;
+        std::function<void()> open;
+        std::function<void(QWidget*)> enter;
+        std::function<bool(QWidget*)> kept;
+    } roads[] = {
+        {"the user's proxy settings", "ProxySettings",
+         [&] {
+             main.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+             QTest::mouseClick(main.CommandButton_ProxySettings, Qt::LeftButton);
+         },
+         [](QWidget* dialog) {
+             auto* proxy = static_cast<ProxySettings*>(dialog);
+             if (!proxy->CheckBox_UseProxy->isChecked())
+                 proxy->CheckBox_UseProxy->click();
+             proxy->TextBox_ProxyServer->setFocus();
+             QTest::keyClicks(proxy->TextBox_ProxyServer, "proxy.example");
+         },
+         [](QWidget* dialog) {
+             auto* proxy = static_cast<ProxySettings*>(dialog);
+             return proxy->CheckBox_UseProxy->isChecked() &&
+                    proxy->TextBox_ProxyServer->text() == "proxy.example";
+         }},
+        {"the search options of an add-in's search", "SearchParams",
+         [] {
+             ASSERT_TRUE(CopyData::Send(RemoteMessage::ReceiverTitle, "house" + QString(QChar(2)) + "eng" +
+                                                                          QChar(2) + "deu" + QChar(1) + "2"));
+         },
+         [](QWidget* dialog) {
+             QCheckBox* treva = static_cast<SearchParams*>(dialog)->CheckBox_Treva;
+             EXPECT_TRUE(treva->isChecked());
+             treva->click();
+         },
+         [](QWidget* dialog) { return !static_cast<SearchParams*>(dialog)->CheckBox_Treva->isChecked(); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        QPointer<QWidget> dialog;
+        bool stayedOpen = false;
+        bool keptInput = false;
+        bool done = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (dialog || modal == nullptr || modal->objectName() != road.dialog)
+                return;
+            dialog = modal;
+            road.enter(modal);
+            QProcess& second = StartProgram();
+            ExpectEnded(second);
+            // The message has come once the program of the second start is gone.
+            QTest::qWait(100);
+            stayedOpen = dialog && QApplication::activeModalWidget() == dialog && dialog->isVisible();
+            keptInput = dialog && road.kept(dialog);
+            if (dialog)
+                static_cast<QDialog*>(dialog.data())->reject();
+            done = true;
+        });
+        watch.start(10);
+        road.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000)) << "the dialog did not open";
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(keptInput);
+    }
+}
+
+// A settings folder where no lock file can be made (here one below a plain file, which refuses the
+// superuser too) runs no program: every start says why and writes nothing, so that two starts do
+// not become two programs over one set of archives.
+TEST_F(OneProgram, SettingsWhereNoLockCanBeMadeRefuseEveryStartSayingWhy) {
+    refuseSettingsWrites();
+    const std::string before = Files();
+    QStringList texts;
+    for (const int language : {0, 1})
+        texts << TextElements::GetText(language, "Miscellaneous", "LockNotMade")
+                     .replace("{v1}", QDir::toNativeSeparators(Registry::Folder()))
+                     .section('\r', 0, 0);
+    for (const int start : {1, 2}) {
+        SCOPED_TRACE(start);
+        QProcess& program = StartProgram();
+        QString told;
+        // The program waits at its message box, or ends with it answered.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                told += QString::fromLocal8Bit(program.readAllStandardError());
+                return told.contains(texts[0]) || told.contains(texts[1]) ||
+                       program.state() == QProcess::NotRunning;
+            },
+            10000))
+            << told.toStdString();
+        EXPECT_TRUE(told.contains(texts[0]) || told.contains(texts[1])) << told.toStdString();
+    }
+    EXPECT_EQ(Files(), before);
+}
+
+// The program over a second settings folder is a program of its own: it receives what the add-ins
+// of its folder send and is brought to the front by a second start over it, while the program of
+// the first folder hears nothing of either.
+TEST_F(OneProgram, EachSettingsFolderHasItsOwnProgramThatItsAddinsReach) {
+    // This process plays the program over the first settings folder.
+    ProgramLock first;
+    ASSERT_EQ(first.Take(), ProgramLock::Start::Run);
+    CopyData::Receiver firstReceiver(RemoteMessage::ReceiverTitle);
+    ASSERT_TRUE(firstReceiver.IsListening());
+    QSignalSpy toFirst(&firstReceiver, &CopyData::Receiver::Received);
+
+    const QByteArray firstFolder = qgetenv("TREVANET_REGISTRY");
+    const QByteArray otherFolder = QDir::cleanPath(registryRoot() + "/../other-settings").toLocal8Bit();
+    qputenv("TREVANET_REGISTRY", otherFolder);
+    SkipTheFirstStartsQuestions();
+    QProcess& other = StartProgram();
+    ASSERT_TRUE(QTest::qWaitFor([] { return StartUpComplete() == "1"; }, 20000)) << Output(other);
+    EXPECT_EQ(other.state(), QProcess::Running) << Output(other);
+    // An add-in of the second folder, and a second start over it.
+    EXPECT_TRUE(CopyData::Send(RemoteMessage::ReceiverTitle, BringToFront));
+    QProcess& again = StartProgram();
+    ExpectEnded(again);
+    EXPECT_EQ(other.state(), QProcess::Running) << Output(other);
+
+    // An add-in of the first folder reaches the first program; it is the first message it gets.
+    qputenv("TREVANET_REGISTRY", firstFolder);
+    ASSERT_TRUE(CopyData::Send(RemoteMessage::ReceiverTitle, "first" + QString(QChar(1)) + "0"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !toFirst.isEmpty(); }, 5000));
+    QTest::qWait(100);
+    ASSERT_EQ(toFirst.count(), 1);
+    EXPECT_EQ(RemoteMessage::Parse(toFirst.first().first().toByteArray())->Message, "first");
+
+    qputenv("TREVANET_REGISTRY", otherFolder);
+    EndTheSession(other);
+    qputenv("TREVANET_REGISTRY", firstFolder);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "common/DialogBase.h"
 #include "common/TextElements.h"
+#include "tests/support/EnterKey.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ShownToolTip.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -135,6 +139,58 @@ TEST_F(DialogBaseTest, F1InAnyControlOpensTheDialogsHelpTopic) {
         QTest::keyClick(control, Qt::Key_B);
     }
     EXPECT_EQ(help.contexts, QList<int>(2, 420));
+}
+
+// Three buttons beside a box, the middle one the default when asked for.
+class ButtonsDialog : public DialogBase {
+public:
+    explicit ButtonsDialog(std::optional<int> defaultButton)
+        : DialogBase("ButtonsDialog", "Dialog_About", nullptr) {
+        auto* layout = new QVBoxLayout(this);
+        auto* field = new QLineEdit(this);
+        field->setObjectName("TextBox_Name");
+        layout->addWidget(field);
+        for (const char* name : {"CommandButton_First", "CommandButton_Second", "CommandButton_Third"}) {
+            auto* button = new QPushButton(name, this);
+            button->setObjectName(name);
+            layout->addWidget(button);
+            buttons << button;
+        }
+        if (defaultButton)
+            buttons[*defaultButton]->setDefault(true);
+        FinishControls();
+    }
+
+    QList<QPushButton*> buttons;
+};
+
+// Return presses the button that has the focus, whichever it is; elsewhere it presses the default
+// button, and nothing in a dialog without one, also after each button had the focus in turn.
+TEST_F(DialogBaseTest, ReturnPressesTheFocusedButtonElseTheDefault) {
+    const struct {
+        std::optional<int> defaultButton;
+        QStringList inTheBox;
+    } cases[] = {{1, {"CommandButton_Second"}}, {std::nullopt, {}}, {0, {"CommandButton_First"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.defaultButton ? *c.defaultButton : -1);
+        ButtonsDialog dialog(c.defaultButton);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        const auto onButtons = PressReturnOnButtons(&dialog);
+        ASSERT_EQ(onButtons.size(), 3);
+        for (const auto& [button, pressed] : onButtons)
+            EXPECT_EQ(pressed, QStringList{button});
+        for (const auto& [box, pressed] : PressEnterIn(&dialog, OneLineBoxes(&dialog)))
+            EXPECT_EQ(pressed, c.inTheBox) << box.toStdString();
+        // The keypad's Enter is Return.
+        dialog.buttons[2]->setFocus();
+        QStringList pressed;
+        QObject::connect(dialog.buttons[2], &QPushButton::clicked, [&pressed] { pressed << "third"; });
+        QTest::keyClick(dialog.buttons[2], Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(pressed, QStringList{"third"});
+        dialog.reject();
+    }
 }
 
 } // namespace

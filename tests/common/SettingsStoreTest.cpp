@@ -1,11 +1,17 @@
+#include "common/SettingsWrites.h"
+#include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
 
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 using Registry::Root;
 
@@ -291,6 +297,37 @@ TEST_F(SettingsStoreTest, TheSavingRoutinesTellARefusedWrite) {
     allowSettingsWrites();
     EXPECT_EQ(Variables::GetSetting(8, "General", "UserEmail", "default").toString(), "kept");
     EXPECT_EQ(rawValue("Software\\Treva.NET\\General", "StartUpComplete"), "1");
+}
+
+// A full disk that takes only the first bytes of the settings file: the write is refused and told,
+// and every setting stored before reads as it was, the counter of local question numbers among
+// them, which would otherwise start again at 1.
+TEST_F(SettingsStoreTest, AWriteCutShortIsToldAndEverySettingStays) {
+    Unicode::DetermineSavingMode(false);
+    ASSERT_TRUE(Variables::SaveSetting("General", "LastSearchID", "41"));
+    ASSERT_TRUE(Variables::SaveSetting("General", "UserEmail", "member@example.org"));
+    for (int i = 1; i <= 100; ++i)
+        ASSERT_TRUE(Variables::SaveSetting("Search", QString("Option%1").arg(i), "True"));
+    const QString file = QDir(registryRoot()).filePath("HKEY_CURRENT_USER.reg");
+    const QByteArray before = readFile(file);
+    ASSERT_GT(before.size(), 2048);
+
+    MessageBoxRecorder boxes;
+    {
+        const SettingsWrites::Action saving;
+        const FileSizeLimit fullDisk(2048);
+        ASSERT_TRUE(fullDisk.ok());
+        EXPECT_FALSE(SettingsWrites::Note(Variables::SaveSetting("General", "LastSearchID", "42")));
+    }
+    EXPECT_EQ(
+        boxes.texts,
+        QStringList({ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                                              .replace("{v1}", QDir::toNativeSeparators(registryRoot())))}));
+    EXPECT_EQ(readFile(file), before);
+    restart();
+    EXPECT_EQ(Variables::GetSetting(3, "General", "LastSearchID", "0").toInt(), 41);
+    EXPECT_EQ(Variables::GetSetting(8, "General", "UserEmail", "").toString(), "member@example.org");
+    EXPECT_TRUE(Variables::GetSetting(11, "Search", "Option100", "False").toBool());
 }
 
 TEST_F(SettingsStoreTest, RegistryWrappersReadOnlyStringsAndShortBinaries) {

@@ -1,18 +1,27 @@
 #include "desktop/ExtProgLaunch.h"
+
+#include "common/TextElements.h"
 #include "desktop/EditShortCut.h"
 #include "desktop/ExtProgDefine.h"
 #include "desktop/ExtProgSelect.h"
 #include "desktop/ExternalProgs.h"
+#include "desktop/Info.h"
+#include "desktop/InstallAddins.h"
 #include "desktop/ProgramListBox.h"
 #include "desktop/ShowMessages.h"
+#include "desktop/Update.h"
 #include "platform/DesktopServices.h"
 #include "service/DialogUnloading.h"
 #include "tests/desktop/DesktopFakes.h"
+#include "tests/support/EnterKey.h"
+#include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDomDocument>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -21,6 +30,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -198,6 +211,46 @@ TEST_F(ShowMessagesTest, EveryDialogClosesByItsFormName) {
         DialogUnloading::UnloadDialog(names[i]);
         EXPECT_FALSE(dialogs[i]->isVisible());
         delete dialogs[i];
+    }
+}
+
+// Return on a button with the focus presses that button in every dialog of the desktop; Return in
+// a box presses the dialog's default button, and none in the dialogs without one, whichever button
+// had the focus before.
+TEST_F(ShowMessagesTest, ReturnPressesTheFocusedButtonElseTheDefault) {
+    QDomDocument reply;
+    ASSERT_TRUE(reply.setContent(
+        QStringLiteral("<new_version><no>1.3</no><link>https://www.morvane.example/s.exe</link>"
+                       "<size>1000</size></new_version>")));
+    const auto update = [&reply] {
+        auto dialog =
+            std::make_unique<Update>(nullptr, [](QString&, qint32, const QString&) { return true; });
+        dialog->NewVersionNode = reply.documentElement();
+        return dialog;
+    };
+    const struct {
+        const char* dialog;
+        std::function<std::unique_ptr<QDialog>()> make;
+        QStringList inABox; // what Return in a box presses
+    } cases[] = {
+        {"ExternalProgs", [] { return std::make_unique<ExternalProgs>(nullptr); }, {}},
+        {"ExtProgDefine", [] { return std::make_unique<ExtProgDefine>(nullptr); }, {}},
+        {"ExtProgSelect", [] { return std::make_unique<ExtProgSelect>(nullptr); }, {}},
+        {"ExtProgLaunch", [] { return std::make_unique<ExtProgLaunch>(nullptr); }, {}},
+        {"EditShortCut", [] { return std::make_unique<EditShortCut>(nullptr); }, {"CommandButton_OK"}},
+        {"Info", [] { return std::make_unique<Info>(nullptr); }, {"CommandButton_OK"}},
+        {"InstallAddins", [] { return std::make_unique<InstallAddins>(nullptr); }, {"CommandButton_Close"}},
+        {"Update", update, {"CommandButton_OK"}},
+    };
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.dialog) + " in language " + std::to_string(language));
+            const std::unique_ptr<QDialog> dialog = c.make();
+            ExpectReturnPressesTheFocusedButton(dialog.get(), 2, c.inABox);
+            Grab(dialog.get(), QString("return-") + c.dialog);
+            dialog->hide();
+        }
     }
 }
 

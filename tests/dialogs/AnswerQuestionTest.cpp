@@ -4,6 +4,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "dialogs/QuestionMatching.h"
 #include "presentation/TextView.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
@@ -33,6 +34,14 @@ public:
     void SetDownloadedCell(int row, int column, const QString& text) override { rows[row][column] = text; }
     QDomDocument& QuestionsToAnswerDocument() override { return doc; }
     QDomElement QuestionsToAnswerBody() override { return doc.documentElement().firstChildElement("body"); }
+    // The rows stand for the questions of their ids (column 4) in turn, as the page's list does.
+    QDomElement DownloadedQuestionOfRow(int row) override {
+        QuestionMatching::IdentifierIndex index(QuestionsToAnswerBody());
+        QDomElement question;
+        for (int r = 0; r <= row && r < rows.size(); ++r)
+            question = index.Take(rows[r].value(4));
+        return row < rows.size() ? question : QDomElement();
+    }
     void SetActiveQuestionToAnswerNode(const QDomElement& question) override { active = question; }
     void SetActiveMyAnswerNode(const QDomElement&) override {}
     void EnableSendAnswers() override { sendEnabled = true; }

@@ -1,9 +1,15 @@
 #include "dialogs/DownloadMine.h"
 
+#include "common/DOM_XML_parser.h"
+#include "dialogs/ClearDownloadedQues.h"
+#include "dialogs/DownloadQuestions.h"
+#include "dialogs/SelectTrevaGroup.h"
+
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/Registry.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
+#include "tests/support/EnterKey.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -15,6 +21,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -171,6 +179,40 @@ TEST_F(DownloadMineTest, CancelAndEscKeepTheDatesAndCloseAlsoWhenTheStoreRefuses
             EXPECT_EQ(stored("FromDay"), refusing ? "(none)" : "5");
             EXPECT_TRUE(window.calls.isEmpty());
         }
+    }
+}
+
+// Return on a button with the focus presses that button in each download and addressing dialog;
+// Return in a box presses the dialog's default button, whichever button had the focus before.
+TEST_F(DownloadMineTest, ReturnPressesTheFocusedButtonElseTheDefault) {
+    const QDomDocument request = DOM_XML_parser::CreateXMLDocument("treva");
+    const struct {
+        const char* dialog;
+        std::function<std::unique_ptr<QDialog>()> make;
+        QStringList inABox; // what Return in a box presses
+    } cases[] = {
+        {"ClearDownloadedQues",
+         [this] { return std::make_unique<ClearDownloadedQues>(&window, &window); },
+         {"CommandButton_OK"}},
+        {"DownloadMine",
+         [this] { return std::make_unique<DownloadMine>(&window, &window); },
+         {"CommandButton_DownloadQuestions"}},
+        {"DownloadQuestions",
+         [this] { return std::make_unique<DownloadQuestions>(&window, &window); },
+         {"CommandButton_DownloadQuestions"}},
+        {"SelectTrevaGroup",
+         [this, &request] {
+             auto dialog = std::make_unique<SelectTrevaGroup>(&window, &window);
+             dialog->DOMRequest = request;
+             return dialog;
+         },
+         {"CommandButton_OK"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        const std::unique_ptr<QDialog> dialog = c.make();
+        ExpectReturnPressesTheFocusedButton(dialog.get(), 2, c.inABox);
+        dialog->hide();
     }
 }
 

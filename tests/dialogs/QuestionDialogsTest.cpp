@@ -11,6 +11,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -378,6 +380,72 @@ TEST_F(QuestionDialogsTest, HistoryOpensTheOwnQuestionOfARowWhoseIdRepeats) {
         }
         EXPECT_EQ(shown, row == 0 ? "first" : "second");
     }
+}
+
+// With no row chosen there is nothing to view: "View selected" is not offered, and neither it, Enter
+// nor a double click beside the rows opens the details. Details that list nothing offer no action
+// on a question or an answer, and their handlers, reached any way, open no dialog.
+TEST_F(QuestionDialogsTest, WithNoRowChosenTheHistoryOpensNothingAndEmptyDetailsOfferNoAction) {
+    QDomDocument history = Xml(Archive);
+    const QDomElement body = DOM_XML_parser::GetXMLNode(history.documentElement(), "body");
+    History dialog(main);
+    dialog.SourceDOM = history;
+    dialog.QuestionsNode = body;
+    dialog.ListBox_Questions->setColumnCount(6);
+    FakeQuestionDialogsWindow::fill(dialog.ListBox_Questions, {"101"}, {0});
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(dialog.CommandButton_ViewSelected->isEnabled());
+
+    // The only row deselected as a user does it.
+    QTreeWidget* list = dialog.ListBox_Questions;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualItemRect(list->topLevelItem(0)).center());
+    ASSERT_TRUE(list->selectedItems().isEmpty());
+    EXPECT_FALSE(dialog.CommandButton_ViewSelected->isEnabled());
+    {
+        // Any window that would open is counted and closed at once.
+        int opened = 0;
+        QTimer closing;
+        QObject::connect(&closing, &QTimer::timeout, [&opened] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible()) {
+                ++opened;
+                modal->close();
+            }
+        });
+        closing.start(5);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, QPoint(4, list->viewport()->height() - 4));
+        dialog.ShowQuestions();
+        EXPECT_EQ(opened, 0);
+    }
+
+    HistoryQuestionDetails details(main);
+    details.Mode = 0;
+    details.SourceDOM = history;
+    details.HistoryBody = body;
+    details.HistoryList = list;
+    details.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(details.ListBox_Questions->topLevelItemCount(), 0);
+    for (QPushButton* action : {details.CommandButton_SendAddendum, details.CommandButton_SendInfo,
+                                details.CommandButton_RequestInfo, details.CommandButton_SendReview,
+                                details.CommandButton_SendRebuttal, details.CommandButton_GradeThisAnswer})
+        EXPECT_FALSE(action->isVisibleTo(&details)) << action->objectName().toStdString();
+    for (QPushButton* view : {details.CommandButton_ViewInBrowser, details.CommandButton_ViewAsker,
+                              details.CommandButton_ViewAnswerer})
+        EXPECT_FALSE(view->isEnabled()) << view->objectName().toStdString();
+    details.CommandButton_SendAddendum_Click();
+    details.CommandButton_SendInfo_Click();
+    details.CommandButton_RequestInfo_Click();
+    details.CommandButton_GradeThisAnswer_Click();
+    EXPECT_TRUE(main.dialogs.addenda.isEmpty());
+    EXPECT_TRUE(main.dialogs.moreInfos.isEmpty());
+    EXPECT_TRUE(main.dialogs.grades.isEmpty());
+    details.reject();
+    dialog.reject();
 }
 
 // Enter in a box of the history opens the selected rows, as a double click does, never the help.

@@ -1,11 +1,14 @@
 #include "localize/LocalizeEdit.h"
 
 #include "common/Language.h"
+#include "common/TextElements.h"
 #include "common/Variables.h"
 #include "localize/Icons.h"
+#include "localize/LocalizeSelect.h"
 #include "localize/SearchText.h"
 #include "tests/localize/LanguageFileFixture.h"
 #include "tests/support/EnterKey.h"
+#include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -28,6 +31,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -119,18 +125,52 @@ TEST_F(LocalizeEditTest, OpensTheFileBesideTheBuiltInReference) {
     EXPECT_TRUE(editor.ListBox_Modules->findItems("Unknown_Group", Qt::MatchExactly).isEmpty());
 }
 
-// The editor has no default button: Enter in a box presses none, whichever had the focus before.
-TEST_F(LocalizeEditTest, EnterInABoxPressesNoButton) {
+// Return on a button with the focus presses that button, in the editor, the language file manager
+// and the text search alike; Return in a box presses the dialog's default button (the search's OK),
+// and none in the editor and the manager, which have none, whichever button had the focus before.
+TEST_F(LocalizeEditTest, ReturnPressesTheFocusedButtonElseTheDefault) {
     const QString path = writeFrench();
-    LocalizeEdit editor(&host);
-    open(editor, path);
-    editor.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    const QList<QWidget*> boxes = OneLineBoxes(&editor);
-    ASSERT_FALSE(boxes.isEmpty());
-    for (const auto& [box, pressed] : PressEnterIn(&editor, boxes))
-        EXPECT_EQ(pressed, QStringList()) << box.toStdString();
-    editor.close();
+    RecordingHost host;
+    const struct {
+        const char* dialog;
+        std::function<std::unique_ptr<QDialog>()> open;
+        QStringList inABox; // what Return in a box presses
+    } cases[] = {
+        {"LocalizeEdit",
+         [&] {
+             auto editor = std::make_unique<LocalizeEdit>(&host);
+             open(*editor, path);
+             return std::unique_ptr<QDialog>(std::move(editor));
+         },
+         {}},
+        {"LocalizeSelect",
+         [] {
+             auto manager = std::make_unique<LocalizeSelect>(nullptr);
+             // The file chosen: every button can be pressed.
+             manager->ListBox_Available->setCurrentRow(manager->ListBox_Available->count() - 1);
+             manager->show();
+             return std::unique_ptr<QDialog>(std::move(manager));
+         },
+         {}},
+        {"SearchText",
+         [] {
+             auto search = std::make_unique<SearchText>(nullptr);
+             search->FromLocalizeEdit = true;
+             search->show();
+             return std::unique_ptr<QDialog>(std::move(search));
+         },
+         {"CommandButton_OK"}},
+    };
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.dialog) + " in language " + std::to_string(language));
+            const std::unique_ptr<QDialog> dialog = c.open();
+            ExpectReturnPressesTheFocusedButton(dialog.get(), 3, c.inABox);
+            Grab(dialog.get(), QString("return-") + c.dialog);
+            dialog->hide();
+        }
+    }
 }
 
 TEST_F(LocalizeEditTest, AnotherLanguageFileServesAsReference) {

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
@@ -296,7 +297,12 @@ TEST_F(ResultViewersTest, MiniBrowserNeitherRunsNorShowsScriptsAndOpensOnlyWebPa
         QCoreApplication::processEvents();
         EXPECT_FALSE(dialog.WebBrowser1->HasDocument()) << r;
         EXPECT_FALSE(view->toPlainText().contains("Visible")) << r;
+        // What is no web page is not opened; the user is told which address it was.
+        ModalAnswer told(QMessageBox::Ok);
         dialog.CommandButton_ViewInBrowser->click();
+        EXPECT_TRUE(told.answered()) << r;
+        EXPECT_TRUE(told.text().contains(r == 1 ? "file:///etc/hostname" : "javascript:alert(1)"))
+            << told.text().toStdString();
     }
     EXPECT_EQ(opened, QStringList{url("/s")});
     EXPECT_EQ(requestedPaths(), QStringList{"/s"});
@@ -503,9 +509,14 @@ TEST_F(ResultViewersTest, TranslationResultsOpenOnlyWebAddresses) {
     dialog.StartIndex = 0;
     open(dialog);
     dialog.CommandButton_ViewInBrowser->click();
+    // An entry without an address offers nothing to open; one that is no web page is named.
     for (int r : {2, 3}) {
         NamedControls::SelectRow(dialog.ListBox_Engines, r);
+        ModalAnswer told(QMessageBox::Ok);
         dialog.CommandButton_ViewInBrowser->click();
+        const QString address = dialog.TextBox_URL->text().trimmed();
+        EXPECT_EQ(told.answered(), !address.isEmpty()) << r;
+        EXPECT_TRUE(told.text().contains(address)) << told.text().toStdString();
     }
     EXPECT_EQ(opened, QStringList{"http://dict.leo.example/house"});
 }

@@ -265,3 +265,30 @@ TEST_F(SearchFunctionsTest, OnlyARedirectsTargetIsDecodedAndOnlyOnce) {
 }
 
 } // namespace
+
+// A link the page gives protocol-relative keeps its form through the harvest and takes the scheme
+// of the page it stands on; the spec's harvest of a page of no known address gives it "http".
+TEST_F(SearchFunctionsTest, AProtocolRelativeLinkTakesTheSchemeOfItsPage) {
+    const QList<HarvestedLink> harvested = HarvestResultLinks(
+        R"(<p class=g><a href="//a.example/p?q=1">A</a>)", "<p class=g>", "<P class=g>", {}, {});
+    ASSERT_EQ(harvested.size(), 1);
+    EXPECT_EQ(harvested[0].link, "//a.example/p?q=1");
+    const struct {
+        const char* link;
+        const char* page;
+        const char* expected;
+    } cases[] = {
+        {"//a.example/p", "https://www.google.com/search?q=x", "https://a.example/p"},
+        {"//a.example/p", "http://www.google.com/search?q=x", "http://a.example/p"},
+        {"//a.example/p", "", "http://a.example/p"},
+        {"http://b.example/", "https://www.google.com/", "http://b.example/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WithPageScheme(c.link, c.page), c.expected) << c.link << " on " << c.page;
+    SearchHits hits;
+    EXPECT_EQ(ExtractResultLinks(hits, "google", R"(<p class=g><a href="//a.example/p">A</a>)", "<p class=g>",
+                                 "<P class=g>", {}, {}, 20),
+              1);
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].link, "http://a.example/p");
+}

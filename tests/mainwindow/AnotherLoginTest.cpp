@@ -231,6 +231,27 @@ TEST_F(AnotherLogin, AFailedCheckIsToldOnceAndNobodyIsTakenForAnother) {
     EXPECT_FALSE(service.lastRequestXml().contains("restrictions"));
 }
 
+// A question and an answer that name no member (sent while the member was not known, or left
+// without an id by the service): once another login's check has failed, the member is not known
+// either, and nothing is his for that: neither the question's grading nor the answer's addendum,
+// in its details or in the page's view.
+TEST_F(AnotherLogin, AMemberNotKnownOwnsNothingThatNamesNoMember) {
+    WriteArchive("MyQuestions.xml",
+                 Q("<treva_id>8</treva_id><asker_id></asker_id><term>liver</term>" + Pair + Asked +
+                   "<status>open</status><answers>" + Answer("r81", "", "", "Leber") + "</answers>"));
+    TrevaMain& w = StartWithDialogs();
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::HtmlErrorPage);
+    LogInAsBert(w);
+    ASSERT_EQ(Constants::Account().ServiceUserId, "");
+
+    EXPECT_EQ(OfferedInDetails(w, 0), "");
+    ClickRow(w.ListBox_AnswersMyQues, 0);
+    const QString view = w.TextBox_AnswerMyQues->Text();
+    EXPECT_TRUE(view.contains("Leber")) << view.toStdString();
+    for (const char* link : {"Button_GradeAnswer", "Button_SendAddendum", "Button_SendReview"})
+        EXPECT_FALSE(view.contains(Link(link))) << link;
+}
+
 // The login left before its password: the check with the password of before is refused, and told;
 // the new password, once typed, asks again.
 TEST_F(AnotherLogin, APasswordTypedAfterARefusedCheckAsksAgain) {

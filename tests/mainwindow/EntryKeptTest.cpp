@@ -521,28 +521,37 @@ TEST_F(EntryLeft, ATypedQuestionThatCannotBeListedIsDiscardedOrKept) {
 // the twin keeps his entry.
 TEST_F(EntryLeft, ViewingTheListedTwinOfATypedQuestionAsksAboutWhatItSaysMore) {
     const auto field = [this](int index) { main->ComboBox_Field->setCurrentIndex(index); };
+    const auto explanation = [this](const QString& code) {
+        main->ComboBox_ExplanationLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(code, main->ComboBox_ExplanationLang));
+    };
     const struct {
         const char* name;
         QString context;
         std::function<void()> more;
         QMessageBox::StandardButton view;
         std::optional<QMessageBox::StandardButton> asked; // the answer to the question about the typed one
+        QString explained;                                // the explanation language typed
     } cases[] = {
-        {"repeating it", "ein Platz", [] {}, QMessageBox::Yes, std::nullopt},
-        {"without a context", "", [] {}, QMessageBox::Yes, std::nullopt},
-        {"another context, not viewed", "for the hay", [] {}, QMessageBox::No, std::nullopt},
-        {"another context, added", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Yes},
-        {"another context, discarded", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::No},
-        {"another context, cancelled", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Cancel},
-        {"another field, added", "ein Platz", [&] { field(4); }, QMessageBox::Yes, QMessageBox::Yes},
+        {"repeating it", "ein Platz", [] {}, QMessageBox::Yes, std::nullopt, ""},
+        {"without a context", "", [] {}, QMessageBox::Yes, std::nullopt, ""},
+        {"another context, not viewed", "for the hay", [] {}, QMessageBox::No, std::nullopt, ""},
+        {"another context, added", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Yes, ""},
+        {"another context, discarded", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::No, ""},
+        {"another context, cancelled", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Cancel, ""},
+        {"another field, added", "ein Platz", [&] { field(4); }, QMessageBox::Yes, QMessageBox::Yes, ""},
         {"a special field, discarded", "ein Platz",
          [this] {
              main->TextBox_SpecificFieldsAsked->setFocus();
              QTest::keyClicks(main->TextBox_SpecificFieldsAsked, "Landwirtschaft");
          },
-         QMessageBox::Yes, QMessageBox::No},
+         QMessageBox::Yes, QMessageBox::No, ""},
         {"another level, cancelled", "ein Platz", [this] { main->ComboBox_Level->setCurrentIndex(1); },
-         QMessageBox::Yes, QMessageBox::Cancel},
+         QMessageBox::Yes, QMessageBox::Cancel, ""},
+        {"another explanation language, added", "ein Platz", [&] { explanation("ita"); }, QMessageBox::Yes,
+         QMessageBox::Yes, "ita"},
+        {"the same explanation language", "ein Platz", [&] { explanation("fra"); }, QMessageBox::Yes,
+         std::nullopt, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -552,10 +561,12 @@ TEST_F(EntryLeft, ViewingTheListedTwinOfATypedQuestionAsksAboutWhatItSaysMore) {
             "NewQuestions.xml",
             Question("Haus", "ein Gebäude") +
                 "<question><term>Hof</term><context>ein Platz</context><source_lang>deu</source_lang>"
-                "<target_lang>eng</target_lang><field>3</field><level>easy</level></question>" +
+                "<target_lang>eng</target_lang><field>3</field><level>easy</level>"
+                "<explanation_lang>fra</explanation_lang></question>" +
                 Question("Dach", "ganz oben"));
         TrevaMain& m = Start();
         ChooseLanguages("deu", "eng");
+        m.ComboBox_ExplanationLang->setCurrentIndex(0);
         field(2);
         m.ComboBox_Level->setCurrentIndex(0);
         TypeQuestion("Hof", c.context);
@@ -576,6 +587,7 @@ TEST_F(EntryLeft, ViewingTheListedTwinOfATypedQuestionAsksAboutWhatItSaysMore) {
         EXPECT_EQ(Rows(), Stored("term"));
         if (added) {
             EXPECT_EQ(Stored("context").last(), c.context);
+            EXPECT_EQ(Stored("explanation_lang").last(), c.explained);
         }
         if (c.view == QMessageBox::No || c.asked == QMessageBox::Cancel) {
             EXPECT_TRUE(SelectedRows().isEmpty());
@@ -702,10 +714,15 @@ TEST_F(EntryLeft, AfterARefusedClosingTheEntryShowsWhatItHolds) {
         EXPECT_EQ(Sent("body/question/term"), "Tenne");
         EXPECT_EQ(Stored("term").last(), "Tenne");
 
-        // Nothing is left to ask: closing again with the same failure closes.
-        MessageBoxes boxes;
-        EXPECT_TRUE(m.close());
-        EXPECT_EQ(boxes.texts.size(), 0) << boxes.texts.join(" | ").toStdString();
+        // The entry has nothing left to ask: closing again with the same failure only asks
+        // whether to close all the same, and Yes closes.
+        {
+            ModalWindows windows;
+            windows.boxButtons = {QMessageBox::Yes};
+            EXPECT_TRUE(m.close());
+            ASSERT_EQ(windows.boxes.size(), 1) << windows.boxes.join(" | ").toStdString();
+            EXPECT_TRUE(windows.boxes[0].contains("MyAnswers.xml")) << windows.boxes[0].toStdString();
+        }
         ASSERT_TRUE(QDir(blocked).removeRecursively());
     }
 }

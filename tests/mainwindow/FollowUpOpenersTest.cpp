@@ -462,7 +462,9 @@ INSTANTIATE_TEST_SUITE_P(InEitherLanguage, DialogsInEitherLanguage, ::testing::V
 
 class EnterInFollowUps : public FollowUpOpeners, public ::testing::WithParamInterface<int> {};
 
-TEST_P(EnterInFollowUps, EnterInAOneLineBoxPressesTheDialogsOwnButtonNeverASideButton) {
+// Return on a button with the focus presses that button; in a one-line box it presses the dialog's
+// own button, never a side button that had the focus before.
+TEST_P(EnterInFollowUps, ReturnPressesTheFocusedButtonElseTheDialogsOwnButtonNeverASideButton) {
     TrevaMain& w = Open(GetParam());
     const auto link = [&w](TextView* (*show)(TrevaMain&, bool), bool answer, const char* key) {
         return [&w, show, answer, key] { ClickLink(show(w, answer), Link(key)); };
@@ -494,6 +496,7 @@ TEST_P(EnterInFollowUps, EnterInAOneLineBoxPressesTheDialogsOwnButtonNeverASideB
     };
     for (const auto& c : cases) {
         QList<std::pair<QString, QStringList>> results;
+        QList<std::pair<QString, QStringList>> onButtons;
         {
             ModalAnswer look([&](QWidget* modal) {
                 // A failed check leaves no window open for the test to wait on.
@@ -508,6 +511,7 @@ TEST_P(EnterInFollowUps, EnterInAOneLineBoxPressesTheDialogsOwnButtonNeverASideB
                     opinion->setCurrentIndex(0);
                 Grab(dialog, QString("enter-") + c.dialog + "-" + c.pressed.value(0));
                 results = PressEnterIn(dialog, OneLineBoxes(dialog));
+                onButtons = PressReturnOnButtons(dialog);
                 dialog->reject();
             });
             c.open();
@@ -517,6 +521,9 @@ TEST_P(EnterInFollowUps, EnterInAOneLineBoxPressesTheDialogsOwnButtonNeverASideB
         for (const auto& [box, pressed] : results)
             EXPECT_EQ(pressed.join(", "), c.pressed.join(", "))
                 << c.dialog << ", Enter in " << box.toStdString();
+        EXPECT_GE(onButtons.size(), 2) << c.dialog;
+        for (const auto& [button, pressed] : onButtons)
+            EXPECT_EQ(pressed, QStringList{button}) << c.dialog;
     }
     EXPECT_EQ(opened, QStringList());
     EXPECT_EQ(SentType(), "");

@@ -11,6 +11,7 @@
 #include "presentation/TextView.h"
 #include "service/Constants.h"
 #include "tests/presentation/PresentationFakes.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -221,12 +222,13 @@ TEST_F(PresentationWiring, ResultActionsOnAPageListReachTheWindow) {
     }
     list->setCurrentItem(list->topLevelItem(2));
     {
-        ModalAnswer yes(QMessageBox::Yes);
+        MessageBoxRecorder boxes(QMessageBox::Yes);
         ViewWebResultInBrowser(list, question);
-        EXPECT_TRUE(yes.answered());
+        ASSERT_EQ(boxes.texts.size(), 2);
+        EXPECT_TRUE(boxes.texts[1].contains("file:///etc/passwd")) << boxes.texts[1].toStdString();
     }
     DesktopServices::SetUrlHandler({});
-    // The trimmed address opens; "file:" does not.
+    // The trimmed address opens; "file:" does not, and is named.
     EXPECT_EQ(opened, QStringList({"http://www.two.example.org/b"}));
 }
 

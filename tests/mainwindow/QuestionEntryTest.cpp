@@ -62,6 +62,8 @@ protected:
     TrevaMain& Start(const QString& newQuestions = QString()) {
         WriteArchive("NewQuestions.xml", newQuestions);
         EXPECT_TRUE(Variables::SaveSetting("General", "UserEmail", " asker@example.org "));
+        // One window at a time: the add-ins find it by its receiver's name.
+        main.reset();
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
         main->SetFieldListFiller(&Miscelleanous::FillFieldList);

@@ -218,6 +218,23 @@ TEST_F(RemoteMessages, ReceiverListensUnderItsTitleForThisUserOnly) {
                   QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther));
 }
 
+// A program whose receiver cannot be opened (here another window holds its name) says so once its
+// start is complete: the terms the add-ins send would not arrive.
+TEST_F(RemoteMessages, AProgramThatCannotReceiveTheAddinsSaysSo) {
+    const CopyData::Receiver holder(Receiver);
+    ASSERT_TRUE(holder.IsListening());
+    MessageBoxRecorder boxes;
+    main = std::make_unique<TrevaMain>();
+    main->TestHooks.WelcomeSeconds = 0;
+    main->UserForm_Initialize();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+    EXPECT_EQ(boxes.texts,
+              QStringList({ModalAnswer::asShown(
+                  TextElements::GetText(0, "Miscellaneous", "ReceiverNotOpened")
+                      .replace("{v1}", QDir::toNativeSeparators(CopyData::ServerName(Receiver))))}));
+}
+
 TEST_F(RemoteMessages, SearchMessageFillsAFreshEntryOnTheAskingPageAndPressesSearch) {
     TrevaMain& m = Start();
     m.TextBox_TermAsked->setFocus();
@@ -254,7 +271,6 @@ TEST_F(RemoteMessages, SearchMessageFillsAFreshEntryOnTheAskingPageAndPressesSea
 // for the message: the options dialog tells it, and stays open.
 TEST_F(RemoteMessages, ASearchMessageTheStoreRefusesIsToldOnce) {
     Start(true);
-    refuseSettingsWrites();
     MessageBoxRecorder boxes;
     bool optionsStayedOpen = false;
     ModalAnswer options([&](QWidget* modal) {
@@ -263,7 +279,11 @@ TEST_F(RemoteMessages, ASearchMessageTheStoreRefusesIsToldOnce) {
         optionsStayedOpen = modal->isVisible();
         modal->findChild<QPushButton*>("CommandButton_Cancel")->click();
     });
-    ASSERT_TRUE(SendAndWaitForSearch(SearchMessage("house", "eng", "deu")));
+    // The add-in of the program's settings folder sends; the folder refuses every write from then
+    // on, before the program has read the message.
+    ASSERT_TRUE(CopyData::Send(Receiver, SearchMessage("house", "eng", "deu")));
+    refuseSettingsWrites();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return searches->count() > 0; }, 3000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return options.answered(); }, 3000));
     QTest::qWait(300);
     EXPECT_TRUE(optionsStayedOpen);

@@ -12,6 +12,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "lookup/EngineCatalogues.h"
+#include "platform/DesktopServices.h"
 #include "platform/OnlineState.h"
 #include "presentation/TextView.h"
 #include "service/ServiceConfig.h"
@@ -19,6 +20,7 @@
 #include "tests/mainwindow/WholeTexts.h"
 #include "tests/support/ArrangedAnswer.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
@@ -1166,3 +1168,191 @@ TEST_F(SearchWindow, FailuresAreToldWithSuccessMessagesOff) {
 }
 
 } // namespace
+
+// A page that a proxy or a server sends with a status that is no success: it holds what the
+// scrapers look for, a translation-like text and a result link of each search engine's layout.
+LoopbackHttpServer::Response ErrorPage(int status) {
+    LoopbackHttpServer::Response page = LoopbackHttpServer::text(
+        "<html><body><h1>Error response</h1><p>Error code: " + QByteArray::number(status) +
+        "</p><p class=g><a href=\"http://error.example/\">Error</a>"
+        "<ol><li><p><a href=\"http://rds.yahoo.com/*http://error.example/\">Error</a></ol></body></html>");
+    page.status = status;
+    return page;
+}
+
+// A fetch whose status is no success failed, whatever page came with it: no engine reads the
+// error page, and each is told as failed with the status. Through a proxy that answers "502" for
+// every outside host nothing but the service answers; beside engines that answer, one failing by
+// its status is told among them.
+TEST_F(SearchWindow, AFetchAnsweredWithAnErrorStatusIsAFailureForEveryEngine) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
+    WriteArchive("TranslationEngines.xml", "<version>1.84</version>",
+                 "<deu><eng><FreeTranslation type='MT'/><LEO type='DIC'/></eng></deu>");
+    const QStringList hosts = {"www.freetranslation.com", "dict.leo.org", "www.google.com",
+                               "search.yahoo.com"};
+    const struct {
+        const char* name;
+        QStringList failing; // hosts that answer with an error status
+        int status;
+        const char* mark;
+        const char* headline;
+        bool told;
+    } cases[] = {
+        {"every outside host through a proxy answering 502", hosts, 502, "S-", "SearchWebUnreachable", true},
+        {"one dictionary and one search engine by their status",
+         {"www.freetranslation.com", "search.yahoo.com"},
+         404,
+         "S+",
+         "SearchedSuccess",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        for (const QString& host : c.failing)
+            answers.insert(host, ErrorPage(c.status));
+        Start();
+        main->CheckBox_SuccessMessage->setChecked(true);
+        Enter("Haus", "deu", "eng");
+
+        ModalBoxes boxes;
+        Click(main->CommandButton_QuickSearchSingle);
+
+        ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 1);
+        EXPECT_EQ(Mark(0), c.mark);
+        const QDomElement q = Listed(1);
+        EXPECT_TRUE(DOM_XML_parser::GetXMLNode(q, "search_results/internet/FreeTranslation").isNull());
+        const QDomElement links = DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/results");
+        for (QDomElement r = links.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+            EXPECT_NE(r.attribute("link"), "http://error.example/");
+        EXPECT_TRUE(DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/engines/yahoo").isNull());
+        // A failure of the search is told at once; the engines' fates stand in its log either way.
+        EXPECT_EQ(boxes.texts.size(), c.told ? 1 : 0);
+        const QString log = TextElements::MessageText();
+        EXPECT_TRUE(log.contains(OwnText(c.headline))) << log.toStdString();
+        const QString status = QString::number(c.status);
+        EXPECT_TRUE(log.contains(EngineLine("FreeTranslation", "EngineFailed"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(EngineLine("yahoo", "EngineFailed"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(status)) << log.toStdString();
+        const char* leo = c.failing.contains("dict.leo.org") ? "EngineFailed" : "EngineFound";
+        const char* google = c.failing.contains("www.google.com") ? "EngineFailed" : "EngineFound";
+        EXPECT_TRUE(log.contains(EngineLine("LEO", leo))) << log.toStdString();
+        EXPECT_TRUE(log.contains(EngineLine("google", google))) << log.toStdString();
+    }
+}
+
+// A search engine that fails the next time keeps the links and the page entry it gave before, as
+// a dictionary does; the engine that answered replaces its own. Searched as a listed question and
+// as the question being answered.
+TEST_F(SearchWindow, ASecondSearchKeepsWhatAFailingSearchEngineGaveBefore) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
+    WriteArchive("QuestionsToAnswer.xml", "",
+                 Question("Haus", "deu", "eng", "<charset>utf-8</charset><treva_id>9</treva_id>"));
+    for (const bool answering : {false, true}) {
+        SCOPED_TRACE(answering ? "the question being answered" : "a listed question");
+        answers.insert("www.google.com",
+                       LoopbackHttpServer::text("<p class=g><a href=\"http://g1.example/\">G1</a>"
+                                                "<p class=g><a href=\"http://x.example/\">X</a>"));
+        answers.insert("search.yahoo.com",
+                       LoopbackHttpServer::text(
+                           "<ol><li><p><a href=\"http://rds.yahoo.com/*http://y1.example/\">Y1</a>"
+                           "<li><p><a href=\"http://rds.yahoo.com/*http://x.example/\">X</a></ol>"));
+        Start(Question("Haus"));
+        QDomElement q;
+        const auto search = [&] {
+            ModalBoxes boxes;
+            if (answering) {
+                main->ActiveQuestionToAnswerNode = main->QuestionsToAnswerNode.firstChildElement("question");
+                q = main->ActiveQuestionToAnswerNode;
+                main->CommandButton_QuickSearchQuesToAns->click();
+            } else {
+                SelectRows({0});
+                q = Listed(1);
+                Click(main->CommandButton_QuickSearch);
+            }
+        };
+        const auto stored = [&q] {
+            QStringList links;
+            const QDomElement results =
+                DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/results");
+            for (QDomElement r = results.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+                links << r.attribute("link") + " " + r.attribute("hits") + " " + r.attribute("engines");
+            links.sort();
+            return links;
+        };
+
+        search();
+        ASSERT_EQ(stored(),
+                  QStringList({"http://g1.example/ 1 Google,1", "http://x.example/ 2 Google,2;Yahoo,2",
+                               "http://y1.example/ 1 Yahoo,1"}));
+        const QString yahooUrl =
+            DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/engines/yahoo").attribute("url");
+        ASSERT_FALSE(yahooUrl.isEmpty());
+
+        answers.insert("www.google.com",
+                       LoopbackHttpServer::text("<p class=g><a href=\"http://g3.example/\">G3</a>"));
+        answers.insert("search.yahoo.com", ErrorPage(503));
+        search();
+        // Google's page replaced its links; Yahoo's stand as its page gave them, X now Yahoo's alone.
+        EXPECT_EQ(stored(), QStringList({"http://g3.example/ 1 Google,1", "http://x.example/ 1 Yahoo,2",
+                                         "http://y1.example/ 1 Yahoo,1"}));
+        const QDomElement yahoo =
+            DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/engines/yahoo");
+        EXPECT_EQ(yahoo.attribute("url"), yahooUrl);
+        EXPECT_EQ(yahoo.attribute("no"), "2");
+        EXPECT_EQ(
+            DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/engines/google").attribute("no"),
+            "1");
+        QTreeWidget* shown = answering ? main->ListBox_ResultLinksQuesToAns : main->ListBox_ResultLinks;
+        EXPECT_EQ(shown->topLevelItemCount(), 3);
+    }
+}
+
+// A link that a result page gives protocol-relative takes the scheme of the page; "View in browser"
+// opens it. One stored as it was harvested before ("http:////host/page") is no address: the user is
+// told which, instead of nothing happening.
+TEST_F(SearchWindow, AProtocolRelativeLinkTakesItsPagesSchemeAndARefusedOneIsNamed) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
+    WriteArchive("InternetSearchEngines.xml", "<version>0.92</version>", "<google type='engine'/>");
+    answers.insert("www.google.com",
+                   LoopbackHttpServer::text("<p class=g><a href=\"//relative.example/page?q=1\">R</a>"));
+    QStringList opened;
+    DesktopServices::SetUrlHandler([&opened](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    const QString old =
+        "<search_results><internet_search><results><result link='http:////old.example/page' "
+        "title='Old' hits='1' engines='Google,1'/></results></internet_search></search_results>";
+    Start(Question("Alt", "deu", "eng", old, " searched='1'"));
+    Enter("Haus", "deu", "eng");
+    {
+        ModalBoxes boxes;
+        Click(main->CommandButton_QuickSearchSingle);
+    }
+    ASSERT_EQ(main->ListBox_Questions->topLevelItemCount(), 2);
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(Listed(2), "search_results/internet_search/results/result")
+                  .attribute("link"),
+              "http://relative.example/page?q=1");
+
+    // The link of the row's question viewed, the question whether to view it answered Yes: the
+    // texts of the boxes shown.
+    const auto view = [this](int row) {
+        SelectRows({row});
+        QTreeWidget* links = main->ListBox_ResultLinks;
+        links->setCurrentItem(links->topLevelItem(0));
+        MessageBoxRecorder boxes(QMessageBox::Yes);
+        main->CommandButton_ViewLinkInBrowser->click();
+        return boxes.texts;
+    };
+    EXPECT_EQ(view(1).size(), 1);
+    EXPECT_EQ(opened, QStringList{"http://relative.example/page?q=1"});
+
+    const QStringList told = view(0);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[1].contains("http:////old.example/page")) << told[1].toStdString();
+    EXPECT_EQ(opened.size(), 1);
+    DesktopServices::SetUrlHandler({});
+}

@@ -3,6 +3,7 @@
 #include "tests/mainwindow/ServiceWindowTest.h"
 
 #include "common/Language.h"
+#include "dialogs/AnswerQuestion.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/GradeAnswer.h"
 #include "dialogs/History.h"
@@ -232,27 +233,26 @@ TEST_F(SendQuestions, ASentQuestionDownloadedAndThenMovedToTheArchiveIsFiledOnce
 }
 
 // A sent question still listed on the asking page, downloaded with the member's own questions and
-// graded there: the archive knows it closed, its answer graded 4, "Sehr gut". Moving the list's
-// older copy into the archive loses none of that, and the archive's row still says "graded".
+// graded there: the archive knows it closed, its answer graded 4, "Sehr gut". The list's copy
+// learned of a later answer meanwhile, but not that the question is closed. Moving it into the
+// archive loses none of either: a closed question stays closed whatever the other copy learned
+// later, and the archive's row still says "graded".
 TEST_F(SendQuestions, MovingTheListsOlderCopyKeepsWhatTheArchiveLearnedSince) {
     TrevaMain& m = StartWithDialogs();
     ASSERT_TRUE(SendOneToAll("Scheune", "auf dem Hof").isEmpty());
-    QString kept = service.questions().constFirst();
-    kept.replace("</question>",
-                 "<answers><answer><reply_id>r1</reply_id><answerer_id>900</answerer_id>"
-                 "<answerer_name>Bert</answerer_name><time_posted>2004-05-04 11:00:00</time_posted>"
-                 "<answer_term>barn</answer_term></answer></answers></question>");
-    service.replaceQuestion("5001", kept);
+    const QString sent = service.questions().constFirst();
+    const auto answered = [&sent](const QString& answers) {
+        return QString(sent).replace("</question>", "<answers>" + answers + "</answers></question>");
+    };
+    const QString bert = "<answer><reply_id>r1</reply_id><answerer_id>900</answerer_id>"
+                         "<answerer_name>Bert</answerer_name><time_posted>2004-05-04 11:00:00</time_posted>"
+                         "<answer_term>barn</answer_term></answer>";
+    const QString carl = "<answer><reply_id>r2</reply_id><answerer_id>901</answerer_id>"
+                         "<answerer_name>Carl</answerer_name><time_posted>2004-05-04 12:00:00</time_posted>"
+                         "<answer_term>shed</answer_term></answer>";
 
-    // The list's copy learns of the answer, and no more.
-    ClickRow(m.ListBox_Questions, 0);
-    {
-        ModalWindows windows;
-        QTest::mouseClick(m.CommandButton_UpdateAnswers, Qt::LeftButton);
-    }
-    ASSERT_EQ(SentType(), "retrieve_answers");
-    ASSERT_EQ(DOM_XML_parser::GetXMLValue(Stored(0), "answers/answer/reply_id"), "r1");
-
+    // The archive learns of Bert's answer.
+    service.replaceQuestion("5001", answered(bert));
     m.MultiPage1->setCurrentIndex(2);
     m.MultiPage_MyHistory->setCurrentIndex(0);
     {
@@ -261,6 +261,21 @@ TEST_F(SendQuestions, MovingTheListsOlderCopyKeepsWhatTheArchiveLearnedSince) {
         QTest::mouseClick(m.CommandButton_DownloadMyQuestions, Qt::LeftButton);
     }
     ASSERT_EQ(SentType(), "retrieve_my_questions");
+
+    // Carl answers later; the list's copy learns of both answers, and no more.
+    service.replaceQuestion("5001", answered(bert + carl));
+    m.MultiPage1->setCurrentIndex(0);
+    ClickRow(m.ListBox_Questions, 0);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_UpdateAnswers, Qt::LeftButton);
+    }
+    ASSERT_EQ(SentType(), "retrieve_answers");
+    ASSERT_EQ(DOM_XML_parser::GetXMLNode(Stored(0), "answers").childNodes().size(), 2);
+    ASSERT_EQ(DOM_XML_parser::GetXMLValue(Stored(0), "status"), "open");
+
+    // The archive's copy is graded, which closes the question there.
+    m.MultiPage1->setCurrentIndex(2);
     ClickRow(m.ListBox_MyQuestions, 0);
     ClickRow(m.ListBox_AnswersMyQues, 0);
     {
@@ -293,9 +308,10 @@ TEST_F(SendQuestions, MovingTheListsOlderCopyKeepsWhatTheArchiveLearnedSince) {
     EXPECT_EQ(value("answers/answer/reply_id"), "r1");
     EXPECT_EQ(value("answers/answer/grade"), "4");
     EXPECT_EQ(value("answers/answer/grade_explanation"), "Sehr gut");
-    EXPECT_EQ(DOM_XML_parser::GetXMLNode(archived, "answers").childNodes().size(), 1);
+    EXPECT_EQ(value("answers/answer.2/reply_id"), "r2");
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(archived, "answers").childNodes().size(), 2);
     EXPECT_EQ(Column(m.ListBox_MyQuestions, 3), QStringList{"graded"});
-    EXPECT_EQ(Column(m.ListBox_MyQuestions, 4), QStringList{"1"});
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 4), QStringList{"2"});
 }
 
 // A ticked team whose type from the service cannot name an element of the request is left out
@@ -390,6 +406,128 @@ TEST_F(SendQuestions, ClosingTheAddresseeDialogSendsNothingEvenAfterAnEarlierOk)
     EXPECT_EQ(windows.names.count("SelectTrevaGroup"), 2);
     EXPECT_EQ(service.requestCount(), 1);
     EXPECT_EQ(m.TextBox_TermAsked->text(), "garden");
+}
+
+// The member chose the third row and pressed "Ask via Treva"; the send did not go ahead, cancelled
+// in the addressee dialog or refused because the question is not complete. The row stays current
+// and chosen, the view shows its question, and Delete removes that question, no other.
+TEST_F(SendQuestions, ACancelledOrRefusedSendKeepsTheChosenRowShownAndTheDeleteTarget) {
+    const struct {
+        const char* name;
+        QString gamma;
+        bool toAll;
+        const char* window;
+    } cases[] = {
+        {"cancelled", Question("gamma", "third"), false, "SelectTrevaGroup"},
+        {"refused", Question("gamma", QString()), true, "MessageBox"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteArchive("NewQuestions.xml", Question("alpha", "first") + Question("beta", "second") + c.gamma);
+        main.reset();
+        TrevaMain& m = Start();
+        m.CheckBox_SendQuestionToAll->setChecked(c.toAll);
+        ClickRow(m.ListBox_Questions, 2);
+        ASSERT_TRUE(m.TextBox_QuestionNewQues->Text().contains("gamma"));
+
+        {
+            ModalWindows windows;
+            windows.answers["SelectTrevaGroup"] = [](QWidget* modal) {
+                QTimer::singleShot(0, modal, &QWidget::close);
+            };
+            ASSERT_TRUE(m.CommandButton_SendQuestions->isVisible() &&
+                        m.CommandButton_SendQuestions->isEnabled());
+            QTest::mouseClick(m.CommandButton_SendQuestions, Qt::LeftButton);
+            EXPECT_EQ(windows.names, QStringList{c.window});
+        }
+        EXPECT_EQ(service.requestCount(), 0);
+        EXPECT_EQ(ListRows::ListIndex(m.ListBox_Questions), 2);
+        EXPECT_EQ(ListRows::SelectedRows(m.ListBox_Questions), QList<int>{2});
+        EXPECT_EQ(QuestionElement::ReadField(m.ActiveNewQuestionNode, "term"), "gamma");
+        EXPECT_TRUE(m.TextBox_QuestionNewQues->Text().contains("gamma"))
+            << m.TextBox_QuestionNewQues->Text().toStdString();
+
+        // The member goes on from the row he chose: a step up shows the second row, a step down the
+        // third again.
+        m.ListBox_Questions->setFocus();
+        QTest::keyClick(m.ListBox_Questions, Qt::Key_Up);
+        EXPECT_EQ(QuestionElement::ReadField(m.ActiveNewQuestionNode, "term"), "beta");
+        EXPECT_TRUE(m.TextBox_QuestionNewQues->Text().contains("beta"));
+        QTest::keyClick(m.ListBox_Questions, Qt::Key_Down);
+        ASSERT_EQ(ListRows::SelectedRows(m.ListBox_Questions), QList<int>{2});
+
+        // "Delete" takes the question shown.
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
+        EXPECT_TRUE(yes.answered());
+        EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"alpha", "beta"}));
+        EXPECT_EQ(QuestionElement::ReadField(Stored(0), "term"), "alpha");
+        EXPECT_EQ(QuestionElement::ReadField(Stored(1), "term"), "beta");
+    }
+}
+
+// Two downloaded questions share an id: each row stands for its own question on the answering page,
+// in the answer dialog and when "Send answers" files the accepted answer.
+TEST_F(MemberWindowTest, ARepeatedIdOnTheAnsweringPageAnswersAndSendsEachRowsOwnQuestion) {
+    const auto downloaded = [](const QString& term) {
+        return "<question pwd='pw9' asker_id='205' asker_name='Asker' time_asked='2004-05-02 08:00:00'>"
+               "<treva_id>9</treva_id><term>" +
+               term +
+               "</term><context>c</context><charset>utf-16</charset><source_lang>eng</source_lang>"
+               "<target_lang>deu</target_lang></question>";
+    };
+    WriteArchive("QuestionsToAnswer.xml", downloaded("first") + downloaded("second"));
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(1);
+    ASSERT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
+    const auto stored = [&w](int n) {
+        return DOM_XML_parser::GetXMLNode(w.QuestionsToAnswerNode, "question." + QString::number(n));
+    };
+    // Each row's question on the page and in the dialog; the second row's gets an answer.
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        const QString term = row == 0 ? "first" : "second";
+        ClickRow(w.ListBox_DownloadedQuestions, row);
+        EXPECT_EQ(QuestionElement::ReadField(w.ActiveQuestionToAnswerNode, "term"), term);
+        QString shown;
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<AnswerQuestion*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            QCoreApplication::processEvents();
+            shown = dialog->TextBox_Term->text();
+            if (row == 0) {
+                dialog->CommandButton_Cancel->click();
+                return;
+            }
+            QTest::keyClicks(dialog->TextBox_Answer, "zweite");
+            QTest::keyClicks(dialog->TextBox_Explanation, "die zweite");
+            QTest::mouseClick(dialog->OptionButton_Confidence1, Qt::LeftButton);
+            QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CommandButton_Answer, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(shown, term);
+    }
+    EXPECT_TRUE(stored(1).firstChildElement("my_answer").isNull());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(stored(2), "my_answer/answer_term"), "zweite");
+
+    {
+        ModalWindows windows;
+        QTest::mouseClick(w.CommandButton_SendAnswers, Qt::LeftButton);
+    }
+    ASSERT_EQ(SentType(), "send_answers");
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body")
+                  .elementsByTagName("question")
+                  .size(),
+              1);
+    // The answered question went to the archive with its row; the other stays, unanswered.
+    ASSERT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 1);
+    EXPECT_EQ(QuestionElement::ReadField(stored(1), "term"), "first");
+    EXPECT_TRUE(stored(1).firstChildElement("my_answer").isNull());
+    EXPECT_TRUE(stored(2).isNull());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.MyAnswersNode, "question/term"), "second");
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    EXPECT_EQ(QuestionElement::ReadField(w.ActiveQuestionToAnswerNode, "term"), "first");
 }
 
 // A new profile: the login typed on the settings page, no member id or name known yet. The reply
@@ -711,6 +849,15 @@ TEST_F(UpdateAnswers, EachRowOfARepeatedIdUpdatesItsOwnQuestionOnce) {
     EXPECT_EQ(answers(second), 2);
     EXPECT_EQ(Column(list, 4), QStringList({"-", "2"}));
 
+    // A third answer came since: both rows' questions learn of it, each from its own reply.
+    service.replaceQuestion(
+        "9001", "<question><treva_id>9001</treva_id><term>torque</term><source_lang>eng</source_lang>"
+                "<target_lang>deu</target_lang><status>closed</status><grade>4</grade>"
+                "<term_gloss>torque</term_gloss>" +
+                    QString(Answers2).replace("</answers>", "<answer><answerer_id>901</answerer_id>"
+                                                            "<answer_term>Drehkraft</answer_term></answer>"
+                                                            "</answers>") +
+                    "<notes><note>see DIN</note></notes></question>");
     ClickRow(list, 0, Qt::ControlModifier);
     ASSERT_EQ(ListRows::SelectedRows(list), QList<int>({0, 1}));
     {
@@ -718,16 +865,16 @@ TEST_F(UpdateAnswers, EachRowOfARepeatedIdUpdatesItsOwnQuestionOnce) {
         QTest::mouseClick(m.CommandButton_UpdateItems1, Qt::LeftButton);
     }
     ASSERT_EQ(SentType(), "retrieve_answers");
-    EXPECT_EQ(TextElements::MessageText(), "Question: \"Dach\" (9001)\r2 anwer(s) were successfully "
-                                           "retrieved. The database was updated.\r\r" +
-                                               block);
-    EXPECT_EQ(answers(first), 2);
-    EXPECT_EQ(answers(second), 2);
-    EXPECT_EQ(Column(list, 4), QStringList({"2", "2"}));
+    const QString three = "3 anwer(s) were successfully retrieved. The database was updated.\r\r";
+    EXPECT_EQ(TextElements::MessageText(),
+              "Question: \"Dach\" (9001)\r" + three + "Question: \"t9001\" (9001)\r" + three);
+    EXPECT_EQ(answers(first), 3);
+    EXPECT_EQ(answers(second), 3);
+    EXPECT_EQ(Column(list, 4), QStringList({"3", "3"}));
     EXPECT_EQ(Column(list, 3), QStringList({"4", "4"}));
     const QDomElement saved = ArchiveOnDisk("MyQuestions.xml").documentElement();
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved, "body/question.1/status"), "closed");
-    EXPECT_EQ(DOM_XML_parser::GetXMLNode(saved, "body/question.1/answers").childNodes().size(), 2);
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(saved, "body/question.1/answers").childNodes().size(), 3);
 }
 
 TEST_F(UpdateAnswers, NothingKnownInTheSelectionAsksNothing) {

@@ -166,7 +166,10 @@ TEST_F(Shortcuts, DeleteInTheListOfNewQuestionsDeletesAfterConfirmationAndElsewh
     EXPECT_EQ(m.ListBox_Questions->topLevelItemCount(), 1);
 }
 
-TEST_F(Shortcuts, F1OpensTheHelpOfTheCurrentPageWhateverTheShiftState) {
+// F1 opens the help of the page shown at its section, whatever the shift state, and the Help button
+// opens the same section as F1 wherever it is shown; the Statistics page, which has no section of
+// its own, opens the help at its start.
+TEST_F(Shortcuts, F1AndTheHelpButtonOpenTheHelpOfTheCurrentPage) {
     TrevaMain& m = Start();
     HelpTopicRecorder help(programDir());
     const struct {
@@ -174,25 +177,30 @@ TEST_F(Shortcuts, F1OpensTheHelpOfTheCurrentPageWhateverTheShiftState) {
         int history;
         Qt::KeyboardModifiers modifiers;
         QList<int> contexts; // Tab_SearchingAndAsking 370, Tab_Answering 20, Tab_MyQuestions 300,
-                             // Tab_MyAnswers 290, Tab_Settings 420
+                             // Tab_MyAnswers 290, Tab_Settings 420, the start 0
     } cases[] = {
         {0, 0, Qt::NoModifier, {370}}, {1, 0, Qt::ShiftModifier, {20}}, {2, 0, Qt::ControlModifier, {300}},
-        {2, 1, Qt::NoModifier, {290}}, {3, 0, Qt::NoModifier, {420}},   {4, 0, Qt::NoModifier, {}},
+        {2, 1, Qt::NoModifier, {290}}, {3, 0, Qt::NoModifier, {420}},   {4, 0, Qt::NoModifier, {0}},
     };
+    QStringList helpShownOn;
     for (const auto& c : cases) {
+        const std::string page = std::to_string(c.page) + "." + std::to_string(c.history);
         // A new list rather than clear(): Qt 6.4 compares an emptied list, which keeps its
         // storage, with an empty one by memcmp on a null pointer (undefined behaviour).
         help.contexts = {};
         m.MultiPage1->setCurrentIndex(c.page);
         m.MultiPage_MyHistory->setCurrentIndex(c.history);
+        QApplication::processEvents();
         Press(m.MultiPage1, Qt::Key_F1, c.modifiers);
-        EXPECT_EQ(help.contexts, c.contexts) << "page " << c.page << "." << c.history;
+        EXPECT_EQ(help.contexts, c.contexts) << "F1 on page " << page;
+        if (!m.CommandButton_Help->isVisible())
+            continue;
+        helpShownOn << QString::fromStdString(page);
+        help.contexts = {};
+        QTest::mouseClick(m.CommandButton_Help, Qt::LeftButton);
+        EXPECT_EQ(help.contexts, c.contexts) << "the Help button on page " << page;
     }
-    // The Help button opens the file at its start.
-    help.contexts.clear();
-    m.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
-    QTest::mouseClick(m.CommandButton_Help, Qt::LeftButton);
-    EXPECT_EQ(help.contexts, QList<int>({0}));
+    EXPECT_EQ(helpShownOn, QStringList{"3.0"});
 }
 
 // With no program on the desktop that shows HTML, F1 and the Help button each tell the user once

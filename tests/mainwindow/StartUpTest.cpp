@@ -78,6 +78,8 @@ protected:
     }
 
     TrevaMain& Start(double welcomeSeconds = 0.05) {
+        // One window at a time: the add-ins find it by its receiver's name.
+        main.reset();
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = welcomeSeconds;
         main->SetDesktopDialogs(&dialogs);
@@ -571,8 +573,10 @@ TEST_F(StartUp, AWindowThatFailsToSaveStaysReadyAndOneThatClosesIsNoLongerReady)
     EXPECT_EQ(StartUpComplete(), "1");
     main->resize(main->width() + 20, main->height());
     EXPECT_EQ(StartUpComplete(), "1");
-    // Closing again with the same failure ends the program.
+    // Closing again with the same failure asks first; Yes ends the program.
+    ModalAnswer yes(QMessageBox::Yes);
     EXPECT_TRUE(main->CloseDialog(true));
+    EXPECT_TRUE(yes.answered());
     EXPECT_EQ(StartUpComplete(), "0");
 }
 

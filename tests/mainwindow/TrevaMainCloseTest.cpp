@@ -30,10 +30,11 @@ protected:
         TrevaTest::SetUp();
         TextElements::ResetState();
         main = std::make_unique<TrevaMain>();
-        QDomDocument* documents[] = {&main->DOMTrevaGroups,       &main->DOMTranslationEngines,
-                                     &main->DOMSearchEngines,     &main->DOMNewQuestions,
-                                     &main->DOMQuestionsToAnswer, &main->DOMMyQuestions,
-                                     &main->DOMMyAnswers};
+        // In the order of the archives' table.
+        QDomDocument* documents[] = {&main->DOMTrevaGroups,      &main->DOMTranslationEngines,
+                                     &main->DOMSearchEngines,    &main->DOMMyQuestions,
+                                     &main->DOMNewQuestions,     &main->DOMMyAnswers,
+                                     &main->DOMQuestionsToAnswer};
         for (int i = 0; i < 7; ++i) {
             QString error;
             const auto& archive = LocalArchives::Archives()[i];
@@ -139,8 +140,14 @@ TEST_F(TrevaMainClose, FailedSaveIsToldAndKeepsTheWindowOpenOnce) {
     // The others were saved all the same.
     EXPECT_EQ(SavedMarker("MyAnswers.xml"), "MyAnswers.xml");
 
-    // Told once; closing again with the same failure ends the program.
-    EXPECT_TRUE(main->close());
+    // Closing again with the same failure asks before what is in no file is lost: No keeps the
+    // window and the documents, Yes ends the program.
+    for (const QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Yes}) {
+        ModalAnswer answer(button);
+        EXPECT_EQ(main->close(), button == QMessageBox::Yes);
+        ASSERT_TRUE(answer.answered());
+        EXPECT_TRUE(answer.text().contains("MyQuestions.xml")) << answer.text().toStdString();
+    }
     EXPECT_FALSE(main->isVisible());
     EXPECT_TRUE(main->DOMMyQuestions.isNull());
 }

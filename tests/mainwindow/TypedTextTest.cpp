@@ -240,9 +240,10 @@ TEST_F(TypedText, ArchivesStoredBeforeReadAsTypedBesideTheServicesTexts) {
         listed += QString("<question search_id=\"%1\">").arg(id) + texts + "</question>";
         filed += QString("<question search_id=\"%1\">").arg(id) + texts + sent + "</question>";
     }
-    // Filed from the list onto a question downloaded before: the service's charset stayed.
-    filed += "<question search_id=\"200\"><term>Rückstellung</term><context>Eine Rückstellung.</context>" +
-             Pair + "<treva_id>200</treva_id><charset>utf-8</charset></question>";
+    // Filed from the list onto a question downloaded before: the service's texts and charset stayed.
+    filed += "<question search_id=\"200\"><term>" + AsReceived("Rückstellung") + "</term><context>" +
+             AsReceived("Eine Rückstellung.") + "</context>" + Pair +
+             "<treva_id>200</treva_id><charset>utf-8</charset></question>";
     // Downloaded: in its charset, and without one in the pair's code page.
     filed += "<question><treva_id>300</treva_id><term>" + AsReceived("Größe") + "</term><context>" +
              AsReceived("Die Größe zählt.") + "</context>" + Pair + "<charset>utf-8</charset></question>";
@@ -302,6 +303,64 @@ TEST_F(TypedText, ArchivesStoredBeforeReadAsTypedBesideTheServicesTexts) {
          q = q.nextSiblingElement("question"))
         asked << QuestionElement::ReadField(q, "term");
     EXPECT_EQ(asked, Column(w.ListBox_MyQuestions, 0));
+}
+
+// A typed question moved from the list onto the service's copy of it, downloaded before, where the
+// two copies differ: the list's copy holds a special field that the service's lacks, or learned of a
+// later answer, while the service's holds the asker's name as the service sent it. Filed together,
+// each text reads as its own copy wrote it, in the history's view and in the details.
+TEST_F(TypedText, ATypedQuestionMovedOntoTheServicesDifferingCopyReadsAsEachCopyWroteIt) {
+    const Typed& p = Pairs[0];
+    const QString special = QString::fromUtf8("Gewährleistungsrecht für Bauten");
+    const QString pair =
+        "<source_lang>" + p.source + "</source_lang><target_lang>" + p.target + "</target_lang>";
+    const QString later = "<answers>" +
+                          QString(Answer("r2", "801", "Carl", "Garantie", "<charset>utf-8</charset>"))
+                              .replace("11:30:00", "12:00:00") +
+                          "</answers>";
+    const struct {
+        const char* name;
+        QString listedExtra; // what only the list's copy holds
+    } cases[] = {
+        {"a special field of its own", "<special_field>" + special + "</special_field>"},
+        {"a later answer", later},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        factory.reset();
+        main.reset();
+        WriteArchive("NewQuestions.xml", "<question search_id=\"3\"><charset>utf-16</charset><term>" +
+                                             p.term + "</term><context>" + p.context + "</context>" + pair +
+                                             "<treva_id>5001</treva_id>" + Asked + c.listedExtra +
+                                             "</question>");
+        WriteArchive(
+            "MyQuestions.xml",
+            "<question><treva_id>5001</treva_id><asker_id>4711</asker_id><asker_name>" + AsReceived(Mueller) +
+                "</asker_name><term>" + AsReceived(p.term) + "</term><context>" + AsReceived(p.context) +
+                "</context>" + pair + Asked + "<charset>utf-8</charset><status>open</status><answers>" +
+                Answer("r1", "800", "Bert", "Antwort", "<charset>utf-8</charset>") + "</answers></question>");
+        TrevaMain& w = StartAsMueller();
+        ClickRow(w.ListBox_Questions, 0);
+        {
+            ModalAnswer yes(QMessageBox::Yes);
+            QTest::mouseClick(w.CommandButton_MoveToArchive, Qt::LeftButton);
+            ASSERT_TRUE(yes.answered());
+        }
+        ASSERT_EQ(w.ListBox_Questions->topLevelItemCount(), 0);
+        ASSERT_EQ(Column(w.ListBox_MyQuestions, 0), QStringList{p.term});
+        w.MultiPage1->setCurrentIndex(2);
+        w.MultiPage_MyHistory->setCurrentIndex(0);
+        ClickRow(w.ListBox_MyQuestions, 0);
+        const QString view = w.TextBox_QuestionMyQues->Text();
+        EXPECT_TRUE(view.contains(p.term) && view.contains(p.context)) << view.toStdString();
+        EXPECT_TRUE(view.contains('[' + Mueller + ']')) << view.toStdString();
+        if (c.listedExtra.contains("special_field")) {
+            EXPECT_TRUE(view.contains(special)) << view.toStdString();
+        }
+        const Details details = OpenDetails(w.CommandButton_ViewSelectedMyQues);
+        EXPECT_EQ(details.term, p.term);
+        EXPECT_TRUE(details.context.contains(p.context)) << details.context.toStdString();
+    }
 }
 
 // What goes back about another member's question: his texts and names as the service sent them,

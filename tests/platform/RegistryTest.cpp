@@ -1,6 +1,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
 
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QProcess>
 
 #include <atomic>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -173,6 +175,39 @@ TEST_F(RegistryTest, WritesInABatchReachTheFileAtOnce) {
         EXPECT_TRUE(key->Query(name)) << name;
     EXPECT_EQ(key->Query("Second"), Value::DWord(2));
     EXPECT_EQ(QDir(registryRoot()).entryList(QDir::Files).filter(".new").size(), 0);
+}
+
+// A full disk takes the first bytes of a write and refuses the rest: the file is not replaced by
+// the part that was written, and the caller learns that nothing was stored. So it is for a single
+// write and for the writes of a start-up batch, which reach the file without waiting for the disk.
+TEST_F(RegistryTest, AWriteCutShortByAFullDiskLeavesTheFileWholeAndFails) {
+    const auto key = Key::Create(Root::CurrentUser, "Software\\Treva.net1\\General");
+    ASSERT_TRUE(key);
+    // More than the disk will take.
+    for (int i = 1; i <= 200; ++i)
+        ASSERT_TRUE(key->SetValue(QString("Setting%1").arg(i), Value::String(QString(40, u'x'))));
+    ASSERT_TRUE(key->SetValue("LastSearchID", Value::String("41")));
+    const QString file = rootFile("HKEY_CURRENT_USER.reg");
+    const QByteArray before = readFile(file);
+    ASSERT_GT(before.size(), 4096);
+    const QStringList files = QDir(registryRoot()).entryList(QDir::Files | QDir::Hidden);
+
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "in a batch" : "alone");
+        bool stored = true;
+        {
+            std::optional<Registry::WriteBatch> batch;
+            if (batched)
+                batch.emplace();
+            const FileSizeLimit fullDisk(4096);
+            ASSERT_TRUE(fullDisk.ok());
+            stored = key->SetValue("LastSearchID", Value::String("42"));
+        }
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(key->Query("LastSearchID"), Value::String("41"));
+        EXPECT_EQ(QDir(registryRoot()).entryList(QDir::Files | QDir::Hidden), files);
+    }
 }
 
 // The registration worker of an add-in library writes from a thread of its own, through

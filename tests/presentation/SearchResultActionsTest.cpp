@@ -6,6 +6,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/WebBrowser.h"
 #include "tests/presentation/PresentationFakes.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -308,9 +309,11 @@ TEST_F(SearchResultActionsTest, ViewingAsksFirstAndOpensOnlyOnYes) {
 TEST_F(SearchResultActionsTest, WebLinksGoOnlyThroughTheAllowListTrimmed) {
     rows(Links, 1);
     {
-        ModalAnswer yes(QMessageBox::Yes);
+        // What is no web page is not opened; the user is told which address it was.
+        MessageBoxRecorder boxes(QMessageBox::Yes);
         ViewWebResultInBrowser(&list, question);
-        EXPECT_TRUE(yes.answered());
+        ASSERT_EQ(boxes.texts.size(), 2);
+        EXPECT_TRUE(boxes.texts[1].contains("file:///etc/passwd")) << boxes.texts[1].toStdString();
     }
     rows(Links, 2);
     {

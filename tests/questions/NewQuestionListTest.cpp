@@ -80,8 +80,10 @@ TEST_F(NewQuestionListTest, FindDuplicateSkipsWhatItIsTold) {
 // a field it leaves empty says nothing.
 TEST_F(NewQuestionListTest, ATypedQuestionSaysMoreThanItsTwinByWhatItHoldsOfItsOwn) {
     QDomDocument twinDoc;
-    ASSERT_TRUE(twinDoc.setContent(QStringLiteral("<question><term>Hof</term><context>ein Platz</context>"
-                                                  "<field>3</field><level>easy</level></question>")));
+    ASSERT_TRUE(twinDoc.setContent(
+        QStringLiteral("<question><term>Hof</term><context>ein Platz</context>"
+                       "<field>3</field><level>easy</level><explanation_lang>fra</explanation_lang>"
+                       "</question>")));
     const QDomElement twin = twinDoc.documentElement();
     const struct {
         const char* name;
@@ -92,6 +94,8 @@ TEST_F(NewQuestionListTest, ATypedQuestionSaysMoreThanItsTwinByWhatItHoldsOfItsO
          false},
         {"nothing of its own", "<question><context/></question>", false},
         {"another explanation language only", "<question><explanation_lang>deu</explanation_lang></question>",
+         true},
+        {"the same explanation language", "<question><explanation_lang>fra</explanation_lang></question>",
          false},
         {"another context", "<question><context>für das Heu</context><field>3</field></question>", true},
         {"another field", "<question><field>5</field><level>easy</level></question>", true},

@@ -28,10 +28,9 @@ public:
             return has("answer_explanation") && has("reply_confidence") ? "+" : "~";
         return has("answer_explanation") || has("reply_confidence") ? ".." : "";
     }
-    void RemoveDownloadedQuestion(const QString& trevaId) override {
-        removed << trevaId;
-        const QDomElement body = toAnswer.documentElement().firstChildElement("body");
-        QDomElement(body).removeChild(QuestionElement::FindQuestion(body, "treva_id", trevaId));
+    void RemoveDownloadedQuestion(const QDomElement& question) override {
+        removed << QuestionElement::ReadField(question, "treva_id");
+        question.parentNode().removeChild(question);
     }
     void AddMyAnswersRow(qint32 position) override { rowsAdded << position; }
     void SelectMyAnswersRow(qint32 position) override { selectedRow = position; }
@@ -40,11 +39,12 @@ public:
         logCaption = caption;
     }
     void DisableSendAnswers() override { sendButtonDisabled = true; }
+    void NoteArchiveMove(const QString& giver) override { movesNoted << giver; }
 
     QDomDocument toAnswer, myAnswers;
     QDomElement myAnswersBody;
     qint32 answered = -1;
-    QStringList removed, logs;
+    QStringList removed, logs, movesNoted;
     QString logCaption;
     QList<qint32> rowsAdded;
     qint32 selectedRow = -1;
@@ -205,6 +205,24 @@ TEST_F(AnswerSendingTest, AnArchivedQuestionGainsTheNewAnswerFirstAndExistsOnce)
     EXPECT_EQ(window.selectedRow, 2);
 }
 
+// An answer sent again (its acceptance never reached the files) to a question whose archived copy
+// a download gave the service's copy of that answer: the accepted one, without the service's id,
+// is that answer, which keeps its id and grade, not a second one beside it.
+TEST_F(AnswerSendingTest, AnAnswerTheArchiveHoldsTheServicesCopyOfIsFiledOnce) {
+    loadFour("2004-05-02 12:00:00",
+             TwoArchived + Archived("3", "2004-05-02 12:00:00",
+                                    "<answers><answer><reply_id>r3</reply_id><answerer_id>4711</answerer_id>"
+                                    "<answer_term>Kern</answer_term><charset>utf-8</charset><grade>4</grade>"
+                                    "</answer></answers>"));
+    service.setAnswerSwitches({"1", "Answer too short.", false, {}, true});
+    AnswerSending::SendAnswers(window);
+    const QDomElement answers = window.myAnswersBody.lastChildElement().firstChildElement("answers");
+    EXPECT_EQ(answers.elementsByTagName("answer").size(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(answers, "answer/reply_id"), "r3");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(answers, "answer/grade"), "4");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(answers, "answer/answer_explanation"), "core");
+}
+
 TEST_F(AnswerSendingTest, NothingCompleteToSendAsksNothingOfTheService) {
     load(Question("4", "heartD", "2004-05-02 11:00:00", Draft("Mut", "", "")) +
              Question("2", "heartB", "2004-05-02 09:00:00",
@@ -353,6 +371,8 @@ TEST_F(AnswerSendingTest, ARefusedSaveOfTheAnsweredQuestionsKeepsTheAcceptedQues
         boxes.texts[0].contains(QDir::toNativeSeparators(Directories::GetDatabasePath("MyAnswers.xml"))))
         << boxes.texts[0].toStdString();
     EXPECT_TRUE(window.removed.isEmpty());
+    // The window learns that the downloaded questions gave answers the archive's file lacks.
+    EXPECT_EQ(window.movesNoted, QStringList{"QuestionsToAnswer.xml"});
     const QDomElement kept = QuestionElement::FindQuestion(
         onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3");
     ASSERT_FALSE(kept.isNull());

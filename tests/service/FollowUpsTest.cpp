@@ -290,6 +290,8 @@ TEST_F(FollowUpsTest, GradeClosesTheQuestionInPlaceOfItsStatusAttribute) {
                                                 "grade_explanation", "term_gloss", "answer_term_gloss"}));
     EXPECT_EQ(answer.firstChildElement("term_gloss").text(), "heart");
     EXPECT_EQ(answer.firstChildElement("answer_term_gloss").text(), "Herz");
+    // The glossary pair is typed, and says so.
+    EXPECT_EQ(answer.firstChildElement("charset_gloss").text(), "utf-16");
 }
 
 TEST_F(FollowUpsTest, AGlossarySourceAloneIsNeitherSentNorStored) {
@@ -309,6 +311,21 @@ TEST_F(FollowUpsTest, AddendumStoresTheServicesExplanationNotTheAddendum) {
     const QString stored = answer.firstChildElement("answer_explanation").text();
     EXPECT_NE(stored, "See also the dictionary.");
     EXPECT_TRUE(stored.endsWith("Addendum: See also the dictionary."));
+}
+
+// The member's answer filed as he sent it is typed; the explanation the service sends back with an
+// addendum is the service's text: it goes into the answer as it reads, and the answer's other texts
+// read as before.
+TEST_F(FollowUpsTest, AnAddendumToATypedAnswerReadsAsTheServiceSentIt) {
+    answer.firstChildElement("answer_term").firstChild().setNodeValue("Größe");
+    service.setReply("send_addendum", service.defaultHeaderXml({"anna", "secret", "4711", "Anna"}),
+                     "<addendum><reply_id>r1</reply_id><message>Saved.</message><answer_explanation>Die "
+                     "Größe.\n\n" +
+                         QString(50, '-') + "\nAddendum: Maß und Größe</answer_explanation></addendum>");
+    EXPECT_TRUE(addendum());
+    EXPECT_EQ(QuestionElement::ReadTextWithNotes(answer, "answer_explanation", "eng", "deu"),
+              "Die Größe.\n\n" + QString(50, '-') + "\nAddendum: Maß und Größe");
+    EXPECT_EQ(QuestionElement::ReadText(answer, "answer_term", "eng", "deu"), "Größe");
 }
 
 // The service confirms an addendum without sending the explanation back: the stored one stays.

@@ -3,7 +3,10 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
 #include "common/Variables.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TrevaTest.h"
+#include "tests/support/WithoutPermissionOverride.h"
 
 #include "tests/service/XmlTestHelpers.h"
 #include <QDir>
@@ -11,12 +14,6 @@
 #include <QTextStream>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <linux/capability.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
 
@@ -40,29 +37,6 @@ QDomDocument BigArchive() {
                                     DOM_XML_parser::WriteElement, "term number " + QString::number(i), 1);
     return doc;
 }
-
-// Folder permissions bind the superuser only without the capabilities that override them, and
-// CI runs as root: while an object of this lives, the thread works without them. It needs no
-// privilege, as the thread only lowers its effective set and raises it again afterwards.
-class WithoutPermissionOverride {
-public:
-    WithoutPermissionOverride() {
-        m_ok = syscall(SYS_capget, &m_header, m_saved) == 0;
-        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
-        lowered[0].effective &= ~(1u << CAP_DAC_OVERRIDE | 1u << CAP_DAC_READ_SEARCH | 1u << CAP_FOWNER);
-        m_ok = m_ok && syscall(SYS_capset, &m_header, lowered) == 0;
-    }
-    ~WithoutPermissionOverride() { syscall(SYS_capset, &m_header, m_saved); }
-    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
-    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
-
-    bool ok() const { return m_ok; }
-
-private:
-    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_ok = false;
-};
 
 class LocalArchivesTest : public TrevaTest {};
 
@@ -167,22 +141,33 @@ TEST_F(LocalArchivesTest, FailedWriteIsReportedAndTheOldFileStays) {
     ASSERT_TRUE(LocalArchives::SaveArchive(DOM_XML_parser::CreateXMLDocument("treva"), path, error));
     const QByteArray before = ReadAll(path);
 
-    // A full disk: no file may grow beyond 512 bytes while the save runs.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 512;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = LocalArchives::SaveArchive(BigArchive(), path, error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    // A full disk: the save's first 512 bytes are written, the rest is not.
+    bool ok = true;
+    {
+        const FileSizeLimit fullDisk(512);
+        ASSERT_TRUE(fullDisk.ok());
+        ok = LocalArchives::SaveArchive(BigArchive(), path, error);
+    }
 
     EXPECT_FALSE(ok);
-    EXPECT_FALSE(error.isEmpty());
+    // The reason is the disk's, not a guess.
+    EXPECT_EQ(error, qt_error_string(EFBIG));
     EXPECT_EQ(ReadAll(path), before);
     EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files),
               QStringList({"QuestionsToAnswer.xml"}));
+
+    // Saved as the program saves, the user is told which archive kept its old file, and why.
+    MessageBoxRecorder boxes;
+    {
+        const FileSizeLimit fullDisk(512);
+        ASSERT_TRUE(fullDisk.ok());
+        ok = LocalArchives::SaveDOM(BigArchive(), "QuestionsToAnswer.xml");
+    }
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(path))) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(qt_error_string(EFBIG))) << boxes.texts[0].toStdString();
+    EXPECT_EQ(ReadAll(path), before);
 }
 
 TEST_F(LocalArchivesTest, SaveIntoReadOnlyFolderIsReportedAndTheOldFileStays) {

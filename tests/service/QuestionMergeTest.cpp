@@ -1,14 +1,28 @@
 #include "service/QuestionMerge.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/Language.h"
+#include "common/Unicode.h"
+#include "service/QuestionElement.h"
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QMultiHash>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
-using QuestionMergeTest = TrevaTest;
+// The pairs' code pages come from the language table.
+class QuestionMergeTest : public TrevaTest {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        Language::FillLanguageTable(0, 0, false);
+    }
+};
 using QuestionMerge::Ties;
 
 QDomElement Question(const QDomDocument& doc) {
@@ -124,8 +138,8 @@ TEST_F(QuestionMergeTest, ListsKeepEveryEntryOfEitherCopyOnceInTheirOrder) {
     EXPECT_EQ(Entries(merged, "answers", "grade"), QStringList({"", "4", "", "", ""}));
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(merged, "answers/answer.2/votes/vote/voter_id"), "2");
     EXPECT_EQ(Entries(merged, "notes", "noter_id"), QStringList({"7", "8"}));
-    // The member's own note as the newer copy has it: its charset goes with its text.
-    EXPECT_EQ(Entries(merged, "notes", "charset"), QStringList({"iso-8859-1", ""}));
+    // The member's own note reads alike in both copies: it keeps its text with its charset.
+    EXPECT_EQ(Entries(merged, "notes", "charset"), QStringList({"utf-16", ""}));
     EXPECT_EQ(merged.elementsByTagName("answers").size(), 1);
     EXPECT_EQ(merged.elementsByTagName("notes").size(), 1);
 }
@@ -153,6 +167,361 @@ TEST_F(QuestionMergeTest, ATakenValueIsWhereReadersFindIt) {
     EXPECT_EQ(merged.elementsByTagName("status").size(), 1);
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(merged, "level"), "pro");
     EXPECT_EQ(merged.elementsByTagName("level").size(), 1);
+}
+
+// ---- Texts and their charsets ----
+
+// One text of a question with the field that names its charset, below the element that holds it.
+struct TextField {
+    const char* name;
+    QString field;
+    QString charset;
+    QString companion; // another text of the same group, or empty
+    QString open;      // from the question down to the element
+    QString close;
+};
+
+const TextField TextFields[] = {
+    {"term", "term", "charset", "context", "", ""},
+    {"glossary", "term_gloss", "charset_gloss", "answer_term_gloss", "", ""},
+    {"answer", "answer_term", "charset", "answer_explanation", "<answers><answer><reply_id>r1</reply_id>",
+     "</answer></answers>"},
+    {"grade explanation", "grade_explanation", "charset_grade", "",
+     "<answers><answer><reply_id>r1</reply_id>", "</answer></answers>"},
+    {"review comment", "comment", "charset", "voter_name",
+     "<answers><answer><reply_id>r1</reply_id><votes><vote><voter_id>9</voter_id>",
+     "</vote></votes></answer></answers>"},
+    {"rebuttal", "rebuttal", "charset_reb", "",
+     "<answers><answer><reply_id>r1</reply_id><votes><vote><voter_id>9</voter_id>",
+     "</vote></votes></answer></answers>"},
+    {"note", "note_text", "charset", "note_title",
+     "<notes><note><noter_id>7</noter_id><time_noted>2004-05-07 10:00:00</time_noted>", "</note></notes>"},
+};
+
+struct LanguagePair {
+    const char* name;
+    QString source, target;
+    int codePage;        // the pair's own code page, which reads the service's text without a charset
+    QString charsetName; // the charset the service names for that code page
+    QString text, other;
+};
+
+const LanguagePair LanguagePairs[] = {
+    {"western", "deu", "eng", 65001, "utf-8", QString::fromUtf8("Größe passt"),
+     QString::fromUtf8("Maß nehmen")},
+    {"non-western", "rus", "deu", 1251, "windows-1251", QString::fromUtf8("Прекрасно"),
+     QString::fromUtf8("Гарантия")},
+};
+
+QString Element(const QString& name, const QString& text) {
+    return "<" + name + ">" + text.toHtmlEscaped() + "</" + name + ">";
+}
+
+// The texts as the member typed them: Unicode, their charset saying so, or without it where they
+// read right all the same (a rebuttal in its typed review's charset, a western text).
+QString Typed(const TextField& t, const LanguagePair& p, const QString& text, bool named,
+              bool withCompanion) {
+    QString xml = Element(t.field, text);
+    if (withCompanion && !t.companion.isEmpty())
+        xml += Element(t.companion, p.text);
+    if (named)
+        return xml + Element(t.charset, "utf-16");
+    return t.field == "rebuttal" ? xml + Element("charset", "utf-16") : xml;
+}
+
+// The texts as the service sends them: bytes in the pair's code page, their charset named or not
+// (a rebuttal without its own is in its review's).
+QString OfService(const TextField& t, const LanguagePair& p, const QString& text, bool named,
+                  bool withCompanion) {
+    const auto bytes = [&p](const QString& s) {
+        return Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(p.codePage, s));
+    };
+    QString xml = Element(t.field, bytes(text));
+    if (withCompanion && !t.companion.isEmpty())
+        xml += Element(t.companion, bytes(p.text));
+    if (named)
+        return xml + Element(t.charset, p.charsetName);
+    return t.field == "rebuttal" ? xml + Element("charset", p.charsetName) : xml;
+}
+
+QDomDocument QuestionOf(const TextField& t, const LanguagePair& p, const QString& inner) {
+    return Parse("<question><source_lang>" + p.source + "</source_lang><target_lang>" + p.target +
+                 "</target_lang>" + t.open + inner + t.close + "</question>");
+}
+
+QDomElement Holder(const QDomDocument& doc, const TextField& t) {
+    QString path = t.open;
+    path.remove(QRegularExpression("<[a-z_]+>[^<]*</[a-z_]+>")).remove('<').replace('>', '/');
+    path.chop(1);
+    return path.isEmpty() ? doc.documentElement() : DOM_XML_parser::GetXMLNode(doc.documentElement(), path);
+}
+
+QString Reads(const QDomDocument& doc, const TextField& t, const QString& field) {
+    const QDomElement question = doc.documentElement();
+    return QuestionElement::ReadWholeText(Holder(doc, t), field,
+                                          DOM_XML_parser::GetXMLValue(question, "source_lang"),
+                                          DOM_XML_parser::GetXMLValue(question, "target_lang"));
+}
+
+// Each text with its charset, one copy typed and the other the service's, its charset named in both,
+// in one or in neither: after the merge every text reads as it read in the copy it came from, for
+// a western and a non-western pair, whichever copy is the entry and whichever stands in a tie.
+TEST_F(QuestionMergeTest, EveryTextReadsAfterTheMergeAsItReadInItsCopy) {
+    for (const TextField& t : TextFields)
+        for (const LanguagePair& p : LanguagePairs)
+            for (const bool typedNamed : {true, false})
+                for (const bool serviceNamed : {true, false})
+                    for (const bool typedIsEntry : {true, false})
+                        for (const Ties ties : {Ties::EntryStays, Ties::CopyWins})
+                            for (const bool differ : {false, true})
+                                for (const bool companionInEntryOnly : {false, true}) {
+                                    // A typed text without its charset reads right only in the
+                                    // western code page, or in its typed review's charset.
+                                    if (!typedNamed && p.codePage != 65001 && t.field != "rebuttal")
+                                        continue;
+                                    const QString typedText = p.text;
+                                    const QString serviceText = differ ? p.other : p.text;
+                                    const QString typed = Typed(t, p, typedText, typedNamed,
+                                                                !(companionInEntryOnly && !typedIsEntry));
+                                    const QString service =
+                                        OfService(t, p, serviceText, serviceNamed,
+                                                  !(companionInEntryOnly && typedIsEntry));
+                                    QDomDocument entry = QuestionOf(t, p, typedIsEntry ? typed : service);
+                                    const QDomDocument copy =
+                                        QuestionOf(t, p, typedIsEntry ? service : typed);
+                                    const std::string what =
+                                        std::string(t.name) + ", " + p.name +
+                                        (typedNamed ? ", typed named" : "") +
+                                        (serviceNamed ? ", service's named" : "") +
+                                        (typedIsEntry ? ", typed entry" : ", typed copy") +
+                                        (ties == Ties::CopyWins ? ", copy wins" : ", entry stays") +
+                                        (differ ? ", texts differ" : "") +
+                                        (companionInEntryOnly ? ", companion in the entry only" : "");
+                                    const QString entryText = typedIsEntry ? typedText : serviceText;
+                                    const QString copyText = typedIsEntry ? serviceText : typedText;
+                                    ASSERT_EQ(Reads(entry, t, t.field), entryText) << what;
+                                    ASSERT_EQ(Reads(copy, t, t.field), copyText) << what;
+
+                                    QuestionMerge::Merge(entry, Question(entry), Question(copy), ties);
+                                    EXPECT_EQ(Reads(entry, t, t.field),
+                                              ties == Ties::CopyWins ? copyText : entryText)
+                                        << what;
+                                    if (!t.companion.isEmpty()) {
+                                        EXPECT_EQ(Reads(entry, t, t.companion), p.text) << what;
+                                    }
+                                    for (const char* list : {"answer", "vote", "note"})
+                                        EXPECT_LE(entry.elementsByTagName(list).size(), 1)
+                                            << what << ": " << list;
+                                }
+}
+
+// A rebuttal without a charset of its own is in its review's: when the review's comment comes from
+// the other copy with another charset, the rebuttal still reads as it did.
+TEST_F(QuestionMergeTest, ARebuttalInItsReviewsCharsetReadsAsBeforeWhenTheCommentChanges) {
+    const QString vote = "<answers><answer><reply_id>r1</reply_id><votes><vote><voter_id>9</voter_id>%1"
+                         "</vote></votes></answer></answers>";
+    QDomDocument archive = Parse("<question><source_lang>deu</source_lang><target_lang>eng</target_lang>" +
+                                 vote.arg("<comment>Passt nicht</comment><rebuttal>Größe passt</rebuttal>"
+                                          "<charset>utf-16</charset>") +
+                                 "</question>");
+    const QDomDocument other =
+        Parse("<question><source_lang>deu</source_lang><target_lang>eng</target_lang>" +
+              vote.arg("<comment>" + Unicode::AnsiToUnicode(QString("Passt gar nicht").toUtf8()) +
+                       "</comment><charset>utf-8</charset>") +
+              "</question>");
+    QuestionMerge::Merge(archive, Question(archive), Question(other), Ties::CopyWins);
+    const QDomElement merged = DOM_XML_parser::GetXMLNode(Question(archive), "answers/answer/votes/vote");
+    EXPECT_EQ(QuestionElement::ReadText(merged, "comment", "deu", "eng"), "Passt gar nicht");
+    EXPECT_EQ(QuestionElement::ReadText(merged, "rebuttal", "deu", "eng"), "Größe passt");
+}
+
+// The member's answer, filed as he sent it without the service's id, and the service's copy of it
+// are one answer: it takes the id and the grade, and reads as typed.
+TEST_F(QuestionMergeTest, TheMembersFiledAnswerIsItsServiceCopy) {
+    const QString term = QString::fromUtf8("Größe");
+    QDomDocument archive =
+        Parse("<question><source_lang>eng</source_lang><target_lang>deu</target_lang>"
+              "<answers><answer><answerer_id>4711</answerer_id><answer_term>" +
+              term + "</answer_term><charset>utf-16</charset></answer>" +
+              Answer("r2", "<answerer_id>800</answerer_id><answer_term>size</answer_term>") +
+              "</answers></question>");
+    const QDomDocument other = Parse(
+        "<question><source_lang>eng</source_lang><target_lang>deu</target_lang><status>closed</"
+        "status><answers>" +
+        Answer("r1", "<answerer_id>4711</answerer_id><answer_term>" + Unicode::AnsiToUnicode(term.toUtf8()) +
+                         "</answer_term><charset>utf-8</charset><grade>4</grade>") +
+        Answer("r2", "<answerer_id>800</answerer_id><answer_term>size</answer_term>") +
+        // Another answer of the member, with an id of its own, stays another answer.
+        Answer("r3", "<answerer_id>4711</answerer_id><answer_term>" + Unicode::AnsiToUnicode(term.toUtf8()) +
+                         "</answer_term><charset>utf-8</charset>") +
+        "</answers></question>");
+    QuestionMerge::Merge(archive, Question(archive), Question(other), Ties::CopyWins, {"answers"});
+    const QDomElement merged = Question(archive);
+    EXPECT_EQ(Entries(merged, "answers", "reply_id"), QStringList({"r1", "r2", "r3"}));
+    EXPECT_EQ(Entries(merged, "answers", "grade"), QStringList({"4", "", ""}));
+    const QDomElement own = DOM_XML_parser::GetXMLNode(merged, "answers/answer");
+    EXPECT_EQ(QuestionElement::ReadText(own, "answer_term", "eng", "deu"), term);
+}
+
+// ---- Generated pairs of copies ----
+
+// One copy of a question as a test makes it: each text in a form drawn at random.
+class CopyMaker {
+public:
+    CopyMaker(std::mt19937& random, const LanguagePair& pair) : m_random(random), m_pair(pair) {}
+
+    bool Chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(m_random) < percent; }
+
+    // `field` holding `text`, typed or the service's, with the charset of its group named or not
+    // (only where the text reads right without it); `fallback` is the charset field the group
+    // falls back to, whose value `fallbackValue` then is.
+    QString Text(const QString& field, const QString& charset, const QString& text) {
+        const int form = std::uniform_int_distribution<int>(0, 2)(m_random);
+        if (form == 0)
+            return Element(field, text) + Element(charset, "utf-16");
+        const QString bytes = Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(m_pair.codePage, text));
+        return Element(field, bytes) + (form == 1 ? Element(charset, m_pair.charsetName) : QString());
+    }
+
+    QString Word() {
+        static const QStringList western = {QString::fromUtf8("Größe"), QString::fromUtf8("Maß"), "size"};
+        static const QStringList other = {QString::fromUtf8("Прекрасно"), QString::fromUtf8("Гарантия"),
+                                          QString::fromUtf8("Мера")};
+        const QStringList& words = m_pair.codePage == 65001 ? western : other;
+        return words[std::uniform_int_distribution<qsizetype>(0, words.size() - 1)(m_random)];
+    }
+
+    QString Vote() {
+        QString xml = "<vote><voter_id>9</voter_id>";
+        // A rebuttal without its own charset is in its review's: the review names one then.
+        const int form = std::uniform_int_distribution<int>(0, 2)(m_random);
+        const QString comment = Word();
+        if (form == 0)
+            xml += Element("comment", comment) + Element("charset", "utf-16");
+        else
+            xml += Element("comment", Bytes(comment)) + Element("charset", m_pair.charsetName);
+        if (Chance(60)) {
+            const QString rebuttal = Word();
+            if (Chance(50))
+                xml += form == 0 ? Element("rebuttal", rebuttal) : Element("rebuttal", Bytes(rebuttal));
+            else
+                xml += Text("rebuttal", "charset_reb", rebuttal);
+        }
+        return xml + "</vote>";
+    }
+
+    QString Answer(const QString& replyId, const QString& answerer, const QString& term) {
+        QString xml = "<answer>" + (replyId.isEmpty() ? QString() : Element("reply_id", replyId)) +
+                      Element("answerer_id", answerer) + Text("answer_term", "charset", term);
+        if (Chance(40))
+            xml += Element("grade", "4") + Text("grade_explanation", "charset_grade", Word());
+        if (Chance(50))
+            xml += "<votes>" + Vote() + "</votes>";
+        return xml + "</answer>";
+    }
+
+    // A copy of the question: the member's own answer (as filed, without an id, or with the
+    // service's), another member's, a note, a glossary.
+    QString Question(const QString& ownTerm, bool filed) {
+        QString xml = "<question><source_lang>" + m_pair.source + "</source_lang><target_lang>" +
+                      m_pair.target + "</target_lang>" + Text("term", "charset", m_pair.text);
+        if (Chance(30))
+            xml += Element("status", "closed");
+        if (Chance(50))
+            xml += Text("term_gloss", "charset_gloss", Word());
+        xml += "<answers>";
+        if (Chance(80))
+            xml += Answer(filed ? QString() : "r1", "4711", ownTerm);
+        if (Chance(60))
+            xml += Answer("r2", "800", Word());
+        xml += "</answers>";
+        if (Chance(60))
+            xml += "<notes><note><noter_id>7</noter_id><time_noted>2004-05-07 10:00:00</time_noted>" +
+                   Text("note_text", "charset", Word()) + "</note></notes>";
+        return xml + "</question>";
+    }
+
+private:
+    QString Bytes(const QString& text) {
+        return Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(m_pair.codePage, text));
+    }
+
+    std::mt19937& m_random;
+    const LanguagePair& m_pair;
+};
+
+// Every text of a question as it reads, by where it stands: "question/<field>",
+// "answer <answerer> <reply_id>/<field>", "vote ... /<field>", "note/<field>".
+QMultiHash<QString, QString> TextsAsRead(const QDomElement& question, const LanguagePair& p) {
+    QMultiHash<QString, QString> texts;
+    const auto read = [&](const QDomElement& element, const QString& place) {
+        for (const QuestionElement::TextGroup& group : QuestionElement::TextGroups(element.tagName()))
+            for (const QString& field : group.texts)
+                if (const QString text = QuestionElement::ReadWholeText(element, field, p.source, p.target);
+                    !text.isEmpty())
+                    texts.insert(place + "/" + field, text);
+    };
+    read(question, "question");
+    for (QDomElement answer = DOM_XML_parser::GetXMLNode(question, "answers").firstChildElement();
+         !answer.isNull(); answer = answer.nextSiblingElement()) {
+        const QString place = "answer " + DOM_XML_parser::GetXMLValue(answer, "answerer_id");
+        read(answer, place);
+        for (QDomElement vote = DOM_XML_parser::GetXMLNode(answer, "votes").firstChildElement();
+             !vote.isNull(); vote = vote.nextSiblingElement())
+            read(vote, place + " vote");
+    }
+    for (QDomElement note = DOM_XML_parser::GetXMLNode(question, "notes").firstChildElement(); !note.isNull();
+         note = note.nextSiblingElement())
+        read(note, "note");
+    return texts;
+}
+
+// Generated pairs of copies of one question, the entry holding the member's answer as filed
+// (without the service's id) or as the service has it: after the merge every text reads as it
+// read in one of the copies, no answer, review or note is held twice, and every text the entry
+// held is still there.
+TEST_F(QuestionMergeTest, GeneratedPairsKeepEveryTextReadableAndWhole) {
+    std::mt19937 random(20040507);
+    for (int run = 0; run < 400; ++run) {
+        const LanguagePair& p = LanguagePairs[run % 2];
+        CopyMaker maker(random, p);
+        const QString ownTerm = maker.Word();
+        const QString entryXml = maker.Question(ownTerm, maker.Chance(50));
+        const QString copyXml = maker.Question(maker.Chance(80) ? ownTerm : maker.Word(), false);
+        const std::string what = "run " + std::to_string(run) + "\nentry: " + entryXml.toStdString() +
+                                 "\ncopy: " + copyXml.toStdString();
+        QDomDocument entry = Parse(entryXml);
+        const QDomDocument copy = Parse(copyXml);
+        const QMultiHash<QString, QString> before =
+            TextsAsRead(Question(entry), p) + TextsAsRead(Question(copy), p);
+        const QMultiHash<QString, QString> held = TextsAsRead(Question(entry), p);
+
+        QuestionMerge::Merge(entry, Question(entry), Question(copy),
+                             maker.Chance(50) ? Ties::CopyWins : Ties::EntryStays);
+        const QDomElement merged = Question(entry);
+        const QMultiHash<QString, QString> after = TextsAsRead(merged, p);
+        for (auto text = after.cbegin(); text != after.cend(); ++text)
+            EXPECT_TRUE(before.values(text.key()).contains(text.value()))
+                << text.key().toStdString() << " reads " << text.value().toStdString() << "\n"
+                << what;
+        for (const QString& place : held.uniqueKeys())
+            EXPECT_TRUE(after.contains(place)) << place.toStdString() << " was lost\n" << what;
+
+        QStringList answerers;
+        for (QDomElement answer = DOM_XML_parser::GetXMLNode(merged, "answers").firstChildElement();
+             !answer.isNull(); answer = answer.nextSiblingElement()) {
+            answerers << DOM_XML_parser::GetXMLValue(answer, "answerer_id");
+            EXPECT_LE(DOM_XML_parser::GetXMLNode(answer, "votes").childNodes().size(), 1) << what;
+        }
+        // The member's answer is one, unless the copies hold two different terms of his.
+        if (TextsAsRead(Question(copy), p).values("answer 4711/answer_term").size() <= 1 &&
+            held.values("answer 4711/answer_term") ==
+                TextsAsRead(Question(copy), p).values("answer 4711/answer_term")) {
+            EXPECT_LE(answerers.count("4711"), 1) << what;
+        }
+        EXPECT_LE(answerers.count("800"), 1) << what;
+        EXPECT_LE(merged.elementsByTagName("note").size(), 1) << what;
+    }
 }
 
 } // namespace

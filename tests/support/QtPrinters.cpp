@@ -1,5 +1,7 @@
 #include "tests/support/QtPrinters.h"
 
+#include <QTextStream>
+
 #include <ostream>
 
 namespace {
@@ -21,6 +23,25 @@ QString escaped(char16_t c) {
         return c < 0x100 ? QStringLiteral("\\x%1").arg(int(c), 2, 16, QLatin1Char('0'))
                          : QStringLiteral("\\u%1").arg(int(c), 4, 16, QLatin1Char('0'));
     }
+}
+
+// Where `node` stands in its document: each element by its name and, among siblings of that name,
+// its number from 1 where it has such siblings.
+QString PlaceOf(const QDomNode& node) {
+    QString place;
+    for (QDomNode n = node; !n.isNull() && !n.isDocument(); n = n.parentNode()) {
+        QString step = n.isElement() ? n.nodeName() : QStringLiteral("(%1)").arg(n.nodeName());
+        if (n.isElement()) {
+            int number = 1;
+            for (QDomElement e = n.previousSiblingElement(n.nodeName()); !e.isNull();
+                 e = e.previousSiblingElement(n.nodeName()))
+                ++number;
+            if (number > 1 || !n.nextSiblingElement(n.nodeName()).isNull())
+                step += QStringLiteral("[%1]").arg(number);
+        }
+        place.prepend(u'/' + step);
+    }
+    return place;
 }
 
 } // namespace
@@ -61,4 +82,24 @@ void PrintTo(const QByteArray& bytes, std::ostream* os) {
             shown += QLatin1Char(byte);
     }
     *os << '"' << shown.toStdString() << '"';
+}
+
+void PrintTo(const QDomNode& node, std::ostream* os) {
+    if (node.isNull()) {
+        *os << "(null node)";
+        return;
+    }
+    QString xml;
+    QTextStream stream(&xml);
+    node.save(stream, -1);
+    // Long questions are cut: the place and the start tell which node it is.
+    constexpr qsizetype Shown = 600;
+    if (xml.size() > Shown)
+        xml = xml.left(Shown) + QStringLiteral("…");
+    *os << PlaceOf(node).toStdString() << ' ';
+    PrintTo(xml, os);
+}
+
+void PrintTo(const QDomElement& element, std::ostream* os) {
+    PrintTo(static_cast<const QDomNode&>(element), os);
 }

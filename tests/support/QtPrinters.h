@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDomElement>
+#include <QDomNode>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -16,6 +18,11 @@
 void PrintTo(const QString& text, std::ostream* os);
 void PrintTo(const QStringList& texts, std::ostream* os);
 void PrintTo(const QByteArray& bytes, std::ostream* os);
+// A node of a document shows where it stands ("/treva/body/question[2]") and what it holds, as
+// XML on one line; two copies of one question tell apart by their places. A null node shows as
+// "(null node)".
+void PrintTo(const QDomNode& node, std::ostream* os);
+void PrintTo(const QDomElement& element, std::ostream* os);
 
 // A text literal compared with a QString or a QByteArray shows as its text, as GoogleTest shows
 // one compared with a std::string, not as its address.

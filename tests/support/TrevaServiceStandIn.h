@@ -128,6 +128,8 @@ public:
         QString refusal;          // ... with this "error_message"
         bool echoWrongId = false; // the reply names another key (a rebuttal: another voter)
         QString dropId;           // the reply holds no entry for this key
+        // The reply's "my_answer" leaves out the "reply_id" the service gave the answer.
+        bool acceptedWithoutId = false;
     };
     void setAnswerSwitches(const AnswerSwitches& switches) { m_answerSwitches = switches; }
 

@@ -56,10 +56,10 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
                 if (c.tagName() != "saved" && c.tagName() != "charset")
                     stored += Element(c.tagName(), c.text());
             }
-            stored += Elements({{"answerer_name", member.userName},
-                                {"reply_id", "r" + id},
-                                {"time_posted", now},
-                                {"charset", Charset}});
+            stored +=
+                Elements({{"answerer_name", member.userName}, {"time_posted", now}, {"charset", Charset}});
+            const QString accepted = stored;
+            stored += Element("reply_id", "r" + id);
             // Kept with its question, where the member's history and the asker find it.
             changeQuestion(id, [&stored](QDomDocument& doc, QDomElement& question) {
                 QDomElement answers = question.firstChildElement("answers");
@@ -73,7 +73,8 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
                        Elements({{"treva_id", echoed},
                                  {"message", "Answer to \"" + Child(q, "term_asked") + "\" saved."},
                                  {"saved", now}}) +
-                       "<my_answer>" + stored + "</my_answer></question>";
+                       "<my_answer>" + (switches.acceptedWithoutId ? accepted : stored) +
+                       "</my_answer></question>";
         }
         return true;
     }

@@ -328,14 +328,47 @@ TEST_F(HttpTest, AuthenticationDemandsBecomeErrorTexts) {
         {"HTTP/1.1 407 Proxy Authentication Required\r\n\r\n",
          "The proxy server requires the user authorization using a Digital Authentication Scheme.\r\n"
          "Sorry, this sample does support only for Basic Authentication Scheme."},
-        {"HTTP/1.1 404 Not Found\r\n\r\nmissing", ""},
     };
     for (const auto& [raw, error] : cases) {
         ConnectionRequest r = received(raw);
         Http::GetWinsockResult(r);
         EXPECT_EQ(r.Result.ErrorText, error) << raw.constData();
+        EXPECT_TRUE(r.Result.ErrorPage) << raw.constData();
     }
     EXPECT_EQ(basicSite, "You must provide user name and password to retrieve the resource by that URL.");
+}
+
+// A final answer whose status is no success fails the fetch: the error text names the status, and
+// the body is kept aside as the server's error page (for a caller that reads those itself), never
+// saved as the file asked for. A success, with or without a body, is no error.
+TEST_F(HttpTest, AStatusThatIsNoSuccessFailsTheFetch) {
+    const struct {
+        QByteArray raw;
+        const char* status; // "" for a success
+    } cases[] = {
+        {"HTTP/1.1 404 Not Found\r\nContent-Type: application/octet-stream\r\n\r\nmissing", "404 Not Found"},
+        {"HTTP/1.0 502 Bad Gateway\r\n\r\n<h1>Error response</h1>", "502 Bad Gateway"},
+        {"HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\n\r\noops", "500 Internal Server Error"},
+        {"HTTP/1.1 302 Found\r\n\r\nraw body", "302 Found"},
+        {"HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n\r\nMZ", ""},
+        {"HTTP/1.1 204 No Content\r\n\r\n", ""},
+    };
+    for (const auto& c : cases) {
+        ConnectionRequest r = received(c.raw, "http://h/files/setup");
+        r.SaveToFile = true;
+        EXPECT_FALSE(Http::GetWinsockResult(r)) << c.raw.constData();
+        const QString status = QString::fromLatin1(c.status);
+        EXPECT_EQ(r.Result.ErrorPage, !status.isEmpty()) << c.raw.constData();
+        EXPECT_EQ(r.Result.ErrorText, status.isEmpty() ? QString()
+                                                       : Http::ConnErrorText(status.left(3).toInt(),
+                                                                             Http::StatusDescription(status)))
+            << c.raw.constData();
+        EXPECT_EQ(r.Result.Response, QString::fromLatin1(c.raw.mid(c.raw.indexOf("\r\n\r\n") + 4)));
+        // Only a success is saved, as only an "application/" body is.
+        EXPECT_EQ(r.Result.FileName.isEmpty(), !status.isEmpty() || !c.raw.contains("application/"))
+            << c.raw.constData();
+    }
+    EXPECT_TRUE(Http::StatusDescription("502 Bad Gateway").contains("\"502 Bad Gateway\""));
 }
 
 TEST_F(HttpTest, RelativeRedirectRebuildsTheRequest) {

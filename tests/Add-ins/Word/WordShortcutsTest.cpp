@@ -1,5 +1,6 @@
 #include "tests/Add-ins/Word/WordAddinFixture.h"
 
+#include "Add-ins/Word/Menu.h"
 #include "Add-ins/Word/ShortcutFunctions.h"
 
 namespace {
@@ -58,6 +59,22 @@ TEST_F(WordShortcutsTest, StartMakesTheTemplatesBindingsThoseOfTheSavedList) {
         EXPECT_EQ(templateKeys(), expected) << c.saved.toStdString();
         host.reset();
     }
+}
+
+// A list saved before keys without a key code were refused: what the shortcut editor cannot record
+// (Ctrl, Alt+Ctrl+Shift or nothing held with the code 0 that every key without a code shares, a
+// modifier key alone, a number past every modifier) is not bound at start, nor kept where the
+// template had it, and shows nowhere; Ctrl+ä runs nothing.
+TEST_F(WordShortcutsTest, ASavedCodeWithoutAKeyIsNotRestored) {
+    saveAddinSetting("ShortKeys",
+                     "512|.|StartHelp|-|1875|512|.|SearchSelection|-|1792|.|ShowOptions|-|"
+                     "0|.|StartHelp|-|1810|.|ShowOptions|-|2131|.|AboutTrevanet|-|601|.|StartHelp");
+    startWord();
+    EXPECT_EQ(templateKeys(), Keys({{601, "StartHelp"}, {1875, "SearchSelection"}}));
+    for (const qint32 code : {512, 1792, 0, 1810, 2131})
+        EXPECT_FALSE(host->PressKey(code)) << code;
+    EXPECT_EQ(Menu::CacheTemplateKeyBindings(*host, "StartHelp", true), "601");
+    EXPECT_EQ(Menu::CacheTemplateKeyBindings(*host, "ShowOptions", true), "");
 }
 
 TEST_F(WordShortcutsTest, RestoringWithoutTheTemplateChangesNothing) {

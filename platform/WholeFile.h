@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The one writer of files that are replaced whole: the archives and the settings store's files.
+// The bytes go to a new file beside the old one, which takes the old one's place only when every
+// write, the flush and the closing have succeeded. A full disk or a size limit often shows only
+// as a write that takes fewer bytes than it was given: a file put in place after that would be
+// cut short, and every value or record past the cut lost at the next start.
+namespace WholeFile {
+
+enum class Durability {
+    // Forced to the disk before it takes the old file's place: a crash finds the old file or
+    // the new one, whole.
+    Synced,
+    // Takes the old file's place at once, without waiting for the disk; the caller forces it
+    // there later, once for many writes.
+    Unsynced,
+};
+
+// Writes `bytes` as the file `path` (through a symbolic link to its target), keeping the old
+// file's permissions. False, with the reason in `error`, when any step failed: the old file is
+// then untouched and nothing is left beside it.
+bool Write(const QString& path, const QByteArray& bytes, QString& error,
+           Durability durability = Durability::Synced);
+
+} // namespace WholeFile
