@@ -19,7 +19,8 @@ QString Field(const QDomNode& element, const char* name) {
 }
 
 bool SameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Names are nearly always written alike: the exact comparison spares folding their case.
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 // The field a child element holds: its name, or for a "prop" element the name its "type" gives,
@@ -48,8 +49,9 @@ Place PlaceOf(const QDomElement& parent, const QString& name) {
     Place place;
     const QDomNamedNodeMap attributes = parent.attributes();
     for (int i = 0; i < attributes.count() && place.attribute.isNull(); ++i)
-        if (SameName(attributes.item(i).nodeName(), name))
-            place.attribute = attributes.item(i).toAttr();
+        // Each item is a walk through the map from its start: taken once.
+        if (const QDomNode attribute = attributes.item(i); SameName(attribute.nodeName(), name))
+            place.attribute = attribute.toAttr();
     for (QDomElement child = parent.firstChildElement(); !child.isNull() && place.element.isNull();
          child = child.nextSiblingElement())
         if (SameName(FieldName(child), name))
