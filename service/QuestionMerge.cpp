@@ -295,7 +295,7 @@ void MergeFields(const Copies& copies, const QDomElement& entry, const QDomEleme
     }
 
     const auto merge = [&](const QString& name) {
-        if (name.isEmpty() || merged.contains(name.toLower()) || !named(name))
+        if (name.isEmpty() || !named(name) || merged.contains(name.toLower()))
             return;
         merged.insert(name.toLower());
         const Place from = PlaceOf(copy, name);
@@ -335,10 +335,13 @@ Progress ProgressOf(const QDomElement& question) {
             progress.latest = time;
     };
     const QDomElement answers = PlaceOf(question, QStringLiteral("answers")).element;
+    // Both fields of an answer in one pass over it.
+    static const QList<QString> names = {QStringLiteral("time_posted"), QStringLiteral("grade")};
     for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
          answer = answer.nextSiblingElement()) {
-        later(Field(answer, "time_posted"));
-        if (!Field(answer, "grade").isEmpty())
+        const QList<QString> fields = DOM_XML_parser::GetXMLValues(answer, names);
+        later(fields[0]);
+        if (!fields[1].isEmpty())
             ++progress.graded;
     }
     const QDomElement notes = PlaceOf(question, QStringLiteral("notes")).element;
