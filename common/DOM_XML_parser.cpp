@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QHash>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <algorithm>
-#include <vector>
 
 namespace DOM_XML_parser {
 
@@ -322,7 +322,8 @@ Steps pathSteps(const QString& path) {
 }
 
 bool sameName(const QString& a, const QString& b) {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    // Names are nearly always written alike: the exact comparison spares folding their case.
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 // A `prop` element stands for an element named by its `type` attribute. Qt's DOM does not keep
@@ -668,13 +669,13 @@ QList<QString> GetXMLValues(const QDomNode& node, const QList<QString>& names) {
     QList<QString> values(names.size());
     if (node.isNull())
         return values;
-    std::vector<bool> found(size_t(names.size()), false);
+    QVarLengthArray<bool, 8> found(names.size(), false);
     qsizetype left = names.size();
     const auto take = [&](const QString& name, const auto& read) {
         for (qsizetype i = 0; i < names.size(); ++i)
-            if (!found[size_t(i)] && sameName(name, names[i])) {
+            if (!found[i] && sameName(name, names[i])) {
                 values[i] = read();
-                found[size_t(i)] = true;
+                found[i] = true;
                 --left;
             }
     };
@@ -692,9 +693,9 @@ QList<QString> GetXMLValues(const QDomNode& node, const QList<QString>& names) {
         // A `prop` element stands for the name in its `type` attribute, and for "prop" itself.
         if (sameName(childName, QStringLiteral("prop")))
             for (qsizetype i = 0; i < names.size(); ++i)
-                if (!found[size_t(i)] && isPropFor(child, childName, names[i])) {
+                if (!found[i] && isPropFor(child, childName, names[i])) {
                     values[i] = text();
-                    found[size_t(i)] = true;
+                    found[i] = true;
                     --left;
                 }
         take(childName, text);

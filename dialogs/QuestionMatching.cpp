@@ -4,6 +4,7 @@
 
 #include <QTreeWidget>
 
+#include <optional>
 #include <vector>
 
 namespace QuestionMatching {
@@ -49,11 +50,27 @@ QList<QDomElement> RowQuestions(const QWidget* list, int idColumn, const QDomNod
     if (tree == nullptr || body.isNull())
         return questions;
     // Every row takes its question, chosen or not: a row of a repeated id stands for the question
-    // whose turn it is.
+    // whose turn it is. While each row names the question at its own position, that question is
+    // the row's own (every one before it is taken); the index is built from the first row that
+    // does not, with the rows before it taken again.
     const QAbstractItemModel* model = tree->model();
-    IdentifierIndex index(body);
-    for (int row = 0; row < model->rowCount(); ++row)
-        questions << index.Take(model->index(row, idColumn).data().toString());
+    const auto rowId = [model, idColumn](int row) { return model->index(row, idColumn).data().toString(); };
+    std::optional<IdentifierIndex> index;
+    QDomElement inStep = body.firstChildElement(QuestionName);
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString id = rowId(row);
+        if (!index && !inStep.isNull() && QuestionId(inStep) == id) {
+            questions << inStep;
+            inStep = inStep.nextSiblingElement(QuestionName);
+            continue;
+        }
+        if (!index) {
+            index.emplace(body);
+            for (int before = 0; before < row; ++before)
+                index->Take(rowId(before));
+        }
+        questions << index->Take(id);
+    }
     return questions;
 }
 

@@ -394,7 +394,9 @@ void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool dec
     // The rows go in at once: one by one, the list lays itself out again for every row.
     QList<QTreeWidgetItem*> rows;
     rows.reserve(questions.size());
-    static const QList<QString> names = {"source_lang", "target_lang"};
+    // The languages and the term in one pass over each question.
+    static const QList<QString> names =
+        QList<QString>{"source_lang", "target_lang"} + QuestionElement::TextFields("question", "term");
     for (const QDomElement& question : questions) {
         if (!decodeTerms) {
             rows << new QTreeWidgetItem(QStringList{value(question, "term")});
@@ -403,8 +405,8 @@ void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool dec
         const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
         m_sourceLang = fields[0];
         m_targetLang = fields[1];
-        rows << new QTreeWidgetItem(
-            QStringList{QuestionElement::ReadText(question, "term", m_sourceLang, m_targetLang)});
+        rows << new QTreeWidgetItem(QStringList{
+            QuestionElement::ReadText(question, "term", fields.mid(2), m_sourceLang, m_targetLang)});
     }
     ListBox_Questions->addTopLevelItems(rows);
     // Without a question nothing is shown, and no action on a question or an answer is offered:

@@ -61,10 +61,11 @@ QString LanguageNames::Name(const QString& code) {
 QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& userId, const Member& member,
                        LanguageNames& names) {
     // The fields of the question in one pass over it: a list holds thousands of rows.
-    static const QList<QString> FieldNames = {
-        "source_lang", "target_lang", "status", "individuals", "teams",
-    };
-    enum { SourceLang, TargetLang, Status, Individuals, Teams };
+    static const QList<QString> FieldNames =
+        QList<QString>{"source_lang", "target_lang", "status",   "individuals",
+                       "teams",       "treva_id",    "search_id"} +
+        QuestionElement::TextFields("question", "term");
+    enum { SourceLang, TargetLang, Status, Individuals, Teams, TrevaId, SearchId, Term };
     const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, FieldNames);
     const QString& sourceLang = fields[SourceLang];
     const QString& targetLang = fields[TargetLang];
@@ -73,7 +74,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
     QStringList row;
     row.reserve(6);
     row << Mark(fields[Individuals], fields[Teams], member) +
-               QuestionElement::ReadText(question, "term", sourceLang, targetLang)
+               QuestionElement::ReadText(question, "term", fields.mid(Term), sourceLang, targetLang)
         << names.Name(sourceLang) << names.Name(targetLang);
     if (mode == QuestionRows) {
         const int answers = AnswerCount(question);
@@ -93,7 +94,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
         }
         row << grade << answerTerm;
     }
-    row << Identifier(question);
+    row << NewQuestionList::Identification(fields[TrevaId], fields[SearchId]);
     return row;
 }
 

@@ -54,9 +54,10 @@ QString AddressMark(const QDomElement& question, const QString& memberId, const 
 }
 
 Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& teamsBody) {
-    enum { Replies, Individuals, Teams, SourceLang, TargetLang, TrevaId };
-    static const QList<QString> names = {"replies",     "individuals", "teams",
-                                         "source_lang", "target_lang", "treva_id"};
+    enum { Replies, Individuals, Teams, SourceLang, TargetLang, TrevaId, Term };
+    static const QList<QString> names =
+        QList<QString>{"replies", "individuals", "teams", "source_lang", "target_lang", "treva_id"} +
+        QuestionElement::TextFields("question", "term");
     const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
     Row row;
     const QDomElement answers = DOM_XML_parser::GetXMLNode(question, "answers");
@@ -68,9 +69,9 @@ Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& 
         if (!grade.isEmpty())
             row.grade = grade;
     }
-    row.caption = ReplyMark(fields[Replies]) +
-                  AddressMarkOf(fields[Individuals], fields[Teams], memberId, teamsBody) +
-                  QuestionElement::ReadText(question, "term", fields[SourceLang], fields[TargetLang]);
+    row.caption =
+        ReplyMark(fields[Replies]) + AddressMarkOf(fields[Individuals], fields[Teams], memberId, teamsBody) +
+        QuestionElement::ReadText(question, "term", fields.mid(Term), fields[SourceLang], fields[TargetLang]);
     row.draftMark = Miscelleanous::GetAnswerDraftStatus(question);
     row.trevaId = fields[TrevaId];
     return row;

@@ -6,11 +6,13 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "common/XmlFields.h"
 #include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 #include "service/ServiceExchange.h"
 
 #include <QFileInfo>
+#include <QList>
 
 namespace StartUpArchives {
 
@@ -111,15 +113,18 @@ void EndLoad(const Archive& archive) {
 void MarkTypedQuestions(const Archive& archive, QDomDocument& document, const QDomElement& body) {
     if (archive.typed == Typed::None)
         return;
+    static const QList<QString> names = {"charset", "search_id", "asker_name"};
+    enum { Charset, SearchId, AskerName };
     for (QDomElement question = body.firstChildElement(QStringLiteral("question")); !question.isNull();
          question = question.nextSiblingElement(QStringLiteral("question"))) {
-        // A question that names a charset says how it reads, typed or the service's.
-        if (!QuestionElement::ReadField(question, QStringLiteral("charset")).isEmpty())
+        // The three fields in one pass: the archives hold thousands of questions. A question that
+        // names a charset says how it reads, typed or the service's.
+        const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
+        if (!fields[Charset].isEmpty())
             continue;
-        if (archive.typed == Typed::Filed &&
-            QuestionElement::ReadField(question, QStringLiteral("search_id")).isEmpty())
+        if (archive.typed == Typed::Filed && fields[SearchId].isEmpty())
             continue;
-        const QString askerName = QuestionElement::ReadField(question, QStringLiteral("asker_name"));
+        const QString& askerName = fields[AskerName];
         if (!askerName.isEmpty())
             QuestionElement::WriteField(document, question, QStringLiteral("asker_name"),
                                         ServiceExchange::DecodeServiceText(askerName));

@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/SettingsWrites.h"
 #include "common/Variables.h"
+#include "common/XmlFields.h"
 #include "service/QuestionElement.h"
 
 #include <algorithm>
@@ -65,8 +66,14 @@ bool SaysMoreThan(const QDomNode& typed, const QDomNode& twin) {
 }
 
 QString Identification(const QDomNode& question) {
-    const QString trevaId = Field(question, "treva_id");
-    return trevaId.isEmpty() ? Field(question, "search_id") : trevaId;
+    // Both in one pass: the lists identify each of thousands of questions.
+    static const QList<QString> ids = {"treva_id", "search_id"};
+    const QList<QString> values = DOM_XML_parser::GetXMLValues(question, ids);
+    return Identification(values[0], values[1]);
+}
+
+QString Identification(const QString& trevaId, const QString& searchId) {
+    return trevaId.isEmpty() ? searchId : trevaId;
 }
 
 qint32 NextSearchID() {

@@ -48,6 +48,8 @@ bool SaysMoreThan(const QDomNode& typed, const QDomNode& twin);
 // The identification of an archived question, by which its list row is found: its "treva_id",
 // else its "search_id".
 QString Identification(const QDomNode& question);
+// The same of the two ids read already.
+QString Identification(const QString& trevaId, const QString& searchId);
 
 // ---- Serial numbers ----
 

@@ -36,15 +36,15 @@ const TextGroup* GroupOf(const QString& kind, const QString& field) {
     return nullptr;
 }
 
-bool InTargetLanguage(const QDomNode& element, const QString& field) {
-    const QString kind = element.nodeName();
+bool InTargetLanguage(const QString& kind, const QString& field) {
     return kind == QLatin1String("answer") || kind == QLatin1String("my_answer") ||
            kind == QLatin1String("vote") || field == QLatin1String("answer_term_gloss");
 }
 
-// The fields that may name the charset of `field` in `element`, the first given first.
-QList<QString> CharsetFieldsOf(const QDomNode& element, const QString& field) {
-    if (const TextGroup* group = GroupOf(element.nodeName(), field))
+// The fields that may name the charset of `field` in an element of kind `kind`, the first given
+// first.
+QList<QString> CharsetFieldsOf(const QString& kind, const QString& field) {
+    if (const TextGroup* group = GroupOf(kind, field))
         return group->charsets;
     if (field == QLatin1String("term_gloss") || field == QLatin1String("answer_term_gloss"))
         return {QStringLiteral("charset_gloss")};
@@ -55,25 +55,31 @@ QList<QString> CharsetFieldsOf(const QDomNode& element, const QString& field) {
     return {QStringLiteral("charset")};
 }
 
-QString Read(const QDomNode& element, const QString& field, const QString& sourceLang,
-             const QString& targetLang, bool withNotes) {
-    QList<QString> names = CharsetFieldsOf(element, field);
-    names.prepend(field);
-    const QList<QString> values = DOM_XML_parser::GetXMLValues(element, names);
+// `values` holds what TextFields names for `field` of `element`, read from it.
+QString Decode(const QDomNode& element, const QString& field, const QList<QString>& values,
+               const QString& sourceLang, const QString& targetLang, bool withNotes) {
     const QString& text = values.first();
     if (text.isEmpty())
         return text;
     QString charset;
     for (qsizetype i = 1; i < values.size() && charset.isEmpty(); ++i)
         charset = values[i];
+    const QString kind = element.nodeName();
     // The draft is typed throughout; what the archive escaped in it is undone all the same.
-    if (element.nodeName() == QLatin1String("my_answer"))
+    if (kind == QLatin1String("my_answer"))
         charset = TypedCharset;
-    const bool target = InTargetLanguage(element, field);
+    const bool target = InTargetLanguage(kind, field);
     const QString& first = target ? targetLang : sourceLang;
     const QString& second = target ? sourceLang : targetLang;
     return withNotes ? Unicode::DecodeTextWithNotes(first, second, text, charset)
                      : Unicode::DecodeText(first, second, text, charset);
+}
+
+QString Read(const QDomNode& element, const QString& field, const QString& sourceLang,
+             const QString& targetLang, bool withNotes) {
+    return Decode(element, field,
+                  DOM_XML_parser::GetXMLValues(element, TextFields(element.nodeName(), field)), sourceLang,
+                  targetLang, withNotes);
 }
 
 // Unless the texts of `group` are read as Unicode already, each is written as the member reads it
@@ -91,14 +97,23 @@ void MakeGroupTyped(QDomDocument doc, const QDomElement& element, const TextGrou
 
 } // namespace
 
+QList<QString> TextFields(const QString& kind, const QString& field) {
+    return QList<QString>{field} + CharsetFieldsOf(kind, field);
+}
+
 QString ReadText(const QDomNode& element, const QString& field, const QString& sourceLang,
                  const QString& targetLang) {
     return Read(element, field, sourceLang, targetLang, false);
 }
 
+QString ReadText(const QDomNode& element, const QString& field, const QList<QString>& values,
+                 const QString& sourceLang, const QString& targetLang) {
+    return Decode(element, field, values, sourceLang, targetLang, false);
+}
+
 QString ReadText(const QDomNode& element, const QString& field, const QDomNode& question) {
-    const QList<QString> languages = DOM_XML_parser::GetXMLValues(
-        question, {QStringLiteral("source_lang"), QStringLiteral("target_lang")});
+    static const QList<QString> names = {QStringLiteral("source_lang"), QStringLiteral("target_lang")};
+    const QList<QString> languages = DOM_XML_parser::GetXMLValues(question, names);
     return Read(element, field, languages[0], languages[1], false);
 }
 
@@ -185,8 +200,10 @@ QDomElement WriteElement(QDomDocument doc, const QDomElement& element, const QSt
         if (attributeName.compare(name, Qt::CaseInsensitive) == 0)
             QDomElement(element).removeAttribute(attributeName);
     }
-    DOM_XML_parser::SetXMLValue(doc, element, name, DOM_XML_parser::WriteElement, value);
-    return DOM_XML_parser::GetXMLNode(element, name);
+    // A new element is the only one of its name; an existing one that took the text is looked up.
+    const QDomNode created =
+        DOM_XML_parser::SetXMLValue(doc, element, name, DOM_XML_parser::WriteElement, value);
+    return created.isNull() ? DOM_XML_parser::GetXMLNode(element, name) : created.toElement();
 }
 
 QDomElement FindQuestion(const QDomNode& body, const QString& keyField, const QString& value) {

@@ -36,6 +36,13 @@ QString ReadField(const QDomNode& element, const QString& name);
 // stored.
 QString ReadText(const QDomNode& element, const QString& field, const QString& sourceLang,
                  const QString& targetLang);
+// The fields that ReadText reads for `field` of an element of kind `kind` ("question", "answer",
+// ...): the field, then the charsets that may name its charset, the first given first.
+QList<QString> TextFields(const QString& kind, const QString& field);
+// The same of `values`, what TextFields names for `field` of `element`, read already with other
+// fields of it: the long lists read each question once.
+QString ReadText(const QDomNode& element, const QString& field, const QList<QString>& values,
+                 const QString& sourceLang, const QString& targetLang);
 // The same, with the languages of `question`.
 QString ReadText(const QDomNode& element, const QString& field, const QDomNode& question);
 // ReadText of a text that may carry appended notes (an answer's explanation), each note in its own

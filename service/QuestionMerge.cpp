@@ -19,7 +19,8 @@ QString Field(const QDomNode& element, const char* name) {
 }
 
 bool SameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Names are nearly always written alike: the exact comparison spares folding their case.
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 // The field a child element holds: its name, or for a "prop" element the name its "type" gives,
@@ -48,8 +49,9 @@ Place PlaceOf(const QDomElement& parent, const QString& name) {
     Place place;
     const QDomNamedNodeMap attributes = parent.attributes();
     for (int i = 0; i < attributes.count() && place.attribute.isNull(); ++i)
-        if (SameName(attributes.item(i).nodeName(), name))
-            place.attribute = attributes.item(i).toAttr();
+        // Each item is a walk through the map from its start: taken once.
+        if (const QDomNode attribute = attributes.item(i); SameName(attribute.nodeName(), name))
+            place.attribute = attribute.toAttr();
     for (QDomElement child = parent.firstChildElement(); !child.isNull() && place.element.isNull();
          child = child.nextSiblingElement())
         if (SameName(FieldName(child), name))
@@ -293,7 +295,7 @@ void MergeFields(const Copies& copies, const QDomElement& entry, const QDomEleme
     }
 
     const auto merge = [&](const QString& name) {
-        if (name.isEmpty() || merged.contains(name.toLower()) || !named(name))
+        if (name.isEmpty() || !named(name) || merged.contains(name.toLower()))
             return;
         merged.insert(name.toLower());
         const Place from = PlaceOf(copy, name);
@@ -333,10 +335,13 @@ Progress ProgressOf(const QDomElement& question) {
             progress.latest = time;
     };
     const QDomElement answers = PlaceOf(question, QStringLiteral("answers")).element;
+    // Both fields of an answer in one pass over it.
+    static const QList<QString> names = {QStringLiteral("time_posted"), QStringLiteral("grade")};
     for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
          answer = answer.nextSiblingElement()) {
-        later(Field(answer, "time_posted"));
-        if (!Field(answer, "grade").isEmpty())
+        const QList<QString> fields = DOM_XML_parser::GetXMLValues(answer, names);
+        later(fields[0]);
+        if (!fields[1].isEmpty())
             ++progress.graded;
     }
     const QDomElement notes = PlaceOf(question, QStringLiteral("notes")).element;
