@@ -92,14 +92,16 @@ int main(int argc, char** argv) {
         keys = int(table.Elements.size());
     });
 
-    // The editor's work at opening, from the show to the first element shown, with the
-    // window kept off the screen so that no painting is counted; then the whole of it:
-    // building the window, showing and painting it.
+    // The editor's work at opening, from the show to the first element shown, with no
+    // painting counted; then the whole of it: building the window, showing and painting it.
+    // A window kept off the screen is still painted, at once inside its show (that is how it
+    // can be grabbed): with its updates off it is laid out and filled but not painted.
     std::vector<double> open, build, whole;
     for (int i = 0; i < Runs; ++i) {
         {
             LocalizeEdit editor(nullptr);
             editor.setAttribute(Qt::WA_DontShowOnScreen);
+            editor.setUpdatesEnabled(false);
             editor.FilePath = edited;
             QElapsedTimer timer;
             timer.start();
