@@ -161,20 +161,27 @@ void MergeFields(const Copies& copies, const QDomElement& entry, const QDomEleme
 // entry field by field, a new one after the entry that stands before it in the other copy (first
 // when none does), so that both copies keep their order. Each entry of `held` is matched once.
 void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, const QString& list) {
-    const bool answers = SameName(list, QStringLiteral("answers"));
     QHash<QString, QDomElement> known;
-    QHash<QString, QDomElement> byAuthor;
-    for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+    for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
         known.insert(Key(item, list), item);
-        if (answers)
-            if (const QString author = AuthorKey(item, copies.entry);
-                !author.isEmpty() && !byAuthor.contains(author))
-                byAuthor.insert(author, item);
-    }
+    QList<QString> keys;
+    for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+        keys.append(Key(item, list));
+    // Answers are known by their answerer and term too, read only where one is not known by its key.
+    const bool answers =
+        SameName(list, QStringLiteral("answers")) &&
+        std::any_of(keys.begin(), keys.end(), [&](const QString& key) { return !known.contains(key); });
+    QHash<QString, QDomElement> byAuthor;
+    for (QDomElement item = held.firstChildElement(); answers && !item.isNull();
+         item = item.nextSiblingElement())
+        if (const QString author = AuthorKey(item, copies.entry);
+            !author.isEmpty() && !byAuthor.contains(author))
+            byAuthor.insert(author, item);
     QList<QDomElement> matched;
     QDomElement previous;
+    qsizetype index = 0;
     for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        QDomElement match = known.value(Key(item, list));
+        QDomElement match = known.value(keys[index++]);
         // An answer without the service's id is the one by the same answerer with the same term,
         // unless both have ids, which then tell them apart.
         if (match.isNull() && answers) {
