@@ -161,20 +161,27 @@ void MergeFields(const Copies& copies, const QDomElement& entry, const QDomEleme
 // entry field by field, a new one after the entry that stands before it in the other copy (first
 // when none does), so that both copies keep their order. Each entry of `held` is matched once.
 void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, const QString& list) {
-    const bool answers = SameName(list, QStringLiteral("answers"));
     QHash<QString, QDomElement> known;
-    QHash<QString, QDomElement> byAuthor;
-    for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
+    for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
         known.insert(Key(item, list), item);
-        if (answers)
-            if (const QString author = AuthorKey(item, copies.entry);
-                !author.isEmpty() && !byAuthor.contains(author))
-                byAuthor.insert(author, item);
-    }
+    QList<QString> keys;
+    for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+        keys.append(Key(item, list));
+    // Answers are known by their answerer and term too, read only where one is not known by its key.
+    const bool answers =
+        SameName(list, QStringLiteral("answers")) &&
+        std::any_of(keys.begin(), keys.end(), [&](const QString& key) { return !known.contains(key); });
+    QHash<QString, QDomElement> byAuthor;
+    for (QDomElement item = held.firstChildElement(); answers && !item.isNull();
+         item = item.nextSiblingElement())
+        if (const QString author = AuthorKey(item, copies.entry);
+            !author.isEmpty() && !byAuthor.contains(author))
+            byAuthor.insert(author, item);
     QList<QDomElement> matched;
     QDomElement previous;
+    qsizetype index = 0;
     for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        QDomElement match = known.value(Key(item, list));
+        QDomElement match = known.value(keys[index++]);
         // An answer without the service's id is the one by the same answerer with the same term,
         // unless both have ids, which then tell them apart.
         if (match.isNull() && answers) {
@@ -204,6 +211,9 @@ void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, 
 struct GroupChoice {
     const QuestionElement::TextGroup* group = nullptr;
     QHash<QString, QString> kept;
+    // Kept from the entry, stored alike in both copies and read alike: read only once the entry
+    // is to change.
+    QList<QString> alike;
     QList<QString> taken; // from the copy, where the entry reads otherwise or holds nothing
     bool entryNeeded = false;
 };
@@ -212,9 +222,23 @@ GroupChoice Choose(const Copies& copies, const QDomElement& entry, const QDomEle
                    const QuestionElement::TextGroup& group) {
     GroupChoice choice;
     choice.group = &group;
-    for (const QString& field : group.texts) {
+    // A text is read from what is stored of it, the group's charsets, the kind of its element and
+    // the languages: where all of these are alike, both copies read it alike, undecoded.
+    const QList<QString> names = group.texts + group.charsets;
+    const QList<QString> entryValues = DOM_XML_parser::GetXMLValues(entry, names);
+    const QList<QString> copyValues = DOM_XML_parser::GetXMLValues(copy, names);
+    const bool readAlike = entry.tagName() == copy.tagName() && copies.entry.source == copies.copy.source &&
+                           copies.entry.target == copies.copy.target &&
+                           std::equal(entryValues.begin() + group.texts.size(), entryValues.end(),
+                                      copyValues.begin() + group.texts.size());
+    for (qsizetype i = 0; i < group.texts.size(); ++i) {
+        const QString& field = group.texts[i];
         const bool held = PlaceOf(entry, field).Holds();
         const bool given = PlaceOf(copy, field).Holds();
+        if (held && given && readAlike && entryValues[i] == copyValues[i]) {
+            choice.alike.append(field);
+            continue;
+        }
         const QString entryText = held ? Read(entry, field, copies.entry) : QString();
         const QString copyText = given ? Read(copy, field, copies.copy) : QString();
         if (held && (!given || entryText == copyText || !copies.copyNewer)) {
@@ -283,15 +307,22 @@ void MergeFields(const Copies& copies, const QDomElement& entry, const QDomEleme
             merged.insert(name.toLower());
         choices.append(Choose(copies, entry, copy, group));
     }
-    for (const GroupChoice& choice : choices)
-        Apply(copies, entry, copy, choice);
-    for (const GroupChoice& choice : choices) {
-        const bool reads =
-            std::all_of(choice.kept.keyBegin(), choice.kept.keyEnd(), [&](const QString& field) {
-                return Read(entry, field, copies.entry) == choice.kept.value(field);
-            });
-        if (!reads)
-            WriteAsRead(copies, entry, choice);
+    // Where no group takes anything from the copy the entry stays as it is and reads as before.
+    if (std::any_of(choices.begin(), choices.end(),
+                    [](const GroupChoice& choice) { return !choice.taken.isEmpty(); })) {
+        for (GroupChoice& choice : choices)
+            for (const QString& field : choice.alike)
+                choice.kept.insert(field, Read(entry, field, copies.entry));
+        for (const GroupChoice& choice : choices)
+            Apply(copies, entry, copy, choice);
+        for (const GroupChoice& choice : choices) {
+            const bool reads =
+                std::all_of(choice.kept.keyBegin(), choice.kept.keyEnd(), [&](const QString& field) {
+                    return Read(entry, field, copies.entry) == choice.kept.value(field);
+                });
+            if (!reads)
+                WriteAsRead(copies, entry, choice);
+        }
     }
 
     const auto merge = [&](const QString& name) {
