@@ -12,6 +12,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "lookup/EngineCatalogues.h"
+#include "mainwindow/ListRows.h"
 #include "platform/DesktopServices.h"
 #include "platform/OnlineState.h"
 #include "presentation/TextView.h"
@@ -623,11 +624,10 @@ TEST_F(SearchWindow, ADuplicateQuestionStopsTheSearchButton) {
     EXPECT_EQ(service.requestCount(), 0);
 }
 
-// The search shortcut searches the entered question at once: no options dialog, and not the
-// search buttons' duplicate check either.
+// The search shortcut searches the entered question at once, without the options dialog.
 TEST_F(SearchWindow, TheSearchShortcutSearchesTheEnteredQuestionAtOnce) {
     service.addSearchMatches("Haus", GlossaryHit);
-    Start(Question("Haus"));
+    Start(Question("Baum"));
     Enter("Haus", "deu", "eng");
 
     ModalBoxes boxes;
@@ -639,6 +639,70 @@ TEST_F(SearchWindow, TheSearchShortcutSearchesTheEnteredQuestionAtOnce) {
     EXPECT_EQ(Listed(2).attribute("searched"), "1");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(Listed(2), "search_results/treva/glossary/answer_term_gloss"),
               "house");
+}
+
+// A typed question whose twin is listed is not searched or sent alone, whichever way: the search
+// and the send would file it beside its twin, where the list's own search would refuse both. The
+// member is offered the twin instead.
+TEST_F(SearchWindow, ATwinOfAListedQuestionIsNeitherSearchedNorSentAlone) {
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } roads[] = {
+        {"F6", [this] { QTest::keyClick(main->TextBox_TermAsked, Qt::Key_F6); }},
+        {"F7", [this] { QTest::keyClick(main->TextBox_TermAsked, Qt::Key_F7); }},
+        {"the send button", [this] { Click(main->CommandButton_SendQuestionsSingle); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        Start(Question("Haus"));
+        main->CheckBox_SendQuestionToAll->setChecked(true);
+        Enter("Haus", "deu", "eng");
+        main->TextBox_ContextAsked->setFocus();
+        QTest::keyClicks(main->TextBox_ContextAsked, "for the hay");
+        main->TextBox_TermAsked->setFocus();
+        const int before = service.requestCount();
+
+        ModalBoxes boxes;
+        road.act();
+
+        EXPECT_EQ(boxes.texts, QStringList{ModalAnswer::asShown(OwnText("ViewSameQuestion"))});
+        EXPECT_EQ(service.requestCount(), before);
+        EXPECT_EQ(main->ListBox_Questions->topLevelItemCount(), 1);
+        EXPECT_EQ(main->TextBox_TermAsked->text(), "Haus");
+    }
+}
+
+// With the row shown deselected while another stays selected, the list's search checks the shown
+// question as itself: it is no twin of its own, and the selected rows are searched.
+TEST_F(SearchWindow, TheShownButUnselectedRowIsNoTwinOfItself) {
+    const struct {
+        const char* name;
+        QPushButton* TrevaMain::*button;
+    } buttons[] = {
+        {"Search", &TrevaMain::CommandButton_Search},
+        {"S", &TrevaMain::CommandButton_QuickSearch},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        Start(Question("Haus") + Question("Hof"));
+        SelectRows({0, 1});
+        QTreeWidget* list = main->ListBox_Questions;
+        const QRect shown = list->visualItemRect(list->topLevelItem(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, shown.center());
+        ASSERT_EQ(ListRows::SelectedRows(list), QList<int>{1});
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(main->ActiveNewQuestionNode, "term"), "Haus");
+        const int before = service.requestCount();
+
+        ModalBoxes boxes;
+        Click((*main).*b.button);
+
+        EXPECT_FALSE(boxes.texts.contains(ModalAnswer::asShown(OwnText("ViewSameQuestion"))))
+            << boxes.texts.join(" | ").toStdString();
+        EXPECT_EQ(service.requestCount(), before + 1);
+        EXPECT_EQ(Listed(2).attribute("searched"), "1");
+        EXPECT_TRUE(Listed(1).attribute("searched").isEmpty());
+    }
 }
 
 // A listed question being edited is searched as itself, whichever way the quick search is
