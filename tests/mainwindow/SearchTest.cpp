@@ -995,6 +995,76 @@ TEST_F(SearchWindow, AnEngineThatFailsKeepsTheResultsItGaveBefore) {
     EXPECT_EQ(Mark(0), "S+");
 }
 
+// A two-way lookup whose forward page fails while the reverse one answers: the forward direction
+// keeps what it gave before, the reverse replaces its own. For a dictionary and a search engine.
+TEST_F(SearchWindow, AForwardPageThatFailsKeepsItsResultsWhileTheReverseAnswers) {
+    const struct {
+        const char* name;
+        bool dictionary;
+        QString forward; // what only the forward query's address holds
+        QString stored;
+    } cases[] = {
+        {"a dictionary", true, "searchLoc=1&",
+         "<search_results><internet><LEO url='oldF'><result><translation>old forward</translation></result>"
+         "</LEO><LEO_2 url='oldR'><result><translation>old reverse</translation></result></LEO_2>"
+         "</internet></search_results>"},
+        {"a search engine", false, "lr=lang_de",
+         "<search_results><internet_search><results>"
+         "<result link='http://old-forward.example/' title='F' hits='1' engines='Google,1'/></results>"
+         "<engines><google url='oldF' no='1'/><google_2 url='oldR' no='0'/></engines>"
+         "</internet_search></search_results>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", c.dictionary ? "True" : "False"));
+        EXPECT_TRUE(Variables::SaveSetting("Search", "InternetBidirectional", "True"));
+        EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", c.dictionary ? "False" : "True"));
+        EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearchBothLangs", "True"));
+        WriteArchive("TranslationEngines.xml", "<version>1.84</version>",
+                     "<deu><eng><LEO type='DIC'/></eng></deu>");
+        WriteArchive("InternetSearchEngines.xml", "<version>0.92</version>", "<google type='engine'/>");
+        proxy.setHandler([this, forward = c.forward](const LoopbackHttpServer::Request& request) {
+            const QString host = request.url().host();
+            if (host == "127.0.0.1") {
+                const qsizetype path = request.target.indexOf('/', request.target.indexOf("//") + 2);
+                return service.handle(request.method, request.target.mid(path));
+            }
+            return request.target.contains(forward.toLatin1()) ? Hangup() : LookupFixtures::EnginePage(host);
+        });
+        Start(Question("Haus", "deu", "eng", c.stored, " searched='1'"));
+        SelectRows({0});
+        {
+            ModalBoxes boxes;
+            Click(main->CommandButton_QuickSearch);
+        }
+        const QDomElement q = Listed(1);
+        if (c.dictionary) {
+            EXPECT_EQ(DOM_XML_parser::GetXMLNode(q, "search_results/internet/LEO").attribute("url"), "oldF");
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/internet/LEO/result/translation"),
+                      "old forward");
+            const QDomElement reverse = DOM_XML_parser::GetXMLNode(q, "search_results/internet/LEO_2");
+            EXPECT_TRUE(reverse.attribute("url").contains("searchLoc=-1"))
+                << reverse.attribute("url").toStdString();
+            EXPECT_NE(DOM_XML_parser::GetXMLValue(reverse, "result/translation"), "old reverse");
+        } else {
+            const QString engines = "search_results/internet_search/engines/";
+            EXPECT_EQ(DOM_XML_parser::GetXMLNode(q, engines + "google").attribute("url"), "oldF");
+            const QDomElement reverse = DOM_XML_parser::GetXMLNode(q, engines + "google_2");
+            EXPECT_TRUE(reverse.attribute("url").contains("lr=lang_en"))
+                << reverse.attribute("url").toStdString();
+            EXPECT_NE(reverse.attribute("no"), "0");
+            QStringList links;
+            const QDomElement results =
+                DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/results");
+            for (QDomElement r = results.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+                links << r.attribute("link");
+            EXPECT_TRUE(links.contains("http://old-forward.example/")) << links.join(' ').toStdString();
+            EXPECT_GT(links.size(), 1);
+        }
+        EXPECT_EQ(Mark(0), "S+");
+    }
+}
+
 // The question being answered searched again: what a dictionary gave the first time stays when
 // its page does not come the next time, and the dictionaries' results stay when they are not
 // chosen at all; only what answered replaces its part.
