@@ -145,8 +145,10 @@ void TrevaMain::CommandButton_ViewRef2_Click() {
 // ---- Answering ----
 
 void TrevaMain::CommandButton_Answer_Click() {
+    // The question answered is the chosen one: a current row whose choice was taken away is none.
     if (ListBox_DownloadedQuestions->topLevelItemCount() == 0 ||
-        ListRows::ListIndex(ListBox_DownloadedQuestions) < 0)
+        ListRows::ListIndex(ListBox_DownloadedQuestions) < 0 ||
+        !ListRows::IsSelected(ListBox_DownloadedQuestions, ListRows::ListIndex(ListBox_DownloadedQuestions)))
         return;
     CommandButton_Answer->setFocus();
     if (m_pageDialogs)
