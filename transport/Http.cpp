@@ -116,15 +116,15 @@ QString byteText(const QByteArray& bytes) {
 QString errorDescription(TransportError error) {
     switch (error) {
     case ErrorTimeout:
-        return QStringLiteral("The connection has been timed out before the response was complete.");
+        return StatusText("ErrTimedOut");
     case ErrorCancelled:
-        return QStringLiteral("The transfer was cancelled before the response was complete.");
+        return StatusText("ErrCancelled");
     case ErrorConnectionAborted:
-        return QStringLiteral("The connection was closed before the whole response had arrived.");
+        return StatusText("ErrClosedEarly");
     case ErrorInvalidResponse:
-        return QStringLiteral("The server's response is not valid HTTP.");
+        return StatusText("ErrInvalidResponse");
     case ErrorRedirectFailed:
-        return QStringLiteral("The redirection could not be followed.");
+        return StatusText("ErrRedirectFailed");
     }
     return {};
 }
@@ -400,9 +400,8 @@ bool GetWinsockResult(ConnectionRequest& request) {
                 result.Incomplete = true;
                 setError(request,
                          state == ChunkedState::Truncated ? ErrorConnectionAborted : ErrorInvalidResponse,
-                         state == ChunkedState::Truncated
-                             ? errorDescription(ErrorConnectionAborted)
-                             : QStringLiteral("The response's chunked transfer coding is damaged."));
+                         state == ChunkedState::Truncated ? errorDescription(ErrorConnectionAborted)
+                                                          : StatusText("ErrChunksDamaged"));
             }
         } else if (!result.ContentLengthText.isEmpty() && body.size() < request.ContentLength) {
             result.Incomplete = true;
@@ -433,7 +432,13 @@ bool IsSuccess(int status) {
 }
 
 QString StatusDescription(const QString& status) {
-    return QStringLiteral("The server answered \"%1\" instead of the page.").arg(status.trimmed());
+    return StatusText("StatusInsteadOfPage").replace(QStringLiteral("{v1}"), status.trimmed());
+}
+
+QString StatusText(const char* key) {
+    // The logs that carry them speak the interface language.
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_Connect"),
+                                 QLatin1String(key));
 }
 
 int GetStatusCode(const QString& headers) {

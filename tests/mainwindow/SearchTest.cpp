@@ -1375,6 +1375,38 @@ TEST_F(SearchWindow, AFetchAnsweredWithAnErrorStatusIsAFailureForEveryEngine) {
     }
 }
 
+// The log names each engine's failure in the interface language, its status text too.
+TEST_F(SearchWindow, TheLogTellsEachEnginesFailureInTheInterfaceLanguage) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        answers.clear();
+        for (const char* host : {"translate.google.com", "www.google.com", "search.yahoo.com"})
+            answers.insert(host, ErrorPage(503));
+        answers.insert("dict.leo.org", Hangup());
+        StartIn(language);
+        Enter("Haus", "deu", "eng");
+        {
+            ModalBoxes boxes;
+            boxes.grabAs = "search-log-engine-failures";
+            Click(main->CommandButton_QuickSearchSingle);
+            ASSERT_EQ(boxes.texts.size(), 1);
+        }
+        const QString log = TextElements::MessageText();
+        const auto opening = [](int inLanguage, const char* key) {
+            const QString text = TextElements::GetText(inLanguage, "Dialog_Connect", key);
+            return text.left(text.indexOf("{v1}"));
+        };
+        EXPECT_EQ(log.count(opening(language, "StatusInsteadOfPage")), 3) << log.toStdString();
+        EXPECT_TRUE(log.contains(EngineLine("LEO", "EngineFailed"))) << log.toStdString();
+        if (language == 1) {
+            EXPECT_FALSE(log.contains(opening(0, "StatusInsteadOfPage"))) << log.toStdString();
+            EXPECT_FALSE(log.contains(TextElements::GetText(0, "Dialog_Connect", "ErrClosedEarly")))
+                << log.toStdString();
+        }
+    }
+}
+
 // A search engine that fails the next time keeps the links and the page entry it gave before, as
 // a dictionary does; the engine that answered replaces its own. Searched as a listed question and
 // as the question being answered.
