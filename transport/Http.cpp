@@ -193,14 +193,14 @@ bool FollowRedirect(ConnectionRequest& request, const QByteArray& body) {
     const QString target = CWinInet_URL().CombineUrl(base, location, CWinInet_URL::ICU_NO_ENCODE);
     const QString scheme = QUrl(target).scheme();
     if (target.isEmpty() || (scheme != "http" && scheme != "https")) {
-        setError(request, ErrorRedirectFailed, QStringLiteral("The redirection leads to no web address."));
+        setError(request, ErrorRedirectFailed, StatusText("ErrRedirectNoAddress"));
         request.Processed = true;
         return false;
     }
     if (request.RedirectAllowed && !request.RedirectAllowed(target)) {
         request.Result.RefusedRedirect = target;
         setError(request, ErrorRedirectFailed,
-                 QStringLiteral("The redirection to %1 was refused.").arg(target));
+                 StatusText("ErrRedirectRefused").replace(QStringLiteral("{v1}"), target));
         request.Processed = true;
         return false;
     }
@@ -321,7 +321,7 @@ Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
     if (data.isEmpty())
         return reception;
     if (qint64(request.Received.size()) + data.size() > qint64(MaxHeaderSize) + MaxBodySize) {
-        setError(request, ErrorInvalidResponse, QStringLiteral("The response is larger than 64 MiB."));
+        setError(request, ErrorInvalidResponse, StatusText("ErrResponseTooLarge"));
         request.Result.Incomplete = true;
         reception.keepReceiving = false;
         return reception;
@@ -334,7 +334,7 @@ Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
         if (end < 0) {
             if (request.Received.size() > MaxHeaderSize) {
                 setError(request, ErrorInvalidResponse,
-                         QStringLiteral("The response's header block is too large."));
+                         StatusText("ErrHeaderTooLarge"));
                 reception.keepReceiving = false;
             }
             return reception;
@@ -345,7 +345,7 @@ Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
         const qint64 length =
             GetHeaderValue(byteText(request.Received.left(end + 2)), "Content-Length").toLongLong(&ok);
         if (ok && length > MaxBodySize) {
-            setError(request, ErrorInvalidResponse, QStringLiteral("The response is larger than 64 MiB."));
+            setError(request, ErrorInvalidResponse, StatusText("ErrResponseTooLarge"));
             reception.keepReceiving = false;
         } else if (ok && length >= 0) {
             request.ContentLength = int(length);
@@ -363,13 +363,13 @@ bool GetWinsockResult(ConnectionRequest& request) {
     if (request.Received.isEmpty() && !request.Processed && result.ResponseHeaders.isEmpty()) {
         result.Incomplete = true;
         setError(request, ErrorConnectionAborted,
-                 QStringLiteral("The server closed the connection without a response."));
+                 StatusText("ErrNoResponse"));
     }
     if (!request.Received.isEmpty() && !request.Processed) {
         const qsizetype end = request.Received.indexOf("\r\n\r\n");
         if (end < 0) {
             setError(request, ErrorInvalidResponse,
-                     QStringLiteral("The response ended inside its header block."));
+                     StatusText("ErrHeaderCut"));
             result.Incomplete = true;
             request.Received.clear();
             request.Processed = true;
@@ -382,7 +382,7 @@ bool GetWinsockResult(ConnectionRequest& request) {
         body.remove(0, end + 4);
         const int status = GetStatusCode(result.ResponseHeaders);
         if (!result.ResponseHeaders.startsWith("HTTP/") || status < 100) {
-            setError(request, ErrorInvalidResponse, QStringLiteral("The response has no valid status line."));
+            setError(request, ErrorInvalidResponse, StatusText("ErrNoStatusLine"));
             result.Response = byteText(body);
             request.Processed = true;
             return false;

@@ -1399,11 +1399,11 @@ TEST_F(SearchWindow, TheLogTellsEachEnginesFailureInTheInterfaceLanguage) {
         };
         EXPECT_EQ(log.count(opening(language, "StatusInsteadOfPage")), 3) << log.toStdString();
         EXPECT_TRUE(log.contains(EngineLine("LEO", "EngineFailed"))) << log.toStdString();
-        if (language == 1) {
+        // The dictionary that hung up is told why, in the same language.
+        EXPECT_TRUE(log.contains(TextElements::GetText(language, "Dialog_Connect", "ErrNoResponse")))
+            << log.toStdString();
+        if (language == 1)
             EXPECT_FALSE(log.contains(opening(0, "StatusInsteadOfPage"))) << log.toStdString();
-            EXPECT_FALSE(log.contains(TextElements::GetText(0, "Dialog_Connect", "ErrClosedEarly")))
-                << log.toStdString();
-        }
     }
 }
 
