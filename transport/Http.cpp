@@ -333,8 +333,7 @@ Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
         const qsizetype end = request.Received.indexOf("\r\n\r\n");
         if (end < 0) {
             if (request.Received.size() > MaxHeaderSize) {
-                setError(request, ErrorInvalidResponse,
-                         StatusText("ErrHeaderTooLarge"));
+                setError(request, ErrorInvalidResponse, StatusText("ErrHeaderTooLarge"));
                 reception.keepReceiving = false;
             }
             return reception;
@@ -362,14 +361,12 @@ bool GetWinsockResult(ConnectionRequest& request) {
     ConnectionResult& result = request.Result;
     if (request.Received.isEmpty() && !request.Processed && result.ResponseHeaders.isEmpty()) {
         result.Incomplete = true;
-        setError(request, ErrorConnectionAborted,
-                 StatusText("ErrNoResponse"));
+        setError(request, ErrorConnectionAborted, StatusText("ErrNoResponse"));
     }
     if (!request.Received.isEmpty() && !request.Processed) {
         const qsizetype end = request.Received.indexOf("\r\n\r\n");
         if (end < 0) {
-            setError(request, ErrorInvalidResponse,
-                     StatusText("ErrHeaderCut"));
+            setError(request, ErrorInvalidResponse, StatusText("ErrHeaderCut"));
             result.Incomplete = true;
             request.Received.clear();
             request.Processed = true;

@@ -1402,8 +1402,9 @@ TEST_F(SearchWindow, TheLogTellsEachEnginesFailureInTheInterfaceLanguage) {
         // The dictionary that hung up is told why, in the same language.
         EXPECT_TRUE(log.contains(TextElements::GetText(language, "Dialog_Connect", "ErrNoResponse")))
             << log.toStdString();
-        if (language == 1)
+        if (language == 1) {
             EXPECT_FALSE(log.contains(opening(0, "StatusInsteadOfPage"))) << log.toStdString();
+        }
     }
 }
 
