@@ -39,6 +39,8 @@ void appendCopy(QDomDocument doc, QDomElement parent, const QDomElement& part) {
     parent.appendChild(doc.importNode(part, true));
 }
 
+// One query's element of a dictionary. The dictionaries' part goes with its last element, so
+// that nothing empty reads as a result.
 void removeEngine(const QDomElement& question, const QString& name) {
     remove(question, QStringLiteral("search_results/internet/") + name);
     if (child(question, "search_results/internet").firstChildElement().isNull())

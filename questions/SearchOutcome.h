@@ -54,9 +54,9 @@ void StampSearched(QDomDocument doc, const QDomElement& question, const std::fun
 
 // Stores what a search of one question (alone or in the list) found: only the parts that were
 // searched are replaced. The service's part when it was searched or came back; each element of
-// a dictionary's query that answered or came back, the new engine elements standing first; the web search
-// when it was asked or came back. Parts not searched this time (an engine not chosen, or one whose page never
-// came) stay. Without results the searched parts go.
+// a dictionary's query that answered or came back, the new engine elements standing first; the
+// web search when it was asked or came back. Parts not searched this time (an engine not chosen,
+// or a query whose page never came) stay. Without results the searched parts go.
 void StoreResults(QDomDocument doc, const QDomElement& question, const QDomElement& results,
                   const Asked& asked);
 
