@@ -113,6 +113,10 @@ LocalizeEdit::LocalizeEdit(DialogHost* host, HeaderEditor headerEditor, QWidget*
     ListBox_Elements->setUniformItemSizes(true);
     TextBox_Source->setReadOnly(true);
     TextBox_QualityCheck->setReadOnly(true);
+    // Tab moves on, as in every other box of the program: a tab typed into a translation would
+    // not show, and a text of the table holds none.
+    for (QPlainTextEdit* box : {TextBox_Source, TextBox_Translation, TextBox_QualityCheck})
+        box->setTabChangesFocus(true);
     // The reference's language is shown, not chosen.
     ComboBox_SourceLang->setEnabled(false);
     Label_PercentLower->setText(QStringLiteral("%"));

@@ -6,6 +6,8 @@
 #include "lookup/QuickSortMulti.h"
 #include "lookup/SearchSites.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace SearchEngines {
@@ -89,16 +91,16 @@ QDomElement CreateEngineResultNode(QDomDocument doc, const QDomElement& question
 }
 
 void KeepEarlierResults(QDomDocument doc, const QDomElement& questionNode, SearchHits& hits,
-                        const QDomElement& earlier, const QString& engineName, int maxScore) {
+                        const QDomElement& earlier, const QString& engineName, int maxScore,
+                        const QList<int>& failedQueries) {
     const Engine* engine = findEngine(engineName);
-    if (!engine || earlier.isNull())
+    if (!engine || earlier.isNull() || failedQueries.isEmpty())
         return;
     const QString key = QLatin1String(engine->key);
-    // The engine's own entries: its name, with "_2" for each further query.
-    const auto ofEngine = [&key](const QDomElement& entry) {
-        const QString name = entry.tagName();
-        return name.startsWith(key) && QString(name.mid(key.size())).remove(QLatin1String("_2")).isEmpty();
-    };
+    // Each query's entry is named as it was created: the engine's name, "_2" for its second.
+    QStringList entries;
+    for (const int query : failedQueries)
+        entries << (query == 0 ? key : key + QLatin1String("_2"));
     const QString enginesPath = QStringLiteral("search_results/internet_search/engines");
     const QDomElement earlierEngines = DOM_XML_parser::GetXMLNode(earlier, enginesPath);
     if (earlierEngines.isNull())
@@ -106,13 +108,13 @@ void KeepEarlierResults(QDomDocument doc, const QDomElement& questionNode, Searc
     QDomElement engines = DOM_XML_parser::GetXMLNode(questionNode, enginesPath);
     for (QDomElement entry = engines.firstChildElement(); !entry.isNull();) {
         const QDomElement next = entry.nextSiblingElement();
-        if (ofEngine(entry))
+        if (entries.contains(entry.tagName()))
             engines.removeChild(entry);
         entry = next;
     }
     for (QDomElement entry = earlierEngines.firstChildElement(); !entry.isNull();
          entry = entry.nextSiblingElement()) {
-        if (!ofEngine(entry))
+        if (!entries.contains(entry.tagName()))
             continue;
         if (engines.isNull())
             engines = DOM_XML_parser::CreateXMLPath(doc, questionNode, enginesPath, 1);
@@ -121,17 +123,29 @@ void KeepEarlierResults(QDomDocument doc, const QDomElement& questionNode, Searc
 
     // Each stored result names the engines that gave it with their places: "Google,1;Yahoo,4".
     const QString name = StringsFunctions::CapitalizeFirst(key);
+    const auto givenBy = [&name](const QString& engines) {
+        for (const QString& pair : engines.split(QLatin1Char(';')))
+            if (pair.section(QLatin1Char(','), 0, 0) == name)
+                return true;
+        return false;
+    };
+    QSet<QString> givenNow;
+    for (const SearchHit& hit : std::as_const(hits))
+        if (givenBy(hit.engines))
+            givenNow.insert(SearchFunctions::ComparableLink(hit.link));
     QList<SearchFunctions::HarvestedLink> links;
     const QDomElement results =
         DOM_XML_parser::GetXMLNode(earlier, QStringLiteral("search_results/internet_search/results"));
     for (QDomElement result = results.firstChildElement(); !result.isNull();
          result = result.nextSiblingElement()) {
+        const QString link = result.attribute(QStringLiteral("link"));
+        if (givenNow.contains(SearchFunctions::ComparableLink(link)))
+            continue;
         for (const QString& pair : result.attribute(QStringLiteral("engines")).split(QLatin1Char(';'))) {
             bool ok = false;
             const int position = pair.section(QLatin1Char(','), 1).toInt(&ok);
             if (ok && position > 0 && pair.section(QLatin1Char(','), 0, 0) == name)
-                links.append({result.attribute(QStringLiteral("link")),
-                              result.attribute(QStringLiteral("title")), position});
+                links.append({link, result.attribute(QStringLiteral("title")), position});
         }
     }
     std::stable_sort(links.begin(), links.end(),

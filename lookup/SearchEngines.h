@@ -41,13 +41,17 @@ QString ParseSearchEngineResult(QDomDocument doc, const QDomElement& questionNod
 QDomElement CreateEngineResultNode(QDomDocument doc, const QDomElement& questionNode,
                                    const QString& engineName);
 
-// A search engine whose pages did not come this time keeps what it gave before: its entries
-// below "search_results/internet_search/engines" of `earlier` (the question as it was stored)
-// take the place of this search's entries for it below `questionNode`, and its links among
-// the results of `earlier` are merged into `hits` again, each at the place its page gave it,
-// the first place scoring `maxScore`.
+// A search engine whose pages did not come this time keeps what it gave before. `failedQueries`
+// names its queries that failed by their place among its queries (0 the first, 1 the second,
+// the reverse direction): their entries below "search_results/internet_search/engines" of
+// `earlier` (the question as it was stored) take the place of this search's entries for them
+// below `questionNode`. Its links among the results of `earlier` are merged into `hits` again,
+// each at the place its page gave it, the first place scoring `maxScore`; a link its answering
+// query gave again is not counted twice. The stored links do not tell which query gave them: an
+// engine of which one query answered keeps all its earlier links beside the new ones.
 void KeepEarlierResults(QDomDocument doc, const QDomElement& questionNode, SearchHits& hits,
-                        const QDomElement& earlier, const QString& engineName, int maxScore);
+                        const QDomElement& earlier, const QString& engineName, int maxScore,
+                        const QList<int>& failedQueries);
 
 // What the search does after the last page: sorts the hits by score, largest first,
 // when it made two or more search-engine queries (with one the harvest order stays),

@@ -478,7 +478,9 @@ bool TrevaMain::DeleteMyQuesOrAns(QTreeWidget* ListBox, const QDomElement& Quest
 void TrevaMain::ShowMyAnswers() {
     QTreeWidget* list = ListBox_MyAnswers;
     const int current = ListRows::ListIndex(list);
-    if (list->topLevelItemCount() == 0 || current < 0 || (current == 0 && !ListRows::IsSelected(list, 0)))
+    // The details show the chosen rows: with none chosen there is nothing to show, whichever row
+    // is current.
+    if (list->topLevelItemCount() == 0 || current < 0 || ListRows::SelectedRows(list).isEmpty())
         return;
     if (CommandButton_ViewSelectedMyAns->isVisible())
         CommandButton_ViewSelectedMyAns->setFocus();

@@ -48,6 +48,9 @@ void TrevaMain::ShowDetails(QTreeWidget* ListBox, const QDomDocument& SourceDOM,
 }
 
 void TrevaMain::ListBox_Questions_DblClick() {
+    // A double-click that took the row's choice away (Ctrl held) opens nothing.
+    if (ListRows::SelectedRows(ListBox_Questions).isEmpty())
+        return;
     ShowDetails(ListBox_Questions, DOMNewQuestions, ActiveNewQuestionNode, nullptr);
 }
 

@@ -36,9 +36,10 @@ QString OwnText(const char* key) {
                                  QString::fromLatin1(key));
 }
 
-bool AskYes(const QString& text) {
+// `defaultButton` is MessageBoxUnicode's default button flag; Yes when none is given.
+bool AskYes(const QString& text, int defaultButton = 0) {
     const int answer = MessageBoxUnicode::MsgBoxW(
-        text, MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,
+        text, MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question | defaultButton,
         TextElements::GetMsgBoxTitle(TextElements::TitleQuestion, TextElements::CurrentMenuLanguage()));
     MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(answer));
     return answer == MessageBoxUnicode::IdYes;
@@ -145,8 +146,10 @@ void TrevaMain::CommandButton_ViewRef2_Click() {
 // ---- Answering ----
 
 void TrevaMain::CommandButton_Answer_Click() {
+    // The question answered is the chosen one: a current row whose choice was taken away is none.
     if (ListBox_DownloadedQuestions->topLevelItemCount() == 0 ||
-        ListRows::ListIndex(ListBox_DownloadedQuestions) < 0)
+        ListRows::ListIndex(ListBox_DownloadedQuestions) < 0 ||
+        !ListRows::IsSelected(ListBox_DownloadedQuestions, ListRows::ListIndex(ListBox_DownloadedQuestions)))
         return;
     CommandButton_Answer->setFocus();
     if (m_pageDialogs)
@@ -215,7 +218,8 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
                                           MovesNotOnDisk.contains(QStringLiteral("QuestionsToAnswer.xml")));
         const QString prompt =
             OwnText("ClearAllDrafts").replace(QLatin1String("{v1}"), QString::number(drafts));
-        if (drafts > 0 && !AskYes(prompt))
+        // Yes drops answers the member has sent nowhere: Return keeps them.
+        if (drafts > 0 && !AskYes(prompt, MessageBoxUnicode::DefaultButton2))
             return;
         for (const QDomElement& question : ArchiveLists::Questions(QuestionsToAnswerNode))
             QuestionsToAnswerNode.removeChild(question);

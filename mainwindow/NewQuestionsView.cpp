@@ -303,10 +303,14 @@ quint8 TrevaMain::QuestionExists(const QDomElement& ActiveQuestionNode) {
     const NewQuestionList::QuestionKey key = NewQuestionList::KeyOf(ActiveQuestionNode);
 
     // The question being edited is itself a row of the list; selected rows are the questions
-    // about to be searched.
+    // about to be searched. A listed question is never its own twin, whether its row is selected
+    // or not: the shown one may have been deselected while another row stays selected.
     if (!QuestionEditMode) {
-        const NewQuestionList::Duplicate found = NewQuestionList::FindDuplicate(
-            NewQuestionsNode, key, [this](int row) { return ListRows::IsSelected(ListBox_Questions, row); });
+        const int own = int(ArchiveLists::Questions(NewQuestionsNode).indexOf(ActiveQuestionNode));
+        const NewQuestionList::Duplicate found =
+            NewQuestionList::FindDuplicate(NewQuestionsNode, key, [this, own](int row) {
+                return row == own || ListRows::IsSelected(ListBox_Questions, row);
+            });
         if (found.kind != 0) {
             if (AskYes(OwnText("ViewSameQuestion"))) {
                 const QDomElement twin =
@@ -317,7 +321,7 @@ quint8 TrevaMain::QuestionExists(const QDomElement& ActiveQuestionNode) {
                 if (ActiveQuestionNode == NewQuestionEnteredNode) {
                     if (!HoldsUnfiledQuestion() || !NewQuestionList::SaysMoreThan(ActiveQuestionNode, twin))
                         MakeEntryQuestion();
-                    else if (!KeepEnteredQuestion(false, true))
+                    else if (!KeepEnteredQuestion(false, EnteredQuestionFileable()))
                         return found.kind;
                 }
                 // Filing the typed question added a row: the twin is found by itself.

@@ -67,7 +67,9 @@ void TrevaMain::ShowSelectedItems() {
     if (ListBox_MyQuestions->topLevelItemCount() == 0)
         return;
     const int current = ListRows::ListIndex(ListBox_MyQuestions);
-    if (current < 0 || (current == 0 && !ListRows::IsSelected(ListBox_MyQuestions, 0)))
+    // The details show the chosen rows: with none chosen there is nothing to show, whichever row
+    // is current.
+    if (current < 0 || ListRows::SelectedRows(ListBox_MyQuestions).isEmpty())
         return;
     // Leaving the list and coming back ends an edit of its rows before the dialog reads them.
     if (CommandButton_ViewSelectedMyQues->isVisible())

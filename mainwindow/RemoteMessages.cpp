@@ -107,16 +107,20 @@ bool TrevaMain::ShowInFront() {
 bool TrevaMain::CloseBlockingDialogs() {
     const QScopedValueRollback<bool> closing(ClosingBlockingDialogs, true);
     bool shown = ShowInFront();
-    for (int unloaded = 0; !shown && !CurrentDialogName.isEmpty() && unloaded < MaxUnloadedDialogs;
-         ++unloaded) {
+    // The dialog that blocks is the one open on top, whatever name was reported last: a dialog
+    // closed since (a question opened from the history) would name none. The transport dialog is
+    // never broken off by a message.
+    for (int unloaded = 0; !shown && unloaded < MaxUnloadedDialogs; ++unloaded) {
         QWidget* const blocking = QApplication::activeModalWidget();
-        UnloadDialog(CurrentDialogName);
+        if (blocking == nullptr || blocking->objectName() == QLatin1String("Connecting"))
+            break;
+        UnloadDialog(blocking->objectName());
         // A dialog may stay open at the user's word (one holding typed text asks before it drops
-        // it): it is not asked again, and the window stays blocked.
+        // it), and a window of no known name is not closed: it is not asked again, and the
+        // window stays blocked.
         if (QApplication::activeModalWidget() == blocking)
             break;
-        // The dialog below becomes active, as the desktop activates the owner of a closed window,
-        // and reports its name before the next try.
+        // The dialog below becomes active, as the desktop activates the owner of a closed window.
         if (QWidget* below = QApplication::activeModalWidget())
             below->activateWindow();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

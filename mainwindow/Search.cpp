@@ -26,6 +26,7 @@
 #include "transport/Internet.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -448,36 +449,50 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
                 engines.append({record.Name, outcome, record.Result.ErrorText});
                 return outcome != SearchOutcome::EngineOutcome::Failed;
             };
+            // Each engine's queries are told apart by their place: its first query's entry bears
+            // its name, its second's (the reverse direction) the name with "_2". Only the
+            // directions that answered replace what they gave before.
+            QHash<QString, int> queriesSoFar;
+            const auto place = [&queriesSoFar](const QString& name) { return queriesSoFar[name]++; };
             for (int k = 0; k < translationQueries.size(); ++k) {
                 const ConnectionRequest& record = records[k + 2];
                 const QString answer = TranslationEngines::ParseTranslationEngineResult(
                     reply, r, record.Name, record.URL, FetchedPage::FromRecord(record),
                     translationQueries[k].SourceLang, translationQueries[k].TargetLang);
-                if (report(record, answer) && !asked.TranslationEngines.contains(record.Name))
-                    asked.TranslationEngines << record.Name;
+                const int query = place(QStringLiteral("dictionary ") + record.Name);
+                if (report(record, answer))
+                    asked.TranslationEngines
+                        << (query == 0 ? record.Name : record.Name + QStringLiteral("_2"));
             }
             const int maxScore = Variables::GetSetting(Variables::SettingInteger, Section,
                                                        QStringLiteral("InternetSearchMaxNo"), QStringLiteral("20"))
                                      .toInt();
             const int firstSearchRecord = 2 + static_cast<int>(translationQueries.size());
             QStringList answeredEngines;
-            QStringList failedEngines;
+            QStringList failingEngines;
+            QHash<QString, QList<int>> failedQueries;
             for (int k = 0; k < searchQueries.size(); ++k) {
                 const ConnectionRequest& record = records[firstSearchRecord + k];
                 const QString answer = SearchEngines::ParseSearchEngineResult(
                     reply, r, hits, record.Name, record.URL, FetchedPage::FromRecord(record),
                     searchQueries[k].SourceLang, searchQueries[k].TargetLang, maxScore);
-                (report(record, answer) ? answeredEngines : failedEngines) << record.Name;
+                const int query = place(QStringLiteral("engine ") + record.Name);
+                if (report(record, answer)) {
+                    answeredEngines << record.Name;
+                } else {
+                    if (!failedQueries.contains(record.Name))
+                        failingEngines << record.Name;
+                    failedQueries[record.Name] << query;
+                }
             }
             asked.SearchEngines = !answeredEngines.isEmpty();
-            // A search engine none of whose pages came keeps what it gave before, as a
-            // dictionary does.
-            failedEngines.removeDuplicates();
+            // A search engine's query whose page never came keeps what it gave before, as a
+            // dictionary's does.
             const QDomElement stored =
                 SingleMode ? firstQuestion : ListedQuestionOfPairing(NewQuestionsNode, pairing);
-            for (const QString& name : std::as_const(failedEngines))
-                if (!answeredEngines.contains(name))
-                    SearchEngines::KeepEarlierResults(reply, r, hits, stored, name, maxScore);
+            for (const QString& name : std::as_const(failingEngines))
+                SearchEngines::KeepEarlierResults(reply, r, hits, stored, name, maxScore,
+                                                  failedQueries[name]);
             SearchEngines::StoreSearchHits(reply, r, hits, static_cast<int>(searchQueries.size()),
                                            restrictToMaxNo, maxNo);
             SearchOutcome::DropEmptyResults(r);

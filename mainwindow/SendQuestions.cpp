@@ -70,7 +70,9 @@ void TrevaMain::CommandButton_SendQuestionsSingle_Click() {
         // entry's button sends the question it shows, never other rows still selected.
         if (ChooseEditedQuestionAlone())
             SendQuestions(false);
-    } else {
+    } else if (QuestionExists(NewQuestionEnteredNode) == 0) {
+        // A question sent alone is filed once the service took it: one already listed or archived
+        // is not sent again beside its twin.
         SendQuestions(true);
     }
 }

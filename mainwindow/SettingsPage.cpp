@@ -441,6 +441,10 @@ void TrevaMain::Command_Localize_Click() {
         return Miscelleanous::EditHeaderInContentDialog(caption, label, text, this);
     };
     (new LocalizeSelect(this, headerEditor, this))->ShowModal();
+    // The manager creates and deletes language files: the list offers the folder as it is now.
+    // The interface's own file may have moved in it, or be gone, which switches the interface.
+    FillInterfaceLanguages();
+    Combo_InterfaceLang_Change();
 }
 
 void TrevaMain::CommandButton_About_Click() {
@@ -495,7 +499,16 @@ void TrevaMain::ComboBox_FontSizeCommandButtons_Change() {
 void TrevaMain::Combo_InterfaceLang_Change() {
     const int position = Combo_InterfaceLang->currentIndex();
     const int previous = TextElements::CurrentMenuLanguage();
-    if (position < 0 || position == previous)
+    if (position < 0)
+        return;
+    // A language file is chosen by its name as the list shows it, not by its place: the files
+    // beneath the list change while the program runs. The built-in languages' entries carry a
+    // mark after their names.
+    const QString entry = position < 2 ? TextElements::MenuLanguageEntries().value(position)
+                                       : Combo_InterfaceLang->itemText(position);
+    const QString previousEntry =
+        Variables::GetSetting(Variables::SettingText, General, "MenuLanguageFile", QString()).toString();
+    if (position == previous && (position < 2 || entry.compare(previousEntry, Qt::CaseInsensitive) == 0))
         return;
     // The lists are refilled in the new language, sorted anew: each keeps its language by its
     // locale id (0 for "Any"), read while the lists still show the previous language.
@@ -515,8 +528,10 @@ void TrevaMain::Combo_InterfaceLang_Change() {
     const SettingsWrites::Action writes;
     SettingsWrites::Note(Variables::SaveSetting(General, "MenuLanguage", QString::number(position)));
     // The entry's name: a built-in language's mark is the interface's, not part of it.
-    SettingsWrites::Note(Variables::SaveSetting(General, "MenuLanguageFile",
-                                                TextElements::MenuLanguageEntries().value(position)));
+    SettingsWrites::Note(Variables::SaveSetting(General, "MenuLanguageFile", entry));
+    // Another file may stand at the number of the one loaded: the texts are read anew.
+    if (position >= 2)
+        TextElements::GetText(position, QString(), QString(), QString(), true);
     Language::FillLanguageTable(0, position, false);
     int language = position;
     ChangeLang(language);

@@ -108,11 +108,13 @@ void TrevaMain::CommonShortcuts(qint16& KeyCode, qint16 Shift) {
         if (!TextBox_QuestionNewQues->isHidden()) {
             if (KeepQuestionEdits())
                 CommandButton_EnterNext_Click();
-        } else if (shortcut->Run == Action::Search)
-            // The shortcut searches at once, without the options dialog and without the search
-            // buttons' duplicate check; an incomplete entry gets the search's own message.
-            Search(true, false, false);
-        else if (shortcut->Run == Action::Send)
+        } else if (shortcut->Run == Action::Search) {
+            // The shortcut searches at once, without the options dialog; an incomplete entry gets
+            // the search's own message. A question already listed or archived is not searched
+            // again, as the search would file it beside its twin.
+            if (QuestionExists(NewQuestionEnteredNode) == 0)
+                Search(true, false, false);
+        } else if (shortcut->Run == Action::Send)
             emit CommandButton_SendQuestionsSingle->clicked(false);
     }
     KeyCode = 0;

@@ -264,11 +264,15 @@ void TrevaMain::ReadSettingsIntoControls() {
 
     CheckBox_SuccessMessage->setChecked(BooleanSetting(General, "SuccessMessage", "True"));
 
+    FillInterfaceLanguages();
+}
+
+void TrevaMain::FillInterfaceLanguages() {
     {
         // Filling passes through other entries on its way to the stored one: only the entry it
-        // ends on counts as the start-up's pick.
+        // ends on counts as a pick.
         const QSignalBlocker filling(Combo_InterfaceLang);
-        TextElements::FillMenuLanguageList(language, Combo_InterfaceLang);
+        TextElements::FillMenuLanguageList(TextElements::CurrentMenuLanguage(), Combo_InterfaceLang);
     }
     MarkBuiltInLanguages();
 }

@@ -993,6 +993,9 @@ private:
     // members only: at start-up, and again whenever another login has made another member.
     void ShowPrivilegedControls();
     void MarkBuiltInLanguages();
+    // Fills the interface language list from the language folder as it is now, the interface
+    // language chosen, without choosing anything.
+    void FillInterfaceLanguages();
     void ReadLoginIntoControls();
     void FillFontSizeLists();
     void FillFieldList();

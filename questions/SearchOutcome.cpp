@@ -39,11 +39,10 @@ void appendCopy(QDomDocument doc, QDomElement parent, const QDomElement& part) {
     parent.appendChild(doc.importNode(part, true));
 }
 
-// An engine's elements: its own, and that of its second query (the reverse direction). The
-// dictionaries' part goes with its last engine, so that nothing empty reads as a result.
+// One query's element of a dictionary. The dictionaries' part goes with its last element, so
+// that nothing empty reads as a result.
 void removeEngine(const QDomElement& question, const QString& name) {
     remove(question, QStringLiteral("search_results/internet/") + name);
-    remove(question, QStringLiteral("search_results/internet/") + name + QStringLiteral("_2"));
     if (child(question, "search_results/internet").firstChildElement().isNull())
         remove(question, QStringLiteral("search_results/internet"));
 }
@@ -107,8 +106,13 @@ void StoreResults(QDomDocument doc, const QDomElement& question, const QDomEleme
     // The parts that were searched go; what came back takes their place.
     if (!serviceHits.isNull() || asked.Service)
         remove(question, QStringLiteral("search_results/treva"));
+    // Each query of a dictionary stands for itself: a forward page that failed keeps what it gave
+    // before while the reverse one replaces its own.
     for (const QString& name : asked.TranslationEngines)
         removeEngine(question, name);
+    for (QDomElement engine = dictionaryHits.firstChildElement(); !engine.isNull();
+         engine = engine.nextSiblingElement())
+        removeEngine(question, engine.tagName());
     if (!webSearch.isNull() || asked.SearchEngines)
         remove(question, QStringLiteral("search_results/internet_search"));
 

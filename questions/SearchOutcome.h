@@ -41,9 +41,10 @@ void WriteSearchParams(QDomDocument request, const ServiceOptions& options);
 
 // What the search asked besides the service.
 struct Asked {
-    bool Service = false;            // the service search was on
-    QStringList TranslationEngines;  // the chosen translation engines, by catalogue name
-    bool SearchEngines = false;      // at least one search engine was chosen
+    bool Service = false;           // the service search was on
+    QStringList TranslationEngines; // the dictionaries' queries that answered, by their elements'
+                                    // names: the engine's, with "_2" for its second query
+    bool SearchEngines = false;     // at least one search engine was chosen
 };
 
 // Marks a found question as searched now: "search_id" from `nextSearchID` when it has none,
@@ -52,10 +53,10 @@ void StampSearched(QDomDocument doc, const QDomElement& question, const std::fun
                    const QString& time);
 
 // Stores what a search of one question (alone or in the list) found: only the parts that were
-// searched are replaced. The service's part when it was searched or came back; each chosen
-// translation engine's element (and that of its second query), the new engine elements standing
-// first; the web search when it was asked or came back. Parts not searched this time (an engine
-// not chosen, or one whose page never came) stay. Without results the searched parts go.
+// searched are replaced. The service's part when it was searched or came back; each element of
+// a dictionary's query that answered or came back, the new engine elements standing first; the
+// web search when it was asked or came back. Parts not searched this time (an engine not chosen,
+// or a query whose page never came) stay. Without results the searched parts go.
 void StoreResults(QDomDocument doc, const QDomElement& question, const QDomElement& results,
                   const Asked& asked);
 

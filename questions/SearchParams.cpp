@@ -531,9 +531,7 @@ void SearchParams::CommandButton_OK_Click() {
 
     saveBoolean("Internet", CheckBox_LanguageResources);
     saveBoolean("InternetBidirectional", CheckBox_LanguageResourcesBidirectional);
-    WriteBackResourcesList();
     saveBoolean("InternetSearch", CheckBox_SearchEngines);
-    WriteBackEnginesList();
     saveBoolean("Treva", CheckBox_Treva);
     saveBoolean("TrevaEdited", CheckBox_Edited);
     saveBoolean("TrevaUnedited", CheckBox_Unedited);
@@ -551,6 +549,10 @@ void SearchParams::CommandButton_OK_Click() {
     // the search on the screen.
     if (!writes.Tell())
         return;
+    // The engines chosen go into the catalogues only now: after a refused write the dialog stays
+    // open, and its Cancel leaves them as they were.
+    WriteBackResourcesList();
+    WriteBackEnginesList();
     accept();
     // The search runs once the dialog has closed, still inside the opener's call.
     m_window.Search(SingleMode, QuestionToAnswerMode, false);

@@ -241,6 +241,9 @@ void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement&
     QDomElement oldTeams = DOM_XML_parser::GetXMLNode(body, QStringLiteral("my_teams"));
     // The member's choices, collected before anything is replaced.
     QSet<QString> selected;
+    // "My teams" itself is a tick of the tree ("all my teams"), kept as the teams' are.
+    const bool allSelected =
+        !oldTeams.isNull() && ToBoolean(oldTeams.attribute(QStringLiteral("selected"))).value_or(false);
     if (!oldTeams.isNull()) {
         for (const Descendant& team : TeamsByIdentity(oldTeams))
             if (ToBoolean(team.element.attribute(QStringLiteral("selected"))).value_or(false))
@@ -253,6 +256,8 @@ void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement&
         parent.appendChild(rebuilt);
     else
         parent.replaceChild(rebuilt, oldTeams);
+    if (allSelected)
+        rebuilt.setAttribute(QStringLiteral("selected"), QStringLiteral("1"));
     for (const Descendant& team : TeamsByIdentity(rebuilt)) {
         if (selected.contains(team.path)) {
             QDomElement chosen = team.element;

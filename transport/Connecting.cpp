@@ -452,8 +452,8 @@ void Connecting::GetWebBrowserResult(int Index) {
         const QString status = browser->HttpStatus();
         const int statusCode = status.section(QLatin1Char(' '), 0, 0).toInt();
         if (!browser->HasDocument() && r.Result.ErrorText.isEmpty()) {
-            r.Result.ErrorText = Http::ConnErrorText(Http::ErrorConnectionAborted,
-                                                     QStringLiteral("The page could not be loaded."));
+            r.Result.ErrorText =
+                Http::ConnErrorText(Http::ErrorConnectionAborted, Http::StatusText("ErrPageNotLoaded"));
         } else if (browser->HasDocument() && !Http::IsSuccess(statusCode)) {
             // The browser shows a server's error page like any page; the request failed all the same.
             r.Result.ErrorPage = true;
@@ -465,9 +465,8 @@ void Connecting::GetWebBrowserResult(int Index) {
         // Still loading: the page is given up, and the record says so.
         r.Result.Incomplete = true;
         if (r.Result.ErrorText.isEmpty())
-            r.Result.ErrorText =
-                Http::ConnErrorText(m_abandonedBy ? m_abandonedBy : Http::ErrorTimeout,
-                                    QStringLiteral("The page was still loading when the transfer ended."));
+            r.Result.ErrorText = Http::ConnErrorText(m_abandonedBy ? m_abandonedBy : Http::ErrorTimeout,
+                                                     Http::StatusText("ErrPageStillLoading"));
     }
     r.Browser = nullptr;
     browser->Stop();

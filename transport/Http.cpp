@@ -116,15 +116,15 @@ QString byteText(const QByteArray& bytes) {
 QString errorDescription(TransportError error) {
     switch (error) {
     case ErrorTimeout:
-        return QStringLiteral("The connection has been timed out before the response was complete.");
+        return StatusText("ErrTimedOut");
     case ErrorCancelled:
-        return QStringLiteral("The transfer was cancelled before the response was complete.");
+        return StatusText("ErrCancelled");
     case ErrorConnectionAborted:
-        return QStringLiteral("The connection was closed before the whole response had arrived.");
+        return StatusText("ErrClosedEarly");
     case ErrorInvalidResponse:
-        return QStringLiteral("The server's response is not valid HTTP.");
+        return StatusText("ErrInvalidResponse");
     case ErrorRedirectFailed:
-        return QStringLiteral("The redirection could not be followed.");
+        return StatusText("ErrRedirectFailed");
     }
     return {};
 }
@@ -193,14 +193,14 @@ bool FollowRedirect(ConnectionRequest& request, const QByteArray& body) {
     const QString target = CWinInet_URL().CombineUrl(base, location, CWinInet_URL::ICU_NO_ENCODE);
     const QString scheme = QUrl(target).scheme();
     if (target.isEmpty() || (scheme != "http" && scheme != "https")) {
-        setError(request, ErrorRedirectFailed, QStringLiteral("The redirection leads to no web address."));
+        setError(request, ErrorRedirectFailed, StatusText("ErrRedirectNoAddress"));
         request.Processed = true;
         return false;
     }
     if (request.RedirectAllowed && !request.RedirectAllowed(target)) {
         request.Result.RefusedRedirect = target;
         setError(request, ErrorRedirectFailed,
-                 QStringLiteral("The redirection to %1 was refused.").arg(target));
+                 StatusText("ErrRedirectRefused").replace(QStringLiteral("{v1}"), target));
         request.Processed = true;
         return false;
     }
@@ -321,7 +321,7 @@ Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
     if (data.isEmpty())
         return reception;
     if (qint64(request.Received.size()) + data.size() > qint64(MaxHeaderSize) + MaxBodySize) {
-        setError(request, ErrorInvalidResponse, QStringLiteral("The response is larger than 64 MiB."));
+        setError(request, ErrorInvalidResponse, StatusText("ErrResponseTooLarge"));
         request.Result.Incomplete = true;
         reception.keepReceiving = false;
         return reception;
@@ -333,8 +333,7 @@ Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
         const qsizetype end = request.Received.indexOf("\r\n\r\n");
         if (end < 0) {
             if (request.Received.size() > MaxHeaderSize) {
-                setError(request, ErrorInvalidResponse,
-                         QStringLiteral("The response's header block is too large."));
+                setError(request, ErrorInvalidResponse, StatusText("ErrHeaderTooLarge"));
                 reception.keepReceiving = false;
             }
             return reception;
@@ -345,7 +344,7 @@ Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
         const qint64 length =
             GetHeaderValue(byteText(request.Received.left(end + 2)), "Content-Length").toLongLong(&ok);
         if (ok && length > MaxBodySize) {
-            setError(request, ErrorInvalidResponse, QStringLiteral("The response is larger than 64 MiB."));
+            setError(request, ErrorInvalidResponse, StatusText("ErrResponseTooLarge"));
             reception.keepReceiving = false;
         } else if (ok && length >= 0) {
             request.ContentLength = int(length);
@@ -362,14 +361,12 @@ bool GetWinsockResult(ConnectionRequest& request) {
     ConnectionResult& result = request.Result;
     if (request.Received.isEmpty() && !request.Processed && result.ResponseHeaders.isEmpty()) {
         result.Incomplete = true;
-        setError(request, ErrorConnectionAborted,
-                 QStringLiteral("The server closed the connection without a response."));
+        setError(request, ErrorConnectionAborted, StatusText("ErrNoResponse"));
     }
     if (!request.Received.isEmpty() && !request.Processed) {
         const qsizetype end = request.Received.indexOf("\r\n\r\n");
         if (end < 0) {
-            setError(request, ErrorInvalidResponse,
-                     QStringLiteral("The response ended inside its header block."));
+            setError(request, ErrorInvalidResponse, StatusText("ErrHeaderCut"));
             result.Incomplete = true;
             request.Received.clear();
             request.Processed = true;
@@ -382,7 +379,7 @@ bool GetWinsockResult(ConnectionRequest& request) {
         body.remove(0, end + 4);
         const int status = GetStatusCode(result.ResponseHeaders);
         if (!result.ResponseHeaders.startsWith("HTTP/") || status < 100) {
-            setError(request, ErrorInvalidResponse, QStringLiteral("The response has no valid status line."));
+            setError(request, ErrorInvalidResponse, StatusText("ErrNoStatusLine"));
             result.Response = byteText(body);
             request.Processed = true;
             return false;
@@ -400,9 +397,8 @@ bool GetWinsockResult(ConnectionRequest& request) {
                 result.Incomplete = true;
                 setError(request,
                          state == ChunkedState::Truncated ? ErrorConnectionAborted : ErrorInvalidResponse,
-                         state == ChunkedState::Truncated
-                             ? errorDescription(ErrorConnectionAborted)
-                             : QStringLiteral("The response's chunked transfer coding is damaged."));
+                         state == ChunkedState::Truncated ? errorDescription(ErrorConnectionAborted)
+                                                          : StatusText("ErrChunksDamaged"));
             }
         } else if (!result.ContentLengthText.isEmpty() && body.size() < request.ContentLength) {
             result.Incomplete = true;
@@ -433,7 +429,13 @@ bool IsSuccess(int status) {
 }
 
 QString StatusDescription(const QString& status) {
-    return QStringLiteral("The server answered \"%1\" instead of the page.").arg(status.trimmed());
+    return StatusText("StatusInsteadOfPage").replace(QStringLiteral("{v1}"), status.trimmed());
+}
+
+QString StatusText(const char* key) {
+    // The logs that carry them speak the interface language.
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_Connect"),
+                                 QLatin1String(key));
 }
 
 int GetStatusCode(const QString& headers) {

@@ -60,6 +60,9 @@ bool IsSuccess(int status);
 
 // The error description of a failed status: `status` is its code and reason ("502 Bad Gateway").
 QString StatusDescription(const QString& status);
+// A transport failure's description from the text table group "Dialog_Connect" (`key`), in the
+// interface language.
+QString StatusText(const char* key);
 
 // The value of the first header line of that name (names compared without case, as
 // HTTP wants), without surrounding blanks; empty when there is none.

@@ -5,7 +5,6 @@
 #include "common/Help.h"
 #include "common/Language.h"
 #include "common/TextElements.h"
-#include "common/Variables.h"
 
 #include <QComboBox>
 
@@ -13,11 +12,10 @@ namespace MainCommands {
 
 namespace {
 
-QString languageCode(const char* setting) {
-    const qint32 lcid = Variables::GetSetting(Variables::SettingInteger, QStringLiteral("General"),
-                                              QLatin1String(setting), QStringLiteral("0"))
-                            .toInt();
-    return Language::GetLanguageCodeByLCID(lcid);
+// The language the window's own box shows: the stored one is whatever another browser window
+// chose last.
+QString languageCode(const QComboBox* box) {
+    return box ? Language::GetLanguageCodeByLCID(Language::GetListLanguageLCID(0, box)) : QString();
 }
 
 } // namespace
@@ -38,8 +36,9 @@ void SearchFromToolbar(frmToolbar* form) {
     field->setCurrentIndex(-1);
     field->setEditText(QString());
     Language::FillLanguageTable(0, 0, false);
-    SendData::SendToMainProgram(
-        SendData::SearchMessage(term, languageCode("SourceLang"), languageCode("TargetLang")), false);
+    SendData::SendToMainProgram(SendData::SearchMessage(term, languageCode(form->Combo_SourceLang),
+                                                        languageCode(form->Combo_TargetLang)),
+                                false);
 }
 
 void ShowToolbarHelp() {

@@ -1,5 +1,6 @@
 #include "Add-ins/Word/Diverse.h"
 
+#include "Add-ins/Word/Menu.h"
 #include "Add-ins/Word/SendData.h"
 #include "common/Language.h"
 #include "common/TextElements.h"
@@ -9,10 +10,15 @@ namespace Diverse {
 
 namespace {
 
-QString languageCode(const char* setting) {
-    const qint32 lcid = Variables::GetSetting(Variables::SettingInteger, QStringLiteral("General"),
-                                              QLatin1String(setting), QStringLiteral("0"))
-                            .toInt();
+// The language the toolbar's own box shows: the stored one is whatever another window of the word
+// processor chose last. Without the toolbar the stored one is all there is.
+QString languageCode(Word::IWordHost& word, bool source) {
+    const char* setting = source ? "SourceLang" : "TargetLang";
+    const qint32 lcid =
+        Menu::ToolbarLanguage(word, source)
+            .value_or(Variables::GetSetting(Variables::SettingInteger, QStringLiteral("General"),
+                                            QLatin1String(setting), QStringLiteral("0"))
+                          .toInt());
     return Language::GetLanguageCodeByLCID(lcid);
 }
 
@@ -33,7 +39,7 @@ void SearchSelection(Word::IWordHost& word) {
         return;
     Language::FillLanguageTable(0, TextElements::CurrentMenuLanguage(), false);
     SendData::SendToMainProgram(
-        SendData::SearchMessage(term, languageCode("SourceLang"), languageCode("TargetLang")), false);
+        SendData::SearchMessage(term, languageCode(word, true), languageCode(word, false)), false);
 }
 
 } // namespace Diverse

@@ -11,7 +11,8 @@ void ActivateMainProgram();
 
 // Sends the word processor's selection as a search: an empty selection is widened to
 // the word, else the sentence, else the paragraph at the insertion point; the languages
-// are the add-in's settings General/"SourceLang" and "TargetLang".
+// are those the toolbar's boxes show, else the add-in's settings General/"SourceLang" and
+// "TargetLang".
 void SearchSelection(Word::IWordHost& word);
 
 } // namespace Diverse

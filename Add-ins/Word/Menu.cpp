@@ -312,6 +312,16 @@ bool ToolbarExists(Word::IWordHost& word) {
     return barNamed(word, QLatin1String(ToolbarName), Qt::CaseInsensitive) != 0;
 }
 
+std::optional<qint32> ToolbarLanguage(Word::IWordHost& word, bool source) {
+    const QString action = QLatin1String(source ? "SaveSourceLang" : "SaveTargetLang");
+    for (const Word::ObjectId control :
+         word.Controls(barNamed(word, QLatin1String(ToolbarName), Qt::CaseInsensitive)))
+        if (word.ControlType(control) == Word::ControlComboBox &&
+            word.GetControlText(control, Word::ControlText::Tag) == action)
+            return Language::GetComboLanguageLCID(word, control);
+    return std::nullopt;
+}
+
 bool MainMenuEntryExists(Word::IWordHost& word) {
     const Word::ObjectId menuBar = barNamed(word, QLatin1String(MenuBarName), Qt::CaseSensitive);
     for (const Word::ObjectId control : word.Controls(menuBar))

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // The add-in's five commands in the word processor: a popup "&Treva.NET" at the end of
 // the main menu bar and a toolbar "Treva.NET" with two language combo boxes, both made
@@ -54,6 +55,9 @@ void RemoveToolbar(Word::IWordHost& word, int language);
 void ShowToolbar(Word::IWordHost& word, bool visible);
 bool ToolbarExists(Word::IWordHost& word);
 bool MainMenuEntryExists(Word::IWordHost& word);
+// The locale id of the language the toolbar's source (or target) box shows, 0 for none chosen;
+// nothing when the toolbar has no such box.
+std::optional<qint32> ToolbarLanguage(Word::IWordHost& word, bool source);
 
 // Adds the button of table row `row` (from 0) to a bar or popup. With `exportFace` the
 // button goes on the icons bar and takes its face through a picture in a document.

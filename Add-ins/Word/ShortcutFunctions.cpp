@@ -28,9 +28,23 @@ QString commandName(const QString& command) {
 
 // Whether the shortcut editor can record `code`: a key of its own, with or without Shift, Ctrl and
 // Alt. Lists saved before keys without a key code were refused may hold such a key (Ctrl with 0 is
-// 512), which would run its command for every key without a code: ä, ß, the dead keys.
+// 512), which would run its command for every key without a code: ä, ß, the dead keys. Nor does the
+// editor record the keys that work its dialog and its field: Return, Enter and Esc with whatever
+// held, Tab and Shift+Tab, Backspace alone. Restored, the word processor's Return would search
+// instead of starting a paragraph.
 bool Recordable(qint32 code) {
-    return code > 0 && code < Shift + Ctrl + Alt + 256 && VirtualKeys::IsShortcutKey(code % 256);
+    if (code <= 0 || code >= Shift + Ctrl + Alt + 256)
+        return false;
+    const int key = code % 256;
+    const qint32 held = code - key;
+    constexpr int Backspace = 8;
+    constexpr int Tab = 9;
+    constexpr int Return = 13;
+    constexpr int Escape = 27;
+    if (key == Return || key == Escape || (key == Tab && (held == 0 || held == Shift)) ||
+        (key == Backspace && held == 0))
+        return false;
+    return VirtualKeys::IsShortcutKey(key);
 }
 
 } // namespace

@@ -549,6 +549,31 @@ TEST_F(LocalizeEditTest, TypingStoresAtOnceWithLineBreaksAsParagraphMarks) {
     EXPECT_EQ(editor.TransferElement(element), "");
 }
 
+// Tab moves on from each of the editor's boxes, as from every other box of the program, and Shift+Tab
+// back; the translation takes no tab character.
+TEST_F(LocalizeEditTest, TabInTheBoxesMovesOn) {
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    select(editor, "Dialogs", "Button_Select");
+    const int element = shownNumber(editor);
+    focusTranslation(editor);
+    QTest::keyClicks(editor.TextBox_Translation, "a");
+    for (QPlainTextEdit* box :
+         {editor.TextBox_Translation, editor.TextBox_Source, editor.TextBox_QualityCheck}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        editor.MultiPage1->setCurrentIndex(0);
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_FALSE(box->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_TRUE(box->hasFocus());
+    }
+    EXPECT_EQ(translationBox(editor), "a");
+    EXPECT_EQ(editor.TransferTranslation(element), "a");
+}
+
 TEST_F(LocalizeEditTest, AnUntranslatedRepetitionShowsTheEarlierTranslation) {
     const QString path = writeFrench();
     LocalizeEdit editor(&host);

@@ -516,42 +516,43 @@ TEST_F(EntryLeft, ATypedQuestionThatCannotBeListedIsDiscardedOrKept) {
 
 // A typed question whose twin is listed already. The member who chooses to view the listed one
 // lets a typed one that only repeats it go without another question; one that says more of its own
-// (its context, field, special field or level) is added to the list beside its twin or discarded,
-// as he chooses, and his Cancel keeps it in the entry, the twin not shown. One who does not view
-// the twin keeps his entry.
+// (its context, field, special field or level) cannot join the list beside its twin, whose search
+// would refuse both: it is discarded or, at his Cancel, kept in the entry, the twin not shown. One
+// who does not view the twin keeps his entry.
 TEST_F(EntryLeft, ViewingTheListedTwinOfATypedQuestionAsksAboutWhatItSaysMore) {
     const auto field = [this](int index) { main->ComboBox_Field->setCurrentIndex(index); };
     const auto explanation = [this](const QString& code) {
         main->ComboBox_ExplanationLang->setCurrentIndex(
             Language::SelectListLanguageByCode(code, main->ComboBox_ExplanationLang));
     };
+    // The answers to the question about the typed one: its buttons are "Discard" and "Cancel".
+    const auto discard = QMessageBox::Yes;
+    const auto cancel = QMessageBox::No;
     const struct {
         const char* name;
         QString context;
         std::function<void()> more;
         QMessageBox::StandardButton view;
         std::optional<QMessageBox::StandardButton> asked; // the answer to the question about the typed one
-        QString explained;                                // the explanation language typed
     } cases[] = {
-        {"repeating it", "ein Platz", [] {}, QMessageBox::Yes, std::nullopt, ""},
-        {"without a context", "", [] {}, QMessageBox::Yes, std::nullopt, ""},
-        {"another context, not viewed", "for the hay", [] {}, QMessageBox::No, std::nullopt, ""},
-        {"another context, added", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Yes, ""},
-        {"another context, discarded", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::No, ""},
-        {"another context, cancelled", "for the hay", [] {}, QMessageBox::Yes, QMessageBox::Cancel, ""},
-        {"another field, added", "ein Platz", [&] { field(4); }, QMessageBox::Yes, QMessageBox::Yes, ""},
+        {"repeating it", "ein Platz", [] {}, QMessageBox::Yes, std::nullopt},
+        {"without a context", "", [] {}, QMessageBox::Yes, std::nullopt},
+        {"another context, not viewed", "for the hay", [] {}, QMessageBox::No, std::nullopt},
+        {"another context, discarded", "for the hay", [] {}, QMessageBox::Yes, discard},
+        {"another context, cancelled", "for the hay", [] {}, QMessageBox::Yes, cancel},
+        {"another field, discarded", "ein Platz", [&] { field(4); }, QMessageBox::Yes, discard},
         {"a special field, discarded", "ein Platz",
          [this] {
              main->TextBox_SpecificFieldsAsked->setFocus();
              QTest::keyClicks(main->TextBox_SpecificFieldsAsked, "Landwirtschaft");
          },
-         QMessageBox::Yes, QMessageBox::No, ""},
+         QMessageBox::Yes, discard},
         {"another level, cancelled", "ein Platz", [this] { main->ComboBox_Level->setCurrentIndex(1); },
-         QMessageBox::Yes, QMessageBox::Cancel, ""},
-        {"another explanation language, added", "ein Platz", [&] { explanation("ita"); }, QMessageBox::Yes,
-         QMessageBox::Yes, "ita"},
+         QMessageBox::Yes, cancel},
+        {"another explanation language, discarded", "ein Platz", [&] { explanation("ita"); },
+         QMessageBox::Yes, discard},
         {"the same explanation language", "ein Platz", [&] { explanation("fra"); }, QMessageBox::Yes,
-         std::nullopt, ""},
+         std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -578,18 +579,12 @@ TEST_F(EntryLeft, ViewingTheListedTwinOfATypedQuestionAsksAboutWhatItSaysMore) {
                 windows.boxButtons << *c.asked;
             Click(m.CommandButton_QuickSearchSingle);
             EXPECT_EQ(windows.boxes,
-                      c.asked ? QStringList({Shown("ViewSameQuestion"), Shown("AddEnteredQuestion")})
+                      c.asked ? QStringList({Shown("ViewSameQuestion"), Shown("DiscardEnteredQuestion")})
                               : QStringList({Shown("ViewSameQuestion")}));
         }
-        const bool added = c.asked == QMessageBox::Yes;
-        EXPECT_EQ(Stored("term"),
-                  added ? QStringList({"Haus", "Hof", "Dach", "Hof"}) : QStringList({"Haus", "Hof", "Dach"}));
+        EXPECT_EQ(Stored("term"), QStringList({"Haus", "Hof", "Dach"}));
         EXPECT_EQ(Rows(), Stored("term"));
-        if (added) {
-            EXPECT_EQ(Stored("context").last(), c.context);
-            EXPECT_EQ(Stored("explanation_lang").last(), c.explained);
-        }
-        if (c.view == QMessageBox::No || c.asked == QMessageBox::Cancel) {
+        if (c.view == QMessageBox::No || c.asked == cancel) {
             EXPECT_TRUE(SelectedRows().isEmpty());
             EXPECT_FALSE(m.TextBox_QuestionNewQues->isVisible());
             EXPECT_EQ(m.TextBox_TermAsked->text(), "Hof");

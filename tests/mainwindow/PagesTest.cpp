@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -670,6 +671,73 @@ TEST_F(PagesWindow, ADoubleClickOnAHistoryListOpensTheSelectedEntriesDetails) {
         EXPECT_EQ(dialogs.details[0].Mode, c.mode);
         EXPECT_EQ(dialogs.details[0].SourceDOM, c.document);
         dialogs.details.clear();
+    }
+}
+
+// Every opener of details acts on the rows chosen: a current row whose choice was taken away
+// (Ctrl+click) opens nothing, on every page, by its button or by a double-click.
+TEST_F(PagesWindow, NoDetailsOpenWithoutAChosenRow) {
+    WriteArchive("NewQuestions.xml", Q("<term>n1</term>" + Pair) + Q("<term>n2</term>" + Pair));
+    WriteArchive("MyQuestions.xml",
+                 Q("<term>a</term><treva_id>1</treva_id>") + Q("<term>b</term><treva_id>2</treva_id>"));
+    WriteArchive("MyAnswers.xml",
+                 Q("<term>c</term><treva_id>3</treva_id>") + Q("<term>d</term><treva_id>4</treva_id>"));
+    WriteArchive("QuestionsToAnswer.xml", Q("<term>e</term>" + Pair + "<treva_id>5</treva_id>") +
+                                              Q("<term>f</term>" + Pair + "<treva_id>6</treva_id>"));
+    TrevaMain& w = Start();
+    // A double-click as the desktop delivers it: press, release, then the double-click in place of
+    // the second press.
+    const auto doubleClick = [](QTreeWidget* list, Qt::KeyboardModifiers modifiers) {
+        const QRect row = list->visualItemRect(list->topLevelItem(1));
+        const QPoint at(row.left() + 5, row.center().y());
+        QWidget* viewport = list->viewport();
+        QTest::mouseClick(viewport, Qt::LeftButton, modifiers, at);
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, modifiers);
+        QApplication::sendEvent(viewport, &second);
+        QTest::mouseRelease(viewport, Qt::LeftButton, modifiers, at);
+    };
+    const struct {
+        const char* name;
+        int page;
+        int historyPage;
+        QTreeWidget* list;
+        QPushButton* button; // none: the double-click opens
+    } cases[] = {
+        {"new questions, double-click", 0, 0, w.ListBox_Questions, nullptr},
+        {"downloaded questions, double-click", 1, 0, w.ListBox_DownloadedQuestions, nullptr},
+        {"downloaded questions, Answer", 1, 0, w.ListBox_DownloadedQuestions, w.CommandButton_Answer},
+        {"own questions, View selected", 2, 0, w.ListBox_MyQuestions, w.CommandButton_ViewSelectedMyQues},
+        {"own questions, double-click", 2, 0, w.ListBox_MyQuestions, nullptr},
+        {"own answers, View selected", 2, 1, w.ListBox_MyAnswers, w.CommandButton_ViewSelectedMyAns},
+        {"own answers, double-click", 2, 1, w.ListBox_MyAnswers, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.MultiPage1->setCurrentIndex(c.page);
+        w.MultiPage_MyHistory->setCurrentIndex(c.historyPage);
+        for (const bool chosen : {true, false}) {
+            clock += 10000;
+            ClickRow(c.list, 1);
+            clock += 10000;
+            if (!chosen) {
+                // The only chosen row loses its choice and stays current; a double-click does the
+                // same with its first press.
+                if (c.button != nullptr)
+                    ClickRow(c.list, 1, Qt::ControlModifier);
+            }
+            if (c.button != nullptr) {
+                ASSERT_EQ(ListRows::SelectedRows(c.list).isEmpty(), !chosen);
+                QTest::mouseClick(c.button, Qt::LeftButton);
+            } else {
+                doubleClick(c.list, chosen ? Qt::NoModifier : Qt::ControlModifier);
+                ASSERT_EQ(ListRows::SelectedRows(c.list).isEmpty(), !chosen);
+            }
+            EXPECT_EQ(ListRows::ListIndex(c.list), 1);
+            EXPECT_EQ(dialogs.details.size() + dialogs.answerDialogs, chosen ? 1 : 0) << chosen;
+            dialogs.details.clear();
+            dialogs.answerDialogs = 0;
+        }
     }
 }
 

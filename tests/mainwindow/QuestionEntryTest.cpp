@@ -445,11 +445,11 @@ TEST_F(QuestionEntryWindow, TheSameTermAndPairIsNotFiledTwice) {
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
 
     // Yes shows the question already listed, once the member lets the one typed go: it has a
-    // field of its own.
+    // field of its own, and cannot join the list beside its twin.
     {
-        MessageBoxes yes({QMessageBox::Yes, QMessageBox::No});
+        MessageBoxes yes({QMessageBox::Yes, QMessageBox::Yes});
         m.CommandButton_AddToList->click();
-        EXPECT_EQ(yes.texts, QStringList({Shown("ViewSameQuestion"), Shown("AddEnteredQuestion")}));
+        EXPECT_EQ(yes.texts, QStringList({Shown("ViewSameQuestion"), Shown("DiscardEnteredQuestion")}));
     }
     EXPECT_EQ(ListedTerms(), QStringList{"house"});
     EXPECT_EQ(SelectedRows(), QList<int>{0});

@@ -407,6 +407,43 @@ TEST_F(RemoteMessages, OpenDialogsAreClosedMostRecentFirstBeforeTheSearch) {
     delete details;
 }
 
+// The history dialog names itself when resized, not when it becomes active again: after a question
+// opened from it closed, the name reported last is that of a closed dialog. A search from an add-in
+// closes the history all the same, found as the dialog open on top.
+TEST_F(RemoteMessages, TheDialogOpenOnTopIsClosedWhateverNameWasReportedLast) {
+    class QuietWhenActivated : public DialogBase {
+    public:
+        using DialogBase::DialogBase;
+
+    protected:
+        void changeEvent(QEvent* event) override { QDialog::changeEvent(event); }
+    };
+    TrevaMain& m = Start();
+    auto* history = new QuietWhenActivated("History", QString(), &m, &m);
+    bool historyClosedByMessage = false;
+    QTimer::singleShot(0, history, [&] {
+        auto* question = new DialogBase("HistoryQuestionDetails", QString(), &m, history);
+        QTimer::singleShot(0, question, [question] { question->reject(); });
+        question->exec();
+        delete question;
+        QTimer::singleShot(0, history, [&] {
+            ASSERT_EQ(m.CurrentDialogName, "HistoryQuestionDetails");
+            CopyData::Send(Receiver, SearchMessage("house", "eng", "deu"));
+        });
+    });
+    ModalAnswer closeSearchDialog([](QWidget* modal) {
+        if (modal->objectName() != "History")
+            modal->close();
+    });
+    // Should the message not reach the window, the test ends all the same.
+    QTimer::singleShot(3000, history, [&] { history->reject(); });
+    historyClosedByMessage = history->exec() == QDialog::Rejected && searches->count() > 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return searches->count() == 1; }, 3000));
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+    EXPECT_TRUE(historyClosedByMessage);
+    delete history;
+}
+
 // The translation result viewer names itself as the other dialogs do, and a search from an add-in
 // closes it as it closes them, on its way to the window.
 TEST_F(RemoteMessages, TheTranslationResultViewerIsClosedBeforeTheSearch) {

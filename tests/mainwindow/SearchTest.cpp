@@ -12,6 +12,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "lookup/EngineCatalogues.h"
+#include "mainwindow/ListRows.h"
 #include "platform/DesktopServices.h"
 #include "platform/OnlineState.h"
 #include "presentation/TextView.h"
@@ -623,11 +624,10 @@ TEST_F(SearchWindow, ADuplicateQuestionStopsTheSearchButton) {
     EXPECT_EQ(service.requestCount(), 0);
 }
 
-// The search shortcut searches the entered question at once: no options dialog, and not the
-// search buttons' duplicate check either.
+// The search shortcut searches the entered question at once, without the options dialog.
 TEST_F(SearchWindow, TheSearchShortcutSearchesTheEnteredQuestionAtOnce) {
     service.addSearchMatches("Haus", GlossaryHit);
-    Start(Question("Haus"));
+    Start(Question("Baum"));
     Enter("Haus", "deu", "eng");
 
     ModalBoxes boxes;
@@ -639,6 +639,70 @@ TEST_F(SearchWindow, TheSearchShortcutSearchesTheEnteredQuestionAtOnce) {
     EXPECT_EQ(Listed(2).attribute("searched"), "1");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(Listed(2), "search_results/treva/glossary/answer_term_gloss"),
               "house");
+}
+
+// A typed question whose twin is listed is not searched or sent alone, whichever way: the search
+// and the send would file it beside its twin, where the list's own search would refuse both. The
+// member is offered the twin instead.
+TEST_F(SearchWindow, ATwinOfAListedQuestionIsNeitherSearchedNorSentAlone) {
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } roads[] = {
+        {"F6", [this] { QTest::keyClick(main->TextBox_TermAsked, Qt::Key_F6); }},
+        {"F7", [this] { QTest::keyClick(main->TextBox_TermAsked, Qt::Key_F7); }},
+        {"the send button", [this] { Click(main->CommandButton_SendQuestionsSingle); }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.name);
+        Start(Question("Haus"));
+        main->CheckBox_SendQuestionToAll->setChecked(true);
+        Enter("Haus", "deu", "eng");
+        main->TextBox_ContextAsked->setFocus();
+        QTest::keyClicks(main->TextBox_ContextAsked, "for the hay");
+        main->TextBox_TermAsked->setFocus();
+        const int before = service.requestCount();
+
+        ModalBoxes boxes;
+        road.act();
+
+        EXPECT_EQ(boxes.texts, QStringList{ModalAnswer::asShown(OwnText("ViewSameQuestion"))});
+        EXPECT_EQ(service.requestCount(), before);
+        EXPECT_EQ(main->ListBox_Questions->topLevelItemCount(), 1);
+        EXPECT_EQ(main->TextBox_TermAsked->text(), "Haus");
+    }
+}
+
+// With the row shown deselected while another stays selected, the list's search checks the shown
+// question as itself: it is no twin of its own, and the selected rows are searched.
+TEST_F(SearchWindow, TheShownButUnselectedRowIsNoTwinOfItself) {
+    const struct {
+        const char* name;
+        QPushButton* TrevaMain::*button;
+    } buttons[] = {
+        {"Search", &TrevaMain::CommandButton_Search},
+        {"S", &TrevaMain::CommandButton_QuickSearch},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        Start(Question("Haus") + Question("Hof"));
+        SelectRows({0, 1});
+        QTreeWidget* list = main->ListBox_Questions;
+        const QRect shown = list->visualItemRect(list->topLevelItem(0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, shown.center());
+        ASSERT_EQ(ListRows::SelectedRows(list), QList<int>{1});
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(main->ActiveNewQuestionNode, "term"), "Haus");
+        const int before = service.requestCount();
+
+        ModalBoxes boxes;
+        Click((*main).*b.button);
+
+        EXPECT_FALSE(boxes.texts.contains(ModalAnswer::asShown(OwnText("ViewSameQuestion"))))
+            << boxes.texts.join(" | ").toStdString();
+        EXPECT_EQ(service.requestCount(), before + 1);
+        EXPECT_EQ(Listed(2).attribute("searched"), "1");
+        EXPECT_TRUE(Listed(1).attribute("searched").isEmpty());
+    }
 }
 
 // A listed question being edited is searched as itself, whichever way the quick search is
@@ -929,6 +993,76 @@ TEST_F(SearchWindow, AnEngineThatFailsKeepsTheResultsItGaveBefore) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/internet/LEO/result/translation"), "old house");
     EXPECT_TRUE(DOM_XML_parser::GetXMLNode(q, "search_results/internet/Google").isNull());
     EXPECT_EQ(Mark(0), "S+");
+}
+
+// A two-way lookup whose forward page fails while the reverse one answers: the forward direction
+// keeps what it gave before, the reverse replaces its own. For a dictionary and a search engine.
+TEST_F(SearchWindow, AForwardPageThatFailsKeepsItsResultsWhileTheReverseAnswers) {
+    const struct {
+        const char* name;
+        bool dictionary;
+        QString forward; // what only the forward query's address holds
+        QString stored;
+    } cases[] = {
+        {"a dictionary", true, "searchLoc=1&",
+         "<search_results><internet><LEO url='oldF'><result><translation>old forward</translation></result>"
+         "</LEO><LEO_2 url='oldR'><result><translation>old reverse</translation></result></LEO_2>"
+         "</internet></search_results>"},
+        {"a search engine", false, "lr=lang_de",
+         "<search_results><internet_search><results>"
+         "<result link='http://old-forward.example/' title='F' hits='1' engines='Google,1'/></results>"
+         "<engines><google url='oldF' no='1'/><google_2 url='oldR' no='0'/></engines>"
+         "</internet_search></search_results>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", c.dictionary ? "True" : "False"));
+        EXPECT_TRUE(Variables::SaveSetting("Search", "InternetBidirectional", "True"));
+        EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", c.dictionary ? "False" : "True"));
+        EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearchBothLangs", "True"));
+        WriteArchive("TranslationEngines.xml", "<version>1.84</version>",
+                     "<deu><eng><LEO type='DIC'/></eng></deu>");
+        WriteArchive("InternetSearchEngines.xml", "<version>0.92</version>", "<google type='engine'/>");
+        proxy.setHandler([this, forward = c.forward](const LoopbackHttpServer::Request& request) {
+            const QString host = request.url().host();
+            if (host == "127.0.0.1") {
+                const qsizetype path = request.target.indexOf('/', request.target.indexOf("//") + 2);
+                return service.handle(request.method, request.target.mid(path));
+            }
+            return request.target.contains(forward.toLatin1()) ? Hangup() : LookupFixtures::EnginePage(host);
+        });
+        Start(Question("Haus", "deu", "eng", c.stored, " searched='1'"));
+        SelectRows({0});
+        {
+            ModalBoxes boxes;
+            Click(main->CommandButton_QuickSearch);
+        }
+        const QDomElement q = Listed(1);
+        if (c.dictionary) {
+            EXPECT_EQ(DOM_XML_parser::GetXMLNode(q, "search_results/internet/LEO").attribute("url"), "oldF");
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/internet/LEO/result/translation"),
+                      "old forward");
+            const QDomElement reverse = DOM_XML_parser::GetXMLNode(q, "search_results/internet/LEO_2");
+            EXPECT_TRUE(reverse.attribute("url").contains("searchLoc=-1"))
+                << reverse.attribute("url").toStdString();
+            EXPECT_NE(DOM_XML_parser::GetXMLValue(reverse, "result/translation"), "old reverse");
+        } else {
+            const QString engines = "search_results/internet_search/engines/";
+            EXPECT_EQ(DOM_XML_parser::GetXMLNode(q, engines + "google").attribute("url"), "oldF");
+            const QDomElement reverse = DOM_XML_parser::GetXMLNode(q, engines + "google_2");
+            EXPECT_TRUE(reverse.attribute("url").contains("lr=lang_en"))
+                << reverse.attribute("url").toStdString();
+            EXPECT_NE(reverse.attribute("no"), "0");
+            QStringList links;
+            const QDomElement results =
+                DOM_XML_parser::GetXMLNode(q, "search_results/internet_search/results");
+            for (QDomElement r = results.firstChildElement(); !r.isNull(); r = r.nextSiblingElement())
+                links << r.attribute("link");
+            EXPECT_TRUE(links.contains("http://old-forward.example/")) << links.join(' ').toStdString();
+            EXPECT_GT(links.size(), 1);
+        }
+        EXPECT_EQ(Mark(0), "S+");
+    }
 }
 
 // The question being answered searched again: what a dictionary gave the first time stays when
@@ -1238,6 +1372,39 @@ TEST_F(SearchWindow, AFetchAnsweredWithAnErrorStatusIsAFailureForEveryEngine) {
         const char* google = c.failing.contains("www.google.com") ? "EngineFailed" : "EngineFound";
         EXPECT_TRUE(log.contains(EngineLine("LEO", leo))) << log.toStdString();
         EXPECT_TRUE(log.contains(EngineLine("google", google))) << log.toStdString();
+    }
+}
+
+// The log names each engine's failure in the interface language, its status text too.
+TEST_F(SearchWindow, TheLogTellsEachEnginesFailureInTheInterfaceLanguage) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        answers.clear();
+        for (const char* host : {"translate.google.com", "www.google.com", "search.yahoo.com"})
+            answers.insert(host, ErrorPage(503));
+        answers.insert("dict.leo.org", Hangup());
+        StartIn(language);
+        Enter("Haus", "deu", "eng");
+        {
+            ModalBoxes boxes;
+            boxes.grabAs = "search-log-engine-failures";
+            Click(main->CommandButton_QuickSearchSingle);
+            ASSERT_EQ(boxes.texts.size(), 1);
+        }
+        const QString log = TextElements::MessageText();
+        const auto opening = [](int inLanguage, const char* key) {
+            const QString text = TextElements::GetText(inLanguage, "Dialog_Connect", key);
+            return text.left(text.indexOf("{v1}"));
+        };
+        EXPECT_EQ(log.count(opening(language, "StatusInsteadOfPage")), 3) << log.toStdString();
+        EXPECT_TRUE(log.contains(EngineLine("LEO", "EngineFailed"))) << log.toStdString();
+        // The dictionary that hung up is told why, in the same language.
+        EXPECT_TRUE(log.contains(TextElements::GetText(language, "Dialog_Connect", "ErrNoResponse")))
+            << log.toStdString();
+        if (language == 1) {
+            EXPECT_FALSE(log.contains(opening(0, "StatusInsteadOfPage"))) << log.toStdString();
+        }
     }
 }
 

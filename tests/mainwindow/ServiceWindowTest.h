@@ -76,10 +76,11 @@ public:
     QHash<QString, std::function<void(QWidget*)>> answers;
     // The buttons that answer the message boxes, in the order the boxes come; OK for the rest.
     QList<QMessageBox::StandardButton> boxButtons;
-    QStringList names;    // every window answered, in order
-    QStringList boxes;    // the texts of the message boxes
-    QStringList contents; // the texts the content viewer showed
-    QString grabAs;       // when given, each message box is grabbed under it and its number
+    QStringList names;                           // every window answered, in order
+    QStringList boxes;                           // the texts of the message boxes
+    QList<QMessageBox::StandardButton> defaults; // the default button of each message box
+    QStringList contents;                        // the texts the content viewer showed
+    QString grabAs; // when given, each message box is grabbed under it and its number
 
 private:
     void Poll() {
@@ -91,6 +92,7 @@ private:
             m_answered << modal;
             names << "MessageBox";
             boxes << box->text();
+            defaults << box->standardButton(box->defaultButton());
             if (!grabAs.isEmpty())
                 Grab(box, grabAs + QString::number(boxes.size()));
             ModalAnswer::clickButton(box, boxButtons.isEmpty() ? QMessageBox::Ok : boxButtons.takeFirst());

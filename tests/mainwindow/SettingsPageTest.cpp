@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -490,6 +491,90 @@ TEST_F(SettingsPage, ALanguageFileWithoutSomeKeysFallsBackForThemAndTheirCopies)
     EXPECT_EQ(fallback, TextElements::GetText(0, "Dialog_MorvTreva", "Button_DisplayDetails"));
     EXPECT_EQ(m.CommandButton_TrevaDetailsMyAns->text(), fallback);
     EXPECT_EQ(m.CommandButton_InternetDetailsQuesToAns->text(), fallback);
+}
+
+// The interface language is chosen by its file's name, and the list offering it follows the
+// language folder as the language file manager changes it: a file created there can be chosen at
+// once, each entry loads its own file wherever the others moved it, and a deleted file is no
+// longer offered; the interface whose own file was deleted speaks English again.
+TEST_F(SettingsPage, TheInterfaceLanguageIsChosenByItsFilesNameAsTheManagerChangesThem) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "0"));
+    QDir().mkpath(TextElements::GetLanguageFilesDir());
+    writeFile(
+        TextElements::GetLanguageFilesDir() + "/Klingon.lng",
+        Utf16Le("Treva.net language file\r\n\r\n<<Dialog_MorvTreva>>\r\n\r\nCaption=Klingon-Treva\r\n"));
+    TrevaMain& m = Start();
+    const QString english = m.windowTitle();
+    const auto entries = [&m] {
+        QStringList texts;
+        for (int i = 2; i < m.Combo_InterfaceLang->count(); ++i)
+            texts << m.Combo_InterfaceLang->itemText(i);
+        return texts;
+    };
+    // The manager, opened from the settings page, does `work` and is closed.
+    const auto manage = [&m](const std::function<void(QWidget*)>& work) {
+        ModalAnswer manager([&](QWidget* select) {
+            QTimer::singleShot(0, select, [&, select] {
+                work(select);
+                QTest::mouseClick(select->findChild<QPushButton*>("CommandButton_Close"), Qt::LeftButton);
+            });
+        });
+        QTest::mouseClick(m.Command_Localize, Qt::LeftButton);
+        EXPECT_TRUE(manager.answered());
+    };
+    const auto pick = [](QWidget* select, const QString& entry) {
+        auto* list = select->findChild<QListWidget*>("ListBox_Available");
+        const QList<QListWidgetItem*> found = list->findItems(entry, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << entry.toStdString();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found[0]).center());
+    };
+    const auto choose = [&m](const QString& entry) {
+        const int row = m.Combo_InterfaceLang->findText(entry);
+        ASSERT_GE(row, 2) << entry.toStdString();
+        m.Combo_InterfaceLang->setCurrentIndex(row);
+    };
+
+    manage([](QWidget* select) {
+        ModalAnswer name([](QWidget* input) {
+            static_cast<QInputDialog*>(input)->setTextValue("Elvish");
+            ModalAnswer::clickButton(input, QMessageBox::Ok);
+        });
+        QTest::mouseClick(select->findChild<QPushButton*>("CommandButton_New"), Qt::LeftButton);
+    });
+    EXPECT_EQ(entries(), QStringList({"Elvish", "Klingon"}));
+    choose("Klingon");
+    EXPECT_EQ(Stored("General", "MenuLanguageFile"), "Klingon");
+    EXPECT_EQ(m.windowTitle(), "Klingon-Treva");
+    choose("Elvish");
+    EXPECT_EQ(Stored("General", "MenuLanguageFile"), "Elvish");
+    EXPECT_EQ(m.windowTitle(), english);
+
+    // Deleted while another file is the interface's: the interface stays, the entry goes.
+    manage([&](QWidget* select) {
+        pick(select, "Klingon");
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(select->findChild<QPushButton*>("CommandButton_Delete"), Qt::LeftButton);
+    });
+    EXPECT_EQ(entries(), QStringList({"Elvish"}));
+    EXPECT_EQ(m.Combo_InterfaceLang->currentText(), "Elvish");
+    EXPECT_EQ(Stored("General", "MenuLanguageFile"), "Elvish");
+
+    // A file created beside it at its place: each entry still loads its own.
+    writeFile(
+        TextElements::GetLanguageFilesDir() + "/Klingon.lng",
+        Utf16Le("Treva.net language file\r\n\r\n<<Dialog_MorvTreva>>\r\n\r\nCaption=Klingon-Treva\r\n"));
+    manage([&](QWidget* select) {
+        pick(select, "Elvish");
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseClick(select->findChild<QPushButton*>("CommandButton_Delete"), Qt::LeftButton);
+    });
+    // The interface's own file is gone: it speaks English again.
+    EXPECT_EQ(entries(), QStringList({"Klingon"}));
+    EXPECT_EQ(TextElements::CurrentMenuLanguage(), 0);
+    EXPECT_EQ(Stored("General", "MenuLanguage"), "0");
+    EXPECT_EQ(m.windowTitle(), english);
+    choose("Klingon");
+    EXPECT_EQ(m.windowTitle(), "Klingon-Treva");
 }
 
 TEST_F(SettingsPage, PickingTheActiveLanguageStoresNothing) {

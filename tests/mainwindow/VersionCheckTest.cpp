@@ -354,8 +354,10 @@ TEST_F(VersionCheck, ARepliedServerIsTakenOnlyInTheServicesDomain) {
 
 TEST_F(VersionCheck, SelectedTeamsSurviveTheMergeAtEveryLevelAndAmongSameNamedSiblings) {
     QDomDocument& teams = main->DOMTrevaGroups;
+    // "My teams" itself is ticked too.
     QString old =
-        "<my_teams><team id=\"1\" selected=\"1\"><team id=\"11\"/><team id=\"12\" selected=\"True\">"
+        "<my_teams selected=\"1\"><team id=\"1\" selected=\"1\"><team id=\"11\"/><team id=\"12\" "
+        "selected=\"True\">"
         "<team id=\"121\" selected=\"1\"/></team></team><team id=\"2\"><team id=\"21\" selected=\"1\"/>"
         "</team><team id=\"3\" selected=\"1\"/></my_teams>";
     QDomDocument oldDoc;
@@ -383,6 +385,7 @@ TEST_F(VersionCheck, SelectedTeamsSurviveTheMergeAtEveryLevelAndAmongSameNamedSi
         return ids;
     };
     EXPECT_EQ(selected(main->TrevaGroupsNode), QStringList({"1", "12", "121", "21"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(main->TrevaGroupsNode, "my_teams").attribute("selected"), "1");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->TrevaGroupsNode, "my_teams/team.2/name"), "Tech");
     EXPECT_TRUE(DOM_XML_parser::GetXMLNode(main->TrevaGroupsNode, "my_teams/team.3").isNull());
     // Saved at once.
@@ -390,6 +393,13 @@ TEST_F(VersionCheck, SelectedTeamsSurviveTheMergeAtEveryLevelAndAmongSameNamedSi
     ASSERT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("TrevaGroups.xml"), saved), "");
     EXPECT_EQ(selected(DOM_XML_parser::GetXMLNode(saved.documentElement(), "body")),
               QStringList({"1", "12", "121", "21"}));
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(saved.documentElement(), "body/my_teams").attribute("selected"),
+              "1");
+
+    // Untouched it stays unticked.
+    DOM_XML_parser::GetXMLNode(main->TrevaGroupsNode, "my_teams").removeAttribute("selected");
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(main->TrevaGroupsNode, "my_teams").hasAttribute("selected"));
 }
 
 // The service inserts a team ahead of a chosen one, and sends a team whose element name holds a

@@ -664,6 +664,8 @@ TEST_P(ClearAllOverDrafts, AsksByTheDraftsAndKeepsEverythingUnlessYes) {
     ASSERT_FALSE(windows.boxes.isEmpty());
     EXPECT_EQ(windows.boxes.first(),
               ModalAnswer::asShown(OwnText("ClearAllDrafts").replace("{v1}", "2").replace("{p}", "\n")));
+    // Yes drops the answers: Return keeps them.
+    EXPECT_EQ(windows.defaults.first(), QMessageBox::No);
     if (c.answer == QMessageBox::Yes) {
         EXPECT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
         EXPECT_TRUE(w.QuestionsToAnswerNode.firstChildElement("question").isNull());

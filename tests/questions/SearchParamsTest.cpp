@@ -393,6 +393,28 @@ TEST_F(SearchParamsTest, ARefusedStoreIsToldOnceAndTheDialogStaysOpenWithoutSear
     EXPECT_EQ(Setting("InternetSearch"), "True");
 }
 
+// OK while the store refuses, then Cancel: the engines chosen reach no catalogue.
+TEST_F(SearchParamsTest, ARefusedStoreFollowedByCancelLeavesTheEngineFlagsAsTheyWere) {
+    SearchParams& d = Open();
+    Click(d.CheckBox_SearchEngines);
+    d.ListBox_LanguageResources->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    d.ListBox_SearchEngines->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+    refuseSettingsWrites();
+    {
+        MessageBoxRecorder boxes;
+        Click(d.CommandButton_OK);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+    }
+    ASSERT_TRUE(d.isVisible());
+    allowSettingsWrites();
+    Click(d.CommandButton_Cancel);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_TRUE(window.searches.isEmpty());
+    EXPECT_EQ(Selected(translation, "deu/eng/Google"), "<none>");
+    EXPECT_EQ(Selected(translation, "deu/eng/LEO"), "0");
+    EXPECT_EQ(Selected(search, "google"), "<none>");
+}
+
 TEST_F(SearchParamsTest, StoredValuesThatDoNotConvertGiveTheDefaults) {
     EXPECT_TRUE(Variables::SaveSetting("Search", "TrevaMinMatchValue", "300"));
     EXPECT_TRUE(Variables::SaveSetting("Search", "Treva", "perhaps"));

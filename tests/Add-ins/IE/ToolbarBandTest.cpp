@@ -277,6 +277,35 @@ TEST_F(ToolbarBandTest, LanguagesAreStoredAndUsedBySearchesAndNewWindows) {
                                           "2\0"));
 }
 
+// Each window searches with the languages its own boxes show, whatever another window chose later.
+TEST_F(ToolbarBandTest, TwoWindowsSearchEachWithItsOwnLanguages) {
+    listen();
+    BrowserTestWindow* first = open();
+    BrowserTestWindow* second = open();
+    const auto choose = [](BrowserTestWindow* window, const QString& source, const QString& target) {
+        QComboBox* sourceBox = field(window, "Combo_SourceLang");
+        QComboBox* targetBox = field(window, "Combo_TargetLang");
+        sourceBox->setCurrentIndex(sourceBox->findText(source));
+        targetBox->setCurrentIndex(targetBox->findText(target));
+    };
+    choose(first, "German", "English");
+    choose(second, "French", "Italian");
+    EXPECT_EQ(toolbarSetting("SourceLang"), "12") << "the store holds the later choice";
+    for (const auto& [window, sent] : {std::pair{first, bytes("Haus\x02"
+                                                              "deu\x02"
+                                                              "eng\x01"
+                                                              "2\0")},
+                                       std::pair{second, bytes("Haus\x02"
+                                                               "fra\x02"
+                                                               "ita\x01"
+                                                               "2\0")}}) {
+        received->clear();
+        field(window, "cboSearch")->setEditText("Haus");
+        offer(window, WM_CHAR, 13);
+        EXPECT_EQ(messages(), QList<QByteArray>({sent}));
+    }
+}
+
 TEST_F(ToolbarBandTest, BandInformationFollowsTheMask) {
     BrowserTestWindow* window = open();
     Band::DeskBandInfo untouched;

@@ -41,6 +41,19 @@ TEST_F(WordSearchTest, KeyOnACollapsedSelectionSendsTheWordWithTheChosenLanguage
                                                    "2\0")}));
 }
 
+// Another window of the word processor chose other languages since: the store holds them, and
+// this window searches with those its own toolbar shows.
+TEST_F(WordSearchTest, TheSearchTakesTheLanguagesThisToolbarShows) {
+    chooseLanguage("SaveSourceLang", "German");
+    chooseLanguage("SaveTargetLang", "English");
+    saveAddinSetting("SourceLang", "12");
+    saveAddinSetting("TargetLang", "16");
+    EXPECT_EQ(searchOf("Haus", 0, 4), bytes("Haus\x02"
+                                            "deu\x02"
+                                            "eng\x01"
+                                            "2\0"));
+}
+
 TEST_F(WordSearchTest, ActivationButtonAndKeySendTheActivation) {
     ASSERT_TRUE(host->ClickControl(toolbarControl("ActivateTrevaNET")));
     ASSERT_TRUE(host->PressKey(1876));

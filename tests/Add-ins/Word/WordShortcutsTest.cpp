@@ -77,6 +77,39 @@ TEST_F(WordShortcutsTest, ASavedCodeWithoutAKeyIsNotRestored) {
     EXPECT_EQ(Menu::CacheTemplateKeyBindings(*host, "ShowOptions", true), "");
 }
 
+// A list saved by an older version may bind the keys that work the shortcut editor, which it cannot
+// record: restored, Return would search instead of starting a paragraph. They are not restored; the
+// same keys with what the editor does record are.
+TEST_F(WordShortcutsTest, KeysTheEditorCannotRecordAreNotRestored) {
+    const struct {
+        const char* name;
+        qint32 code;
+        bool restored;
+    } cases[] = {
+        {"Return", 13, false},
+        {"Shift+Return", 256 + 13, false},
+        {"Ctrl+Return", 512 + 13, false},
+        {"Esc", 27, false},
+        {"Alt+Esc", 1024 + 27, false},
+        {"Tab", 9, false},
+        {"Shift+Tab", 256 + 9, false},
+        {"Ctrl+Tab", 512 + 9, true},
+        {"Backspace", 8, false},
+        {"Ctrl+Backspace", 512 + 8, true},
+        {"F12", 123, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        saveAddinSetting("ShortKeys", QString::number(c.code) + "|.|SearchSelection|-|601|.|StartHelp");
+        startWord();
+        EXPECT_EQ(templateKeys().contains({c.code, "SearchSelection"}), c.restored);
+        EXPECT_EQ(host->PressKey(c.code), c.restored);
+        EXPECT_TRUE(templateKeys().contains({601, "StartHelp"}));
+        EXPECT_EQ(SavedKeyCodes(QString::number(c.code) + "|.|SearchSelection").contains(c.code), c.restored);
+        host.reset();
+    }
+}
+
 TEST_F(WordShortcutsTest, RestoringWithoutTheTemplateChangesNothing) {
     saveAddinSetting("ShortKeys", "1875|.|SearchSelection");
     startWord();
