@@ -106,6 +106,10 @@ void HoldUnloadedFile(const QString& filePath, bool held) {
         HeldFiles().remove(path);
 }
 
+bool IsHeld(const QString& filePath) {
+    return HeldFiles().contains(QFileInfo(filePath).absoluteFilePath());
+}
+
 QString FailureLine(const QString& fileName, const QString& error) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), "MsgBoxTitles", "Error") + ": " +
            QDir::toNativeSeparators(Directories::GetDatabasePath(fileName)) + ": " + error;

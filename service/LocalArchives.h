@@ -49,6 +49,7 @@ bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& 
 // member has of that archive: it is held, and no save writes over it until it is loaded again
 // (`held` false).
 void HoldUnloadedFile(const QString& filePath, bool held);
+bool IsHeld(const QString& filePath);
 
 // The line that tells of an archive not saved: "Error: " + the file's path + ": " + `error`.
 QString FailureLine(const QString& fileName, const QString& error);

@@ -1,4 +1,4 @@
-#include "mainwindow/StartUpArchives.h"
+#include "service/StartUpArchives.h"
 
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
@@ -11,6 +11,7 @@
 #include "service/QuestionElement.h"
 #include "service/ServiceExchange.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QList>
 
@@ -20,6 +21,32 @@ namespace {
 
 const QString General = QStringLiteral("General");
 const QString Loading = QStringLiteral("NO");
+// The load before was cut off once already (a kill, a power-off, a session that ended a slow
+// start): one more cut and the file itself is taken for the cause.
+const QString LoadingAgain = QStringLiteral("NO AGAIN");
+// The archives set aside and not told yet, kept across a start that dies before it tells them.
+const QString SetAsideSetting = QStringLiteral("ArchivesSetAside");
+
+QStringList& SetAsideInMemory() {
+    static QStringList lines;
+    return lines;
+}
+
+// Sets the file aside and keeps the line that tells it until it is told, in the settings too:
+// a start killed before its box still tells it next time.
+QString SetAside(const QString& fileName, const QString& path) {
+    const QString copy = FileOperations::KeepOldCopy(path);
+    if (copy.isEmpty())
+        return copy;
+    const QString line = fileName + QStringLiteral(": ") + QDir::toNativeSeparators(copy);
+    SetAsideInMemory() << line;
+    QStringList stored = Variables::GetSetting(Variables::SettingText, General, SetAsideSetting, QString())
+                             .toString()
+                             .split(u'\r', Qt::SkipEmptyParts);
+    stored << line;
+    SettingsWrites::Note(Variables::SaveSetting(General, SetAsideSetting, stored.join(u'\r')));
+    return copy;
+}
 
 QDomDocument MakeNew(const QString& path, const QString& contentType, QString* saveError) {
     QString error;
@@ -55,7 +82,7 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
     QDomDocument doc;
     if (DOM_XML_parser::LoadXMLFile(path, doc).isEmpty())
         return doc;
-    const QString copy = FileOperations::KeepOldCopy(path);
+    const QString copy = SetAside(fileName, path);
     if (keptCopy && !copy.isEmpty())
         *keptCopy = copy;
     // A file that is neither loaded nor set aside may be all the member has of the archive: the
@@ -96,14 +123,39 @@ QDomElement ArchiveBody(QDomDocument& document) {
 QDomDocument BeginLoad(const Archive& archive, QString* saveError, QString* keptCopy) {
     if (keptCopy)
         keptCopy->clear();
-    if (Variables::GetSetting(Variables::SettingText, General, archive.marker, QString()).toString() ==
-        Loading) {
-        const QString copy = FileOperations::KeepOldCopy(Directories::GetDatabasePath(archive.fileName));
+    // A whole file whose load was cut off once says nothing about the file: every save is written
+    // whole. Only a second cut in a row sets it aside.
+    const QString before =
+        Variables::GetSetting(Variables::SettingText, General, archive.marker, QString()).toString();
+    QString marker = Loading;
+    if (before == LoadingAgain) {
+        const QString copy = SetAside(archive.fileName, Directories::GetDatabasePath(archive.fileName));
         if (keptCopy)
             *keptCopy = copy;
+    } else if (before == Loading) {
+        marker = LoadingAgain;
     }
-    SettingsWrites::Note(Variables::SaveSetting(General, archive.marker, Loading));
+    SettingsWrites::Note(Variables::SaveSetting(General, archive.marker, marker));
     return LoadOrCreateNewDatabase(archive.fileName, archive.contentType, saveError, keptCopy);
+}
+
+QStringList SetAsideUntold() {
+    QStringList lines = Variables::GetSetting(Variables::SettingText, General, SetAsideSetting, QString())
+                            .toString()
+                            .split(u'\r', Qt::SkipEmptyParts);
+    for (const QString& line : SetAsideInMemory())
+        if (!lines.contains(line))
+            lines << line;
+    return lines;
+}
+
+void SetAsideTold() {
+    SetAsideInMemory().clear();
+    SettingsWrites::Note(Variables::SaveSetting(General, SetAsideSetting, QString()));
+}
+
+bool Held(const QString& fileName) {
+    return LocalArchives::IsHeld(Directories::GetDatabasePath(fileName));
 }
 
 void EndLoad(const Archive& archive) {
