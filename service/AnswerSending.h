@@ -31,8 +31,6 @@ public:
     // `question` is about to leave "QuestionsToAnswer.xml" for "MyAnswers.xml": the giver's file
     // keeps it until the receiver's file holds it.
     virtual void ArchiveMove(const QString& giver, const QDomElement& question) = 0;
-    // Saves the archive with the archives a move links it to; failures are told.
-    virtual void SaveDOM(QDomDocument document, const QString& fileName) = 0;
 };
 
 // Sending the member's complete, not yet accepted answers in one "send_answers" request, and
