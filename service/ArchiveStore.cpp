@@ -7,6 +7,11 @@
 #include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 
+#include <QThread>
+
+#include <algorithm>
+#include <utility>
+
 ArchiveStore::ArchiveStore(Documents documents, QObject* parent)
     : QObject(parent), m_documents(std::move(documents)) {
     m_gather.setSingleShot(true);
@@ -22,7 +27,11 @@ bool ArchiveStore::MovePending(const QString& giver) const {
     return !m_kept.value(giver).isEmpty();
 }
 
-QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bool stamp) {
+ArchiveStore::~ArchiveStore() {
+    Wait(false);
+}
+
+QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames) {
     const QList<LocalArchives::ArchiveFile>& archives = LocalArchives::Archives();
     // A receiver's save that succeeds lets its giver drop the kept copies: the giver is saved
     // with it, so that its file does not hold them a moment longer than needed.
@@ -30,47 +39,77 @@ QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bo
     for (const LocalArchives::ArchiveFile& archive : archives)
         if (MovePending(archive.fileName) && wanted.contains(archive.givesTo))
             wanted << archive.fileName;
-
-    QList<Failure> failed;
+    QList<Job> jobs;
     // Receivers come first in the list.
     for (const LocalArchives::ArchiveFile& archive : archives) {
         QDomDocument* document = m_documents(archive.fileName);
         if (!wanted.contains(archive.fileName) || document == nullptr || document->isNull())
             continue;
         m_changed.remove(archive.fileName);
-        if (stamp)
-            LocalArchives::StampSavingDate(*document);
-        const QList<Kept> kept = m_kept.value(archive.fileName);
-        QDomElement body;
-        if (!kept.isEmpty()) {
-            body = DOM_XML_parser::GetXMLNode(document->documentElement(), QStringLiteral("body"));
-            if (body.isNull())
-                body = DOM_XML_parser::CreateXMLPath(*document, document->documentElement(),
-                                                     QStringLiteral("body"), 0);
-            // Each in the place it left, where that place is still there: the latest move first,
-            // so that questions moved together keep their order.
-            for (auto k = kept.crbegin(); k != kept.crend(); ++k) {
-                if (!k->before.isNull() && k->before.parentNode() == body)
-                    body.insertBefore(k->copy, k->before);
-                else
-                    body.appendChild(k->copy);
-            }
-        }
-        QString error;
-        const bool saved = LocalArchives::SaveArchiveFile(*document, archive.fileName, error);
-        for (const Kept& question : kept)
-            body.removeChild(question.copy);
-        if (AfterWrite)
-            AfterWrite(archive.fileName);
-        if (!saved) {
-            failed << Failure{archive.fileName, LocalArchives::FailureLine(archive.fileName, error)};
-            continue;
-        }
-        m_told.remove(archive.fileName);
-        // The receiver's file holds what its givers keep for it.
+        Job job;
+        job.fileName = archive.fileName;
+        job.receiver = archive.givesTo;
+        job.document = *document;
         for (const LocalArchives::ArchiveFile& giver : archives)
-            if (giver.givesTo == archive.fileName)
-                m_kept.remove(giver.fileName);
+            if (giver.givesTo == archive.fileName && MovePending(giver.fileName))
+                job.givers << std::make_pair(giver.fileName, m_kept.value(giver.fileName).size());
+        jobs << job;
+    }
+    return jobs;
+}
+
+void ArchiveStore::WithKept(const QString& fileName, QDomDocument& document,
+                            const std::function<void()>& act) {
+    const QList<Kept> kept = m_kept.value(fileName);
+    QDomElement body;
+    if (!kept.isEmpty()) {
+        body = DOM_XML_parser::GetXMLNode(document.documentElement(), QStringLiteral("body"));
+        if (body.isNull())
+            body = DOM_XML_parser::CreateXMLPath(document, document.documentElement(), QStringLiteral("body"),
+                                                 0);
+        // Each in the place it left, where that place is still there: the latest move first,
+        // so that questions moved together keep their order.
+        for (auto k = kept.crbegin(); k != kept.crend(); ++k) {
+            if (!k->before.isNull() && k->before.parentNode() == body)
+                body.insertBefore(k->copy, k->before);
+            else
+                body.appendChild(k->copy);
+        }
+    }
+    act();
+    for (const Kept& question : kept)
+        body.removeChild(question.copy);
+}
+
+void ArchiveStore::Written(const Job& job, QList<Failure>& failed) {
+    if (!job.saved) {
+        failed << Failure{job.fileName, LocalArchives::FailureLine(job.fileName, job.error)};
+        return;
+    }
+    m_told.remove(job.fileName);
+    // The receiver's file holds what its givers kept for it when it was written; what they gave
+    // since, they keep.
+    for (const auto& [giver, count] : job.givers) {
+        QList<Kept>& kept = m_kept[giver];
+        kept.remove(0, std::min(count, kept.size()));
+        if (kept.isEmpty())
+            m_kept.remove(giver);
+    }
+}
+
+QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bool stamp) {
+    // A gathered save still on its way is written first: no older file lands after a newer one.
+    Wait(true);
+    QList<Failure> failed;
+    for (Job& job : Plan(fileNames)) {
+        if (stamp)
+            LocalArchives::StampSavingDate(job.document);
+        WithKept(job.fileName, job.document, [&job] {
+            job.saved = LocalArchives::SaveArchiveFile(job.document, job.fileName, job.error);
+        });
+        if (AfterWrite)
+            AfterWrite(job.fileName);
+        Written(job, failed);
     }
     return failed;
 }
@@ -109,6 +148,7 @@ void ArchiveStore::Changed(const QString& fileName) {
 }
 
 void ArchiveStore::Forget() {
+    Wait(false);
     m_gather.stop();
     m_changed.clear();
     m_kept.clear();
@@ -171,6 +211,52 @@ int ArchiveStore::SettleAnsweredDownloads(QDomDocument downloaded, const QDomEle
 void ArchiveStore::SaveGathered() {
     if (m_changed.isEmpty())
         return;
-    const QStringList changed(m_changed.cbegin(), m_changed.cend());
-    Tell(Save(changed, true));
+    // One write at a time: the next gathers until this one is done.
+    if (m_writer != nullptr) {
+        m_gather.start(GatherMs);
+        return;
+    }
+    m_writing = Plan(QStringList(m_changed.cbegin(), m_changed.cend()));
+    QSet<QString> planned;
+    for (const Job& job : m_writing)
+        planned << job.fileName;
+    // The documents are copied as they stand, with what their givers keep, and without it where the
+    // receiver is written first: the copies are written away from the window, so that typing never
+    // waits for the disk.
+    for (Job& job : m_writing) {
+        LocalArchives::StampSavingDate(job.document);
+        QDomDocument& document = job.document;
+        if (MovePending(job.fileName) && planned.contains(job.receiver))
+            job.withoutKept = document.cloneNode(true).toDocument();
+        WithKept(job.fileName, document, [&document] { document = document.cloneNode(true).toDocument(); });
+    }
+    m_writer = QThread::create([jobs = &m_writing] {
+        QSet<QString> saved;
+        for (Job& job : *jobs) {
+            const QDomDocument& document =
+                !job.withoutKept.isNull() && saved.contains(job.receiver) ? job.withoutKept : job.document;
+            job.saved = LocalArchives::SaveArchiveFile(document, job.fileName, job.error);
+            if (job.saved)
+                saved << job.fileName;
+        }
+    });
+    connect(m_writer, &QThread::finished, this, [this] { Wait(true); });
+    m_writer->start();
+}
+
+void ArchiveStore::Wait(bool tell) {
+    if (m_writer == nullptr)
+        return;
+    m_writer->wait();
+    delete m_writer;
+    m_writer = nullptr;
+    const QList<Job> written = std::exchange(m_writing, {});
+    QList<Failure> failed;
+    for (const Job& job : written) {
+        if (AfterWrite)
+            AfterWrite(job.fileName);
+        Written(job, failed);
+    }
+    if (tell)
+        Tell(failed);
 }

@@ -11,6 +11,9 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
+
+class QThread;
 
 // The seven archives of a running program, from their load to their last save: every save of an
 // archive goes through here. A question that moves from one archive into another (LocalArchives::
@@ -26,6 +29,7 @@ public:
     // The document of an archive by its file name; null for a name that is none of the seven.
     using Documents = std::function<QDomDocument*(const QString& fileName)>;
     explicit ArchiveStore(Documents documents, QObject* parent = nullptr);
+    ~ArchiveStore() override;
 
     struct Failure {
         QString fileName;
@@ -57,7 +61,8 @@ public:
 
     // How long a confirmed change waits for others before it is saved.
     int GatherMs = 2000;
-    // Called after each archive file written; for tests that stop the program between two saves.
+    // Called after each archive file written (by the window's thread); for tests that stop the
+    // program between two saves.
     std::function<void(const QString& fileName)> AfterWrite;
 
     static QStringList Lines(const QList<Failure>& failures);
@@ -72,7 +77,27 @@ public:
                                        const QDomElement& answeredBody, const QString& memberId);
 
 private:
+    // One archive file to write: its document and the kept copies of its givers (by count) that
+    // it takes in.
+    struct Job {
+        QString fileName;
+        QString receiver; // the archive this one gives to
+        QDomDocument document;
+        // For the writer away from the window: the copy without what the giver keeps, written
+        // once the receiver's file holds it.
+        QDomDocument withoutKept;
+        QList<std::pair<QString, qsizetype>> givers;
+        bool saved = false;
+        QString error;
+    };
+    QList<Job> Plan(const QStringList& fileNames);
+    // Runs `act` while the document holds the copies its file keeps for the archive it gave to.
+    void WithKept(const QString& fileName, QDomDocument& document, const std::function<void()>& act);
+    // Takes in the outcome of one file written: its failure, or what its givers may now drop.
+    void Written(const Job& job, QList<Failure>& failed);
     void SaveGathered();
+    // Waits for the gathered save on its way, and takes in its outcome.
+    void Wait(bool tell);
 
     Documents m_documents;
     // The copy of a question a giver keeps for its receiver, and the element it stood before.
@@ -84,4 +109,6 @@ private:
     QSet<QString> m_changed;
     QSet<QString> m_told;
     QTimer m_gather;
+    QThread* m_writer = nullptr;
+    QList<Job> m_writing;
 };

@@ -149,6 +149,25 @@ TEST_F(ArchiveStoreTest, ABurstOfConfirmedChangesCostsOneWrite) {
     EXPECT_EQ(written.size(), 1);
 }
 
+// A gathered save of the archive that took a question in lets the list's file drop it in the same
+// write, away from the window; a question moved while it was on its way stays kept.
+TEST_F(ArchiveStoreTest, AGatheredSaveOfTheReceiverLetsTheGiverDropWhatItHolds) {
+    store.GatherMs = 50;
+    const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    Move("Dach");
+    store.Save({"MyQuestions.xml"}, true);
+    ASSERT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Dach", "Hof"}));
+    ASSERT_TRUE(QDir().rmdir(blocked));
+    written.clear();
+    store.Changed("MyQuestions.xml");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return written.size() == 2; }, 3000));
+    EXPECT_EQ(written, QStringList({"MyQuestions.xml", "NewQuestions.xml"}));
+    EXPECT_EQ(Terms(OnDisk("MyQuestions.xml")), QStringList{"Dach"});
+    EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Hof"}));
+    EXPECT_FALSE(store.MovePending("NewQuestions.xml"));
+}
+
 // A question a program that died between the two saves of "Send answers" left in both files: the
 // downloaded copy gets the member's accepted answer as its draft, marked as the service's.
 TEST_F(ArchiveStoreTest, ADownloadedQuestionTheAnswersArchiveHoldsShowsAsAnsweredAndIsNotSentAgain) {
