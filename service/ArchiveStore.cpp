@@ -6,6 +6,7 @@
 #include "common/Unattended.h"
 #include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
+#include "service/StartUpArchives.h"
 
 #include <QThread>
 
@@ -50,6 +51,13 @@ QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames) {
         job.fileName = archive.fileName;
         job.receiver = archive.givesTo;
         job.document = *document;
+        // An archive that did not load is never saved over: its file may be all the member has
+        // of it.
+        job.held = StartUpArchives::Held(archive.fileName);
+        if (job.held)
+            job.refusal =
+                TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Miscellaneous"),
+                                      QStringLiteral("ArchiveNotLoaded"));
         for (const LocalArchives::ArchiveFile& giver : archives)
             if (giver.givesTo == archive.fileName && MovePending(giver.fileName))
                 job.givers << std::make_pair(giver.fileName, m_kept.value(giver.fileName).size());
@@ -97,6 +105,14 @@ void ArchiveStore::Written(const Job& job, QList<Failure>& failed) {
     }
 }
 
+bool ArchiveStore::Write(Job& job, const QDomDocument& document) {
+    if (job.held) {
+        job.error = job.refusal;
+        return false;
+    }
+    return LocalArchives::SaveArchiveFile(document, job.fileName, job.error);
+}
+
 QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bool stamp) {
     // A gathered save still on its way is written first: no older file lands after a newer one.
     Wait(true);
@@ -104,9 +120,7 @@ QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bo
     for (Job& job : Plan(fileNames)) {
         if (stamp)
             LocalArchives::StampSavingDate(job.document);
-        WithKept(job.fileName, job.document, [&job] {
-            job.saved = LocalArchives::SaveArchiveFile(job.document, job.fileName, job.error);
-        });
+        WithKept(job.fileName, job.document, [&job] { job.saved = Write(job, job.document); });
         if (AfterWrite)
             AfterWrite(job.fileName);
         Written(job, failed);
@@ -235,7 +249,7 @@ void ArchiveStore::SaveGathered() {
         for (Job& job : *jobs) {
             const QDomDocument& document =
                 !job.withoutKept.isNull() && saved.contains(job.receiver) ? job.withoutKept : job.document;
-            job.saved = LocalArchives::SaveArchiveFile(document, job.fileName, job.error);
+            job.saved = Write(job, document);
             if (job.saved)
                 saved << job.fileName;
         }

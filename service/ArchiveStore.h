@@ -87,9 +87,13 @@ private:
         // once the receiver's file holds it.
         QDomDocument withoutKept;
         QList<std::pair<QString, qsizetype>> givers;
+        bool held = false; // StartUpArchives::Held, and what refusing it says
+        QString refusal;
         bool saved = false;
         QString error;
     };
+    // Writes the job's document (or `document`, a copy of it), unless the file is held.
+    static bool Write(Job& job, const QDomDocument& document);
     QList<Job> Plan(const QStringList& fileNames);
     // Runs `act` while the document holds the copies its file keeps for the archive it gave to.
     void WithKept(const QString& fileName, QDomDocument& document, const std::function<void()>& act);

@@ -2,7 +2,6 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
-#include "common/FileOperations.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -12,8 +11,10 @@
 #include "service/ServiceExchange.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
 
 namespace StartUpArchives {
 
@@ -27,6 +28,13 @@ const QString LoadingAgain = QStringLiteral("NO AGAIN");
 // The archives set aside and not told yet, kept across a start that dies before it tells them.
 const QString SetAsideSetting = QStringLiteral("ArchivesSetAside");
 
+// The archives that did not load and could not be set aside: their files may be all the member
+// has of them, and no save writes over them until they load again.
+QSet<QString>& HeldFiles() {
+    static QSet<QString> held;
+    return held;
+}
+
 QStringList& SetAsideInMemory() {
     static QStringList lines;
     return lines;
@@ -35,7 +43,7 @@ QStringList& SetAsideInMemory() {
 // Sets the file aside and keeps the line that tells it until it is told, in the settings too:
 // a start killed before its box still tells it next time.
 QString SetAside(const QString& fileName, const QString& path) {
-    const QString copy = FileOperations::KeepOldCopy(path);
+    const QString copy = KeepOldCopy(path);
     if (copy.isEmpty())
         return copy;
     const QString line = fileName + QStringLiteral(": ") + QDir::toNativeSeparators(copy);
@@ -76,7 +84,7 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
     if (saveError)
         saveError->clear();
     const QString path = Directories::GetDatabasePath(fileName);
-    LocalArchives::HoldUnloadedFile(path, false);
+    HeldFiles().remove(fileName);
     if (!QFileInfo::exists(path))
         return MakeNew(path, contentType, saveError);
     QDomDocument doc;
@@ -89,7 +97,7 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
     // program works on an empty one that is never saved over it, not even once the folder can be
     // written again.
     if (copy.isEmpty() && QFileInfo(path).size() > 0) {
-        LocalArchives::HoldUnloadedFile(path, true);
+        HeldFiles().insert(fileName);
         QString unused;
         doc = QDomDocument();
         LocalArchives::CheckDOMAndMake(doc, contentType, QStringLiteral("0"), QString(), unused);
@@ -155,7 +163,19 @@ void SetAsideTold() {
 }
 
 bool Held(const QString& fileName) {
-    return LocalArchives::IsHeld(Directories::GetDatabasePath(fileName));
+    return HeldFiles().contains(fileName);
+}
+
+QString KeepOldCopy(const QString& filePath) {
+    const QFileInfo file(filePath);
+    // An empty file holds nothing to keep: it is replaced as it stands.
+    if (!file.exists() || file.size() == 0)
+        return QString();
+    // A copy kept earlier is never replaced: it may be the last one that holds the user's data.
+    QString oldCopy = filePath + QStringLiteral(" OLD");
+    for (int number = 2; QFileInfo::exists(oldCopy); ++number)
+        oldCopy = filePath + QStringLiteral(" OLD ") + QString::number(number);
+    return QFile::rename(filePath, oldCopy) ? oldCopy : QString();
 }
 
 void EndLoad(const Archive& archive) {

@@ -33,7 +33,7 @@ const QList<Archive>& LoadOrder();
 // The archive of the file in "Databases", or a new empty one saved at once when there is no
 // file. A file that does not load is set aside with " OLD" appended and replaced by a new empty
 // archive; its content stays in that file, whose path `keptCopy` (when given) then gets. A file
-// that can be neither loaded nor set aside is held (LocalArchives::HoldUnloadedFile): an empty
+// that can be neither loaded nor set aside is held (Held): an empty
 // archive is returned that is never saved over it, and `saveError` says so. When the new archive
 // cannot be saved, `saveError` (when given) gets the reason, else it is emptied; the archive is
 // returned all the same.
@@ -55,8 +55,15 @@ QDomDocument BeginLoad(const Archive& archive, QString* saveError = nullptr, QSt
 // told them; and that they are told now.
 QStringList SetAsideUntold();
 void SetAsideTold();
-// Whether the archive did not load and could not be set aside: it is never saved over.
+// Whether the archive did not load and could not be set aside: it is never saved over, not even
+// once the folder can be written again.
 bool Held(const QString& fileName);
+
+// Sets the file aside: renames it to its path with " OLD" appended, or, when a copy of that name
+// is kept already, with " OLD 2", " OLD 3" and so on; no kept copy is ever replaced. Returns the
+// path of the copy, or "" when nothing was set aside: a missing or empty file, or a rename that
+// failed.
+QString KeepOldCopy(const QString& filePath);
 
 // Clears the archive's marker: it is loaded and listed.
 void EndLoad(const Archive& archive);

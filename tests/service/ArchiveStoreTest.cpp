@@ -3,12 +3,14 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
 #include "service/QuestionElement.h"
+#include "service/StartUpArchives.h"
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -209,6 +211,33 @@ TEST_F(ArchiveStoreTest, ADownloadedQuestionTheAnswersArchiveHoldsShowsAsAnswere
         EXPECT_EQ(!QuestionElement::ReadField(question, "my_answer/saved").isEmpty(), c.accepted);
         EXPECT_EQ(question.elementsByTagName("my_answer").size(), 1);
     }
+}
+
+TEST_F(ArchiveStoreTest, KeepOldCopyNeverReplacesACopyKeptBefore) {
+    const QString archive = Directories::GetDatabasePath("MyQuestions.xml");
+    const QString old = archive + " OLD";
+
+    EXPECT_EQ(StartUpArchives::KeepOldCopy(archive), "");
+    EXPECT_FALSE(QFileInfo::exists(old));
+
+    writeFile(archive, "first");
+    EXPECT_EQ(StartUpArchives::KeepOldCopy(archive), old);
+    EXPECT_FALSE(QFileInfo::exists(archive));
+    EXPECT_EQ(readFile(old), "first");
+
+    writeFile(archive, "second");
+    EXPECT_EQ(StartUpArchives::KeepOldCopy(archive), old + " 2");
+    writeFile(archive, "third");
+    EXPECT_EQ(StartUpArchives::KeepOldCopy(archive), old + " 3");
+    EXPECT_EQ(readFile(old), "first");
+    EXPECT_EQ(readFile(old + " 2"), "second");
+    EXPECT_EQ(readFile(old + " 3"), "third");
+
+    // An empty archive holds nothing to keep: it stays, and no copy is made of it.
+    writeFile(archive, "");
+    EXPECT_EQ(StartUpArchives::KeepOldCopy(archive), "");
+    EXPECT_EQ(readFile(archive), "");
+    EXPECT_FALSE(QFileInfo::exists(old + " 4"));
 }
 
 } // namespace
