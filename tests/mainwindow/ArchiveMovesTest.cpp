@@ -412,38 +412,44 @@ TEST_F(ArchiveMoves, AProgramKilledBetweenTheTwoSavesOfSendAnswersDoesNotOfferTh
 // An accepted answer that the archive of answers does not hold is in no other file: deleting its
 // question asks as clearing the list does, and what the user declines stays.
 TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
-    WriteArchive("QuestionsToAnswer.xml",
-                 Downloaded("3", "heart", CompleteDraft("Herz", "2004-05-03 10:00:00")) +
-                     Downloaded("5", "lung", CompleteDraft("Lunge", "2004-05-03 10:00:00")));
-    WriteArchive("MyAnswers.xml", Archived("5", "lung"));
-    TrevaMain& m = StartAsMember();
-    m.MultiPage1->setCurrentIndex(1);
-    const struct {
-        int row;
-        const char* asked; // null: the box of a complete answer
-    } rows[] = {{0, "DeleteUnfiledAnswer"}, {1, nullptr}};
-    for (const auto& row : rows) {
+    for (const char* language : {"0", "1"}) {
+        SCOPED_TRACE(language);
+        main.reset();
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Downloaded("3", "heart", CompleteDraft("Herz", "2004-05-03 10:00:00")) +
+                         Downloaded("5", "lung", CompleteDraft("Lunge", "2004-05-03 10:00:00")));
+        WriteArchive("MyAnswers.xml", Archived("5", "lung"));
+        TrevaMain& m = StartAsMember();
+        m.MultiPage1->setCurrentIndex(1);
+        const struct {
+            int row;
+            const char* asked; // null: the box of a complete answer
+        } rows[] = {{0, "DeleteUnfiledAnswer"}, {1, nullptr}};
+        for (const auto& row : rows) {
+            ModalWindows windows;
+            windows.boxButtons = {QMessageBox::No};
+            windows.grabAs = QString("delete-accepted-") + language + "-" + QString::number(row.row) + "-";
+            ClickRow(m.ListBox_DownloadedQuestions, row.row);
+            QTest::mouseClick(m.CommandButton_Delete, Qt::LeftButton);
+            ASSERT_EQ(windows.boxes.size(), 1);
+            EXPECT_EQ(windows.boxes[0],
+                      ModalAnswer::asShown(OwnText(row.asked ? row.asked : "DeleteCompleteAnswer")));
+            EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
+        }
+
         ModalWindows windows;
         windows.boxButtons = {QMessageBox::No};
-        ClickRow(m.ListBox_DownloadedQuestions, row.row);
-        QTest::mouseClick(m.CommandButton_Delete, Qt::LeftButton);
-        ASSERT_EQ(windows.boxes.size(), 1);
-        EXPECT_EQ(windows.boxes[0],
-                  ModalAnswer::asShown(OwnText(row.asked ? row.asked : "DeleteCompleteAnswer")));
+        windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+            auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+            dialog->OptionButton_ClearAll->click();
+            ClickLater(dialog->CommandButton_OK);
+        };
+        QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+        ASSERT_FALSE(windows.boxes.isEmpty());
+        EXPECT_EQ(windows.boxes[0], ModalAnswer::asShown(OwnText("ClearAllDrafts").replace("{v1}", "1")));
         EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
     }
-
-    ModalWindows windows;
-    windows.boxButtons = {QMessageBox::No};
-    windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
-        auto* dialog = static_cast<ClearDownloadedQues*>(modal);
-        dialog->OptionButton_ClearAll->click();
-        ClickLater(dialog->CommandButton_OK);
-    };
-    QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
-    ASSERT_FALSE(windows.boxes.isEmpty());
-    EXPECT_EQ(windows.boxes[0], ModalAnswer::asShown(OwnText("ClearAllDrafts").replace("{v1}", "1")));
-    EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
 }
 
 // What the member confirms reaches its file a few seconds later, not at closing: a question filed
@@ -523,6 +529,7 @@ TEST_F(ArchiveMoves, AnArchiveThatDidNotLoadIsNeverSavedOver) {
         const WithoutPermissionOverride asOrdinaryUser;
         ASSERT_TRUE(asOrdinaryUser.ok());
         ModalWindows windows;
+        windows.grabAs = "archive-held-";
         StartAsMember();
         told = windows.boxes;
     }
