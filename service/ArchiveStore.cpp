@@ -1,6 +1,7 @@
 #include "service/ArchiveStore.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Unattended.h"
@@ -51,6 +52,7 @@ QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames) {
         job.fileName = archive.fileName;
         job.receiver = archive.givesTo;
         job.document = *document;
+        job.path = Directories::GetDatabasePath(archive.fileName);
         // An archive that did not load is never saved over: its file may be all the member has
         // of it.
         job.held = StartUpArchives::Held(archive.fileName);
@@ -110,7 +112,7 @@ bool ArchiveStore::Write(Job& job, const QDomDocument& document) {
         job.error = job.refusal;
         return false;
     }
-    return LocalArchives::SaveArchiveFile(document, job.fileName, job.error);
+    return LocalArchives::SaveArchive(document, job.path, job.error);
 }
 
 QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bool stamp) {

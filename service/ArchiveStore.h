@@ -81,6 +81,7 @@ private:
     // it takes in.
     struct Job {
         QString fileName;
+        QString path;
         QString receiver; // the archive this one gives to
         QDomDocument document;
         // For the writer away from the window: the copy without what the giver keeps, written
