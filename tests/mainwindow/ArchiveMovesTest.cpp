@@ -539,9 +539,11 @@ TEST_F(ArchiveMoves, AnArchiveThatDidNotLoadIsNeverSavedOver) {
     const QStringList held = told.filter(heldHeading);
     ASSERT_EQ(held.size(), 1) << told.join('\n').toStdString();
     EXPECT_TRUE(held[0].contains(QDir::toNativeSeparators(path))) << held[0].toStdString();
-    for (const QString& box : told)
-        if (box != held[0])
+    for (const QString& box : told) {
+        if (box != held[0]) {
             EXPECT_FALSE(box.contains("MyAnswers.xml")) << box.toStdString();
+        }
+    }
 
     {
         ModalAnswer failure(QMessageBox::Ok);
