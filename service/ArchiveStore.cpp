@@ -55,8 +55,7 @@ QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames) {
         job.path = Directories::GetDatabasePath(archive.fileName);
         // An archive that did not load is never saved over: its file may be all the member has
         // of it.
-        job.held = StartUpArchives::Held(archive.fileName);
-        if (job.held)
+        if (StartUpArchives::Held(archive.fileName))
             job.refusal =
                 TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Miscellaneous"),
                                       QStringLiteral("ArchiveNotLoaded"));
@@ -108,7 +107,7 @@ void ArchiveStore::Written(const Job& job, QList<Failure>& failed) {
 }
 
 bool ArchiveStore::Write(Job& job, const QDomDocument& document) {
-    if (job.held) {
+    if (!job.refusal.isEmpty()) {
         job.error = job.refusal;
         return false;
     }

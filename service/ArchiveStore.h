@@ -88,8 +88,7 @@ private:
         // once the receiver's file holds it.
         QDomDocument withoutKept;
         QList<std::pair<QString, qsizetype>> givers;
-        bool held = false; // StartUpArchives::Held, and what refusing it says
-        QString refusal;
+        QString refusal; // why the file is not written: it is held (StartUpArchives::Held)
         bool saved = false;
         QString error;
     };
