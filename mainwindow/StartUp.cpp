@@ -190,8 +190,7 @@ void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
     if (TestHooks.BeforeArchiveLoad)
         TestHooks.BeforeArchiveLoad(archive.fileName);
     QString saveError;
-    QString keptCopy;
-    document = StartUpArchives::BeginLoad(archive, &saveError, &keptCopy);
+    document = StartUpArchives::BeginLoad(archive, &saveError);
     if (StartUpArchives::Held(archive.fileName))
         HeldArchives << QDir::toNativeSeparators(Directories::GetDatabasePath(archive.fileName));
     else if (!saveError.isEmpty())
