@@ -12,9 +12,9 @@
 #include "common/Language.h"
 #include "common/Variables.h"
 #include "lookup/EngineCatalogues.h"
-#include "mainwindow/StartUpArchives.h"
 #include "mainwindow/TrevaMain.h"
 #include "service/LocalArchives.h"
+#include "service/StartUpArchives.h"
 
 #include <QApplication>
 #include <QDir>

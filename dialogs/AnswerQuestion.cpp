@@ -298,6 +298,7 @@ void AnswerQuestion::SaveValues() {
     WriteDraftMark();
     if (m_main.DownloadedCell(m_row, MarkColumn) == QLatin1String("+"))
         m_main.EnableSendAnswers();
+    m_main.ArchiveChanged(QStringLiteral("QuestionsToAnswer.xml"));
     m_main.ListBox_DownloadedQuestions_Click();
 }
 

@@ -32,4 +32,7 @@ public:
     virtual void ListBox_DownloadedQuestions_Click() = 0;
     // Gives the answering page's `TextBox_Answer` the focus.
     virtual void FocusAnswerBox() = 0;
+    // The member confirmed a change of the archive (a draft answer): it is saved a few seconds
+    // later.
+    virtual void ArchiveChanged(const QString& fileName) = 0;
 };

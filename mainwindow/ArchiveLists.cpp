@@ -39,14 +39,19 @@ QDomElement AnswerBy(const QDomElement& question, const QString& userId) {
 }
 
 // The archive's entry and the list's question are one question: the service's id names it, and
-// without one the local serial number given to it in the list, with the same term.
+// without one the local serial number given to it in the list, with the same term and the same
+// two languages (a number given twice must not make two questions one).
 bool SameQuestion(const QDomElement& entry, const QDomElement& question) {
     const QString id = Field(question, "treva_id");
     if (!id.isEmpty())
         return Field(entry, "treva_id") == id;
     const QString searchId = Field(question, "search_id");
-    return !searchId.isEmpty() && Field(entry, "treva_id").isEmpty() &&
-           Field(entry, "search_id") == searchId && Field(entry, "term") == Field(question, "term");
+    if (searchId.isEmpty() || !Field(entry, "treva_id").isEmpty() || Field(entry, "search_id") != searchId)
+        return false;
+    for (const char* name : {"term", "source_lang", "target_lang"})
+        if (Field(entry, name) != Field(question, name))
+            return false;
+    return true;
 }
 
 } // namespace

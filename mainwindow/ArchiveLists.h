@@ -79,7 +79,8 @@ struct Insertion {
 Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked);
 
 // Files a copy of `question` into the archive `body` of `doc`, which holds each "treva_id" once.
-// A question without one is the entry of the same "search_id" and term that has none either: a
+// A question without one is the entry of the same "search_id", term and both languages that has
+// none either: a
 // list whose file kept a question that was filed already (a crash between the two saves) files it
 // once. When the archive holds that question already, that entry stays in its place and takes
 // in the filed question (QuestionMerge): nothing either knows is lost, and where both know a field

@@ -95,14 +95,20 @@ void TrevaMain::MoveToArchive() {
         if (listed.isNull() || MyQuestionsNode.isNull())
             continue;
 
+        // The number goes with the question into both files: the copy the list's file keeps until
+        // the archive's holds it is then the archived one, and moving it again merges the two.
+        if (QuestionElement::ReadField(listed, QStringLiteral("search_id")).isEmpty())
+            QuestionElement::WriteField(DOMNewQuestions, listed, QStringLiteral("search_id"),
+                                        QString::number(NextSearchID()));
         // The archive stays ordered from the newest question to the oldest, and holds a question
         // the service knows once: one downloaded there already takes in what the list's copy adds,
         // and its row is shown anew. The position counts its questions only, as the list's rows do.
         const ArchiveLists::Filed filed = ArchiveLists::FileQuestion(DOMMyQuestions, MyQuestionsNode, listed);
         if (QuestionElement::ReadField(filed.Entry, QStringLiteral("search_id")).isEmpty())
             QuestionElement::WriteField(DOMMyQuestions, filed.Entry, QStringLiteral("search_id"),
-                                        QString::number(NextSearchID()));
+                                        QuestionElement::ReadField(listed, QStringLiteral("search_id")));
 
+        ArchiveMove(QStringLiteral("NewQuestions.xml"), listed);
         QDomNode list = listed.parentNode();
         list.removeChild(listed);
         lastMoved = row;
@@ -112,9 +118,8 @@ void TrevaMain::MoveToArchive() {
         DisplayXMLMyQuestions(filed.Position, 0);
         lastPosition = filed.Position;
     }
-    // Until the archive's file holds them, the list's file must not lose them.
     if (lastMoved >= 0)
-        NoteArchiveMove(QStringLiteral("NewQuestions.xml"));
+        SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
     if (lastPosition >= 0)
         ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
 

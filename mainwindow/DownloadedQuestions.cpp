@@ -56,15 +56,29 @@ const char* DeleteConfirmationKey(const QString& mark) {
     return nullptr;
 }
 
+// The downloaded question holds an answer the service accepted that the archive of answered
+// questions does not hold: a file from before the accepted questions left the downloaded ones
+// at once, or one whose archive of answers was set aside.
+bool AcceptedUnfiled(const QDomElement& question, const QDomNode& myAnswers) {
+    if (QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty())
+        return false;
+    const QString id = QuestionElement::ReadField(question, QStringLiteral("treva_id"));
+    for (const QDomElement& answered : ArchiveLists::Questions(myAnswers))
+        if (QuestionElement::ReadField(answered, QStringLiteral("treva_id")) == id)
+            return false;
+    return true;
+}
+
 // The questions of `body` that hold an answer of the member's that is in no other archive: a
-// draft with anything entered that the service has not accepted, and, while the archive of
-// answered questions does not hold them in its file (`acceptedUnfiled`), the accepted ones.
-int UnfiledAnswers(const QDomNode& body, bool acceptedUnfiled) {
+// draft with anything entered that the service has not accepted, and an accepted one that the
+// archive of answered questions does not hold.
+int UnfiledAnswers(const QDomNode& body, const QDomNode& myAnswers) {
     int answers = 0;
     for (const QDomElement& question : ArchiveLists::Questions(body)) {
         const bool accepted =
             !QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty();
-        if (accepted ? acceptedUnfiled : !Miscelleanous::GetAnswerDraftStatus(question).isEmpty())
+        if (accepted ? AcceptedUnfiled(question, myAnswers)
+                     : !Miscelleanous::GetAnswerDraftStatus(question).isEmpty())
             ++answers;
     }
     return answers;
@@ -167,8 +181,11 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
     if (list->topLevelItemCount() == 0 || Index < 0 || Index >= list->topLevelItemCount())
         return;
     if (!NoConfirm) {
+        // An accepted answer in no other archive is asked for, as clearing the list asks for it.
         const char* key =
-            DeleteConfirmationKey(Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode));
+            AcceptedUnfiled(ActiveQuestionToAnswerNode, MyAnswersNode)
+                ? "DeleteUnfiledAnswer"
+                : DeleteConfirmationKey(Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode));
         if (key && !AskYes(OwnText(key)))
             return;
     }
@@ -184,6 +201,9 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
         delete list->takeTopLevelItem(Index);
     }
     UpdateSendAnswers();
+    // A removal without asking is part of an operation that saves the file itself.
+    if (!NoConfirm)
+        ArchiveChanged(QStringLiteral("QuestionsToAnswer.xml"));
 
     if (list->topLevelItemCount() == 0) {
         ShowNoDownloadedQuestion();
@@ -214,8 +234,7 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
     if (Mode == 1) {
         // Deleting one question asks by its draft; the whole list asks by the answers it alone
         // holds.
-        const int drafts = UnfiledAnswers(QuestionsToAnswerNode,
-                                          MovesNotOnDisk.contains(QStringLiteral("QuestionsToAnswer.xml")));
+        const int drafts = UnfiledAnswers(QuestionsToAnswerNode, MyAnswersNode);
         const QString prompt =
             OwnText("ClearAllDrafts").replace(QLatin1String("{v1}"), QString::number(drafts));
         // Yes drops answers the member has sent nowhere: Return keeps them.

@@ -263,6 +263,7 @@ void TrevaMain::DeleteSelectedRequests() {
         qint32 number = i + 1;
         DeleteQuestion(number, false);
     }
+    ArchiveChanged(QStringLiteral("NewQuestions.xml"));
 
     const int row = NewQuestionList::RowAfterDeletion(lowestRemoved, ListBox_Questions->topLevelItemCount());
     SuppressControlEvents = true;
@@ -393,16 +394,17 @@ void TrevaMain::AddQuestionToList() {
     ListBox_Questions->clearSelection();
     ActiveQuestionNumber = ListBox_Questions->topLevelItemCount();
     SuppressControlEvents = false;
+    ArchiveChanged(QStringLiteral("NewQuestions.xml"));
 }
 
 // ---- Views that other parts of the window fill ----
 
 // The four result lists of the asking page and their pages.
 void TrevaMain::FillSearchResultListsAsk(const QDomElement& question) {
-    Miscelleanous::FillSearchResultLists(QuestionElement::ReadText(question, QStringLiteral("term"), question), TrevaSearchResultsNode,
-                                         InternetTranslationResultsNode, InternetSearchResultsNode,
-                                         ListBox_Treva, ListBox_Internet, ListBox_ResultLinks,
-                                         ListBox_ResultEngines);
+    Miscelleanous::FillSearchResultLists(
+        QuestionElement::ReadText(question, QStringLiteral("term"), question), TrevaSearchResultsNode,
+        InternetTranslationResultsNode, InternetSearchResultsNode, ListBox_Treva, ListBox_Internet,
+        ListBox_ResultLinks, ListBox_ResultEngines);
 }
 
 void TrevaMain::EnableSearchResultControlsAsk() {

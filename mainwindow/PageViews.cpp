@@ -16,6 +16,7 @@
 #include "presentation/SearchResultLists.h"
 #include "presentation/UserHistory.h"
 #include "presentation/ViewPlace.h"
+#include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 
 #include <QGroupBox>
@@ -195,9 +196,10 @@ void TrevaMain::ShowQuestionOnPage(QuestionPage which) {
                                   Field(page.Question, "source_lang"), Field(page.Question, "target_lang"),
                                   page.ViewAnswerer);
     SetSearchResultNodes(page.Question);
-    Miscelleanous::FillSearchResultLists(QuestionElement::ReadText(page.Question, QStringLiteral("term"), page.Question), TrevaSearchResultsNode,
-                                         InternetTranslationResultsNode, InternetSearchResultsNode,
-                                         page.Treva, page.Internet, page.ResultLinks, page.ResultEngines);
+    Miscelleanous::FillSearchResultLists(
+        QuestionElement::ReadText(page.Question, QStringLiteral("term"), page.Question),
+        TrevaSearchResultsNode, InternetTranslationResultsNode, InternetSearchResultsNode, page.Treva,
+        page.Internet, page.ResultLinks, page.ResultEngines);
     Miscelleanous::EnableSearchResultControls(page.Results, page.SearchResults, page.InternetSearchResults,
                                               page.Answers, page.Treva, page.Internet, page.ResultLinks,
                                               page.ResultEngines);
@@ -313,6 +315,12 @@ void TrevaMain::ShowChoiceAgain(QuestionPage which, const PageChoice& choice) {
 }
 
 void TrevaMain::ShowChangedElement(const QDomElement& element) {
+    // A change in place is the member's (a search result deleted, a follow-up sent): its archive
+    // is saved a few seconds later.
+    for (const LocalArchives::ArchiveFile& archive : LocalArchives::Archives())
+        if (const QDomDocument* document = ArchiveDocument(archive.fileName);
+            !document->isNull() && *document == element.ownerDocument())
+            ArchiveChanged(archive.fileName);
     const QDomElement question = QuestionElement::QuestionOf(element);
     if (question.isNull())
         return;

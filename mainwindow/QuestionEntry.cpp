@@ -342,6 +342,7 @@ void TrevaMain::WriteEntryInto(const QDomElement& question) {
         listed->setText(0, fields.first().second);
     if (question == EditedQuestion)
         EditedQuestionFields = fields;
+    ArchiveChanged(QStringLiteral("NewQuestions.xml"));
 }
 
 void TrevaMain::EndQuestionEdit() {

@@ -49,12 +49,15 @@ void TrevaMain::SetAnswerStatusInList(qint32& Index, qint32& Column,
 }
 
 void TrevaMain::UpdateSendAnswers() {
-    // There is something to send while a listed question carries a complete draft answer.
-    constexpr int MarkColumn = 2;
-    bool complete = false;
-    for (int row = 0; row < ListBox_DownloadedQuestions->topLevelItemCount() && !complete; ++row)
-        complete = ListBox_DownloadedQuestions->topLevelItem(row)->text(MarkColumn) == QLatin1String("+");
-    CommandButton_SendAnswers->setEnabled(complete);
+    // There is something to send while a listed question carries a complete draft answer that the
+    // service has not accepted yet.
+    bool sendable = false;
+    for (const QDomElement& question : DownloadedRowQuestions())
+        if (!question.isNull() && AnswerSending::IsSendable(*this, question)) {
+            sendable = true;
+            break;
+        }
+    CommandButton_SendAnswers->setEnabled(sendable);
 }
 
 // ---- Question details for the picked own questions ----

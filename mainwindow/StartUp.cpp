@@ -15,13 +15,14 @@
 #include "common/Variables.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
-#include "mainwindow/StartUpArchives.h"
 #include "mainwindow/WelcomeScreen.h"
 #include "mainwindow/WindowDesign.h"
 #include "platform/RegistryWrites.h"
 #include "presentation/AnswerLists.h"
+#include "questions/NewQuestionList.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
+#include "service/StartUpArchives.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -132,7 +133,7 @@ void TrevaMain::UserForm_Initialize() {
     FillFontSizeLists();
 
     UnwrittenNewArchives.clear();
-    SetAsideArchives.clear();
+    HeldArchives.clear();
     LoadArchive(0, DOMTrevaGroups, TrevaGroupsNode, nullptr);
     LoadArchive(1, DOMTranslationEngines, TranslationEnginesNode, nullptr);
     if (m_translationDefaults != nullptr)
@@ -150,6 +151,7 @@ void TrevaMain::UserForm_Initialize() {
 
     LoadArchive(5, DOMQuestionsToAnswer, QuestionsToAnswerNode, [this] { DisplayQuestionsToAnswer(); });
     LoadArchive(6, DOMMyAnswers, MyAnswersNode, [this] { DisplayXMLMyAnswers(-1, 0); });
+    SettleAnsweredDownloads();
 
     SetViewMyQues();
     SetViewQuesToAns();
@@ -173,6 +175,7 @@ void TrevaMain::UserForm_Initialize() {
     delete m_welcome;
     m_welcome = nullptr;
     ReportSetAsideArchives();
+    ReportHeldArchives();
     ReportUnwrittenArchives();
     if (StartUpSettingsWrites)
         StartUpSettingsWrites->Tell();
@@ -187,16 +190,19 @@ void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
     if (TestHooks.BeforeArchiveLoad)
         TestHooks.BeforeArchiveLoad(archive.fileName);
     QString saveError;
-    QString keptCopy;
-    document = StartUpArchives::BeginLoad(archive, &saveError, &keptCopy);
-    if (!keptCopy.isEmpty())
-        SetAsideArchives << archive.fileName + QStringLiteral(": ") + QDir::toNativeSeparators(keptCopy);
-    if (!saveError.isEmpty())
+    document = StartUpArchives::BeginLoad(archive, &saveError);
+    if (StartUpArchives::Held(archive.fileName))
+        HeldArchives << QDir::toNativeSeparators(Directories::GetDatabasePath(archive.fileName));
+    else if (!saveError.isEmpty())
         UnwrittenNewArchives << archive.fileName + QStringLiteral(": ") + saveError;
     body = StartUpArchives::ArchiveBody(document);
     StartUpArchives::MarkTypedQuestions(archive, document, body);
+    // A local number is given once: never one that a question of the archives holds.
+    NewQuestionList::NoteArchivedSearchIDs(NewQuestionList::HighestSearchID(body));
+    if (TestHooks.BeforeArchiveListed)
+        TestHooks.BeforeArchiveListed(archive.fileName);
     // A question archive is listed before its marker is cleared: a start that dies while listing
-    // sets the archive aside next time.
+    // is told by it next time.
     if (list)
         list();
     StartUpArchives::EndLoad(archive);
@@ -218,14 +224,32 @@ void TrevaMain::ReportUnwrittenArchives() {
 
 // An archive that starts empty looks like lost work: the user learns where it is kept.
 void TrevaMain::ReportSetAsideArchives() {
-    if (SetAsideArchives.isEmpty())
+    const QStringList setAside = StartUpArchives::SetAsideUntold();
+    if (setAside.isEmpty())
         return;
     const int language = TextElements::CurrentMenuLanguage();
     TextElements::MessageText() = TextElements::GetText(language, "Dialog_MorvTreva", "ArchivesSetAside")
-                                      .replace("{v1}", SetAsideArchives.join(u'\r'));
-    SetAsideArchives.clear();
+                                      .replace("{v1}", setAside.join(u'\r'));
     MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
                                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+    StartUpArchives::SetAsideTold();
+}
+
+void TrevaMain::ReportHeldArchives() {
+    if (HeldArchives.isEmpty())
+        return;
+    const int language = TextElements::CurrentMenuLanguage();
+    TextElements::MessageText() = TextElements::GetText(language, "Dialog_MorvTreva", "ArchivesHeld")
+                                      .replace("{v1}", HeldArchives.join(u'\r'));
+    HeldArchives.clear();
+    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Critical,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+}
+
+void TrevaMain::SettleAnsweredDownloads() {
+    if (ArchiveStore::SettleAnsweredDownloads(DOMQuestionsToAnswer, QuestionsToAnswerNode, MyAnswersNode,
+                                              Constants::Account().ServiceUserId) > 0)
+        DisplayQuestionsToAnswer();
 }
 
 QDomDocument TrevaMain::LoadOrCreateNewDatabase(const QString& FileName, const QString& ContentType) {

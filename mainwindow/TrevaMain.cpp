@@ -35,7 +35,8 @@
 
 #include <array>
 
-TrevaMain::TrevaMain(QWidget* parent) : QWidget(parent) {
+TrevaMain::TrevaMain(QWidget* parent)
+    : QWidget(parent), Archives([this](const QString& fileName) { return ArchiveDocument(fileName); }) {
     setObjectName("TrevaMain");
     setWindowTitle("Treva.NET");
     // The window is designed for 8-point type, the forms' usual size.
@@ -218,7 +219,7 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
     SettingsWrites::Action writes;
     SettingsWrites::Note(StoreWindowSize());
     writes.Tell();
-    const QStringList failed = SaveArchives();
+    const QStringList failed = ArchiveStore::Lines(Archives.SaveAll(false));
 
     // The user is told which archives are not saved, and the window stays open so that nothing
     // is lost unseen; closing again with the same failures asks whether to close all the same,
@@ -254,6 +255,7 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
         }
     }
 
+    Archives.Forget();
     for (QDomDocument* document : ArchiveDocuments())
         *document = QDomDocument();
     DOMNewQuestionsEntered = DOMAskersQuestions = DOMAnswerersAnswers = DOMVotersAnswers = QDomDocument();
@@ -278,7 +280,7 @@ void TrevaMain::CommitData() {
     // them they are released.
     if (Initialising || ClosingDown)
         return;
-    QStringList failed = SaveArchives();
+    QStringList failed = ArchiveStore::Lines(Archives.SaveAll(false));
     const int language = TextElements::CurrentMenuLanguage();
     if (!StoreWindowSize())
         failed << TextElements::GetText(language, "Miscellaneous", "SettingsNotSaved")
@@ -302,53 +304,14 @@ QDomDocument* TrevaMain::ArchiveDocument(const QString& FileName) {
     return nullptr;
 }
 
-void TrevaMain::NoteArchiveMove(const QString& Giver) {
-    MovesNotOnDisk.insert(Giver);
+void TrevaMain::ArchiveMove(const QString& Giver, const QDomElement& Question) {
+    Archives.Moved(Giver, Question);
 }
 
-QStringList TrevaMain::SaveArchives() {
-    QStringList all;
-    for (const LocalArchives::ArchiveFile& archive : LocalArchives::Archives())
-        all << archive.fileName;
-    return SaveArchivesInOrder(all, false);
-}
-
-QStringList TrevaMain::SaveArchivesInOrder(const QStringList& FileNames, bool Stamp) {
-    const QList<LocalArchives::ArchiveFile>& archives = LocalArchives::Archives();
-    // The two archives of a move that is not on disk yet are saved together.
-    QSet<QString> wanted(FileNames.cbegin(), FileNames.cend());
-    for (const LocalArchives::ArchiveFile& archive : archives)
-        if (MovesNotOnDisk.contains(archive.fileName) &&
-            (wanted.contains(archive.fileName) || wanted.contains(archive.givesTo)))
-            wanted << archive.fileName << archive.givesTo;
-
-    QStringList failed;
-    QSet<QString> unsaved;
-    // The receiving archive comes first in the list: the giving one is saved only once the
-    // receiver holds the moved questions in its file, or they would be in neither.
-    for (const LocalArchives::ArchiveFile& archive : archives) {
-        QDomDocument* document = ArchiveDocument(archive.fileName);
-        // An archive that was never loaded holds nothing to lose.
-        if (!wanted.contains(archive.fileName) || document->isNull())
-            continue;
-        const bool moved = MovesNotOnDisk.contains(archive.fileName);
-        QString error;
-        if (moved && unsaved.contains(archive.givesTo)) {
-            error =
-                TextElements::GetText(TextElements::CurrentMenuLanguage(), "Miscellaneous", "ArchiveHeldBack")
-                    .replace("{v1}", archive.givesTo);
-        } else {
-            if (Stamp)
-                LocalArchives::StampSavingDate(*document);
-            if (LocalArchives::SaveArchiveFile(*document, archive.fileName, error)) {
-                MovesNotOnDisk.remove(archive.fileName);
-                continue;
-            }
-        }
-        unsaved << archive.fileName;
-        failed << LocalArchives::FailureLine(archive.fileName, error);
-    }
-    return failed;
+void TrevaMain::ArchiveChanged(const QString& FileName) {
+    // The start lists what the files hold; closing saves everything itself.
+    if (!Initialising && !ClosingDown)
+        Archives.Changed(FileName);
 }
 
 bool TrevaMain::StoreWindowSize() {
@@ -371,12 +334,7 @@ void TrevaMain::SaveDOM(QDomDocument DOMObject, const QString& FileName) {
         LocalArchives::SaveDOM(DOMObject, FileName);
         return;
     }
-    // An archive of the window goes with the archive a move links it to.
-    const QStringList failed = SaveArchivesInOrder({FileName}, true);
-    if (!failed.isEmpty())
-        MessageBoxUnicode::MsgBoxW(
-            failed.join(u'\r'), MessageBoxUnicode::Critical,
-            TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));
+    Archives.Tell(Archives.Save({FileName}, true));
 }
 
 void TrevaMain::closeEvent(QCloseEvent* event) {

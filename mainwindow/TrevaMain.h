@@ -28,6 +28,7 @@
 #include "questions/SearchOutcome.h"
 #include "service/AccountCheck.h"
 #include "service/AnswerSending.h"
+#include "service/ArchiveStore.h"
 #include "service/QuestionView.h"
 #include "transport/EngineQuery.h"
 
@@ -507,6 +508,8 @@ public:
     struct StartUpTestHooks {
         double WelcomeSeconds = 2.0;
         std::function<void(const QString& fileName)> BeforeArchiveLoad;
+        // After the archive is read, before it is listed and its marker cleared.
+        std::function<void(const QString& fileName)> BeforeArchiveListed;
         // The monotonic clock, in milliseconds, by which a repeated pick in the list of new
         // questions counts as quick.
         std::function<qint64()> PickClock;
@@ -645,13 +648,16 @@ public:
     // that may still be cancelled: the archives and the window size are saved as closing saves
     // them, and the program goes on as it was. Nothing is asked: what cannot be saved is logged.
     void CommitData();
-    // An archive of the window is saved with the archive a move links it to (NoteArchiveMove),
-    // each with its saving date; failures are told in one message box.
+    // An archive of the window is saved at once through `Archives`, with the archives a move
+    // not yet on disk links it to, each with its saving date; a failure is told once per file.
     void SaveDOM(QDomDocument DOMObject, const QString& FileName) override;
-    // Questions moved out of the archive `Giver` into the archive it gives to
-    // (LocalArchives::Archives) are not in the receiver's file yet. Until both are saved, a save of
-    // either saves the two: the receiver first, the giver only once that succeeded.
-    void NoteArchiveMove(const QString& Giver) override;
+    // `Question` is about to leave the archive `Giver` for the archive it gives to
+    // (LocalArchives::Archives): the giver's file keeps it until the receiver's file holds it.
+    void ArchiveMove(const QString& Giver, const QDomElement& Question) override;
+    // The member confirmed a change of the archive: it is saved a few seconds later.
+    void ArchiveChanged(const QString& FileName) override;
+    // Every save of the seven archives goes through here.
+    ArchiveStore Archives;
 
     // ---- Dialog unloading ----
     void UnloadDialog(const QString& DialogName);
@@ -980,11 +986,17 @@ private:
     std::optional<SettingsWrites::Action> StartUpSettingsWrites;
     // Archives created new at start-up that could not be written: each as "file: reason".
     QStringList UnwrittenNewArchives;
-    // Archives set aside at start-up: each as "file: path of the copy that keeps its content".
-    QStringList SetAsideArchives;
+    // Archives that did not load and could not be set aside: each as its file's path.
+    QStringList HeldArchives;
     void LoadArchive(int index, QDomDocument& document, QDomElement& body, const std::function<void()>& list);
     // Tells the user once, when the start is done, which new archives could not be written.
     void ReportUnwrittenArchives();
+    // Tells the user once, when the start is done, which archives did not load and are held.
+    void ReportHeldArchives();
+    // A question the member's answer was accepted for is in the archive of his answers and in
+    // the downloaded ones after a program that died between their two saves: the downloaded copy
+    // shows it as answered, and it is never sent again.
+    void SettleAnsweredDownloads();
     // Tells the user once, when the start is done, which archives start empty and where their
     // content lies.
     void ReportSetAsideArchives();
@@ -1007,14 +1019,6 @@ private:
     std::array<QDomDocument*, 7> ArchiveDocuments();
     // The document of the archive `FileName`; null for a name that is none of the seven.
     QDomDocument* ArchiveDocument(const QString& FileName);
-    // Saves the archives that are loaded; each failure as LocalArchives::FailureLine.
-    QStringList SaveArchives();
-    // Saves the named archives that are loaded, with those a move links them to, in the order of
-    // LocalArchives::Archives; with `Stamp` each gets its saving date first. A giving archive
-    // whose receiver failed is not saved. Each failure as LocalArchives::FailureLine.
-    QStringList SaveArchivesInOrder(const QStringList& FileNames, bool Stamp);
-    // The archives that gave questions away not yet in their receiver's file (NoteArchiveMove).
-    QSet<QString> MovesNotOnDisk;
     // False when the settings store refused the size.
     bool StoreWindowSize();
     // One step of the session's end; true once closing has run.

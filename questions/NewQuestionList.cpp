@@ -1,6 +1,7 @@
 #include "questions/NewQuestionList.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/Directories.h"
 #include "common/SettingsWrites.h"
 #include "common/Variables.h"
 #include "common/XmlFields.h"
@@ -76,12 +77,48 @@ QString Identification(const QString& trevaId, const QString& searchId) {
     return trevaId.isEmpty() ? searchId : trevaId;
 }
 
+namespace {
+
+// The last number handed out or held by the archives of the folder the numbers name questions
+// in: a count the settings store refused is not handed out again, and a new settings folder over
+// old archives starts above them.
+struct Floor {
+    QString archivesFolder;
+    qint32 number = 0;
+};
+
+qint32& FloorNumber() {
+    static Floor floor;
+    const QString folder = Directories::GetDatabasePath(QString());
+    if (floor.archivesFolder != folder)
+        floor = {folder, 0};
+    return floor.number;
+}
+
+} // namespace
+
+void NoteArchivedSearchIDs(qint32 highest) {
+    qint32& floor = FloorNumber();
+    floor = std::max(floor, highest);
+}
+
+qint32 HighestSearchID(const QDomNode& body) {
+    qint32 highest = 0;
+    for (QDomElement question = body.firstChildElement(QStringLiteral("question")); !question.isNull();
+         question = question.nextSiblingElement(QStringLiteral("question")))
+        highest = std::max(highest, Field(question, "search_id").toInt());
+    return highest;
+}
+
 qint32 NextSearchID() {
-    const qint32 last = Variables::GetSetting(Variables::SettingInteger, QStringLiteral("General"),
+    qint32& floor = FloorNumber();
+    const qint32 last =
+        std::max(floor, Variables::GetSetting(Variables::SettingInteger, QStringLiteral("General"),
                                               QStringLiteral("LastSearchID"), QStringLiteral("0"))
-                            .toInt();
+                            .toInt());
     // Past the largest number the count starts again at 1 rather than overflowing.
     const qint32 next = last == std::numeric_limits<qint32>::max() ? 1 : last + 1;
+    floor = next;
     SettingsWrites::Note(Variables::SaveSetting(QStringLiteral("General"), QStringLiteral("LastSearchID"),
                                                 QString::number(next)));
     return next;

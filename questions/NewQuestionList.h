@@ -54,8 +54,15 @@ QString Identification(const QString& trevaId, const QString& searchId);
 // ---- Serial numbers ----
 
 // Hands out the next serial number of listed questions: the setting "General"/"LastSearchID"
-// (default 0) plus one, stored at once.
+// (default 0) plus one, stored at once; but never a number the archives hold
+// (NoteArchivedSearchIDs) or one handed out before in this process, even when the settings
+// store refused the count or is new.
 qint32 NextSearchID();
+// The archives of the program folder hold local numbers up to `highest`: the next number is
+// above it.
+void NoteArchivedSearchIDs(qint32 highest);
+// The largest local number ("search_id") of the questions of `body`; 0 when none has one.
+qint32 HighestSearchID(const QDomNode& body);
 
 // ---- Row marks ----
 

@@ -6,7 +6,6 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "service/Constants.h"
-#include "service/LocalArchives.h"
 #include "service/ServiceConfig.h"
 #include "service/ServiceExchange.h"
 
@@ -315,13 +314,13 @@ void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVer
             teamsBody = DOM_XML_parser::CreateXMLPath(window.TeamsDocument(),
                                                       window.TeamsDocument().documentElement(), "body", 0);
         MergeTeams(window.TeamsDocument(), teamsBody, newTeams);
-        LocalArchives::SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
+        window.SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
     }
 
     const QDomElement engines = DOM_XML_parser::GetXMLNode(header, QStringLiteral("search_engines"));
     if (!engines.isNull() && !window.TranslationCatalogue().isNull()) {
         MergeEngines(window.TranslationCatalogue(), window.TranslationCatalogueBody(), engines);
-        LocalArchives::SaveDOM(window.TranslationCatalogue(), QStringLiteral("TranslationEngines.xml"));
+        window.SaveDOM(window.TranslationCatalogue(), QStringLiteral("TranslationEngines.xml"));
     }
 }
 
@@ -339,7 +338,7 @@ void ForgetMember(AccountWindow& window) {
     if (teams.isNull())
         return;
     body.removeChild(teams);
-    LocalArchives::SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
+    window.SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
 }
 
 void ShowLastMorvMessage(AccountWindow& window) {

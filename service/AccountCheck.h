@@ -20,6 +20,8 @@ public:
     // Offers the new version a reply announces (its "new_version" element); `showVersionInfo`
     // tells that the member asked for the check.
     virtual void OfferNewVersion(const QDomElement& newVersion, bool showVersionInfo) = 0;
+    // Saves the archive through the window's one saving path (ArchiveStore); failures are told.
+    virtual void SaveDOM(QDomDocument document, const QString& fileName) = 0;
 };
 
 // Every reply of the service carries in its header the member's account, the service's server

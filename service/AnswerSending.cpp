@@ -5,7 +5,6 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "service/AccountCheck.h"
-#include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionMerge.h"
 
@@ -243,17 +242,14 @@ void SendAnswers(AnswerSendingWindow& main) {
     }
 
     if (!moved.isEmpty()) {
-        // The archive that receives the accepted questions is saved first; only once they are in
-        // its file do they leave the downloaded questions, so that no failed save loses one. Kept
-        // there, they carry the service's mark and are not sent again. The downloaded questions
-        // are saved either way: after a crash an accepted answer would be sent a second time.
-        if (LocalArchives::SaveDOM(main.MyAnswersDocument(), QStringLiteral("MyAnswers.xml"))) {
-            for (qsizetype k = moved.size() - 1; k >= 0; --k)
-                main.RemoveDownloadedQuestion(moved.at(k));
-        } else {
-            main.NoteArchiveMove(QStringLiteral("QuestionsToAnswer.xml"));
-        }
-        LocalArchives::SaveDOM(questions, QStringLiteral("QuestionsToAnswer.xml"));
+        // The accepted questions leave the downloaded ones at once; the downloaded questions' file
+        // keeps them, with the service's mark, until the archive of answered questions holds them
+        // in its own. Either way an accepted answer is never sent a second time.
+        for (const QDomElement& question : moved)
+            main.ArchiveMove(QStringLiteral("QuestionsToAnswer.xml"), question);
+        for (qsizetype k = moved.size() - 1; k >= 0; --k)
+            main.RemoveDownloadedQuestion(moved.at(k));
+        main.SaveDOM(main.MyAnswersDocument(), QStringLiteral("MyAnswers.xml"));
     }
     if (main.SuccessMessagesWanted() || moved.isEmpty())
         main.ShowConnectionLog(log, Text(QStringLiteral("ConnectionLog")));

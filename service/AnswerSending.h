@@ -28,10 +28,9 @@ public:
     // Shows the log read-only under its caption.
     virtual void ShowConnectionLog(const QString& text, const QString& caption) = 0;
     virtual void DisableSendAnswers() = 0;
-    // The accepted questions filed into "MyAnswers.xml" are not in its file (`giver` is
-    // "QuestionsToAnswer.xml", which keeps them): until that archive is saved, the downloaded
-    // questions are saved only after it.
-    virtual void NoteArchiveMove(const QString& giver) = 0;
+    // `question` is about to leave "QuestionsToAnswer.xml" for "MyAnswers.xml": the giver's file
+    // keeps it until the receiver's file holds it.
+    virtual void ArchiveMove(const QString& giver, const QDomElement& question) = 0;
 };
 
 // Sending the member's complete, not yet accepted answers in one "send_answers" request, and

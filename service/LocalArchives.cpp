@@ -8,8 +8,6 @@
 #include "service/QuestionElement.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSet>
 
 namespace LocalArchives {
 
@@ -23,11 +21,6 @@ QDomDocument Skeleton(const QString& headerType, const QString& headerVersion) {
     DOM_XML_parser::SetXMLValue(doc, header, "type", DOM_XML_parser::WriteElement, headerType);
     DOM_XML_parser::SetXMLValue(doc, header, "version", DOM_XML_parser::WriteElement, headerVersion);
     return doc;
-}
-
-QSet<QString>& HeldFiles() {
-    static QSet<QString> held;
-    return held;
 }
 
 void StampCreation(QDomDocument& doc) {
@@ -89,21 +82,7 @@ bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& erro
 }
 
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error) {
-    const QString path = Directories::GetDatabasePath(fileName);
-    if (HeldFiles().contains(QFileInfo(path).absoluteFilePath())) {
-        error =
-            TextElements::GetText(TextElements::CurrentMenuLanguage(), "Miscellaneous", "ArchiveNotLoaded");
-        return false;
-    }
-    return SaveArchive(doc, path, error);
-}
-
-void HoldUnloadedFile(const QString& filePath, bool held) {
-    const QString path = QFileInfo(filePath).absoluteFilePath();
-    if (held)
-        HeldFiles().insert(path);
-    else
-        HeldFiles().remove(path);
+    return SaveArchive(doc, Directories::GetDatabasePath(fileName), error);
 }
 
 QString FailureLine(const QString& fileName, const QString& error) {

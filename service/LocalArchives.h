@@ -42,13 +42,8 @@ void CheckDOMAndMake(QDomDocument& doc, const QString& headerType, const QString
 bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& error);
 
 // Saves one archive document to its file in "Databases" as it stands. False, with the reason
-// in `error`; also for a file that is held because it did not load.
+// in `error`.
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error);
-
-// An archive file that is there but did not load, and could not be set aside, may be all the
-// member has of that archive: it is held, and no save writes over it until it is loaded again
-// (`held` false).
-void HoldUnloadedFile(const QString& filePath, bool held);
 
 // The line that tells of an archive not saved: "Error: " + the file's path + ": " + `error`.
 QString FailureLine(const QString& fileName, const QString& error);

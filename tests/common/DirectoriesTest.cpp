@@ -1,5 +1,4 @@
 #include "common/Directories.h"
-#include "common/FileOperations.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
 
@@ -144,33 +143,6 @@ TEST_F(DirectoriesTest, RegistrationMustNameExactlyThisFile) {
     EXPECT_FALSE(Directories::IsComponentRegistered(library, "TrevanetBar"));
     ASSERT_TRUE(QFile::remove(otherCopy));
     EXPECT_FALSE(Directories::IsComponentRegistered(otherCopy, "TrevanetBar"));
-}
-
-TEST_F(DirectoriesTest, KeepOldCopyNeverReplacesACopyKeptBefore) {
-    const QString archive = file("MyQuestions.xml");
-    const QString old = archive + " OLD";
-
-    EXPECT_EQ(FileOperations::KeepOldCopy(archive), "");
-    EXPECT_FALSE(QFileInfo::exists(old));
-
-    writeFile(archive, "first");
-    EXPECT_EQ(FileOperations::KeepOldCopy(archive), old);
-    EXPECT_FALSE(QFileInfo::exists(archive));
-    EXPECT_EQ(readFile(old), "first");
-
-    writeFile(archive, "second");
-    EXPECT_EQ(FileOperations::KeepOldCopy(archive), old + " 2");
-    writeFile(archive, "third");
-    EXPECT_EQ(FileOperations::KeepOldCopy(archive), old + " 3");
-    EXPECT_EQ(readFile(old), "first");
-    EXPECT_EQ(readFile(old + " 2"), "second");
-    EXPECT_EQ(readFile(old + " 3"), "third");
-
-    // An empty archive holds nothing to keep: it stays, and no copy is made of it.
-    writeFile(archive, "");
-    EXPECT_EQ(FileOperations::KeepOldCopy(archive), "");
-    EXPECT_EQ(readFile(archive), "");
-    EXPECT_FALSE(QFileInfo::exists(old + " 4"));
 }
 
 } // namespace

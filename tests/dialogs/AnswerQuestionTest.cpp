@@ -47,8 +47,10 @@ public:
     void EnableSendAnswers() override { sendEnabled = true; }
     void ListBox_DownloadedQuestions_Click() override { ++shownAgain; }
     void FocusAnswerBox() override {}
+    void ArchiveChanged(const QString& fileName) override { changed << fileName; }
 
     QDomDocument doc;
+    QStringList changed;
     QList<QStringList> rows;
     int selected = 0;
     QDomElement active;

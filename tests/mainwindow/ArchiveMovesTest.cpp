@@ -4,13 +4,17 @@
 // that did not load is never saved over.
 #include "tests/mainwindow/ServiceWindowTest.h"
 
+#include "common/Language.h"
 #include "dialogs/ClearDownloadedQues.h"
 #include "mainwindow/ListRows.h"
+#include "service/QuestionElement.h"
 #include "tests/support/WithoutPermissionOverride.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRadioButton>
@@ -30,6 +34,14 @@ QString SentQuestion(const QString& term, const QString& id) {
         .replace("</question>", "<treva_id>" + id + "</treva_id></question>");
 }
 
+// A question of the member's answers archive.
+QString Archived(const QString& id, const QString& term) {
+    return "<question time_asked=\"2004-05-02 12:00:00\"><treva_id>" + id + "</treva_id><term>" + term +
+           "</term><source_lang>eng</source_lang><target_lang>deu</target_lang><answers><answer>"
+           "<answerer_id>4711</answerer_id><answer_term>Lunge</answer_term><answer_explanation>organ"
+           "</answer_explanation><reply_confidence>5</reply_confidence></answer></answers></question>";
+}
+
 // A question searched only: a local number, no service id.
 QString Searched(const QString& term, const QString& searchId) {
     return Listed(term, " search_id=\"" + searchId + "\" searched=\"1\"");
@@ -37,6 +49,15 @@ QString Searched(const QString& term, const QString& searchId) {
 
 class ArchiveMoves : public MemberWindowTest {
 protected:
+    // The field `name` of each question of `body`, attribute or element.
+    static QStringList Fields(const QDomElement& body, const QString& name) {
+        QStringList values;
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
+            values << QuestionElement::ReadField(q, name);
+        return values;
+    }
+
     // The terms of the questions the archive's file holds.
     static QStringList TermsOnDisk(const QString& fileName) {
         QStringList terms;
@@ -130,8 +151,14 @@ TEST_F(ArchiveMoves, ClosingWhileTheArchiveCannotBeSavedKeepsTheMovedQuestionInT
         WriteArchive("NewQuestions.xml", SentQuestion("Keller", "5001") + SentQuestion("Dach", "5002"));
         WriteArchive("MyQuestions.xml", QString());
         TrevaMain& m = StartAsMember();
-        MoveRow(0);
         Block("MyQuestions.xml");
+        {
+            ModalWindows windows;
+            windows.boxButtons = {QMessageBox::Yes};
+            ClickRow(m.ListBox_Questions, 0);
+            QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+            ASSERT_EQ(windows.boxes.size(), 2);
+        }
         if (sessionEnd) {
             m.EndSession();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !m.isVisible(); }, 5000));
@@ -141,7 +168,8 @@ TEST_F(ArchiveMoves, ClosingWhileTheArchiveCannotBeSavedKeepsTheMovedQuestionInT
                 EXPECT_FALSE(m.close());
                 ASSERT_TRUE(told.answered());
                 EXPECT_TRUE(told.text().contains("MyQuestions.xml")) << told.text().toStdString();
-                EXPECT_TRUE(told.text().contains("NewQuestions.xml")) << told.text().toStdString();
+                // Nothing is held back: the list's file is saved, with the moved question.
+                EXPECT_FALSE(told.text().contains("NewQuestions.xml")) << told.text().toStdString();
             }
             EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList({"Keller", "Dach"}));
             for (const QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Yes}) {
@@ -207,16 +235,122 @@ TEST_F(ArchiveMoves, AfterAMoveAndASearchAKilledProgramLeavesTheQuestionOnce) {
     EXPECT_EQ(Column(crashed.ListBox_Questions, 0), QStringList{"Dach"});
 }
 
-// "Send answers" whose archive of answers cannot be saved keeps the accepted question downloaded;
-// "Clear list" counts its answer as one that is in no other file and asks, and the list's file
-// keeps it until the archive of answers holds it, also when the user clears and closes.
-TEST_F(ArchiveMoves, ClearingAnAcceptedAnswerTheArchiveCouldNotSaveAsksAndItsFileKeepsIt) {
-    WriteArchive(
-        "QuestionsToAnswer.xml",
-        "<question pwd=\"pw3\" asker_id=\"903\" time_asked=\"2004-05-02 12:00:00\"><treva_id>3</treva_id>"
-        "<term>heart</term><source_lang>eng</source_lang><target_lang>deu</target_lang><my_answer>"
-        "<answer_term>Herz</answer_term><answerer_id>4711</answerer_id><answer_explanation>organ"
-        "</answer_explanation><reply_confidence>5</reply_confidence></my_answer></question>");
+// A downloaded question with a complete draft answer, as "Send answers" sends it.
+QString Downloaded(const QString& id, const QString& term, const QString& draftAndMarks = {}) {
+    return "<question pwd=\"pw" + id + "\" asker_id=\"903\" time_asked=\"2004-05-02 12:00:00\"><treva_id>" +
+           id + "</treva_id><term>" + term +
+           "</term><source_lang>eng</source_lang><target_lang>deu</target_lang>" + draftAndMarks +
+           "</question>";
+}
+
+QString CompleteDraft(const QString& term, const QString& saved = {}) {
+    return "<my_answer><answer_term>" + term +
+           "</answer_term><answerer_id>4711</answerer_id><answer_explanation>organ"
+           "</answer_explanation><reply_confidence>5</reply_confidence>" +
+           (saved.isEmpty() ? QString() : "<saved>" + saved + "</saved>") + "</my_answer>";
+}
+
+// A process of the program, over the test's folders, driven as `scenario` of the kill program.
+class KilledProgram {
+public:
+    KilledProgram(const QString& runtimeDir, const QString& scenario) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        // No keyring of whoever runs the tests is asked.
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir + "/no-bus");
+        m_process.setProcessEnvironment(environment);
+        m_process.start(TREVA_ARCHIVE_KILL, {scenario});
+    }
+    ~KilledProgram() { kill(); }
+
+    // Whether it printed `line` within ten seconds.
+    bool printed(const QByteArray& line) {
+        if (!m_process.waitForStarted(10000))
+            return false;
+        return QTest::qWaitFor(
+                   [&] {
+                       m_output += m_process.readAllStandardOutput();
+                       return m_output.contains(line) || m_process.state() == QProcess::NotRunning;
+                   },
+                   10000) &&
+               m_output.contains(line);
+    }
+    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
+
+    void kill() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.kill();
+        m_process.waitForFinished(10000);
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+// While the archive of the member's questions cannot be saved, nothing else is held back: after
+// a move, two questions sent, a row deleted and a search, the asking list's file holds every one
+// of those changes and keeps the moved question. The next start, the archive writable again,
+// shows the sent questions with their ids, the deleted row gone and the moved question once.
+TEST_F(ArchiveMoves, WhileTheArchiveCannotBeSavedTheListsFileTakesEveryChangeAndKeepsTheMovedQuestion) {
+    WriteArchive("NewQuestions.xml", SentQuestion("Keller", "4001") + Listed("Dach", "") + Listed("Hof", "") +
+                                         Searched("Tor", "8") + Searched("Tuer", "9"));
+    WriteArchive("MyQuestions.xml", QString());
+    TrevaMain& m = StartAsMember();
+    // Each click is a pick of its own, never a quick second pick that opens the details.
+    qint64 clock = 0;
+    m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+    Block("MyQuestions.xml");
+    {
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::Yes};
+        ClickRow(m.ListBox_Questions, 0);
+        QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+        ASSERT_EQ(windows.boxes.size(), 2);
+        EXPECT_TRUE(windows.boxes[1].contains("MyQuestions.xml")) << windows.boxes[1].toStdString();
+    }
+    ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Dach", "Hof", "Tor", "Tuer"}));
+    // In the place it left.
+    EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList({"Keller", "Dach", "Hof", "Tor", "Tuer"}));
+
+    ModalWindows windows;
+    m.CheckBox_SendQuestionToAll->setChecked(true);
+    ClickRow(m.ListBox_Questions, 0);
+    ClickRow(m.ListBox_Questions, 1, Qt::ControlModifier);
+    QTest::mouseClick(m.CommandButton_SendQuestions, Qt::LeftButton);
+    ASSERT_EQ(SentType(), "send_questions");
+    ClickRow(m.ListBox_Questions, 2);
+    windows.boxButtons = {QMessageBox::Yes};
+    QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
+    ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Dach", "Hof", "Tuer"}));
+    ClickRow(m.ListBox_Questions, 2);
+    QTest::mouseClick(m.CommandButton_QuickSearch, Qt::LeftButton);
+    ASSERT_EQ(SentType(), "search");
+    // The one failing file was told once, at the move; nothing else failed.
+    EXPECT_TRUE(windows.boxes.filter("xml").isEmpty()) << windows.boxes.join('\n').toStdString();
+    main.reset();
+
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("MyQuestions.xml")));
+    TrevaMain& again = StartAsMember();
+    EXPECT_EQ(Column(again.ListBox_Questions, 0), QStringList({"Keller", "Dach", "Hof", "Tuer"}));
+    EXPECT_EQ(Column(again.ListBox_Questions, 2).mid(1, 2), QStringList({"T-", "T-"}));
+    const QStringList ids = Fields(again.NewQuestionsNode, "treva_id").mid(1, 2);
+    EXPECT_TRUE(ids[0].toInt() >= 5001 && ids[1].toInt() >= 5001 && ids[0] != ids[1])
+        << ids.join(' ').toStdString();
+    EXPECT_EQ(again.ListBox_MyQuestions->topLevelItemCount(), 0);
+}
+
+// "Send answers" while the archive of answers cannot be saved: the accepted question leaves the
+// downloaded list at once and their file keeps it, told once; once the archive can be written,
+// "Download my answers" saves it there and the downloaded questions' file lets it go. The next
+// start shows it in one list.
+TEST_F(ArchiveMoves, AnAcceptedAnswerTheArchiveCouldNotSaveEndsInOneListOnceItCan) {
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")));
+    service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                        "<time_asked>2004-05-02 12:00:00</time_asked><answers><answer><answerer_id>900"
+                        "</answerer_id><answer_term>Herzen</answer_term></answer><answer><answerer_id>4711"
+                        "</answerer_id><answer_term>Herz</answer_term></answer></answers></question>");
     TrevaMain& m = StartAsMember();
     m.MultiPage1->setCurrentIndex(1);
     Block("MyAnswers.xml");
@@ -227,13 +361,85 @@ TEST_F(ArchiveMoves, ClearingAnAcceptedAnswerTheArchiveCouldNotSaveAsksAndItsFil
         ASSERT_EQ(windows.boxes.size(), 1);
         EXPECT_TRUE(windows.boxes[0].contains("MyAnswers.xml")) << windows.boxes[0].toStdString();
     }
+    EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 0), QStringList{"heart"});
     ASSERT_EQ(TermsOnDisk("QuestionsToAnswer.xml"), QStringList{"heart"});
 
-    const QString asked =
-        ModalAnswer::asShown(OwnText("ClearAllDrafts").replace("{v1}", "1").replace("{p}", "\n"));
-    for (const QMessageBox::StandardButton button : {QMessageBox::No, QMessageBox::Yes}) {
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("MyAnswers.xml")));
+    {
         ModalWindows windows;
-        windows.boxButtons = {button};
+        AnswerDownloadMineOf2004(windows);
+        m.CommandButton_DownloadMyAnswers->click();
+        ASSERT_EQ(SentType(), "retrieve_my_answers");
+        EXPECT_TRUE(windows.boxes.filter("xml").isEmpty()) << windows.boxes.join('\n').toStdString();
+    }
+    EXPECT_EQ(TermsOnDisk("MyAnswers.xml"), QStringList{"heart"});
+    EXPECT_TRUE(TermsOnDisk("QuestionsToAnswer.xml").isEmpty());
+    main.reset();
+
+    TrevaMain& again = StartAsMember();
+    EXPECT_EQ(again.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+    EXPECT_EQ(Column(again.ListBox_MyAnswers, 0), QStringList{"heart"});
+}
+
+// The program is killed (SIGKILL) between the two saves of "Send answers": the archive of answers
+// holds the question, the downloaded questions' file still holds it with the draft unsent. The
+// next start shows it answered and never offers it for sending again.
+TEST_F(ArchiveMoves, AProgramKilledBetweenTheTwoSavesOfSendAnswersDoesNotOfferTheAnswerAgain) {
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")));
+    KilledProgram program(runtimeDir(), "send-answers");
+    ASSERT_TRUE(program.printed("between")) << program.errors().toStdString();
+    EXPECT_EQ(SentType(), "send_answers");
+    program.kill();
+    ASSERT_EQ(TermsOnDisk("MyAnswers.xml"), QStringList{"heart"});
+    ASSERT_EQ(TermsOnDisk("QuestionsToAnswer.xml"), QStringList{"heart"});
+
+    TrevaMain& restarted = StartAsMember();
+    restarted.MultiPage1->setCurrentIndex(1);
+    EXPECT_EQ(Column(restarted.ListBox_MyAnswers, 0), QStringList{"heart"});
+    ASSERT_EQ(Column(restarted.ListBox_DownloadedQuestions, 1), QStringList{"(-) heart"});
+    EXPECT_EQ(Column(restarted.ListBox_DownloadedQuestions, 2), QStringList{"+"});
+    EXPECT_FALSE(restarted.CommandButton_SendAnswers->isEnabled());
+    const qsizetype requests = service.receivedKinds().size();
+    {
+        ModalWindows windows;
+        AnswerSending::SendAnswers(restarted);
+        EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(OwnText("NoAnswers"))});
+    }
+    EXPECT_EQ(service.receivedKinds().size(), requests);
+}
+
+// An accepted answer that the archive of answers does not hold is in no other file: deleting its
+// question asks as clearing the list does, and what the user declines stays.
+TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
+    for (const char* language : {"0", "1"}) {
+        SCOPED_TRACE(language);
+        main.reset();
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Downloaded("3", "heart", CompleteDraft("Herz", "2004-05-03 10:00:00")) +
+                         Downloaded("5", "lung", CompleteDraft("Lunge", "2004-05-03 10:00:00")));
+        WriteArchive("MyAnswers.xml", Archived("5", "lung"));
+        TrevaMain& m = StartAsMember();
+        m.MultiPage1->setCurrentIndex(1);
+        const struct {
+            int row;
+            const char* asked; // null: the box of a complete answer
+        } rows[] = {{0, "DeleteUnfiledAnswer"}, {1, nullptr}};
+        for (const auto& row : rows) {
+            ModalWindows windows;
+            windows.boxButtons = {QMessageBox::No};
+            windows.grabAs = QString("delete-accepted-") + language + "-" + QString::number(row.row) + "-";
+            ClickRow(m.ListBox_DownloadedQuestions, row.row);
+            QTest::mouseClick(m.CommandButton_Delete, Qt::LeftButton);
+            ASSERT_EQ(windows.boxes.size(), 1);
+            EXPECT_EQ(windows.boxes[0],
+                      ModalAnswer::asShown(OwnText(row.asked ? row.asked : "DeleteCompleteAnswer")));
+            EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
+        }
+
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::No};
         windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
             auto* dialog = static_cast<ClearDownloadedQues*>(modal);
             dialog->OptionButton_ClearAll->click();
@@ -241,15 +447,72 @@ TEST_F(ArchiveMoves, ClearingAnAcceptedAnswerTheArchiveCouldNotSaveAsksAndItsFil
         };
         QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
         ASSERT_FALSE(windows.boxes.isEmpty());
-        EXPECT_EQ(windows.boxes[0], asked);
-        EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), button == QMessageBox::Yes ? 0 : 1);
-        EXPECT_EQ(TermsOnDisk("QuestionsToAnswer.xml"), QStringList{"heart"});
+        EXPECT_EQ(windows.boxes[0], ModalAnswer::asShown(OwnText("ClearAllDrafts").replace("{v1}", "1")));
+        EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
     }
+}
 
-    ModalAnswer told(QMessageBox::Ok);
-    EXPECT_FALSE(m.close());
-    EXPECT_TRUE(told.answered());
-    EXPECT_EQ(TermsOnDisk("QuestionsToAnswer.xml"), QStringList{"heart"});
+// What the member confirms reaches its file a few seconds later, not at closing: a question filed
+// on the asking list and a draft answer confirmed with OK are there after the program is killed.
+TEST_F(ArchiveMoves, ConfirmedChangesSurviveAProgramKilledAFewSecondsLater) {
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("11", "barn"));
+    KilledProgram program(runtimeDir(), "confirm");
+    ASSERT_TRUE(program.printed("confirmed")) << program.errors().toStdString();
+    const auto draftOnDisk = [] {
+        return DOM_XML_parser::GetXMLValue(ArchiveOnDisk("QuestionsToAnswer.xml").documentElement(),
+                                           "body/question/my_answer/answer_term");
+    };
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return TermsOnDisk("NewQuestions.xml").contains("barn") && draftOnDisk() == "Scheune"; },
+        8000));
+    program.kill();
+
+    TrevaMain& restarted = StartAsMember();
+    EXPECT_EQ(Column(restarted.ListBox_Questions, 0), QStringList{"barn"});
+    EXPECT_EQ(Column(restarted.ListBox_DownloadedQuestions, 2), QStringList{"+"});
+}
+
+// A local number is given once: with a new settings folder over old archives, and while the
+// settings store refuses to keep the count, each question filed gets a number no other holds.
+// A question of the same number and term in another language pair is another question: moving
+// it files it beside the archived one.
+TEST_F(ArchiveMoves, LocalNumbersAreGivenOnceAndNumberAndTermAloneMergeNothing) {
+    WriteArchive("NewQuestions.xml", Searched("Keller", "7").replace("deu", "fra"));
+    WriteArchive("MyQuestions.xml", Searched("Keller", "7") + Searched("Dach", "12"));
+    TrevaMain& m = StartAsMember();
+    const auto file = [&m](const QString& term) {
+        m.MultiPage1->setCurrentIndex(0);
+        m.CommandButton_EnterNext->click();
+        m.TextBox_TermAsked->setFocus();
+        QTest::keyClicks(m.TextBox_TermAsked, term);
+        m.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("eng", m.ComboBox_SourceLang));
+        m.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("ita", m.ComboBox_TargetLang));
+        QTest::mouseClick(m.CommandButton_AddToList, Qt::LeftButton);
+    };
+    MoveRow(0);
+    EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 3);
+    QStringList pairs;
+    const QStringList numbersFiled = Fields(m.MyQuestionsNode, "search_id");
+    const QStringList targets = Fields(m.MyQuestionsNode, "target_lang");
+    for (int i = 0; i < numbersFiled.size(); ++i)
+        pairs << numbersFiled[i] + ":" + targets[i];
+    pairs.sort();
+    EXPECT_EQ(pairs, QStringList({"12:deu", "7:deu", "7:fra"}));
+
+    {
+        ModalWindows windows;
+        file("Tor");
+        refuseSettingsWrites();
+        file("Tuer");
+        file("Hof");
+    }
+    const QStringList numbers = Fields(m.NewQuestionsNode, "search_id");
+    ASSERT_EQ(numbers.size(), 3);
+    EXPECT_EQ(QSet<QString>(numbers.cbegin(), numbers.cend()).size(), 3) << numbers.join(' ').toStdString();
+    for (const QString& number : numbers)
+        EXPECT_GT(number.toInt(), 12) << number.toStdString();
 }
 
 // An archive that does not load in a folder that cannot be written is neither set aside nor
@@ -266,11 +529,21 @@ TEST_F(ArchiveMoves, AnArchiveThatDidNotLoadIsNeverSavedOver) {
         const WithoutPermissionOverride asOrdinaryUser;
         ASSERT_TRUE(asOrdinaryUser.ok());
         ModalWindows windows;
+        windows.grabAs = "archive-held-";
         StartAsMember();
         told = windows.boxes;
     }
     ASSERT_TRUE(QFile::setPermissions(folder, writable));
-    EXPECT_TRUE(told.join('\n').contains("MyAnswers.xml")) << told.join('\n').toStdString();
+    // Told under a heading of its own, apart from the archives that could not be created.
+    const QString heldHeading = ModalAnswer::asShown(OwnText("ArchivesHeld")).section("{v1}", 0, 0);
+    const QStringList held = told.filter(heldHeading);
+    ASSERT_EQ(held.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(held[0].contains(QDir::toNativeSeparators(path))) << held[0].toStdString();
+    for (const QString& box : told) {
+        if (box != held[0]) {
+            EXPECT_FALSE(box.contains("MyAnswers.xml")) << box.toStdString();
+        }
+    }
 
     {
         ModalAnswer failure(QMessageBox::Ok);

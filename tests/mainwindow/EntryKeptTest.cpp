@@ -405,6 +405,7 @@ TEST_F(EntryLeft, MovingTheEditedQuestionToTheArchiveAsksAboutItsEdits) {
         SCOPED_TRACE(button);
         main.reset();
         service.serveOn(server);
+        WriteArchive("MyQuestions.xml", QString());
         WriteArchive("NewQuestions.xml", Question("Haus", "ein Gebäude") +
                                              "<question><term>Dach</term><context>ganz oben</context>"
                                              "<source_lang>deu</source_lang><target_lang>eng</target_lang>"

@@ -7,10 +7,10 @@
 #include "common/Variables.h"
 #include "lookup/EngineCatalogues.h"
 #include "mainwindow/DesktopDialogs.h"
-#include "mainwindow/StartUpArchives.h"
 #include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
 #include "service/ServiceConfig.h"
+#include "service/StartUpArchives.h"
 #include "tests/support/ArrangedAnswer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -23,8 +23,11 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
@@ -145,14 +148,14 @@ TEST_F(StartUp, AnEmptyFolderGetsTheSevenArchivesInOrderAndTheCataloguesTheirEng
     EXPECT_EQ(dialogs.installShown, 0);
 }
 
-// Two starts in a row die while "MyQuestions.xml" loads: each sets the archive aside under a name
-// of its own, so that no copy kept before is lost, and tells once, after the welcome window, which
-// archive starts empty and where its content lies.
-TEST_F(StartUp, TwoInterruptedStartsInARowKeepEveryCopyAndTellEachOnceAfterTheWelcome) {
+// Twice the loads of "MyQuestions.xml" were cut off twice in a row: each time the archive is set
+// aside under a name of its own, so that no copy kept before is lost, and the start tells once,
+// after the welcome window, which archive starts empty and where its content lies.
+TEST_F(StartUp, TwoArchivesSetAsideKeepEveryCopyAndAreToldEachOnceAfterTheWelcome) {
     for (const auto& archive : StartUpArchives::LoadOrder())
         WriteMarkedArchive(archive.fileName, archive.fileName);
     writeFile(DatabasePath("MyQuestions.xml OLD"), "an older copy");
-    EXPECT_TRUE(Variables::SaveSetting("General", "StartUpSuccess_MyQuestions", "NO"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "StartUpSuccess_MyQuestions", "NO AGAIN"));
 
     QStringList told;
     QList<bool> welcomeWhenTold;
@@ -194,10 +197,10 @@ TEST_F(StartUp, TwoInterruptedStartsInARowKeepEveryCopyAndTellEachOnceAfterTheWe
     EXPECT_FALSE(told[0].contains("NewQuestions.xml"));
     EXPECT_EQ(welcomeWhenTold, QList<bool>{false});
 
-    // The next start dies there again, after the member had filed a question.
+    // Later the loads die there twice again, after the member had filed a question.
     main.reset();
     WriteMarkedArchive("MyQuestions.xml", "filed since");
-    EXPECT_TRUE(Variables::SaveSetting("General", "StartUpSuccess_MyQuestions", "NO"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "StartUpSuccess_MyQuestions", "NO AGAIN"));
     Start().UserForm_Initialize();
 
     EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml OLD")), "an older copy");
@@ -212,6 +215,62 @@ TEST_F(StartUp, TwoInterruptedStartsInARowKeepEveryCopyAndTellEachOnceAfterTheWe
     Start().UserForm_Initialize();
     EXPECT_EQ(told.size(), 2);
     EXPECT_FALSE(QFileInfo::exists(DatabasePath("MyQuestions.xml OLD 4")));
+}
+
+// A start killed once while it loads an archive says nothing about the file: it loads whole, and
+// nothing is set aside or told. Only loads cut off twice in a row set it aside; a start killed
+// right after it set the archive aside still has it told, by the next start.
+TEST_F(StartUp, OneKilledStartSetsNothingAsideTwoInARowDoAndAKilledStartStillHasItTold) {
+    for (const auto& archive : StartUpArchives::LoadOrder())
+        WriteMarkedArchive(archive.fileName, archive.fileName);
+    const QByteArray whole = readFile(DatabasePath("MyQuestions.xml"));
+    const auto killWhileLoading = [this] {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir() + "/no-bus");
+        program.setProcessEnvironment(environment);
+        program.start(TREVA_ARCHIVE_KILL, {"hold-at", "MyQuestions.xml"});
+        QByteArray output;
+        const bool loading =
+            program.waitForStarted(10000) && QTest::qWaitFor(
+                                                 [&] {
+                                                     output += program.readAllStandardOutput();
+                                                     return output.contains("loading") ||
+                                                            program.state() == QProcess::NotRunning;
+                                                 },
+                                                 10000);
+        program.kill();
+        program.waitForFinished(10000);
+        return loading && output.contains("loading");
+    };
+
+    ASSERT_TRUE(killWhileLoading());
+    {
+        MessageBoxRecorder boxes;
+        Start().UserForm_Initialize();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->MyQuestionsNode, "marker"), "MyQuestions.xml");
+        EXPECT_FALSE(QFileInfo::exists(DatabasePath("MyQuestions.xml OLD")));
+        main.reset();
+    }
+
+    // Cut off twice in a row; the third start sets it aside and is killed before it tells.
+    for (int kill = 0; kill < 3; ++kill)
+        ASSERT_TRUE(killWhileLoading()) << kill;
+    EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml OLD")), whole);
+    MessageBoxRecorder boxes;
+    Start().UserForm_Initialize();
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(" | ").toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains("MyQuestions.xml: " +
+                                        QDir::toNativeSeparators(DatabasePath("MyQuestions.xml OLD"))))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->NewQuestionsNode, "marker"), "NewQuestions.xml");
+    EXPECT_FALSE(QFileInfo::exists(DatabasePath("MyQuestions.xml OLD 2")));
+    main.reset();
+    // Told once.
+    Start().UserForm_Initialize();
+    EXPECT_EQ(boxes.texts.size(), 1);
 }
 
 // A start holds back the forcing of its settings to the disk, never their writing: while an archive

@@ -619,13 +619,15 @@ TEST_P(ClearAllOverDrafts, AsksByTheDraftsAndKeepsEverythingUnlessYes) {
         "<my_answer><answer_term>Herz</answer_term><answerer_id>4711</answerer_id>"
         "<answer_explanation>organ</answer_explanation><reply_confidence>5</reply_confidence></my_answer>";
     const QString begun = "<my_answer><answer_term>Leber</answer_term></my_answer>";
-    // An answer the service accepted already is no draft that would be lost.
+    // An answer the service accepted already, which the archive of answers holds, is no draft that
+    // would be lost.
     const QString accepted = "<my_answer><answer_term>Lunge</answer_term><answer_explanation>organ"
                              "</answer_explanation><reply_confidence>4</reply_confidence><saved>1</saved>"
                              "</my_answer>";
     WriteArchive("QuestionsToAnswer.xml",
                  Downloaded("1", "heart", complete) + Downloaded("2", "liver", begun) +
                      Downloaded("3", "lung", accepted) + Downloaded("4", "kidney", ""));
+    WriteArchive("MyAnswers.xml", Downloaded("3", "lung", ""));
     TrevaMain& w = StartAsMember();
     w.MultiPage1->setCurrentIndex(1);
     ClickRow(w.ListBox_DownloadedQuestions, 0);

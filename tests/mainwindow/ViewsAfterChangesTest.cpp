@@ -217,9 +217,13 @@ TEST_F(ResultsDeletedInTheDetails, ADeletionKeepsThePagesAndTheRowsChosen) {
     w.MultiPage_InternetSearchResultsMyQues->setCurrentIndex(0);
     QApplication::processEvents();
     ClickRow(w.ListBox_ResultLinksMyQues, 1);
+    const QString file = Directories::GetDatabasePath("MyQuestions.xml");
+    const qsizetype stored = readFile(file).count("beta");
     QTest::mouseClick(w.CommandButton_DeleteLinkMyQues, Qt::LeftButton);
 
     EXPECT_EQ(RowNames(w.ListBox_ResultLinksMyQues), QStringList({"alpha", "gamma"}));
+    // The deletion reaches the archive's file a few seconds later, not only at closing.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(file).count("beta") < stored; }, 5000));
     // The row that took the deleted one's place is chosen; the links stay in front.
     EXPECT_EQ(ListRows::SelectedRows(w.ListBox_ResultLinksMyQues), QList<int>({1}));
     EXPECT_EQ(w.MultiPage_ResultsMyQues->currentIndex(), 0);

@@ -141,6 +141,23 @@ TEST_F(NewQuestionListTest, NextSearchIdCountsOnFromTheSetting) {
     EXPECT_EQ(NewQuestionList::NextSearchID(), 1);
 }
 
+// A number is never handed out twice: not one an archive holds (a new settings folder over old
+// archives), and not again while the settings store refuses to keep the count.
+TEST_F(NewQuestionListTest, NextSearchIdIsAboveTheArchivedNumbersAndGivenOnceWhenTheStoreRefuses) {
+    const QDomElement body = Parse("<body><question search_id='7'/><question><search_id>480</search_id>"
+                                   "</question><question><treva_id>9000</treva_id></question></body>");
+    EXPECT_EQ(NewQuestionList::HighestSearchID(body), 480);
+    NewQuestionList::NoteArchivedSearchIDs(NewQuestionList::HighestSearchID(body));
+    EXPECT_EQ(NewQuestionList::NextSearchID(), 481);
+    refuseSettingsWrites();
+    EXPECT_EQ(NewQuestionList::NextSearchID(), 482);
+    EXPECT_EQ(NewQuestionList::NextSearchID(), 483);
+    // A count stored above them all counts on from there.
+    allowSettingsWrites();
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "900"));
+    EXPECT_EQ(NewQuestionList::NextSearchID(), 901);
+}
+
 TEST_F(NewQuestionListTest, MarksOfTheFourKindsOfQuestion) {
     struct Case {
         const char* name;

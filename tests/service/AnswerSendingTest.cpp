@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
 #include "common/Language.h"
+#include "service/ArchiveStore.h"
 #include "service/QuestionElement.h"
 #include "tests/service/OperationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
@@ -39,12 +40,24 @@ public:
         logCaption = caption;
     }
     void DisableSendAnswers() override { sendButtonDisabled = true; }
-    void NoteArchiveMove(const QString& giver) override { movesNoted << giver; }
+    // The window's saves go through the archives' one saving path, over the two documents.
+    void ArchiveMove(const QString& giver, const QDomElement& question) override {
+        store.Moved(giver, question);
+    }
+    void SaveDOM(QDomDocument document, const QString& fileName) override {
+        ASSERT_TRUE(document == (fileName == "MyAnswers.xml" ? myAnswers : toAnswer));
+        store.Tell(store.Save({fileName}, true));
+    }
 
     QDomDocument toAnswer, myAnswers;
     QDomElement myAnswersBody;
+    ArchiveStore store{[this](const QString& fileName) -> QDomDocument* {
+        if (fileName == "MyAnswers.xml")
+            return &myAnswers;
+        return fileName == "QuestionsToAnswer.xml" ? &toAnswer : nullptr;
+    }};
     qint32 answered = -1;
-    QStringList removed, logs, movesNoted;
+    QStringList removed, logs;
     QString logCaption;
     QList<qint32> rowsAdded;
     qint32 selectedRow = -1;
@@ -357,38 +370,74 @@ TEST_F(AnswerSendingTest, AnArchiveThatCannotBeSavedIsReported) {
 }
 
 // The accepted answer must be in one file at least: while the answered questions cannot be saved,
-// the question stays among the downloaded ones, marked as accepted, and the user is told.
-TEST_F(AnswerSendingTest, ARefusedSaveOfTheAnsweredQuestionsKeepsTheAcceptedQuestionDownloaded) {
+// the question leaves the downloaded ones all the same, their file keeps it, marked as accepted,
+// and the user is told once. Once the archive of answers holds it, that file lets it go.
+TEST_F(AnswerSendingTest, ARefusedSaveOfTheAnsweredQuestionsKeepsTheAcceptedQuestionInTheDownloadedFile) {
     loadFour("2004-05-02 12:00:00", TwoArchived);
     service.setAnswerSwitches({"1", "Answer too short.", false, {}});
-    QDir().mkpath(Directories::GetDatabasePath("MyAnswers.xml"));
-    MessageBoxRecorder boxes;
-    AnswerSending::SendAnswers(window);
-
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
-    EXPECT_TRUE(
-        boxes.texts[0].contains(QDir::toNativeSeparators(Directories::GetDatabasePath("MyAnswers.xml"))))
-        << boxes.texts[0].toStdString();
-    EXPECT_TRUE(window.removed.isEmpty());
-    // The window learns that the downloaded questions gave answers the archive's file lacks.
-    EXPECT_EQ(window.movesNoted, QStringList{"QuestionsToAnswer.xml"});
-    const QDomElement kept = QuestionElement::FindQuestion(
-        onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3");
+    const QString blocked = Directories::GetDatabasePath("MyAnswers.xml");
+    QDir().mkpath(blocked);
+    const auto keptOnDisk = [] {
+        return QuestionElement::FindQuestion(
+            onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3");
+    };
+    {
+        MessageBoxRecorder boxes;
+        AnswerSending::SendAnswers(window);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
+        EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(blocked)))
+            << boxes.texts[0].toStdString();
+    }
+    EXPECT_EQ(window.removed, QStringList{"3"});
+    EXPECT_TRUE(window.store.MovePending("QuestionsToAnswer.xml"));
+    const QDomElement kept = keptOnDisk();
     ASSERT_FALSE(kept.isNull());
     EXPECT_FALSE(DOM_XML_parser::GetXMLValue(kept, "my_answer/saved").isEmpty());
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(kept, "my_answer/answer_term"), "Kern");
     EXPECT_TRUE(window.sendButtonDisabled);
 
-    // Marked as accepted, it is not sent again.
+    // Another change of the downloaded questions is saved, with the accepted question kept, and
+    // the failure of the same file is not told again.
+    window.toAnswer.documentElement().firstChildElement("body").removeChild(QuestionElement::FindQuestion(
+        window.toAnswer.documentElement().firstChildElement("body"), "treva_id", "4"));
+    {
+        MessageBoxRecorder boxes;
+        window.SaveDOM(window.toAnswer, "QuestionsToAnswer.xml");
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+    }
+    EXPECT_FALSE(keptOnDisk().isNull());
+    EXPECT_TRUE(
+        QuestionElement::FindQuestion(
+            onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "4")
+            .isNull());
+
+    // Accepted, it is not sent again.
     service.setAnswerSwitches({});
-    AnswerSending::SendAnswers(window);
+    {
+        MessageBoxRecorder boxes;
+        AnswerSending::SendAnswers(window);
+    }
     QStringList sentIds;
     for (QDomElement q =
              service.lastRequest().documentElement().firstChildElement("body").firstChildElement();
          !q.isNull(); q = q.nextSiblingElement())
         sentIds << q.attribute("treva_id");
     EXPECT_EQ(sentIds, QStringList{"1"});
+
+    // The archive of answers can be written again: its save takes the question, and the
+    // downloaded questions' file lets it go.
+    ASSERT_TRUE(QDir().rmdir(blocked));
+    {
+        MessageBoxRecorder boxes;
+        window.SaveDOM(window.myAnswers, "MyAnswers.xml");
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+    }
+    EXPECT_FALSE(window.store.MovePending("QuestionsToAnswer.xml"));
+    EXPECT_TRUE(keptOnDisk().isNull());
+    EXPECT_FALSE(QuestionElement::FindQuestion(
+                     onDisk("MyAnswers.xml").documentElement().firstChildElement("body"), "treva_id", "3")
+                     .isNull());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/OnlineState.h"
 #include "service/AccountCheck.h"
 #include "service/AnswerSending.h"
+#include "service/LocalArchives.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionView.h"
 #include "service/RequestDocuments.h"
@@ -38,6 +39,9 @@ public:
     QDomElement& TranslationCatalogueBody() override { return enginesBody; }
     void ShowServiceMessage(const QString&, const QString&) override {}
     void OfferNewVersion(const QDomElement&, bool) override {}
+    void SaveDOM(QDomDocument document, const QString& fileName) override {
+        LocalArchives::SaveDOM(document, fileName);
+    }
 
     QDomDocument CreateXMLHeader(const QString& Typ, const QString& DownloadMode) override {
         return RequestDocuments::CreateXMLHeader(Typ, DownloadMode, {});

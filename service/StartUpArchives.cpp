@@ -1,8 +1,7 @@
-#include "mainwindow/StartUpArchives.h"
+#include "service/StartUpArchives.h"
 
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
-#include "common/FileOperations.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -11,8 +10,11 @@
 #include "service/QuestionElement.h"
 #include "service/ServiceExchange.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QSet>
 
 namespace StartUpArchives {
 
@@ -20,6 +22,39 @@ namespace {
 
 const QString General = QStringLiteral("General");
 const QString Loading = QStringLiteral("NO");
+// The load before was cut off once already (a kill, a power-off, a session that ended a slow
+// start): one more cut and the file itself is taken for the cause.
+const QString LoadingAgain = QStringLiteral("NO AGAIN");
+// The archives set aside and not told yet, kept across a start that dies before it tells them.
+const QString SetAsideSetting = QStringLiteral("ArchivesSetAside");
+
+// The archives that did not load and could not be set aside: their files may be all the member
+// has of them, and no save writes over them until they load again.
+QSet<QString>& HeldFiles() {
+    static QSet<QString> held;
+    return held;
+}
+
+QStringList& SetAsideInMemory() {
+    static QStringList lines;
+    return lines;
+}
+
+// Sets the file aside and keeps the line that tells it until it is told, in the settings too:
+// a start killed before its box still tells it next time.
+QString SetAside(const QString& fileName, const QString& path) {
+    const QString copy = KeepOldCopy(path);
+    if (copy.isEmpty())
+        return copy;
+    const QString line = fileName + QStringLiteral(": ") + QDir::toNativeSeparators(copy);
+    SetAsideInMemory() << line;
+    QStringList stored = Variables::GetSetting(Variables::SettingText, General, SetAsideSetting, QString())
+                             .toString()
+                             .split(u'\r', Qt::SkipEmptyParts);
+    stored << line;
+    SettingsWrites::Note(Variables::SaveSetting(General, SetAsideSetting, stored.join(u'\r')));
+    return copy;
+}
 
 QDomDocument MakeNew(const QString& path, const QString& contentType, QString* saveError) {
     QString error;
@@ -49,20 +84,20 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
     if (saveError)
         saveError->clear();
     const QString path = Directories::GetDatabasePath(fileName);
-    LocalArchives::HoldUnloadedFile(path, false);
+    HeldFiles().remove(fileName);
     if (!QFileInfo::exists(path))
         return MakeNew(path, contentType, saveError);
     QDomDocument doc;
     if (DOM_XML_parser::LoadXMLFile(path, doc).isEmpty())
         return doc;
-    const QString copy = FileOperations::KeepOldCopy(path);
+    const QString copy = SetAside(fileName, path);
     if (keptCopy && !copy.isEmpty())
         *keptCopy = copy;
     // A file that is neither loaded nor set aside may be all the member has of the archive: the
     // program works on an empty one that is never saved over it, not even once the folder can be
     // written again.
     if (copy.isEmpty() && QFileInfo(path).size() > 0) {
-        LocalArchives::HoldUnloadedFile(path, true);
+        HeldFiles().insert(fileName);
         QString unused;
         doc = QDomDocument();
         LocalArchives::CheckDOMAndMake(doc, contentType, QStringLiteral("0"), QString(), unused);
@@ -96,14 +131,51 @@ QDomElement ArchiveBody(QDomDocument& document) {
 QDomDocument BeginLoad(const Archive& archive, QString* saveError, QString* keptCopy) {
     if (keptCopy)
         keptCopy->clear();
-    if (Variables::GetSetting(Variables::SettingText, General, archive.marker, QString()).toString() ==
-        Loading) {
-        const QString copy = FileOperations::KeepOldCopy(Directories::GetDatabasePath(archive.fileName));
+    // A whole file whose load was cut off once says nothing about the file: every save is written
+    // whole. Only a second cut in a row sets it aside.
+    const QString before =
+        Variables::GetSetting(Variables::SettingText, General, archive.marker, QString()).toString();
+    QString marker = Loading;
+    if (before == LoadingAgain) {
+        const QString copy = SetAside(archive.fileName, Directories::GetDatabasePath(archive.fileName));
         if (keptCopy)
             *keptCopy = copy;
+    } else if (before == Loading) {
+        marker = LoadingAgain;
     }
-    SettingsWrites::Note(Variables::SaveSetting(General, archive.marker, Loading));
+    SettingsWrites::Note(Variables::SaveSetting(General, archive.marker, marker));
     return LoadOrCreateNewDatabase(archive.fileName, archive.contentType, saveError, keptCopy);
+}
+
+QStringList SetAsideUntold() {
+    QStringList lines = Variables::GetSetting(Variables::SettingText, General, SetAsideSetting, QString())
+                            .toString()
+                            .split(u'\r', Qt::SkipEmptyParts);
+    for (const QString& line : SetAsideInMemory())
+        if (!lines.contains(line))
+            lines << line;
+    return lines;
+}
+
+void SetAsideTold() {
+    SetAsideInMemory().clear();
+    SettingsWrites::Note(Variables::SaveSetting(General, SetAsideSetting, QString()));
+}
+
+bool Held(const QString& fileName) {
+    return HeldFiles().contains(fileName);
+}
+
+QString KeepOldCopy(const QString& filePath) {
+    const QFileInfo file(filePath);
+    // An empty file holds nothing to keep: it is replaced as it stands.
+    if (!file.exists() || file.size() == 0)
+        return QString();
+    // A copy kept earlier is never replaced: it may be the last one that holds the user's data.
+    QString oldCopy = filePath + QStringLiteral(" OLD");
+    for (int number = 2; QFileInfo::exists(oldCopy); ++number)
+        oldCopy = filePath + QStringLiteral(" OLD ") + QString::number(number);
+    return QFile::rename(filePath, oldCopy) ? oldCopy : QString();
 }
 
 void EndLoad(const Archive& archive) {

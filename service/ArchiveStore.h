@@ -1,0 +1,118 @@
+#pragma once
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+#include <utility>
+
+class QThread;
+
+// The seven archives of a running program, from their load to their last save: every save of an
+// archive goes through here. A question that moves from one archive into another (LocalArchives::
+// Archives, "givesTo") stays in the file it leaves until the receiving file holds it: until the
+// receiver's save succeeds, every save of the giver writes a copy of it along with every other
+// change of the giver. No save is ever held back for another. A change the member confirmed is
+// saved a few seconds later, one write for a burst of changes; a failure is told once per file
+// until that file is saved again.
+class ArchiveStore : public QObject {
+    Q_OBJECT
+
+public:
+    // The document of an archive by its file name; null for a name that is none of the seven.
+    using Documents = std::function<QDomDocument*(const QString& fileName)>;
+    explicit ArchiveStore(Documents documents, QObject* parent = nullptr);
+    ~ArchiveStore() override;
+
+    struct Failure {
+        QString fileName;
+        QString line; // LocalArchives::FailureLine
+    };
+
+    // `question` of the archive `giver` is about to leave it for the archive it gives to: its
+    // copy as it stands is written with every save of the giver until the receiver's file holds
+    // it.
+    void Moved(const QString& giver, const QDomElement& question);
+    // Whether the archive gave questions away that its receiver's file does not hold yet.
+    bool MovePending(const QString& giver) const;
+
+    // Saves the named archives that are loaded now, together with the archives a move not yet
+    // on disk links them to, receivers first; with `stamp` each gets its saving date. An archive
+    // that was never loaded holds nothing to lose and is passed over.
+    QList<Failure> Save(const QStringList& fileNames, bool stamp);
+    // Every archive, as closing saves them.
+    QList<Failure> SaveAll(bool stamp);
+    // Tells the failures of files not told since they last failed: in a message box, or in the
+    // log when nobody is at the screen.
+    void Tell(const QList<Failure>& failures);
+
+    // The member confirmed a change of the archive: it is saved within a few seconds, gathered
+    // with the changes that follow it.
+    void Changed(const QString& fileName);
+    // The documents are released: nothing more is saved and no move is pending.
+    void Forget();
+
+    // How long a confirmed change waits for others before it is saved.
+    int GatherMs = 2000;
+    // Called after each archive file written (by the window's thread); for tests that stop the
+    // program between two saves.
+    std::function<void(const QString& fileName)> AfterWrite;
+
+    static QStringList Lines(const QList<Failure>& failures);
+
+    // After a program that died between the two saves of "Send answers" a question is in both the
+    // downloaded questions (`downloadedBody` of `downloaded`) and the archive of the member's
+    // answers (`answeredBody`). The downloaded copy gets the accepted answer as its draft (the
+    // answer of `memberId`, else the archived question's first), marked as the service's: it
+    // shows as answered and is never sent again. A draft of another answer term is a second
+    // answer to the question and stays as it is. Returns how many were settled.
+    static int SettleAnsweredDownloads(QDomDocument downloaded, const QDomElement& downloadedBody,
+                                       const QDomElement& answeredBody, const QString& memberId);
+
+private:
+    // One archive file to write: its document and the kept copies of its givers (by count) that
+    // it takes in.
+    struct Job {
+        QString fileName;
+        QString path;
+        QString receiver; // the archive this one gives to
+        QDomDocument document;
+        // For the writer away from the window: the copy without what the giver keeps, written
+        // once the receiver's file holds it.
+        QDomDocument withoutKept;
+        QList<std::pair<QString, qsizetype>> givers;
+        QString refusal; // why the file is not written: it is held (StartUpArchives::Held)
+        bool saved = false;
+        QString error;
+    };
+    // Writes the job's document (or `document`, a copy of it), unless the file is held.
+    static bool Write(Job& job, const QDomDocument& document);
+    QList<Job> Plan(const QStringList& fileNames);
+    // Runs `act` while the document holds the copies its file keeps for the archive it gave to.
+    void WithKept(const QString& fileName, QDomDocument& document, const std::function<void()>& act);
+    // Takes in the outcome of one file written: its failure, or what its givers may now drop.
+    void Written(const Job& job, QList<Failure>& failed);
+    void SaveGathered();
+    // Waits for the gathered save on its way, and takes in its outcome.
+    void Wait(bool tell);
+
+    Documents m_documents;
+    // The copy of a question a giver keeps for its receiver, and the element it stood before.
+    struct Kept {
+        QDomElement copy;
+        QDomElement before;
+    };
+    QHash<QString, QList<Kept>> m_kept;
+    QSet<QString> m_changed;
+    QSet<QString> m_told;
+    QTimer m_gather;
+    QThread* m_writer = nullptr;
+    QList<Job> m_writing;
+};

@@ -1,0 +1,98 @@
+// The program up to the moment it is killed, over the settings and program folders the
+// environment names, as the program starts it, the member's dialogs open over it:
+// - "send-answers": "Send answers", stopped right after the archive of answers is written, before
+//   the downloaded questions are; it prints "between" and waits there.
+// - "confirm": a question typed and filed on the asking list, then the first downloaded question
+//   answered in the answer dialog with OK; it prints "confirmed" and runs on.
+// - "hold-at FILE": the start stopped once it read the archive FILE, before it is listed; it
+//   prints "loading" and waits there.
+// Either way it runs until it is killed.
+#include "common/Language.h"
+#include "dialogs/AnswerQuestion.h"
+#include "mainwindow/DialogFactory.h"
+#include "mainwindow/ListRows.h"
+#include "mainwindow/TrevaMain.h"
+#include "presentation/CodeLabels.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+#include <QTreeWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString scenario = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    // Boxes are answered with Yes or OK; the answer dialog gets a complete answer.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            QAbstractButton* yes = box->button(QMessageBox::Yes);
+            (yes != nullptr ? yes : box->button(QMessageBox::Ok))->click();
+        } else if (auto* dialog = qobject_cast<AnswerQuestion*>(modal)) {
+            if (dialog->TextBox_Answer->text().isEmpty()) {
+                dialog->TextBox_Answer->setText(QStringLiteral("Scheune"));
+                dialog->TextBox_Explanation->setPlainText(QStringLiteral("a farm building"));
+                dialog->OptionButton_Confidence1->click();
+                dialog->CommandButton_OK->click();
+            }
+        }
+    });
+    answer.start(5);
+
+    TrevaMain window;
+    window.TestHooks.WelcomeSeconds = 0;
+    window.SetFieldListFiller(&Miscelleanous::FillFieldList);
+    DialogFactory factory(window);
+    window.SetDialogOpener(&factory);
+    window.SetPageDialogs(&factory);
+    if (scenario == QLatin1String("hold-at")) {
+        const QString held = QString::fromLocal8Bit(argv[2]);
+        window.TestHooks.BeforeArchiveListed = [held](const QString& fileName) {
+            if (fileName != held)
+                return;
+            QTextStream(stdout) << "loading" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        };
+    }
+    window.UserForm_Initialize();
+    window.show();
+    window.CheckBox_SuccessMessage->setChecked(false);
+
+    if (scenario == QLatin1String("send-answers")) {
+        window.Archives.AfterWrite = [](const QString& fileName) {
+            if (fileName != QLatin1String("MyAnswers.xml"))
+                return;
+            QTextStream(stdout) << "between" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        };
+        window.MultiPage1->setCurrentIndex(1);
+        window.CommandButton_SendAnswers->click();
+    } else if (scenario == QLatin1String("confirm")) {
+        window.MultiPage1->setCurrentIndex(0);
+        window.TextBox_TermAsked->setFocus();
+        QTest::keyClicks(window.TextBox_TermAsked, QStringLiteral("barn"));
+        window.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(QStringLiteral("eng"), window.ComboBox_SourceLang));
+        window.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(QStringLiteral("deu"), window.ComboBox_TargetLang));
+        window.CommandButton_AddToList->click();
+        window.MultiPage1->setCurrentIndex(1);
+        ListRows::SetListIndex(window.ListBox_DownloadedQuestions, 0);
+        window.CommandButton_Answer->click();
+        QTextStream(stdout) << "confirmed" << Qt::endl;
+    }
+    return app.exec();
+}
