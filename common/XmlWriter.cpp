@@ -1,0 +1,171 @@
+#include "common/XmlWriter.h"
+
+#include <QDomAttr>
+#include <QDomCharacterData>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QDomNamedNodeMap>
+#include <QDomProcessingInstruction>
+#include <QRegularExpression>
+#include <QStringView>
+
+namespace XmlWriter {
+namespace {
+
+// Where a text stands decides what must be escaped in it.
+enum class Place { Content, Attribute, OutsideElements };
+
+void appendEscaped(QString& out, QStringView text, Place place) {
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        QLatin1StringView escape;
+        switch (c) {
+        case u'<':
+            escape = QLatin1StringView("&lt;");
+            break;
+        case u'&':
+            escape = QLatin1StringView("&amp;");
+            break;
+        case u'>':
+            // Only the end of a CDATA section must not appear in a text.
+            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
+                escape = QLatin1StringView("&gt;");
+            break;
+        case u'"':
+            if (place != Place::Content)
+                escape = QLatin1StringView("&quot;");
+            break;
+        case u'\r':
+            // A reader turns a line end it reads into a line feed; written as a reference, a
+            // carriage return comes back as it was.
+            escape = QLatin1StringView("&#xd;");
+            break;
+        case u'\n':
+            // A reader turns white space in an attribute into spaces.
+            if (place == Place::Attribute)
+                escape = QLatin1StringView("&#xa;");
+            break;
+        case u'\t':
+            if (place == Place::Attribute)
+                escape = QLatin1StringView("&#x9;");
+            break;
+        default:
+            break;
+        }
+        if (escape.isEmpty())
+            continue;
+        out.append(text.mid(copied, i - copied));
+        out.append(escape);
+        copied = i + 1;
+    }
+    out.append(text.mid(copied));
+}
+
+// The declaration names UTF-8 whatever encoding the file it was read from had.
+QString declarationData(const QString& data) {
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+    QString written = data;
+    written.replace(encoding, QStringLiteral("encoding=\"UTF-8\""));
+    return written;
+}
+
+bool isDeclaration(const QDomNode& node) {
+    return node.isProcessingInstruction() && node.parentNode().isDocument() &&
+           node.previousSibling().isNull() && node.nodeName() == QLatin1String("xml");
+}
+
+// What comes before the node's children, or the whole node when it has none.
+void appendOpening(QString& out, const QDomNode& node) {
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode: {
+        out += u'<';
+        out += node.nodeName();
+        const QDomNamedNodeMap attributes = node.attributes();
+        for (int i = 0, n = attributes.count(); i < n; ++i) {
+            const QDomNode attribute = attributes.item(i);
+            out += u' ';
+            out += attribute.nodeName();
+            out += QLatin1StringView("=\"");
+            appendEscaped(out, attribute.nodeValue(), Place::Attribute);
+            out += u'"';
+        }
+        out += node.hasChildNodes() ? QLatin1StringView(">") : QLatin1StringView("/>");
+        break;
+    }
+    case QDomNode::TextNode:
+        appendEscaped(out, node.nodeValue(),
+                      node.parentNode().isElement() ? Place::Content : Place::OutsideElements);
+        break;
+    case QDomNode::CDATASectionNode:
+        out += QLatin1StringView("<![CDATA[");
+        out += node.nodeValue();
+        out += QLatin1StringView("]]>");
+        break;
+    case QDomNode::EntityReferenceNode:
+        out += u'&';
+        out += node.nodeName();
+        out += u';';
+        break;
+    case QDomNode::CommentNode: {
+        const QString value = node.nodeValue();
+        out += QLatin1StringView("<!--");
+        out += value;
+        // "--->" would end no comment.
+        if (value.endsWith(u'-'))
+            out += u' ';
+        out += QLatin1StringView("-->");
+        if (!node.nextSibling().isText())
+            out += u'\n';
+        break;
+    }
+    case QDomNode::ProcessingInstructionNode:
+        out += QLatin1StringView("<?");
+        out += node.nodeName();
+        out += u' ';
+        out += isDeclaration(node) ? declarationData(node.nodeValue()) : node.nodeValue();
+        out += QLatin1StringView("?>\n");
+        break;
+    default:
+        break;
+    }
+}
+
+void appendClosing(QString& out, const QDomNode& node) {
+    if (node.isElement() && node.hasChildNodes()) {
+        out += QLatin1StringView("</");
+        out += node.nodeName();
+        out += u'>';
+    }
+}
+
+} // namespace
+
+QString Text(const QDomNode& node) {
+    QString out;
+    if (node.isNull())
+        return out;
+    // A document is its children; any other node is written with its children. The walk
+    // descends into each node's first child and climbs back through the parents.
+    const bool document = node.isDocument();
+    if (!document)
+        appendOpening(out, node);
+    QDomNode at = node.firstChild();
+    while (!at.isNull()) {
+        appendOpening(out, at);
+        if (at.isElement() && at.hasChildNodes()) {
+            at = at.firstChild();
+            continue;
+        }
+        while (at.nextSibling().isNull() && at.parentNode() != node) {
+            at = at.parentNode();
+            appendClosing(out, at);
+        }
+        at = at.nextSibling();
+    }
+    if (!document)
+        appendClosing(out, node);
+    return out;
+}
+
+} // namespace XmlWriter
