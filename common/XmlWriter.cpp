@@ -71,12 +71,13 @@ QString declarationData(const QString& data) {
 }
 
 bool isDeclaration(const QDomNode& node) {
-    return node.isProcessingInstruction() && node.parentNode().isDocument() &&
-           node.previousSibling().isNull() && node.nodeName() == QLatin1String("xml");
+    return node.parentNode().isDocument() && node.previousSibling().isNull() &&
+           node.nodeName() == QLatin1String("xml");
 }
 
-// What comes before the node's children, or the whole node when it has none.
-void appendOpening(QString& out, const QDomNode& node) {
+// What comes before the node's children, or the whole node when it has none. True when the node
+// is an element whose children come next.
+bool appendOpening(QString& out, const QDomNode& node, bool inElement) {
     switch (node.nodeType()) {
     case QDomNode::ElementNode: {
         out += u'<';
@@ -90,12 +91,12 @@ void appendOpening(QString& out, const QDomNode& node) {
             appendEscaped(out, attribute.nodeValue(), Place::Attribute);
             out += u'"';
         }
-        out += node.hasChildNodes() ? QLatin1StringView(">") : QLatin1StringView("/>");
-        break;
+        const bool parent = node.hasChildNodes();
+        out += parent ? QLatin1StringView(">") : QLatin1StringView("/>");
+        return parent;
     }
     case QDomNode::TextNode:
-        appendEscaped(out, node.nodeValue(),
-                      node.parentNode().isElement() ? Place::Content : Place::OutsideElements);
+        appendEscaped(out, node.nodeValue(), inElement ? Place::Content : Place::OutsideElements);
         break;
     case QDomNode::CDATASectionNode:
         out += QLatin1StringView("<![CDATA[");
@@ -123,20 +124,19 @@ void appendOpening(QString& out, const QDomNode& node) {
         out += QLatin1StringView("<?");
         out += node.nodeName();
         out += u' ';
-        out += isDeclaration(node) ? declarationData(node.nodeValue()) : node.nodeValue();
+        out += !inElement && isDeclaration(node) ? declarationData(node.nodeValue()) : node.nodeValue();
         out += QLatin1StringView("?>\n");
         break;
     default:
         break;
     }
+    return false;
 }
 
-void appendClosing(QString& out, const QDomNode& node) {
-    if (node.isElement() && node.hasChildNodes()) {
-        out += QLatin1StringView("</");
-        out += node.nodeName();
-        out += u'>';
-    }
+void appendClosing(QString& out, const QDomNode& element) {
+    out += QLatin1StringView("</");
+    out += element.nodeName();
+    out += u'>';
 }
 
 } // namespace
@@ -146,22 +146,27 @@ QString Text(const QDomNode& node) {
     if (node.isNull())
         return out;
     // A document is its children; any other node is written with its children. The walk
-    // descends into each node's first child and climbs back through the parents.
+    // descends into each element's first child and climbs back through the parents; `depth`
+    // counts the levels below `node`, so every node met below the first is inside an element.
     const bool document = node.isDocument();
-    if (!document)
-        appendOpening(out, node);
+    if (!document && !appendOpening(out, node, node.parentNode().isElement()))
+        return out;
+    int depth = 0;
     QDomNode at = node.firstChild();
     while (!at.isNull()) {
-        appendOpening(out, at);
-        if (at.isElement() && at.hasChildNodes()) {
+        if (appendOpening(out, at, depth > 0 || !document)) {
             at = at.firstChild();
+            ++depth;
             continue;
         }
-        while (at.nextSibling().isNull() && at.parentNode() != node) {
+        QDomNode next = at.nextSibling();
+        while (next.isNull() && depth > 0) {
             at = at.parentNode();
+            --depth;
             appendClosing(out, at);
+            next = at.nextSibling();
         }
-        at = at.nextSibling();
+        at = next;
     }
     if (!document)
         appendClosing(out, node);
