@@ -1,12 +1,10 @@
 #include "common/XmlWriter.h"
 
-#include <QDomAttr>
-#include <QDomCharacterData>
-#include <QDomDocument>
-#include <QDomElement>
 #include <QDomNamedNodeMap>
-#include <QDomProcessingInstruction>
+#include <QDomNode>
+#include <QLatin1StringView>
 #include <QRegularExpression>
+#include <QString>
 #include <QStringView>
 
 namespace XmlWriter {
