@@ -5,6 +5,7 @@
 #include "common/Variables.h"
 #include "mainwindow/RemoteMessage.h"
 #include "platform/CopyData.h"
+#include "platform/PrivateFolder.h"
 #include "platform/Registry.h"
 
 #include <QDeadlineTimer>
@@ -53,8 +54,8 @@ ProgramLock::ProgramLock() : m_lock(QDir(Registry::Folder()).filePath(QStringLit
 }
 
 ProgramLock::Start ProgramLock::Take() {
-    // The first start over a settings folder makes it.
-    QDir().mkpath(Registry::Folder());
+    // The first start over a settings folder makes it, the user's alone.
+    PrivateFolder::Make(Registry::Folder());
     const QString bringToFront = QChar(1) + QString::number(RemoteMessage::BringToFront);
     const QDeadlineTimer deadline(WaitMs);
     for (;;) {

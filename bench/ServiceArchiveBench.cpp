@@ -5,6 +5,7 @@
 
 #include "bench/Figure.h"
 #include "common/DOM_XML_parser.h"
+#include "common/XmlWriter.h"
 #include "service/LocalArchives.h"
 #include "service/ServiceExchange.h"
 
@@ -119,11 +120,34 @@ int main(int argc, char** argv) {
     std::printf("file size %.1f MB\n", fileBytes.size() / 1e6);
     Report("save (atomic)", save, "DOM serialise + write", bareSave);
 
+    Report("write the text", Best([&] { XmlWriter::Text(archive); }), "Qt's writer",
+           Best([&] { archive.toString(-1); }));
+
     const qint64 load = Best([&] {
         QDomDocument loaded;
         LoadXMLFile(path, loaded);
     });
     Report("load", load, "Qt DOM parse", BareParse(fileBytes));
+
+    // A page that a machine-translation site answered with, stored in an archive: every character
+    // of it is escaped when the archive is saved. The baseline is the same archive with a page that
+    // needs no escape; Qt's own writer, shown once on a smaller page, grows with the square.
+    const auto withPage = [](QChar fill, qsizetype size) {
+        QDomDocument doc = CreateXMLDocument("treva");
+        SetXMLValue(doc, doc.documentElement(), "body/question/translation", WriteElement,
+                    QString(size, fill));
+        return doc;
+    };
+    const QDomDocument markup = withPage(u'<', 1 << 20);
+    const QDomDocument letters = withPage(u'x', 1 << 20);
+    const QString pagePath = dir.filePath("page.xml");
+    std::printf("\nArchive holding a 1 MiB page\n");
+    Report("save, page of '<'", Best([&] { LocalArchives::SaveArchive(markup, pagePath, error); }),
+           "save, page of letters", Best([&] { LocalArchives::SaveArchive(letters, pagePath, error); }));
+    QElapsedTimer qtWriter;
+    qtWriter.start();
+    withPage(u'<', 128 << 10).toString(-1);
+    std::printf("  Qt's writer on a 128 KiB page of '<': %.1f ms\n", qtWriter.nsecsElapsed() / 1e6);
 
     // A request of about 1 MB: send_questions with enough questions.
     QDomDocument request = CreateXMLDocument("treva");

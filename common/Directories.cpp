@@ -1,6 +1,7 @@
 #include "common/Directories.h"
 
 #include "common/Variables.h"
+#include "platform/PrivateFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,8 +96,9 @@ QString GetProgramDir() {
 
 QString GetDatabasePath(const QString& fileName) {
     const QString folder = GetProgramDir() + QStringLiteral("/Databases");
+    // The member's questions, answers and notes: a folder the program makes is his alone.
     if (!QFileInfo::exists(folder))
-        QDir().mkpath(folder);
+        PrivateFolder::Make(folder);
     return folder + QLatin1Char('/') + fileName;
 }
 

@@ -69,7 +69,9 @@ QString ParseTranslationEngineResult(QDomDocument doc, const QDomElement& questi
     ScrapedTranslations results = engine->scrape(page, sourceLang, targetLang);
     // A page may put nothing but line breaks where the text belongs. Such an entry shows
     // nothing, and the archive would load it back without even that.
-    results.removeIf([](const ScrapedTranslation& found) { return found.text.trimmed().isEmpty(); });
+    results.removeIf([](const ScrapedTranslation& found) {
+        return found.text.trimmed().isEmpty() || found.text.size() > MaxTranslationLength;
+    });
     const QDomElement node = CreateEngineResultNode(doc, questionNode, engineName);
     using namespace DOM_XML_parser;
     SetXMLValue(doc, node, QStringLiteral("url"), WriteAttribute, url);

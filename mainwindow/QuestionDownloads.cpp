@@ -6,6 +6,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "common/XmlWriter.h"
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
@@ -58,7 +59,7 @@ void TrevaMain::DownloadNewQuestions(bool Update) {
                                                               "Button_DownloadQuestions")));
         return;
     }
-    QString xml = request.toString(-1);
+    QString xml = XmlWriter::Text(request);
     const QDomDocument reply = ConnectToMorv(xml, QString(), true);
     if (reply.isNull() || QuestionsToAnswerNode.isNull())
         return;
@@ -98,7 +99,7 @@ qint32 TrevaMain::DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument
     QDomDocument request = CreateXMLHeader(Mode, QString());
     QuestionDownloads::WriteOwnQuery(request, UserID, Count, Field, SourceLang, TargetLang, StartTime,
                                      EndTime);
-    QString xml = request.toString(-1);
+    QString xml = XmlWriter::Text(request);
     const QDomDocument reply = ConnectToMorv(xml, QString(), true);
     if (reply.isNull())
         return PresentationWindow::DownloadFailed;

@@ -10,6 +10,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "common/XmlWriter.h"
 #include "lookup/FetchedPage.h"
 #include "lookup/SearchEngines.h"
 #include "lookup/TranslationEngines.h"
@@ -390,7 +391,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
 
     // One run: the service record first, then the translation queries, then the web-search queries.
     ResizeConnectionRequests(0);
-    QString xml = request.toString(-1);
+    QString xml = XmlWriter::Text(request);
     PrepareMorvConnection(xml, QString(), true);
     for (EngineQuery& query : translationQueries)
         Internet::AddHTTPRequest(query);

@@ -7,6 +7,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
+#include "common/XmlWriter.h"
 #include "dialogs/QuestionMatching.h"
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/ArchiveLists.h"
@@ -154,7 +155,7 @@ void TrevaMain::SendQuestions(bool SingleMode) {
         teamsNotAddressed = addressee->TeamsNotAddressed;
     }
 
-    QString xml = request.toString(-1);
+    QString xml = XmlWriter::Text(request);
     const QDomDocument reply = ConnectToMorv(xml, QString(), true);
     if (reply.isNull())
         return;
@@ -274,7 +275,7 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         return;
     }
 
-    QString xml = request.toString(-1);
+    QString xml = XmlWriter::Text(request);
     const QDomDocument reply = ConnectToMorv(xml, QString(), true);
     if (reply.isNull())
         return;

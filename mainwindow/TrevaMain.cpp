@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "common/Unattended.h"
 #include "common/Variables.h"
+#include "common/XmlWriter.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/InterfaceCaptions.h"
@@ -97,7 +98,7 @@ void TrevaMain::VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo)
 }
 
 void TrevaMain::SendVersionInfo(bool ShowVersionInfo) {
-    QString xml = CreateXMLHeader("send_version_info", QString()).toString(-1);
+    QString xml = XmlWriter::Text(CreateXMLHeader("send_version_info", QString()));
     const QDomDocument reply = ConnectToMorv(xml, QString(), true);
     if (!reply.isNull())
         VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"), ShowVersionInfo);

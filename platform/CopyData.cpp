@@ -1,5 +1,6 @@
 #include "platform/CopyData.h"
 
+#include "platform/PrivateFolder.h"
 #include "platform/Registry.h"
 
 #include <QCryptographicHash>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace CopyData {
@@ -36,10 +38,30 @@ bool samePeerUser(const QLocalSocket* socket) {
            credentials.uid == geteuid();
 }
 
+// The session's runtime folder; without one, the user's own folder in the temporary folder, made
+// as the scripts make it. Either is used only while it is private (see nameUsable).
+QString runtimeFolder() {
+    const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!session.isEmpty())
+        return session;
+    const QString own =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("trevanet-runtime-%1").arg(::geteuid()));
+    // Made with its mode: there is no moment at which others may enter it.
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return own;
+}
+
+// A name in a folder that others may write or that another user owns is one that another user may
+// have taken first, to receive what the add-ins send: such a folder is used neither to listen nor
+// to send.
+bool nameUsable(const QString& name) {
+    return PrivateFolder::IsPrivate(QFileInfo(name).path());
+}
+
 } // namespace
 
 QString ServerName(const QString& windowTitle) {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString folder = runtimeFolder();
     // One settings folder is one program (its lock says so), and the add-ins that share the
     // settings folder belong to it. The folder is named by what it is, not by how it was spelled.
     const QFileInfo settings(Registry::Folder());
@@ -63,8 +85,11 @@ QByteArray Frame(const QString& message) {
 }
 
 bool WindowExists(const QString& windowTitle) {
+    const QString name = ServerName(windowTitle);
+    if (!nameUsable(name))
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(ServerName(windowTitle));
+    socket.connectToServer(name);
     const bool connected = socket.waitForConnected(ConnectTimeoutMs);
     socket.abort();
     return connected;
@@ -72,10 +97,11 @@ bool WindowExists(const QString& windowTitle) {
 
 bool Send(const QString& windowTitle, const QString& message) {
     const QByteArray frame = Frame(message);
-    if (frame.size() - 1 > MaxMessageBytes)
+    const QString name = ServerName(windowTitle);
+    if (frame.size() - 1 > MaxMessageBytes || !nameUsable(name))
         return false;
     QLocalSocket socket;
-    socket.connectToServer(ServerName(windowTitle));
+    socket.connectToServer(name);
     if (!socket.waitForConnected(ConnectTimeoutMs))
         return false;
     if (socket.write(frame) != frame.size())
@@ -95,9 +121,9 @@ Receiver::Receiver(const QString& windowTitle, QObject* parent)
     connect(m_server, &QLocalServer::newConnection, this, &Receiver::AcceptConnections);
     // Listening would take the name over from a live window (the server replaces the
     // name's file), so a title that answers stays with its window.
-    if (WindowExists(windowTitle))
-        return;
     const QString name = ServerName(windowTitle);
+    if (!nameUsable(name) || WindowExists(windowTitle))
+        return;
     if (!m_server->listen(name) && m_server->serverError() == QAbstractSocket::AddressInUseError) {
         // The name is left over from a program that ended without closing it.
         QLocalServer::removeServer(name);

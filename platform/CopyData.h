@@ -22,7 +22,10 @@ namespace CopyData {
 constexpr int MaxMessageBytes = 255;
 
 // The local-server name of the window titled `windowTitle`: a path in the user's
-// runtime folder, one per title and settings folder.
+// runtime folder, one per title and settings folder. Without XDG_RUNTIME_DIR the runtime
+// folder is "trevanet-runtime-<user id>" in the temporary folder, made when missing. A
+// runtime folder that is not the user's alone (another's, one others may enter, a symbolic
+// link) is used neither to receive nor to send: the window then does not listen, and tells.
 QString ServerName(const QString& windowTitle);
 
 // The bytes that travel for `message`: its UTF-8 form and a NUL.

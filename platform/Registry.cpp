@@ -1,4 +1,5 @@
 #include "platform/Registry.h"
+#include "platform/PrivateFolder.h"
 #include "platform/RegistryWrites.h"
 #include "platform/WholeFile.h"
 
@@ -386,7 +387,7 @@ thread_local bool unsyncedRoots[std::size(AllRoots)] = {};
 // the file could not be written.
 template <typename Change> bool modify(Root root, Change change) {
     const QString folder = Folder();
-    if (!QDir().mkpath(folder))
+    if (!PrivateFolder::Make(folder))
         return false;
     QLockFile lock(QDir(folder).filePath(rootFileName(root) + QLatin1String(".lock")));
     lock.setStaleLockTime(std::chrono::milliseconds(StaleLockMs));
@@ -411,8 +412,10 @@ template <typename Change> bool modify(Root root, Change change) {
     // Inside a batch the file is not forced to the disk here: the batch's end does that, once.
     const bool batched = batchDepth > 0;
     QString error;
+    // The file may hold the login and the proxy password: other users of the machine read none of it.
     if (!WholeFile::Write(path, tree.format(root).toUtf8(), error,
-                          batched ? WholeFile::Durability::Unsynced : WholeFile::Durability::Synced))
+                          batched ? WholeFile::Durability::Unsynced : WholeFile::Durability::Synced,
+                          WholeFile::Access::OwnerOnly))
         return false;
     if (batched)
         unsyncedRoots[size_t(root)] = true;

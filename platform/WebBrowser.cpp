@@ -1,12 +1,14 @@
 #include "platform/WebBrowser.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -101,13 +103,26 @@ ElementSpan findElement(const QString& page, const QString& tag) {
     return span;
 }
 
-// Shows a page without touching anything outside it: no local files, no network.
+// Shows a page without touching anything outside it: no local files, no network. Every resource
+// the page names is answered here, and with nothing: a resource left unanswered is one the text
+// document then opens itself as a local path (a file of the user's, a device that never ends, a
+// pipe that never answers), and an image answered empty is one it loads by its name.
 class PageView : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
 
 protected:
-    QVariant loadResource(int, const QUrl&) override { return QVariant(); }
+    QVariant loadResource(int type, const QUrl&) override {
+        if (type == QTextDocument::ImageResource) {
+            static const QImage nothing = [] {
+                QImage image(1, 1, QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+                return image;
+            }();
+            return nothing;
+        }
+        return QByteArray();
+    }
 };
 
 } // namespace

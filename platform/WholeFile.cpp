@@ -22,17 +22,23 @@ QString newName(const QString& target) {
 
 } // namespace
 
-bool Write(const QString& path, const QByteArray& bytes, QString& error, Durability durability) {
+bool Write(const QString& path, const QByteArray& bytes, QString& error, Durability durability,
+           Access access) {
     error.clear();
     const QFileInfo old(path);
     const QString target = old.isSymLink() ? old.symLinkTarget() : path;
 
     QFile file;
     // Made new, never opened over another writer's file; its mode follows the user's as a newly
-    // created file's does.
+    // created file's does, or is the owner's alone from its making on: a reader who opened it
+    // before a later change of its mode would read it all the same.
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const QFile::Permissions usual =
+        ownerOnly | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     for (int tries = 0; tries < 3 && !file.isOpen(); ++tries) {
         file.setFileName(newName(target));
-        file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                  access == Access::OwnerOnly ? ownerOnly : usual);
     }
     if (!file.isOpen()) {
         error = file.errorString();
@@ -56,7 +62,7 @@ bool Write(const QString& path, const QByteArray& bytes, QString& error, Durabil
         return fail(file.errorString());
     if (durability == Durability::Synced && ::fdatasync(file.handle()) != 0)
         return fail(qt_error_string(errno));
-    if (old.exists())
+    if (access == Access::AsBefore && old.exists())
         file.setPermissions(old.permissions());
     file.close();
     if (file.error() != QFileDevice::NoError)

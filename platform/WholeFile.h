@@ -19,10 +19,18 @@ enum class Durability {
     Unsynced,
 };
 
-// Writes `bytes` as the file `path` (through a symbolic link to its target), keeping the old
-// file's permissions. False, with the reason in `error`, when any step failed: the old file is
-// then untouched and nothing is left beside it.
+// Who may read the file besides its owner.
+enum class Access {
+    // As the old file's permissions say, or as the user's new files are.
+    AsBefore,
+    // Nobody (0600), an old file's wider permissions included: files that hold secrets.
+    OwnerOnly,
+};
+
+// Writes `bytes` as the file `path` (through a symbolic link to its target), with the permissions
+// `access` gives. False, with the reason in `error`, when any step failed: the old file is then
+// untouched and nothing is left beside it.
 bool Write(const QString& path, const QByteArray& bytes, QString& error,
-           Durability durability = Durability::Synced);
+           Durability durability = Durability::Synced, Access access = Access::AsBefore);
 
 } // namespace WholeFile

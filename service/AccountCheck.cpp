@@ -72,8 +72,11 @@ void ApplyServer(AccountWindow& window, const QDomElement& header) {
     if (!server.isEmpty() && !IsServiceHost(server))
         return;
     if (!server.isEmpty()) {
-        window.TrevaServerMember() = server;
-        SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("TrevaServer"), server));
+        // A reply names a host; the member's choice of TLS stays with it.
+        const QString kept =
+            ServiceExchange::NamesTls(window.TrevaServerMember()) ? "https://" + server : server;
+        window.TrevaServerMember() = kept;
+        SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("TrevaServer"), kept));
     }
     const QString path = DOM_XML_parser::GetXMLValue(header, QStringLiteral("treva_path"));
     if (!path.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
+#include "common/XmlWriter.h"
 #include "service/AccountCheck.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionMerge.h"
@@ -164,7 +165,7 @@ void SendAnswers(AnswerSendingWindow& main) {
         return;
     NameAnswerer(request, sender);
 
-    QString xml = request.toString(-1);
+    QString xml = XmlWriter::Text(request);
     const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
     if (reply.isNull() || reply.documentElement().isNull())
         return;

@@ -4,6 +4,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "common/XmlWriter.h"
 #include "service/AccountCheck.h"
 #include "service/OperationWindow.h"
 #include "service/QuestionElement.h"
@@ -67,7 +68,7 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
                                         field.value, 1);
     }
 
-    QString xml = request.toString(-1);
+    QString xml = XmlWriter::Text(request);
     const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
     if (reply.isNull() || reply.documentElement().isNull())
         return false;

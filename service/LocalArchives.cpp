@@ -4,6 +4,7 @@
 #include "common/Directories.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "common/XmlWriter.h"
 #include "platform/WholeFile.h"
 #include "service/QuestionElement.h"
 
@@ -77,7 +78,7 @@ bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& erro
     // control character that a user pasted into a field would be written raw, and XML 1.0
     // cannot read it back: the whole archive would fail to load at the next start. Such
     // characters are stored in the escaped form the text decoder undoes for display.
-    return WholeFile::Write(filePath, DOM_XML_parser::EncodeInvalidXMLChars(doc.toString(-1)).toUtf8(),
+    return WholeFile::Write(filePath, DOM_XML_parser::EncodeInvalidXMLChars(XmlWriter::Text(doc)).toUtf8(),
                             error);
 }
 

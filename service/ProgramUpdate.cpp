@@ -87,13 +87,16 @@ void focus(QWidget* window, const char* name) {
 } // namespace
 
 bool IsUpdateLink(const QString& url) {
-    const QUrl address(url.trimmed(), QUrl::StrictMode);
+    const QUrl address(url, QUrl::StrictMode);
     if (!address.isValid() || address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
         return false;
     return ServiceConfig::IsServiceDomainHost(address.host());
 }
 
 bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, const QString& /*DownloadPage*/) {
+    // The link is fetched as it was checked: blanks around it would be read otherwise by the
+    // transport than by the check.
+    URL = URL.trimmed();
     if (!IsUpdateLink(URL)) {
         refuse(QStringLiteral("UpdateLinkRefused"), URL);
         return false;

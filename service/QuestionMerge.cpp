@@ -1,11 +1,11 @@
 #include "service/QuestionMerge.h"
 
 #include "common/XmlFields.h"
+#include "common/XmlWriter.h"
 #include "service/QuestionElement.h"
 
 #include <QHash>
 #include <QSet>
-#include <QTextStream>
 
 #include <algorithm>
 #include <tuple>
@@ -60,10 +60,7 @@ Place PlaceOf(const QDomElement& parent, const QString& name) {
 }
 
 QString Serialized(const QDomNode& node) {
-    QString text;
-    QTextStream stream(&text);
-    node.save(stream, -1);
-    return text;
+    return XmlWriter::Text(node);
 }
 
 // What a field holds, comparable between the two copies whichever form each keeps it in.

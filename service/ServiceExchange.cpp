@@ -91,9 +91,15 @@ QString ScriptExtension(const QString& baseURL) {
     return dot < 0 ? baseURL.toLower() : baseURL.mid(dot + 1).toLower();
 }
 
+bool NamesTls(const QString& server) {
+    return server.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 QString ServiceBaseURL(ServiceWindow& window) {
     QString& path = window.TrevaPathMember();
     const QString selector = window.ServerSelectorText();
+    // A member who chose TLS keeps it on every server he may choose.
+    const QString scheme = NamesTls(window.TrevaServerMember()) ? "https://" : "http://";
     if (window.DevModeOn() && selector != ServiceConfig::RemoteControlEntry) {
         const QString word = selector.toLower();
         QString host;
@@ -104,14 +110,16 @@ QString ServiceBaseURL(ServiceWindow& window) {
         else
             host = word + "." + ServiceConfig::ServiceDomain;
         path = ServiceConfig::DefaultScriptPath;
-        return "http://" + host + "/" + path;
+        return scheme + host + "/" + path;
     }
     QString& server = window.TrevaServerMember();
     if (server.isEmpty())
         server = Internet::ServiceWebHost();
     if (path.isEmpty())
         path = ServiceConfig::DefaultScriptPath;
-    return "http://" + server + "/" + path;
+    const bool withScheme =
+        NamesTls(server) || server.startsWith(QLatin1String("http://"), Qt::CaseInsensitive);
+    return (withScheme ? server : scheme + server) + "/" + path;
 }
 
 bool LoginCheck(const ServiceWindow& window) {

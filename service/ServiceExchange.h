@@ -84,6 +84,10 @@ ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument&
 // The lower-case text after the last "." of the script URL.
 QString ScriptExtension(const QString& baseURL);
 
+// Whether the server setting names https: the service is then reached over TLS only, the login
+// never travelling readable. A setting without scheme is a host reached over plain http.
+bool NamesTls(const QString& server);
+
 // The URL of the service script, without query. Writes the default host and path into the
 // window's `TrevaServer` and `TrevaPath` where they are empty; the developer selector sets
 // `TrevaPath` to the default path.

@@ -35,8 +35,9 @@ struct ConnectionResult {
     // peer closed the connection before the body was complete. `Response` keeps what
     // arrived, decoded as far as it goes, and `ErrorText` says why.
     bool Incomplete = false;
-    // The address of a redirect that the request's rule (`RedirectAllowed`) refused: it was
-    // not followed, and nothing from it was fetched or saved. Empty when none was.
+    // The address of a redirect that the request's rule (`RedirectAllowed`) refused, or that led
+    // from https to plain http: it was not followed, and nothing from it was fetched or saved.
+    // Empty when none was.
     QString RefusedRedirect;
 };
 

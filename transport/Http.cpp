@@ -197,6 +197,15 @@ bool FollowRedirect(ConnectionRequest& request, const QByteArray& body) {
         request.Processed = true;
         return false;
     }
+    // What went over TLS never goes on in the clear: the login in a service request's query, the
+    // cookies and the page would travel readable.
+    if (request.UseTls && scheme != "https") {
+        request.Result.RefusedRedirect = target;
+        setError(request, ErrorRedirectFailed,
+                 QStringLiteral("The redirection from a secure address to %1 was refused.").arg(target));
+        request.Processed = true;
+        return false;
+    }
     if (request.RedirectAllowed && !request.RedirectAllowed(target)) {
         request.Result.RefusedRedirect = target;
         setError(request, ErrorRedirectFailed,

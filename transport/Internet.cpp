@@ -18,6 +18,9 @@
 #include <QNetworkReply>
 #include <QSaveFile>
 #include <QUrl>
+#include <QUrlQuery>
+
+#include <algorithm>
 
 #include "common/Variables.h"
 #include "transport/ConnectionRequests.h"
@@ -107,6 +110,34 @@ bool isProgramFile(const QString& path) {
             return true;
     }
     return false;
+}
+
+// A mail address hands the mail program the address, a subject and a body, and nothing else: not
+// an attachment it would take from the user's files, nor copies to others. The first subject and
+// body are kept, under the names mail programs know.
+QUrl mailOnly(const QUrl& address) {
+    QString to = address.path(QUrl::FullyDecoded);
+    // An encoded "?" in the address would be a query again once the mail program decodes it.
+    const qsizetype question = to.indexOf(u'?');
+    if (question >= 0)
+        to.truncate(question);
+    const QList<QPair<QString, QString>> given = QUrlQuery(address).queryItems(QUrl::FullyEncoded);
+    QUrlQuery kept;
+    for (const QLatin1String field : {QLatin1String("subject"), QLatin1String("body")}) {
+        const auto found =
+            std::find_if(given.begin(), given.end(), [field](const QPair<QString, QString>& item) {
+                return item.first.compare(field, Qt::CaseInsensitive) == 0;
+            });
+        // Taken as it was written, encoded: decoded, an "&" in it would end it.
+        if (found != given.end())
+            kept.addQueryItem(field, found->second);
+    }
+    QUrl mail;
+    mail.setScheme(QStringLiteral("mailto"));
+    mail.setPath(to);
+    if (!kept.isEmpty())
+        mail.setQuery(kept);
+    return mail;
 }
 
 // The file name a URL gives: everything after its last "/", a query included.
@@ -236,6 +267,8 @@ int OpenURL(const QString& url) {
     const bool web =
         (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !address.host().isEmpty();
     const bool mail = scheme == QLatin1String("mailto") && !address.path().isEmpty();
+    if (mail)
+        address = mailOnly(address);
     if (!web && !mail) {
         QString path;
         if (scheme == QLatin1String("file") && address.host().isEmpty())

@@ -37,6 +37,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString BringToFront = QChar(1) + QString::number(RemoteMessage::BringToFront);
@@ -263,6 +265,23 @@ TEST_F(OneProgram, SettingsWhereNoLockCanBeMadeRefuseEveryStartSayingWhy) {
 // The program over a second settings folder is a program of its own: it receives what the add-ins
 // of its folder send and is brought to the front by a second start over it, while the program of
 // the first folder hears nothing of either.
+// The first start makes the settings folder, where the login and the proxy password will lie.
+TEST_F(OneProgram, TheFirstStartMakesTheSettingsFolderTheUsersAlone) {
+    const QByteArray saved = qgetenv("TREVANET_REGISTRY");
+    const QString folder = QDir::cleanPath(registryRoot() + "/../new-settings");
+    qputenv("TREVANET_REGISTRY", folder.toLocal8Bit());
+    const mode_t savedMask = ::umask(0);
+    {
+        ProgramLock lock;
+        EXPECT_EQ(lock.Take(), ProgramLock::Start::Run);
+    }
+    ::umask(savedMask);
+    qputenv("TREVANET_REGISTRY", saved);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
 TEST_F(OneProgram, EachSettingsFolderHasItsOwnProgramThatItsAddinsReach) {
     // This process plays the program over the first settings folder.
     ProgramLock first;

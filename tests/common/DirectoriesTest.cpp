@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Registry::Root;
@@ -65,6 +66,16 @@ TEST_F(DirectoriesTest, DatabasePathCreatesTheArchiveFolderOnFirstUse) {
     EXPECT_EQ(Directories::GetDatabasePath("MyQuestions.xml"), programDir() + "/Databases/MyQuestions.xml");
     EXPECT_TRUE(QFileInfo(file("Databases")).isDir());
     EXPECT_EQ(Directories::GetDatabasePath("NewQuestions.xml"), programDir() + "/Databases/NewQuestions.xml");
+}
+
+// The member's archives: a folder the program makes is his alone, whatever his new files' mode.
+TEST_F(DirectoriesTest, TheArchiveFolderTheProgramMakesIsTheUsersAlone) {
+    const mode_t savedMask = ::umask(0);
+    Directories::GetDatabasePath("MyQuestions.xml");
+    ::umask(savedMask);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(file("Databases")).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
 }
 
 TEST_F(DirectoriesTest, UserDisplayNameFallsBackFromSettingToRegistryToLogin) {

@@ -75,6 +75,22 @@ TEST_F(TranslationEnginesTest, AnEntryOfNothingButWhiteSpaceIsNotStored) {
     EXPECT_TRUE(w.texts.isEmpty());
 }
 
+// A page that a machine-translation site answers with is stored as the translation only while it
+// could be one: a whole web page of a megabyte is not, and would weigh on every save.
+TEST_F(TranslationEnginesTest, AWholePageIsNoTranslationAndIsNotStored) {
+    const struct {
+        qsizetype length;
+        bool stored;
+    } cases[] = {{MaxTranslationLength, true}, {MaxTranslationLength + 1, false}, {1024 * 1024, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        Question q;
+        const Written w = scrape(q, "freetranslation", FetchedPage::FromBytes(QByteArray(c.length, 'x')));
+        EXPECT_EQ(w.answer, c.stored ? "1" : "");
+        EXPECT_EQ(w.texts.size(), c.stored ? 1 : 0);
+    }
+}
+
 TEST_F(TranslationEnginesTest, EveryKeyIsKnownAndAnswersEmptyWithoutLanguages) {
     EXPECT_EQ(KnownEngineKeys(), EngineKeys);
     for (const QString& key : EngineKeys) {

@@ -2,11 +2,19 @@
 
 #include "tests/support/TrevaTest.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,6 +116,83 @@ TEST_F(CopyDataTest, ALiveWindowKeepsItsTitleAndALeftoverNameIsTakenOver) {
     CopyData::Receiver next(Title);
     EXPECT_TRUE(next.IsListening());
     EXPECT_TRUE(CopyData::WindowExists(Title));
+}
+
+// Every socket below `folder`.
+QStringList SocketsIn(const QString& folder) {
+    QStringList sockets;
+    QDirIterator it(folder, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat status {};
+        if (::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISSOCK(status.st_mode))
+            sockets << path;
+    }
+    return sockets;
+}
+
+// Started without a runtime folder of the session, the window listens only in a folder of the
+// user's own, made as the scripts make it; never under a name another user could take first.
+TEST_F(CopyDataTest, WithoutARuntimeFolderNoSocketLiesInASharedFolder) {
+    QTemporaryDir shared;
+    ASSERT_TRUE(shared.isValid());
+    ASSERT_TRUE(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(shared.path()));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString own = shared.filePath(QString("trevanet-runtime-%1").arg(::geteuid()));
+
+    {
+        CopyData::Receiver receiver(Title);
+        EXPECT_TRUE(receiver.IsListening());
+        EXPECT_EQ(QFileInfo(CopyData::ServerName(Title)).path(), own);
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(own).constData(), &status), 0);
+        EXPECT_TRUE(S_ISDIR(status.st_mode));
+        EXPECT_EQ(status.st_mode & 0777, 0700u);
+        EXPECT_TRUE(CopyData::Send(Title, "x"));
+    }
+    ASSERT_TRUE(QDir(own).removeRecursively());
+
+    // What another user may have left there first.
+    QTemporaryDir elsewhere;
+    const struct {
+        const char* left;
+        std::function<void()> make;
+    } cases[] = {
+        {"a folder others may enter",
+         [&] {
+             ASSERT_EQ(::mkdir(QFile::encodeName(own).constData(), 0777), 0);
+             ::chmod(QFile::encodeName(own).constData(), 0777);
+         }},
+        {"a link to another folder", [&] { ASSERT_TRUE(QFile::link(elsewhere.path(), own)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.left);
+        c.make();
+        CopyData::Receiver receiver(Title);
+        EXPECT_FALSE(receiver.IsListening());
+        EXPECT_FALSE(CopyData::Send(Title, "x"));
+        EXPECT_EQ(SocketsIn(shared.path()), QStringList());
+        EXPECT_EQ(SocketsIn(elsewhere.path()), QStringList());
+        QFile::remove(own);
+        QDir(own).removeRecursively();
+    }
+
+    // A runtime folder of the session that others may enter is no better.
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(shared.path()));
+    {
+        CopyData::Receiver receiver(Title);
+        EXPECT_FALSE(receiver.IsListening());
+        EXPECT_EQ(SocketsIn(shared.path()), QStringList());
+    }
+
+    qputenv("XDG_RUNTIME_DIR", runtimeDir().toLocal8Bit());
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <QLockFile>
 #include <QProcess>
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -81,6 +83,36 @@ TEST_F(RegistryTest, FileIsReadableText) {
                                 "@=sz:\"Gr\u00fc\u00dfe \\\"quoted\\\"\\n\"\n"
                                 "\"Flag\"=binary:ff,05\n"
                                 "\"Count\"=dword:00000005\n"));
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    return status.st_mode & 0777;
+}
+
+// The file may hold the login and the proxy password: other users of the machine read none of
+// it, even where the user's new files are readable by all, and a file written before that was
+// readable is no longer after the next write.
+TEST_F(RegistryTest, TheSettingsFolderAndFilesAreTheUsersAlone) {
+    const QString config = QDir(registryRoot()).filePath("config");
+    const QString folder = config + "/Treva.NET/registry";
+    qputenv("TREVANET_REGISTRY", folder.toLocal8Bit());
+    const mode_t savedMask = ::umask(0);
+    const auto key = Key::Create(Root::CurrentUser, "Software\\Treva.NET\\RAS");
+    const bool stored = key && key->SetValue("ProxyPassword", Value::String("secret"));
+    ::umask(savedMask);
+    ASSERT_TRUE(stored);
+    for (const QString& made : {config, config + "/Treva.NET", folder})
+        EXPECT_EQ(ModeOf(made), 0700u) << made.toStdString();
+    const QString file = QDir(folder).filePath("HKEY_CURRENT_USER.reg");
+    EXPECT_EQ(ModeOf(file), 0600u);
+
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::ReadOther));
+    ASSERT_TRUE(key->SetValue("ProxyUserName", Value::String("anna")));
+    EXPECT_EQ(ModeOf(file), 0600u);
+    qputenv("TREVANET_REGISTRY", registryRoot().toLocal8Bit());
 }
 
 TEST_F(RegistryTest, DeleteValue) {

@@ -10,8 +10,15 @@
 
 #include "tests/service/XmlTestHelpers.h"
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTextStream>
+
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +217,50 @@ TEST_F(LocalArchivesTest, SaveDomStampsTheSavingDate) {
     const QString date = DOM_XML_parser::GetXMLValue(loaded.documentElement(), "header/savingdate");
     EXPECT_GT(date, QString("2001-01-01 00:00:00"));
     EXPECT_EQ(date.size(), 19);
+}
+
+// An archive holding a page as a page-as-translation engine stores it, all "<".
+QDomDocument ArchiveWithPage(qsizetype size) {
+    QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+    DOM_XML_parser::SetXMLValue(doc, doc.documentElement(), "body/question/translation",
+                                DOM_XML_parser::WriteElement, QString(size, u'<'));
+    return doc;
+}
+
+// Every later save of an archive that holds such a page must not crawl: the time grows with the
+// page's size, not with its square. The larger save runs on a thread of its own so that a save
+// that crawls fails the test at once instead of holding it for minutes.
+TEST_F(LocalArchivesTest, SavingTimeGrowsWithThePagesSizeAlone) {
+    const qsizetype small = 32 * 1024;
+    const qsizetype large = 1024 * 1024;
+    const QString path = Directories::GetDatabasePath("MyAnswers.xml");
+    qint64 smallNs = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 3; ++i) {
+        const QDomDocument doc = ArchiveWithPage(small);
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(LocalArchives::SaveArchive(doc, path, error)) << error.toStdString();
+        smallNs = std::min(smallNs, timer.nsecsElapsed());
+    }
+
+    // Growing with the size alone the large save takes about 32 times as long; a generous bound,
+    // so that a busy machine does not fail the test, is three times that.
+    const auto bound =
+        std::max(std::chrono::nanoseconds(100 * smallNs), std::chrono::nanoseconds(std::chrono::seconds(2)));
+    auto saved = std::make_shared<std::promise<bool>>();
+    std::future<bool> done = saved->get_future();
+    std::thread([saved, doc = ArchiveWithPage(large), path] {
+        QString error;
+        saved->set_value(LocalArchives::SaveArchive(doc, path, error));
+    }).detach();
+    ASSERT_EQ(done.wait_for(bound), std::future_status::ready)
+        << "a 1 MB page is not saved within 100 times the time of a 32 KB page (" << smallNs / 1000 << " µs)";
+    EXPECT_TRUE(done.get());
+    QDomDocument loaded;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(path, loaded), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(loaded.documentElement(), "body/question/translation").size(),
+              large);
 }
 
 } // namespace

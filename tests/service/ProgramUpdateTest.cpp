@@ -260,6 +260,15 @@ TEST_F(ProgramUpdateTest, AddressesOutsideTheServicesSecureSitesAreNeitherFetche
     EXPECT_TRUE(opened.isEmpty());
 }
 
+// What is fetched is what was checked: a secure address of the service's, blanks around it or not.
+TEST_F(ProgramUpdateTest, ALinkWithBlanksAroundIsFetchedAsItWasChecked) {
+    server.route("/setup.exe", installer());
+    const Run run = launch("  " + server.origin() + "/setup.exe\n", 1000);
+    EXPECT_TRUE(run.result);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(downloads(), QStringList{"setup.exe"});
+}
+
 TEST_F(ProgramUpdateTest, ARedirectWithinTheServicesSecureSitesIsFollowed) {
     server.route("/setup.exe", redirect(server.origin() + "/files/next"));
     server.route("/files/next", redirect("/files/Setup-1.3.exe"));
@@ -319,6 +328,7 @@ TEST_F(ProgramUpdateTest, UpdateLinks) {
         {"https://morvane.example@attacker.org/setup.exe", false},
         {"https://127.0.0.1/setup.exe", false},
         {"www.morvane.example/setup.exe", false},
+        {" https://www.morvane.example/setup.exe", false},
         {"", false},
     };
     for (const auto& c : cases)

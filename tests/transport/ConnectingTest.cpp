@@ -417,6 +417,35 @@ TEST_F(ConnectingTest, SecureRecordOverTrustedCertificate) {
     EXPECT_EQ(secure.requests()[0].header("Host"), "127.0.0.1:" + QByteArray::number(secure.port()));
 }
 
+// A secure address that redirects to a plain one would send the rest of the exchange readable.
+TEST_F(ConnectingTest, SecureRecordRefusesARedirectToPlainHttp) {
+    server.route("/plain", LoopbackHttpServer::text("readable"));
+    LoopbackHttpServer secure;
+    ASSERT_TRUE(secure.listenSecure());
+    const QByteArray plain = server.origin().toLatin1() + "/plain";
+    secure.route("/start", LoopbackHttpServer::redirect(302, plain));
+    secure.route("/secure", LoopbackHttpServer::text("still secure"));
+    add("google", secure.origin() + "/start");
+    // A redirect within TLS is followed as before.
+    secure.route("/within", LoopbackHttpServer::redirect(302, "/secure"));
+    add("google", secure.origin() + "/within");
+    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = before;
+    trusting.addCaCertificate(LoopbackHttpServer::certificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+
+    Connecting::Run(&mainWindow);
+    QSslConfiguration::setDefaultConfiguration(before);
+
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(rec(1).Finished);
+    EXPECT_TRUE(rec(1).Result.Response.isEmpty());
+    EXPECT_EQ(rec(1).Result.RefusedRedirect, QString::fromLatin1(plain));
+    EXPECT_TRUE(rec(1).Result.ErrorText.contains("refused")) << rec(1).Result.ErrorText.toStdString();
+    EXPECT_EQ(rec(2).Result.Response, "still secure");
+    EXPECT_TRUE(rec(2).Result.ErrorText.isEmpty()) << rec(2).Result.ErrorText.toStdString();
+}
+
 TEST_F(ConnectingTest, SecureRecordThroughProxyAsksForATunnel) {
     server.setHandler([](const LoopbackHttpServer::Request&) {
         LoopbackHttpServer::Response refused = LoopbackHttpServer::text("no tunnels here");

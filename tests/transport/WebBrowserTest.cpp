@@ -2,9 +2,24 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QDir>
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -288,6 +303,121 @@ TEST_F(WebBrowserTest, KeepsTheBodyBytesAndTheShownDocument) {
     // Scripts are neither run nor shown.
     EXPECT_FALSE(document->toPlainText().contains("INJECTED"));
     EXPECT_FALSE(document->toPlainText().contains("document.write"));
+}
+
+// Whether something opened the named pipe for reading, told by a writer that can open it only
+// then. The writer's open also lets a reader that is stuck in its open go on, so a view that opens
+// the pipe fails the test instead of stopping it.
+class PipeWatch {
+public:
+    explicit PipeWatch(const QString& path) : m_path(QFile::encodeName(path).toStdString()) {
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                const int fd = ::open(m_path.c_str(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    m_opened = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+    }
+    ~PipeWatch() {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool opened() const { return m_opened; }
+
+private:
+    std::string m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_thread;
+};
+
+// A device that never ends read whole never returns: such a view would stop the test, so after
+// the wait it ends the test program, saying why.
+class EndlessReadWatch {
+public:
+    explicit EndlessReadWatch(std::chrono::seconds limit) {
+        m_thread = std::thread([this, limit] {
+            std::unique_lock lock(m_mutex);
+            if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
+                std::fputs("The page view is still reading a local device: it opened /dev/zero.\n", stderr);
+                std::_Exit(1);
+            }
+        });
+    }
+    ~EndlessReadWatch() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_done.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+TEST_F(WebBrowserTest, APageShownOpensNoLocalPathItNames) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString secret = dir.filePath("secret.png");
+    QImage(37, 23, QImage::Format_RGB32).save(secret);
+    ASSERT_TRUE(QFile::exists(secret));
+    const QString pipe = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int inotify = ::inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(inotify, 0);
+    ASSERT_GE(::inotify_add_watch(inotify, QFile::encodeName(secret).constData(), IN_OPEN), 0);
+
+    const QByteArray localUrl = QUrl::fromLocalFile(secret).toEncoded();
+    const QByteArray page = "<html><head><link rel=\"stylesheet\" href=\"" + localUrl +
+                            "\"></head><body><p>Pictures</p>"
+                            "<img src=\"" +
+                            QUrl::fromLocalFile(pipe).toEncoded() +
+                            "\">"
+                            "<img src=\"" +
+                            QFile::encodeName(pipe) +
+                            "\">"
+                            "<img src=\"" +
+                            localUrl +
+                            "\">"
+                            "<img src=\"" +
+                            QFile::encodeName(secret) +
+                            "\">"
+                            "<img src=\"secret.png\">"
+                            "<img src=\"/dev/zero\"><img src=\"file:///dev/zero\"></body></html>";
+    server.route("/p", LoopbackHttpServer::text(page));
+    // The relative name is one of the working folder's.
+    const QString savedCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+
+    const PipeWatch pipeWatch(pipe);
+    QWidget window;
+    WebBrowser browser(&window);
+    window.resize(400, 300);
+    {
+        const EndlessReadWatch zeroWatch(std::chrono::seconds(10));
+        window.show();
+        load(browser, url("/p"));
+        // Painting lays out every image.
+        window.grab();
+    }
+    QDir::setCurrent(savedCurrent);
+
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->toPlainText().contains("Pictures"));
+    EXPECT_FALSE(pipeWatch.opened());
+    inotify_event events[8];
+    EXPECT_LT(::read(inotify, events, sizeof events), 0) << "the local picture was opened";
+    ::close(inotify);
 }
 
 } // namespace

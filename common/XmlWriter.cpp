@@ -1,0 +1,174 @@
+#include "common/XmlWriter.h"
+
+#include <QDomNamedNodeMap>
+#include <QDomNode>
+#include <QLatin1StringView>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringView>
+
+namespace XmlWriter {
+namespace {
+
+// Where a text stands decides what must be escaped in it.
+enum class Place { Content, Attribute, OutsideElements };
+
+void appendEscaped(QString& out, QStringView text, Place place) {
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        QLatin1StringView escape;
+        switch (c) {
+        case u'<':
+            escape = QLatin1StringView("&lt;");
+            break;
+        case u'&':
+            escape = QLatin1StringView("&amp;");
+            break;
+        case u'>':
+            // Only the end of a CDATA section must not appear in a text.
+            if (i >= 2 && text[i - 1] == u']' && text[i - 2] == u']')
+                escape = QLatin1StringView("&gt;");
+            break;
+        case u'"':
+            if (place != Place::Content)
+                escape = QLatin1StringView("&quot;");
+            break;
+        case u'\r':
+            // A reader turns a line end it reads into a line feed; written as a reference, a
+            // carriage return comes back as it was.
+            escape = QLatin1StringView("&#xd;");
+            break;
+        case u'\n':
+            // A reader turns white space in an attribute into spaces.
+            if (place == Place::Attribute)
+                escape = QLatin1StringView("&#xa;");
+            break;
+        case u'\t':
+            if (place == Place::Attribute)
+                escape = QLatin1StringView("&#x9;");
+            break;
+        default:
+            break;
+        }
+        if (escape.isEmpty())
+            continue;
+        out.append(text.mid(copied, i - copied));
+        out.append(escape);
+        copied = i + 1;
+    }
+    out.append(text.mid(copied));
+}
+
+// The declaration names UTF-8 whatever encoding the file it was read from had.
+QString declarationData(const QString& data) {
+    static const QRegularExpression encoding(QStringLiteral("encoding\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+    QString written = data;
+    written.replace(encoding, QStringLiteral("encoding=\"UTF-8\""));
+    return written;
+}
+
+bool isDeclaration(const QDomNode& node) {
+    return node.parentNode().isDocument() && node.previousSibling().isNull() &&
+           node.nodeName() == QLatin1String("xml");
+}
+
+// What comes before the node's children, or the whole node when it has none. True when the node
+// is an element whose children come next.
+bool appendOpening(QString& out, const QDomNode& node, bool inElement) {
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode: {
+        out += u'<';
+        out += node.nodeName();
+        const QDomNamedNodeMap attributes = node.attributes();
+        for (int i = 0, n = attributes.count(); i < n; ++i) {
+            const QDomNode attribute = attributes.item(i);
+            out += u' ';
+            out += attribute.nodeName();
+            out += QLatin1StringView("=\"");
+            appendEscaped(out, attribute.nodeValue(), Place::Attribute);
+            out += u'"';
+        }
+        const bool parent = node.hasChildNodes();
+        out += parent ? QLatin1StringView(">") : QLatin1StringView("/>");
+        return parent;
+    }
+    case QDomNode::TextNode:
+        appendEscaped(out, node.nodeValue(), inElement ? Place::Content : Place::OutsideElements);
+        break;
+    case QDomNode::CDATASectionNode:
+        out += QLatin1StringView("<![CDATA[");
+        out += node.nodeValue();
+        out += QLatin1StringView("]]>");
+        break;
+    case QDomNode::EntityReferenceNode:
+        out += u'&';
+        out += node.nodeName();
+        out += u';';
+        break;
+    case QDomNode::CommentNode: {
+        const QString value = node.nodeValue();
+        out += QLatin1StringView("<!--");
+        out += value;
+        // "--->" would end no comment.
+        if (value.endsWith(u'-'))
+            out += u' ';
+        out += QLatin1StringView("-->");
+        if (!node.nextSibling().isText())
+            out += u'\n';
+        break;
+    }
+    case QDomNode::ProcessingInstructionNode:
+        out += QLatin1StringView("<?");
+        out += node.nodeName();
+        out += u' ';
+        out += !inElement && isDeclaration(node) ? declarationData(node.nodeValue()) : node.nodeValue();
+        out += QLatin1StringView("?>\n");
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void appendClosing(QString& out, const QDomNode& element) {
+    out += QLatin1StringView("</");
+    out += element.nodeName();
+    out += u'>';
+}
+
+} // namespace
+
+QString Text(const QDomNode& node) {
+    QString out;
+    if (node.isNull())
+        return out;
+    // A document is its children; any other node is written with its children. The walk
+    // descends into each element's first child and climbs back through the parents; `depth`
+    // counts the levels below `node`, so every node met below the first is inside an element.
+    const bool document = node.isDocument();
+    if (!document && !appendOpening(out, node, node.parentNode().isElement()))
+        return out;
+    int depth = 0;
+    QDomNode at = node.firstChild();
+    while (!at.isNull()) {
+        if (appendOpening(out, at, depth > 0 || !document)) {
+            at = at.firstChild();
+            ++depth;
+            continue;
+        }
+        QDomNode next = at.nextSibling();
+        while (next.isNull() && depth > 0) {
+            at = at.parentNode();
+            --depth;
+            appendClosing(out, at);
+            next = at.nextSibling();
+        }
+        at = next;
+    }
+    if (!document)
+        appendClosing(out, node);
+    return out;
+}
+
+} // namespace XmlWriter
