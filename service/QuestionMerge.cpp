@@ -1,5 +1,6 @@
 #include "service/QuestionMerge.h"
 
+#include "common/Unicode.h"
 #include "common/XmlFields.h"
 #include "service/QuestionElement.h"
 
@@ -141,12 +142,35 @@ QString Key(const QDomElement& item, const QString& list) {
     return named ? QStringLiteral("fields ") + key : QStringLiteral("content ") + Serialized(item);
 }
 
-// What identifies an answer where one copy has no "reply_id" (the member's answer filed as he
-// sent it): its answerer and its term as read. Empty for an answer that names neither.
-QString AuthorKey(const QDomElement& answer, const Languages& languages) {
-    const QString answerer = Field(answer, "answerer_id");
-    const QString term = Read(answer, QStringLiteral("answer_term"), languages);
-    return answerer.isEmpty() && term.isEmpty() ? QString() : answerer + u'\n' + term;
+// Line breaks as one, and no blanks around: how a text the service stored compares with the
+// member's as he sent it.
+QString Comparable(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').trimmed();
+}
+
+// What tells the member's answer as he sent it (without the service's "reply_id") from his other
+// answers: its answerer, its term and its explanation as read, without the notes the service may
+// have appended since.
+QString Identity(const QDomElement& answer, const Languages& languages) {
+    QString explanation = Read(answer, QStringLiteral("answer_explanation"), languages);
+    if (const qsizetype note = explanation.indexOf(Unicode::NoteSeparator()); note >= 0)
+        explanation.truncate(note);
+    return Field(answer, "answerer_id") + u'\n' +
+           Comparable(Read(answer, QStringLiteral("answer_term"), languages)) + u'\n' +
+           Comparable(explanation);
+}
+
+// Whether `held` and `given`, one of them without "reply_id", are one answer: the same answer as
+// read, given at the same time where both tell it.
+bool OneAnswer(const Copies& copies, const QDomElement& held, const QDomElement& given) {
+    if (Field(held, "reply_id").isEmpty() == Field(given, "reply_id").isEmpty())
+        return false;
+    const QString heldTime = Field(held, "time_posted");
+    const QString givenTime = Field(given, "time_posted");
+    if (!heldTime.isEmpty() && !givenTime.isEmpty() &&
+        QuestionElement::CompareTimes(heldTime, givenTime) != 0)
+        return false;
+    return Identity(held, copies.entry) == Identity(given, copies.copy);
 }
 
 bool IsList(const QString& name) {
@@ -164,39 +188,43 @@ void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, 
     QHash<QString, QDomElement> known;
     for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
         known.insert(Key(item, list), item);
-    QList<QString> keys;
-    for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
-        keys.append(Key(item, list));
-    // Answers are known by their answerer and term too, read only where one is not known by its key.
-    const bool answers =
-        SameName(list, QStringLiteral("answers")) &&
-        std::any_of(keys.begin(), keys.end(), [&](const QString& key) { return !known.contains(key); });
-    QHash<QString, QDomElement> byAuthor;
-    for (QDomElement item = held.firstChildElement(); answers && !item.isNull();
-         item = item.nextSiblingElement())
-        if (const QString author = AuthorKey(item, copies.entry);
-            !author.isEmpty() && !byAuthor.contains(author))
-            byAuthor.insert(author, item);
+    QList<QDomElement> items;
+    QList<QDomElement> matches;
     QList<QDomElement> matched;
-    QDomElement previous;
-    qsizetype index = 0;
     for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        QDomElement match = known.value(keys[index++]);
-        // An answer without the service's id is the one by the same answerer with the same term,
-        // unless both have ids, which then tell them apart.
-        if (match.isNull() && answers) {
-            const QDomElement candidate = byAuthor.value(AuthorKey(item, copies.copy));
-            if (!candidate.isNull() &&
-                (Field(candidate, "reply_id").isEmpty() || Field(item, "reply_id").isEmpty()))
-                match = candidate;
-        }
-        if (!match.isNull() && !matched.contains(match)) {
+        QDomElement match = known.value(Key(item, list));
+        if (!match.isNull() && matched.contains(match))
+            match = QDomElement();
+        if (!match.isNull())
             matched.append(match);
-            MergeFields(copies, match, item, {});
-            previous = match;
+        items.append(item);
+        matches.append(match);
+    }
+    // An answer one copy holds without the service's id (the member's own, filed as he sent it) is
+    // the other copy's answer with an id that is that very answer, once every id has found its own:
+    // never another answer of his, however alike.
+    if (SameName(list, QStringLiteral("answers")) && matches.contains(QDomElement())) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (!matches[i].isNull())
+                continue;
+            for (QDomElement item = held.firstChildElement(); !item.isNull();
+                 item = item.nextSiblingElement()) {
+                if (!matched.contains(item) && OneAnswer(copies, item, items[i])) {
+                    matches[i] = item;
+                    matched.append(item);
+                    break;
+                }
+            }
+        }
+    }
+    QDomElement previous;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!matches[i].isNull()) {
+            MergeFields(copies, matches[i], items[i], {});
+            previous = matches[i];
             continue;
         }
-        const QDomElement added = QDomDocument(copies.doc).importNode(item, true).toElement();
+        const QDomElement added = QDomDocument(copies.doc).importNode(items[i], true).toElement();
         if (previous.isNull())
             held.insertBefore(added, held.firstChild());
         else
@@ -257,7 +285,7 @@ GroupChoice Choose(const Copies& copies, const QDomElement& entry, const QDomEle
 void WriteAsRead(const Copies& copies, const QDomElement& entry, const GroupChoice& choice) {
     for (const QString& field : choice.group->texts)
         if (choice.kept.contains(field))
-            QuestionElement::WriteField(copies.doc, entry, field, choice.kept.value(field));
+            QuestionElement::WriteTypedText(copies.doc, entry, field, choice.kept.value(field));
     QuestionElement::WriteElement(copies.doc, entry, choice.group->charsets.first(),
                                   QuestionElement::TypedCharset);
 }
