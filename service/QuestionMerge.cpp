@@ -117,11 +117,55 @@ struct Copies {
     Languages entry;
     Languages copy;
     bool copyNewer = false;
+
+    // Whether a text stored alike in both copies reads alike in both.
+    bool ReadAlike() const { return entry.source == copy.source && entry.target == copy.target; }
 };
 
 QString Read(const QDomElement& element, const QString& field, const Languages& languages) {
     return QuestionElement::ReadWholeText(element, field, languages.source, languages.target);
 }
+
+// The whole of `node`, as its serialized form tells it: two nodes give the same text exactly when
+// they hold the same elements, attributes and texts in the same order. Written directly, each text
+// after its length, for the serializer's escaping and stream cost more than the merge of a list.
+void AppendWhole(QString& whole, const QDomNode& node) {
+    // The length as two characters: no number is formatted.
+    const auto append = [&whole](const QString& text) {
+        whole += QChar(char16_t(quint32(text.size()) >> 16));
+        whole += QChar(char16_t(text.size() & 0xffff));
+        whole += text;
+    };
+    whole += QChar(u'0' + int(node.nodeType()));
+    if (!node.isElement()) {
+        append(node.nodeName());
+        append(node.nodeValue());
+        return;
+    }
+    append(node.nodeName());
+    if (node.hasAttributes()) {
+        // The serializer writes the attributes in the order of the node's map, which does not
+        // depend on the order they were set in.
+        const QDomNamedNodeMap attributes = node.attributes();
+        QList<std::pair<QString, QString>> sorted;
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomNode attribute = attributes.item(i);
+            sorted.append({attribute.nodeName(), attribute.nodeValue()});
+        }
+        std::sort(sorted.begin(), sorted.end());
+        for (const auto& [name, value] : sorted) {
+            whole += u'=';
+            append(name);
+            append(value);
+        }
+    }
+    whole += u'<';
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        AppendWhole(whole, child);
+    whole += u'>';
+}
+
+const QString ContentKey = QStringLiteral("content ");
 
 // What an entry of one of the lists is known by.
 QString Key(const QDomElement& item, const QString& list) {
@@ -139,7 +183,12 @@ QString Key(const QDomElement& item, const QString& list) {
         named = named || !value.isEmpty();
         key += value + u'\n';
     }
-    return named ? QStringLiteral("fields ") + key : QStringLiteral("content ") + Serialized(item);
+    if (named)
+        return QStringLiteral("fields ") + key;
+    QString whole = ContentKey;
+    whole.reserve(256);
+    AppendWhole(whole, item);
+    return whole;
 }
 
 // Line breaks as one, and no blanks around: how a text the service stored compares with the
@@ -191,14 +240,19 @@ void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, 
     QList<QDomElement> items;
     QList<QDomElement> matches;
     QList<QDomElement> matched;
+    // Entries matched by their whole content are alike: where their texts read alike too, merging
+    // one into the other changes nothing.
+    QList<bool> alike;
     for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        QDomElement match = known.value(Key(item, list));
+        const QString key = Key(item, list);
+        QDomElement match = known.value(key);
         if (!match.isNull() && matched.contains(match))
             match = QDomElement();
         if (!match.isNull())
             matched.append(match);
         items.append(item);
         matches.append(match);
+        alike.append(!match.isNull() && copies.ReadAlike() && key.startsWith(ContentKey));
     }
     // An answer one copy holds without the service's id (the member's own, filed as he sent it) is
     // the other copy's answer with an id that is that very answer, once every id has found its own:
@@ -220,7 +274,8 @@ void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, 
     QDomElement previous;
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (!matches[i].isNull()) {
-            MergeFields(copies, matches[i], items[i], {});
+            if (!alike[i])
+                MergeFields(copies, matches[i], items[i], {});
             previous = matches[i];
             continue;
         }
@@ -255,8 +310,7 @@ GroupChoice Choose(const Copies& copies, const QDomElement& entry, const QDomEle
     const QList<QString> names = group.texts + group.charsets;
     const QList<QString> entryValues = DOM_XML_parser::GetXMLValues(entry, names);
     const QList<QString> copyValues = DOM_XML_parser::GetXMLValues(copy, names);
-    const bool readAlike = entry.tagName() == copy.tagName() && copies.entry.source == copies.copy.source &&
-                           copies.entry.target == copies.copy.target &&
+    const bool readAlike = entry.tagName() == copy.tagName() && copies.ReadAlike() &&
                            std::equal(entryValues.begin() + group.texts.size(), entryValues.end(),
                                       copyValues.begin() + group.texts.size());
     for (qsizetype i = 0; i < group.texts.size(); ++i) {
@@ -393,7 +447,18 @@ Progress ProgressOf(const QDomElement& question) {
         if (QuestionElement::CompareTimes(time, progress.latest) > 0)
             progress.latest = time;
     };
-    const QDomElement answers = PlaceOf(question, QStringLiteral("answers")).element;
+    // Both lists in one pass over the question's fields, each the first that holds it, as PlaceOf
+    // finds them.
+    QDomElement answers;
+    QDomElement notes;
+    for (QDomElement child = question.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString name = FieldName(child);
+        if (answers.isNull() && SameName(name, QStringLiteral("answers")))
+            answers = child;
+        else if (notes.isNull() && SameName(name, QStringLiteral("notes")))
+            notes = child;
+    }
     // Both fields of an answer in one pass over it.
     static const QList<QString> names = {QStringLiteral("time_posted"), QStringLiteral("grade")};
     for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
@@ -403,7 +468,6 @@ Progress ProgressOf(const QDomElement& question) {
         if (!fields[1].isEmpty())
             ++progress.graded;
     }
-    const QDomElement notes = PlaceOf(question, QStringLiteral("notes")).element;
     for (QDomElement note = notes.firstChildElement(); !note.isNull(); note = note.nextSiblingElement())
         later(Field(note, "time_noted"));
     return progress;
