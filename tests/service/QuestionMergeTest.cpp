@@ -316,31 +316,46 @@ TEST_F(QuestionMergeTest, EveryTextReadsAfterTheMergeAsItReadInItsCopy) {
 }
 
 // A rebuttal without a charset of its own is in its review's: when the review's comment comes from
-// the other copy with another charset, the rebuttal still reads as it did, in a western pair and in
-// one whose code page is another.
+// the other copy with another charset, the rebuttal still reads as it did, in a western pair, a
+// German rebuttal in a pair whose code page is Russian, and a Russian one.
 TEST_F(QuestionMergeTest, ARebuttalInItsReviewsCharsetReadsAsBeforeWhenTheCommentChanges) {
-    for (const LanguagePair& p : LanguagePairs) {
-        const QString vote = "<answers><answer><reply_id>r1</reply_id><votes><vote><voter_id>9</voter_id>%1"
-                             "</vote></votes></answer></answers>";
-        const QString pair =
+    const struct Pair {
+        const char* name;
+        QString source, target, text;
+        int codePage; // of the service's bytes, which its review's charset names
+        QString charsetName;
+    } pairs[] = {
+        {"western", "deu", "eng", QString::fromUtf8("Größe passt"), 1252, "windows-1252"},
+        {"German in a Russian pair", "deu", "rus", QString::fromUtf8("Größe passt"), 1252, "windows-1252"},
+        {"Russian", "rus", "deu", QString::fromUtf8("Прекрасно"), 1251, "windows-1251"},
+    };
+    const QString vote = "<answers><answer><reply_id>r1</reply_id><votes><vote><voter_id>9</voter_id>%1"
+                         "</vote></votes></answer></answers>";
+    for (const Pair& p : pairs) {
+        const QString languages =
             "<source_lang>" + p.source + "</source_lang><target_lang>" + p.target + "</target_lang>";
         const QString bytes = Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(p.codePage, p.text));
         // The rebuttal typed, in its typed review's charset; then the service's, in its review's.
         for (const bool typed : {true, false}) {
             QDomDocument archive =
-                Parse("<question>" + pair +
+                Parse("<question>" + languages +
                       vote.arg("<comment>Passt nicht</comment><rebuttal>" + (typed ? p.text : bytes) +
                                "</rebuttal><charset>" + (typed ? "utf-16" : p.charsetName) + "</charset>") +
                       "</question>");
-            const QDomDocument other = Parse("<question>" + pair +
-                                             vote.arg("<comment>" + Unicode::AnsiToUnicode(p.other.toUtf8()) +
-                                                      "</comment><charset>utf-8</charset>") +
-                                             "</question>");
+            const QDomDocument other =
+                Parse("<question>" + languages +
+                      vote.arg("<comment>Passt gar nicht</comment><charset>utf-8</charset>") + "</question>");
+            const std::string what = std::string(p.name) + (typed ? ", typed" : ", the service's");
+            ASSERT_EQ(QuestionElement::ReadText(
+                          DOM_XML_parser::GetXMLNode(Question(archive), "answers/answer/votes/vote"),
+                          "rebuttal", p.source, p.target),
+                      p.text)
+                << what;
             QuestionMerge::Merge(archive, Question(archive), Question(other), Ties::CopyWins);
             const QDomElement merged =
                 DOM_XML_parser::GetXMLNode(Question(archive), "answers/answer/votes/vote");
-            const std::string what = std::string(p.name) + (typed ? ", typed" : ", the service's");
-            EXPECT_EQ(QuestionElement::ReadText(merged, "comment", p.source, p.target), p.other) << what;
+            EXPECT_EQ(QuestionElement::ReadText(merged, "comment", p.source, p.target), "Passt gar nicht")
+                << what;
             EXPECT_EQ(QuestionElement::ReadText(merged, "rebuttal", p.source, p.target), p.text) << what;
         }
     }
