@@ -5,6 +5,7 @@
 #include "common/Variables.h"
 #include "platform/Registry.h"
 #include "tests/desktop/DesktopTest.h"
+#include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -109,7 +110,11 @@ TEST_F(UpdateTest, TheOffersTextsAreShownAsTheServiceWroteThem) {
     reply.setContent("<header><new_version><no>" + received("1.3 – Größe") + "</no><type>" +
                      received("Treva.NET 1.3 Einrichtung für Übersetzer") +
                      "</type><size>1</size></new_version></header>");
+    TextElements::SetCurrentMenuLanguage(1);
+    Grab(open().get(), "update-offer-texts");
+    TextElements::SetCurrentMenuLanguage(0);
     auto dialog = open();
+    Grab(dialog.get(), "update-offer-texts");
     EXPECT_TRUE(dialog->TextBox_NewVersionAvailable->toPlainText().contains(": 1.3 – Größe\n"))
         << dialog->TextBox_NewVersionAvailable->toPlainText().toStdString();
     EXPECT_EQ(dialog->TextBox_FileName->text(), "Treva.NET 1.3 Einrichtung für Übersetzer");

@@ -316,6 +316,7 @@ TEST_F(TextsKeptWhole, TeamNamesReadAsTheServiceSentThem) {
         ModalAnswer viewer([&details](QWidget* modal) {
             if (auto* content = qobject_cast<ShowContent*>(modal)) {
                 details = content->TextBox_Content->toPlainText();
+                Grab(content, "team-details");
                 content->CommandButton_OK->click();
             } else {
                 static_cast<QDialog*>(modal)->reject();

@@ -5,6 +5,7 @@
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
 #include "tests/presentation/PresentationFakes.h"
+#include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -175,9 +176,24 @@ TEST_F(AnswerRenderingTest, OwnAnswerOffersAnAddendumAndARebuttalForEveryReview)
 // The member's answer as he sent it has no id of the service until an update brings it: an
 // addendum could not name it, so the view offers none and says why.
 TEST_F(AnswerRenderingTest, OwnAnswerWithoutTheServicesIdSaysWhenAnAddendumCanBeSent) {
-    const AnswerRendering r = render("500", "100", "<answer_term>Haus</answer_term>");
-    EXPECT_EQ(lines(r)[4], "(" + TextElements::GetText(0, "Dialog_MorvTreva", "AddendumNotYet") + ")");
-    EXPECT_EQ(linksOf(r, Actions::SendAddendum), 0);
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        context.Language = language;
+        const AnswerRendering r = render("500", "100", "<answer_term>Haus</answer_term>");
+        const QString notYet = TextElements::GetText(language, "Dialog_MorvTreva", "AddendumNotYet");
+        EXPECT_EQ(lines(r)[4], "(" + notYet + ")") << language;
+        EXPECT_EQ(linksOf(r, Actions::SendAddendum), 0);
+
+        // As the member sees it in a view.
+        TextView view;
+        view.resize(420, 260);
+        BuildAnswerRichText(main, doc, question, answer, nodes, nullptr, nullptr, &view, "eng", "deu",
+                            nullptr);
+        EXPECT_TRUE(view.Text().contains(notYet)) << language;
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        Grab(&view, "addendum-not-yet");
+    }
 }
 
 TEST_F(AnswerRenderingTest, ReviewsWithCommentsRebuttalsAndTheMembersOwn) {
