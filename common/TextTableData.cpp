@@ -487,6 +487,7 @@ const Row Group6[] = {
     {"Button_DontSave", "Don't save", "Nicht speichern"},
     {"TextNotSent", "The text you typed has not been sent.{p}{p}Do you want to discard it and close the window?", "Der eingegebene Text wurde nicht gesendet.{p}{p}Möchten Sie ihn verwerfen und das Fenster schließen?"},
     {"Button_Discard", "Discard", "Verwerfen"},
+    {"AddendumNotYet", "An addendum can be sent once an update has brought the service's copy of this answer, with its id.", "Ein Nachtrag kann gesendet werden, sobald eine Aktualisierung die Kopie dieser Antwort vom Dienst mit ihrer Kennung geholt hat."},
 };
 
 const Row Group7[] = {

@@ -680,9 +680,21 @@ QString NoteSeparator() {
     return QStringLiteral("\n\n") + QString(50, QLatin1Char('-')) + QStringLiteral("\nNote added at");
 }
 
+namespace {
+const QString UTF8Marker = QStringLiteral("[[utf-8]]");
+} // namespace
+
+QString TypedTextWithNotes(const QString& text) {
+    const QStringList parts = StringsFunctions::SplitText(text, NoteSeparator(), -1, 0);
+    QString stored = parts.value(0);
+    for (qsizetype i = 1; i < parts.size(); ++i)
+        stored += NoteSeparator() + UTF8Marker + AnsiToUnicode(parts[i].toUtf8());
+    return stored;
+}
+
 QString DecodeTextWithNotes(const QString& firstLanguage, const QString& secondLanguage, const QString& text,
                             const QVariant& charset) {
-    const QString utf8Marker = QStringLiteral("[[utf-8]]");
+    const QString& utf8Marker = UTF8Marker;
     const QStringList parts = StringsFunctions::SplitText(text, NoteSeparator(), -1, 0);
     QString result;
     for (qsizetype i = 0; i < parts.size(); ++i) {

@@ -112,6 +112,11 @@ QString DecodeTextWithNotes(const QString& firstLanguage, const QString& secondL
 QString DecodeTextWithNotes(const QString& firstLanguage, const QString& secondLanguage,
                             const QByteArray& bytes, const QVariant& charset);
 
+// The stored form of `text`, a text with notes as DecodeTextWithNotes gives it, that reads so again
+// with the charset "utf-16": the first part as it is, each note as UTF-8 bytes with the marker
+// "[[utf-8]]", since a note without it would be read in the code page of the languages.
+QString TypedTextWithNotes(const QString& text);
+
 // What introduces each note of a service text: two line feeds, 50 "-", a line feed
 // and "Note added at".
 QString NoteSeparator();

@@ -5,6 +5,7 @@
 #include "common/SettingsWrites.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
 
 #include <QButtonGroup>
@@ -149,6 +150,12 @@ QString Update::Value(const QString& name) const {
     return DOM_XML_parser::GetXMLValue(NewVersionNode, name);
 }
 
+QString Update::Shown(const QString& name) const {
+    // The service's text as the member reads it, like every text of the service: in the charset
+    // its element names, else in the one found in it.
+    return Unicode::DecodeText(QString(), QString(), Value(name), Value(QStringLiteral("charset")));
+}
+
 qint32 Update::InstallSize() const {
     bool ok = false;
     const qint32 size = Value(QStringLiteral("size")).trimmed().toInt(&ok);
@@ -165,9 +172,9 @@ void Update::FillDialog() {
     const int language = TextElements::CurrentMenuLanguage();
     TextBox_NewVersionAvailable->setPlainText(
         TextElements::GetText(language, Group, QStringLiteral("NewVersionAvailable")) + QLatin1Char(' ') +
-        Value(QStringLiteral("no")) + QStringLiteral("\r\r") +
+        Shown(QStringLiteral("no")) + QStringLiteral("\r\r") +
         TextElements::GetText(language, Group, QStringLiteral("Recommendation")));
-    TextBox_FileName->setText(Value(QStringLiteral("type")));
+    TextBox_FileName->setText(Shown(QStringLiteral("type")));
     // "Bytes" is the same in every language.
     TextBox_FileSize->setText(StringsFunctions::FormatDigitGroups(InstallSize()) + QStringLiteral(" Bytes"));
     TextBox_Link->setText(Value(QStringLiteral("link")));

@@ -74,6 +74,8 @@ private:
     // reminder.
     void FillDialog();
     QString Value(const QString& name) const;
+    // A value as the member is shown it.
+    QString Shown(const QString& name) const;
     qint32 InstallSize() const;
 
     LaunchProgramCall m_launchProgram;

@@ -328,7 +328,8 @@ void SelectTrevaGroup::CommandButton_DisplayDetails_Click() {
             return rank(a) != rank(b) ? rank(a) < rank(b) : a.toLower() < b.toLower();
         });
         for (const QString& name : names)
-            text += name.toUpper() + ":  " + team.attribute(name) + "\r\n\r\n";
+            text += name.toUpper() + ":  " + QuestionElement::ReadText(team, name, QString(), QString()) +
+                    "\r\n\r\n";
     }
     const int language = TextElements::CurrentMenuLanguage();
     if (!text.isEmpty())

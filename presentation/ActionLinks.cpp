@@ -153,6 +153,10 @@ bool IsOwnDraft(const QDomElement& answer) {
     return answer.tagName().compare(QLatin1String("my_answer"), Qt::CaseInsensitive) == 0;
 }
 
+bool MayAddAddendum(const QDomElement& answer) {
+    return !answer.isNull() && !IsOwnDraft(answer) && !value(answer, "reply_id").isEmpty();
+}
+
 bool MayGrade(const QDomElement& question, const QDomElement& answer, const QString& memberId) {
     // The member's own unsent answer is no answer of the question yet.
     return !answer.isNull() && !IsOwnDraft(answer) && IsOwn(value(question, "asker_id"), memberId) &&
@@ -179,6 +183,12 @@ void OpenSendAddendum(PresentationWindow& main, QWidget* Dialog, const QDomDocum
                       const QDomElement& QuestionNode, const QDomElement& AnswerNode) {
     if (QuestionNode.isNull() || AnswerNode.isNull())
         return;
+    // The request names the answer by the service's id: the member's answer as he sent it has none
+    // until an update brings the service's copy.
+    if (!MayAddAddendum(AnswerNode)) {
+        inform("AddendumNotYet");
+        return;
+    }
     if (DialogOpener* dialogs = main.Dialogs())
         dialogs->ShowSendAddendum({Dialog, AnswerNode, QuestionNode, SourceDOM});
 }

@@ -74,6 +74,9 @@ bool IsOwn(const QString& id, const QString& memberId);
 bool IsOthers(const QString& id, const QString& memberId);
 // Whether `answer` is the member's own answer not sent yet (a "my_answer" element).
 bool IsOwnDraft(const QDomElement& answer);
+// Whether an addendum to `answer`, the member's own, can be sent: the request names the answer by
+// the service's "reply_id", which his answer as he sent it lacks until an update brings it.
+bool MayAddAddendum(const QDomElement& answer);
 // Whether grading `answer` is offered: the member `memberId` grades the sent answers to his own
 // question until it is closed. Every view of the answer offers it alike.
 bool MayGrade(const QDomElement& question, const QDomElement& answer, const QString& memberId);

@@ -196,8 +196,15 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
         control("TextBox_TimeAnswer"),
         Variables::FormatTimeSpan(value(QuestionNode, "time_asked"), value(AnswerNode, "time_posted")));
     const bool draft = IsOwnDraft(AnswerNode);
-    if (QWidget* addendum = control("CommandButton_SendAddendum"))
+    if (QWidget* addendum = control("CommandButton_SendAddendum")) {
         addendum->setVisible(IsOwn(answererId, me) && !draft);
+        // Shown but not offered while the answer lacks the service's id, saying why.
+        addendum->setEnabled(MayAddAddendum(AnswerNode));
+        addendum->setToolTip(addendum->isEnabled()
+                                 ? QString()
+                                 : TextElements::GetText(TextElements::CurrentMenuLanguage(), Group,
+                                                         QStringLiteral("AddendumNotYet")));
+    }
 
     NamedControls::SetValue(control("TextBox_Answer"), read("answer_term"));
     if (QWidget* explanation = control("TextBox_Explanation")) {
@@ -276,7 +283,12 @@ QString VoteLine(const QDomElement& VoteNode, const QString& MemberId) {
                TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QStringLiteral("Me")) +
                QStringLiteral(":] ");
     const QString agreement = value(VoteNode, "agreement");
-    return line + (agreement.isEmpty() ? value(VoteNode, "vote") : GetAgreementLabel(agreement));
+    // An older review's opinion is its own text, read as the service's texts are, on one line.
+    if (!agreement.isEmpty())
+        return line + GetAgreementLabel(agreement);
+    return line +
+           QuestionElement::ReadText(VoteNode, QStringLiteral("vote"), QuestionElement::QuestionOf(VoteNode))
+               .simplified();
 }
 
 QString ReviewerShown(const QDomElement& VoteNode) {

@@ -117,7 +117,9 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     // The member's own unsent answer has no links; while the member is not known, an answer is
     // neither his own nor another's.
     const bool othersAnswer = IsOthers(answererId, context.MemberId);
-    if (!IsOwnDraft(answer) && (othersAnswer || IsOwn(answererId, context.MemberId))) {
+    if (!IsOwnDraft(answer) && IsOwn(answererId, context.MemberId) && !MayAddAddendum(answer)) {
+        out += QLatin1Char('(') + text("AddendumNotYet") + QLatin1Char(')');
+    } else if (!IsOwnDraft(answer) && (othersAnswer || IsOwn(answererId, context.MemberId))) {
         TextCommand& link = begin(othersAnswer ? Actions::SendReview : Actions::SendAddendum);
         link.Dialog = dialog;
         link.SourceDOM = sourceDOM;
@@ -170,7 +172,7 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
             if (IsOwn(voterId, context.MemberId))
                 out += me;
             const QString agreement = value(vote, "agreement");
-            out += agreement.isEmpty() ? value(vote, "vote") : GetAgreementLabel(agreement);
+            out += agreement.isEmpty() ? read(vote, "vote") : GetAgreementLabel(agreement);
             {
                 TextCommand& link = begin(Actions::ViewUser);
                 link.UserID = voterId;

@@ -184,8 +184,9 @@ void SendAnswers(AnswerSendingWindow& main) {
         const QString id = Field(rq, QStringLiteral("treva_id"));
         const QDomElement answer = DOM_XML_parser::GetXMLNode(rq, QStringLiteral("my_answer"));
         log += QString::number(i) + QStringLiteral(": \"") + Field(rq, QStringLiteral("term_asked")) +
-               QStringLiteral("\" -> \"") + Field(answer, QStringLiteral("answer_term")) +
-               QStringLiteral("\"") + CR;
+               QStringLiteral("\" -> \"") +
+               QuestionElement::ReadText(answer, QStringLiteral("answer_term"), rq) + QStringLiteral("\"") +
+               CR;
 
         QDomElement rp;
         for (QDomElement e = replyBody.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {

@@ -320,9 +320,19 @@ bool SendAddendumNow(OperationWindow& main, QuestionView* Dialog, QDomDocument S
         // would blank it.
         if (DOM_XML_parser::GetXMLValue(addendum, QStringLiteral("answer_explanation")).isEmpty())
             return false;
-        // The service's text goes into the answer as the member reads it: the answer's own
-        // charset (typed, for the member's answer as he sent it) is not the reply's. An answer's
-        // texts are in the target language first.
+        // The service's text in the charset the answer's texts are read in is stored as it came,
+        // each note with its marker. In another (the member's answer as he sent it is typed) it goes
+        // in as the member reads it, the answer's other texts as they read, the notes marked so that
+        // they read so again. An answer's texts are in the target language first.
+        const QuestionElement::TextGroup& texts =
+            QuestionElement::TextGroups(QStringLiteral("answer")).first();
+        const QString charset = QuestionElement::GroupCharset(ActiveAnswerNode, texts);
+        if (charset != QuestionElement::TypedCharset &&
+            charset == Field_(addendum, QStringLiteral("charset"))) {
+            QuestionElement::WriteField(SourceDOM, ActiveAnswerNode, QStringLiteral("answer_explanation"),
+                                        Field_(addendum, QStringLiteral("answer_explanation")));
+            return true;
+        }
         const QDomElement question = QuestionElement::QuestionOf(ActiveAnswerNode);
         const QString source = Field_(question, QStringLiteral("source_lang"));
         const QString target = Field_(question, QStringLiteral("target_lang"));

@@ -90,7 +90,7 @@ void MakeGroupTyped(QDomDocument doc, const QDomElement& element, const TextGrou
         return;
     for (const QString& field : group.texts) {
         if (!ReadField(element, field).isEmpty())
-            WriteField(doc, element, field, ReadWholeText(element, field, sourceLang, targetLang));
+            WriteTypedText(doc, element, field, ReadWholeText(element, field, sourceLang, targetLang));
     }
     WriteElement(doc, element, group.charsets.first(), TypedCharset);
 }
@@ -177,7 +177,12 @@ void WriteText(QDomDocument doc, const QDomElement& element, const QString& fiel
                const QString& sourceLang, const QString& targetLang) {
     if (const TextGroup* group = GroupOf(element.nodeName(), field))
         MakeGroupTyped(doc, element, *group, sourceLang, targetLang);
-    WriteField(std::move(doc), element, field, text);
+    WriteTypedText(std::move(doc), element, field, text);
+}
+
+void WriteTypedText(QDomDocument doc, const QDomElement& element, const QString& field, const QString& text) {
+    WriteField(std::move(doc), element, field,
+               field == QLatin1String("answer_explanation") ? Unicode::TypedTextWithNotes(text) : text);
 }
 
 QDomElement WriteField(QDomDocument doc, const QDomElement& element, const QString& name,

@@ -84,6 +84,10 @@ void ConvertToTyped(QDomDocument doc, const QDomElement& question);
 void WriteText(QDomDocument doc, const QDomElement& element, const QString& field, const QString& text,
                const QString& sourceLang, const QString& targetLang);
 
+// Writes `text`, as ReadWholeText gives it, as the text field `field` of `element` whose group is
+// typed: an explanation's notes are written so that they read as they do now.
+void WriteTypedText(QDomDocument doc, const QDomElement& element, const QString& field, const QString& text);
+
 // Writes a field the way it is created: attribute fields update an existing attribute, else
 // an existing child element, else create the attribute; element fields update the child
 // element. Returns the element written to.

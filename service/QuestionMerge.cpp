@@ -1,5 +1,6 @@
 #include "service/QuestionMerge.h"
 
+#include "common/Unicode.h"
 #include "common/XmlFields.h"
 #include "common/XmlWriter.h"
 #include "service/QuestionElement.h"
@@ -113,11 +114,55 @@ struct Copies {
     Languages entry;
     Languages copy;
     bool copyNewer = false;
+
+    // Whether a text stored alike in both copies reads alike in both.
+    bool ReadAlike() const { return entry.source == copy.source && entry.target == copy.target; }
 };
 
 QString Read(const QDomElement& element, const QString& field, const Languages& languages) {
     return QuestionElement::ReadWholeText(element, field, languages.source, languages.target);
 }
+
+// The whole of `node`, as its serialized form tells it: two nodes give the same text exactly when
+// they hold the same elements, attributes and texts in the same order. Written directly, each text
+// after its length, for the serializer's escaping and stream cost more than the merge of a list.
+void AppendWhole(QString& whole, const QDomNode& node) {
+    // The length as two characters: no number is formatted.
+    const auto append = [&whole](const QString& text) {
+        whole += QChar(char16_t(quint32(text.size()) >> 16));
+        whole += QChar(char16_t(text.size() & 0xffff));
+        whole += text;
+    };
+    whole += QChar(u'0' + int(node.nodeType()));
+    if (!node.isElement()) {
+        append(node.nodeName());
+        append(node.nodeValue());
+        return;
+    }
+    append(node.nodeName());
+    if (node.hasAttributes()) {
+        // The serializer writes the attributes in the order of the node's map, which does not
+        // depend on the order they were set in.
+        const QDomNamedNodeMap attributes = node.attributes();
+        QList<std::pair<QString, QString>> sorted;
+        for (int i = 0; i < attributes.count(); ++i) {
+            const QDomNode attribute = attributes.item(i);
+            sorted.append({attribute.nodeName(), attribute.nodeValue()});
+        }
+        std::sort(sorted.begin(), sorted.end());
+        for (const auto& [name, value] : sorted) {
+            whole += u'=';
+            append(name);
+            append(value);
+        }
+    }
+    whole += u'<';
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        AppendWhole(whole, child);
+    whole += u'>';
+}
+
+const QString ContentKey = QStringLiteral("content ");
 
 // What an entry of one of the lists is known by.
 QString Key(const QDomElement& item, const QString& list) {
@@ -135,15 +180,43 @@ QString Key(const QDomElement& item, const QString& list) {
         named = named || !value.isEmpty();
         key += value + u'\n';
     }
-    return named ? QStringLiteral("fields ") + key : QStringLiteral("content ") + Serialized(item);
+    if (named)
+        return QStringLiteral("fields ") + key;
+    QString whole = ContentKey;
+    whole.reserve(256);
+    AppendWhole(whole, item);
+    return whole;
 }
 
-// What identifies an answer where one copy has no "reply_id" (the member's answer filed as he
-// sent it): its answerer and its term as read. Empty for an answer that names neither.
-QString AuthorKey(const QDomElement& answer, const Languages& languages) {
-    const QString answerer = Field(answer, "answerer_id");
-    const QString term = Read(answer, QStringLiteral("answer_term"), languages);
-    return answerer.isEmpty() && term.isEmpty() ? QString() : answerer + u'\n' + term;
+// Line breaks as one, and no blanks around: how a text the service stored compares with the
+// member's as he sent it.
+QString Comparable(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').trimmed();
+}
+
+// What tells the member's answer as he sent it (without the service's "reply_id") from his other
+// answers: its answerer, its term and its explanation as read, without the notes the service may
+// have appended since.
+QString Identity(const QDomElement& answer, const Languages& languages) {
+    QString explanation = Read(answer, QStringLiteral("answer_explanation"), languages);
+    if (const qsizetype note = explanation.indexOf(Unicode::NoteSeparator()); note >= 0)
+        explanation.truncate(note);
+    return Field(answer, "answerer_id") + u'\n' +
+           Comparable(Read(answer, QStringLiteral("answer_term"), languages)) + u'\n' +
+           Comparable(explanation);
+}
+
+// Whether `held` and `given`, one of them without "reply_id", are one answer: the same answer as
+// read, given at the same time where both tell it.
+bool OneAnswer(const Copies& copies, const QDomElement& held, const QDomElement& given) {
+    if (Field(held, "reply_id").isEmpty() == Field(given, "reply_id").isEmpty())
+        return false;
+    const QString heldTime = Field(held, "time_posted");
+    const QString givenTime = Field(given, "time_posted");
+    if (!heldTime.isEmpty() && !givenTime.isEmpty() &&
+        QuestionElement::CompareTimes(heldTime, givenTime) != 0)
+        return false;
+    return Identity(held, copies.entry) == Identity(given, copies.copy);
 }
 
 bool IsList(const QString& name) {
@@ -161,39 +234,49 @@ void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, 
     QHash<QString, QDomElement> known;
     for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
         known.insert(Key(item, list), item);
-    QList<QString> keys;
-    for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
-        keys.append(Key(item, list));
-    // Answers are known by their answerer and term too, read only where one is not known by its key.
-    const bool answers =
-        SameName(list, QStringLiteral("answers")) &&
-        std::any_of(keys.begin(), keys.end(), [&](const QString& key) { return !known.contains(key); });
-    QHash<QString, QDomElement> byAuthor;
-    for (QDomElement item = held.firstChildElement(); answers && !item.isNull();
-         item = item.nextSiblingElement())
-        if (const QString author = AuthorKey(item, copies.entry);
-            !author.isEmpty() && !byAuthor.contains(author))
-            byAuthor.insert(author, item);
+    QList<QDomElement> items;
+    QList<QDomElement> matches;
     QList<QDomElement> matched;
-    QDomElement previous;
-    qsizetype index = 0;
+    // Entries matched by their whole content are alike: where their texts read alike too, merging
+    // one into the other changes nothing.
+    QList<bool> alike;
     for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        QDomElement match = known.value(keys[index++]);
-        // An answer without the service's id is the one by the same answerer with the same term,
-        // unless both have ids, which then tell them apart.
-        if (match.isNull() && answers) {
-            const QDomElement candidate = byAuthor.value(AuthorKey(item, copies.copy));
-            if (!candidate.isNull() &&
-                (Field(candidate, "reply_id").isEmpty() || Field(item, "reply_id").isEmpty()))
-                match = candidate;
-        }
-        if (!match.isNull() && !matched.contains(match)) {
+        const QString key = Key(item, list);
+        QDomElement match = known.value(key);
+        if (!match.isNull() && matched.contains(match))
+            match = QDomElement();
+        if (!match.isNull())
             matched.append(match);
-            MergeFields(copies, match, item, {});
-            previous = match;
+        items.append(item);
+        matches.append(match);
+        alike.append(!match.isNull() && copies.ReadAlike() && key.startsWith(ContentKey));
+    }
+    // An answer one copy holds without the service's id (the member's own, filed as he sent it) is
+    // the other copy's answer with an id that is that very answer, once every id has found its own:
+    // never another answer of his, however alike.
+    if (SameName(list, QStringLiteral("answers")) && matches.contains(QDomElement())) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            if (!matches[i].isNull())
+                continue;
+            for (QDomElement item = held.firstChildElement(); !item.isNull();
+                 item = item.nextSiblingElement()) {
+                if (!matched.contains(item) && OneAnswer(copies, item, items[i])) {
+                    matches[i] = item;
+                    matched.append(item);
+                    break;
+                }
+            }
+        }
+    }
+    QDomElement previous;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!matches[i].isNull()) {
+            if (!alike[i])
+                MergeFields(copies, matches[i], items[i], {});
+            previous = matches[i];
             continue;
         }
-        const QDomElement added = QDomDocument(copies.doc).importNode(item, true).toElement();
+        const QDomElement added = QDomDocument(copies.doc).importNode(items[i], true).toElement();
         if (previous.isNull())
             held.insertBefore(added, held.firstChild());
         else
@@ -224,8 +307,7 @@ GroupChoice Choose(const Copies& copies, const QDomElement& entry, const QDomEle
     const QList<QString> names = group.texts + group.charsets;
     const QList<QString> entryValues = DOM_XML_parser::GetXMLValues(entry, names);
     const QList<QString> copyValues = DOM_XML_parser::GetXMLValues(copy, names);
-    const bool readAlike = entry.tagName() == copy.tagName() && copies.entry.source == copies.copy.source &&
-                           copies.entry.target == copies.copy.target &&
+    const bool readAlike = entry.tagName() == copy.tagName() && copies.ReadAlike() &&
                            std::equal(entryValues.begin() + group.texts.size(), entryValues.end(),
                                       copyValues.begin() + group.texts.size());
     for (qsizetype i = 0; i < group.texts.size(); ++i) {
@@ -254,7 +336,7 @@ GroupChoice Choose(const Copies& copies, const QDomElement& entry, const QDomEle
 void WriteAsRead(const Copies& copies, const QDomElement& entry, const GroupChoice& choice) {
     for (const QString& field : choice.group->texts)
         if (choice.kept.contains(field))
-            QuestionElement::WriteField(copies.doc, entry, field, choice.kept.value(field));
+            QuestionElement::WriteTypedText(copies.doc, entry, field, choice.kept.value(field));
     QuestionElement::WriteElement(copies.doc, entry, choice.group->charsets.first(),
                                   QuestionElement::TypedCharset);
 }
@@ -362,7 +444,18 @@ Progress ProgressOf(const QDomElement& question) {
         if (QuestionElement::CompareTimes(time, progress.latest) > 0)
             progress.latest = time;
     };
-    const QDomElement answers = PlaceOf(question, QStringLiteral("answers")).element;
+    // Both lists in one pass over the question's fields, each the first that holds it, as PlaceOf
+    // finds them.
+    QDomElement answers;
+    QDomElement notes;
+    for (QDomElement child = question.firstChildElement(); !child.isNull();
+         child = child.nextSiblingElement()) {
+        const QString name = FieldName(child);
+        if (answers.isNull() && SameName(name, QStringLiteral("answers")))
+            answers = child;
+        else if (notes.isNull() && SameName(name, QStringLiteral("notes")))
+            notes = child;
+    }
     // Both fields of an answer in one pass over it.
     static const QList<QString> names = {QStringLiteral("time_posted"), QStringLiteral("grade")};
     for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
@@ -372,7 +465,6 @@ Progress ProgressOf(const QDomElement& question) {
         if (!fields[1].isEmpty())
             ++progress.graded;
     }
-    const QDomElement notes = PlaceOf(question, QStringLiteral("notes")).element;
     for (QDomElement note = notes.firstChildElement(); !note.isNull(); note = note.nextSiblingElement())
         later(Field(note, "time_noted"));
     return progress;

@@ -1,9 +1,11 @@
 #include "desktop/Update.h"
 
 #include "common/TextElements.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "platform/Registry.h"
 #include "tests/desktop/DesktopTest.h"
+#include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -99,6 +101,26 @@ TEST_F(UpdateTest, TheOfferShowsTheNewVersion) {
     EXPECT_TRUE(dialog->OptionButton_Tomorrow->isEnabled());
     choose(dialog->OptionButton_DownloadNow);
     EXPECT_FALSE(dialog->OptionButton_Tomorrow->isEnabled());
+}
+
+// The offer's texts are the service's, as the reply carried them (UTF-8 bytes, one character each):
+// they are shown as the service wrote them, while the reminder keeps the version as it came.
+TEST_F(UpdateTest, TheOffersTextsAreShownAsTheServiceWroteThem) {
+    const auto received = [](const QString& text) { return Unicode::AnsiToUnicode(text.toUtf8()); };
+    reply.setContent("<header><new_version><no>" + received("1.3 – Größe") + "</no><type>" +
+                     received("Treva.NET 1.3 Einrichtung für Übersetzer") +
+                     "</type><size>1</size></new_version></header>");
+    TextElements::SetCurrentMenuLanguage(1);
+    Grab(open().get(), "update-offer-texts");
+    TextElements::SetCurrentMenuLanguage(0);
+    auto dialog = open();
+    Grab(dialog.get(), "update-offer-texts");
+    EXPECT_TRUE(dialog->TextBox_NewVersionAvailable->toPlainText().contains(": 1.3 – Größe\n"))
+        << dialog->TextBox_NewVersionAvailable->toPlainText().toStdString();
+    EXPECT_EQ(dialog->TextBox_FileName->text(), "Treva.NET 1.3 Einrichtung für Übersetzer");
+    choose(dialog->OptionButton_RemindMeLater);
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_EQ(setting("RemindMeLaterVersion"), received("1.3 – Größe"));
 }
 
 TEST_F(UpdateTest, SizesThatAreMissingOrNoNumberCountAsNothing) {

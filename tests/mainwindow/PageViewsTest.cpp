@@ -180,9 +180,8 @@ TEST_F(PageViews, TheFollowUpButtonsWorkOnTheClassicViewsChoice) {
     WriteArchive(
         "QuestionsToAnswer.xml",
         Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked + "<answers>" +
-          AnswerWithoutId("301", "Carl", "core", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
-          AnswerWithoutId("4711", "Anna", "centre",
-                          "<votes>" + Vote("402", "Emil", "disagree") + "</votes>") +
+          Answer("r1", "301", "Carl", "core", "<votes>" + Vote("401", "Dora", "agree") + "</votes>") +
+          Answer("r2", "4711", "Anna", "centre", "<votes>" + Vote("402", "Emil", "disagree") + "</votes>") +
           "</answers>"));
     EXPECT_TRUE(Variables::SaveSetting("General", "QuestionsToAnswerView", "1"));
     TrevaMain& w = Open();

@@ -197,6 +197,14 @@ TEST_P(FiledAnswer, AndItsServiceCopyAreOneAnswerWithTheGradeInTheRow) {
 
     w.MultiPage1->setCurrentIndex(2);
     w.MultiPage_MyHistory->setCurrentIndex(1);
+    // Until the service's copy brings the answer's id, an addendum could not name the answer: the
+    // view offers none and says why.
+    const QString notYet = TextElements::GetText(0, "Dialog_MorvTreva", "AddendumNotYet");
+    ClickRow(w.ListBox_MyAnswers, 0);
+    ShowPageOf(w.TextBox_AnswerMyAns);
+    EXPECT_TRUE(w.TextBox_AnswerMyAns->Text().contains(notYet))
+        << w.TextBox_AnswerMyAns->Text().toStdString();
+    EXPECT_FALSE(w.TextBox_AnswerMyAns->Text().contains("[SEND ADDENDUM]"));
     if (download) {
         AnswerDownloadMineOf2004(windows);
         QTest::mouseClick(w.CommandButton_DownloadMyAnswers, Qt::LeftButton);
@@ -212,6 +220,11 @@ TEST_P(FiledAnswer, AndItsServiceCopyAreOneAnswerWithTheGradeInTheRow) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(answers, "answer/grade"), "4");
     EXPECT_EQ(ReadsIn(answers.firstChildElement(), "answer_explanation"), "Größe – size.");
     EXPECT_EQ(Column(w.ListBox_MyAnswers, 3), QStringList{"4"});
+    ClickRow(w.ListBox_MyAnswers, 0);
+    ShowPageOf(w.TextBox_AnswerMyAns);
+    EXPECT_TRUE(w.TextBox_AnswerMyAns->Text().contains("[SEND ADDENDUM]"))
+        << w.TextBox_AnswerMyAns->Text().toStdString();
+    EXPECT_FALSE(w.TextBox_AnswerMyAns->Text().contains(notYet));
     TrevaMain& again = Restart();
     EXPECT_EQ(Column(again.ListBox_MyAnswers, 3), QStringList{"4"});
     EXPECT_EQ(Column(again.ListBox_MyAnswers, 4), QStringList{"size"});
@@ -289,14 +302,28 @@ TEST_F(TextsKeptWhole, TeamNamesReadAsTheServiceSentThem) {
     TrevaMain& w = StartAsMember();
     w.CheckBox_SendQuestionToAll->setChecked(false);
     QStringList shown;
+    QString details;
     ModalWindows windows;
-    windows.answers["SelectTrevaGroup"] = [&shown](QWidget* modal) {
+    windows.answers["SelectTrevaGroup"] = [&shown, &details](QWidget* modal) {
         auto* dialog = static_cast<SelectTrevaGroup*>(modal);
         dialog->OptionButton_SelectedGroups->click();
         QTreeWidgetItem* teams = dialog->TreeView_Groups->topLevelItem(0);
         for (int i = 0; i < teams->childCount(); ++i)
             shown << teams->child(i)->text(0);
         Grab(dialog, "team-names");
+        // The team's details, each its own text of the service.
+        dialog->TreeView_Groups->setCurrentItem(teams->child(0));
+        ModalAnswer viewer([&details](QWidget* modal) {
+            if (auto* content = qobject_cast<ShowContent*>(modal)) {
+                details = content->TextBox_Content->toPlainText();
+                Grab(content, "team-details");
+                content->CommandButton_OK->click();
+            } else {
+                static_cast<QDialog*>(modal)->reject();
+            }
+        });
+        QTest::mouseClick(dialog->CommandButton_DisplayDetails, Qt::LeftButton);
+        EXPECT_TRUE(viewer.answered());
         teams->setCheckState(0, Qt::Checked);
         ClickLater(dialog->CommandButton_OK);
     };
@@ -310,6 +337,7 @@ TEST_F(TextsKeptWhole, TeamNamesReadAsTheServiceSentThem) {
     QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
     ASSERT_EQ(SentType(), "send_questions");
     EXPECT_EQ(shown, QStringList({"Übersetzer (5)", "Ärzte (2)"}));
+    EXPECT_TRUE(details.startsWith("NAME:  Übersetzer\n")) << details.toStdString();
     EXPECT_TRUE(TextElements::MessageText().contains("\"Ärzte\""))
         << TextElements::MessageText().toStdString();
     EXPECT_EQ(Miscelleanous::GetTeamNames("#1#2#", w.TrevaGroupsNode), "Übersetzer, Ärzte");
@@ -337,7 +365,16 @@ TEST_F(TextsKeptWhole, TheEntryAndTheDraftShowTheirStoredEscapesUndone) {
     ClickRow(w.ListBox_DownloadedQuestions, 0);
     QString explanation;
     ModalAnswer answer([&](QWidget* modal) {
-        const auto closing = qScopeGuard([modal] { static_cast<QDialog*>(modal)->reject(); });
+        const auto closing = qScopeGuard([modal] {
+            auto* dialog = static_cast<QDialog*>(modal);
+            dialog->reject();
+            // Closing asks only about a changed draft: a box it asked has failed the test and was
+            // cancelled, and the dialog is closed all the same, so that the test ends here.
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "closing the unchanged draft asked to save it";
+                dialog->done(QDialog::Rejected);
+            }
+        });
         QCoreApplication::processEvents();
         auto* dialog = qobject_cast<AnswerQuestion*>(modal);
         ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();

@@ -107,7 +107,7 @@ protected:
             "<vote><voter_id>300</voter_id><agreement>agree</agreement></vote>"
             "<vote><voter_id>400</voter_id><agreement>neutral</agreement><rebuttal>Nein</rebuttal>"
             "<charset_reb>utf-16</charset_reb></vote></votes></answer>"
-            "<answer><answerer_id>100</answerer_id><votes>"
+            "<answer><reply_id>r7</reply_id><answerer_id>100</answerer_id><votes>"
             "<vote><voter_id>300</voter_id><agreement>agree</agreement></vote>"
             "<vote><voter_id>400</voter_id><agreement>neutral</agreement><rebuttal>Alt &amp; gut</rebuttal>"
             "<charset_reb>utf-16</charset_reb></vote></votes></answer>"
@@ -280,6 +280,19 @@ TEST_F(OpenersTest, SendingInformationAndAddendaOpenWithoutChecks) {
     ASSERT_EQ(main.dialogs.addenda.size(), 1);
     EXPECT_EQ(main.dialogs.addenda[0].ActiveAnswerNode, own);
     EXPECT_EQ(main.dialogs.addenda[0].ActiveQuestionNode, question);
+}
+
+// The member's answer as he sent it, before an update brought the service's id: an addendum could
+// not name it, so none is offered and the member is told why.
+TEST_F(OpenersTest, AnAddendumToAnAnswerWithoutTheServicesIdIsNotOpenedAndSaysWhy) {
+    own.removeChild(own.firstChildElement("reply_id"));
+    ModalAnswer box(QMessageBox::Ok);
+    OpenSendAddendum(main, &main, doc, question, own);
+    EXPECT_TRUE(box.answered());
+    EXPECT_EQ(ModalAnswer::asShown(box.text()),
+              ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "AddendumNotYet")));
+    EXPECT_TRUE(main.dialogs.addenda.isEmpty());
+    EXPECT_FALSE(MayAddAddendum(own));
 }
 
 TEST_F(OpenersTest, UserIdCheckWarnsOnlyForAnEmptyId) {

@@ -1,6 +1,7 @@
 #include "presentation/AnswerLists.h"
 
 #include "common/TextElements.h"
+#include "common/Unicode.h"
 #include "presentation/TextView.h"
 #include "tests/presentation/AnswerWindowForm.h"
 #include "tests/presentation/PresentationFakes.h"
@@ -176,7 +177,9 @@ TEST_F(AnswerDetailsTest, AnswerOfAnotherMemberWithReviews) {
          "<votes><vote><voter_id>100</voter_id><voter_name>Ich</voter_name><agreement>agree</agreement>"
          "<comment>Ja</comment><charset>utf-16</charset><rebuttal>Danke</rebuttal>"
          "<charset_reb>utf-16</charset_reb></vote>"
-         "<vote><voter_id>300</voter_id><vote>Maybe</vote></vote></votes></answer>"
+         "<vote><voter_id>300</voter_id><vote>" +
+         Unicode::AnsiToUnicode(QString("Größe&#13;&#10;vielleicht").toUtf8()) +
+         "</vote><charset>utf-8</charset></vote></votes></answer>"
          "</answers></question>");
     EXPECT_EQ(form.text("TextBox_Answerer"), "200");
     EXPECT_EQ(form.text("CommandButton_ViewAnswerer"), "200");
@@ -191,7 +194,8 @@ TEST_F(AnswerDetailsTest, AnswerOfAnotherMemberWithReviews) {
     EXPECT_FALSE(form.shown("CommandButton_SendRebuttal"));
     ASSERT_EQ(form.votes->count(), 2);
     EXPECT_EQ(form.votes->item(0)->text(), "[Me:] Agree");
-    EXPECT_EQ(form.votes->item(1)->text(), "Maybe");
+    // An older review's opinion is its own text of the service, on its row's one line.
+    EXPECT_EQ(form.votes->item(1)->text(), "Größe vielleicht");
     // The first review is shown at once.
     EXPECT_EQ(form.text("TextBox_User"), "Ich");
     EXPECT_EQ(form.text("CommandButton_ViewCommentator"), "Ich");
@@ -210,7 +214,16 @@ TEST_F(AnswerDetailsTest, ReviewWithoutOpinionKeepsTheRowsInStep) {
     EXPECT_EQ(form.Members.ActiveVoteNode, form.VoteNodes[2]);
     EXPECT_TRUE(form.shown("CommandButton_SendRebuttal"));
     EXPECT_FALSE(form.shown("CommandButton_SendReview"));
+    // The member's answer as he sent it: an addendum could not name it before an update brings
+    // the service's id, so the button is not offered and says why.
     EXPECT_TRUE(form.shown("CommandButton_SendAddendum"));
+    auto* addendum = form.findChild<QWidget*>("CommandButton_SendAddendum");
+    EXPECT_FALSE(addendum->isEnabled());
+    EXPECT_EQ(addendum->toolTip(), TextElements::GetText(0, "Dialog_MorvTreva", "AddendumNotYet"));
+    show("<question><answers><answer><reply_id>r1</reply_id><answerer_id>100</answerer_id></answer>"
+         "</answers></question>");
+    EXPECT_TRUE(addendum->isEnabled());
+    EXPECT_EQ(addendum->toolTip(), "");
 }
 
 TEST_F(AnswerDetailsTest, AnswerWithoutReviewsLeavesTheReviewerEmpty) {

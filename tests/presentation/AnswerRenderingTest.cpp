@@ -1,9 +1,11 @@
 #include "presentation/AnswerRendering.h"
 
 #include "common/TextElements.h"
+#include "common/Unicode.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
 #include "tests/presentation/PresentationFakes.h"
+#include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -151,9 +153,9 @@ TEST_F(AnswerRenderingTest, OwnDraftHasNoLinksButItsAnswerer) {
 }
 
 TEST_F(AnswerRenderingTest, OwnAnswerOffersAnAddendumAndARebuttalForEveryReview) {
-    const AnswerRendering r =
-        render("500", "100",
-               "<answer_term>Haus</answer_term>" + Votes({"agree", "neutral", "disagree", "agree", "agree"}));
+    const AnswerRendering r = render("500", "100",
+                                     "<reply_id>r1</reply_id><answer_term>Haus</answer_term>" +
+                                         Votes({"agree", "neutral", "disagree", "agree", "agree"}));
     EXPECT_EQ(lines(r)[4], "[SEND ADDENDUM]");
     ASSERT_EQ(linksOf(r, Actions::SendRebuttal), 5);
     const QDomElement votes = answer.firstChildElement("votes");
@@ -168,6 +170,29 @@ TEST_F(AnswerRenderingTest, OwnAnswerOffersAnAddendumAndARebuttalForEveryReview)
         ASSERT_EQ(main.dialogs.rebuttals.size(), 1);
         EXPECT_EQ(main.dialogs.rebuttals[0].ActiveVoteNode, vote);
         vote = vote.nextSiblingElement("vote");
+    }
+}
+
+// The member's answer as he sent it has no id of the service until an update brings it: an
+// addendum could not name it, so the view offers none and says why.
+TEST_F(AnswerRenderingTest, OwnAnswerWithoutTheServicesIdSaysWhenAnAddendumCanBeSent) {
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        context.Language = language;
+        const AnswerRendering r = render("500", "100", "<answer_term>Haus</answer_term>");
+        const QString notYet = TextElements::GetText(language, "Dialog_MorvTreva", "AddendumNotYet");
+        EXPECT_EQ(lines(r)[4], "(" + notYet + ")") << language;
+        EXPECT_EQ(linksOf(r, Actions::SendAddendum), 0);
+
+        // As the member sees it in a view.
+        TextView view;
+        view.resize(420, 260);
+        BuildAnswerRichText(main, doc, question, answer, nodes, nullptr, nullptr, &view, "eng", "deu",
+                            nullptr);
+        EXPECT_TRUE(view.Text().contains(notYet)) << language;
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        Grab(&view, "addendum-not-yet");
     }
 }
 
@@ -256,6 +281,10 @@ TEST_F(AnswerRenderingTest, LineBreaksOfTheExplanationShiftNoClickInTheRealView)
               "<charset>utf-16</charset><answer_term>Haus</answer_term>"
               "<answer_explanation>one&#13;&#10;two&#10;three&#13;&#10;&#13;&#10;four</answer_explanation>"
               "<votes><vote><voter_id>v1</voter_id><agreement>agree</agreement></vote>"
+              // An older review's opinion, its own text of the service with a line break.
+              "<vote><voter_id>v3</voter_id><vote>" +
+              Unicode::AnsiToUnicode(QString("Größe&#13;&#10;passt").toUtf8()) +
+              "</vote><charset>utf-8</charset></vote>"
               "<vote><voter_id>v2</voter_id><agreement>disagree</agreement></vote></votes>"
               "</answer></answers></question>");
     question = doc.documentElement();
@@ -263,6 +292,7 @@ TEST_F(AnswerRenderingTest, LineBreaksOfTheExplanationShiftNoClickInTheRealView)
     BuildAnswerRichText(main, doc, question, answer, {answer}, nullptr, nullptr, &view, "eng", "deu",
                         nullptr);
     EXPECT_TRUE(view.Text().contains("one\rtwo\rthree\r\rfour"));
+    EXPECT_TRUE(view.Text().contains("- Größe\rpasst [v3]")) << view.Text().toStdString();
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 

@@ -225,7 +225,8 @@ TEST_F(AnswerSendingTest, AnAnswerTheArchiveHoldsTheServicesCopyOfIsFiledOnce) {
     loadFour("2004-05-02 12:00:00",
              TwoArchived + Archived("3", "2004-05-02 12:00:00",
                                     "<answers><answer><reply_id>r3</reply_id><answerer_id>4711</answerer_id>"
-                                    "<answer_term>Kern</answer_term><charset>utf-8</charset><grade>4</grade>"
+                                    "<answer_term>Kern</answer_term><answer_explanation>core"
+                                    "</answer_explanation><charset>utf-8</charset><grade>4</grade>"
                                     "</answer></answers>"));
     service.setAnswerSwitches({"1", "Answer too short.", false, {}, true});
     AnswerSending::SendAnswers(window);
@@ -234,6 +235,32 @@ TEST_F(AnswerSendingTest, AnAnswerTheArchiveHoldsTheServicesCopyOfIsFiledOnce) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(answers, "answer/reply_id"), "r3");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(answers, "answer/grade"), "4");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(answers, "answer/answer_explanation"), "core");
+}
+
+// The member answers a question a second time with the same term: the new answer goes first and
+// the old one stays, each with its own explanation, whether or not the reply gives the new one its id.
+TEST_F(AnswerSendingTest, ASecondAnswerOfOneTermIsFiledBeforeTheFirstWhichStays) {
+    for (const bool withoutId : {false, true}) {
+        for (const QString& older : {QString("<reply_id>r9</reply_id>"), QString()}) {
+            loadFour("2004-05-02 12:00:00",
+                     TwoArchived +
+                         Archived("3", "2004-05-02 12:00:00",
+                                  "<answers><answer>" + older +
+                                      "<answerer_id>4711</answerer_id><answer_term>Kern</answer_term>"
+                                      "<answer_explanation>pit</answer_explanation>"
+                                      "<charset>utf-16</charset></answer></answers>"));
+            service.setAnswerSwitches({"1", "Answer too short.", false, {}, withoutId});
+            AnswerSending::SendAnswers(window);
+            const std::string what = std::string(withoutId ? "reply without id" : "reply with id") +
+                                     (older.isEmpty() ? ", older without id" : ", older with id");
+            const QDomElement answers = window.myAnswersBody.lastChildElement().firstChildElement("answers");
+            ASSERT_EQ(answers.elementsByTagName("answer").size(), 2) << what;
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(answers, "answer/answer_explanation"), "core") << what;
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(answers, "answer.2/answer_explanation"), "pit") << what;
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(answers, "answer.2/reply_id"), older.isEmpty() ? "" : "r9")
+                << what;
+        }
+    }
 }
 
 TEST_F(AnswerSendingTest, NothingCompleteToSendAsksNothingOfTheService) {
@@ -265,6 +292,16 @@ TEST_F(AnswerSendingTest, AQuestionTheReplyLeavesOutIsATrevaIdErrorAndStays) {
                   "my_answer/saved"),
               "");
     EXPECT_TRUE(window.sendButtonDisabled);
+}
+
+// The log quotes the member's answer as he reads it: the draft's stored escapes undone, typed
+// letters as typed.
+TEST_F(AnswerSendingTest, TheLogQuotesTheAnswerAsTheMemberReadsIt) {
+    load(Question("1", "Größe", "2004-05-02 08:00:00", Draft("Maß[_11_]Zahl", "organ", "5")), TwoArchived);
+    service.setAnswerSwitches({"1", "Answer too short.", false, {}});
+    AnswerSending::SendAnswers(window);
+    ASSERT_EQ(window.logs.size(), 1);
+    EXPECT_TRUE(window.logs[0].startsWith("1: \"Größe\" -> \"Maß\vZahl\"\r")) << window.logs[0].toStdString();
 }
 
 // The window names another member than the one whose login the request carries.

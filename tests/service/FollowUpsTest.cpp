@@ -2,9 +2,11 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/StringsFunctions.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "service/Constants.h"
 #include "service/QuestionElement.h"
+#include "service/QuestionMerge.h"
 #include "service/ServiceConfig.h"
 #include "tests/service/OperationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
@@ -326,6 +328,76 @@ TEST_F(FollowUpsTest, AnAddendumToATypedAnswerReadsAsTheServiceSentIt) {
     EXPECT_EQ(QuestionElement::ReadTextWithNotes(answer, "answer_explanation", "eng", "deu"),
               "Die Größe.\n\n" + QString(50, '-') + "\nAddendum: Maß und Größe");
     EXPECT_EQ(QuestionElement::ReadText(answer, "answer_term", "eng", "deu"), "Größe");
+}
+
+// An addendum in a pair whose code page is not the western one (German to Russian): the explanation
+// the service sends back carries a note in UTF-8 with its marker. Whether the answer is typed (filed
+// as sent) or the service's in the reply's charset or another, the note reads as written after the
+// write-back, after the archive is saved and read again, and after a merge writes the answer as read.
+TEST_F(FollowUpsTest, AnAddendumsNotesReadAsWrittenInANonWesternPair) {
+    const QString separator = "\n\n" + QString(50, '-') + "\nNote added at";
+    const QString russian = QString::fromUtf8("Размер");
+    const auto bytes = [](const QByteArray& encoded) { return Unicode::AnsiToUnicode(encoded); };
+    const QString cp1251 = bytes(Unicode::UnicodeToMultiByte(1251, russian));
+    const QString explanation = russian + separator + " 2004-05-06 11:00: Größe";
+    const QString stored =
+        cp1251 + separator + "[[utf-8]] 2004-05-06 11:00: " + bytes(QString("Größe").toUtf8());
+    // The stand-in sends its replies in UTF-8: each byte goes as a character reference.
+    QString inReply;
+    for (const QChar c : stored)
+        inReply += c.unicode() < 128 ? QString(c).toHtmlEscaped() : QString("&#%1;").arg(c.unicode());
+    const struct Case {
+        const char* what;
+        QString answerTexts; // the answer's term and charset
+    } cases[] = {
+        {"a typed answer", "<answer_term>" + russian + "</answer_term><charset>utf-16</charset>"},
+        {"the service's answer in the reply's charset",
+         "<answer_term>" + cp1251 + "</answer_term><charset>windows-1251</charset>"},
+        {"the service's answer in the pair's code page", "<answer_term>" + cp1251 + "</answer_term>"},
+        {"the service's answer in UTF-8",
+         "<answer_term>" + bytes(russian.toUtf8()) + "</answer_term><charset>utf-8</charset>"},
+    };
+    for (const Case& c : cases) {
+        doc = Parse("<treva><header/><body><question><treva_id>900</treva_id><source_lang>deu</source_lang>"
+                    "<target_lang>rus</target_lang><answers><answer><reply_id>r1</reply_id>"
+                    "<answerer_id>4711</answerer_id>" +
+                    c.answerTexts +
+                    "<answer_explanation>alt</answer_explanation></answer></answers>"
+                    "</question></body></treva>");
+        question = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
+        answer = DOM_XML_parser::GetXMLNode(question, "answers/answer");
+        view.shown = question;
+        service.setReply("send_addendum", service.defaultHeaderXml({"anna", "secret", "4711", "Anna"}),
+                         "<addendum><reply_id>r1</reply_id><message>Saved.</message><answer_explanation>" +
+                             inReply + "</answer_explanation><charset>windows-1251</charset></addendum>");
+        ASSERT_TRUE(addendum()) << c.what;
+        EXPECT_EQ(QuestionElement::ReadTextWithNotes(answer, "answer_explanation", "deu", "rus"), explanation)
+            << c.what;
+        EXPECT_EQ(QuestionElement::ReadText(answer, "answer_term", "deu", "rus"), russian) << c.what;
+
+        QDomDocument reread = Parse(doc.toString());
+        const QDomElement again = DOM_XML_parser::GetXMLNode(reread.documentElement(), "body/question");
+        const QDomElement answerAgain = DOM_XML_parser::GetXMLNode(again, "answers/answer");
+        EXPECT_EQ(QuestionElement::ReadTextWithNotes(answerAgain, "answer_explanation", "deu", "rus"),
+                  explanation)
+            << c.what << ", read again";
+
+        // The service's copy of the answer with another term: the merge keeps the entry's texts as
+        // read beside the copy's.
+        const QDomDocument copy =
+            Parse("<question><source_lang>deu</source_lang><target_lang>rus</target_lang>"
+                  "<status>closed</status><answers><answer><reply_id>r1</reply_id>"
+                  "<answer_term>x</answer_term><reference_link1>" +
+                  cp1251 +
+                  "</reference_link1><charset>windows-1251</charset>"
+                  "</answer></answers></question>");
+        QuestionMerge::Merge(reread, again, copy.documentElement(), QuestionMerge::Ties::CopyWins);
+        EXPECT_EQ(QuestionElement::ReadTextWithNotes(answerAgain, "answer_explanation", "deu", "rus"),
+                  explanation)
+            << c.what << ", merged";
+        EXPECT_EQ(QuestionElement::ReadText(answerAgain, "reference_link1", "deu", "rus"), russian)
+            << c.what << ", merged";
+    }
 }
 
 // The service confirms an addendum without sending the explanation back: the stored one stays.

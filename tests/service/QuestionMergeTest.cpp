@@ -316,23 +316,78 @@ TEST_F(QuestionMergeTest, EveryTextReadsAfterTheMergeAsItReadInItsCopy) {
 }
 
 // A rebuttal without a charset of its own is in its review's: when the review's comment comes from
-// the other copy with another charset, the rebuttal still reads as it did.
+// the other copy with another charset, the rebuttal still reads as it did, in a western pair, a
+// German rebuttal in a pair whose code page is Russian, and a Russian one.
 TEST_F(QuestionMergeTest, ARebuttalInItsReviewsCharsetReadsAsBeforeWhenTheCommentChanges) {
+    const struct Pair {
+        const char* name;
+        QString source, target, text;
+        int codePage; // of the service's bytes, which its review's charset names
+        QString charsetName;
+    } pairs[] = {
+        {"western", "deu", "eng", QString::fromUtf8("Größe passt"), 1252, "windows-1252"},
+        {"German in a Russian pair", "deu", "rus", QString::fromUtf8("Größe passt"), 1252, "windows-1252"},
+        {"Russian", "rus", "deu", QString::fromUtf8("Прекрасно"), 1251, "windows-1251"},
+    };
     const QString vote = "<answers><answer><reply_id>r1</reply_id><votes><vote><voter_id>9</voter_id>%1"
                          "</vote></votes></answer></answers>";
-    QDomDocument archive = Parse("<question><source_lang>deu</source_lang><target_lang>eng</target_lang>" +
-                                 vote.arg("<comment>Passt nicht</comment><rebuttal>Größe passt</rebuttal>"
-                                          "<charset>utf-16</charset>") +
-                                 "</question>");
-    const QDomDocument other =
-        Parse("<question><source_lang>deu</source_lang><target_lang>eng</target_lang>" +
-              vote.arg("<comment>" + Unicode::AnsiToUnicode(QString("Passt gar nicht").toUtf8()) +
-                       "</comment><charset>utf-8</charset>") +
-              "</question>");
-    QuestionMerge::Merge(archive, Question(archive), Question(other), Ties::CopyWins);
-    const QDomElement merged = DOM_XML_parser::GetXMLNode(Question(archive), "answers/answer/votes/vote");
-    EXPECT_EQ(QuestionElement::ReadText(merged, "comment", "deu", "eng"), "Passt gar nicht");
-    EXPECT_EQ(QuestionElement::ReadText(merged, "rebuttal", "deu", "eng"), "Größe passt");
+    for (const Pair& p : pairs) {
+        const QString languages =
+            "<source_lang>" + p.source + "</source_lang><target_lang>" + p.target + "</target_lang>";
+        const QString bytes = Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(p.codePage, p.text));
+        // The rebuttal typed, in its typed review's charset; then the service's, in its review's.
+        for (const bool typed : {true, false}) {
+            QDomDocument archive =
+                Parse("<question>" + languages +
+                      vote.arg("<comment>Passt nicht</comment><rebuttal>" + (typed ? p.text : bytes) +
+                               "</rebuttal><charset>" + (typed ? "utf-16" : p.charsetName) + "</charset>") +
+                      "</question>");
+            const QDomDocument other =
+                Parse("<question>" + languages +
+                      vote.arg("<comment>Passt gar nicht</comment><charset>utf-8</charset>") + "</question>");
+            const std::string what = std::string(p.name) + (typed ? ", typed" : ", the service's");
+            ASSERT_EQ(QuestionElement::ReadText(
+                          DOM_XML_parser::GetXMLNode(Question(archive), "answers/answer/votes/vote"),
+                          "rebuttal", p.source, p.target),
+                      p.text)
+                << what;
+            QuestionMerge::Merge(archive, Question(archive), Question(other), Ties::CopyWins);
+            const QDomElement merged =
+                DOM_XML_parser::GetXMLNode(Question(archive), "answers/answer/votes/vote");
+            EXPECT_EQ(QuestionElement::ReadText(merged, "comment", p.source, p.target), "Passt gar nicht")
+                << what;
+            EXPECT_EQ(QuestionElement::ReadText(merged, "rebuttal", p.source, p.target), p.text) << what;
+        }
+    }
+}
+
+// The same stored bytes under two charsets are two texts: each copy's reads as it read there,
+// whichever stands.
+TEST_F(QuestionMergeTest, EqualBytesUnderDifferentCharsetsReadAsInTheirCopy) {
+    const QString bytes = Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(1252, "Größe"));
+    const QString pair = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
+    for (const Ties ties : {Ties::EntryStays, Ties::CopyWins}) {
+        for (const bool withContext : {false, true}) {
+            QDomDocument archive = Parse("<question>" + pair + "<term>" + bytes +
+                                         "</term><charset>windows-1252</charset></question>");
+            const QDomDocument other = Parse("<question>" + pair + "<term>" + bytes + "</term>" +
+                                             (withContext ? "<context>Kontext</context>" : "") +
+                                             "<charset>windows-1251</charset></question>");
+            const QString entryReads = QuestionElement::ReadText(Question(archive), "term", "deu", "eng");
+            const QString copyReads = QuestionElement::ReadText(Question(other), "term", "deu", "eng");
+            ASSERT_NE(entryReads, copyReads);
+            QuestionMerge::Merge(archive, Question(archive), Question(other), ties);
+            const std::string what = std::string(ties == Ties::CopyWins ? "copy wins" : "entry stays") +
+                                     (withContext ? ", a context only in the copy" : "");
+            EXPECT_EQ(QuestionElement::ReadText(Question(archive), "term", "deu", "eng"),
+                      ties == Ties::CopyWins ? copyReads : entryReads)
+                << what;
+            if (withContext) {
+                EXPECT_EQ(QuestionElement::ReadText(Question(archive), "context", "deu", "eng"), "Kontext")
+                    << what;
+            }
+        }
+    }
 }
 
 // The member's answer, filed as he sent it without the service's id, and the service's copy of it
@@ -361,6 +416,78 @@ TEST_F(QuestionMergeTest, TheMembersFiledAnswerIsItsServiceCopy) {
     EXPECT_EQ(Entries(merged, "answers", "grade"), QStringList({"4", "", ""}));
     const QDomElement own = DOM_XML_parser::GetXMLNode(merged, "answers/answer");
     EXPECT_EQ(QuestionElement::ReadText(own, "answer_term", "eng", "deu"), term);
+}
+
+// The member's answers of one term: each is an answer of its own, by its id or, filed as he sent it
+// without one, by what it says. A filed answer is its service copy and no other answer of his, and
+// no answer's text stands in for another's, whichever copy is the newer.
+TEST_F(QuestionMergeTest, EachAnswerOfTheMemberStaysItselfBesideHisOtherAnswersOfOneTerm) {
+    const auto answer = [](const QString& id, const QString& explanation, const QString& time) {
+        return "<answer>" + (id.isEmpty() ? QString() : "<reply_id>" + id + "</reply_id>") +
+               "<answerer_id>4711</answerer_id><answer_term>Herz</answer_term><answer_explanation>" +
+               explanation + "</answer_explanation>" +
+               (time.isEmpty() ? QString() : "<time_posted>" + time + "</time_posted>") +
+               "<charset>utf-16</charset></answer>";
+    };
+    const QString older = answer("r1", "organ", "2004-05-01 10:00:00");
+    const QString olderFiled = answer("", "organ", "");
+    const QString newer = answer("r2", "muscle", "2004-05-06 10:00:00");
+    const QString newerFiled = answer("", "muscle", "");
+    const QString newerFiledAt = answer("", "muscle", "2004-05-06 10:00:00");
+    const struct Case {
+        const char* what;
+        QString entry;
+        QString copy;
+        QStringList merged; // reply_id:explanation of each answer, in order
+    } cases[] = {
+        {"a second answer filed without an id beside the first", older, newerFiled, {":muscle", "r1:organ"}},
+        {"a second answer filed with its time but no id beside the first",
+         older,
+         newerFiledAt,
+         {":muscle", "r1:organ"}},
+        {"two answers filed without an id", olderFiled, newerFiled, {":muscle", ":organ"}},
+        {"a second answer filed with its id beside the first", older, newer, {"r2:muscle", "r1:organ"}},
+        {"the service's copies of both, the filed one standing first",
+         newerFiled + older,
+         older + newer,
+         {"r2:muscle", "r1:organ"}},
+        {"the service's copies of both, the older one standing first",
+         older + newerFiled,
+         older + newer,
+         {"r1:organ", "r2:muscle"}},
+        {"the closed archive's filed answer and the service's copies of both",
+         "<status>closed</status>" + newerFiled,
+         older + newer,
+         {"r1:organ", "r2:muscle"}},
+        {"the closed service's copies of both and the filed answer",
+         newerFiled,
+         "<status>closed</status>" + older + newer,
+         {"r1:organ", "r2:muscle"}},
+        {"an answer the service posted at another time is another answer",
+         newerFiledAt,
+         answer("r3", "muscle", "2004-05-07 10:00:00"),
+         {"r3:muscle", ":muscle"}},
+    };
+    for (const Case& c : cases) {
+        for (const Ties ties : {Ties::EntryStays, Ties::CopyWins}) {
+            const auto question = [](QString inner) {
+                const qsizetype status = inner.indexOf("</status>");
+                const QString head = status < 0 ? QString() : inner.left(status + 9);
+                return Parse("<question><source_lang>eng</source_lang><target_lang>deu</target_lang>" + head +
+                             "<answers>" + inner.mid(head.size()) + "</answers></question>");
+            };
+            QDomDocument archive = question(c.entry);
+            const QDomDocument other = question(c.copy);
+            QuestionMerge::Merge(archive, Question(archive), Question(other), ties);
+            QStringList merged;
+            for (QDomElement a = DOM_XML_parser::GetXMLNode(Question(archive), "answers").firstChildElement();
+                 !a.isNull(); a = a.nextSiblingElement())
+                merged << DOM_XML_parser::GetXMLValue(a, "reply_id") + ":" +
+                              QuestionElement::ReadWholeText(a, "answer_explanation", "eng", "deu");
+            EXPECT_EQ(merged, c.merged)
+                << c.what << (ties == Ties::CopyWins ? ", copy wins" : ", entry stays");
+        }
+    }
 }
 
 // ---- Generated pairs of copies ----
@@ -410,9 +537,28 @@ public:
         return xml + "</vote>";
     }
 
+    // The texts of one group, all in one form drawn at random (as Text draws it).
+    QString Group(const QList<std::pair<QString, QString>>& texts, const QString& charset) {
+        const int form = std::uniform_int_distribution<int>(0, 2)(m_random);
+        QString xml;
+        for (const auto& [field, text] : texts)
+            xml += Element(field, form == 0 ? text : Bytes(text));
+        if (form == 0)
+            return xml + Element(charset, "utf-16");
+        return form == 1 ? xml + Element(charset, m_pair.charsetName) : xml;
+    }
+
+    // An answer whose group of texts holds its term and, at random, an explanation and a reference:
+    // the two copies of one answer then hold different texts of one group, which the merge takes
+    // from both.
     QString Answer(const QString& replyId, const QString& answerer, const QString& term) {
+        QList<std::pair<QString, QString>> texts = {{"answer_term", term}};
+        if (Chance(50))
+            texts.append({"answer_explanation", Word()});
+        if (Chance(30))
+            texts.append({"reference_link1", Word()});
         QString xml = "<answer>" + (replyId.isEmpty() ? QString() : Element("reply_id", replyId)) +
-                      Element("answerer_id", answerer) + Text("answer_term", "charset", term);
+                      Element("answerer_id", answerer) + Group(texts, "charset");
         if (Chance(40))
             xml += Element("grade", "4") + Text("grade_explanation", "charset_grade", Word());
         if (Chance(50))
@@ -486,7 +632,8 @@ TEST_F(QuestionMergeTest, GeneratedPairsKeepEveryTextReadableAndWhole) {
         const LanguagePair& p = LanguagePairs[run % 2];
         CopyMaker maker(random, p);
         const QString ownTerm = maker.Word();
-        const QString entryXml = maker.Question(ownTerm, maker.Chance(50));
+        const bool filed = maker.Chance(50);
+        const QString entryXml = maker.Question(ownTerm, filed);
         const QString copyXml = maker.Question(maker.Chance(80) ? ownTerm : maker.Word(), false);
         const std::string what = "run " + std::to_string(run) + "\nentry: " + entryXml.toStdString() +
                                  "\ncopy: " + copyXml.toStdString();
@@ -513,12 +660,15 @@ TEST_F(QuestionMergeTest, GeneratedPairsKeepEveryTextReadableAndWhole) {
             answerers << DOM_XML_parser::GetXMLValue(answer, "answerer_id");
             EXPECT_LE(DOM_XML_parser::GetXMLNode(answer, "votes").childNodes().size(), 1) << what;
         }
-        // The member's answer is one, unless the copies hold two different terms of his.
-        if (TextsAsRead(Question(copy), p).values("answer 4711/answer_term").size() <= 1 &&
-            held.values("answer 4711/answer_term") ==
-                TextsAsRead(Question(copy), p).values("answer 4711/answer_term")) {
+        // The member's answer is one: by its id, or filed as he sent it, where the service's copy
+        // says what it says.
+        const QMultiHash<QString, QString> given = TextsAsRead(Question(copy), p);
+        const auto same = [&](const char* field) {
+            return held.values(QString("answer 4711/") + field) ==
+                   given.values(QString("answer 4711/") + field);
+        };
+        if (!filed || (same("answer_term") && same("answer_explanation")))
             EXPECT_LE(answerers.count("4711"), 1) << what;
-        }
         EXPECT_LE(answerers.count("800"), 1) << what;
         EXPECT_LE(merged.elementsByTagName("note").size(), 1) << what;
     }

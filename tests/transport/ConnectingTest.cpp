@@ -508,6 +508,31 @@ TEST_F(BrowserFetchTest, BrowserOnlySiteIsFetchedByBrowser) {
     EXPECT_EQ(server.requests()[0].target, "/search?q=x");
 }
 
+// A server's error page, which the browser shows as a page, is a failed fetch on the browser road
+// as on the socket road: its status is the error, the page is kept only as the response.
+TEST_F(BrowserFetchTest, AnErrorStatusFailsTheBrowsersFetch) {
+    const struct {
+        int status;
+        const char* reason;
+    } cases[] = {{404, "Not Found"}, {502, "Bad Gateway"}, {200, "OK"}};
+    for (const auto& c : cases) {
+        ResizeConnectionRequests(0);
+        LoopbackHttpServer::Response page = LoopbackHttpServer::text("<html><body>error page</body></html>");
+        page.status = c.status;
+        server.route("/search", page);
+        add("AltaVista", url("/search?q=x"));
+
+        run();
+
+        const ConnectionRequest& r = rec(1);
+        EXPECT_TRUE(r.UseBrowser) << c.status;
+        EXPECT_EQ(r.Result.ErrorPage, c.status != 200) << c.status;
+        EXPECT_EQ(r.Result.ErrorText.contains(QString::number(c.status)), c.status != 200)
+            << c.status << ": " << r.Result.ErrorText.toStdString();
+        EXPECT_EQ(r.Result.Response, "<html><body>error page</body></html>") << c.status;
+    }
+}
+
 TEST_F(BrowserFetchTest, BrowserOptionTakesEveryRecord) {
     mainWindow.browserOption = true;
     server.route("/service", LoopbackHttpServer::text("<html><body><reply>ok</reply></body></html>"));
