@@ -78,6 +78,27 @@ TEST_F(SessionEnd, TheRunningProgramSavesWhatItHoldsAndEnds) {
     ExpectSaved();
 }
 
+// An archive nested 100,000 deep took the start a minute and crashed the program as it saved at
+// the session's end, losing every other archive: it is set aside at once, and the session's end
+// saves the others and ends the program well.
+TEST_F(SessionEnd, AnArchiveNestedAbsurdlyDeepIsSetAsideAtOnceAndTheOthersAreSavedAtTheEnd) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion));
+    EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
+    const QByteArray deep = "<?xml version=\"1.0\"?><treva><header><type>t</type></header><body>" +
+                            QByteArray("<question>").repeated(100000) +
+                            QByteArray("</question>").repeated(100000) + "</body></treva>";
+    const QString path = Directories::GetDatabasePath("MyQuestions.xml");
+    writeFile(path, deep);
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path + " OLD"); }, 15000)) << Output();
+
+    EndTheSession();
+    ExpectSaved();
+    EXPECT_EQ(readFile(path + " OLD"), deep);
+    const QDomDocument fresh = ArchiveOnDisk("MyQuestions.xml");
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(fresh.documentElement(), "body").isNull());
+}
+
 // The first start offers to install the add-ins in a dialog, which holds the start until it
 // closes: the session's end closes it.
 TEST_F(SessionEnd, ADialogOpenWhenTheSessionEndsDoesNotHoldTheEnd) {

@@ -279,6 +279,28 @@ TEST_F(StartUp, AnArchiveThatIsNoXmlIsSetAsideWithItsBytesAndStartsEmpty) {
     EXPECT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("NewQuestions.xml"), fresh), "");
 }
 
+// Nested 100,000 deep, an archive would take the DOM a minute to parse and crash the program as it
+// saves: it is refused before it is parsed, set aside and told like any archive that does not load.
+TEST_F(StartUp, AnArchiveNestedAbsurdlyDeepIsSetAsideAtOnceAndTold) {
+    const QByteArray deep = "<?xml version=\"1.0\"?><treva><header><type>t</type></header><body>" +
+                            QByteArray("<question>").repeated(100000) +
+                            QByteArray("</question>").repeated(100000) + "</body></treva>";
+    writeFile(DatabasePath("MyQuestions.xml"), deep);
+    MessageBoxRecorder boxes;
+
+    Start().UserForm_Initialize();
+
+    EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml OLD")), deep);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("MyQuestions.xml: " +
+                                        QDir::toNativeSeparators(DatabasePath("MyQuestions.xml OLD"))))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(main->ListBox_MyQuestions->topLevelItemCount(), 0);
+    EXPECT_TRUE(main->CloseDialog(true));
+    QDomDocument saved;
+    EXPECT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("MyQuestions.xml"), saved), "");
+}
+
 // A "Databases" that cannot be written (here a file in its place, which refuses the superuser
 // too) must not be learned only at closing, after a session of work that cannot be saved.
 TEST_F(StartUp, NewArchivesThatCannotBeWrittenAreToldOnceNamingTheFolderAndTheStartGoesOn) {
