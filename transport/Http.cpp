@@ -384,6 +384,7 @@ bool GetWinsockResult(ConnectionRequest& request) {
         if (!result.ResponseHeaders.startsWith("HTTP/") || status < 100) {
             setError(request, ErrorInvalidResponse, QStringLiteral("The response has no valid status line."));
             result.Response = byteText(body);
+            result.ErrorPage = true;
             request.Processed = true;
             return false;
         }
