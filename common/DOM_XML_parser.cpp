@@ -1,6 +1,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/XmlFields.h"
 
+#include <QBuffer>
 #include <QDomAttr>
 #include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
@@ -303,6 +304,28 @@ bool nestsTooDeep(const QByteArray& content) {
     }
     return nestsTooDeep(std::string_view(content.constData(), size_t(content.size())));
 }
+
+// A file's bytes as the parser reads them, piece by piece, until `stop` says no more: the parse of
+// a large archive then ends within a piece.
+class StoppableBytes : public QBuffer {
+public:
+    StoppableBytes(const QByteArray& bytes, const std::function<bool()>& stop) : m_stop(stop) {
+        setData(bytes);
+        open(QIODevice::ReadOnly);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (m_stop()) {
+            setErrorString(QStringLiteral("the reading was stopped"));
+            return -1;
+        }
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    const std::function<bool()>& m_stop;
+};
 
 // Parses with Qt's DOM (which itself never fetches external entities); `doc` is a new document,
 // empty on failure.
@@ -677,7 +700,7 @@ QString LoadXMLString(QString& xml, QDomDocument& doc) {
     return parseInto(xml, doc);
 }
 
-QString LoadXMLFile(const QString& path, QDomDocument& doc) {
+QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop) {
     doc = QDomDocument();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -693,6 +716,11 @@ QString LoadXMLFile(const QString& path, QDomDocument& doc) {
         return XmlErrorPrefix + DtdRefused;
     if (nestsTooDeep(content))
         return XmlErrorPrefix + TooDeep;
+    if (stop) {
+        StoppableBytes bytes(content, stop);
+        QXmlStreamReader reader(&bytes);
+        return parseInto(&reader, doc, instructionsOnlyAtTop(content));
+    }
     return parseInto(content, doc, instructionsOnlyAtTop(content));
 }
 

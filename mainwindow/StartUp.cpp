@@ -19,6 +19,7 @@
 #include "mainwindow/WelcomeScreen.h"
 #include "mainwindow/WindowDesign.h"
 #include "platform/RegistryWrites.h"
+#include "platform/SessionSignals.h"
 #include "presentation/AnswerLists.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
@@ -133,23 +134,30 @@ void TrevaMain::UserForm_Initialize() {
 
     UnwrittenNewArchives.clear();
     SetAsideArchives.clear();
-    LoadArchive(0, DOMTrevaGroups, TrevaGroupsNode, nullptr);
-    LoadArchive(1, DOMTranslationEngines, TranslationEnginesNode, nullptr);
+    if (!LoadArchive(0, DOMTrevaGroups, TrevaGroupsNode, nullptr))
+        return AbandonStart();
+    if (!LoadArchive(1, DOMTranslationEngines, TranslationEnginesNode, nullptr))
+        return AbandonStart();
     if (m_translationDefaults != nullptr)
         m_translationDefaults(DOMTranslationEngines);
-    LoadArchive(2, DOMSearchEngines, SearchEnginesNode, nullptr);
+    if (!LoadArchive(2, DOMSearchEngines, SearchEnginesNode, nullptr))
+        return AbandonStart();
     if (m_searchDefaults != nullptr)
         m_searchDefaults(DOMSearchEngines);
-    LoadArchive(3, DOMNewQuestions, NewQuestionsNode, [this] { DisplayXMLNewQuestions(); });
+    if (!LoadArchive(3, DOMNewQuestions, NewQuestionsNode, [this] { DisplayXMLNewQuestions(); }))
+        return AbandonStart();
     ActiveQuestionNumber = 1;
-    LoadArchive(4, DOMMyQuestions, MyQuestionsNode, [this] { DisplayXMLMyQuestions(-1, 0); });
+    if (!LoadArchive(4, DOMMyQuestions, MyQuestionsNode, [this] { DisplayXMLMyQuestions(-1, 0); }))
+        return AbandonStart();
 
     ComboBox_Level->setCurrentIndex(IntegerSetting(General, "Level", "1"));
     FillFieldList();
     ComboBox_Field->setCurrentIndex(IntegerSetting(General, "Field", "7"));
 
-    LoadArchive(5, DOMQuestionsToAnswer, QuestionsToAnswerNode, [this] { DisplayQuestionsToAnswer(); });
-    LoadArchive(6, DOMMyAnswers, MyAnswersNode, [this] { DisplayXMLMyAnswers(-1, 0); });
+    if (!LoadArchive(5, DOMQuestionsToAnswer, QuestionsToAnswerNode, [this] { DisplayQuestionsToAnswer(); }))
+        return AbandonStart();
+    if (!LoadArchive(6, DOMMyAnswers, MyAnswersNode, [this] { DisplayXMLMyAnswers(-1, 0); }))
+        return AbandonStart();
 
     SetViewMyQues();
     SetViewQuesToAns();
@@ -181,11 +189,13 @@ void TrevaMain::UserForm_Initialize() {
     RestoreWindowSize();
 }
 
-void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body,
+bool TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body,
                             const std::function<void()>& list) {
     const StartUpArchives::Archive& archive = StartUpArchives::LoadOrder()[index];
     if (TestHooks.BeforeArchiveLoad)
         TestHooks.BeforeArchiveLoad(archive.fileName);
+    if (SessionSignals::EndSignalled())
+        return false;
     QString saveError;
     QString keptCopy;
     document = StartUpArchives::BeginLoad(archive, &saveError, &keptCopy);
@@ -195,11 +205,40 @@ void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
         UnwrittenNewArchives << archive.fileName + QStringLiteral(": ") + saveError;
     body = StartUpArchives::ArchiveBody(document);
     StartUpArchives::MarkTypedQuestions(archive, document, body);
+    // A load that the session's end cut short, or a list it would hold up, is no fault of the
+    // file: its marker goes, and so does what was read of it.
+    if (SessionSignals::EndSignalled()) {
+        StartUpArchives::EndLoad(archive);
+        return false;
+    }
     // A question archive is listed before its marker is cleared: a start that dies while listing
     // sets the archive aside next time.
     if (list)
         list();
     StartUpArchives::EndLoad(archive);
+    return !SessionSignals::EndSignalled();
+}
+
+// The session ends before the start is done: the program ends as soon as it can, and writes
+// nothing, least of all an archive it has not read whole. The files stay as they are.
+void TrevaMain::AbandonStart() {
+    for (QDomDocument* document : ArchiveDocuments())
+        *document = QDomDocument();
+    for (QDomElement* node : {&TrevaGroupsNode, &TranslationEnginesNode, &SearchEnginesNode,
+                              &NewQuestionsNode, &MyQuestionsNode, &QuestionsToAnswerNode, &MyAnswersNode})
+        *node = QDomElement();
+    delete m_welcome;
+    m_welcome = nullptr;
+    StartUpWrites().reset();
+    StartUpSettingsWrites.reset();
+    // What was set aside before the end came is told where the session's end tells things.
+    Unattended::Begin();
+    ReportSetAsideArchives();
+    ReportUnwrittenArchives();
+    // Nothing is left to close: the window is no program that started, and only lays itself out.
+    InitializeStarted = false;
+    ClosingDown = true;
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 // Without a word, the user would learn it only when closing, after a whole session of work.

@@ -982,7 +982,9 @@ private:
     QStringList UnwrittenNewArchives;
     // Archives set aside at start-up: each as "file: path of the copy that keeps its content".
     QStringList SetAsideArchives;
-    void LoadArchive(int index, QDomDocument& document, QDomElement& body, const std::function<void()>& list);
+    // False when the session's end came before the archive was loaded and listed.
+    bool LoadArchive(int index, QDomDocument& document, QDomElement& body, const std::function<void()>& list);
+    void AbandonStart();
     // Tells the user once, when the start is done, which new archives could not be written.
     void ReportUnwrittenArchives();
     // Tells the user once, when the start is done, which archives start empty and where their

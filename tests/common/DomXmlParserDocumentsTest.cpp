@@ -293,6 +293,28 @@ TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
     EXPECT_TRUE(doc.documentElement().isNull());
 }
 
+// The start's parse of a large archive stops soon after it is asked to (the session ends): it
+// reads no further and fails, leaving no document.
+TEST_F(DomXmlDocuments, AFileParseAskedToStopEndsAsAFailure) {
+    const QByteArray archive = "<?xml version=\"1.0\"?><treva><body>" +
+                               QByteArray("<question><term>Kupplung</term></question>").repeated(100000) +
+                               "</body></treva>";
+    const QString path = writeFile(q("large.xml"), archive);
+    int asked = 0;
+    QDomDocument doc;
+    const QString error = LoadXMLFile(path, doc, [&asked] { return ++asked > 2; });
+    EXPECT_TRUE(error.startsWith(q("XML error: "))) << error.toStdString();
+    EXPECT_TRUE(doc.documentElement().isNull());
+    const int stopped = asked;
+
+    asked = 0;
+    EXPECT_EQ(LoadXMLFile(path, doc, [&asked] { return ++asked < 0; }), QString());
+    EXPECT_EQ(doc.documentElement().firstChildElement().childNodes().size(), 100000);
+    // The whole file is asked for in many pieces; the stopped parse asked for none after its stop.
+    EXPECT_GT(asked, 50);
+    EXPECT_LE(stopped, 4);
+}
+
 TEST_F(DomXmlDocuments, MissingOrBrokenFileGivesError) {
     QDomDocument doc = CreateXMLDocument(q("old"));
     EXPECT_TRUE(LoadXMLFile(QDir(programDir()).filePath(q("none.xml")), doc).startsWith(q("XML error: ")));

@@ -10,6 +10,7 @@
 #include "mainwindow/StartUpArchives.h"
 #include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
+#include "platform/SessionSignals.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/ArrangedAnswer.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -21,15 +22,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -299,6 +303,48 @@ TEST_F(StartUp, AnArchiveNestedAbsurdlyDeepIsSetAsideAtOnceAndTold) {
     EXPECT_TRUE(main->CloseDialog(true));
     QDomDocument saved;
     EXPECT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("MyQuestions.xml"), saved), "");
+}
+
+// The session's end during the start stops it where it stands: no further archive is read, no file
+// is written over, no marker is left that would set an archive aside at the next start, nothing
+// is asked, and the window closes by itself.
+TEST_F(StartUp, TheSessionsEndDuringTheStartStopsItAndWritesNoArchive) {
+    for (const char* name : {"NewQuestions.xml", "MyQuestions.xml", "MyAnswers.xml"})
+        WriteMarkedArchive(name, name);
+    QHash<QString, QByteArray> files;
+    for (const char* name : {"NewQuestions.xml", "MyQuestions.xml", "MyAnswers.xml"})
+        files.insert(name, readFile(DatabasePath(name)));
+    const SessionSignals endSignals;
+    TrevaMain& window = Start();
+    QStringList loaded;
+    window.TestHooks.BeforeArchiveLoad = [&loaded](const QString& fileName) {
+        loaded << fileName;
+        if (fileName == "MyQuestions.xml")
+            ::raise(SIGTERM);
+    };
+    MessageBoxRecorder boxes;
+
+    window.UserForm_Initialize();
+
+    EXPECT_EQ(loaded.last(), "MyQuestions.xml");
+    EXPECT_TRUE(window.DOMMyQuestions.isNull());
+    EXPECT_TRUE(window.DOMMyAnswers.isNull());
+    EXPECT_TRUE(window.DOMNewQuestions.isNull());
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        EXPECT_EQ(readFile(DatabasePath(file.key())), file.value()) << file.key().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DatabasePath("QuestionsToAnswer.xml")));
+    for (const StartUpArchives::Archive& archive : StartUpArchives::LoadOrder())
+        EXPECT_EQ(
+            Variables::GetSetting(Variables::SettingText, "General", archive.marker, QString()).toString(),
+            "")
+            << archive.marker.toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_NE(StartUpComplete(), "1");
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        EXPECT_EQ(readFile(DatabasePath(file.key())), file.value()) << file.key().toStdString();
 }
 
 // A "Databases" that cannot be written (here a file in its place, which refuses the superuser
