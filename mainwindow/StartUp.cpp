@@ -18,6 +18,7 @@
 #include "mainwindow/StartUpArchives.h"
 #include "mainwindow/WelcomeScreen.h"
 #include "mainwindow/WindowDesign.h"
+#include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
 #include "platform/SessionSignals.h"
 #include "presentation/AnswerLists.h"
@@ -182,6 +183,7 @@ void TrevaMain::UserForm_Initialize() {
     m_welcome = nullptr;
     ReportSetAsideArchives();
     ReportUnwrittenArchives();
+    ReportDamagedSettings();
     if (StartUpSettingsWrites)
         StartUpSettingsWrites->Tell();
     SuppressControlEvents = false;
@@ -263,6 +265,22 @@ void TrevaMain::ReportSetAsideArchives() {
     TextElements::MessageText() = TextElements::GetText(language, "Dialog_MorvTreva", "ArchivesSetAside")
                                       .replace("{v1}", SetAsideArchives.join(u'\r'));
     SetAsideArchives.clear();
+    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+}
+
+// Settings back at their defaults look forgotten: the user learns why, and where the damaged file
+// is kept. Whichever process found the damage, the program tells it.
+void TrevaMain::ReportDamagedSettings() {
+    const QStringList copies = Registry::TakeKeptDamagedFiles();
+    if (copies.isEmpty())
+        return;
+    QStringList shown;
+    for (const QString& copy : copies)
+        shown << QDir::toNativeSeparators(copy);
+    const int language = TextElements::CurrentMenuLanguage();
+    TextElements::MessageText() = TextElements::GetText(language, "Dialog_MorvTreva", "SettingsSetAside")
+                                      .replace("{v1}", shown.join(u'\r'));
     MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
                                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
 }

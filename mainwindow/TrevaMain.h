@@ -990,6 +990,8 @@ private:
     // Tells the user once, when the start is done, which archives start empty and where their
     // content lies.
     void ReportSetAsideArchives();
+    // Tells the user once which damaged settings files were replaced, and where each is kept.
+    void ReportDamagedSettings();
     void ReadSettingsIntoControls();
     // The server selector (with `DevMode`) and the developer button, shown for the privileged
     // members only: at start-up, and again whenever another login has made another member.

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 // File format, one file per root, UTF-8:
@@ -55,6 +57,11 @@ QString rootFileName(Root root) {
 
 QString rootFilePath(Root root) {
     return QDir(Folder()).filePath(rootFileName(root));
+}
+
+// The copies of damaged files not yet told, one path a line, beside the root's file.
+QString untoldCopiesPath(Root root) {
+    return rootFilePath(root) + QLatin1String(".damaged-untold");
 }
 
 bool sameName(QStringView a, QStringView b) {
@@ -381,6 +388,15 @@ constexpr Root AllRoots[] = {Root::ClassesRoot, Root::CurrentUser, Root::LocalMa
 thread_local int batchDepth = 0;
 thread_local bool unsyncedRoots[std::size(AllRoots)] = {};
 
+// The root's lock, taken; none when it could not be taken in time.
+std::unique_ptr<QLockFile> lockRoot(Root root) {
+    auto lock = std::make_unique<QLockFile>(rootFilePath(root) + QLatin1String(".lock"));
+    lock->setStaleLockTime(std::chrono::milliseconds(StaleLockMs));
+    if (!lock->tryLock(LockTimeoutMs))
+        return nullptr;
+    return lock;
+}
+
 // Runs a change of the tree under the root's lock, and writes the file when the change
 // reports that it changed something. Returns what the change returned, or false when
 // the file could not be written.
@@ -388,9 +404,8 @@ template <typename Change> bool modify(Root root, Change change) {
     const QString folder = Folder();
     if (!QDir().mkpath(folder))
         return false;
-    QLockFile lock(QDir(folder).filePath(rootFileName(root) + QLatin1String(".lock")));
-    lock.setStaleLockTime(std::chrono::milliseconds(StaleLockMs));
-    if (!lock.tryLock(LockTimeoutMs))
+    const auto lock = lockRoot(root);
+    if (!lock)
         return false;
     const QString path = rootFilePath(root);
     const RootText current = readRoot(root);
@@ -406,6 +421,11 @@ template <typename Change> bool modify(Root root, Change change) {
         const QString keep = path + QLatin1String(".damaged-") +
                              QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
         if (!QFile::copy(path, keep))
+            return false;
+        // Reset without a word, the settings would only seem lost: the next start tells where the
+        // damaged file is, also when an add-in wrote over it.
+        QFile untold(untoldCopiesPath(root));
+        if (!untold.open(QIODevice::Append) || untold.write(keep.toUtf8() + '\n') <= 0 || !untold.flush())
             return false;
     }
     // Inside a batch the file is not forced to the disk here: the batch's end does that, once.
@@ -448,6 +468,26 @@ Value Value::Binary(const QByteArray& bytes) {
 }
 Value Value::DWord(quint32 number) {
     return Value{ValueType::DWord, {}, {}, number};
+}
+
+QStringList TakeKeptDamagedFiles() {
+    QStringList copies;
+    for (const Root root : AllRoots) {
+        const QString list = untoldCopiesPath(root);
+        if (!QFileInfo::exists(list))
+            continue;
+        const auto lock = lockRoot(root);
+        if (!lock)
+            continue;
+        QFile file(list);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.isEmpty())
+                copies << QString::fromUtf8(line);
+        file.remove();
+    }
+    return copies;
 }
 
 QString Folder() {

@@ -347,6 +347,34 @@ TEST_F(StartUp, TheSessionsEndDuringTheStartStopsItAndWritesNoArchive) {
         EXPECT_EQ(readFile(DatabasePath(file.key())), file.value()) << file.key().toStdString();
 }
 
+// A settings file that does not read whole is replaced by the start's first write, which resets
+// what could not be read: the user is told, with the copy that keeps the damaged file.
+TEST_F(StartUp, ADamagedSettingsFileIsToldWithTheCopyThatKeepsIt) {
+    const QString settings = QDir(Registry::Folder()).filePath("HKEY_CURRENT_USER.reg");
+    const QByteArray damaged = readFile(settings) + "\n\x01\xff damaged\n";
+    writeFile(settings, damaged);
+    MessageBoxRecorder boxes;
+
+    Start().UserForm_Initialize();
+
+    const QStringList kept =
+        QDir(Registry::Folder()).entryList({"HKEY_CURRENT_USER.reg.damaged-2*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString copy = QDir(Registry::Folder()).filePath(kept.first());
+    EXPECT_EQ(readFile(copy), damaged);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0],
+              ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "SettingsSetAside")
+                                       .replace("{v1}", QDir::toNativeSeparators(copy))));
+    EXPECT_EQ(boxes.icons[0], QMessageBox::Warning);
+
+    // Told once.
+    main->CloseDialog(true);
+    MessageBoxRecorder again;
+    Start().UserForm_Initialize();
+    EXPECT_TRUE(again.texts.isEmpty());
+}
+
 // A "Databases" that cannot be written (here a file in its place, which refuses the superuser
 // too) must not be learned only at closing, after a session of work that cannot be saved.
 TEST_F(StartUp, NewArchivesThatCannotBeWrittenAreToldOnceNamingTheFolderAndTheStartGoesOn) {

@@ -303,9 +303,31 @@ TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
     ASSERT_TRUE(key->SetValue("New", Value::String("value")));
     EXPECT_EQ(key->Query("Fine")->text, "yes");
     EXPECT_EQ(key->Query("New")->text, "value");
-    const QStringList kept = QDir(registryRoot()).entryList({"HKEY_CURRENT_USER.reg.damaged-*"}, QDir::Files);
+    const QStringList kept =
+        QDir(registryRoot()).entryList({"HKEY_CURRENT_USER.reg.damaged-2*"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(readFile(QDir(registryRoot()).filePath(kept.first())), garbage);
+}
+
+// A damaged file replaced by a write is to be told, with the copy that keeps it, once; whichever
+// process wrote over it (here an add-in's stand-in), and only for a file that was damaged.
+TEST_F(RegistryTest, AKeptDamagedFileIsGivenOnceToBeTold) {
+    ASSERT_TRUE(Key::Create(Root::CurrentUser, "Software\Good")->SetValue("Fine", Value::String("yes")));
+    EXPECT_EQ(Registry::TakeKeptDamagedFiles(), QStringList());
+
+    const QByteArray garbage = "[Software\\Good]\n\x01\xff garbage\n";
+    writeFile(rootFile("HKEY_CURRENT_USER.reg"), garbage);
+    QProcess addin;
+    addin.start(TREVA_REGISTRY_WRITER, {"Software\\Shared", "A", "2"});
+    ASSERT_TRUE(addin.waitForFinished(60000));
+    EXPECT_EQ(addin.exitCode(), 0);
+
+    const QStringList kept = Registry::TakeKeptDamagedFiles();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept.first().startsWith(rootFile("HKEY_CURRENT_USER.reg.damaged-")))
+        << kept.first().toStdString();
+    EXPECT_EQ(readFile(kept.first()), garbage);
+    EXPECT_EQ(Registry::TakeKeptDamagedFiles(), QStringList());
 }
 
 // A value named twice in the file (found by fuzzing: it read as the first line, and the next write
