@@ -8,6 +8,7 @@
 #include "common/Variables.h"
 #include "common/XmlFields.h"
 #include "platform/SessionSignals.h"
+#include "platform/WholeFile.h"
 #include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 #include "service/ServiceExchange.h"
@@ -51,6 +52,7 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
         saveError->clear();
     const QString path = Directories::GetDatabasePath(fileName);
     LocalArchives::HoldUnloadedFile(path, false);
+    WholeFile::RemoveLeftovers(path);
     if (!QFileInfo::exists(path))
         return MakeNew(path, contentType, saveError);
     QDomDocument doc;

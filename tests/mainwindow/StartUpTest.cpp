@@ -375,6 +375,21 @@ TEST_F(StartUp, ADamagedSettingsFileIsToldWithTheCopyThatKeepsIt) {
     EXPECT_TRUE(again.texts.isEmpty());
 }
 
+// A save killed before its new file took the archive's place left that file beside it, as large as
+// the archive: the start that loads the archive removes it, and keeps the archive as it is.
+TEST_F(StartUp, TheStartRemovesWhatKilledSavesOfAnArchiveLeft) {
+    WriteMarkedArchive("MyQuestions.xml", "kept");
+    const QByteArray archive = readFile(DatabasePath("MyQuestions.xml"));
+    const QString leftover = DatabasePath("MyQuestions.xml.new-3kq9x1vz0a");
+    writeFile(leftover, archive.left(archive.size() / 2));
+
+    Start().UserForm_Initialize();
+
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml")), archive);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->MyQuestionsNode, "marker"), "kept");
+}
+
 // A "Databases" that cannot be written (here a file in its place, which refuses the superuser
 // too) must not be learned only at closing, after a session of work that cannot be saved.
 TEST_F(StartUp, NewArchivesThatCannotBeWrittenAreToldOnceNamingTheFolderAndTheStartGoesOn) {

@@ -312,7 +312,7 @@ TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
 // A damaged file replaced by a write is to be told, with the copy that keeps it, once; whichever
 // process wrote over it (here an add-in's stand-in), and only for a file that was damaged.
 TEST_F(RegistryTest, AKeptDamagedFileIsGivenOnceToBeTold) {
-    ASSERT_TRUE(Key::Create(Root::CurrentUser, "Software\Good")->SetValue("Fine", Value::String("yes")));
+    ASSERT_TRUE(Key::Create(Root::CurrentUser, "Software\\Good")->SetValue("Fine", Value::String("yes")));
     EXPECT_EQ(Registry::TakeKeptDamagedFiles(), QStringList());
 
     const QByteArray garbage = "[Software\\Good]\n\x01\xff garbage\n";
