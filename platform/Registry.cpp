@@ -3,19 +3,23 @@
 #include "platform/WholeFile.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <iterator>
 #include <memory>
+#include <thread>
 #include <utility>
 
 // File format, one file per root, UTF-8:
@@ -37,11 +41,6 @@ namespace Registry {
 namespace {
 
 constexpr int LockTimeoutMs = 10000;
-// A writer killed while it was creating its lock leaves a lock file without its process id,
-// which can then only be judged by its age. Such a lock must go stale well before a waiting
-// writer gives up, or every save is refused until Qt's default thirty seconds have passed.
-// A live writer holds the lock for one small file write, far below this.
-constexpr int StaleLockMs = 5000;
 
 QString rootFileName(Root root) {
     switch (root) {
@@ -388,10 +387,41 @@ constexpr Root AllRoots[] = {Root::ClassesRoot, Root::CurrentUser, Root::LocalMa
 thread_local int batchDepth = 0;
 thread_local bool unsyncedRoots[std::size(AllRoots)] = {};
 
+// A root's lock: the system's lock on a file beside the root's file that is never written, so
+// taking it waits for no disk, at every write of a start-up. Each taker opens the file anew, so
+// the lock holds between threads of one process as between processes (the program and the
+// add-ins). The system lets it go when its holder ends, however it ends: a lock left by a program
+// that died is no lock.
+class RootLock {
+public:
+    explicit RootLock(const QString& path)
+        : m_handle(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
+    ~RootLock() {
+        if (m_handle >= 0)
+            ::close(m_handle);
+    }
+    RootLock(const RootLock&) = delete;
+    RootLock& operator=(const RootLock&) = delete;
+
+    bool tryLock(int timeoutMs) {
+        if (m_handle < 0)
+            return false;
+        const QDeadlineTimer deadline(timeoutMs);
+        while (::flock(m_handle, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+private:
+    int m_handle;
+};
+
 // The root's lock, taken; none when it could not be taken in time.
-std::unique_ptr<QLockFile> lockRoot(Root root) {
-    auto lock = std::make_unique<QLockFile>(rootFilePath(root) + QLatin1String(".lock"));
-    lock->setStaleLockTime(std::chrono::milliseconds(StaleLockMs));
+std::unique_ptr<RootLock> lockRoot(Root root) {
+    auto lock = std::make_unique<RootLock>(rootFilePath(root) + QLatin1String(".lock"));
     if (!lock->tryLock(LockTimeoutMs))
         return nullptr;
     return lock;

@@ -8,10 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -27,6 +33,19 @@ protected:
     QString rootFile(const char* name) const {
         return QDir(registryRoot()).filePath(QString::fromLatin1(name));
     }
+};
+
+// A root's lock as another writer (the program, an add-in) holds it while it writes.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path) : m_file(path) {
+        EXPECT_TRUE(m_file.open(QIODevice::ReadWrite));
+        EXPECT_EQ(::flock(m_file.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+    void unlock() { m_file.close(); }
+
+private:
+    QFile m_file;
 };
 
 TEST_F(RegistryTest, OpenFailsForMissingKeyAndCreateMakesParents) {
@@ -238,8 +257,7 @@ TEST_F(RegistryTest, ThreadsWritingOneKeyKeepEveryValue) {
 TEST_F(RegistryTest, AWriteWaitsForTheLockHeldByAnotherThread) {
     const auto key = Key::Create(Root::ClassesRoot, "CLSID\\Waiting");
     ASSERT_TRUE(key);
-    QLockFile lock(rootFile("HKEY_CLASSES_ROOT.reg.lock"));
-    ASSERT_TRUE(lock.tryLock(1000));
+    HeldLock lock(rootFile("HKEY_CLASSES_ROOT.reg.lock"));
     std::atomic<bool> written = false;
     std::thread writer([&] { written = key->SetValue("Late", Value::String("1")); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -264,8 +282,7 @@ TEST_F(RegistryTest, StoringTheSameValueAgainNeedsNoLock) {
         ASSERT_TRUE(touched.open(QIODevice::ReadWrite) &&
                     touched.setFileTime(written, QFileDevice::FileModificationTime));
     }
-    QLockFile lock(rootFile("HKEY_CURRENT_USER.reg.lock"));
-    ASSERT_TRUE(lock.tryLock(1000));
+    HeldLock lock(rootFile("HKEY_CURRENT_USER.reg.lock"));
     EXPECT_TRUE(key->SetValue("kept", Value::String("1")));
     EXPECT_EQ(QFileInfo(file).lastModified(), written);
     lock.unlock();
@@ -273,19 +290,46 @@ TEST_F(RegistryTest, StoringTheSameValueAgainNeedsNoLock) {
     EXPECT_EQ(key->Query("Kept"), Value::DWord(1));
 }
 
-// A writer killed between creating its lock file and writing its process id into it leaves an
-// empty lock behind: a later write breaks it once it is a few seconds old instead of waiting
-// out its whole time-out and losing the value.
-TEST_F(RegistryTest, AnEmptyLockLeftByAKilledWriterDoesNotRefuseLaterWrites) {
+// The lock is the system's lock on a file that no writer ever writes, so taking it waits for no
+// disk. A writer killed while it holds the lock (here a child process, killed outright) holds it
+// no more: a later write takes it at once. A lock file left by an earlier version, with content
+// and of any age, is no lock either.
+TEST_F(RegistryTest, ALockLeftByAKilledWriterDoesNotHoldBackLaterWrites) {
     const auto key = Key::Create(Root::CurrentUser, "Software\\Treva.NET\\General");
     ASSERT_TRUE(key);
-    QFile lock(rootFile("HKEY_CURRENT_USER.reg.lock"));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(
-        lock.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-6), QFileDevice::FileModificationTime));
-    lock.close();
+    const QString lockFile = rootFile("HKEY_CURRENT_USER.reg.lock");
+    const QByteArray path = QFile::encodeName(lockFile);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int handle = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
+        if (handle < 0 || ::flock(handle, LOCK_EX) != 0)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    QFile probe(lockFile);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!probe.isOpen() && !probe.open(QIODevice::ReadOnly))
+                return false;
+            if (::flock(probe.handle(), LOCK_EX | LOCK_NB) == 0) {
+                ::flock(probe.handle(), LOCK_UN);
+                return false;
+            }
+            return true;
+        },
+        5000));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+
     EXPECT_TRUE(key->SetValue("AfterCrash", Value::String("1")));
     EXPECT_EQ(key->Query("AfterCrash"), Value::String("1"));
+    EXPECT_EQ(QFileInfo(lockFile).size(), 0);
+
+    writeFile(lockFile, "4242\nTrevanet\nhost\n");
+    EXPECT_TRUE(key->SetValue("AfterOldLock", Value::String("1")));
+    EXPECT_EQ(key->Query("AfterOldLock"), Value::String("1"));
 }
 
 TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
