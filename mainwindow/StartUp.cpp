@@ -218,7 +218,7 @@ bool TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
     if (list)
         list();
     StartUpArchives::EndLoad(archive);
-    return !SessionSignals::EndSignalled();
+    return true;
 }
 
 // The session ends before the start is done: the program ends as soon as it can, and writes
