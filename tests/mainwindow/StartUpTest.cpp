@@ -13,6 +13,7 @@
 #include "platform/SessionSignals.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/Grab.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -370,9 +371,32 @@ TEST_F(StartUp, ADamagedSettingsFileIsToldWithTheCopyThatKeepsIt) {
 
     // Told once.
     main->CloseDialog(true);
-    MessageBoxRecorder again;
-    Start().UserForm_Initialize();
-    EXPECT_TRUE(again.texts.isEmpty());
+    {
+        MessageBoxRecorder again;
+        Start().UserForm_Initialize();
+        EXPECT_TRUE(again.texts.isEmpty());
+        main->CloseDialog(true);
+    }
+}
+
+// In the interface language, as the member sees it.
+TEST_F(StartUp, TheDamagedSettingsAreToldInTheInterfaceLanguage) {
+    const QString settings = QDir(Registry::Folder()).filePath("HKEY_CURRENT_USER.reg");
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
+        writeFile(settings, readFile(settings) + "\n\x01\xff damaged\n");
+        ModalAnswer told([](QWidget* modal) {
+            Grab(modal, "SettingsSetAside");
+            ModalAnswer::clickButton(modal, QMessageBox::Ok);
+        });
+        Start().UserForm_Initialize();
+        EXPECT_TRUE(told.answered());
+        EXPECT_TRUE(told.text().startsWith(ModalAnswer::asShown(
+            TextElements::GetText(language, "Dialog_MorvTreva", "SettingsSetAside").section("{v1}", 0, 0))))
+            << told.text().toStdString();
+        main->CloseDialog(true);
+    }
 }
 
 // A save killed before its new file took the archive's place left that file beside it, as large as
