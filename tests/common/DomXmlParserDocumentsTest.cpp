@@ -277,8 +277,7 @@ TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
         ASSERT_TRUE(textError.has_value());
         if (c.refusal) {
             EXPECT_TRUE(fileError->contains(q(c.refusal))) << fileError->toStdString();
-            if (!text.isEmpty())
-                EXPECT_TRUE(textError->contains(q(c.refusal))) << textError->toStdString();
+            EXPECT_TRUE(text.isEmpty() || textError->contains(q(c.refusal))) << textError->toStdString();
         } else {
             EXPECT_EQ(*fileError, QString());
             EXPECT_TRUE(text.isEmpty() || textError->isEmpty()) << textError->toStdString();
