@@ -1,16 +1,22 @@
 #include "common/DOM_XML_parser.h"
 #include "common/XmlFields.h"
 
+#include <QBuffer>
 #include <QDomAttr>
 #include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
 #include <QFile>
 #include <QHash>
+#include <QStringConverter>
+#include <QStringDecoder>
 #include <QStringList>
 #include <QVarLengthArray>
 #include <QXmlStreamReader>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace DOM_XML_parser {
 
@@ -215,6 +221,111 @@ bool instructionsOnlyAtTop(const QByteArray& content) {
             return false;
     return true;
 }
+
+// ---- Bounds ----
+
+// Qt's DOM parses in time that grows with the square of the nesting and walks a tree by
+// recursion, so a document nested absurdly deep freezes the program or overflows its stack. No
+// document of the program comes near these bounds: a reply or an archive is a few dozen levels
+// deep, and an archive of a hundred thousand questions is a few hundred MB.
+constexpr int MaxDepth = 512;
+constexpr qsizetype MaxSize = qsizetype(1) << 30;
+
+const QString TooLarge = QStringLiteral("the document is larger than 1 GiB");
+const QString TooDeep = QStringLiteral("the document is nested more than %1 levels deep").arg(MaxDepth);
+
+// Index just past `closing` from `pos`, or the end of the text.
+template <typename Char>
+qsizetype passed(std::basic_string_view<Char> text, qsizetype pos, std::string_view closing) {
+    const std::basic_string<Char> what(closing.begin(), closing.end());
+    const size_t at = text.find(what, size_t(pos));
+    return at == text.npos ? qsizetype(text.size()) : qsizetype(at + what.size());
+}
+
+template <typename Char>
+bool startsAt(std::basic_string_view<Char> text, qsizetype pos, std::string_view what) {
+    return qsizetype(text.size()) - pos >= qsizetype(what.size()) &&
+           std::equal(what.begin(), what.end(), text.begin() + pos,
+                      [](char a, Char b) { return Char(a) == b; });
+}
+
+// Whether the elements of `text` nest deeper than MaxDepth: one pass over the markup, reading only
+// what opens and closes an element, that stops at the first level too deep. Text that is not
+// well-formed is counted as far as it goes; the parser then says what is wrong with it.
+template <typename Char> bool nestsTooDeep(std::basic_string_view<Char> text) {
+    const qsizetype size = qsizetype(text.size());
+    int depth = 0;
+    for (qsizetype i = 0; i < size;) {
+        const size_t open = text.find(Char('<'), size_t(i));
+        if (open == text.npos)
+            return false;
+        i = qsizetype(open) + 1;
+        if (startsAt(text, i, "!--")) {
+            i = passed(text, i + 3, "-->");
+        } else if (startsAt(text, i, "![CDATA[")) {
+            i = passed(text, i + 8, "]]>");
+        } else if (startsAt(text, i, "?")) {
+            i = passed(text, i + 1, "?>");
+        } else if (startsAt(text, i, "!")) {
+            i = passed(text, i, ">");
+        } else if (startsAt(text, i, "/")) {
+            depth = std::max(depth - 1, 0);
+            i = passed(text, i, ">");
+        } else {
+            // A start tag, whose values may hold ">" and "/".
+            Char quote = 0;
+            for (; i < size && (quote != 0 || text[i] != Char('>')); ++i) {
+                if (quote == 0 && (text[i] == Char('"') || text[i] == Char('\'')))
+                    quote = text[i];
+                else if (text[i] == quote)
+                    quote = 0;
+            }
+            if (i < size && text[i - 1] != Char('/') && ++depth > MaxDepth)
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
+bool nestsTooDeep(const QString& text) {
+    return nestsTooDeep(
+        std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size())));
+}
+
+// A file's bytes are read as they stand where the markup's characters are single bytes (UTF-8 and
+// the other encodings an archive may declare); a file in UTF-16 or UTF-32 is read as its text.
+bool nestsTooDeep(const QByteArray& content) {
+    const std::optional<QStringConverter::Encoding> encoding =
+        QStringConverter::encodingForData(content, u'<');
+    if (encoding && *encoding != QStringConverter::Utf8) {
+        const QString text = QStringDecoder(*encoding).decode(content);
+        return nestsTooDeep(text);
+    }
+    return nestsTooDeep(std::string_view(content.constData(), size_t(content.size())));
+}
+
+// A file's bytes as the parser reads them, piece by piece, until `stop` says no more: the parse of
+// a large archive then ends within a piece.
+class StoppableBytes : public QBuffer {
+public:
+    StoppableBytes(const QByteArray& bytes, const std::function<bool()>& stop) : m_stop(stop) {
+        setData(bytes);
+        open(QIODevice::ReadOnly);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (m_stop()) {
+            setErrorString(QStringLiteral("the reading was stopped"));
+            return -1;
+        }
+        return QBuffer::readData(data, maxSize);
+    }
+
+private:
+    const std::function<bool()>& m_stop;
+};
 
 // Parses with Qt's DOM (which itself never fetches external entities); `doc` is a new document,
 // empty on failure.
@@ -575,6 +686,8 @@ QDomDocument CreateXMLDocument(const QString& rootName) {
 
 QString LoadXMLString(QString& xml, QDomDocument& doc) {
     doc = QDomDocument();
+    if (xml.size() > MaxSize)
+        return XmlErrorPrefix + TooLarge;
     if (holdsForbiddenControlChar(xml))
         return XmlErrorPrefix + ControlCharInTextRefused;
     if (!removeDoctype(xml))
@@ -582,14 +695,18 @@ QString LoadXMLString(QString& xml, QDomDocument& doc) {
     QXmlStreamReader prolog(xml);
     if (prologHasDtd(prolog))
         return XmlErrorPrefix + DtdRefused;
+    if (nestsTooDeep(xml))
+        return XmlErrorPrefix + TooDeep;
     return parseInto(xml, doc);
 }
 
-QString LoadXMLFile(const QString& path, QDomDocument& doc) {
+QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop) {
     doc = QDomDocument();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
+    if (file.size() > MaxSize)
+        return XmlErrorPrefix + TooLarge;
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
@@ -597,6 +714,13 @@ QString LoadXMLFile(const QString& path, QDomDocument& doc) {
         return XmlErrorPrefix + ControlCharRefused;
     if (prologHasDtd(content))
         return XmlErrorPrefix + DtdRefused;
+    if (nestsTooDeep(content))
+        return XmlErrorPrefix + TooDeep;
+    if (stop) {
+        StoppableBytes bytes(content, stop);
+        QXmlStreamReader reader(&bytes);
+        return parseInto(&reader, doc, instructionsOnlyAtTop(content));
+    }
     return parseInto(content, doc, instructionsOnlyAtTop(content));
 }
 

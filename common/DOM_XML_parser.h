@@ -6,6 +6,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // Every XML document of the program is created, loaded and walked here.
 //
 // Paths are "/"-separated step names below a start node (the document or any element), each
@@ -29,7 +31,8 @@ QString LoadXMLString(QString& xml, QDomDocument& doc);
 
 // Loads the file at `path` into a new document stored in `doc` (empty on failure). A file carrying a
 // document type declaration is refused. Returns "" on success, else "XML error: " and the reason.
-QString LoadXMLFile(const QString& path, QDomDocument& doc);
+// With `stop`, the parse ends as a failure soon after `stop` turns true.
+QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop = {});
 
 // ---- Control characters that XML 1.0 cannot carry ----
 

@@ -448,6 +448,7 @@ int GetLangID(const QString& header) {
 
 void ReadLanguageFile(const QString& path, TextTable& table, QString& header, QString& error) {
     const QString folder = GetLanguageFilesDir();
+    WholeFile::RemoveLeftovers(path);
     const QFileInfo info(path);
     // Only a failing interface language sends the interface back to English; a failing
     // file of the localisation editor must leave the interface as it is.

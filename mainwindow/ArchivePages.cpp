@@ -16,6 +16,7 @@
 #include "mainwindow/PageDialogs.h"
 #include "mainwindow/QuestionsToAnswerRows.h"
 #include "mainwindow/WindowDesign.h"
+#include "platform/SessionSignals.h"
 #include "questions/NewQuestionList.h"
 #include "service/Constants.h"
 
@@ -175,8 +176,12 @@ void TrevaMain::ListQuestions(const QDomNode& QuestionsNode, QTreeWidget* List, 
         List->clear();
         QList<QTreeWidgetItem*> rows;
         for (QDomElement question = QuestionsNode.firstChildElement(QStringLiteral("question"));
-             !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
+             !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
+            // A start that the session's end cuts short lists no further: the program is ending.
+            if (Initialising && SessionSignals::EndSignalled())
+                break;
             rows.append(rowOf(question));
+        }
         List->addTopLevelItems(rows);
     } else {
         qint32 number = 0;

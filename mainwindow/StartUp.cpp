@@ -17,7 +17,9 @@
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/WelcomeScreen.h"
 #include "mainwindow/WindowDesign.h"
+#include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
+#include "platform/SessionSignals.h"
 #include "presentation/AnswerLists.h"
 #include "questions/NewQuestionList.h"
 #include "service/Constants.h"
@@ -134,23 +136,30 @@ void TrevaMain::UserForm_Initialize() {
 
     UnwrittenNewArchives.clear();
     HeldArchives.clear();
-    LoadArchive(0, DOMTrevaGroups, TrevaGroupsNode, nullptr);
-    LoadArchive(1, DOMTranslationEngines, TranslationEnginesNode, nullptr);
+    if (!LoadArchive(0, DOMTrevaGroups, TrevaGroupsNode, nullptr))
+        return AbandonStart();
+    if (!LoadArchive(1, DOMTranslationEngines, TranslationEnginesNode, nullptr))
+        return AbandonStart();
     if (m_translationDefaults != nullptr)
         m_translationDefaults(DOMTranslationEngines);
-    LoadArchive(2, DOMSearchEngines, SearchEnginesNode, nullptr);
+    if (!LoadArchive(2, DOMSearchEngines, SearchEnginesNode, nullptr))
+        return AbandonStart();
     if (m_searchDefaults != nullptr)
         m_searchDefaults(DOMSearchEngines);
-    LoadArchive(3, DOMNewQuestions, NewQuestionsNode, [this] { DisplayXMLNewQuestions(); });
+    if (!LoadArchive(3, DOMNewQuestions, NewQuestionsNode, [this] { DisplayXMLNewQuestions(); }))
+        return AbandonStart();
     ActiveQuestionNumber = 1;
-    LoadArchive(4, DOMMyQuestions, MyQuestionsNode, [this] { DisplayXMLMyQuestions(-1, 0); });
+    if (!LoadArchive(4, DOMMyQuestions, MyQuestionsNode, [this] { DisplayXMLMyQuestions(-1, 0); }))
+        return AbandonStart();
 
     ComboBox_Level->setCurrentIndex(IntegerSetting(General, "Level", "1"));
     FillFieldList();
     ComboBox_Field->setCurrentIndex(IntegerSetting(General, "Field", "7"));
 
-    LoadArchive(5, DOMQuestionsToAnswer, QuestionsToAnswerNode, [this] { DisplayQuestionsToAnswer(); });
-    LoadArchive(6, DOMMyAnswers, MyAnswersNode, [this] { DisplayXMLMyAnswers(-1, 0); });
+    if (!LoadArchive(5, DOMQuestionsToAnswer, QuestionsToAnswerNode, [this] { DisplayQuestionsToAnswer(); }))
+        return AbandonStart();
+    if (!LoadArchive(6, DOMMyAnswers, MyAnswersNode, [this] { DisplayXMLMyAnswers(-1, 0); }))
+        return AbandonStart();
     SettleAnsweredDownloads();
 
     SetViewMyQues();
@@ -177,6 +186,7 @@ void TrevaMain::UserForm_Initialize() {
     ReportSetAsideArchives();
     ReportHeldArchives();
     ReportUnwrittenArchives();
+    ReportDamagedSettings();
     if (StartUpSettingsWrites)
         StartUpSettingsWrites->Tell();
     SuppressControlEvents = false;
@@ -184,11 +194,13 @@ void TrevaMain::UserForm_Initialize() {
     RestoreWindowSize();
 }
 
-void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body,
+bool TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body,
                             const std::function<void()>& list) {
     const StartUpArchives::Archive& archive = StartUpArchives::LoadOrder()[index];
     if (TestHooks.BeforeArchiveLoad)
         TestHooks.BeforeArchiveLoad(archive.fileName);
+    if (SessionSignals::EndSignalled())
+        return false;
     QString saveError;
     document = StartUpArchives::BeginLoad(archive, &saveError);
     if (StartUpArchives::Held(archive.fileName))
@@ -197,6 +209,12 @@ void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
         UnwrittenNewArchives << archive.fileName + QStringLiteral(": ") + saveError;
     body = StartUpArchives::ArchiveBody(document);
     StartUpArchives::MarkTypedQuestions(archive, document, body);
+    // A load that the session's end cut short, or a list it would hold up, is no fault of the
+    // file: its marker goes, and so does what was read of it.
+    if (SessionSignals::EndSignalled()) {
+        StartUpArchives::EndLoad(archive);
+        return false;
+    }
     // A local number is given once: never one that a question of the archives holds.
     NewQuestionList::NoteArchivedSearchIDs(NewQuestionList::HighestSearchID(body));
     if (TestHooks.BeforeArchiveListed)
@@ -206,6 +224,29 @@ void TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
     if (list)
         list();
     StartUpArchives::EndLoad(archive);
+    return true;
+}
+
+// The session ends before the start is done: the program ends as soon as it can, and writes
+// nothing, least of all an archive it has not read whole. The files stay as they are.
+void TrevaMain::AbandonStart() {
+    for (QDomDocument* document : ArchiveDocuments())
+        *document = QDomDocument();
+    for (QDomElement* node : {&TrevaGroupsNode, &TranslationEnginesNode, &SearchEnginesNode,
+                              &NewQuestionsNode, &MyQuestionsNode, &QuestionsToAnswerNode, &MyAnswersNode})
+        *node = QDomElement();
+    delete m_welcome;
+    m_welcome = nullptr;
+    StartUpWrites().reset();
+    StartUpSettingsWrites.reset();
+    // What was set aside before the end came stays on record and is told at the next start;
+    // what could not be written is told where the session's end tells things.
+    Unattended::Begin();
+    ReportUnwrittenArchives();
+    // Nothing is left to close: the window is no program that started, and only lays itself out.
+    InitializeStarted = false;
+    ClosingDown = true;
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 // Without a word, the user would learn it only when closing, after a whole session of work.
@@ -250,6 +291,22 @@ void TrevaMain::SettleAnsweredDownloads() {
     if (ArchiveStore::SettleAnsweredDownloads(DOMQuestionsToAnswer, QuestionsToAnswerNode, MyAnswersNode,
                                               Constants::Account().ServiceUserId) > 0)
         DisplayQuestionsToAnswer();
+}
+
+// Settings back at their defaults look forgotten: the user learns why, and where the damaged file
+// is kept. Whichever process found the damage, the program tells it.
+void TrevaMain::ReportDamagedSettings() {
+    const QStringList copies = Registry::TakeKeptDamagedFiles();
+    if (copies.isEmpty())
+        return;
+    QStringList shown;
+    for (const QString& copy : copies)
+        shown << QDir::toNativeSeparators(copy);
+    const int language = TextElements::CurrentMenuLanguage();
+    TextElements::MessageText() = TextElements::GetText(language, "Dialog_MorvTreva", "SettingsSetAside")
+                                      .replace("{v1}", shown.join(u'\r'));
+    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
+                               TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
 }
 
 QDomDocument TrevaMain::LoadOrCreateNewDatabase(const QString& FileName, const QString& ContentType) {

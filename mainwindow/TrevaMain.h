@@ -988,7 +988,9 @@ private:
     QStringList UnwrittenNewArchives;
     // Archives that did not load and could not be set aside: each as its file's path.
     QStringList HeldArchives;
-    void LoadArchive(int index, QDomDocument& document, QDomElement& body, const std::function<void()>& list);
+    // False when the session's end came before the archive was loaded and listed.
+    bool LoadArchive(int index, QDomDocument& document, QDomElement& body, const std::function<void()>& list);
+    void AbandonStart();
     // Tells the user once, when the start is done, which new archives could not be written.
     void ReportUnwrittenArchives();
     // Tells the user once, when the start is done, which archives did not load and are held.
@@ -1000,6 +1002,8 @@ private:
     // Tells the user once, when the start is done, which archives start empty and where their
     // content lies.
     void ReportSetAsideArchives();
+    // Tells the user once which damaged settings files were replaced, and where each is kept.
+    void ReportDamagedSettings();
     void ReadSettingsIntoControls();
     // The server selector (with `DevMode`) and the developer button, shown for the privileged
     // members only: at start-up, and again whenever another login has made another member.

@@ -4,17 +4,23 @@
 #include "platform/WholeFile.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <iterator>
+#include <memory>
+#include <thread>
 #include <utility>
 
 // File format, one file per root, UTF-8:
@@ -36,11 +42,6 @@ namespace Registry {
 namespace {
 
 constexpr int LockTimeoutMs = 10000;
-// A writer killed while it was creating its lock leaves a lock file without its process id,
-// which can then only be judged by its age. Such a lock must go stale well before a waiting
-// writer gives up, or every save is refused until Qt's default thirty seconds have passed.
-// A live writer holds the lock for one small file write, far below this.
-constexpr int StaleLockMs = 5000;
 
 QString rootFileName(Root root) {
     switch (root) {
@@ -56,6 +57,11 @@ QString rootFileName(Root root) {
 
 QString rootFilePath(Root root) {
     return QDir(Folder()).filePath(rootFileName(root));
+}
+
+// The copies of damaged files not yet told, one path a line, beside the root's file.
+QString untoldCopiesPath(Root root) {
+    return rootFilePath(root) + QLatin1String(".damaged-untold");
 }
 
 bool sameName(QStringView a, QStringView b) {
@@ -382,6 +388,46 @@ constexpr Root AllRoots[] = {Root::ClassesRoot, Root::CurrentUser, Root::LocalMa
 thread_local int batchDepth = 0;
 thread_local bool unsyncedRoots[std::size(AllRoots)] = {};
 
+// A root's lock: the system's lock on a file beside the root's file that is never written, so
+// taking it waits for no disk, at every write of a start-up. Each taker opens the file anew, so
+// the lock holds between threads of one process as between processes (the program and the
+// add-ins). The system lets it go when its holder ends, however it ends: a lock left by a program
+// that died is no lock.
+class RootLock {
+public:
+    explicit RootLock(const QString& path)
+        : m_handle(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
+    ~RootLock() {
+        if (m_handle >= 0)
+            ::close(m_handle);
+    }
+    RootLock(const RootLock&) = delete;
+    RootLock& operator=(const RootLock&) = delete;
+
+    bool tryLock(int timeoutMs) {
+        if (m_handle < 0)
+            return false;
+        const QDeadlineTimer deadline(timeoutMs);
+        while (::flock(m_handle, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return true;
+    }
+
+private:
+    int m_handle;
+};
+
+// The root's lock, taken; none when it could not be taken in time.
+std::unique_ptr<RootLock> lockRoot(Root root) {
+    auto lock = std::make_unique<RootLock>(rootFilePath(root) + QLatin1String(".lock"));
+    if (!lock->tryLock(LockTimeoutMs))
+        return nullptr;
+    return lock;
+}
+
 // Runs a change of the tree under the root's lock, and writes the file when the change
 // reports that it changed something. Returns what the change returned, or false when
 // the file could not be written.
@@ -389,9 +435,8 @@ template <typename Change> bool modify(Root root, Change change) {
     const QString folder = Folder();
     if (!PrivateFolder::Make(folder))
         return false;
-    QLockFile lock(QDir(folder).filePath(rootFileName(root) + QLatin1String(".lock")));
-    lock.setStaleLockTime(std::chrono::milliseconds(StaleLockMs));
-    if (!lock.tryLock(LockTimeoutMs))
+    const auto lock = lockRoot(root);
+    if (!lock)
         return false;
     const QString path = rootFilePath(root);
     const RootText current = readRoot(root);
@@ -407,6 +452,11 @@ template <typename Change> bool modify(Root root, Change change) {
         const QString keep = path + QLatin1String(".damaged-") +
                              QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
         if (!QFile::copy(path, keep))
+            return false;
+        // Reset without a word, the settings would only seem lost: the next start tells where the
+        // damaged file is, also when an add-in wrote over it.
+        QFile untold(untoldCopiesPath(root));
+        if (!untold.open(QIODevice::Append) || untold.write(keep.toUtf8() + '\n') <= 0 || !untold.flush())
             return false;
     }
     // Inside a batch the file is not forced to the disk here: the batch's end does that, once.
@@ -451,6 +501,26 @@ Value Value::Binary(const QByteArray& bytes) {
 }
 Value Value::DWord(quint32 number) {
     return Value{ValueType::DWord, {}, {}, number};
+}
+
+QStringList TakeKeptDamagedFiles() {
+    QStringList copies;
+    for (const Root root : AllRoots) {
+        const QString list = untoldCopiesPath(root);
+        if (!QFileInfo::exists(list))
+            continue;
+        const auto lock = lockRoot(root);
+        if (!lock)
+            continue;
+        QFile file(list);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.isEmpty())
+                copies << QString::fromUtf8(line);
+        file.remove();
+    }
+    return copies;
 }
 
 QString Folder() {

@@ -69,6 +69,11 @@ private:
     QString m_path;
 };
 
+// The copies of damaged files kept since the last call (Write keeps one before it replaces a file
+// that did not read whole, whichever process wrote), each by its path, to be told to the user.
+// Each is given once.
+QStringList TakeKeptDamagedFiles();
+
 // Deletes the key with all its subkeys and values. True when the key is gone afterwards
 // (also when it never existed); false when the file could not be written.
 bool DeleteTree(Root root, const QString& path);

@@ -18,12 +18,15 @@ constexpr std::array<int, 3> EndSignals = {SIGTERM, SIGINT, SIGHUP};
 // The pipe's ends. The handler takes the writing end from an atomic, which changes only while no
 // watcher handles the signals.
 std::atomic<int> writeEnd{-1};
+std::atomic<bool> endSignalled{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 int readEnd = -1;
 std::array<struct sigaction, EndSignals.size()> earlier{};
 std::array<bool, EndSignals.size()> handled{};
 
 extern "C" void onEndSignal(int) {
     const int savedErrno = errno;
+    endSignalled.store(true, std::memory_order_relaxed);
     const char byte = 1;
     // A full pipe already holds a request: nothing is lost when this byte is not written.
     [[maybe_unused]] const ssize_t written = ::write(writeEnd.load(std::memory_order_relaxed), &byte, 1);
@@ -33,6 +36,7 @@ extern "C" void onEndSignal(int) {
 } // namespace
 
 SessionSignals::SessionSignals(QObject* parent) : QObject(parent) {
+    endSignalled.store(false);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -71,6 +75,11 @@ SessionSignals::~SessionSignals() {
     ::close(writeEnd.exchange(-1));
     ::close(readEnd);
     readEnd = -1;
+    endSignalled.store(false);
+}
+
+bool SessionSignals::EndSignalled() {
+    return endSignalled.load(std::memory_order_relaxed);
 }
 
 void SessionSignals::Drain() {

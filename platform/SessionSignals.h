@@ -27,6 +27,10 @@ public:
     SessionSignals(const SessionSignals&) = delete;
     SessionSignals& operator=(const SessionSignals&) = delete;
 
+    // Whether an end signal came since the watcher was made. A task that runs long without the
+    // event loop (the start loading the archives) asks it, to stop early.
+    static bool EndSignalled();
+
 signals:
     void EndRequested();
     // Emitted within the session manager's request: what is saved when it returns is committed.

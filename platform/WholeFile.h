@@ -29,8 +29,14 @@ enum class Access {
 
 // Writes `bytes` as the file `path` (through a symbolic link to its target), with the permissions
 // `access` gives. False, with the reason in `error`, when any step failed: the old file is then
-// untouched and nothing is left beside it.
+// untouched and nothing is left beside it. What earlier writes of the file left (below) goes.
 bool Write(const QString& path, const QByteArray& bytes, QString& error,
            Durability durability = Durability::Synced, Access access = Access::AsBefore);
+
+// Removes the new files that writes of `path` killed before they could put theirs in place left
+// beside it, often as large as the file. One that a live writer is still writing stays: the writer
+// holds a lock on it that the system lets go when the writer ends, however it ends. Called where
+// the file is written and where it is loaded.
+void RemoveLeftovers(const QString& path);
 
 } // namespace WholeFile

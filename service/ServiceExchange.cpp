@@ -46,15 +46,18 @@ QString WithoutQuery(QString text, const ConnectionRequest& record) {
     return text.replace(query, "...").replace(escaped, "...", Qt::CaseInsensitive);
 }
 
-// Fails the service record with `key` (code 2); the page or script text is shown with it only
-// when the service record is alone in the table.
-void FailService(ConnectionRequest& record, const QString& key, bool single) {
+// Fails the service record with `key` (code 2); what the server sent (with the transport's word on
+// it, where it has one) is shown with it only when the service record is alone in the table.
+void FailService(ConnectionRequest& record, const QString& key, bool single, QString transportError = {}) {
     QString& message = TextElements::MessageText();
     message = Text(key);
     record.Result.ErrorText = message;
-    if (single)
-        MessageBoxUnicode::MsgBoxW(message + "\r\r" + WithoutQuery(record.Result.Response, record), 16,
-                                   Title(TextElements::TitleError));
+    if (!single)
+        return;
+    QString description = WithoutQuery(record.Result.Response, record);
+    if (!transportError.isEmpty())
+        description = transportError + (description.isEmpty() ? QString() : "\r\r" + description);
+    MessageBoxUnicode::MsgBoxW(message + "\r\r" + description, 16, Title(TextElements::TitleError));
 }
 
 } // namespace
@@ -225,6 +228,13 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     }
 
     ConnectionRequest& record = table[1];
+    // Only a success is a reply: with any other status, or none, the body is a server's or a
+    // proxy's page, whatever it looks like (plain text, or XML under an ".xml" script).
+    if (record.Result.ErrorPage) {
+        FailService(record, QStringLiteral("ConnectionFailed"), single, record.Result.ErrorText);
+        errorCode = ServiceFailed;
+        return;
+    }
     QString& response = record.Result.Response;
     const ReplyCheck check = CheckReply(response, ScriptExtension(record.BaseURL), reply);
     if (!check.failureKey.isEmpty()) {

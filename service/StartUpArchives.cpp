@@ -6,6 +6,8 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "common/XmlFields.h"
+#include "platform/SessionSignals.h"
+#include "platform/WholeFile.h"
 #include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 #include "service/ServiceExchange.h"
@@ -85,11 +87,15 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
         saveError->clear();
     const QString path = Directories::GetDatabasePath(fileName);
     HeldFiles().remove(fileName);
+    WholeFile::RemoveLeftovers(path);
     if (!QFileInfo::exists(path))
         return MakeNew(path, contentType, saveError);
     QDomDocument doc;
-    if (DOM_XML_parser::LoadXMLFile(path, doc).isEmpty())
+    if (DOM_XML_parser::LoadXMLFile(path, doc, &SessionSignals::EndSignalled).isEmpty())
         return doc;
+    // The session ended while the file was read: the file is as it was, and nothing is done to it.
+    if (SessionSignals::EndSignalled())
+        return QDomDocument();
     const QString copy = SetAside(fileName, path);
     if (keptCopy && !copy.isEmpty())
         *keptCopy = copy;

@@ -23,9 +23,9 @@ struct ConnectionResult {
     QString ContentType;
     // Empty, or the transport's error text for this request. Callers may overwrite it.
     QString ErrorText;
-    // The server (or a proxy) answered with a status that is no success: `Response` is its error
-    // page, not the page asked for, and `ErrorText` says which status it was. Only a caller that
-    // reads its server's error pages itself (the service exchange) looks at such a page.
+    // The server (or a proxy) answered with a status that is no success, or without a valid
+    // status line: `Response` is its error page, not the page asked for, and `ErrorText` says why. Only a
+    // caller that reads its server's error pages itself (the service exchange) looks at such a page.
     bool ErrorPage = false;
     // Full path of the file in "Downloads" that the body was saved to, when the
     // request asked for it.

@@ -390,6 +390,7 @@ bool GetWinsockResult(ConnectionRequest& request) {
         if (!result.ResponseHeaders.startsWith("HTTP/") || status < 100) {
             setError(request, ErrorInvalidResponse, StatusText("ErrNoStatusLine"));
             result.Response = byteText(body);
+            result.ErrorPage = true;
             request.Processed = true;
             return false;
         }

@@ -34,6 +34,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <sys/file.h>
+
 #include <functional>
 #include <string>
 
@@ -94,14 +96,19 @@ protected:
 TEST_F(OneProgram, ASecondStartEndsWritingNothingAndTheFirstRunsOn) {
     QProcess& first = StartProgram();
     // The flag reads "1" as soon as its file is in place, a moment before the write gives back
-    // the settings' lock file.
+    // the settings' lock.
+    QFile lock(QDir(registryRoot()).filePath("HKEY_CURRENT_USER.reg.lock"));
     ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            return StartUpComplete() == "1" &&
-                   !QFile::exists(QDir(registryRoot()).filePath("HKEY_CURRENT_USER.reg.lock"));
+        [&] {
+            if (StartUpComplete() != "1" || (!lock.isOpen() && !lock.open(QIODevice::ReadOnly)) ||
+                ::flock(lock.handle(), LOCK_EX | LOCK_NB) != 0)
+                return false;
+            ::flock(lock.handle(), LOCK_UN);
+            return true;
         },
         20000))
         << Output(first);
+    lock.close();
     const std::string before = Files();
 
     QProcess& second = StartProgram();

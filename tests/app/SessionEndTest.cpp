@@ -78,6 +78,76 @@ TEST_F(SessionEnd, TheRunningProgramSavesWhatItHoldsAndEnds) {
     ExpectSaved();
 }
 
+// An archive nested 100,000 deep took the start a minute and crashed the program as it saved at
+// the session's end, losing every other archive: it is set aside at once, and the session's end
+// saves the others and ends the program well.
+TEST_F(SessionEnd, AnArchiveNestedAbsurdlyDeepIsSetAsideAtOnceAndTheOthersAreSavedAtTheEnd) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion));
+    EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
+    const QByteArray deep = "<?xml version=\"1.0\"?><treva><header><type>t</type></header><body>" +
+                            QByteArray("<question>").repeated(100000) +
+                            QByteArray("</question>").repeated(100000) + "</body></treva>";
+    const QString path = Directories::GetDatabasePath("MyQuestions.xml");
+    writeFile(path, deep);
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(path + " OLD"); }, 15000)) << Output();
+    // The start is past its last archive (made new, as the folder lacks it), and tells the one set
+    // aside: the session's end comes to a program that started.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] {
+            return QFileInfo::exists(Directories::GetDatabasePath("MyAnswers.xml")) &&
+                   Setting("StartUpSuccess_MyAnswers").isEmpty();
+        },
+        15000))
+        << Output();
+
+    EndTheSession();
+    ExpectSaved();
+    EXPECT_EQ(readFile(path + " OLD"), deep);
+    const QDomDocument fresh = ArchiveOnDisk("MyQuestions.xml");
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(fresh.documentElement(), "body").isNull());
+}
+
+// Two archives of 80,000 questions each, as the archives of a long membership are.
+QByteArray LargeArchive() {
+    QByteArray questions;
+    for (int i = 1; i <= 80000; ++i)
+        questions += "<question search_id=\"" + QByteArray::number(i) + "\"><term>Kupplungsscheibe " +
+                     QByteArray::number(i) +
+                     "</term><context>Die Scheibe wird beim Anfahren getrennt</context><source_lang>deu"
+                     "</source_lang><target_lang>eng</target_lang><answers><answer><answer_term>clutch disc"
+                     "</answer_term></answer></answers></question>";
+    return "<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>" +
+           questions + "</body></treva>";
+}
+
+// The session's end while the start reads a large archive ends the program within five seconds,
+// not once the start has run to its end: the archives are left as they are, and no marker sets
+// one aside at the next start.
+TEST_F(SessionEnd, TheSessionsEndDuringASlowStartEndsTheProgramSoonAndSetsNothingAside) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "LastVersioNo", ServiceConfig::ProgramVersion));
+    EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
+    const QByteArray large = LargeArchive();
+    for (const char* name : {"MyQuestions.xml", "MyAnswers.xml"})
+        writeFile(Directories::GetDatabasePath(name), large);
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([] { return Setting("StartUpSuccess_MyQuestions") == "NO"; }, 20000))
+        << Output();
+
+    program->terminate();
+    EXPECT_TRUE(program->waitForFinished(5000)) << Output();
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit) << Output();
+    EXPECT_EQ(program->exitCode(), 0) << Output();
+    for (const char* name : {"MyQuestions.xml", "MyAnswers.xml"}) {
+        const QString path = Directories::GetDatabasePath(name);
+        EXPECT_EQ(readFile(path), large) << name;
+        EXPECT_FALSE(QFileInfo::exists(path + " OLD")) << name;
+    }
+    for (const char* marker : {"StartUpSuccess_MyQuestions", "StartUpSuccess_MyAnswers"})
+        EXPECT_EQ(Setting(marker), "") << marker;
+    EXPECT_NE(StartUpComplete(), "1");
+}
+
 // The first start offers to install the add-ins in a dialog, which holds the start until it
 // closes: the session's end closes it.
 TEST_F(SessionEnd, ADialogOpenWhenTheSessionEndsDoesNotHoldTheEnd) {

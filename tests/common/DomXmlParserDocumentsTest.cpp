@@ -7,6 +7,13 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
+
 using namespace DOM_XML_parser;
 
 namespace {
@@ -210,6 +217,101 @@ TEST_F(DomXmlDocuments, LongFilesAreCheckedThroughout) {
             EXPECT_EQ(error, QString()) << &c - cases;
         EXPECT_EQ(doc.documentElement().isNull(), c.refusal != nullptr) << &c - cases;
     }
+}
+
+QByteArray Nested(int depth, const QByteArray& inner = "x") {
+    return QByteArray("<a>").repeated(depth) + inner + QByteArray("</a>").repeated(depth);
+}
+
+// Runs `load` on a thread of its own and waits for it a bounded time: a check that fails must fail
+// in seconds, not when the suite's time runs out. Empty when it did not end in time.
+std::optional<QString> EndsInTime(std::function<QString()> load) {
+    auto task = std::make_shared<std::packaged_task<QString()>>(std::move(load));
+    std::future<QString> result = task->get_future();
+    std::thread([task] { (*task)(); }).detach();
+    if (result.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        return std::nullopt;
+    return result.get();
+}
+
+// Qt's DOM parses in time that grows with the square of the nesting and writes a tree back by
+// recursion: a reply or an archive nested absurdly deep is refused before it is parsed, at once,
+// and one too large before it is read. What real documents hold (deep enough, many siblings,
+// markup-like text in comments, sections, instructions and values) is no nesting and loads.
+TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
+    const QByteArray declaration = "<?xml version=\"1.0\"?>";
+    const QByteArray markupInText =
+        "<!-- " + QByteArray("<a>").repeated(600) + " --><![CDATA[" + QByteArray("<a>").repeated(600) +
+        "]]><?pi " + QByteArray("<a>").repeated(600) + "?>" +
+        QByteArray("<b v=\"x>\" w='y>'/>").repeated(600) + QByteArray("<c/>").repeated(100000);
+    const auto utf16 = [](const QByteArray& text) {
+        const QString decoded = QString::fromUtf8(text);
+        return QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(decoded.utf16()), decoded.size() * 2);
+    };
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* refusal; // none when it loads
+    } cases[] = {
+        {"a million deep", declaration + Nested(1000000), "nested more than 512 levels"},
+        {"one level too deep", declaration + Nested(513), "nested more than 512 levels"},
+        {"as deep as may be", declaration + Nested(512), nullptr},
+        {"deep in UTF-16", utf16(declaration + Nested(1000)), "nested more than 512 levels"},
+        {"markup-like text", declaration + "<treva>" + markupInText + "</treva>", nullptr},
+        {"markup-like text in UTF-16", utf16(declaration + "<treva>" + markupInText + "</treva>"), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(q("bounds.xml"), c.content);
+        std::optional<QString> fileError = EndsInTime([path] {
+            QDomDocument doc;
+            return LoadXMLFile(path, doc);
+        });
+        ASSERT_TRUE(fileError.has_value());
+        QString text = c.content.startsWith("\xFF\xFE") ? QString() : QString::fromUtf8(c.content);
+        std::optional<QString> textError = EndsInTime([text]() mutable {
+            QDomDocument doc;
+            return LoadXMLString(text, doc);
+        });
+        ASSERT_TRUE(textError.has_value());
+        if (c.refusal) {
+            EXPECT_TRUE(fileError->contains(q(c.refusal))) << fileError->toStdString();
+            EXPECT_TRUE(text.isEmpty() || textError->contains(q(c.refusal))) << textError->toStdString();
+        } else {
+            EXPECT_EQ(*fileError, QString());
+            EXPECT_TRUE(text.isEmpty() || textError->isEmpty()) << textError->toStdString();
+        }
+    }
+
+    // Larger than any archive can be (the file holds no data: nothing is read).
+    const QString large = writeFile(q("large.xml"), declaration + "<treva>");
+    ASSERT_TRUE(QFile::resize(large, (qint64(1) << 30) + 1));
+    QDomDocument doc;
+    EXPECT_TRUE(LoadXMLFile(large, doc).contains(q("larger than 1 GiB")));
+    EXPECT_TRUE(doc.documentElement().isNull());
+}
+
+// The start's parse of a large archive stops soon after it is asked to (the session ends): it
+// reads no further and fails, leaving no document.
+TEST_F(DomXmlDocuments, AFileParseAskedToStopEndsAsAFailure) {
+    const QByteArray archive = "<?xml version=\"1.0\"?><treva><body>" +
+                               QByteArray("<question><term>Kupplung</term></question>").repeated(100000) +
+                               "</body></treva>";
+    const QString path = writeFile(q("large.xml"), archive);
+    int asked = 0;
+    QDomDocument doc;
+    const QString error = LoadXMLFile(path, doc, [&asked] { return ++asked > 2; });
+    EXPECT_TRUE(error.startsWith(q("XML error: "))) << error.toStdString();
+    EXPECT_TRUE(doc.documentElement().isNull());
+    const int stopped = asked;
+
+    asked = 0;
+    EXPECT_EQ(LoadXMLFile(path, doc, [&asked] { return ++asked < 0; }), QString());
+    EXPECT_EQ(doc.documentElement().firstChildElement().childNodes().size(), 100000);
+    // The whole file is asked for in many pieces; the stopped parse asked for none after its stop.
+    EXPECT_GT(asked, 50);
+    EXPECT_LE(stopped, 4);
 }
 
 TEST_F(DomXmlDocuments, MissingOrBrokenFileGivesError) {

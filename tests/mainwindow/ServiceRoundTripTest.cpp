@@ -211,6 +211,68 @@ TEST_F(ServiceRoundTrip, FailuresGiveTheirCodeAndMessage) {
     }
 }
 
+// A reply is read only when the server answered with a success: a 503 with a text body is no
+// service message, an XHTML error page under an ".xml" script is no empty reply, and an answer
+// without a status line is no answer. Each fails as a failed fetch does, naming what came.
+TEST_F(ServiceRoundTrip, AnAnswerThatIsNoSuccessIsAFailedFetch) {
+    const QByteArray xhtml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html "
+                             "xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>500 Internal Server Error"
+                             "</title></head><body><h1>Internal Server Error</h1></body></html>";
+    LoopbackHttpServer::Response unavailable = LoopbackHttpServer::text("Service Unavailable", "text/plain");
+    unavailable.status = 503;
+    unavailable.reason = "Service Unavailable";
+    LoopbackHttpServer::Response errorPage = LoopbackHttpServer::text(xhtml, "application/xhtml+xml");
+    errorPage.status = 500;
+    errorPage.reason = "Internal Server Error";
+    LoopbackHttpServer::Response noStatusLine;
+    noStatusLine.raw = "Treva ready\r\nContent-Type: text/xml\r\n\r\n<?xml version=\"1.0\"?><treva><header>"
+                       "<user_id>4711</user_id></header><body/></treva>";
+    const struct {
+        const char* name;
+        const char* path;
+        LoopbackHttpServer::Response response;
+        const char* told; // what the box says of the answer
+    } cases[] = {
+        {"503 with a text body", "xml/treva-request.php", unavailable, "503 Service Unavailable"},
+        {"XHTML error page under .xml", "xml/treva-request.xml", errorPage, "500 Internal Server Error"},
+        {"no status line", "xml/treva-request.xml", noStatusLine, "no valid status line"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->TrevaPath = c.path;
+        server.route(QString("/") + c.path, c.response);
+        const Checked checked = ExchangeAndCheck("send_version_info");
+
+        EXPECT_EQ(checked.code, 2);
+        EXPECT_TRUE(checked.reply.isNull());
+        ASSERT_TRUE(checked.shown);
+        EXPECT_EQ(checked.icon, QMessageBox::Critical);
+        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("ConnectionFailed"))))
+            << checked.text.toStdString();
+        EXPECT_TRUE(checked.text.contains(c.told)) << checked.text.toStdString();
+        EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText, English("ConnectionFailed"));
+    }
+}
+
+// A reply nested a million levels deep is refused before the DOM parses it (which would take
+// minutes) and told as a reply that cannot be parsed.
+TEST_F(ServiceRoundTrip, AReplyNestedAMillionDeepIsRefusedAndTold) {
+    main->TrevaPath = "xml/treva-request.xml";
+    server.route("/xml/treva-request.xml",
+                 LoopbackHttpServer::text("<?xml version=\"1.0\"?><treva>" +
+                                              QByteArray("<a>").repeated(1000000) +
+                                              QByteArray("</a>").repeated(1000000) + "</treva>",
+                                          "text/xml"));
+    const Checked checked = ExchangeAndCheck("send_version_info");
+
+    EXPECT_EQ(checked.code, 3);
+    EXPECT_TRUE(checked.reply.isNull());
+    ASSERT_TRUE(checked.shown);
+    EXPECT_TRUE(checked.text.startsWith("XML error: the document is nested more than"))
+        << checked.text.toStdString();
+    EXPECT_TRUE(checked.text.endsWith(ModalAnswer::asShown(English("TryAgain"))));
+}
+
 TEST_F(ServiceRoundTrip, ServiceMessageIsShownUnderTheQuestionTitle) {
     service.setMisbehaviour(Misbehaviour::ServiceMessage, "Maintenance until <b>noon</b>.");
     const Checked checked = ExchangeAndCheck("send_version_info");

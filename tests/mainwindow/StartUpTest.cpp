@@ -9,9 +9,11 @@
 #include "mainwindow/DesktopDialogs.h"
 #include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
+#include "platform/SessionSignals.h"
 #include "service/ServiceConfig.h"
 #include "service/StartUpArchives.h"
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/Grab.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
@@ -33,6 +36,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -336,6 +340,136 @@ TEST_F(StartUp, AnArchiveThatIsNoXmlIsSetAsideWithItsBytesAndStartsEmpty) {
     EXPECT_FALSE(main->NewQuestionsNode.hasChildNodes());
     QDomDocument fresh;
     EXPECT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("NewQuestions.xml"), fresh), "");
+}
+
+// Nested 100,000 deep, an archive would take the DOM a minute to parse and crash the program as it
+// saves: it is refused before it is parsed, set aside and told like any archive that does not load.
+TEST_F(StartUp, AnArchiveNestedAbsurdlyDeepIsSetAsideAtOnceAndTold) {
+    const QByteArray deep = "<?xml version=\"1.0\"?><treva><header><type>t</type></header><body>" +
+                            QByteArray("<question>").repeated(100000) +
+                            QByteArray("</question>").repeated(100000) + "</body></treva>";
+    writeFile(DatabasePath("MyQuestions.xml"), deep);
+    MessageBoxRecorder boxes;
+
+    Start().UserForm_Initialize();
+
+    EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml OLD")), deep);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("MyQuestions.xml: " +
+                                        QDir::toNativeSeparators(DatabasePath("MyQuestions.xml OLD"))))
+        << boxes.texts[0].toStdString();
+    EXPECT_EQ(main->ListBox_MyQuestions->topLevelItemCount(), 0);
+    EXPECT_TRUE(main->CloseDialog(true));
+    QDomDocument saved;
+    EXPECT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("MyQuestions.xml"), saved), "");
+}
+
+// The session's end during the start stops it where it stands: no further archive is read, no file
+// is written over, no marker is left that would set an archive aside at the next start, nothing
+// is asked, and the window closes by itself.
+TEST_F(StartUp, TheSessionsEndDuringTheStartStopsItAndWritesNoArchive) {
+    for (const char* name : {"NewQuestions.xml", "MyQuestions.xml", "MyAnswers.xml"})
+        WriteMarkedArchive(name, name);
+    QHash<QString, QByteArray> files;
+    for (const char* name : {"NewQuestions.xml", "MyQuestions.xml", "MyAnswers.xml"})
+        files.insert(name, readFile(DatabasePath(name)));
+    const SessionSignals endSignals;
+    TrevaMain& window = Start();
+    QStringList loaded;
+    window.TestHooks.BeforeArchiveLoad = [&loaded](const QString& fileName) {
+        loaded << fileName;
+        if (fileName == "MyQuestions.xml")
+            ::raise(SIGTERM);
+    };
+    MessageBoxRecorder boxes;
+
+    window.UserForm_Initialize();
+
+    EXPECT_EQ(loaded.last(), "MyQuestions.xml");
+    EXPECT_TRUE(window.DOMMyQuestions.isNull());
+    EXPECT_TRUE(window.DOMMyAnswers.isNull());
+    EXPECT_TRUE(window.DOMNewQuestions.isNull());
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        EXPECT_EQ(readFile(DatabasePath(file.key())), file.value()) << file.key().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(DatabasePath("QuestionsToAnswer.xml")));
+    for (const StartUpArchives::Archive& archive : StartUpArchives::LoadOrder())
+        EXPECT_EQ(
+            Variables::GetSetting(Variables::SettingText, "General", archive.marker, QString()).toString(),
+            "")
+            << archive.marker.toStdString();
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_NE(StartUpComplete(), "1");
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        EXPECT_EQ(readFile(DatabasePath(file.key())), file.value()) << file.key().toStdString();
+}
+
+// A settings file that does not read whole is replaced by the start's first write, which resets
+// what could not be read: the user is told, with the copy that keeps the damaged file.
+TEST_F(StartUp, ADamagedSettingsFileIsToldWithTheCopyThatKeepsIt) {
+    const QString settings = QDir(Registry::Folder()).filePath("HKEY_CURRENT_USER.reg");
+    const QByteArray damaged = readFile(settings) + "\n\x01\xff damaged\n";
+    writeFile(settings, damaged);
+    MessageBoxRecorder boxes;
+
+    Start().UserForm_Initialize();
+
+    const QStringList kept =
+        QDir(Registry::Folder()).entryList({"HKEY_CURRENT_USER.reg.damaged-2*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    const QString copy = QDir(Registry::Folder()).filePath(kept.first());
+    EXPECT_EQ(readFile(copy), damaged);
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_EQ(boxes.texts[0],
+              ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "SettingsSetAside")
+                                       .replace("{v1}", QDir::toNativeSeparators(copy))));
+    EXPECT_EQ(boxes.icons[0], QMessageBox::Warning);
+
+    // Told once.
+    main->CloseDialog(true);
+    {
+        MessageBoxRecorder again;
+        Start().UserForm_Initialize();
+        EXPECT_TRUE(again.texts.isEmpty());
+        main->CloseDialog(true);
+    }
+}
+
+// In the interface language, as the member sees it.
+TEST_F(StartUp, TheDamagedSettingsAreToldInTheInterfaceLanguage) {
+    const QString settings = QDir(Registry::Folder()).filePath("HKEY_CURRENT_USER.reg");
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
+        writeFile(settings, readFile(settings) + "\n\x01\xff damaged\n");
+        ModalAnswer told([](QWidget* modal) {
+            Grab(modal, "SettingsSetAside");
+            ModalAnswer::clickButton(modal, QMessageBox::Ok);
+        });
+        Start().UserForm_Initialize();
+        EXPECT_TRUE(told.answered());
+        EXPECT_TRUE(told.text().startsWith(ModalAnswer::asShown(
+            TextElements::GetText(language, "Dialog_MorvTreva", "SettingsSetAside").section("{v1}", 0, 0))))
+            << told.text().toStdString();
+        main->CloseDialog(true);
+    }
+}
+
+// A save killed before its new file took the archive's place left that file beside it, as large as
+// the archive: the start that loads the archive removes it, and keeps the archive as it is.
+TEST_F(StartUp, TheStartRemovesWhatKilledSavesOfAnArchiveLeft) {
+    WriteMarkedArchive("MyQuestions.xml", "kept");
+    const QByteArray archive = readFile(DatabasePath("MyQuestions.xml"));
+    const QString leftover = DatabasePath("MyQuestions.xml.new-3kq9x1vz0a");
+    writeFile(leftover, archive.left(archive.size() / 2));
+
+    Start().UserForm_Initialize();
+
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml")), archive);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->MyQuestionsNode, "marker"), "kept");
 }
 
 // A "Databases" that cannot be written (here a file in its place, which refuses the superuser

@@ -8,12 +8,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
 #include <atomic>
+#include <csignal>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -29,6 +35,19 @@ protected:
     QString rootFile(const char* name) const {
         return QDir(registryRoot()).filePath(QString::fromLatin1(name));
     }
+};
+
+// A root's lock as another writer (the program, an add-in) holds it while it writes.
+class HeldLock {
+public:
+    explicit HeldLock(const QString& path) : m_file(path) {
+        EXPECT_TRUE(m_file.open(QIODevice::ReadWrite));
+        EXPECT_EQ(::flock(m_file.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+    void unlock() { m_file.close(); }
+
+private:
+    QFile m_file;
 };
 
 TEST_F(RegistryTest, OpenFailsForMissingKeyAndCreateMakesParents) {
@@ -270,8 +289,7 @@ TEST_F(RegistryTest, ThreadsWritingOneKeyKeepEveryValue) {
 TEST_F(RegistryTest, AWriteWaitsForTheLockHeldByAnotherThread) {
     const auto key = Key::Create(Root::ClassesRoot, "CLSID\\Waiting");
     ASSERT_TRUE(key);
-    QLockFile lock(rootFile("HKEY_CLASSES_ROOT.reg.lock"));
-    ASSERT_TRUE(lock.tryLock(1000));
+    HeldLock lock(rootFile("HKEY_CLASSES_ROOT.reg.lock"));
     std::atomic<bool> written = false;
     std::thread writer([&] { written = key->SetValue("Late", Value::String("1")); });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -296,8 +314,7 @@ TEST_F(RegistryTest, StoringTheSameValueAgainNeedsNoLock) {
         ASSERT_TRUE(touched.open(QIODevice::ReadWrite) &&
                     touched.setFileTime(written, QFileDevice::FileModificationTime));
     }
-    QLockFile lock(rootFile("HKEY_CURRENT_USER.reg.lock"));
-    ASSERT_TRUE(lock.tryLock(1000));
+    HeldLock lock(rootFile("HKEY_CURRENT_USER.reg.lock"));
     EXPECT_TRUE(key->SetValue("kept", Value::String("1")));
     EXPECT_EQ(QFileInfo(file).lastModified(), written);
     lock.unlock();
@@ -305,19 +322,46 @@ TEST_F(RegistryTest, StoringTheSameValueAgainNeedsNoLock) {
     EXPECT_EQ(key->Query("Kept"), Value::DWord(1));
 }
 
-// A writer killed between creating its lock file and writing its process id into it leaves an
-// empty lock behind: a later write breaks it once it is a few seconds old instead of waiting
-// out its whole time-out and losing the value.
-TEST_F(RegistryTest, AnEmptyLockLeftByAKilledWriterDoesNotRefuseLaterWrites) {
+// The lock is the system's lock on a file that no writer ever writes, so taking it waits for no
+// disk. A writer killed while it holds the lock (here a child process, killed outright) holds it
+// no more: a later write takes it at once. A lock file left by an earlier version, with content
+// and of any age, is no lock either.
+TEST_F(RegistryTest, ALockLeftByAKilledWriterDoesNotHoldBackLaterWrites) {
     const auto key = Key::Create(Root::CurrentUser, "Software\\Treva.NET\\General");
     ASSERT_TRUE(key);
-    QFile lock(rootFile("HKEY_CURRENT_USER.reg.lock"));
-    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
-    ASSERT_TRUE(
-        lock.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-6), QFileDevice::FileModificationTime));
-    lock.close();
+    const QString lockFile = rootFile("HKEY_CURRENT_USER.reg.lock");
+    const QByteArray path = QFile::encodeName(lockFile);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int handle = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
+        if (handle < 0 || ::flock(handle, LOCK_EX) != 0)
+            ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    QFile probe(lockFile);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!probe.isOpen() && !probe.open(QIODevice::ReadOnly))
+                return false;
+            if (::flock(probe.handle(), LOCK_EX | LOCK_NB) == 0) {
+                ::flock(probe.handle(), LOCK_UN);
+                return false;
+            }
+            return true;
+        },
+        5000));
+    ::kill(child, SIGKILL);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+
     EXPECT_TRUE(key->SetValue("AfterCrash", Value::String("1")));
     EXPECT_EQ(key->Query("AfterCrash"), Value::String("1"));
+    EXPECT_EQ(QFileInfo(lockFile).size(), 0);
+
+    writeFile(lockFile, "4242\nTrevanet\nhost\n");
+    EXPECT_TRUE(key->SetValue("AfterOldLock", Value::String("1")));
+    EXPECT_EQ(key->Query("AfterOldLock"), Value::String("1"));
 }
 
 TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
@@ -335,9 +379,31 @@ TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
     ASSERT_TRUE(key->SetValue("New", Value::String("value")));
     EXPECT_EQ(key->Query("Fine")->text, "yes");
     EXPECT_EQ(key->Query("New")->text, "value");
-    const QStringList kept = QDir(registryRoot()).entryList({"HKEY_CURRENT_USER.reg.damaged-*"}, QDir::Files);
+    const QStringList kept =
+        QDir(registryRoot()).entryList({"HKEY_CURRENT_USER.reg.damaged-2*"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(readFile(QDir(registryRoot()).filePath(kept.first())), garbage);
+}
+
+// A damaged file replaced by a write is to be told, with the copy that keeps it, once; whichever
+// process wrote over it (here an add-in's stand-in), and only for a file that was damaged.
+TEST_F(RegistryTest, AKeptDamagedFileIsGivenOnceToBeTold) {
+    ASSERT_TRUE(Key::Create(Root::CurrentUser, "Software\\Good")->SetValue("Fine", Value::String("yes")));
+    EXPECT_EQ(Registry::TakeKeptDamagedFiles(), QStringList());
+
+    const QByteArray garbage = "[Software\\Good]\n\x01\xff garbage\n";
+    writeFile(rootFile("HKEY_CURRENT_USER.reg"), garbage);
+    QProcess addin;
+    addin.start(TREVA_REGISTRY_WRITER, {"Software\\Shared", "A", "2"});
+    ASSERT_TRUE(addin.waitForFinished(60000));
+    EXPECT_EQ(addin.exitCode(), 0);
+
+    const QStringList kept = Registry::TakeKeptDamagedFiles();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept.first().startsWith(rootFile("HKEY_CURRENT_USER.reg.damaged-")))
+        << kept.first().toStdString();
+    EXPECT_EQ(readFile(kept.first()), garbage);
+    EXPECT_EQ(Registry::TakeKeptDamagedFiles(), QStringList());
 }
 
 // A value named twice in the file (found by fuzzing: it read as the first line, and the next write

@@ -4,7 +4,9 @@
 #include "tests/service/CrashSaverContent.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -121,6 +123,10 @@ TEST_F(CrashSafetyTest, ArchiveAndSettingsSurviveSigkillAtAnyMoment) {
     EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
     EXPECT_EQ(archiveGeneration(), archive + 2);
     EXPECT_EQ(settingGeneration(), archive + 2);
+    // Its saves removed the new files that the killed ones left, as large as their files.
+    for (const QString& folder : {registryRoot(), QFileInfo(CrashSaverContent::ArchivePath()).path()})
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(".new-"), QStringList())
+            << folder.toStdString();
 }
 
 } // namespace

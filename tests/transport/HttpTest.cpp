@@ -312,6 +312,8 @@ TEST_F(HttpTest, BrokenResponsesEndInAnErrorText) {
             << r.Result.ErrorText.toStdString();
         EXPECT_EQ(r.Result.Response.toLatin1(), c.bodyKept);
         EXPECT_EQ(r.Result.Incomplete, c.incomplete);
+        // Without a status line the body is no page asked for: no scraper reads it as one.
+        EXPECT_EQ(r.Result.ErrorPage, !c.raw.isEmpty() && !c.raw.startsWith("HTTP/1.1 200"));
     }
 }
 
