@@ -667,8 +667,9 @@ TEST_F(QuestionMergeTest, GeneratedPairsKeepEveryTextReadableAndWhole) {
             return held.values(QString("answer 4711/") + field) ==
                    given.values(QString("answer 4711/") + field);
         };
-        if (!filed || (same("answer_term") && same("answer_explanation")))
+        if (!filed || (same("answer_term") && same("answer_explanation"))) {
             EXPECT_LE(answerers.count("4711"), 1) << what;
+        }
         EXPECT_LE(answerers.count("800"), 1) << what;
         EXPECT_LE(merged.elementsByTagName("note").size(), 1) << what;
     }
