@@ -15,11 +15,10 @@
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
 
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -38,10 +37,7 @@ protected:
         Constants::ResetState();
         OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
         ResizeConnectionRequests(0);
-        m_savedSsl = QSslConfiguration::defaultConfiguration();
-        QSslConfiguration trusting = m_savedSsl;
-        trusting.setCaCertificates({LoopbackHttpServer::certificate()});
-        QSslConfiguration::setDefaultConfiguration(trusting);
+        trust.emplace(TrustedTestCertificate::Only);
 
         service.addMember({"anna", "s3cret", "4711", "Anna"});
         service.serveOn(secure);
@@ -62,7 +58,7 @@ protected:
 
     void TearDown() override {
         main.reset();
-        QSslConfiguration::setDefaultConfiguration(m_savedSsl);
+        trust.reset();
         ServiceConfig::SetTestHost({});
         Constants::ResetState();
         OnlineState::Reset();
@@ -97,7 +93,7 @@ protected:
     std::unique_ptr<TrevaMain> main;
 
 private:
-    QSslConfiguration m_savedSsl;
+    std::optional<TrustedTestCertificate> trust;
 };
 
 TEST_F(SecureService, AServerSettingThatNamesHttpsIsReachedOverTlsAndStaysSo) {

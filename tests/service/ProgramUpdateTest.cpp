@@ -17,9 +17,10 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSslConfiguration>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 namespace {
 
@@ -74,15 +75,12 @@ protected:
         });
         ServiceConfig::SetTestHost("127.0.0.1");
         // The certificate of the test server counts as issued by a known authority.
-        m_savedSsl = QSslConfiguration::defaultConfiguration();
-        QSslConfiguration trusting = m_savedSsl;
-        trusting.addCaCertificate(LoopbackHttpServer::certificate());
-        QSslConfiguration::setDefaultConfiguration(trusting);
+        trust.emplace();
         ASSERT_TRUE(server.listenSecure());
     }
 
     void TearDown() override {
-        QSslConfiguration::setDefaultConfiguration(m_savedSsl);
+        trust.reset();
         ServiceConfig::SetTestHost({});
         DesktopServices::SetUrlHandler({});
         OnlineState::Reset();
@@ -149,7 +147,7 @@ protected:
     QList<QUrl> opened;
 
 private:
-    QSslConfiguration m_savedSsl;
+    std::optional<TrustedTestCertificate> trust;
 };
 
 TEST_F(ProgramUpdateTest, ACompleteFileIsKeptNotStartedAndItsFolderShown) {

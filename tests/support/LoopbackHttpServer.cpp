@@ -291,3 +291,17 @@ void LoopbackHttpServer::answer(QTcpSocket* socket, const Request& request) {
     else
         write();
 }
+
+TrustedTestCertificate::TrustedTestCertificate(Others others)
+    : m_before(QSslConfiguration::defaultConfiguration()) {
+    QSslConfiguration trusting = m_before;
+    if (others == Only)
+        trusting.setCaCertificates({LoopbackHttpServer::certificate()});
+    else
+        trusting.addCaCertificate(LoopbackHttpServer::certificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+}
+
+TrustedTestCertificate::~TrustedTestCertificate() {
+    QSslConfiguration::setDefaultConfiguration(m_before);
+}

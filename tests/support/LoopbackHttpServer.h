@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -131,4 +132,18 @@ private:
     int m_open = 0;
     int m_maxOpen = 0;
     int m_answered = 0;
+};
+
+// While it lives, clients trust the secure server's certificate as if a known authority had
+// issued it; `only`: and no other. The trust before it comes back when it goes.
+class TrustedTestCertificate {
+public:
+    enum Others { AlsoOthers, Only };
+    explicit TrustedTestCertificate(Others others = AlsoOthers);
+    ~TrustedTestCertificate();
+    TrustedTestCertificate(const TrustedTestCertificate&) = delete;
+    TrustedTestCertificate& operator=(const TrustedTestCertificate&) = delete;
+
+private:
+    QSslConfiguration m_before;
 };

@@ -17,8 +17,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTest>
 #include <QTimer>
 
@@ -402,13 +400,10 @@ TEST_F(ConnectingTest, SecureRecordOverTrustedCertificate) {
     secure.route("/search", LoopbackHttpServer::text("secret page"));
     add("google", secure.origin() + "/search?q=x");
     // Trust the test certificate as if a known authority had issued it.
-    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = before;
-    trusting.addCaCertificate(LoopbackHttpServer::certificate());
-    QSslConfiguration::setDefaultConfiguration(trusting);
-
-    Connecting::Run(&mainWindow);
-    QSslConfiguration::setDefaultConfiguration(before);
+    {
+        const TrustedTestCertificate trust;
+        Connecting::Run(&mainWindow);
+    }
 
     EXPECT_EQ(rec(1).Result.Response, "secret page");
     EXPECT_TRUE(rec(1).Result.ErrorText.isEmpty()) << rec(1).Result.ErrorText.toStdString();
@@ -429,13 +424,10 @@ TEST_F(ConnectingTest, SecureRecordRefusesARedirectToPlainHttp) {
     // A redirect within TLS is followed as before.
     secure.route("/within", LoopbackHttpServer::redirect(302, "/secure"));
     add("google", secure.origin() + "/within");
-    const QSslConfiguration before = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = before;
-    trusting.addCaCertificate(LoopbackHttpServer::certificate());
-    QSslConfiguration::setDefaultConfiguration(trusting);
-
-    Connecting::Run(&mainWindow);
-    QSslConfiguration::setDefaultConfiguration(before);
+    {
+        const TrustedTestCertificate trust;
+        Connecting::Run(&mainWindow);
+    }
 
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(rec(1).Finished);
