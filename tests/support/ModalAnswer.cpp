@@ -38,6 +38,9 @@ void closeUnanswered(QWidget* modal, const std::string& why) {
 
 ModalAnswer::ModalAnswer(Action action)
     : m_action(std::move(action)), m_previousModal(QApplication::activeModalWidget()) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->isModal())
+            m_openModals << window;
     m_arranged.emplace();
     // The box appears inside exec(), after this returns, so look for it from the event loop.
     m_timer.setInterval(10);
@@ -55,9 +58,22 @@ ModalAnswer::~ModalAnswer() {
     m_timer.stop();
 }
 
-void ModalAnswer::poll() {
+QWidget* ModalAnswer::newModal() const {
     QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == m_previousModal || !modal->isVisible())
+    if (modal != nullptr && modal != m_previousModal && modal->isVisible())
+        return modal;
+    // A late activation of the window below a box that has just come up (a busy machine delivers
+    // it after the box is shown) makes Qt name that window the active modal one again: the box is
+    // then found as the modal window that was not open before.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->isModal() && !m_openModals.contains(window))
+            return window;
+    return nullptr;
+}
+
+void ModalAnswer::poll() {
+    QWidget* modal = newModal();
+    if (modal == nullptr)
         return;
     m_timer.stop();
     m_arranged.reset();

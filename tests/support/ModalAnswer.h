@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QList>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -62,10 +63,13 @@ public:
 
 private:
     void poll();
+    QWidget* newModal() const;
 
     Action m_action;
     // Guarded: a window opened later may be made where a closed one was.
     QPointer<QWidget> m_previousModal;
+    // Every modal window open at construction.
+    QList<QPointer<QWidget>> m_openModals;
     QTimer m_timer;
     // Held until the action runs.
     std::optional<ArrangedAnswer> m_arranged;
