@@ -2,10 +2,10 @@
 
 #include "tests/support/ArrangedAnswer.h"
 
+#include <QList>
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
-#include <QList>
 #include <QTimer>
 #include <functional>
 #include <optional>
