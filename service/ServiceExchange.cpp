@@ -222,7 +222,15 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     for (int i = 1; i <= upperBound && !anyResponse; ++i)
         anyResponse = !table[i].Result.Response.isEmpty();
     if (!anyResponse) {
-        MessageBoxUnicode::MsgBoxW(Text("NoResponse"), 16, Title(TextElements::TitleError));
+        // A connection the transport refused for safety is told by its cause: trying again
+        // cannot mend an untrusted certificate, a server without TLS or a refused redirect.
+        const ConnectionRequest* service = upperBound >= 1 ? &table[1] : nullptr;
+        if (service && service->Result.Refused && !service->Result.ErrorText.isEmpty())
+            MessageBoxUnicode::MsgBoxW(Text("ConnectionRefused") + "\r\r" +
+                                           WithoutQuery(service->Result.ErrorText, *service),
+                                       16, Title(TextElements::TitleError));
+        else
+            MessageBoxUnicode::MsgBoxW(Text("NoResponse"), 16, Title(TextElements::TitleError));
         errorCode = NoResponse;
         return;
     }

@@ -12,6 +12,7 @@
 #include "platform/CopyData.h"
 #include "platform/Registry.h"
 #include "presentation/SearchResultActions.h"
+#include "tests/support/Grab.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/StderrCapture.h"
@@ -233,6 +234,32 @@ TEST_F(RemoteMessages, AProgramThatCannotReceiveTheAddinsSaysSo) {
               QStringList({ModalAnswer::asShown(
                   TextElements::GetText(0, "Miscellaneous", "ReceiverNotOpened")
                       .replace("{v1}", QDir::toNativeSeparators(CopyData::ServerName(Receiver))))}));
+}
+
+// A runtime folder that others may enter stays so through any restart: the program names the
+// folder and what makes it the user's, in his language, instead of advising a restart alone.
+TEST_F(RemoteMessages, AProgramWhoseRuntimeFolderIsRefusedSaysWhichAndWhatHelps) {
+    ASSERT_TRUE(QFile::setPermissions(runtimeDir(), QFileDevice::Permissions(0x7777)));
+    for (const int language : {0, 1}) {
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
+        QString shown;
+        ModalAnswer answer([&shown](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                shown = box->text();
+            Grab(modal, "receiver-folder-refused");
+            ModalAnswer::clickButton(modal, QMessageBox::Ok);
+        });
+        main = std::make_unique<TrevaMain>();
+        main->TestHooks.WelcomeSeconds = 0;
+        main->UserForm_Initialize();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); }, 3000));
+        EXPECT_EQ(shown, ModalAnswer::asShown(
+                             TextElements::GetText(language, "Miscellaneous", "ReceiverFolderRefused")
+                                 .replace("{v1}", QDir::toNativeSeparators(runtimeDir()))));
+        main.reset();
+    }
+    ASSERT_TRUE(QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
 TEST_F(RemoteMessages, SearchMessageFillsAFreshEntryOnTheAskingPageAndPressesSearch) {
