@@ -486,6 +486,29 @@ TEST_F(ConnectingTest, SecureRecordFollowsNoRedirectOutOfTls) {
     }
 }
 
+// An address that names no host the transport may reach is fetched from nowhere, directly or
+// through the proxy, and the record says why.
+TEST_F(ConnectingTest, AnAddressThatNamesNoReachableHostIsFetchedFromNowhere) {
+    server.route("/plain", LoopbackHttpServer::text("readable"));
+    const QString plainHost = "127.0.0.1:" + QString::number(server.port());
+    add("google", "https:@" + plainHost + "/plain");
+    add("google", "https://user@" + plainHost + "/plain");
+    ConnectionRequest& proxied = add("google", "http:" + plainHost + "/plain");
+    proxied.UseProxy = true;
+    proxied.ProxyServer = "127.0.0.1";
+    proxied.ProxyPort = QString::number(server.port());
+
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().value(0).raw.toStdString();
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(rec(i).Finished) << i;
+        EXPECT_TRUE(rec(i).Result.Refused) << i;
+        EXPECT_EQ(rec(i).Result.ErrorText, Http::ConnErrorText(12005, Http::StatusText("ErrNoWebAddress")))
+            << i;
+    }
+}
+
 TEST_F(ConnectingTest, SecureRecordThroughProxyAsksForATunnel) {
     server.setHandler([](const LoopbackHttpServer::Request&) {
         LoopbackHttpServer::Response refused = LoopbackHttpServer::text("no tunnels here");

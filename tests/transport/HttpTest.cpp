@@ -454,10 +454,17 @@ TEST_F(HttpTest, RedirectWithoutLocationStaysWithItsBody) {
 }
 
 TEST_F(HttpTest, RedirectsStopAfterTenAndAtForeignSchemes) {
-    ConnectionRequest loop = received("HTTP/1.1 302 Found\r\nLocation: /again\r\n\r\n");
-    loop.RedirectCount = Http::MaxRedirects;
-    EXPECT_FALSE(Http::GetWinsockResult(loop));
-    EXPECT_TRUE(loop.Result.ErrorText.contains("12156"));
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        ConnectionRequest loop = received("HTTP/1.1 302 Found\r\nLocation: /again\r\n\r\n");
+        loop.RedirectCount = Http::MaxRedirects;
+        EXPECT_FALSE(Http::GetWinsockResult(loop));
+        EXPECT_EQ(loop.Result.ErrorText,
+                  Http::ConnErrorText(12156,
+                                      TextElements::GetText(language, "Dialog_Connect", "ErrTooManyRedirects")
+                                          .replace("{v1}", "10")));
+    }
+    TextElements::SetCurrentMenuLanguage(0);
 
     ConnectionRequest foreign = received("HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n");
     EXPECT_FALSE(Http::GetWinsockResult(foreign));
@@ -493,32 +500,35 @@ TEST_F(HttpTest, ARedirectTheRequestsRuleRefusesIsNotFollowed) {
 // A secure record follows no redirect whose next request would leave TLS or go elsewhere than its
 // address seems to say; the record tells why, from the text table, and counts as refused.
 TEST_F(HttpTest, ASecureRecordRefusesRedirectsThatWouldLeaveTls) {
-    const QString noAddress = Http::StatusText("ErrRedirectNoAddress");
-    const QString leavesTls = Http::StatusText("ErrRedirectLeavesTls");
-    const struct {
-        const char* location;
-        QString told;
-    } cases[] = {
-        {"https:@127.0.0.1/plain", noAddress}, {"HTTPS:@127.0.0.1/plain", noAddress},
-        {"https:127.0.0.1/plain", noAddress},  {"http://", noAddress},
-        {"https:///plain", noAddress},         {"https://user@127.0.0.1/plain", noAddress},
-        {"http://127.0.0.1/plain", leavesTls}, {"HTTP://127.0.0.1/plain", leavesTls},
-    };
-    for (const auto& c : cases) {
-        ConnectionRequest r = received("HTTP/1.1 302 Found\r\nLocation: " + QByteArray(c.location) +
-                                           "\r\nContent-Type: application/octet-stream\r\n\r\nMZ",
-                                       "https://good/start");
-        r.SaveToFile = true;
-        EXPECT_FALSE(Http::GetWinsockResult(r)) << c.location;
-        EXPECT_EQ(r.URL, "https://good/start") << c.location;
-        EXPECT_TRUE(r.UseTls) << c.location;
-        EXPECT_TRUE(r.Result.Refused) << c.location;
-        EXPECT_FALSE(r.Result.RefusedRedirect.isEmpty()) << c.location;
-        EXPECT_TRUE(r.Result.ErrorText.contains("12156")) << c.location;
-        EXPECT_TRUE(r.Result.ErrorText.contains(c.told.left(c.told.indexOf("{v1}"))))
-            << c.location << ": " << r.Result.ErrorText.toStdString();
-        EXPECT_TRUE(r.Result.Response.isEmpty()) << c.location;
-        EXPECT_TRUE(r.Result.FileName.isEmpty()) << c.location;
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        const QString noAddress = TextElements::GetText(language, "Dialog_Connect", "ErrRedirectNoAddress");
+        const QString leavesTls = TextElements::GetText(language, "Dialog_Connect", "ErrRedirectLeavesTls");
+        const struct {
+            const char* location;
+            QString told;
+        } cases[] = {
+            {"https:@127.0.0.1/plain", noAddress}, {"HTTPS:@127.0.0.1/plain", noAddress},
+            {"https:127.0.0.1/plain", noAddress},  {"http://", noAddress},
+            {"https:///plain", noAddress},         {"https://user@127.0.0.1/plain", noAddress},
+            {"http://127.0.0.1/plain", leavesTls}, {"HTTP://127.0.0.1/plain", leavesTls},
+        };
+        for (const auto& c : cases) {
+            ConnectionRequest r = received("HTTP/1.1 302 Found\r\nLocation: " + QByteArray(c.location) +
+                                               "\r\nContent-Type: application/octet-stream\r\n\r\nMZ",
+                                           "https://good/start");
+            r.SaveToFile = true;
+            EXPECT_FALSE(Http::GetWinsockResult(r)) << c.location;
+            EXPECT_EQ(r.URL, "https://good/start") << c.location;
+            EXPECT_TRUE(r.UseTls) << c.location;
+            EXPECT_TRUE(r.Result.Refused) << c.location;
+            EXPECT_FALSE(r.Result.RefusedRedirect.isEmpty()) << c.location;
+            EXPECT_TRUE(r.Result.ErrorText.contains("12156")) << c.location;
+            EXPECT_TRUE(r.Result.ErrorText.contains(c.told.left(c.told.indexOf("{v1}"))))
+                << c.location << ": " << r.Result.ErrorText.toStdString();
+            EXPECT_TRUE(r.Result.Response.isEmpty()) << c.location;
+            EXPECT_TRUE(r.Result.FileName.isEmpty()) << c.location;
+        }
     }
     // Without a scheme the redirect keeps the record's own: it stays secure.
     ConnectionRequest relative =
