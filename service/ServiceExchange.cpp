@@ -221,16 +221,19 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     bool anyResponse = false;
     for (int i = 1; i <= upperBound && !anyResponse; ++i)
         anyResponse = !table[i].Result.Response.isEmpty();
+    // A connection the transport refused for safety is told by its cause, beside other records
+    // too: trying again cannot mend an untrusted certificate, a server without TLS or a refused
+    // redirect.
+    if (upperBound >= 1 && table[1].Result.Refused && table[1].Result.Response.isEmpty()) {
+        ConnectionRequest& service = table[1];
+        QString& message = TextElements::MessageText();
+        message = Text("ConnectionRefused") + "\r\r" + WithoutQuery(service.Result.ErrorText, service);
+        MessageBoxUnicode::MsgBoxW(message, 16, Title(TextElements::TitleError));
+        errorCode = anyResponse ? ServiceFailed : NoResponse;
+        return;
+    }
     if (!anyResponse) {
-        // A connection the transport refused for safety is told by its cause: trying again
-        // cannot mend an untrusted certificate, a server without TLS or a refused redirect.
-        const ConnectionRequest* service = upperBound >= 1 ? &table[1] : nullptr;
-        if (service && service->Result.Refused && !service->Result.ErrorText.isEmpty())
-            MessageBoxUnicode::MsgBoxW(Text("ConnectionRefused") + "\r\r" +
-                                           WithoutQuery(service->Result.ErrorText, *service),
-                                       16, Title(TextElements::TitleError));
-        else
-            MessageBoxUnicode::MsgBoxW(Text("NoResponse"), 16, Title(TextElements::TitleError));
+        MessageBoxUnicode::MsgBoxW(Text("NoResponse"), 16, Title(TextElements::TitleError));
         errorCode = NoResponse;
         return;
     }

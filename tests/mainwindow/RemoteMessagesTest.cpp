@@ -12,7 +12,6 @@
 #include "platform/CopyData.h"
 #include "platform/Registry.h"
 #include "presentation/SearchResultActions.h"
-#include "tests/support/Grab.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/StderrCapture.h"
@@ -242,21 +241,16 @@ TEST_F(RemoteMessages, AProgramWhoseRuntimeFolderIsRefusedSaysWhichAndWhatHelps)
     ASSERT_TRUE(QFile::setPermissions(runtimeDir(), QFileDevice::Permissions(0x7777)));
     for (const int language : {0, 1}) {
         EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
-        QString shown;
-        ModalAnswer answer([&shown](QWidget* modal) {
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
-                shown = box->text();
-            Grab(modal, "receiver-folder-refused");
-            ModalAnswer::clickButton(modal, QMessageBox::Ok);
-        });
+        MessageBoxRecorder boxes;
+        boxes.grabAs = "receiver-folder-refused";
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
         main->UserForm_Initialize();
         main->show();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return answer.answered(); }, 3000));
-        EXPECT_EQ(shown, ModalAnswer::asShown(
-                             TextElements::GetText(language, "Miscellaneous", "ReceiverFolderRefused")
-                                 .replace("{v1}", QDir::toNativeSeparators(runtimeDir()))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
+                                   TextElements::GetText(language, "Miscellaneous", "ReceiverFolderRefused")
+                                       .replace("{v1}", QDir::toNativeSeparators(runtimeDir())))}));
         main.reset();
     }
     ASSERT_TRUE(QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));

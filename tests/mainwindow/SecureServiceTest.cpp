@@ -9,6 +9,7 @@
 #include "platform/OnlineState.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
+#include "service/ServiceExchange.h"
 #include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -16,6 +17,8 @@
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
+#include "transport/EngineQuery.h"
+#include "transport/Internet.h"
 
 #include <QMessageBox>
 
@@ -160,19 +163,44 @@ TEST_F(SecureService, AnUntrustedCertificateIsToldByItsCause) {
     Distrust();
     for (const int language : {0, 1}) {
         TextElements::SetCurrentMenuLanguage(language);
-        QString shown;
-        ModalAnswer answer([&shown](QWidget* modal) {
-            shown = qobject_cast<QMessageBox*>(modal) ? qobject_cast<QMessageBox*>(modal)->text() : QString();
-            Grab(modal, "untrusted-certificate");
-            ModalAnswer::clickButton(modal, QMessageBox::Ok);
-        });
+        MessageBoxRecorder boxes;
+        boxes.grabAs = "untrusted-certificate";
 
         EXPECT_TRUE(VersionInfo().isNull());
 
-        EXPECT_TRUE(answer.answered());
-        EXPECT_EQ(shown, RefusedBox(12045, "ErrCertUntrusted", "127.0.0.1", language));
-        EXPECT_FALSE(shown.contains(TextElements::GetText(language, "Dialog_MorvTreva", "NoResponse")));
+        EXPECT_EQ(boxes.texts, QStringList({RefusedBox(12045, "ErrCertUntrusted", "127.0.0.1", language)}));
     }
+    EXPECT_EQ(service.requestCount(), 0);
+}
+
+// Beside the records of the language resources and search engines, which answered, the refused
+// service record is told by its cause all the same.
+TEST_F(SecureService, ARefusedServiceBesideAnsweringEnginesIsToldByItsCause) {
+    Start("https://" + Host(secure));
+    Distrust();
+    QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
+    ResizeConnectionRequests(0);
+    ASSERT_TRUE(main->PrepareMorvConnection(xml, QString(), true));
+    EngineQuery engine;
+    engine.Name = "google";
+    engine.URL = plain.origin() + "/search?q=house";
+    ASSERT_TRUE(Internet::AddHTTPRequest(engine));
+    ASSERT_TRUE(main->Connect());
+    ASSERT_FALSE(ConnectionRequests()[2].Result.Response.isEmpty());
+
+    QString shown;
+    ModalAnswer answer([&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            shown = box->text();
+        ModalAnswer::clickButton(modal, QMessageBox::Ok);
+    });
+    QDomDocument reply;
+    int code = 0;
+    main->RetrieveConnectionResults(reply, code);
+
+    EXPECT_EQ(shown, RefusedBox(12045, "ErrCertUntrusted", "127.0.0.1"));
+    EXPECT_EQ(code, ServiceExchange::ServiceFailed);
+    EXPECT_TRUE(reply.isNull());
     EXPECT_EQ(service.requestCount(), 0);
 }
 
