@@ -214,8 +214,9 @@ TEST_F(CopyDataTest, ARuntimeFolderSwappedForALinkAfterItsCheckGetsNoSocketAndNo
     };
     const auto restore = [&] {
         QFile::remove(runtime);
-        if (QFileInfo::exists(moved))
+        if (QFileInfo::exists(moved)) {
             ASSERT_TRUE(QDir().rename(moved, runtime));
+        }
     };
     CopyData::SetBetweenCheckAndUse(swapFolder);
 

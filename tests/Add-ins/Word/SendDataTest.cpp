@@ -222,8 +222,9 @@ TEST_F(SendDataTest, AProgramRunningButUnreachableIsLeftAsItIsAndTheUserLearnsWh
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(logFile());
-        if (c.folderOpenToOthers)
+        if (c.folderOpenToOthers) {
             ASSERT_TRUE(QFile::setPermissions(runtimeDir(), QFileDevice::Permissions(0x7777)));
+        }
         // The program, started before and ready: it holds its lock and wrote its flag.
         setStartUpFlag("0");
         QProcess program;
