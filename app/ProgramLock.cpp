@@ -7,6 +7,7 @@
 #include "platform/CopyData.h"
 #include "platform/PrivateFolder.h"
 #include "platform/Registry.h"
+#include "platform/RunningProgram.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -38,8 +39,10 @@ int refusalLanguage() {
 // goes to the standard error stream for a start from a terminal or the session's log.
 void tellRefusal(const QString& key) {
     const int language = refusalLanguage();
-    const QString text = TextElements::GetText(language, QStringLiteral("Miscellaneous"), key)
-                             .replace(QStringLiteral("{v1}"), QDir::toNativeSeparators(Registry::Folder()));
+    const QString text =
+        TextElements::GetText(language, QStringLiteral("Miscellaneous"), key)
+            .replace(QStringLiteral("{v1}"), QDir::toNativeSeparators(Registry::Folder()))
+            .replace(QStringLiteral("{v2}"), QDir::toNativeSeparators(CopyData::RuntimeFolder()));
     std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(u'\r', u'\n')));
     MessageBoxUnicode::MsgBoxW(text, MessageBoxUnicode::Critical,
                                TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
@@ -47,7 +50,7 @@ void tellRefusal(const QString& key) {
 
 } // namespace
 
-ProgramLock::ProgramLock() : m_lock(QDir(Registry::Folder()).filePath(QStringLiteral("Trevanet.lock"))) {
+ProgramLock::ProgramLock() : m_lock(RunningProgram::LockFilePath()) {
     // The lock is held as long as the program runs, however long: only its process gone makes it
     // stale.
     m_lock.setStaleLockTime(0);
@@ -67,6 +70,12 @@ ProgramLock::Start ProgramLock::Take() {
         }
         if (CopyData::Send(RemoteMessage::ReceiverTitle, bringToFront))
             return Start::Forwarded;
+        // Nothing travels through a runtime folder that is not the user's alone: waiting for the
+        // running program cannot help, and closing it helps only once the folder is his.
+        if (!CopyData::RuntimeFolderUsable()) {
+            tellRefusal(QStringLiteral("RunningFolderRefused"));
+            return Start::Blocked;
+        }
         if (deadline.hasExpired())
             break;
         QThread::msleep(PauseMs);

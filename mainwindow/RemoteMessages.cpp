@@ -41,10 +41,16 @@ void TrevaMain::TellIfNotReceiving() {
     if (DataSend->IsListening())
         return;
     const int language = TextElements::CurrentMenuLanguage();
+    // A runtime folder that is not the user's alone stays so through any restart: the user learns
+    // which folder it is and what makes it his.
+    const bool folderRefused = !CopyData::RuntimeFolderUsable();
     TextElements::MessageText() =
-        TextElements::GetText(language, QStringLiteral("Miscellaneous"), QStringLiteral("ReceiverNotOpened"))
+        TextElements::GetText(language, QStringLiteral("Miscellaneous"),
+                              folderRefused ? QStringLiteral("ReceiverFolderRefused")
+                                            : QStringLiteral("ReceiverNotOpened"))
             .replace(QStringLiteral("{v1}"),
-                     QDir::toNativeSeparators(CopyData::ServerName(DataSend->WindowTitle())));
+                     QDir::toNativeSeparators(folderRefused ? CopyData::RuntimeFolder()
+                                                            : CopyData::ServerName(DataSend->WindowTitle())));
     MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
                                TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
 }

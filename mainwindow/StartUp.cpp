@@ -17,6 +17,7 @@
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/WelcomeScreen.h"
 #include "mainwindow/WindowDesign.h"
+#include "platform/PrivateFolder.h"
 #include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
 #include "platform/SessionSignals.h"
@@ -96,6 +97,10 @@ void TrevaMain::UserForm_Initialize() {
     SuppressControlEvents = true;
     FirstResizePending = true;
     InitializeStarted = true;
+    // The member's settings and archives are his alone on every start, also where an earlier
+    // version, an installer or a script made their folders and files for every user to read.
+    PrivateFolder::MakeOwn(Registry::Folder());
+    PrivateFolder::MakeOwn(QFileInfo(Directories::GetDatabasePath(QString())).path());
     SettingsWrites::Note(SetStartUpComplete(QStringLiteral("0")));
     StartUpFinished = false;
     StartUpCompleted = false;

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -39,7 +40,7 @@ bool samePeerUser(const QLocalSocket* socket) {
 }
 
 // The session's runtime folder; without one, the user's own folder in the temporary folder, made
-// as the scripts make it. Either is used only while it is private (see nameUsable).
+// as the scripts make it. Either is used only while it is private (see CheckedFolder).
 QString runtimeFolder() {
     const QString session = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!session.isEmpty())
@@ -51,11 +52,55 @@ QString runtimeFolder() {
     return own;
 }
 
-// A name in a folder that others may write or that another user owns is one that another user may
-// have taken first, to receive what the add-ins send: such a folder is used neither to listen nor
-// to send.
-bool nameUsable(const QString& name) {
-    return PrivateFolder::IsPrivate(QFileInfo(name).path());
+std::function<void()>& betweenCheckAndUse() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// The file name of the window's local server inside the runtime folder.
+QString nameInFolder(const QString& windowTitle) {
+    return QFileInfo(ServerName(windowTitle)).fileName();
+}
+
+} // namespace
+
+// The runtime folder, opened and checked: a folder that others may write or that another user
+// owns is one where another user may have taken a name first, to receive what the add-ins send,
+// and is used neither to listen nor to send. Its names are reached through the handle, so that
+// they lie in the folder that was checked even when its path names another folder by then (one
+// that another user put in its place).
+class CheckedFolder {
+public:
+    CheckedFolder() : m_handle(PrivateFolder::OpenPrivate(runtimeFolder())) {
+        if (m_handle >= 0 && betweenCheckAndUse())
+            betweenCheckAndUse()();
+    }
+    ~CheckedFolder() {
+        if (m_handle >= 0)
+            ::close(m_handle);
+    }
+    CheckedFolder(const CheckedFolder&) = delete;
+    CheckedFolder& operator=(const CheckedFolder&) = delete;
+
+    bool usable() const { return m_handle >= 0; }
+    // The path of `name` in the checked folder, through its handle.
+    QString pathOf(const QString& name) const {
+        return QStringLiteral("/proc/self/fd/%1/").arg(m_handle) + name;
+    }
+
+private:
+    int m_handle;
+};
+
+namespace {
+
+// Whether a window listens under `name` in the folder; the connection is dropped at once.
+bool answers(const CheckedFolder& folder, const QString& name) {
+    QLocalSocket socket;
+    socket.connectToServer(folder.pathOf(name));
+    const bool connected = socket.waitForConnected(ConnectTimeoutMs);
+    socket.abort();
+    return connected;
 }
 
 } // namespace
@@ -84,24 +129,28 @@ QByteArray Frame(const QString& message) {
     return bytes;
 }
 
+bool RuntimeFolderUsable() {
+    return CheckedFolder().usable();
+}
+
+QString RuntimeFolder() {
+    return runtimeFolder();
+}
+
 bool WindowExists(const QString& windowTitle) {
-    const QString name = ServerName(windowTitle);
-    if (!nameUsable(name))
-        return false;
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    const bool connected = socket.waitForConnected(ConnectTimeoutMs);
-    socket.abort();
-    return connected;
+    const CheckedFolder folder;
+    return folder.usable() && answers(folder, nameInFolder(windowTitle));
 }
 
 bool Send(const QString& windowTitle, const QString& message) {
     const QByteArray frame = Frame(message);
-    const QString name = ServerName(windowTitle);
-    if (frame.size() - 1 > MaxMessageBytes || !nameUsable(name))
+    if (frame.size() - 1 > MaxMessageBytes)
+        return false;
+    const CheckedFolder folder;
+    if (!folder.usable())
         return false;
     QLocalSocket socket;
-    socket.connectToServer(name);
+    socket.connectToServer(folder.pathOf(nameInFolder(windowTitle)));
     if (!socket.waitForConnected(ConnectTimeoutMs))
         return false;
     if (socket.write(frame) != frame.size())
@@ -115,23 +164,32 @@ bool Send(const QString& windowTitle, const QString& message) {
     return true;
 }
 
+void SetBetweenCheckAndUse(std::function<void()> hook) {
+    betweenCheckAndUse() = std::move(hook);
+}
+
 Receiver::Receiver(const QString& windowTitle, QObject* parent)
-    : QObject(parent), m_title(windowTitle), m_server(new QLocalServer(this)) {
+    : QObject(parent), m_title(windowTitle), m_server(new QLocalServer(this)),
+      m_folder(std::make_unique<CheckedFolder>()) {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &Receiver::AcceptConnections);
     // Listening would take the name over from a live window (the server replaces the
     // name's file), so a title that answers stays with its window.
-    const QString name = ServerName(windowTitle);
-    if (!nameUsable(name) || WindowExists(windowTitle))
+    const QString name = nameInFolder(windowTitle);
+    if (!m_folder->usable() || answers(*m_folder, name))
         return;
-    if (!m_server->listen(name) && m_server->serverError() == QAbstractSocket::AddressInUseError) {
+    const QString path = m_folder->pathOf(name);
+    if (!m_server->listen(path) && m_server->serverError() == QAbstractSocket::AddressInUseError) {
         // The name is left over from a program that ended without closing it.
-        QLocalServer::removeServer(name);
-        m_server->listen(name);
+        QLocalServer::removeServer(path);
+        m_server->listen(path);
     }
 }
 
-Receiver::~Receiver() = default;
+Receiver::~Receiver() {
+    // The server removes its name through the folder's handle: before the handle closes.
+    m_server->close();
+}
 
 bool Receiver::IsListening() const {
     return m_server->isListening();

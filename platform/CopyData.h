@@ -4,6 +4,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -25,11 +28,18 @@ constexpr int MaxMessageBytes = 255;
 // runtime folder, one per title and settings folder. Without XDG_RUNTIME_DIR the runtime
 // folder is "trevanet-runtime-<user id>" in the temporary folder, made when missing. A
 // runtime folder that is not the user's alone (another's, one others may enter, a symbolic
-// link) is used neither to receive nor to send: the window then does not listen, and tells.
+// link) is used neither to receive nor to send: the window then does not listen, and tells. The
+// folder is checked through a handle, and the name reached through that handle: another user who
+// puts another folder at its path after the check gets no socket and no message.
 QString ServerName(const QString& windowTitle);
 
 // The bytes that travel for `message`: its UTF-8 form and a NUL.
 QByteArray Frame(const QString& message);
+
+// Whether the runtime folder is the user's alone, so that windows may listen and messages may
+// travel there; RuntimeFolder() names it for a message that tells why they cannot.
+bool RuntimeFolderUsable();
+QString RuntimeFolder();
 
 // True when a window of that title accepts connections now.
 bool WindowExists(const QString& windowTitle);
@@ -39,6 +49,13 @@ bool WindowExists(const QString& windowTitle);
 // there is no such window, when the message is longer than MaxMessageBytes in UTF-8,
 // or when the bytes could not be written.
 bool Send(const QString& windowTitle, const QString& message);
+
+// Runs `hook` each time the runtime folder has been checked, before a name in it is used: the
+// moment at which another user would put another folder in its place. For tests; an empty
+// function ends it.
+void SetBetweenCheckAndUse(std::function<void()> hook);
+
+class CheckedFolder;
 
 // The receiving window: listens under its title's name while it lives.
 class Receiver : public QObject {
@@ -64,6 +81,8 @@ private:
 
     QString m_title;
     QLocalServer* m_server;
+    // The folder the name lies in, held while the server listens there.
+    std::unique_ptr<CheckedFolder> m_folder;
 };
 
 } // namespace CopyData

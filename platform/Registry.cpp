@@ -451,12 +451,19 @@ template <typename Change> bool modify(Root root, Change change) {
     if (tree.damaged) {
         const QString keep = path + QLatin1String(".damaged-") +
                              QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
-        if (!QFile::copy(path, keep))
+        // The copy holds what the file held, the login and the proxy password among it: it is the
+        // user's alone from its making on, whatever the damaged file's mode was.
+        QFile damaged(path);
+        QString error;
+        if (!damaged.open(QIODevice::ReadOnly) ||
+            !WholeFile::Write(keep, damaged.readAll(), error, WholeFile::Durability::Synced,
+                              WholeFile::Access::OwnerOnly))
             return false;
         // Reset without a word, the settings would only seem lost: the next start tells where the
         // damaged file is, also when an add-in wrote over it.
         QFile untold(untoldCopiesPath(root));
-        if (!untold.open(QIODevice::Append) || untold.write(keep.toUtf8() + '\n') <= 0 || !untold.flush())
+        if (!untold.open(QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner) ||
+            untold.write(keep.toUtf8() + '\n') <= 0 || !untold.flush())
             return false;
     }
     // Inside a batch the file is not forced to the disk here: the batch's end does that, once.

@@ -1,8 +1,12 @@
 #include "platform/Winsock.h"
 
 #include <QNetworkProxy>
+#include <QSslError>
 #include <QSslSocket>
 #include <QTimer>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -34,6 +38,31 @@ int errorNumber(QAbstractSocket::SocketError error) {
     }
 }
 
+// The number of a failed handshake: the certificate check that failed first by its kind (an
+// untrusted issuer before a wrong name, which an untrusted certificate may also show), else the
+// handshake itself.
+int handshakeErrorNumber(const QList<QSslError>& errors) {
+    const auto any = [&errors](std::initializer_list<QSslError::SslError> kinds) {
+        return std::any_of(errors.begin(), errors.end(), [&kinds](const QSslError& error) {
+            return std::find(kinds.begin(), kinds.end(), error.error()) != kinds.end();
+        });
+    };
+    if (errors.isEmpty())
+        return Winsock::sckSecureChannelFailed;
+    if (any({QSslError::SelfSignedCertificate, QSslError::SelfSignedCertificateInChain,
+             QSslError::UnableToGetLocalIssuerCertificate, QSslError::UnableToGetIssuerCertificate,
+             QSslError::UnableToVerifyFirstCertificate, QSslError::CertificateUntrusted,
+             QSslError::InvalidCaCertificate, QSslError::CertificateRejected}))
+        return Winsock::sckCertificateUntrusted;
+    if (any({QSslError::CertificateRevoked}))
+        return Winsock::sckCertificateRevoked;
+    if (any({QSslError::CertificateExpired, QSslError::CertificateNotYetValid}))
+        return Winsock::sckCertificateDate;
+    if (any({QSslError::HostNameMismatch}))
+        return Winsock::sckCertificateWrongName;
+    return Winsock::sckCertificateInvalid;
+}
+
 } // namespace
 
 Winsock::Winsock(QObject* parent) : QObject(parent) {}
@@ -63,8 +92,7 @@ void Winsock::Connect(const QString& host, int port, bool secure, const QString&
         return;
     }
     if (secure && !QSslSocket::supportsSsl()) {
-        failLater(sckSecureChannelFailed,
-                  QStringLiteral("No TLS support is available for a secure connection."));
+        failLater(sckNoTlsSupport, QStringLiteral("No TLS support is available for a secure connection."));
         return;
     }
     m_socket = new QSslSocket(this);
@@ -132,7 +160,9 @@ void Winsock::onErrorOccurred() {
     if (m_socket->error() == QAbstractSocket::RemoteHostClosedError)
         return;
     m_failed = true;
-    const int number = errorNumber(m_socket->error());
+    const int number = m_socket->error() == QAbstractSocket::SslHandshakeFailedError
+                           ? handshakeErrorNumber(m_socket->sslHandshakeErrors())
+                           : errorNumber(m_socket->error());
     const QString description = m_socket->errorString();
     emit Error(number, description);
 }

@@ -36,8 +36,15 @@ public:
         sckTimedout = 10060,
         sckConnectionRefused = 10061,
         sckHostNotFound = 11001,
-        sckSecureChannelFailed = 12175, // TLS handshake or certificate check failed
-        sckProxyFailed = 12186,         // the proxy refused or broke the tunnel
+        sckCertificateDate = 12037,      // the server's certificate has expired or is not valid yet
+        sckCertificateWrongName = 12038, // the server's certificate is issued to another name
+        sckCertificateUntrusted = 12045, // no trusted authority issued the server's certificate
+        sckNoTlsSupport = 12157,         // this computer offers no TLS
+        sckCertificateInvalid = 12169,   // the server's certificate fails another check
+        sckCertificateRevoked = 12170,   // the server's certificate was revoked
+        sckSecureChannelFailed =
+            12175,              // no TLS handshake with the server (it speaks none, or none acceptable)
+        sckProxyFailed = 12186, // the proxy refused or broke the tunnel
         sckUnexpected = 10000,
     };
 

@@ -78,8 +78,10 @@ bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& erro
     // control character that a user pasted into a field would be written raw, and XML 1.0
     // cannot read it back: the whole archive would fail to load at the next start. Such
     // characters are stored in the escaped form the text decoder undoes for display.
+    // The member's questions, answers, notes and question passwords: no other user of the
+    // machine reads them, whatever the user's usual mode for new files.
     return WholeFile::Write(filePath, DOM_XML_parser::EncodeInvalidXMLChars(XmlWriter::Text(doc)).toUtf8(),
-                            error);
+                            error, WholeFile::Durability::Synced, WholeFile::Access::OwnerOnly);
 }
 
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error) {

@@ -8,6 +8,7 @@
 #include "transport/Connecting.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/EngineQuery.h"
+#include "transport/Http.h"
 #include "transport/Internet.h"
 #include "transport/RAS.h"
 
@@ -87,10 +88,10 @@ void focus(QWidget* window, const char* name) {
 } // namespace
 
 bool IsUpdateLink(const QString& url) {
-    const QUrl address(url, QUrl::StrictMode);
-    if (!address.isValid() || address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
-        return false;
-    return ServiceConfig::IsServiceDomainHost(address.host());
+    // The host checked is the one the transport connects to, read as it reads it.
+    const Http::Address address = Http::ParseAddress(url);
+    return address.valid && address.tls && QUrl(url, QUrl::StrictMode).isValid() &&
+           ServiceConfig::IsServiceDomainHost(address.host);
 }
 
 bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, const QString& /*DownloadPage*/) {

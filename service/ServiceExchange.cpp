@@ -221,6 +221,17 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     bool anyResponse = false;
     for (int i = 1; i <= upperBound && !anyResponse; ++i)
         anyResponse = !table[i].Result.Response.isEmpty();
+    // A connection the transport refused for safety is told by its cause, beside other records
+    // too: trying again cannot mend an untrusted certificate, a server without TLS or a refused
+    // redirect.
+    if (upperBound >= 1 && table[1].Result.Refused && table[1].Result.Response.isEmpty()) {
+        ConnectionRequest& service = table[1];
+        QString& message = TextElements::MessageText();
+        message = Text("ConnectionRefused") + "\r\r" + WithoutQuery(service.Result.ErrorText, service);
+        MessageBoxUnicode::MsgBoxW(message, 16, Title(TextElements::TitleError));
+        errorCode = anyResponse ? ServiceFailed : NoResponse;
+        return;
+    }
     if (!anyResponse) {
         MessageBoxUnicode::MsgBoxW(Text("NoResponse"), 16, Title(TextElements::TitleError));
         errorCode = NoResponse;

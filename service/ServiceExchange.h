@@ -107,7 +107,8 @@ bool Connect(ServiceWindow& window);
 
 // Checks record 1 of the request table and loads the reply into `reply`. `errorCode` receives
 // a ServiceReplyCode and is left as it was when the reply loaded. Messages are shown only when
-// the service record is the table's only record, except "NoResponse" and the parse failure;
+// the service record is the table's only record, except "NoResponse", "ConnectionRefused" with
+// its cause (a connection the transport refused for safety) and the parse failure;
 // beside other records the caller tells a service failure or a refused login from `MessageText`.
 void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& errorCode);
 

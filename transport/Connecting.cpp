@@ -41,6 +41,28 @@ bool isBrowserRecord(const ConnectionRequest& r) {
     return r.UseBrowser && r.BrowserReady;
 }
 
+// The text of a secure connection the socket refused, by its cause; none for other failures.
+const char* secureRefusalKey(int number) {
+    switch (number) {
+    case Winsock::sckCertificateUntrusted:
+        return "ErrCertUntrusted";
+    case Winsock::sckCertificateWrongName:
+        return "ErrCertWrongName";
+    case Winsock::sckCertificateDate:
+        return "ErrCertDate";
+    case Winsock::sckCertificateRevoked:
+        return "ErrCertRevoked";
+    case Winsock::sckCertificateInvalid:
+        return "ErrCertInvalid";
+    case Winsock::sckSecureChannelFailed:
+        return "ErrNoSecureChannel";
+    case Winsock::sckNoTlsSupport:
+        return "ErrNoTlsSupport";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 Connecting::Connecting(TrevaMainInterface* mainWindow, QWidget* parent)
@@ -182,6 +204,16 @@ void Connecting::EstablishConnection(int Index) {
     ConnectionRequest& r = record(Index);
     if (isBrowserRecord(r) || r.Finished || m_unloaded)
         return;
+    if (r.Host.isEmpty()) {
+        // The address names no host the transport may reach (Http::ParseAddress): nothing goes
+        // anywhere. The caller's completion check ends the run.
+        r.Result.Refused = true;
+        if (r.Result.ErrorText.isEmpty())
+            r.Result.ErrorText =
+                Http::ConnErrorText(Http::ErrorInvalidAddress, Http::StatusText("ErrNoWebAddress"));
+        r.Finished = true;
+        return;
+    }
     r.LocalPort = 0;
     Winsock* socket = Index < m_sockets.size() ? m_sockets[Index] : nullptr;
     if (!socket) {
@@ -301,7 +333,14 @@ void Connecting::Winsock_Close(int Index) {
 
 void Connecting::HandleSocketError(int Index, int Number, const QString& Description) {
     ConnectionRequest& r = record(Index);
-    TextElements::MessageText() = Http::ConnErrorText(Number, Description);
+    QString description = Description;
+    // Trying again cannot mend a refused secure connection: the user learns its cause, in his
+    // language.
+    if (const char* key = secureRefusalKey(Number)) {
+        description = text(key).replace(QStringLiteral("{v1}"), r.Host);
+        r.Result.Refused = true;
+    }
+    TextElements::MessageText() = Http::ConnErrorText(Number, description);
     r.Result.ErrorText = TextElements::MessageText();
     if (!r.Finished && !r.Received.isEmpty()) {
         // What arrived before the failure stays readable, marked as incomplete.

@@ -35,10 +35,14 @@ struct ConnectionResult {
     // peer closed the connection before the body was complete. `Response` keeps what
     // arrived, decoded as far as it goes, and `ErrorText` says why.
     bool Incomplete = false;
-    // The address of a redirect that the request's rule (`RedirectAllowed`) refused, or that led
-    // from https to plain http: it was not followed, and nothing from it was fetched or saved.
-    // Empty when none was.
+    // The address of a redirect that was not followed: the request's rule (`RedirectAllowed`)
+    // refused it, it led from https to plain http, or it names no host the transport may reach.
+    // Nothing from it was fetched or saved. Empty when none was.
     QString RefusedRedirect;
+    // The transport refused the exchange for its safety: an address it may not reach, a redirect
+    // it may not follow, a server whose certificate is not trusted, no TLS where TLS was asked.
+    // Trying again does not help; `ErrorText` says why.
+    bool Refused = false;
 };
 
 // One HTTP fetch of the request table. A new record starts with empty texts, false,

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <utility>
 
 #include "common/Base64Coding.h"
@@ -59,54 +60,16 @@ bool startsWithScheme(const QString& url, const QString& scheme) {
     return url.startsWith(scheme, Qt::CaseInsensitive);
 }
 
-struct Origin {
-    QString host;
-    int port = 80;
-    bool defaultPort = true;
-    QString target; // path and query, "/" at least
-};
+// Whether `text` can be a host: at least one character, none a blank or a control character
+// (the host goes into the request's "Host" line).
+bool isHostText(QStringView text) {
+    return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() <= 0x20 || c.unicode() == 0x7F || c == u'\\';
+    });
+}
 
-// Splits a URL (with or without "http://" or "https://") into host, port and target.
-Origin parseOrigin(const QString& url, bool tls) {
-    const int defaultPort = tls ? 443 : 80;
-    QString rest = url;
-    if (startsWithScheme(rest, "https://"))
-        rest = rest.mid(8);
-    else if (startsWithScheme(rest, "http://"))
-        rest = rest.mid(7);
-    const int hash = rest.indexOf('#');
-    if (hash >= 0)
-        rest.truncate(hash);
-    qsizetype end = rest.size();
-    for (const QChar stop : {QChar('/'), QChar('?')}) {
-        const qsizetype at = rest.indexOf(stop);
-        if (at >= 0 && at < end)
-            end = at;
-    }
-    Origin origin;
-    QString hostPort = rest.left(end);
-    origin.target = rest.mid(end);
-    if (origin.target.isEmpty() || origin.target.startsWith('?'))
-        origin.target.prepend('/');
-    const int at = hostPort.lastIndexOf('@');
-    if (at >= 0)
-        hostPort = hostPort.mid(at + 1);
-    int colon = hostPort.indexOf(':');
-    if (hostPort.startsWith('[')) {
-        const int close = hostPort.indexOf(']');
-        colon = close >= 0 ? hostPort.indexOf(':', close) : -1;
-    }
-    origin.port = defaultPort;
-    if (colon >= 0) {
-        bool ok = false;
-        const int port = hostPort.mid(colon + 1).toInt(&ok);
-        if (ok && port > 0 && port <= 65535)
-            origin.port = port;
-        hostPort.truncate(colon);
-    }
-    origin.defaultPort = origin.port == defaultPort;
-    origin.host = hostPort;
-    return origin;
+bool isDigits(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString byteText(const QByteArray& bytes) {
@@ -125,6 +88,8 @@ QString errorDescription(TransportError error) {
         return StatusText("ErrInvalidResponse");
     case ErrorRedirectFailed:
         return StatusText("ErrRedirectFailed");
+    case ErrorInvalidAddress:
+        return StatusText("ErrNoWebAddress");
     }
     return {};
 }
@@ -181,9 +146,17 @@ bool FollowRedirect(ConnectionRequest& request, const QByteArray& body) {
         request.Result.Response = byteText(body);
         return false;
     }
+    const auto refuse = [&request](const QString& address, const QString& description) {
+        request.Result.RefusedRedirect = address;
+        request.Result.Refused = true;
+        setError(request, ErrorRedirectFailed, description);
+        request.Processed = true;
+        return false;
+    };
     if (++request.RedirectCount > MaxRedirects) {
-        setError(request, ErrorRedirectFailed,
-                 QStringLiteral("More than %1 redirections in a row.").arg(MaxRedirects));
+        setError(
+            request, ErrorRedirectFailed,
+            StatusText("ErrTooManyRedirects").replace(QStringLiteral("{v1}"), QString::number(MaxRedirects)));
         request.Processed = true;
         return false;
     }
@@ -191,28 +164,16 @@ bool FollowRedirect(ConnectionRequest& request, const QByteArray& body) {
                              ? request.URL
                              : "http://" + request.URL;
     const QString target = CWinInet_URL().CombineUrl(base, location, CWinInet_URL::ICU_NO_ENCODE);
-    const QString scheme = QUrl(target).scheme();
-    if (target.isEmpty() || (scheme != "http" && scheme != "https")) {
-        setError(request, ErrorRedirectFailed, StatusText("ErrRedirectNoAddress"));
-        request.Processed = true;
-        return false;
-    }
+    // Read as the next request will read it: what passes here is where that request goes.
+    const Address address = ParseAddress(target);
+    if (!address.valid)
+        return refuse(target.isEmpty() ? location : target, StatusText("ErrRedirectNoAddress"));
     // What went over TLS never goes on in the clear: the login in a service request's query, the
     // cookies and the page would travel readable.
-    if (request.UseTls && scheme != "https") {
-        request.Result.RefusedRedirect = target;
-        setError(request, ErrorRedirectFailed,
-                 QStringLiteral("The redirection from a secure address to %1 was refused.").arg(target));
-        request.Processed = true;
-        return false;
-    }
-    if (request.RedirectAllowed && !request.RedirectAllowed(target)) {
-        request.Result.RefusedRedirect = target;
-        setError(request, ErrorRedirectFailed,
-                 StatusText("ErrRedirectRefused").replace(QStringLiteral("{v1}"), target));
-        request.Processed = true;
-        return false;
-    }
+    if (request.UseTls && !address.tls)
+        return refuse(target, StatusText("ErrRedirectLeavesTls").replace(QStringLiteral("{v1}"), target));
+    if (request.RedirectAllowed && !request.RedirectAllowed(target))
+        return refuse(target, StatusText("ErrRedirectRefused").replace(QStringLiteral("{v1}"), target));
     request.URL = target;
     request.BaseURL = Variables::GetField(target, 1, "?");
     PrepareRequest(request);
@@ -262,24 +223,95 @@ void tellStatus(ConnectionRequest& request) {
 
 } // namespace
 
+Address ParseAddress(const QString& url) {
+    Address address;
+    QString rest = url;
+    const qsizetype hash = rest.indexOf(u'#');
+    if (hash >= 0)
+        rest.truncate(hash);
+    const auto authorityEnd = [](const QString& text) {
+        qsizetype end = text.size();
+        for (const QChar stop : {QChar('/'), QChar('?')}) {
+            const qsizetype at = text.indexOf(stop);
+            if (at >= 0 && at < end)
+                end = at;
+        }
+        return end;
+    };
+    qsizetype end = authorityEnd(rest);
+    const qsizetype colon = rest.indexOf(u':');
+    if (colon >= 0 && colon < end) {
+        const QStringView scheme = QStringView(rest).left(colon);
+        const bool secure = scheme.compare(u"https", Qt::CaseInsensitive) == 0;
+        const bool web = secure || scheme.compare(u"http", Qt::CaseInsensitive) == 0;
+        if (QStringView(rest).mid(colon + 1).startsWith(u"//")) {
+            if (!web)
+                return address;
+            address.tls = secure;
+            rest = rest.mid(colon + 3);
+            end = authorityEnd(rest);
+        } else if (web || !isDigits(QStringView(rest).mid(colon + 1, end - colon - 1))) {
+            // A scheme without "//" ("https:host", "https:@host", "mailto:…") names no host: read
+            // as a host and a port, the rest would be fetched in the clear from a host it only
+            // seems to name.
+            return address;
+        }
+    }
+    QString host = rest.left(end);
+    address.target = rest.mid(end);
+    if (address.target.isEmpty() || address.target.startsWith(u'?'))
+        address.target.prepend(u'/');
+    // User information before the host is refused: what it seems to name is not where the
+    // request goes.
+    if (host.contains(u'@'))
+        return address;
+    qsizetype portColon = host.indexOf(u':');
+    if (host.startsWith(u'[')) {
+        const qsizetype close = host.indexOf(u']');
+        portColon = close >= 0 ? host.indexOf(u':', close) : -1;
+    }
+    const int defaultPort = address.tls ? 443 : 80;
+    address.port = defaultPort;
+    if (portColon >= 0) {
+        bool ok = false;
+        const int port = host.mid(portColon + 1).toInt(&ok);
+        if (ok && port > 0 && port <= 65535)
+            address.port = port;
+        host.truncate(portColon);
+    }
+    if (!isHostText(host))
+        return address;
+    address.host = host;
+    address.defaultPort = address.port == defaultPort;
+    address.valid = true;
+    return address;
+}
+
 void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
     if (request.URL.isEmpty())
         return;
-    request.UseTls = startsWithScheme(request.URL, "https://");
-    const Origin origin = parseOrigin(request.URL, request.UseTls);
+    // The one reading of the address: the redirect check reads it the same way.
+    const Address origin = ParseAddress(request.URL);
+    request.UseTls = origin.tls;
+    if (!origin.valid) {
+        request.Host.clear();
+        request.Port = 0;
+        request.Path.clear();
+        request.RequestText.clear();
+        return;
+    }
     const bool viaProxy = request.UseProxy && !request.ProxyPort.isEmpty() && !request.ProxyServer.isEmpty();
     // A secure request goes through the proxy's tunnel: the socket is told the proxy
     // and the request inside the tunnel is the origin's, as if direct.
     const bool proxyForm = viaProxy && !request.UseTls;
+    const QString hostLine =
+        origin.defaultPort ? origin.host : origin.host + ':' + QString::number(origin.port);
     if (proxyForm) {
         request.Host = request.ProxyServer;
         bool ok = false;
         const int port = request.ProxyPort.trimmed().toInt(&ok);
         request.Port = ok ? port : 0;
-        request.Path = startsWithScheme(request.URL, "http://") ? request.URL : "http://" + request.URL;
-        const int hash = request.Path.indexOf('#');
-        if (hash >= 0)
-            request.Path.truncate(hash);
+        request.Path = "http://" + hostLine + origin.target;
     } else {
         request.Host = origin.host;
         request.Port = origin.port;
@@ -287,8 +319,6 @@ void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
     }
     request.Path = escapeTarget(request.Path);
 
-    const QString hostLine =
-        origin.defaultPort ? origin.host : origin.host + ':' + QString::number(origin.port);
     QStringList lines;
     lines << QString(request.IsPost ? "POST" : "GET") + ' ' + request.Path + " HTTP/1.1";
     lines << "Host: " + hostLine;

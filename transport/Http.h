@@ -21,9 +21,26 @@ inline constexpr int MaxBodySize = 64 * 1024 * 1024;
 // Redirects followed for one record before it ends with an error text.
 inline constexpr int MaxRedirects = 10;
 
-// Sets Host, Port, UseTls, Path and RequestText of the record from its URL, its
-// proxy fields and its credentials. Nothing happens when the URL is empty. `now` is
-// the time written into the "Last-Modified" line.
+// Where a request goes: scheme, host and port read once from its address, for every check of
+// the address and for the connection alike.
+struct Address {
+    // False when the address names no host the transport may reach: a scheme other than
+    // http and https, a scheme without "//" ("https:host"), user information before the host
+    // ("https://user@host"), or no host at all. Such an address is never fetched.
+    bool valid = false;
+    bool tls = false; // "https://", in any case
+    QString host;
+    int port = 80;           // the address's port, or the scheme's (a port that is no number counts as none)
+    bool defaultPort = true; // the port is the scheme's
+    QString target;          // path and query, "/" at least; the fragment is never sent
+};
+// An address without a scheme ("host:8080/path") is read as http.
+Address ParseAddress(const QString& url);
+
+// Sets Host, Port, UseTls, Path and RequestText of the record from its URL (as ParseAddress
+// reads it), its proxy fields and its credentials. Nothing happens when the URL is empty; an
+// address that is not valid leaves Host, Path and RequestText empty. `now` is the time written
+// into the "Last-Modified" line.
 void PrepareRequest(ConnectionRequest& request, const QDateTime& now = QDateTime::currentDateTime());
 
 // The bytes that go over the wire for the record's request text and body.
@@ -90,10 +107,12 @@ QString ConnErrorText(int number, const QString& description);
 // Error numbers of the transport's own failures, beside the socket's numbers.
 enum TransportError {
     ErrorTimeout = 12002,           // the run was ended by the connection time-out
+    ErrorInvalidAddress = 12005,    // the address names no host the transport may reach
     ErrorCancelled = 12017,         // the user closed the transport dialog
     ErrorConnectionAborted = 12030, // the peer closed before the response was complete
     ErrorInvalidResponse = 12152,   // the response is not HTTP, or a limit was broken
-    ErrorRedirectFailed = 12156,    // too many redirects, one to no web address or one the request refused
+    ErrorRedirectFailed =
+        12156, // too many redirects, one to no web address, one out of TLS or one the request refused
 };
 
 // Gives an abandoned record the error text of `error` and marks its result incomplete,

@@ -112,15 +112,26 @@ bool isProgramFile(const QString& path) {
     return false;
 }
 
-// A mail address hands the mail program the address, a subject and a body, and nothing else: not
+// Whether a decoded text holds a line break or another control character: in the address or the
+// subject of a mail it would begin a header line of the sender's choosing (a copy to someone else).
+bool breaksLine(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control || c == QChar(0x2028) || c == QChar(0x2029);
+    });
+}
+
+// A mail address hands the mail program one address, a subject and a body, and nothing else: not
 // an attachment it would take from the user's files, nor copies to others. The first subject and
-// body are kept, under the names mail programs know.
+// body are kept, under the names mail programs know. Empty (refused) when the address names more
+// than one recipient, or the address or the subject carries a line break, encoded or not.
 QUrl mailOnly(const QUrl& address) {
     QString to = address.path(QUrl::FullyDecoded);
     // An encoded "?" in the address would be a query again once the mail program decodes it.
     const qsizetype question = to.indexOf(u'?');
     if (question >= 0)
         to.truncate(question);
+    if (to.contains(u',') || to.contains(u';') || breaksLine(to))
+        return {};
     const QList<QPair<QString, QString>> given = QUrlQuery(address).queryItems(QUrl::FullyEncoded);
     QUrlQuery kept;
     for (const QLatin1String field : {QLatin1String("subject"), QLatin1String("body")}) {
@@ -128,9 +139,14 @@ QUrl mailOnly(const QUrl& address) {
             std::find_if(given.begin(), given.end(), [field](const QPair<QString, QString>& item) {
                 return item.first.compare(field, Qt::CaseInsensitive) == 0;
             });
+        if (found == given.end())
+            continue;
+        // A body may have lines; a subject is one header line.
+        if (field == QLatin1String("subject") &&
+            breaksLine(QUrl::fromPercentEncoding(found->second.toUtf8())))
+            return {};
         // Taken as it was written, encoded: decoded, an "&" in it would end it.
-        if (found != given.end())
-            kept.addQueryItem(field, found->second);
+        kept.addQueryItem(field, found->second);
     }
     QUrl mail;
     mail.setScheme(QStringLiteral("mailto"));
@@ -267,8 +283,11 @@ int OpenURL(const QString& url) {
     const bool web =
         (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !address.host().isEmpty();
     const bool mail = scheme == QLatin1String("mailto") && !address.path().isEmpty();
-    if (mail)
+    if (mail) {
         address = mailOnly(address);
+        if (address.isEmpty())
+            return 0;
+    }
     if (!web && !mail) {
         QString path;
         if (scheme == QLatin1String("file") && address.host().isEmpty())

@@ -7,8 +7,10 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/CopyData.h"
+#include "platform/RunningProgram.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -24,6 +26,8 @@ const QChar Separator2(2);
 // The whole wait after a start: 10 s and 0.1 s for the title while starting, 5 s and
 // 0.1 s for it again, 5 s for the start-up flag.
 constexpr double StartWaitSeconds = 10 + 0.1 + 5 + 0.1 + 5;
+// How long a program that runs may take to open its receiver.
+constexpr double ReceiverWaitSeconds = 5;
 
 struct State {
     HostHooks host;
@@ -54,9 +58,9 @@ void yieldPass() {
 // Starts the program and waits for its start-up to complete, as far as the flag tells.
 void startAndWait() {
     state().startWait = QDeadlineTimer(qint64(ExtProgs::ScaledMilliseconds(StartWaitSeconds)));
-    // Without its receiver the program is not running: a "1" is what a program that crashed left
-    // behind, and would end the wait before the new one is ready. The user did not ask for this
-    // write: a refusal is told once, saying what it costs.
+    // No program runs (none holds the lock): a "1" is what a program that crashed left behind, and
+    // would end the wait before the new one is ready. The user did not ask for this write: a
+    // refusal is told once, saying what it costs.
     SettingsWrites::NoteOwnWrite(
         Variables::RegSetString(Registry::Root::CurrentUser, FlagKey, FlagName, QStringLiteral("0")),
         QStringLiteral("StartUpFlagNotSaved"));
@@ -79,14 +83,28 @@ void waitAlong(const QDeadlineTimer& until) {
         yieldPass();
 }
 
-void showConnectionFailed() {
+// Tells the connection's failure: the host comes to the front and shows the text `key` of the
+// add-in's texts, its {v1} being `detail`.
+void tellFailure(const QString& key, const QString& detail = QString()) {
     if (state().host.activate)
         state().host.activate();
     const int language = TextElements::CurrentMenuLanguage();
-    TextElements::MessageText() = TextElements::GetText(language, QStringLiteral("Miscellaneous"),
-                                                        QStringLiteral("TrevaConnectionFailed"));
+    TextElements::MessageText() = TextElements::GetText(language, QStringLiteral("Miscellaneous"), key)
+                                      .replace(QStringLiteral("{v1}"), detail);
     MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Exclamation,
                                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+}
+
+// A program that runs opens its receiver moments after it has taken its lock: waits that long at
+// most for it.
+bool waitForReceiver() {
+    const QDeadlineTimer until(qint64(ExtProgs::ScaledMilliseconds(ReceiverWaitSeconds)));
+    while (!CopyData::WindowExists(QLatin1String(ReceiverTitle))) {
+        if (until.hasExpired())
+            return false;
+        yieldPass();
+    }
+    return true;
 }
 
 } // namespace
@@ -157,12 +175,30 @@ bool SendToMainProgram(const QString& text, bool quiet) {
     if (message.isEmpty())
         return false;
     const QString receiver = QLatin1String(ReceiverTitle);
+    // Nothing travels through a runtime folder that is not the user's alone, and a program started
+    // now could not be reached through it either: the user learns which folder it is and what
+    // makes it his, also after a quiet command, which would otherwise do nothing without a word.
+    if (!CopyData::RuntimeFolderUsable()) {
+        tellFailure(QStringLiteral("TrevaFolderRefused"),
+                    QDir::toNativeSeparators(CopyData::RuntimeFolder()));
+        return false;
+    }
     bool exists = CopyData::WindowExists(receiver);
-    if (!exists) {
-        if (state().startWait && !state().startWait->hasExpired())
-            waitAlong(*state().startWait);
-        else
-            startAndWait();
+    if (!exists && state().startWait && !state().startWait->hasExpired()) {
+        waitAlong(*state().startWait);
+        if (startUpFlag() != u"1")
+            return false;
+        exists = CopyData::WindowExists(receiver);
+    } else if (!exists && RunningProgram::IsRunning()) {
+        // A program runs over these settings but does not answer: its start-up flag is its own,
+        // and a second program would only find it running. The user learns what helps.
+        if (!waitForReceiver()) {
+            tellFailure(QStringLiteral("TrevaNotReachable"));
+            return false;
+        }
+        exists = true;
+    } else if (!exists) {
+        startAndWait();
         if (startUpFlag() != u"1")
             return false;
         exists = CopyData::WindowExists(receiver);
@@ -170,7 +206,7 @@ bool SendToMainProgram(const QString& text, bool quiet) {
     if (exists)
         return CopyData::Send(receiver, message);
     if (!quiet)
-        showConnectionFailed();
+        tellFailure(QStringLiteral("TrevaConnectionFailed"));
     return false;
 }
 

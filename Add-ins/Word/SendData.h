@@ -46,12 +46,14 @@ struct HostHooks {
 void SetHost(HostHooks hooks);
 
 // Sends one message (payload, character 1, tag). When the program's receiver is not
-// there, starts the program and waits for its start-up; a command that comes while
-// another one waits for the start waits along instead of starting it again. Unless
-// `quiet`, a receiver still missing after a complete start-up is reported with
-// "TrevaConnectionFailed". True when the message was handed to the receiver; false
-// for an empty or unfitting text, a start-up that does not complete, or a missing
-// receiver.
+// there and no program runs over the settings folder, starts the program and waits for its
+// start-up; a command that comes while another one waits for the start waits along instead of
+// starting it again. Unless `quiet`, a receiver still missing after a complete start-up is
+// reported with "TrevaConnectionFailed". A program that runs but cannot be reached (a runtime
+// folder that is not the user's alone: "TrevaFolderRefused"; no receiver: "TrevaNotReachable",
+// told also when `quiet`) is left as it is: no second program, no write of its start-up flag.
+// True when the message was handed to the receiver; false for an empty or unfitting text, a
+// start-up that does not complete, or a missing receiver.
 bool SendToMainProgram(const QString& text, bool quiet);
 
 } // namespace SendData

@@ -269,6 +269,35 @@ TEST_F(OneProgram, SettingsWhereNoLockCanBeMadeRefuseEveryStartSayingWhy) {
     EXPECT_EQ(Files(), before);
 }
 
+// Through a runtime folder that others may enter no message travels: a second start does not wait
+// for an answer that cannot come, but says at once which folder it is and what helps.
+TEST_F(OneProgram, ASecondStartOverARefusedRuntimeFolderSaysWhichAtOnce) {
+    // This process plays the running program.
+    ProgramLock running;
+    ASSERT_EQ(running.Take(), ProgramLock::Start::Run);
+    ASSERT_TRUE(QFile::setPermissions(runtimeDir(), QFileDevice::Permissions(0x7777)));
+    const std::string before = Files();
+    QStringList texts;
+    for (const int language : {0, 1})
+        texts << TextElements::GetText(language, "Miscellaneous", "RunningFolderRefused")
+                     .replace("{v1}", QDir::toNativeSeparators(Registry::Folder()))
+                     .replace("{v2}", QDir::toNativeSeparators(runtimeDir()))
+                     .section('\r', 0, 0);
+
+    QProcess& second = StartProgram();
+    QString told;
+    // Well before the wait for a program that does not answer would end.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            told += QString::fromLocal8Bit(second.readAllStandardError());
+            return told.contains(texts[0]) || told.contains(texts[1]);
+        },
+        5000))
+        << told.toStdString();
+    EXPECT_EQ(Files(), before);
+    ASSERT_TRUE(QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
 // The program over a second settings folder is a program of its own: it receives what the add-ins
 // of its folder send and is brought to the front by a second start over it, while the program of
 // the first folder hears nothing of either.

@@ -235,6 +235,27 @@ TEST_F(RemoteMessages, AProgramThatCannotReceiveTheAddinsSaysSo) {
                       .replace("{v1}", QDir::toNativeSeparators(CopyData::ServerName(Receiver))))}));
 }
 
+// A runtime folder that others may enter stays so through any restart: the program names the
+// folder and what makes it the user's, in his language, instead of advising a restart alone.
+TEST_F(RemoteMessages, AProgramWhoseRuntimeFolderIsRefusedSaysWhichAndWhatHelps) {
+    ASSERT_TRUE(QFile::setPermissions(runtimeDir(), QFileDevice::Permissions(0x7777)));
+    for (const int language : {0, 1}) {
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
+        MessageBoxRecorder boxes;
+        boxes.grabAs = "receiver-folder-refused";
+        main = std::make_unique<TrevaMain>();
+        main->TestHooks.WelcomeSeconds = 0;
+        main->UserForm_Initialize();
+        main->show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
+        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
+                                   TextElements::GetText(language, "Miscellaneous", "ReceiverFolderRefused")
+                                       .replace("{v1}", QDir::toNativeSeparators(runtimeDir())))}));
+        main.reset();
+    }
+    ASSERT_TRUE(QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
 TEST_F(RemoteMessages, SearchMessageFillsAFreshEntryOnTheAskingPageAndPressesSearch) {
     TrevaMain& m = Start();
     m.TextBox_TermAsked->setFocus();

@@ -9,11 +9,18 @@
 #include "platform/OnlineState.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
+#include "service/ServiceExchange.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
+#include "transport/EngineQuery.h"
+#include "transport/Internet.h"
+
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +92,20 @@ protected:
         return "127.0.0.1:" + QString::number(server.port());
     }
 
+    // The box of a connection the transport refused, with the transport's word on its cause.
+    static QString RefusedBox(int number, const char* cause, const QString& detail, int language = 0) {
+        return ModalAnswer::asShown(
+            TextElements::GetText(language, "Dialog_MorvTreva", "ConnectionRefused") + "\r\r" +
+            TextElements::GetText(language, "Dialog_Connect", "ConnError")
+                .replace("{v1}", QString::number(number))
+                .replace("{v2}",
+                         TextElements::GetText(language, "Dialog_Connect", cause).replace("{v1}", detail)));
+    }
+
+    // The certificate of the test servers counts as issued by no one known, as on a machine
+    // without it.
+    void Distrust() { trust.reset(); }
+
     LoopbackHttpServer secure;
     LoopbackHttpServer plain;
     TrevaServiceStandIn service;
@@ -132,7 +153,55 @@ TEST_F(SecureService, NoFallBackToPlainHttp) {
     EXPECT_TRUE(VersionInfo().isNull());
 
     EXPECT_EQ(plainService.requestCount(), 0);
-    EXPECT_FALSE(boxes.texts.isEmpty());
+    EXPECT_EQ(boxes.texts, QStringList({RefusedBox(12175, "ErrNoSecureChannel", "127.0.0.1")}));
+}
+
+// An untrusted certificate is no failure that trying again mends: the member learns its cause, in
+// his language.
+TEST_F(SecureService, AnUntrustedCertificateIsToldByItsCause) {
+    Start("https://" + Host(secure));
+    Distrust();
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        MessageBoxRecorder boxes;
+        boxes.grabAs = "untrusted-certificate";
+
+        EXPECT_TRUE(VersionInfo().isNull());
+
+        EXPECT_EQ(boxes.texts, QStringList({RefusedBox(12045, "ErrCertUntrusted", "127.0.0.1", language)}));
+    }
+    EXPECT_EQ(service.requestCount(), 0);
+}
+
+// Beside the records of the language resources and search engines, which answered, the refused
+// service record is told by its cause all the same.
+TEST_F(SecureService, ARefusedServiceBesideAnsweringEnginesIsToldByItsCause) {
+    Start("https://" + Host(secure));
+    Distrust();
+    QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
+    ResizeConnectionRequests(0);
+    ASSERT_TRUE(main->PrepareMorvConnection(xml, QString(), true));
+    EngineQuery engine;
+    engine.Name = "google";
+    engine.URL = plain.origin() + "/search?q=house";
+    ASSERT_TRUE(Internet::AddHTTPRequest(engine));
+    ASSERT_TRUE(main->Connect());
+    ASSERT_FALSE(ConnectionRequests()[2].Result.Response.isEmpty());
+
+    QString shown;
+    ModalAnswer answer([&shown](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal))
+            shown = box->text();
+        ModalAnswer::clickButton(modal, QMessageBox::Ok);
+    });
+    QDomDocument reply;
+    int code = 0;
+    main->RetrieveConnectionResults(reply, code);
+
+    EXPECT_EQ(shown, RefusedBox(12045, "ErrCertUntrusted", "127.0.0.1"));
+    EXPECT_EQ(code, ServiceExchange::ServiceFailed);
+    EXPECT_TRUE(reply.isNull());
+    EXPECT_EQ(service.requestCount(), 0);
 }
 
 TEST_F(SecureService, ARedirectToPlainHttpIsRefused) {
@@ -149,7 +218,16 @@ TEST_F(SecureService, ARedirectToPlainHttpIsRefused) {
     EXPECT_EQ(moved.requests().size(), 1);
     EXPECT_EQ(plainService.requestCount(), 0);
     EXPECT_TRUE(plain.requests().isEmpty());
-    EXPECT_FALSE(boxes.texts.isEmpty());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    const QString told = TextElements::GetText(0, "Dialog_Connect", "ErrRedirectLeavesTls");
+    EXPECT_TRUE(boxes.texts[0].startsWith(
+        ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "ConnectionRefused"))))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(told.left(told.indexOf("{v1}")))) << boxes.texts[0].toStdString();
+    // The refused address is told without the request's query, which carries the login.
+    const QString query = ConnectionRequests()[1].PostData.section('=', 1);
+    ASSERT_FALSE(query.isEmpty());
+    EXPECT_FALSE(boxes.texts[0].contains(query)) << boxes.texts[0].toStdString();
 }
 
 // Without a scheme the setting is a host reached over plain http, as before.

@@ -38,6 +38,7 @@
 
 #include <csignal>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,6 +151,55 @@ TEST_F(StartUp, AnEmptyFolderGetsTheSevenArchivesInOrderAndTheCataloguesTheirEng
     EXPECT_EQ(StartUpComplete(), "1");
     EXPECT_EQ(window.windowTitle(), "Treva.NET");
     EXPECT_EQ(dialogs.installShown, 0);
+}
+
+// The permission bits of what lies at `path` itself (a link is not followed).
+unsigned ModeOf(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return 01000;
+    return status.st_mode & 07777;
+}
+
+// Drafts, question passwords and the old login lie in these folders: whatever an earlier version,
+// an installer or a script left readable by every user is the member's alone after the start, and
+// what the start writes is so from its making on, under the loosest mask.
+TEST_F(StartUp, TheSettingsAndArchivesAreTheUsersAloneAfterTheStart) {
+    struct LoosestMask {
+        mode_t before = ::umask(0);
+        ~LoosestMask() { ::umask(before); }
+    } mask;
+    const QString settings = Registry::Folder();
+    const QString databases = QFileInfo(DatabasePath(QString())).path();
+    WriteMarkedArchive("MyQuestions.xml", "mine");
+    writeFile(settings + "/HKEY_CURRENT_USER.damaged-20250101000000000", "old login");
+    // What an earlier run made with the usual mode.
+    for (const QString& folder : {settings, databases}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+            ASSERT_EQ(::chmod(QFile::encodeName(folder + '/' + name).constData(), 0644), 0)
+                << name.toStdString();
+    }
+    // A file elsewhere that a link in the folder points to is not the program's: it stays as it is.
+    const QString outside = programDir() + "/outside.txt";
+    writeFile(outside, "not the program's");
+    ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0644), 0);
+    ASSERT_TRUE(QFile::link(outside, databases + "/link.xml"));
+
+    Start().UserForm_Initialize();
+
+    EXPECT_EQ(ModeOf(settings), 0700u);
+    EXPECT_EQ(ModeOf(databases), 0700u);
+    int files = 0;
+    for (const QString& folder : {settings, databases})
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+            if (!file.isSymLink()) {
+                ++files;
+                EXPECT_EQ(ModeOf(file.filePath()), 0600u) << file.filePath().toStdString();
+            }
+    // The seven archives (six made new by the start), the settings, their lock and the kept copy.
+    EXPECT_GE(files, 10);
+    EXPECT_EQ(ModeOf(outside), 0644u);
 }
 
 // Twice the loads of "MyQuestions.xml" were cut off twice in a row: each time the archive is set

@@ -6,12 +6,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -193,6 +195,60 @@ TEST_F(CopyDataTest, WithoutARuntimeFolderNoSocketLiesInASharedFolder) {
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", savedTmp);
+}
+
+// Another user who could write the folder above the runtime folder (one without the sticky bit)
+// could put a link to a folder of his own in its place between the check and the binding of a
+// name, or the connecting to one: neither the window's socket nor a message goes there.
+TEST_F(CopyDataTest, ARuntimeFolderSwappedForALinkAfterItsCheckGetsNoSocketAndNoMessage) {
+    const QString runtime = runtimeDir();
+    const QString moved = runtime + "-checked";
+    QTemporaryDir others;
+    ASSERT_TRUE(others.isValid());
+    bool swap = false;
+    const auto swapFolder = [&] {
+        if (!std::exchange(swap, false))
+            return;
+        ASSERT_TRUE(QDir().rename(runtime, moved));
+        ASSERT_TRUE(QFile::link(others.path(), runtime));
+    };
+    const auto restore = [&] {
+        QFile::remove(runtime);
+        if (QFileInfo::exists(moved)) {
+            ASSERT_TRUE(QDir().rename(moved, runtime));
+        }
+    };
+    CopyData::SetBetweenCheckAndUse(swapFolder);
+
+    // The window binds its name in the folder it checked.
+    {
+        swap = true;
+        CopyData::Receiver receiver(Title);
+        EXPECT_FALSE(swap) << "the folder was not checked";
+        EXPECT_EQ(SocketsIn(others.path()), QStringList());
+        EXPECT_TRUE(receiver.IsListening());
+        EXPECT_EQ(SocketsIn(moved).size(), 1);
+    }
+    EXPECT_EQ(SocketsIn(moved), QStringList()) << "the name is gone with the window";
+    restore();
+
+    // A message goes to the window in the folder that was checked, not to one listening in the
+    // other user's folder under the same name.
+    CopyData::Receiver receiver(Title);
+    ASSERT_TRUE(receiver.IsListening());
+    QSignalSpy received(&receiver, &CopyData::Receiver::Received);
+    QLocalServer taker;
+    ASSERT_TRUE(
+        taker.listen(QDir(others.path()).filePath(QFileInfo(CopyData::ServerName(Title)).fileName())));
+    swap = true;
+    EXPECT_TRUE(CopyData::Send(Title, "term"));
+    EXPECT_FALSE(swap);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 3000));
+    EXPECT_FALSE(taker.hasPendingConnections());
+    EXPECT_EQ(received.value(0).value(0).toByteArray(), bytes("term\0"));
+
+    CopyData::SetBetweenCheckAndUse({});
+    restore();
 }
 
 } // namespace

@@ -369,6 +369,10 @@ TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
         "[Software\\Good]\n\"Fine\"=sz:\"yes\"\n\"Broken\"=sz:\"no end\n\x01\xff garbage\n"
         "\"Bad\"=dword:xyz\n[Unclosed\n\"Lost\"=sz:\"x\"\n";
     writeFile(rootFile("HKEY_CURRENT_USER.reg"), garbage);
+    // As an earlier version left it: readable by every user.
+    ASSERT_TRUE(
+        QFile::setPermissions(rootFile("HKEY_CURRENT_USER.reg"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     const auto key = Key::Open(Root::CurrentUser, "Software\\Good");
     ASSERT_TRUE(key);
     EXPECT_EQ(key->Query("Fine")->text, "yes");
@@ -383,6 +387,12 @@ TEST_F(RegistryTest, DamagedFileReadsAsMissingValuesAndIsKeptBeforeAWrite) {
         QDir(registryRoot()).entryList({"HKEY_CURRENT_USER.reg.damaged-2*"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(readFile(QDir(registryRoot()).filePath(kept.first())), garbage);
+    // The copy may hold the old login: it is the user's alone, as the list that tells it.
+    for (const QString& file :
+         {QDir(registryRoot()).filePath(kept.first()), rootFile("HKEY_CURRENT_USER.reg.damaged-untold")})
+        EXPECT_EQ(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser),
+                  QFile::ReadOwner | QFile::WriteOwner)
+            << file.toStdString();
 }
 
 // A damaged file replaced by a write is to be told, with the copy that keeps it, once; whichever

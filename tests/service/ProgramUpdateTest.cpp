@@ -324,6 +324,10 @@ TEST_F(ProgramUpdateTest, UpdateLinks) {
         {"https://evilmorvane.example/setup.exe", false},
         {"https://morvane.example.attacker.org/setup.exe", false},
         {"https://morvane.example@attacker.org/setup.exe", false},
+        // What the transport would not fetch from the host the check read is no update link.
+        {"https://attacker@www.morvane.example/setup.exe", false},
+        {"https:@www.morvane.example/setup.exe", false},
+        {"https:www.morvane.example/setup.exe", false},
         {"https://127.0.0.1/setup.exe", false},
         {"www.morvane.example/setup.exe", false},
         {" https://www.morvane.example/setup.exe", false},

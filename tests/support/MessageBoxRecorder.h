@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/Grab.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -21,6 +22,8 @@ public:
             titles << box->windowTitle();
             texts << box->text();
             icons << box->icon();
+            if (!grabAs.isEmpty())
+                Grab(box, grabAs);
             if (QAbstractButton* button = box->button(preferred))
                 button->click();
             else
@@ -35,6 +38,8 @@ public:
     QStringList titles;
     QStringList texts;
     QList<QMessageBox::Icon> icons;
+    // When set, each box is grabbed under this name before it is answered (Grab.h).
+    QString grabAs;
 
 private:
     ArrangedAnswer m_arranged;

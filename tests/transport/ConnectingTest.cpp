@@ -375,8 +375,10 @@ TEST_F(ConnectingTest, SecureRecordFailsAgainstPlainServer) {
 
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(rec(1).Finished);
-    EXPECT_TRUE(rec(1).Result.ErrorText.startsWith("A connection error has occurred."))
-        << rec(1).Result.ErrorText.toStdString();
+    EXPECT_EQ(
+        rec(1).Result.ErrorText,
+        Http::ConnErrorText(12175, Http::StatusText("ErrNoSecureChannel").replace("{v1}", "127.0.0.1")));
+    EXPECT_TRUE(rec(1).Result.Refused);
     EXPECT_TRUE(rec(1).Result.Response.isEmpty());
 }
 
@@ -390,7 +392,10 @@ TEST_F(ConnectingTest, SecureRecordRefusesAnUntrustedCertificate) {
 
     EXPECT_TRUE(secure.requests().isEmpty());
     EXPECT_TRUE(rec(1).Finished);
-    EXPECT_TRUE(rec(1).Result.ErrorText.contains("12175")) << rec(1).Result.ErrorText.toStdString();
+    // Told by its cause, in the interface language: trying again cannot help.
+    EXPECT_EQ(rec(1).Result.ErrorText,
+              Http::ConnErrorText(12045, Http::StatusText("ErrCertUntrusted").replace("{v1}", "127.0.0.1")));
+    EXPECT_TRUE(rec(1).Result.Refused);
     EXPECT_TRUE(rec(1).Result.Response.isEmpty());
 }
 
@@ -436,6 +441,72 @@ TEST_F(ConnectingTest, SecureRecordRefusesARedirectToPlainHttp) {
     EXPECT_TRUE(rec(1).Result.ErrorText.contains("refused")) << rec(1).Result.ErrorText.toStdString();
     EXPECT_EQ(rec(2).Result.Response, "still secure");
     EXPECT_TRUE(rec(2).Result.ErrorText.isEmpty()) << rec(2).Result.ErrorText.toStdString();
+}
+
+// A redirect from https is read as the next request would read it: nothing goes to the plain
+// server, whatever the address looks like, and each record says why, by its cause.
+TEST_F(ConnectingTest, SecureRecordFollowsNoRedirectOutOfTls) {
+    server.route("/plain", LoopbackHttpServer::text("readable"));
+    LoopbackHttpServer secure;
+    ASSERT_TRUE(secure.listenSecure());
+    const QByteArray plainHost = "127.0.0.1:" + QByteArray::number(server.port());
+    const QString noAddress = Http::StatusText("ErrRedirectNoAddress");
+    const QString noTls = Http::StatusText("ErrNoSecureChannel").replace("{v1}", "127.0.0.1");
+    const struct {
+        QByteArray location;
+        QString told;
+    } cases[] = {
+        {"https:@" + plainHost + "/plain", noAddress},
+        {"HTTPS:@" + plainHost + "/plain", noAddress},
+        {"http://", noAddress},
+        {"https:///plain", noAddress},
+        {"https://user@" + plainHost + "/plain", noAddress},
+        // Without a scheme the address stays secure, and the plain server speaks no TLS.
+        {"//" + plainHost + "/plain", noTls},
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        const QString start = "/start" + QString::number(++index);
+        secure.route(start, LoopbackHttpServer::redirect(302, c.location));
+        add("google", secure.origin() + start);
+    }
+    {
+        const TrustedTestCertificate trust;
+        Connecting::Run(&mainWindow);
+    }
+
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().value(0).raw.toStdString();
+    for (int i = 1; i <= index; ++i) {
+        SCOPED_TRACE(cases[i - 1].location.toStdString());
+        EXPECT_TRUE(rec(i).Finished);
+        EXPECT_TRUE(rec(i).Result.Response.isEmpty());
+        EXPECT_TRUE(rec(i).Result.Refused);
+        EXPECT_TRUE(rec(i).Result.ErrorText.contains(cases[i - 1].told))
+            << rec(i).Result.ErrorText.toStdString();
+    }
+}
+
+// An address that names no host the transport may reach is fetched from nowhere, directly or
+// through the proxy, and the record says why.
+TEST_F(ConnectingTest, AnAddressThatNamesNoReachableHostIsFetchedFromNowhere) {
+    server.route("/plain", LoopbackHttpServer::text("readable"));
+    const QString plainHost = "127.0.0.1:" + QString::number(server.port());
+    add("google", "https:@" + plainHost + "/plain");
+    add("google", "https://user@" + plainHost + "/plain");
+    ConnectionRequest& proxied = add("google", "http:" + plainHost + "/plain");
+    proxied.UseProxy = true;
+    proxied.ProxyServer = "127.0.0.1";
+    proxied.ProxyPort = QString::number(server.port());
+
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().value(0).raw.toStdString();
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(rec(i).Finished) << i;
+        EXPECT_TRUE(rec(i).Result.Refused) << i;
+        EXPECT_EQ(rec(i).Result.ErrorText, Http::ConnErrorText(12005, Http::StatusText("ErrNoWebAddress")))
+            << i;
+    }
 }
 
 TEST_F(ConnectingTest, SecureRecordThroughProxyAsksForATunnel) {

@@ -100,6 +100,45 @@ TEST_F(HttpTest, EmptyUrlPreparesNothing) {
     EXPECT_TRUE(r.Host.isEmpty());
 }
 
+// What the connection would read otherwise than a check of the address is no address at all: a
+// scheme without "//" would send in the clear to the host after "@", user information names a
+// host the request does not go to.
+TEST_F(HttpTest, AddressesThatNameNoReachableHostPrepareNothing) {
+    for (const char* url : {"https:@127.0.0.1/path", "HTTPS:@evil.example/x", "https:evil.example/x",
+                            "http:evil.example", "http://", "https://", "https:///x", "//evil.example/x",
+                            "http://user@evil.example/", "https://user:pw@good.example@evil.example/",
+                            "http://good.example\\@evil.example/", "http://ho st/", "http://:8080/",
+                            "mailto:anna@example.com", "javascript:alert(1)", "ftp://example.com/x"}) {
+        for (const bool proxy : {false, true}) {
+            ConnectionRequest r = proxy ? withProxy(requestFor(url), "p", "3128") : requestFor(url);
+            Http::PrepareRequest(r, fixedTime);
+            EXPECT_FALSE(Http::ParseAddress(url).valid) << url;
+            EXPECT_TRUE(r.Host.isEmpty()) << url << " through a proxy: " << proxy;
+            EXPECT_TRUE(r.RequestText.isEmpty()) << url << " through a proxy: " << proxy;
+        }
+    }
+    const struct {
+        const char* url;
+        bool tls;
+        QString host;
+        int port;
+    } read[] = {
+        {"HTTPS://Secure.example/x", true, "Secure.example", 443},
+        {"Http://h:81", false, "h", 81},
+        {"h:8080/a", false, "h", 8080},
+        {"https://[::1]:8443/", true, "[::1]", 8443},
+        {"http://h/a@b", false, "h", 80},
+        {"http://h?next=http://evil@x", false, "h", 80},
+    };
+    for (const auto& c : read) {
+        const Http::Address address = Http::ParseAddress(c.url);
+        EXPECT_TRUE(address.valid) << c.url;
+        EXPECT_EQ(address.tls, c.tls) << c.url;
+        EXPECT_EQ(address.host, c.host) << c.url;
+        EXPECT_EQ(address.port, c.port) << c.url;
+    }
+}
+
 TEST_F(HttpTest, GetThroughProxyHasExactBytes) {
     ConnectionRequest r = withProxy(requestFor("www.example.com/search?q=a b"), "proxy.local", "3128");
     r.AcceptGzip = true;
@@ -415,10 +454,17 @@ TEST_F(HttpTest, RedirectWithoutLocationStaysWithItsBody) {
 }
 
 TEST_F(HttpTest, RedirectsStopAfterTenAndAtForeignSchemes) {
-    ConnectionRequest loop = received("HTTP/1.1 302 Found\r\nLocation: /again\r\n\r\n");
-    loop.RedirectCount = Http::MaxRedirects;
-    EXPECT_FALSE(Http::GetWinsockResult(loop));
-    EXPECT_TRUE(loop.Result.ErrorText.contains("12156"));
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        ConnectionRequest loop = received("HTTP/1.1 302 Found\r\nLocation: /again\r\n\r\n");
+        loop.RedirectCount = Http::MaxRedirects;
+        EXPECT_FALSE(Http::GetWinsockResult(loop));
+        EXPECT_EQ(loop.Result.ErrorText,
+                  Http::ConnErrorText(12156,
+                                      TextElements::GetText(language, "Dialog_Connect", "ErrTooManyRedirects")
+                                          .replace("{v1}", "10")));
+    }
+    TextElements::SetCurrentMenuLanguage(0);
 
     ConnectionRequest foreign = received("HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n");
     EXPECT_FALSE(Http::GetWinsockResult(foreign));
@@ -449,6 +495,48 @@ TEST_F(HttpTest, ARedirectTheRequestsRuleRefusesIsNotFollowed) {
         EXPECT_TRUE(r.Result.FileName.isEmpty()) << location;
         EXPECT_TRUE(r.Processed) << location;
     }
+}
+
+// A secure record follows no redirect whose next request would leave TLS or go elsewhere than its
+// address seems to say; the record tells why, from the text table, and counts as refused.
+TEST_F(HttpTest, ASecureRecordRefusesRedirectsThatWouldLeaveTls) {
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        const QString noAddress = TextElements::GetText(language, "Dialog_Connect", "ErrRedirectNoAddress");
+        const QString leavesTls = TextElements::GetText(language, "Dialog_Connect", "ErrRedirectLeavesTls");
+        const struct {
+            const char* location;
+            QString told;
+        } cases[] = {
+            {"https:@127.0.0.1/plain", noAddress}, {"HTTPS:@127.0.0.1/plain", noAddress},
+            {"https:127.0.0.1/plain", noAddress},  {"http://", noAddress},
+            {"https:///plain", noAddress},         {"https://user@127.0.0.1/plain", noAddress},
+            {"http://127.0.0.1/plain", leavesTls}, {"HTTP://127.0.0.1/plain", leavesTls},
+        };
+        for (const auto& c : cases) {
+            ConnectionRequest r = received("HTTP/1.1 302 Found\r\nLocation: " + QByteArray(c.location) +
+                                               "\r\nContent-Type: application/octet-stream\r\n\r\nMZ",
+                                           "https://good/start");
+            r.SaveToFile = true;
+            EXPECT_FALSE(Http::GetWinsockResult(r)) << c.location;
+            EXPECT_EQ(r.URL, "https://good/start") << c.location;
+            EXPECT_TRUE(r.UseTls) << c.location;
+            EXPECT_TRUE(r.Result.Refused) << c.location;
+            EXPECT_FALSE(r.Result.RefusedRedirect.isEmpty()) << c.location;
+            EXPECT_TRUE(r.Result.ErrorText.contains("12156")) << c.location;
+            EXPECT_TRUE(r.Result.ErrorText.contains(c.told.left(c.told.indexOf("{v1}"))))
+                << c.location << ": " << r.Result.ErrorText.toStdString();
+            EXPECT_TRUE(r.Result.Response.isEmpty()) << c.location;
+            EXPECT_TRUE(r.Result.FileName.isEmpty()) << c.location;
+        }
+    }
+    // Without a scheme the redirect keeps the record's own: it stays secure.
+    ConnectionRequest relative =
+        received("HTTP/1.1 302 Found\r\nLocation: //other.example/x\r\n\r\n", "https://good/start");
+    EXPECT_TRUE(Http::GetWinsockResult(relative));
+    EXPECT_EQ(relative.URL, "https://other.example/x");
+    EXPECT_TRUE(relative.UseTls);
+    EXPECT_EQ(relative.Port, 443);
 }
 
 class DownloadTest : public HttpTest {

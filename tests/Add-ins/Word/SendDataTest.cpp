@@ -7,6 +7,7 @@
 #include "platform/CopyData.h"
 #include "platform/ForegroundWindow.h"
 #include "platform/Registry.h"
+#include "tests/support/Grab.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -16,7 +17,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -192,6 +196,76 @@ TEST_F(SendDataTest, AProgramReadyWithoutItsReceiverIsAFailedConnection) {
     EXPECT_TRUE(boxes.texts[0].startsWith("The connection to \"Treva.net\" has failed."))
         << boxes.texts[0].toStdString();
     EXPECT_EQ(activations, 1) << "the box comes up over the word processor";
+}
+
+// A program that runs but cannot be reached keeps its state: the add-in starts no second program,
+// leaves the start-up flag as the program wrote it, and tells the user why and what helps, after a
+// quiet command too, in his language.
+TEST_F(SendDataTest, AProgramRunningButUnreachableIsLeftAsItIsAndTheUserLearnsWhy) {
+    installProgram(programDir() + "/Treva");
+    ExtProgs::SetWaitScale(0.05);
+    QTemporaryDir otherSession;
+    ASSERT_TRUE(otherSession.isValid());
+    ASSERT_TRUE(
+        QFile::setPermissions(otherSession.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const struct {
+        const char* name;
+        QString programRuntime; // where the running program's receiver would listen
+        bool folderOpenToOthers;
+        const char* told;
+        QString detail;
+    } cases[] = {
+        {"a runtime folder others may enter", runtimeDir(), true, "TrevaFolderRefused",
+         QDir::toNativeSeparators(runtimeDir())},
+        {"a program in another session", otherSession.path(), false, "TrevaNotReachable", QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(logFile());
+        if (c.folderOpenToOthers) {
+            ASSERT_TRUE(QFile::setPermissions(runtimeDir(), QFileDevice::Permissions(0x7777)));
+        }
+        // The program, started before and ready: it holds its lock and wrote its flag.
+        setStartUpFlag("0");
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", c.programRuntime);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TREVA_TREVANET_STANDIN));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                return Variables::RegReadValue(Registry::Root::CurrentUser, "Software\\Treva.NET\\General",
+                                               "StartUpComplete") == "1";
+            },
+            5000));
+
+        for (const int language : {0, 1}) {
+            TextElements::SetCurrentMenuLanguage(language);
+            const QString told = ModalAnswer::asShown(
+                TextElements::GetText(language, "Miscellaneous", c.told).replace("{v1}", c.detail));
+            for (const bool quiet : {false, true}) {
+                QString shown;
+                ModalAnswer answer([&](QWidget* modal) {
+                    if (auto* box = qobject_cast<QMessageBox*>(modal))
+                        shown = box->text();
+                    Grab(modal, QStringLiteral("addin-%1").arg(c.told));
+                    ModalAnswer::clickButton(modal, QMessageBox::Ok);
+                });
+                EXPECT_FALSE(
+                    SendData::SendToMainProgram(quiet ? SendData::ActivationMessage() : Search, quiet));
+                EXPECT_EQ(shown, told) << "quiet " << quiet;
+            }
+        }
+        EXPECT_EQ(log(), QStringList({"start"})) << "a second program, or something arrived";
+        EXPECT_EQ(Variables::RegReadValue(Registry::Root::CurrentUser, "Software\\Treva.NET\\General",
+                                          "StartUpComplete"),
+                  "1");
+        EXPECT_EQ(program.state(), QProcess::Running);
+        program.kill();
+        program.waitForFinished(5000);
+        ASSERT_TRUE(
+            QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
 }
 
 TEST_F(SendDataTest, WhereNoTitleCanBeReadTheReadyProgramEndsTheWait) {
