@@ -285,7 +285,9 @@ TEST_F(TryRoad, TwoAnswersOfTheMemberToOneQuestionBothStayAfterUpdateItems) {
         windows.answers["AnswerQuestion"] = [term = term, explanation = explanation](QWidget* modal) {
             auto* dialog = static_cast<AnswerQuestion*>(modal);
             QTest::keyClicks(dialog->TextBox_Answer, term);
-            QTest::keyClicks(dialog->TextBox_Explanation, explanation);
+            // Letters beyond ASCII come as a paste would bring them: the test's keys are ASCII only.
+            dialog->TextBox_Explanation->setFocus();
+            dialog->TextBox_Explanation->insertPlainText(explanation);
             dialog->OptionButton_Confidence2->click();
             ClickLater(dialog->CommandButton_OK);
         };

@@ -7,6 +7,7 @@
 #include "common/Language.h"
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/ClearDownloadedQues.h"
+#include "dialogs/DownloadQuestions.h"
 #include "mainwindow/ListRows.h"
 #include "common/Unicode.h"
 #include "common/XmlWriter.h"
@@ -664,6 +665,72 @@ TEST_F(ArchiveMoves, AnAcceptedDraftOpensAsSentAndANewAnswerIsADraftOfItsOwn) {
     EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).size(), 2);
     EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
     EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
+}
+
+// A question the service accepted an answer to, left among the downloaded questions while their
+// file could not take the mark, is finished by the next download once the file can: "Update",
+// "Download new questions" and "Download my answers" each bring the question into the archive of
+// answers once, with the member's answer as he typed it, and it leaves the downloaded questions.
+TEST_F(ArchiveMoves, AnAcceptedQuestionARefusedWriteLeftIsFinishedByTheNextDownload) {
+    service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+                        "<target_lang>rus</target_lang><status>open</status></question>");
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1049"));
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&, ModalWindows&)> download;
+        const char* kind;
+    } roads[] = {
+        {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); }, "retrieve_questions"},
+        {"Download new questions",
+         [](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+                 ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
+             };
+             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+                 dialog->OptionButton_DoNotClear->click();
+                 ClickLater(dialog->CommandButton_OK);
+             };
+             m.CommandButton_DownloadQuestions->click();
+         },
+         "retrieve_questions"},
+        {"Download my answers",
+         [](TrevaMain& m, ModalWindows& windows) {
+             AnswerDownloadMineOf2004(windows);
+             m.CommandButton_DownloadMyAnswers->click();
+         },
+         "retrieve_my_answers"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+        WriteArchive("MyAnswers.xml", QString());
+        TrevaMain& m = StartAsMember();
+        m.MultiPage1->setCurrentIndex(1);
+        Block("QuestionsToAnswer.xml");
+        {
+            ModalWindows windows;
+            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+            ASSERT_EQ(SentType(), "send_answers");
+        }
+        ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+        ASSERT_TRUE(AnswerSending::IsAccepted(QuestionOfId(m.QuestionsToAnswerNode, "3")));
+        {
+            ModalWindows windows;
+            road.download(m, windows);
+            ASSERT_EQ(SentType(), road.kind);
+            EXPECT_TRUE(windows.boxes.filter("xml").isEmpty()) << windows.boxes.join('\n').toStdString();
+        }
+        EXPECT_EQ(QuestionsOfId(m.QuestionsToAnswerNode, "3"), 0);
+        EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+        EXPECT_EQ(QuestionsOfId(m.MyAnswersNode, "3"), 1);
+        EXPECT_TRUE(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).contains(TypedTerm + " / " + TypedExplanation))
+            << OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).join('\n').toStdString();
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
+        main.reset();
+    }
 }
 
 // An accepted answer that the archive of answers does not hold is in no other file (the downloaded
