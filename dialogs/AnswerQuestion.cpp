@@ -264,7 +264,8 @@ void AnswerQuestion::StartNewAnswer() {
         ConfidenceButton(i)->setChecked(false);
     m_confidence->setExclusive(true);
     CheckBox_NotifyMe->setChecked(Variables::GetSetting(Variables::SettingBoolean, QStringLiteral("General"),
-                                                        QStringLiteral("NotifyReview"), QStringLiteral("True"))
+                                                        QStringLiteral("NotifyReview"),
+                                                        QStringLiteral("True"))
                                       .toBool());
     SetBackground(TextBox_Answer, true);
     SetAnswerFields();
@@ -278,7 +279,8 @@ void AnswerQuestion::ChangeLang(int& language) {
     if (!m_sent)
         return;
     SetCaption(Frame_Answer, TextElements::GetText(language, Group, QStringLiteral("Frame_AnswerSent")));
-    SetCaption(CommandButton_Clear, TextElements::GetText(language, Group, QStringLiteral("Button_NewAnswer")));
+    SetCaption(CommandButton_Clear,
+               TextElements::GetText(language, Group, QStringLiteral("Button_NewAnswer")));
 }
 
 void AnswerQuestion::RefuseAnswering() {

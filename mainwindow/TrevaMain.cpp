@@ -313,8 +313,9 @@ void TrevaMain::ArchiveMove(const QString& Giver, const QDomElement& Question) {
 bool TrevaMain::SaveArchive(const QString& FileName) {
     const QList<ArchiveStore::Failure> failed = Archives.Save({FileName}, true);
     Archives.Tell(failed);
-    return std::none_of(failed.cbegin(), failed.cend(),
-                        [&FileName](const ArchiveStore::Failure& failure) { return failure.fileName == FileName; });
+    return std::none_of(failed.cbegin(), failed.cend(), [&FileName](const ArchiveStore::Failure& failure) {
+        return failure.fileName == FileName;
+    });
 }
 
 void TrevaMain::ArchiveChanged(const QString& FileName) {

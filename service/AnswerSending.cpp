@@ -228,11 +228,11 @@ void SendAnswers(AnswerSendingWindow& main) {
                 QString saved = Field(rp, QStringLiteral("saved"));
                 if (saved.isEmpty())
                     saved = QuestionElement::CurrentTime();
-                for (const QString& field :
-                     {QStringLiteral("answerer_id"), QStringLiteral("answerer_name"), QStringLiteral("saved")})
-                    DOM_XML_parser::SetXMLValue(questions, q, QStringLiteral("my_answer/") + field,
-                                                DOM_XML_parser::WriteElement,
-                                                field == QLatin1String("saved") ? saved : Field(answer, field));
+                for (const QString& field : {QStringLiteral("answerer_id"), QStringLiteral("answerer_name"),
+                                             QStringLiteral("saved")})
+                    DOM_XML_parser::SetXMLValue(
+                        questions, q, QStringLiteral("my_answer/") + field, DOM_XML_parser::WriteElement,
+                        field == QLatin1String("saved") ? saved : Field(answer, field));
                 // A reply that leaves out the stored answer must not cost the member his answer:
                 // the answer the service accepted, as it was sent in his name, stands in for it.
                 // Among the service's answers it tells that it is typed text.
@@ -277,7 +277,8 @@ int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>
         return 0;
     QDomElement& answered = main.MyAnswersBody();
     if (answered.isNull())
-        answered = DOM_XML_parser::CreateXMLPath(archive, archive.documentElement(), QStringLiteral("body"), 0);
+        answered =
+            DOM_XML_parser::CreateXMLPath(archive, archive.documentElement(), QStringLiteral("body"), 0);
     for (const QDomElement& q : marked) {
         const auto fresh = std::find_if(accepted.cbegin(), accepted.cend(),
                                         [&q](const AcceptedAnswer& a) { return a.question == q; });

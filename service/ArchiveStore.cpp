@@ -82,8 +82,9 @@ void ArchiveStore::WithKept(const QString& fileName, QDomDocument& document,
         for (auto k = kept.crbegin(); k != kept.crend(); ++k) {
             QDomElement before = k->before;
             for (qsizetype hops = 0; !before.isNull() && hops < kept.size(); ++hops) {
-                const auto left = std::find_if(kept.cbegin(), kept.cend(),
-                                               [&before](const Kept& other) { return other.question == before; });
+                const auto left = std::find_if(kept.cbegin(), kept.cend(), [&before](const Kept& other) {
+                    return other.question == before;
+                });
                 if (left == kept.cend())
                     break;
                 before = left->copy.parentNode() == body ? left->copy : left->before;

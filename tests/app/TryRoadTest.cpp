@@ -307,6 +307,7 @@ TEST_F(TryRoad, TwoAnswersOfTheMemberToOneQuestionBothStayAfterUpdateItems) {
     EXPECT_NE(replyIds[0], replyIds[1]);
 
     TrevaMain& m = program->Window;
+    EXPECT_EQ(ownAnswers(QuestionElement::FindQuestion(m.MyAnswersNode, "treva_id", "9002")), both);
     m.MultiPage1->setCurrentIndex(2);
     m.MultiPage_MyHistory->setCurrentIndex(1);
     const int row = int(Column(m.ListBox_MyAnswers, 5).indexOf("9002"));

@@ -150,7 +150,8 @@ TEST_F(AnswerQuestionTest, AnAcceptedDraftShowsAsSentAndANewAnswerIsADraftOfItsO
         SCOPED_TRACE(language);
         EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
         TextElements::SetCurrentMenuLanguage(language);
-        load("<my_answer><answer_term>Herz</answer_term><answerer_id>4711</answerer_id><answer_explanation>the "
+        load("<my_answer><answer_term>Herz</answer_term><answerer_id>4711</"
+             "answerer_id><answer_explanation>the "
              "organ</answer_explanation><reply_confidence>4</reply_confidence><notify_peer_grade>y"
              "</notify_peer_grade><saved>2004-05-03 10:00:00</saved></my_answer>");
         main.rows[0][2] = "+";
@@ -166,7 +167,8 @@ TEST_F(AnswerQuestionTest, AnAcceptedDraftShowsAsSentAndANewAnswerIsADraftOfItsO
         EXPECT_TRUE(dialog->OptionButton_Confidence2->isChecked());
         EXPECT_FALSE(dialog->OptionButton_Confidence2->isEnabled());
         EXPECT_FALSE(dialog->CheckBox_NotifyMe->isEnabled());
-        EXPECT_EQ(dialog->Frame_Answer->title(), TextElements::GetText(language, "Dialog_MorvTreva", "Frame_AnswerSent"));
+        EXPECT_EQ(dialog->Frame_Answer->title(),
+                  TextElements::GetText(language, "Dialog_MorvTreva", "Frame_AnswerSent"));
         EXPECT_EQ(dialog->CommandButton_Clear->text(),
                   TextElements::GetText(language, "Dialog_MorvTreva", "Button_NewAnswer"));
         Grab(dialog, "answer-sent");
@@ -183,7 +185,8 @@ TEST_F(AnswerQuestionTest, AnAcceptedDraftShowsAsSentAndANewAnswerIsADraftOfItsO
         QTest::mouseClick(dialog->CommandButton_Clear, Qt::LeftButton);
         EXPECT_FALSE(dialog->TextBox_Answer->isReadOnly());
         EXPECT_TRUE(dialog->TextBox_Answer->text().isEmpty());
-        EXPECT_EQ(dialog->Frame_Answer->title(), TextElements::GetText(language, "Dialog_MorvTreva", "Frame_Answer"));
+        EXPECT_EQ(dialog->Frame_Answer->title(),
+                  TextElements::GetText(language, "Dialog_MorvTreva", "Frame_Answer"));
         EXPECT_EQ(main.doc.toString(), before);
         QTest::keyClicks(dialog->TextBox_Answer, "Kern");
         QTest::keyClicks(dialog->TextBox_Explanation, "the core");

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     if (scenario == QLatin1String("send-answers")) {
         const int stopAfter = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
         window.Archives.AfterWrite = [stopAfter, writes = 0](const QString& fileName) mutable {
-            if (fileName != QLatin1String("MyAnswers.xml") && fileName != QLatin1String("QuestionsToAnswer.xml"))
+            if (fileName != QLatin1String("MyAnswers.xml") &&
+                fileName != QLatin1String("QuestionsToAnswer.xml"))
                 return;
             if (++writes < stopAfter)
                 return;

@@ -5,21 +5,21 @@
 #include "tests/mainwindow/ServiceWindowTest.h"
 
 #include "common/Language.h"
+#include "common/Unicode.h"
+#include "common/XmlWriter.h"
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadQuestions.h"
 #include "mainwindow/ListRows.h"
-#include "common/Unicode.h"
-#include "common/XmlWriter.h"
 #include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
 #include "tests/support/WithoutPermissionOverride.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -263,12 +263,14 @@ QString CompleteDraft(const QString& term, const QString& saved = {}) {
 
 // The member's answer to a German question, in Russian, as he typed it: Unicode, no charset.
 const QString TypedTerm = QString::fromUtf8("Сердце");
-const QString TypedExplanation = QString::fromUtf8("Орган; größer als eine Faust");
+// The explanation in German letters that a Russian code page would read otherwise.
+const QString TypedExplanation = QString::fromUtf8("Erste Erklärung: Größe für Maße.");
 
 QString RussianDraft(const QString& saved = {}) {
-    return "<my_answer><answer_term>" + TypedTerm + "</answer_term><answerer_id>4711</answerer_id>"
-           "<answer_explanation>" + TypedExplanation +
-           "</answer_explanation><reply_confidence>5</reply_confidence>" +
+    return "<my_answer><answer_term>" + TypedTerm +
+           "</answer_term><answerer_id>4711</answerer_id>"
+           "<answer_explanation>" +
+           TypedExplanation + "</answer_explanation><reply_confidence>5</reply_confidence>" +
            (saved.isEmpty() ? QString() : "<saved>" + saved + "</saved>") + "</my_answer>";
 }
 
@@ -285,7 +287,8 @@ QDomElement QuestionOfId(const QDomElement& body, const QString& id) {
 }
 int QuestionsOfId(const QDomElement& body, const QString& id) {
     int count = 0;
-    for (QDomElement q = body.firstChildElement("question"); !q.isNull(); q = q.nextSiblingElement("question"))
+    for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question"))
         count += QuestionElement::ReadField(q, "treva_id") == id ? 1 : 0;
     return count;
 }
@@ -295,8 +298,8 @@ QStringList OwnAnswersAsRead(const QDomElement& question) {
     QStringList answers;
     const QString source = QuestionElement::ReadField(question, "source_lang");
     const QString target = QuestionElement::ReadField(question, "target_lang");
-    for (QDomElement a = DOM_XML_parser::GetXMLNode(question, "answers").firstChildElement("answer"); !a.isNull();
-         a = a.nextSiblingElement("answer"))
+    for (QDomElement a = DOM_XML_parser::GetXMLNode(question, "answers").firstChildElement("answer");
+         !a.isNull(); a = a.nextSiblingElement("answer"))
         if (QuestionElement::ReadField(a, "answerer_id") == "4711")
             answers << QuestionElement::ReadText(a, "answer_term", source, target) + " / " +
                            QuestionElement::ReadWholeText(a, "answer_explanation", source, target);
@@ -534,7 +537,8 @@ TEST_F(ArchiveMoves, AtTheStartOnlyTheServicesMarkMovesAQuestionAndNoDraftTakesA
     const QString others = "<answer><reply_id>r1</reply_id><answerer_id>900</answerer_id><answer_term>Herzen"
                            "</answer_term><answer_explanation>x</answer_explanation><reply_confidence>3"
                            "</reply_confidence><charset>utf-8</charset></answer>";
-    const QString older = "<answer><reply_id>r2</reply_id><answerer_id>4711</answerer_id><answer_term>" + utf8Term +
+    const QString older = "<answer><reply_id>r2</reply_id><answerer_id>4711</answerer_id><answer_term>" +
+                          utf8Term +
                           "</answer_term><answer_explanation>earlier</answer_explanation><reply_confidence>2"
                           "</reply_confidence><charset>utf-8</charset></answer>";
     const struct Case {
@@ -551,9 +555,10 @@ TEST_F(ArchiveMoves, AtTheStartOnlyTheServicesMarkMovesAQuestionAndNoDraftTakesA
         const QString unsent = GermanToRussian("3", "heart", RussianDraft());
         WriteArchive("QuestionsToAnswer.xml",
                      unsent + GermanToRussian("4", "lung", RussianDraft("2004-05-03 10:00:00")));
-        WriteArchive("MyAnswers.xml", "<question time_asked=\"2004-05-02 12:00:00\"><treva_id>3</treva_id><term>heart"
-                                      "</term><source_lang>deu</source_lang><target_lang>rus</target_lang><answers>" +
-                                          c.answers + "</answers></question>");
+        WriteArchive("MyAnswers.xml",
+                     "<question time_asked=\"2004-05-02 12:00:00\"><treva_id>3</treva_id><term>heart"
+                     "</term><source_lang>deu</source_lang><target_lang>rus</target_lang><answers>" +
+                         c.answers + "</answers></question>");
         EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", c.memberId));
         QDomDocument written;
         ASSERT_TRUE(written.setContent("<q>" + unsent + "</q>"));
@@ -566,14 +571,16 @@ TEST_F(ArchiveMoves, AtTheStartOnlyTheServicesMarkMovesAQuestionAndNoDraftTakesA
         EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"+"});
         const QDomElement question = QuestionOfId(m.QuestionsToAnswerNode, "3");
         EXPECT_EQ(XmlWriter::Text(DOM_XML_parser::GetXMLNode(question, "my_answer")), draftBefore);
-        EXPECT_EQ(QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(question, "my_answer"), "answer_term", question),
+        EXPECT_EQ(QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(question, "my_answer"), "answer_term",
+                                            question),
                   TypedTerm);
         EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
         // The archived question keeps its answers; the sent one is filed as typed.
         const QDomElement archived = QuestionOfId(m.MyAnswersNode, "3");
         EXPECT_EQ(DOM_XML_parser::GetXMLNode(archived, "answers").elementsByTagName("answer").size(),
                   c.answers == others ? 1 : 2);
-        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "4")), QStringList{TypedTerm + " / " + TypedExplanation});
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "4")),
+                  QStringList{TypedTerm + " / " + TypedExplanation});
         EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "4"), 0);
         EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "4"), 1);
 
@@ -585,7 +592,8 @@ TEST_F(ArchiveMoves, AtTheStartOnlyTheServicesMarkMovesAQuestionAndNoDraftTakesA
         ASSERT_EQ(SentType(), "send_answers");
         EXPECT_EQ(Sent("body/question/my_answer/answer_term"), TypedTerm);
         EXPECT_EQ(Sent("body/question/my_answer/answer_explanation"), TypedExplanation);
-        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).value(0), TypedTerm + " / " + TypedExplanation);
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).value(0),
+                  TypedTerm + " / " + TypedExplanation);
         main.reset();
     }
 }
@@ -635,8 +643,15 @@ TEST_F(ArchiveMoves, AnAcceptedDraftOpensAsSentAndANewAnswerIsADraftOfItsOwn) {
 
     {
         ModalWindows windows;
-        windows.answers["AnswerQuestion"] = [](QWidget* modal) {
+        QString offered;
+        windows.answers["AnswerQuestion"] = [&offered](QWidget* modal) {
             auto* dialog = static_cast<AnswerQuestion*>(modal);
+            offered = dialog->CommandButton_Clear->text();
+            // A dialog that offers no new answer is left as it is.
+            if (offered != OwnText("Button_NewAnswer")) {
+                ClickLater(dialog->CommandButton_Cancel);
+                return;
+            }
             dialog->CommandButton_Clear->click();
             QTest::keyClicks(dialog->TextBox_Answer, "Kern");
             QTest::keyClicks(dialog->TextBox_Explanation, "the core");
@@ -644,6 +659,7 @@ TEST_F(ArchiveMoves, AnAcceptedDraftOpensAsSentAndANewAnswerIsADraftOfItsOwn) {
             ClickLater(dialog->CommandButton_OK);
         };
         QTest::mouseClick(m.CommandButton_Answer, Qt::LeftButton);
+        ASSERT_EQ(offered, OwnText("Button_NewAnswer"));
     }
     EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"3", "3"}));
     EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList({"+", "+"}));
@@ -681,7 +697,8 @@ TEST_F(ArchiveMoves, AnAcceptedQuestionARefusedWriteLeftIsFinishedByTheNextDownl
         std::function<void(TrevaMain&, ModalWindows&)> download;
         const char* kind;
     } roads[] = {
-        {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); }, "retrieve_questions"},
+        {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); },
+         "retrieve_questions"},
         {"Download new questions",
          [](TrevaMain& m, ModalWindows& windows) {
              windows.answers["DownloadQuestions"] = [](QWidget* modal) {
@@ -725,7 +742,8 @@ TEST_F(ArchiveMoves, AnAcceptedQuestionARefusedWriteLeftIsFinishedByTheNextDownl
         EXPECT_EQ(QuestionsOfId(m.QuestionsToAnswerNode, "3"), 0);
         EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
         EXPECT_EQ(QuestionsOfId(m.MyAnswersNode, "3"), 1);
-        EXPECT_TRUE(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).contains(TypedTerm + " / " + TypedExplanation))
+        EXPECT_TRUE(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3"))
+                        .contains(TypedTerm + " / " + TypedExplanation))
             << OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).join('\n').toStdString();
         EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
         EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
@@ -741,8 +759,8 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
         SCOPED_TRACE(language);
         main.reset();
         EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
-        WriteArchive("QuestionsToAnswer.xml",
-                     Downloaded("3", "heart", CompleteDraft("Herz")) + Downloaded("5", "lung", CompleteDraft("Lunge")));
+        WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")) +
+                                                  Downloaded("5", "lung", CompleteDraft("Lunge")));
         WriteArchive("MyAnswers.xml", Archived("5", "lung"));
         TrevaMain& m = StartAsMember();
         m.MultiPage1->setCurrentIndex(1);

@@ -3,8 +3,8 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
 #include "common/Language.h"
-#include "common/XmlWriter.h"
 #include "common/Unicode.h"
+#include "common/XmlWriter.h"
 #include "service/ArchiveStore.h"
 #include "service/QuestionElement.h"
 #include "tests/service/OperationFakes.h"
@@ -445,11 +445,13 @@ TEST_F(AnswerSendingTest, TheMarksAreOnDiskBeforeTheAcceptedQuestionsMove) {
         const QDomElement downloaded = QuestionElement::FindQuestion(
             onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3");
         const bool archived =
-            !QuestionElement::FindQuestion(onDisk("MyAnswers.xml").documentElement().firstChildElement("body"),
-                                           "treva_id", "3")
+            !QuestionElement::FindQuestion(
+                 onDisk("MyAnswers.xml").documentElement().firstChildElement("body"), "treva_id", "3")
                  .isNull();
         steps << fileName + ": " +
-                     (downloaded.isNull() ? "gone" : AnswerSending::IsAccepted(downloaded) ? "marked" : "unmarked") +
+                     (downloaded.isNull()                     ? "gone"
+                      : AnswerSending::IsAccepted(downloaded) ? "marked"
+                                                              : "unmarked") +
                      (archived ? ", archived" : "");
     };
     AnswerSending::SendAnswers(window);
@@ -492,7 +494,8 @@ TEST_F(AnswerSendingTest, OnlyADraftTheServiceAcceptedMovesAndNothingIsCopiedInt
         bool moves;
         QString filedTerm; // the first answer of the archived question afterwards, as read
     } cases[] = {
-        {"a draft not marked sent, the question archived", germanRussian(Question("3", "heart", "2004-05-02 12:00:00", typedRussian)),
+        {"a draft not marked sent, the question archived",
+         germanRussian(Question("3", "heart", "2004-05-02 12:00:00", typedRussian)),
          Archived("3", "2004-05-02 12:00:00", answered), false, "Herzen"},
         {"no draft, the question archived", Question("3", "heart", "2004-05-02 12:00:00", {}),
          Archived("3", "2004-05-02 12:00:00", answered), false, "Herzen"},
@@ -512,13 +515,13 @@ TEST_F(AnswerSendingTest, OnlyADraftTheServiceAcceptedMovesAndNothingIsCopiedInt
             window.member = {member, member.isEmpty() ? QString() : "M" + member};
             window.saves.clear();
             window.removed.clear();
-            const QString draftBefore =
-                XmlWriter::Text(DOM_XML_parser::GetXMLNode(window.toAnswer.documentElement(), "body/question"));
+            const QString draftBefore = XmlWriter::Text(
+                DOM_XML_parser::GetXMLNode(window.toAnswer.documentElement(), "body/question"));
             const int moved = AnswerSending::FinishAcceptedAnswers(window);
             EXPECT_EQ(moved, c.moves ? 1 : 0);
             if (!c.moves) {
-                EXPECT_EQ(XmlWriter::Text(DOM_XML_parser::GetXMLNode(window.toAnswer.documentElement(),
-                                                                      "body/question")),
+                EXPECT_EQ(XmlWriter::Text(
+                              DOM_XML_parser::GetXMLNode(window.toAnswer.documentElement(), "body/question")),
                           draftBefore);
                 EXPECT_TRUE(window.saves.isEmpty());
                 EXPECT_TRUE(window.removed.isEmpty());
@@ -528,16 +531,19 @@ TEST_F(AnswerSendingTest, OnlyADraftTheServiceAcceptedMovesAndNothingIsCopiedInt
             EXPECT_EQ(window.saves, QStringList({"QuestionsToAnswer.xml", "MyAnswers.xml"}));
             const QDomElement filed = QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3");
             ASSERT_FALSE(filed.isNull());
-            EXPECT_EQ(QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(filed, "answers/answer"), "answer_term",
-                                                filed),
+            EXPECT_EQ(QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(filed, "answers/answer"),
+                                                "answer_term", filed),
                       c.filedTerm);
             EXPECT_TRUE(DOM_XML_parser::GetXMLNode(filed, "my_answer").isNull());
             EXPECT_TRUE(DOM_XML_parser::GetXMLValue(filed, "answers/answer/saved").isEmpty());
             // On disk too, once each.
-            const QDomElement archivedOnDisk = onDisk("MyAnswers.xml").documentElement().firstChildElement("body");
-            EXPECT_EQ(archivedOnDisk.elementsByTagName("treva_id").size(), 1 + (c.archived.contains("<treva_id>5") ? 1 : 0));
+            const QDomElement archivedOnDisk =
+                onDisk("MyAnswers.xml").documentElement().firstChildElement("body");
+            EXPECT_EQ(archivedOnDisk.elementsByTagName("treva_id").size(),
+                      1 + (c.archived.contains("<treva_id>5") ? 1 : 0));
             EXPECT_TRUE(QuestionElement::FindQuestion(
-                            onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3")
+                            onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"),
+                            "treva_id", "3")
                             .isNull());
         }
     }
@@ -570,6 +576,13 @@ TEST_F(AnswerSendingTest, ARefusedSaveOfTheAnsweredQuestionsKeepsTheAcceptedQues
     EXPECT_FALSE(DOM_XML_parser::GetXMLValue(kept, "my_answer/saved").isEmpty());
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(kept, "my_answer/answer_term"), "Kern");
     EXPECT_TRUE(window.sendButtonDisabled);
+    // B and C, moved together from their places side by side, are kept there, in their order.
+    QStringList onDiskIds;
+    const QDomDocument downloadedOnDisk = onDisk("QuestionsToAnswer.xml");
+    for (QDomElement q = downloadedOnDisk.documentElement().firstChildElement("body").firstChildElement();
+         !q.isNull(); q = q.nextSiblingElement())
+        onDiskIds << q.firstChildElement("treva_id").text();
+    EXPECT_EQ(onDiskIds, (QStringList{"1", "2", "3", "4"}));
 
     // Another change of the downloaded questions is saved, with the accepted question kept, and
     // the failure of the same file is not told again.

@@ -108,8 +108,11 @@ TEST_F(ArchiveStoreTest, QuestionsMovedTogetherComeBackInTheirOrder) {
     const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
     ASSERT_TRUE(QDir().mkpath(blocked));
     const QStringList all = {"Keller", "Dach", "Hof", "Tor"};
-    const QList<QStringList> moves = {
-        {"Keller", "Dach"}, {"Dach", "Hof", "Tor"}, {"Keller", "Hof"}, {"Keller", "Dach", "Hof", "Tor"}, {"Tor", "Keller"}};
+    const QList<QStringList> moves = {{"Keller", "Dach"},
+                                      {"Dach", "Hof", "Tor"},
+                                      {"Keller", "Hof"},
+                                      {"Keller", "Dach", "Hof", "Tor"},
+                                      {"Tor", "Keller"}};
     for (const QStringList& moved : moves) {
         SCOPED_TRACE(moved.join(", ").toStdString());
         list = Parse(Archive(Question("1", "Keller") + Question("2", "Dach") + Question("3", "Hof") +
@@ -121,7 +124,8 @@ TEST_F(ArchiveStoreTest, QuestionsMovedTogetherComeBackInTheirOrder) {
         for (const QString& term : moved)
             for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
                 if (q.firstChildElement("term").text() == term) {
-                    archive.documentElement().firstChildElement("body").appendChild(archive.importNode(q, true));
+                    archive.documentElement().firstChildElement("body").appendChild(
+                        archive.importNode(q, true));
                     store.Moved("NewQuestions.xml", q);
                     leaving << q;
                 }

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QDomDocument>
 #include <QHash>
-#include <QSet>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 
