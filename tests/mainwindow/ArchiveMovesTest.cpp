@@ -153,6 +153,27 @@ TEST_F(ArchiveMoves, AfterAMoveEveryRoadThatSavesOneOfTheTwoFilesKeepsTheQuestio
     }
 }
 
+// Several rows moved at once while the archive's file cannot be written: the list's file keeps
+// them in their places, in their order, beside the rows that stay.
+TEST_F(ArchiveMoves, RowsMovedTogetherStayInTheListsFileInTheirOrder) {
+    WriteArchive("NewQuestions.xml", SentQuestion("Keller", "5001") + SentQuestion("Dach", "5002") +
+                                         SentQuestion("Hof", "5003") + SentQuestion("Tor", "5004") +
+                                         SentQuestion("Tuer", "5005"));
+    WriteArchive("MyQuestions.xml", QString());
+    TrevaMain& m = StartAsMember();
+    qint64 clock = 0;
+    m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+    Block("MyQuestions.xml");
+    ModalWindows windows;
+    windows.boxButtons = {QMessageBox::Yes};
+    ClickRow(m.ListBox_Questions, 0);
+    ClickRow(m.ListBox_Questions, 1, Qt::ControlModifier);
+    ClickRow(m.ListBox_Questions, 3, Qt::ControlModifier);
+    QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+    ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Hof", "Tuer"}));
+    EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList({"Keller", "Dach", "Hof", "Tor", "Tuer"}));
+}
+
 // Closing while the archive's file cannot be written: the list's file keeps the moved question,
 // the user is told, and closing again asks before anything is lost; at the session's end, with
 // nobody to ask, the list's file keeps it too. The next start lists it where its file has it.
