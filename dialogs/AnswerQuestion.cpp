@@ -233,8 +233,54 @@ void AnswerQuestion::UserForm_Initialize() {
             : Variables::GetSetting(Variables::SettingBoolean, QStringLiteral("General"),
                                     QStringLiteral("NotifyReview"), QStringLiteral("True"))
                   .toBool());
+    if (!Field(draft, "saved").isEmpty())
+        ShowAsSent();
     IsLoadingAnswer = false;
     m_main.FocusAnswerBox();
+}
+
+void AnswerQuestion::ShowAsSent() {
+    m_sent = true;
+    for (QLineEdit* box : {TextBox_Answer, TextBox_References1, TextBox_References2})
+        box->setReadOnly(true);
+    TextBox_Explanation->setReadOnly(true);
+    SetBackground(TextBox_Answer, false);
+    SetAnswerFields();
+    int language = TextElements::CurrentMenuLanguage();
+    ChangeLang(language);
+}
+
+void AnswerQuestion::StartNewAnswer() {
+    m_sent = false;
+    m_newAnswer = true;
+    for (QLineEdit* box : {TextBox_Answer, TextBox_References1, TextBox_References2}) {
+        box->setReadOnly(false);
+        box->clear();
+    }
+    TextBox_Explanation->setReadOnly(false);
+    TextBox_Explanation->clear();
+    m_confidence->setExclusive(false);
+    for (int i = 0; i < 5; ++i)
+        ConfidenceButton(i)->setChecked(false);
+    m_confidence->setExclusive(true);
+    CheckBox_NotifyMe->setChecked(Variables::GetSetting(Variables::SettingBoolean, QStringLiteral("General"),
+                                                        QStringLiteral("NotifyReview"),
+                                                        QStringLiteral("True"))
+                                      .toBool());
+    SetBackground(TextBox_Answer, true);
+    SetAnswerFields();
+    int language = TextElements::CurrentMenuLanguage();
+    ChangeLang(language);
+    TextBox_Answer->setFocus();
+}
+
+void AnswerQuestion::ChangeLang(int& language) {
+    DialogBase::ChangeLang(language);
+    if (!m_sent)
+        return;
+    SetCaption(Frame_Answer, TextElements::GetText(language, Group, QStringLiteral("Frame_AnswerSent")));
+    SetCaption(CommandButton_Clear,
+               TextElements::GetText(language, Group, QStringLiteral("Button_NewAnswer")));
 }
 
 void AnswerQuestion::RefuseAnswering() {
@@ -253,14 +299,16 @@ void AnswerQuestion::FirstActivation() {
 
 void AnswerQuestion::SetAnswerFields() {
     const bool answered = !TextBox_Answer->text().isEmpty();
+    // The answer as sent can be read and copied, not changed.
+    const bool editable = answered && !m_sent;
     for (QWidget* box :
          std::initializer_list<QWidget*>{TextBox_Explanation, TextBox_References1, TextBox_References2}) {
         box->setEnabled(answered);
-        SetBackground(box, answered);
+        SetBackground(box, editable);
     }
     for (int i = 0; i < 5; ++i)
-        ConfidenceButton(i)->setEnabled(answered);
-    CheckBox_NotifyMe->setEnabled(answered);
+        ConfidenceButton(i)->setEnabled(editable);
+    CheckBox_NotifyMe->setEnabled(editable);
 }
 
 void AnswerQuestion::WriteDraftMark() {
@@ -279,8 +327,17 @@ void AnswerQuestion::SaveConfidence() {
 }
 
 void AnswerQuestion::SaveValues() {
-    if (m_question.isNull())
+    // The answer as sent is never written over.
+    if (m_question.isNull() || m_sent)
         return;
+    if (m_newAnswer) {
+        m_question = m_main.NewAnswerQuestion(m_question);
+        m_row = m_main.DownloadedSelectedRow();
+        m_newAnswer = false;
+        if (m_question.isNull())
+            return;
+        m_main.SetActiveQuestionToAnswerNode(m_question);
+    }
     QDomDocument& doc = m_main.QuestionsToAnswerDocument();
     const auto write = [&](const char* child, const QString& value) {
         DOM_XML_parser::SetXMLValue(doc, m_question, QStringLiteral("my_answer/") + QLatin1String(child),
@@ -303,6 +360,11 @@ void AnswerQuestion::SaveValues() {
 }
 
 void AnswerQuestion::CommandButton_OK_Click() {
+    // Nothing of the answer as sent was changed, and nothing is sent again.
+    if (m_sent) {
+        accept();
+        return;
+    }
     const bool incomplete = TextBox_Answer->text().trimmed().isEmpty() ||
                             TextBox_Explanation->toPlainText().trimmed().isEmpty() ||
                             m_confidence->checkedId() < 0;
@@ -317,7 +379,8 @@ void AnswerQuestion::CommandButton_OK_Click() {
 }
 
 bool AnswerQuestion::DiffersFromDraft() const {
-    const QDomElement draft = DOM_XML_parser::GetXMLNode(m_question, QStringLiteral("my_answer"));
+    const QDomElement draft =
+        m_newAnswer ? QDomElement() : DOM_XML_parser::GetXMLNode(m_question, QStringLiteral("my_answer"));
     const int chosen = m_confidence->checkedId();
     // The boxes show the draft as read, its stored escapes undone.
     const auto text = [&draft](const char* field) {
@@ -331,7 +394,7 @@ bool AnswerQuestion::DiffersFromDraft() const {
 }
 
 bool AnswerQuestion::UserForm_QueryClose() {
-    if (m_question.isNull() || !DiffersFromDraft())
+    if (m_question.isNull() || m_sent || !DiffersFromDraft())
         return true;
     // At the session's end nobody can answer: the text is kept as the draft, as Save keeps it.
     if (Unattended::Active()) {
@@ -357,6 +420,10 @@ bool AnswerQuestion::UserForm_QueryClose() {
 }
 
 void AnswerQuestion::CommandButton_Clear_Click() {
+    if (m_sent) {
+        StartNewAnswer();
+        return;
+    }
     TextBox_Answer->clear();
     TextBox_Explanation->clear();
     TextBox_References1->clear();

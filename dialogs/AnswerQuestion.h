@@ -58,6 +58,7 @@ public:
     void CheckBox_NotifyMe_Click();
     void CommandButton_ViewAsker_Click();
     void CommandButton_AskerHistory_Click();
+    void ChangeLang(int& language) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,8 +74,13 @@ private:
     void RefuseAnswering();
     QRadioButton* ConfidenceButton(int index) const;
     void WriteDraftMark();
-    // Whether the boxes or the confidence differ from the question's stored draft.
+    // Whether the boxes or the confidence differ from the question's stored draft (from an empty
+    // one for a new answer).
     bool DiffersFromDraft() const;
+    // The draft the service accepted is the answer as sent: it is shown, never edited; "New answer"
+    // (the Clear button) starts another.
+    void ShowAsSent();
+    void StartNewAnswer();
 
     AnsweringWindow& m_main;
     PresentationWindow& m_presentation;
@@ -85,4 +91,9 @@ private:
     // The question answered; null when the selected row named no downloaded question, and then
     // nothing is filled or written.
     QDomElement m_question;
+    // The question's draft is the answer the service accepted, shown as sent.
+    bool m_sent = false;
+    // A new answer to a question whose draft was accepted: saving it makes the question whose draft
+    // it becomes (AnsweringWindow::NewAnswerQuestion).
+    bool m_newAnswer = false;
 };

@@ -45,4 +45,7 @@ public:
     // Refill the lists of own questions and own answers (-1, 0: the whole archive).
     virtual void DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) = 0;
     virtual void DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl) = 0;
+    // The downloaded questions whose answers the service accepted, and which the archive of
+    // answered questions may now hold, move there as far as the files allow.
+    virtual void FinishAcceptedAnswers() = 0;
 };

@@ -257,6 +257,7 @@ void DownloadMine::CommandButton_DownloadQuestions_Click() {
     } else {
         m_window->SaveDOM(archive, "MyAnswers.xml");
         m_window->DisplayXMLMyAnswers(-1, 0);
+        m_window->FinishAcceptedAnswers();
     }
 }
 

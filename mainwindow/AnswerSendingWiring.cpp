@@ -17,6 +17,10 @@ void TrevaMain::CommandButton_SendAnswers_Click() {
     AnswerSending::SendAnswers(*this);
 }
 
+void TrevaMain::FinishAcceptedAnswers() {
+    AnswerSending::FinishAcceptedAnswers(*this);
+}
+
 bool TrevaMain::SuccessMessagesWanted() const {
     return CheckBox_SuccessMessage && CheckBox_SuccessMessage->isChecked();
 }
@@ -30,6 +34,23 @@ void TrevaMain::RemoveDownloadedQuestion(const QDomElement& question) {
     const qsizetype row = DownloadedRowQuestions().indexOf(question);
     if (row >= 0 && !question.isNull())
         DeleteDownloadedQuestion(int(row), true);
+}
+
+QDomElement TrevaMain::NewAnswerQuestion(const QDomElement& answered) {
+    if (answered.isNull() || answered.parentNode() != QuestionsToAnswerNode)
+        return {};
+    // The question as downloaded, without the draft the service accepted, which stays where it is
+    // until it is filed with the member's answers.
+    QDomElement copy = answered.cloneNode(true).toElement();
+    for (QDomElement draft = copy.firstChildElement(QStringLiteral("my_answer")); !draft.isNull();
+         draft = copy.firstChildElement(QStringLiteral("my_answer")))
+        copy.removeChild(draft);
+    QuestionsToAnswerNode.insertAfter(copy, answered);
+    DisplayQuestionsToAnswer();
+    const int row = int(DownloadedRowQuestions().indexOf(copy));
+    ListRows::SetListIndex(ListBox_DownloadedQuestions, row);
+    ListRows::SelectOnly(ListBox_DownloadedQuestions, row);
+    return copy;
 }
 
 void TrevaMain::AddMyAnswersRow(qint32 position) {

@@ -19,6 +19,7 @@
 #include "presentation/CodeLabels.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/QuestionRendering.h"
+#include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
 
 #include <QGroupBox>
@@ -54,6 +55,12 @@ const char* DeleteConfirmationKey(const QString& mark) {
     if (mark == QLatin1String(".."))
         return "DeletePartlyAnswered";
     return nullptr;
+}
+
+// The caption of the answering page's answer button for the draft mark of the shown question: an
+// answer the service accepted is no draft to edit, what can be entered is a new one.
+const char* AnswerButtonKey(const QString& mark, const QDomElement& question) {
+    return mark.isEmpty() || AnswerSending::IsAccepted(question) ? "Button_Answer" : "Button_EditAnswer";
 }
 
 // The downloaded question holds an answer the service accepted that the archive of answered
@@ -113,11 +120,14 @@ void TrevaMain::ShowDownloadedQuestion(qint32& Index) {
         ActiveQuestionToAnswerNode = DownloadedQuestionOfRow(Index);
     ShowDownloadedQuestionInView();
     if (row)
-        CommandButton_Answer->setText(
-            OwnText(row->text(2).isEmpty() ? "Button_Answer" : "Button_EditAnswer"));
+        CommandButton_Answer->setText(OwnText(AnswerButtonKey(row->text(2), ActiveQuestionToAnswerNode)));
 }
 
 void TrevaMain::ShowDownloadedQuestionInView() {
+    // Shown again after its draft changed, the question's answer button says what it offers now.
+    if (!ActiveQuestionToAnswerNode.isNull())
+        CommandButton_Answer->setText(OwnText(AnswerButtonKey(
+            Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode), ActiveQuestionToAnswerNode)));
     if (QuestionsToAnswerViewMode == 0) {
         ShowQuestionOnPage(QuestionPage::QuesToAns);
         return;

@@ -69,6 +69,7 @@ void TrevaMain::DownloadNewQuestions(bool Update) {
         counts = QuestionDownloads::MergeOpenQuestions(DOMQuestionsToAnswer, QuestionsToAnswerNode, body);
         SaveDOM(DOMQuestionsToAnswer, "QuestionsToAnswer.xml");
         DisplayQuestionsToAnswer();
+        FinishAcceptedAnswers();
     }
     NoOfNew = counts.added;
     if (CheckBox_SuccessMessage->isChecked())

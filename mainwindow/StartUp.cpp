@@ -165,7 +165,6 @@ void TrevaMain::UserForm_Initialize() {
         return AbandonStart();
     if (!LoadArchive(6, DOMMyAnswers, MyAnswersNode, [this] { DisplayXMLMyAnswers(-1, 0); }))
         return AbandonStart();
-    SettleAnsweredDownloads();
 
     SetViewMyQues();
     SetViewQuesToAns();
@@ -188,6 +187,9 @@ void TrevaMain::UserForm_Initialize() {
     WaitForWelcome();
     delete m_welcome;
     m_welcome = nullptr;
+    // What a crash or a refused write left of "Send answers" is finished before the member works:
+    // an accepted answer is in the archive of answered questions, never offered again.
+    FinishAcceptedAnswers();
     ReportSetAsideArchives();
     ReportHeldArchives();
     ReportUnwrittenArchives();
@@ -290,12 +292,6 @@ void TrevaMain::ReportHeldArchives() {
     HeldArchives.clear();
     MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Critical,
                                TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
-}
-
-void TrevaMain::SettleAnsweredDownloads() {
-    if (ArchiveStore::SettleAnsweredDownloads(DOMQuestionsToAnswer, QuestionsToAnswerNode, MyAnswersNode,
-                                              Constants::Account().ServiceUserId) > 0)
-        DisplayQuestionsToAnswer();
 }
 
 // Settings back at their defaults look forgotten: the user learns why, and where the damaged file

@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <array>
 
 TrevaMain::TrevaMain(QWidget* parent)
@@ -307,6 +308,14 @@ QDomDocument* TrevaMain::ArchiveDocument(const QString& FileName) {
 
 void TrevaMain::ArchiveMove(const QString& Giver, const QDomElement& Question) {
     Archives.Moved(Giver, Question);
+}
+
+bool TrevaMain::SaveArchive(const QString& FileName) {
+    const QList<ArchiveStore::Failure> failed = Archives.Save({FileName}, true);
+    Archives.Tell(failed);
+    return std::none_of(failed.cbegin(), failed.cend(), [&FileName](const ArchiveStore::Failure& failure) {
+        return failure.fileName == FileName;
+    });
 }
 
 void TrevaMain::ArchiveChanged(const QString& FileName) {

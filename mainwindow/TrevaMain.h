@@ -656,6 +656,12 @@ public:
     void ArchiveMove(const QString& Giver, const QDomElement& Question) override;
     // The member confirmed a change of the archive: it is saved a few seconds later.
     void ArchiveChanged(const QString& FileName) override;
+    // SaveDOM of the window's own archive by its name; whether its file now holds it.
+    bool SaveArchive(const QString& FileName) override;
+    // The downloaded questions whose answers the service accepted move to the archive of answered
+    // questions, as far as the files allow (AnswerSending::FinishAcceptedAnswers): at the start,
+    // after every download, and by "Send answers" itself.
+    void FinishAcceptedAnswers() override;
     // Every save of the seven archives goes through here.
     ArchiveStore Archives;
 
@@ -840,6 +846,7 @@ public:
     void SetNoOfQuestionsAnswered(qint32 count) override { NoOfQuestionsAnswered = count; }
     QString AnswerDraftStatus(const QDomElement& question) override;
     void RemoveDownloadedQuestion(const QDomElement& question) override;
+    QDomElement NewAnswerQuestion(const QDomElement& answered) override;
     void AddMyAnswersRow(qint32 position) override;
     void SelectMyAnswersRow(qint32 position) override;
     void ShowConnectionLog(const QString& text, const QString& caption) override;
@@ -995,10 +1002,6 @@ private:
     void ReportUnwrittenArchives();
     // Tells the user once, when the start is done, which archives did not load and are held.
     void ReportHeldArchives();
-    // A question the member's answer was accepted for is in the archive of his answers and in
-    // the downloaded ones after a program that died between their two saves: the downloaded copy
-    // shows it as answered, and it is never sent again.
-    void SettleAnsweredDownloads();
     // Tells the user once, when the start is done, which archives start empty and where their
     // content lies.
     void ReportSetAsideArchives();

@@ -99,11 +99,12 @@ AnswerListRows BuildAnswerListRows(const QDomElement& question, const QString& m
         if (balance > 0)
             row[1] = QStringLiteral("(+%1)").arg(balance);
         row[2] = TextForView(answer, QStringLiteral("answer_term"), sourceLang, targetLang);
-        if (i == own) {
+        // The member's draft that the service accepted is his answer as sent.
+        if (i == own && value(answer, "saved").isEmpty()) {
             row[3] = QStringLiteral("[") +
                      TextElements::GetText(language, Group, QStringLiteral("NotYetSent")) +
                      QStringLiteral(":] ");
-        } else if (IsOwn(value(answer, "answerer_id"), memberId)) {
+        } else if (i == own || IsOwn(value(answer, "answerer_id"), memberId)) {
             row[3] = QStringLiteral("[") + TextElements::GetText(language, Group, QStringLiteral("Me")) +
                      QStringLiteral("] ");
         } else {

@@ -259,9 +259,10 @@ AnswerListRows BuildDetailsAnswerRows(const QDomElement& question, const QString
             row += QLatin1Char('[') + grade + QStringLiteral("] ");
             graded = i;
         }
-        if (i == own)
+        // The member's draft that the service accepted is his answer as sent.
+        if (i == own && value(answer, "saved").isEmpty())
             row += QLatin1Char('[') + label(language, "NotYetSent") + QStringLiteral(":] ");
-        else if (IsOwn(value(answer, "answerer_id"), memberId))
+        else if (i == own || IsOwn(value(answer, "answerer_id"), memberId))
             row += QLatin1Char('[') + label(language, "Me") + QStringLiteral(":] ");
         row += TextForView(answer, QStringLiteral("answer_term"), sourceLang, targetLang);
         int count = 0;

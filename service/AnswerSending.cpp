@@ -8,6 +8,9 @@
 #include "service/AccountCheck.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionMerge.h"
+#include "service/StartUpArchives.h"
+
+#include <algorithm>
 
 namespace AnswerSending {
 namespace {
@@ -64,6 +67,11 @@ void InsertFirstAnswer(QDomDocument& doc, QDomElement& question, const QDomEleme
 }
 
 } // namespace
+
+bool IsAccepted(const QDomElement& question) {
+    return !Field(DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer")), QStringLiteral("saved"))
+                .isEmpty();
+}
 
 bool IsSendable(AnswerSendingWindow& main, const QDomElement& question) {
     const QDomElement draft = DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
@@ -174,7 +182,7 @@ void SendAnswers(AnswerSendingWindow& main) {
         DOM_XML_parser::GetXMLNode(request.documentElement(), QStringLiteral("body"));
     const QDomElement replyBody = DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body"));
     QString log;
-    QList<QDomElement> moved;
+    QList<AcceptedAnswer> accepted;
     // Each reply question answers one request question: two answers to one id take the reply's
     // questions of that id in turn.
     QList<QDomElement> replied;
@@ -213,50 +221,98 @@ void SendAnswers(AnswerSendingWindow& main) {
         if (!rp.isNull() && error.isEmpty()) {
             const QDomElement q = sent.value(i - 1);
             if (!q.isNull()) {
-                moved.append(q);
-                DOM_XML_parser::SetXMLValue(questions, q, QStringLiteral("my_answer/saved"),
-                                            DOM_XML_parser::WriteElement, Field(rp, QStringLiteral("saved")));
+                // The mark that the service accepted the answer goes into the member's own draft,
+                // with the member it went out in the name of: it tells, whatever happens next,
+                // that this answer is sent. A reply without the service's mark is marked all
+                // the same.
+                QString saved = Field(rp, QStringLiteral("saved"));
+                if (saved.isEmpty())
+                    saved = QuestionElement::CurrentTime();
+                for (const QString& field : {QStringLiteral("answerer_id"), QStringLiteral("answerer_name"),
+                                             QStringLiteral("saved")})
+                    DOM_XML_parser::SetXMLValue(
+                        questions, q, QStringLiteral("my_answer/") + field, DOM_XML_parser::WriteElement,
+                        field == QLatin1String("saved") ? saved : Field(answer, field));
                 // A reply that leaves out the stored answer must not cost the member his answer:
                 // the answer the service accepted, as it was sent in his name, stands in for it.
                 // Among the service's answers it tells that it is typed text.
-                QDomElement accepted = DOM_XML_parser::GetXMLNode(rp, QStringLiteral("my_answer"));
-                if (accepted.isNull()) {
-                    accepted = answer;
-                    QuestionElement::WriteElement(request, accepted, QStringLiteral("charset"),
+                QDomElement stored = DOM_XML_parser::GetXMLNode(rp, QStringLiteral("my_answer"));
+                if (stored.isNull()) {
+                    stored = answer;
+                    QuestionElement::WriteElement(request, stored, QStringLiteral("charset"),
                                                   QuestionElement::TypedCharset);
                 }
-                QDomElement& archive = main.MyAnswersBody();
-                if (archive.isNull() && !main.MyAnswersDocument().isNull())
-                    archive = DOM_XML_parser::CreateXMLPath(main.MyAnswersDocument(),
-                                                            main.MyAnswersDocument().documentElement(),
-                                                            QStringLiteral("body"), 0);
-                const Filed filed = FileAnsweredQuestion(main.MyAnswersDocument(), archive, q, accepted);
-                if (filed.added)
-                    main.AddMyAnswersRow(filed.position);
-                main.SelectMyAnswersRow(filed.position);
-                // The archived question that gained the answer is shown anew wherever it is
-                // shown: making its row current redraws nothing when it already was.
-                if (!filed.added)
-                    main.ShowChangedElement(filed.question);
+                accepted.append({q, stored});
             }
         }
         log += CR + CR;
     }
 
-    if (!moved.isEmpty()) {
-        // The accepted questions leave the downloaded ones at once; the downloaded questions' file
-        // keeps them, with the service's mark, until the archive of answered questions holds them
-        // in its own. Either way an accepted answer is never sent a second time.
-        for (const QDomElement& question : moved)
-            main.ArchiveMove(QStringLiteral("QuestionsToAnswer.xml"), question);
-        for (qsizetype k = moved.size() - 1; k >= 0; --k)
-            main.RemoveDownloadedQuestion(moved.at(k));
-        main.SaveDOM(main.MyAnswersDocument(), QStringLiteral("MyAnswers.xml"));
-    }
-    if (main.SuccessMessagesWanted() || moved.isEmpty())
+    // The accepted questions leave the downloaded ones once the file of the downloaded questions
+    // holds their marks; it keeps them until the archive of answered questions holds them in its
+    // own. Either way an accepted answer is never sent a second time.
+    const int moved = accepted.isEmpty() ? 0 : FinishAcceptedAnswers(main, accepted);
+    // A question whose file could not take the mark stays where it is, shown as answered and sent.
+    for (const AcceptedAnswer& answer : accepted)
+        if (!answer.question.parentNode().isNull())
+            main.ShowChangedElement(answer.question);
+    if (main.SuccessMessagesWanted() || moved == 0)
         main.ShowConnectionLog(log, Text(QStringLiteral("ConnectionLog")));
     main.DisableSendAnswers();
     main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
+}
+
+int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>& accepted) {
+    QDomDocument& questions = main.QuestionsToAnswerDocument();
+    QDomDocument& archive = main.MyAnswersDocument();
+    const QDomElement body = DOM_XML_parser::GetXMLNode(questions.documentElement(), QStringLiteral("body"));
+    QList<QDomElement> marked;
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+        if (IsAccepted(q))
+            marked << q;
+    // The marks reach the file before any question moves: a move that a crash or a refused write
+    // cuts short is finished from them. An archive that did not load could not take the questions.
+    if (marked.isEmpty() || archive.isNull() || StartUpArchives::Held(QStringLiteral("MyAnswers.xml")) ||
+        !main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml")))
+        return 0;
+    QDomElement& answered = main.MyAnswersBody();
+    if (answered.isNull())
+        answered =
+            DOM_XML_parser::CreateXMLPath(archive, archive.documentElement(), QStringLiteral("body"), 0);
+    for (const QDomElement& q : marked) {
+        const auto fresh = std::find_if(accepted.cbegin(), accepted.cend(),
+                                        [&q](const AcceptedAnswer& a) { return a.question == q; });
+        QDomElement answer = fresh == accepted.cend() ? QDomElement() : fresh->answer;
+        QDomDocument draftCopy;
+        if (answer.isNull()) {
+            // An archive that holds the question holds what was filed of it before the crash.
+            if (!QuestionElement::FindQuestion(answered, QStringLiteral("treva_id"),
+                                               Field(q, QStringLiteral("treva_id")))
+                     .isNull()) {
+                main.ArchiveMove(QStringLiteral("QuestionsToAnswer.xml"), q);
+                continue;
+            }
+            // The member's own draft, as he typed it, without the mark that is the draft's.
+            answer = CopyAs(draftCopy, DOM_XML_parser::GetXMLNode(q, QStringLiteral("my_answer")),
+                            QStringLiteral("answer"));
+            DOM_XML_parser::RemoveXMLNode(answer, QStringLiteral("saved"));
+            QuestionElement::WriteElement(draftCopy, answer, QStringLiteral("charset"),
+                                          QuestionElement::TypedCharset);
+        }
+        const Filed filed = FileAnsweredQuestion(archive, answered, q, answer);
+        if (filed.added)
+            main.AddMyAnswersRow(filed.position);
+        main.SelectMyAnswersRow(filed.position);
+        // The archived question that gained the answer is shown anew wherever it is shown: making
+        // its row current redraws nothing when it already was.
+        if (!filed.added)
+            main.ShowChangedElement(filed.question);
+        main.ArchiveMove(QStringLiteral("QuestionsToAnswer.xml"), q);
+    }
+    for (qsizetype k = marked.size() - 1; k >= 0; --k)
+        main.RemoveDownloadedQuestion(marked.at(k));
+    main.SaveArchive(QStringLiteral("MyAnswers.xml"));
+    return int(marked.size());
 }
 
 } // namespace AnswerSending

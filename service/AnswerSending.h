@@ -31,6 +31,9 @@ public:
     // `question` is about to leave "QuestionsToAnswer.xml" for "MyAnswers.xml": the giver's file
     // keeps it until the receiver's file holds it.
     virtual void ArchiveMove(const QString& giver, const QDomElement& question) = 0;
+    // Saves the archive at once through the window's one saving path, telling a failure; whether
+    // its file now holds what its document holds.
+    virtual bool SaveArchive(const QString& fileName) = 0;
 };
 
 // Sending the member's complete, not yet accepted answers in one "send_answers" request, and
@@ -41,6 +44,10 @@ namespace AnswerSending {
 // The answer of `question` can be sent: it has a "my_answer" without "saved", its draft is
 // complete, and the question has a "treva_id".
 bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
+
+// The service accepted the answer of the downloaded question `question`: its own draft carries the
+// service's mark, "my_answer/saved". Such a draft is the answer as sent, never a draft to edit.
+bool IsAccepted(const QDomElement& question);
 
 // Appends a "question" to the request's "body" for every sendable answer below `body`, in order:
 // attribute "treva_id", then "term_asked", "pwd", "asker_id", "asker_email", "asker_name",
@@ -64,7 +71,27 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
                            const QDomElement& question, const QDomElement& answer);
 
 // The whole operation, started by the button "Send answers". The answers go out as the answers of
-// the member logged in (OperationWindow::OwnServiceMember); without him nothing is sent.
+// the member logged in (OperationWindow::OwnServiceMember); without him nothing is sent. Each
+// answer the service accepts is marked in its draft, and the marks are on disk before any question
+// moves (FinishAcceptedAnswers).
 void SendAnswers(AnswerSendingWindow& main);
+
+// An answer the service accepted, as it is to be filed: the question it answers and the answer as
+// the service stored it, or as it was sent.
+struct AcceptedAnswer {
+    QDomElement question;
+    QDomElement answer;
+};
+
+// Moves the downloaded questions whose drafts carry the service's mark into the archive of
+// answered questions, as a crash or a refused write may have left them. First the file of the
+// downloaded questions takes the marks; while it cannot, nothing moves. Then each marked question,
+// in order, is filed: with its answer in `accepted` (the answers "Send answers" has just had
+// accepted); else, when the archive holds a question of its "treva_id", as it is there; else from
+// its own draft, the member's typed text, as "Send answers" files an answer the reply leaves out.
+// It leaves the downloaded questions, whose file keeps it until the archive's file holds it, and
+// the archive is saved. While the archive did not load (StartUpArchives::Held) nothing moves: its
+// file can hold nothing. A draft without the mark is never touched. Returns how many moved.
+int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>& accepted = {});
 
 } // namespace AnswerSending

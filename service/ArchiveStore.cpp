@@ -6,7 +6,6 @@
 #include "common/TextElements.h"
 #include "common/Unattended.h"
 #include "service/LocalArchives.h"
-#include "service/QuestionElement.h"
 #include "service/StartUpArchives.h"
 
 #include <QThread>
@@ -22,7 +21,7 @@ ArchiveStore::ArchiveStore(Documents documents, QObject* parent)
 
 void ArchiveStore::Moved(const QString& giver, const QDomElement& question) {
     if (!question.isNull())
-        m_kept[giver] << Kept{question.cloneNode(true).toElement(), question.nextSiblingElement()};
+        m_kept[giver] << Kept{question, question.cloneNode(true).toElement(), question.nextSiblingElement()};
 }
 
 bool ArchiveStore::MovePending(const QString& giver) const {
@@ -30,7 +29,7 @@ bool ArchiveStore::MovePending(const QString& giver) const {
 }
 
 ArchiveStore::~ArchiveStore() {
-    Wait(false);
+    Wait();
 }
 
 QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames) {
@@ -76,11 +75,22 @@ void ArchiveStore::WithKept(const QString& fileName, QDomDocument& document,
         if (body.isNull())
             body = DOM_XML_parser::CreateXMLPath(document, document.documentElement(), QStringLiteral("body"),
                                                  0);
-        // Each in the place it left, where that place is still there: the latest move first,
-        // so that questions moved together keep their order.
+        // Each in the place it left, where that place is still there. The question it stood
+        // before may have left too: then it stands before that one's copy, or, where that is
+        // not back yet, in the place that one left, so that questions moved together keep their
+        // order.
         for (auto k = kept.crbegin(); k != kept.crend(); ++k) {
-            if (!k->before.isNull() && k->before.parentNode() == body)
-                body.insertBefore(k->copy, k->before);
+            QDomElement before = k->before;
+            for (qsizetype hops = 0; !before.isNull() && hops < kept.size(); ++hops) {
+                const auto left = std::find_if(kept.cbegin(), kept.cend(), [&before](const Kept& other) {
+                    return other.question == before;
+                });
+                if (left == kept.cend())
+                    break;
+                before = left->copy.parentNode() == body ? left->copy : left->before;
+            }
+            if (!before.isNull() && before.parentNode() == body)
+                body.insertBefore(k->copy, before);
             else
                 body.appendChild(k->copy);
         }
@@ -116,14 +126,16 @@ bool ArchiveStore::Write(Job& job, const QDomDocument& document) {
 
 QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bool stamp) {
     // A gathered save still on its way is written first: no older file lands after a newer one.
-    Wait(true);
-    QList<Failure> failed;
+    // Its failures go with this save's, to be told with them once, by whoever tells them.
+    QList<Failure> failed = Wait();
     for (Job& job : Plan(fileNames)) {
         if (stamp)
             LocalArchives::StampSavingDate(job.document);
         WithKept(job.fileName, job.document, [&job] { job.saved = Write(job, job.document); });
         if (AfterWrite)
             AfterWrite(job.fileName);
+        // A file written again has its latest outcome only.
+        failed.removeIf([&job](const Failure& failure) { return failure.fileName == job.fileName; });
         Written(job, failed);
     }
     return failed;
@@ -163,7 +175,7 @@ void ArchiveStore::Changed(const QString& fileName) {
 }
 
 void ArchiveStore::Forget() {
-    Wait(false);
+    Wait();
     m_gather.stop();
     m_changed.clear();
     m_kept.clear();
@@ -174,53 +186,6 @@ QStringList ArchiveStore::Lines(const QList<Failure>& failures) {
     for (const Failure& failure : failures)
         lines << failure.line;
     return lines;
-}
-
-int ArchiveStore::SettleAnsweredDownloads(QDomDocument downloaded, const QDomElement& downloadedBody,
-                                          const QDomElement& answeredBody, const QString& memberId) {
-    const QString treva = QStringLiteral("treva_id");
-    QHash<QString, QDomElement> answered;
-    for (QDomElement question = answeredBody.firstChildElement(QStringLiteral("question"));
-         !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
-        const QString id = QuestionElement::ReadField(question, treva);
-        if (!id.isEmpty() && !answered.contains(id))
-            answered.insert(id, question);
-    }
-    int settled = 0;
-    for (QDomElement question = downloadedBody.firstChildElement(QStringLiteral("question"));
-         !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
-        const QDomElement archived = answered.value(QuestionElement::ReadField(question, treva));
-        if (archived.isNull() ||
-            !QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty())
-            continue;
-        const QDomElement answers = archived.firstChildElement(QStringLiteral("answers"));
-        QDomElement own = answers.firstChildElement(QStringLiteral("answer"));
-        for (QDomElement answer = own; !answer.isNull() && !memberId.isEmpty();
-             answer = answer.nextSiblingElement(QStringLiteral("answer")))
-            if (QuestionElement::ReadField(answer, QStringLiteral("answerer_id")) == memberId) {
-                own = answer;
-                break;
-            }
-        if (own.isNull())
-            continue;
-        // A draft of another answer is a second answer to the question, not sent yet.
-        const QDomElement old = DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
-        const QString term = QStringLiteral("answer_term");
-        if (!old.isNull() &&
-            QuestionElement::ReadText(old, term, question) != QuestionElement::ReadText(own, term, archived))
-            continue;
-        // The archived answer is the one the service accepted: it stands in for the draft.
-        QDomElement draft = downloaded.importNode(own, true).toElement();
-        draft.setTagName(QStringLiteral("my_answer"));
-        if (old.isNull())
-            question.appendChild(draft);
-        else
-            question.replaceChild(draft, old);
-        QuestionElement::WriteField(downloaded, draft, QStringLiteral("saved"),
-                                    QuestionElement::CurrentTime());
-        ++settled;
-    }
-    return settled;
 }
 
 void ArchiveStore::SaveGathered() {
@@ -255,13 +220,13 @@ void ArchiveStore::SaveGathered() {
                 saved << job.fileName;
         }
     });
-    connect(m_writer, &QThread::finished, this, [this] { Wait(true); });
+    connect(m_writer, &QThread::finished, this, [this] { Tell(Wait()); });
     m_writer->start();
 }
 
-void ArchiveStore::Wait(bool tell) {
+QList<ArchiveStore::Failure> ArchiveStore::Wait() {
     if (m_writer == nullptr)
-        return;
+        return {};
     m_writer->wait();
     delete m_writer;
     m_writer = nullptr;
@@ -272,6 +237,5 @@ void ArchiveStore::Wait(bool tell) {
             AfterWrite(job.fileName);
         Written(job, failed);
     }
-    if (tell)
-        Tell(failed);
+    return failed;
 }

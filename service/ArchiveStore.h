@@ -45,7 +45,9 @@ public:
 
     // Saves the named archives that are loaded now, together with the archives a move not yet
     // on disk links them to, receivers first; with `stamp` each gets its saving date. An archive
-    // that was never loaded holds nothing to lose and is passed over.
+    // that was never loaded holds nothing to lose and is passed over. A gathered save still on its
+    // way is waited for first; its failures come back with these, each file once, and nothing is
+    // told here: the caller tells them, or logs them where no box may open.
     QList<Failure> Save(const QStringList& fileNames, bool stamp);
     // Every archive, as closing saves them.
     QList<Failure> SaveAll(bool stamp);
@@ -58,6 +60,9 @@ public:
     void Changed(const QString& fileName);
     // The documents are released: nothing more is saved and no move is pending.
     void Forget();
+    // Writes the changes gathered so far away from the window: the work of the gathering's timer.
+    // Its failures are told when it is done, unless a save that waits for it takes them in.
+    void SaveGathered();
 
     // How long a confirmed change waits for others before it is saved.
     int GatherMs = 2000;
@@ -66,15 +71,6 @@ public:
     std::function<void(const QString& fileName)> AfterWrite;
 
     static QStringList Lines(const QList<Failure>& failures);
-
-    // After a program that died between the two saves of "Send answers" a question is in both the
-    // downloaded questions (`downloadedBody` of `downloaded`) and the archive of the member's
-    // answers (`answeredBody`). The downloaded copy gets the accepted answer as its draft (the
-    // answer of `memberId`, else the archived question's first), marked as the service's: it
-    // shows as answered and is never sent again. A draft of another answer term is a second
-    // answer to the question and stays as it is. Returns how many were settled.
-    static int SettleAnsweredDownloads(QDomDocument downloaded, const QDomElement& downloadedBody,
-                                       const QDomElement& answeredBody, const QString& memberId);
 
 private:
     // One archive file to write: its document and the kept copies of its givers (by count) that
@@ -99,13 +95,14 @@ private:
     void WithKept(const QString& fileName, QDomDocument& document, const std::function<void()>& act);
     // Takes in the outcome of one file written: its failure, or what its givers may now drop.
     void Written(const Job& job, QList<Failure>& failed);
-    void SaveGathered();
-    // Waits for the gathered save on its way, and takes in its outcome.
-    void Wait(bool tell);
+    // Waits for the gathered save on its way, and takes in its outcome: its failures, untold.
+    QList<Failure> Wait();
 
     Documents m_documents;
-    // The copy of a question a giver keeps for its receiver, and the element it stood before.
+    // The question a giver gave, the copy it keeps for its receiver, and the element it stood
+    // before.
     struct Kept {
+        QDomElement question;
         QDomElement copy;
         QDomElement before;
     };

@@ -229,11 +229,13 @@ void MergeFields(const Copies& copies, const QDomElement& entry, const QDomEleme
 
 // The entries of the other copy's list `copy` merged into the entry's list `held`: a matched
 // entry field by field, a new one after the entry that stands before it in the other copy (first
-// when none does), so that both copies keep their order. Each entry of `held` is matched once.
+// when none does), so that both copies keep their order. Entries that share a key are matched one
+// to one, in the order each copy holds them: a copy merged with itself is what it was.
 void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, const QString& list) {
-    QHash<QString, QDomElement> known;
+    // The entries of each key not matched yet, in order.
+    QHash<QString, QList<QDomElement>> known;
     for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
-        known.insert(Key(item, list), item);
+        known[Key(item, list)].append(item);
     QList<QDomElement> items;
     QList<QDomElement> matches;
     QList<QDomElement> matched;
@@ -242,9 +244,9 @@ void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, 
     QList<bool> alike;
     for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
         const QString key = Key(item, list);
-        QDomElement match = known.value(key);
-        if (!match.isNull() && matched.contains(match))
-            match = QDomElement();
+        QDomElement match;
+        if (const auto same = known.find(key); same != known.end() && !same->isEmpty())
+            match = same->takeFirst();
         if (!match.isNull())
             matched.append(match);
         items.append(item);

@@ -5,6 +5,7 @@
 
 #include "app/Program.h"
 #include "common/Language.h"
+#include "dialogs/AnswerQuestion.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
 #include "dialogs/SelectTrevaGroup.h"
@@ -242,6 +243,88 @@ TEST_F(TryRoad, AnAnswerDownloadedAgainWasGivenAfterItsQuestionWasAsked) {
     EXPECT_FALSE(m.TextBox_TimeAnswerMyAns->text().isEmpty());
     EXPECT_FALSE(m.TextBox_TimeAnswerMyAns->text().startsWith('-'))
         << m.TextBox_TimeAnswerMyAns->text().toStdString();
+}
+
+// Two answers of the member to one question, as a newcomer gives them: Petra's question
+// downloaded, answered in the answer dialog and sent, downloaded again, answered again and sent.
+// Each answer has its own id at the service; "Update items" keeps both, each as typed, and so does
+// the next start, which offers neither for sending again.
+TEST_F(TryRoad, TwoAnswersOfTheMemberToOneQuestionBothStayAfterUpdateItems) {
+    const QList<std::pair<QString, QString>> typed = {
+        {"warranty", QString::fromUtf8("Erste Erklärung: Größe für Maße.")},
+        {"guarantee", QString::fromUtf8("Zweite Erklärung: ab Übergabe.")}};
+    const auto ownAnswers = [](const QDomElement& question) {
+        QStringList answers;
+        for (QDomElement a = DOM_XML_parser::GetXMLNode(question, "answers").firstChildElement("answer");
+             !a.isNull(); a = a.nextSiblingElement("answer"))
+            if (QuestionElement::ReadField(a, "answerer_id") == "1000")
+                answers << QuestionElement::ReadText(a, "answer_term", question) + " / " +
+                               QuestionElement::ReadText(a, "answer_explanation", question);
+        answers.sort();
+        return answers;
+    };
+    const QStringList both = {"guarantee / " + typed[1].second, "warranty / " + typed[0].second};
+    windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+        auto* dialog = static_cast<DownloadQuestions*>(modal);
+        dialog->ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("deu", dialog->ComboBox_SourceLang));
+        dialog->ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("eng", dialog->ComboBox_TargetLang));
+        dialog->CommandButton_AddLangPair->click();
+        ClickLater(dialog->CommandButton_DownloadQuestions);
+    };
+    for (const auto& [term, explanation] : typed) {
+        TrevaMain& m = program->Window;
+        m.CheckBox_SuccessMessage->setChecked(false);
+        m.MultiPage1->setCurrentIndex(1);
+        m.CommandButton_DownloadQuestions->click();
+        const int row = int(Column(m.ListBox_DownloadedQuestions, 4).indexOf("9002"));
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItem(row)->text(2), "");
+        ClickRow(m.ListBox_DownloadedQuestions, row);
+        windows.answers["AnswerQuestion"] = [term = term, explanation = explanation](QWidget* modal) {
+            auto* dialog = static_cast<AnswerQuestion*>(modal);
+            QTest::keyClicks(dialog->TextBox_Answer, term);
+            // Letters beyond ASCII come as a paste would bring them: the test's keys are ASCII only.
+            dialog->TextBox_Explanation->setFocus();
+            dialog->TextBox_Explanation->insertPlainText(explanation);
+            dialog->OptionButton_Confidence2->click();
+            ClickLater(dialog->CommandButton_OK);
+        };
+        m.CommandButton_Answer->click();
+        ASSERT_TRUE(m.CommandButton_SendAnswers->isEnabled());
+        m.CommandButton_SendAnswers->click();
+        ASSERT_EQ(m.NoOfQuestionsAnswered, 1);
+        EXPECT_FALSE(Column(m.ListBox_DownloadedQuestions, 4).contains("9002"));
+    }
+    QStringList replyIds;
+    for (const QDomElement& q : KeptQuestions())
+        if (q.firstChildElement("treva_id").text() == "9002")
+            for (QDomElement a = q.firstChildElement("answers").firstChildElement("answer"); !a.isNull();
+                 a = a.nextSiblingElement("answer"))
+                replyIds << a.firstChildElement("reply_id").text();
+    ASSERT_EQ(replyIds.size(), 2);
+    EXPECT_NE(replyIds[0], replyIds[1]);
+
+    TrevaMain& m = program->Window;
+    EXPECT_EQ(ownAnswers(QuestionElement::FindQuestion(m.MyAnswersNode, "treva_id", "9002")), both);
+    m.MultiPage1->setCurrentIndex(2);
+    m.MultiPage_MyHistory->setCurrentIndex(1);
+    const int row = int(Column(m.ListBox_MyAnswers, 5).indexOf("9002"));
+    ASSERT_GE(row, 0) << Column(m.ListBox_MyAnswers, 5).join(' ').toStdString();
+    ClickRow(m.ListBox_MyAnswers, row);
+    m.CommandButton_UpdateItems2->click();
+    EXPECT_EQ(ownAnswers(QuestionElement::FindQuestion(m.MyAnswersNode, "treva_id", "9002")), both);
+
+    // The next start: both answers as typed in the archive, nothing offered for sending.
+    program.reset();
+    program = std::make_unique<Program>();
+    TrevaMain& again = program->Window;
+    again.TestHooks.WelcomeSeconds = 0;
+    again.UserForm_Initialize();
+    again.show();
+    EXPECT_EQ(ownAnswers(QuestionElement::FindQuestion(again.MyAnswersNode, "treva_id", "9002")), both);
+    EXPECT_FALSE(again.CommandButton_SendAnswers->isEnabled());
 }
 
 } // namespace

@@ -8,10 +8,12 @@
 #include "presentation/TextView.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
+#include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -45,6 +47,15 @@ public:
     void SetActiveQuestionToAnswerNode(const QDomElement& question) override { active = question; }
     void SetActiveMyAnswerNode(const QDomElement&) override {}
     void EnableSendAnswers() override { sendEnabled = true; }
+    // The copy goes after the question, its row after the question's, and becomes the selected one.
+    QDomElement NewAnswerQuestion(const QDomElement& answered) override {
+        QDomElement copy = answered.cloneNode(true).toElement();
+        copy.removeChild(copy.firstChildElement("my_answer"));
+        QuestionsToAnswerBody().insertAfter(copy, answered);
+        rows.insert(selected + 1, {rows[selected][0], rows[selected][1], "", "", rows[selected][4]});
+        ++selected;
+        return copy;
+    }
     void ListBox_DownloadedQuestions_Click() override { ++shownAgain; }
     void FocusAnswerBox() override {}
     void ArchiveChanged(const QString& fileName) override { changed << fileName; }
@@ -129,6 +140,80 @@ TEST_F(AnswerQuestionTest, ACompleteAnswerIsStoredAsTheDraftAndEnablesSending) {
     EXPECT_EQ(main.rows[0][2], "+");
     EXPECT_TRUE(main.sendEnabled);
     EXPECT_EQ(main.shownAgain, 1);
+}
+
+// The draft the service accepted is the answer as sent: shown, never edited, OK writes nothing
+// and lights no "Send answers". "New answer" starts a draft of its own in a copy of the question,
+// and the accepted draft stays as it is.
+TEST_F(AnswerQuestionTest, AnAcceptedDraftShowsAsSentAndANewAnswerIsADraftOfItsOwn) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
+        TextElements::SetCurrentMenuLanguage(language);
+        load("<my_answer><answer_term>Herz</answer_term><answerer_id>4711</"
+             "answerer_id><answer_explanation>the "
+             "organ</answer_explanation><reply_confidence>4</reply_confidence><notify_peer_grade>y"
+             "</notify_peer_grade><saved>2004-05-03 10:00:00</saved></my_answer>");
+        main.rows[0][2] = "+";
+        main.sendEnabled = false;
+        main.selected = 0;
+        const QString before = main.doc.toString();
+        AnswerQuestion* dialog = open();
+        EXPECT_EQ(dialog->TextBox_Answer->text(), "Herz");
+        EXPECT_TRUE(dialog->TextBox_Answer->isReadOnly());
+        EXPECT_TRUE(dialog->TextBox_Explanation->isReadOnly());
+        EXPECT_TRUE(dialog->TextBox_References1->isReadOnly());
+        EXPECT_EQ(dialog->TextBox_Explanation->toPlainText(), "the organ");
+        EXPECT_TRUE(dialog->OptionButton_Confidence2->isChecked());
+        EXPECT_FALSE(dialog->OptionButton_Confidence2->isEnabled());
+        EXPECT_FALSE(dialog->CheckBox_NotifyMe->isEnabled());
+        EXPECT_EQ(dialog->Frame_Answer->title(),
+                  TextElements::GetText(language, "Dialog_MorvTreva", "Frame_AnswerSent"));
+        EXPECT_EQ(dialog->CommandButton_Clear->text(),
+                  TextElements::GetText(language, "Dialog_MorvTreva", "Button_NewAnswer"));
+        Grab(dialog, "answer-sent");
+        // Typing reaches nothing; OK and Esc write nothing and ask nothing.
+        QTest::keyClicks(dialog->TextBox_Answer, "en");
+        EXPECT_EQ(dialog->TextBox_Answer->text(), "Herz");
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(main.doc.toString(), before);
+        EXPECT_FALSE(main.sendEnabled);
+        EXPECT_TRUE(main.changed.isEmpty());
+
+        dialog = open();
+        QTest::mouseClick(dialog->CommandButton_Clear, Qt::LeftButton);
+        EXPECT_FALSE(dialog->TextBox_Answer->isReadOnly());
+        EXPECT_TRUE(dialog->TextBox_Answer->text().isEmpty());
+        EXPECT_EQ(dialog->Frame_Answer->title(),
+                  TextElements::GetText(language, "Dialog_MorvTreva", "Frame_Answer"));
+        EXPECT_EQ(main.doc.toString(), before);
+        QTest::keyClicks(dialog->TextBox_Answer, "Kern");
+        QTest::keyClicks(dialog->TextBox_Explanation, "the core");
+        QTest::mouseClick(dialog->OptionButton_Confidence1, Qt::LeftButton);
+        Grab(dialog, "answer-new-after-sent");
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+        const QList<QDomElement> questions = [this] {
+            QList<QDomElement> list;
+            for (QDomElement q = main.QuestionsToAnswerBody().firstChildElement("question"); !q.isNull();
+                 q = q.nextSiblingElement("question"))
+                list << q;
+            return list;
+        }();
+        ASSERT_EQ(questions.size(), 2);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(questions[0], "my_answer/answer_term"), "Herz");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(questions[0], "my_answer/saved"), "2004-05-03 10:00:00");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(questions[1], "my_answer/answer_term"), "Kern");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(questions[1], "my_answer/saved"), "");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(questions[1], "treva_id"), "5");
+        EXPECT_EQ(main.rows.size(), 2);
+        EXPECT_EQ(main.rows[1][2], "+");
+        EXPECT_TRUE(main.sendEnabled);
+        EXPECT_EQ(main.active, questions[1]);
+        main.changed.clear();
+    }
 }
 
 TEST_F(AnswerQuestionTest, CancelAfterTypingChangesNothing) {

@@ -103,6 +103,19 @@ TEST_F(DownloadMineTest, ThePeriodRunsFromTheFirstDaysStartToTheLastDaysEnd) {
                            "SaveDOM(MyQuestions, MyQuestions.xml)", "DisplayXMLMyQuestions(-1, 0)"}));
 }
 
+// Own answers downloaded: the archive is saved and listed, and a downloaded question whose accepted
+// answer it now holds leaves the downloaded ones.
+TEST_F(DownloadMineTest, OwnAnswersDownloadedAreSavedListedAndFinishTheMovesOfAcceptedAnswers) {
+    window.changed = 1;
+    auto dialog = Open(1);
+    Fill(*dialog, {"1", "12", "2004", "31", "12", "2004"});
+    QTest::mouseClick(dialog->CommandButton_DownloadQuestions, Qt::LeftButton);
+    EXPECT_EQ(window.calls, QStringList({"DownloadMyQuesAns|retrieve_my_answers|4711|MyAnswers|MyAnswers|||||"
+                                         "2004-12-01 00:00:00|2004-12-31 23:59:59",
+                                         "SaveDOM(MyAnswers, MyAnswers.xml)", "DisplayXMLMyAnswers(-1, 0)",
+                                         "FinishAcceptedAnswers"}));
+}
+
 TEST_F(DownloadMineTest, OwnAnswersWithNothingNewLeaveTheArchiveAlone) {
     window.changed = 0;
     auto dialog = Open(1);

@@ -82,5 +82,6 @@ public:
     void DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl) override {
         calls << QString("DisplayXMLMyAnswers(%1, %2)").arg(Position).arg(Anzahl);
     }
+    void FinishAcceptedAnswers() override { calls << "FinishAcceptedAnswers"; }
     void SetCurrentDialogName(const QString& name) override { currentDialogName = name; }
 };

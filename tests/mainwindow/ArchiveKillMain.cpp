@@ -1,7 +1,9 @@
 // The program up to the moment it is killed, over the settings and program folders the
 // environment names, as the program starts it, the member's dialogs open over it:
-// - "send-answers": "Send answers", stopped right after the archive of answers is written, before
-//   the downloaded questions are; it prints "between" and waits there.
+// - "send-answers N": "Send answers", stopped right after the Nth of its writes of the downloaded
+//   questions and the archive of answers (1: the downloaded questions with the service's marks,
+//   2: the archive of answers, 3: the downloaded questions without the accepted ones); it prints
+//   "written" and waits there.
 // - "confirm": a question typed and filed on the asking list, then the first downloaded question
 //   answered in the answer dialog with OK; it prints "confirmed" and runs on.
 // - "hold-at FILE": the start stopped once it read the archive FILE, before it is listed; it
@@ -71,10 +73,14 @@ int main(int argc, char** argv) {
     window.CheckBox_SuccessMessage->setChecked(false);
 
     if (scenario == QLatin1String("send-answers")) {
-        window.Archives.AfterWrite = [](const QString& fileName) {
-            if (fileName != QLatin1String("MyAnswers.xml"))
+        const int stopAfter = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
+        window.Archives.AfterWrite = [stopAfter, writes = 0](const QString& fileName) mutable {
+            if (fileName != QLatin1String("MyAnswers.xml") &&
+                fileName != QLatin1String("QuestionsToAnswer.xml"))
                 return;
-            QTextStream(stdout) << "between" << Qt::endl;
+            if (++writes < stopAfter)
+                return;
+            QTextStream(stdout) << "written" << Qt::endl;
             for (;;)
                 QThread::sleep(1);
         };

@@ -5,8 +5,13 @@
 #include "tests/mainwindow/ServiceWindowTest.h"
 
 #include "common/Language.h"
+#include "common/Unicode.h"
+#include "common/XmlWriter.h"
+#include "dialogs/AnswerQuestion.h"
 #include "dialogs/ClearDownloadedQues.h"
+#include "dialogs/DownloadQuestions.h"
 #include "mainwindow/ListRows.h"
+#include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
 #include "tests/support/WithoutPermissionOverride.h"
 
@@ -14,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -56,6 +62,11 @@ protected:
              q = q.nextSiblingElement("question"))
             values << QuestionElement::ReadField(q, name);
         return values;
+    }
+
+    // The body of the archive's file.
+    static QDomElement BodyOnDisk(const QString& fileName) {
+        return ArchiveOnDisk(fileName).documentElement().firstChildElement("body");
     }
 
     // The terms of the questions the archive's file holds.
@@ -140,6 +151,27 @@ TEST_F(ArchiveMoves, AfterAMoveEveryRoadThatSavesOneOfTheTwoFilesKeepsTheQuestio
         EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList({"Dach", "Hof"}));
         main.reset();
     }
+}
+
+// Several rows moved at once while the archive's file cannot be written: the list's file keeps
+// them in their places, in their order, beside the rows that stay.
+TEST_F(ArchiveMoves, RowsMovedTogetherStayInTheListsFileInTheirOrder) {
+    WriteArchive("NewQuestions.xml", SentQuestion("Keller", "5001") + SentQuestion("Dach", "5002") +
+                                         SentQuestion("Hof", "5003") + SentQuestion("Tor", "5004") +
+                                         SentQuestion("Tuer", "5005"));
+    WriteArchive("MyQuestions.xml", QString());
+    TrevaMain& m = StartAsMember();
+    qint64 clock = 0;
+    m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+    Block("MyQuestions.xml");
+    ModalWindows windows;
+    windows.boxButtons = {QMessageBox::Yes};
+    ClickRow(m.ListBox_Questions, 0);
+    ClickRow(m.ListBox_Questions, 1, Qt::ControlModifier);
+    ClickRow(m.ListBox_Questions, 3, Qt::ControlModifier);
+    QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+    ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Hof", "Tuer"}));
+    EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList({"Keller", "Dach", "Hof", "Tor", "Tuer"}));
 }
 
 // Closing while the archive's file cannot be written: the list's file keeps the moved question,
@@ -250,16 +282,61 @@ QString CompleteDraft(const QString& term, const QString& saved = {}) {
            (saved.isEmpty() ? QString() : "<saved>" + saved + "</saved>") + "</my_answer>";
 }
 
+// The member's answer to a German question, in Russian, as he typed it: Unicode, no charset.
+const QString TypedTerm = QString::fromUtf8("Сердце");
+// The explanation in German letters that a Russian code page would read otherwise.
+const QString TypedExplanation = QString::fromUtf8("Erste Erklärung: Größe für Maße.");
+
+QString RussianDraft(const QString& saved = {}) {
+    return "<my_answer><answer_term>" + TypedTerm +
+           "</answer_term><answerer_id>4711</answerer_id>"
+           "<answer_explanation>" +
+           TypedExplanation + "</answer_explanation><reply_confidence>5</reply_confidence>" +
+           (saved.isEmpty() ? QString() : "<saved>" + saved + "</saved>") + "</my_answer>";
+}
+
+// A downloaded question of German to Russian.
+QString GermanToRussian(const QString& id, const QString& term, const QString& draftAndMarks) {
+    return Downloaded(id, term, draftAndMarks)
+        .replace("<source_lang>eng</source_lang><target_lang>deu</target_lang>",
+                 "<source_lang>deu</source_lang><target_lang>rus</target_lang>");
+}
+
+// The question of `id` in the body, null for none, and how many questions of that id it holds.
+QDomElement QuestionOfId(const QDomElement& body, const QString& id) {
+    return QuestionElement::FindQuestion(body, "treva_id", id);
+}
+int QuestionsOfId(const QDomElement& body, const QString& id) {
+    int count = 0;
+    for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+         q = q.nextSiblingElement("question"))
+        count += QuestionElement::ReadField(q, "treva_id") == id ? 1 : 0;
+    return count;
+}
+
+// The member's answers of the archived question, each as he reads it: term, then explanation.
+QStringList OwnAnswersAsRead(const QDomElement& question) {
+    QStringList answers;
+    const QString source = QuestionElement::ReadField(question, "source_lang");
+    const QString target = QuestionElement::ReadField(question, "target_lang");
+    for (QDomElement a = DOM_XML_parser::GetXMLNode(question, "answers").firstChildElement("answer");
+         !a.isNull(); a = a.nextSiblingElement("answer"))
+        if (QuestionElement::ReadField(a, "answerer_id") == "4711")
+            answers << QuestionElement::ReadText(a, "answer_term", source, target) + " / " +
+                           QuestionElement::ReadWholeText(a, "answer_explanation", source, target);
+    return answers;
+}
+
 // A process of the program, over the test's folders, driven as `scenario` of the kill program.
 class KilledProgram {
 public:
-    KilledProgram(const QString& runtimeDir, const QString& scenario) {
+    KilledProgram(const QString& runtimeDir, const QStringList& scenario) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         // No keyring of whoever runs the tests is asked.
         environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir + "/no-bus");
         m_process.setProcessEnvironment(environment);
-        m_process.start(TREVA_ARCHIVE_KILL, {scenario});
+        m_process.start(TREVA_ARCHIVE_KILL, scenario);
     }
     ~KilledProgram() { kill(); }
 
@@ -382,46 +459,341 @@ TEST_F(ArchiveMoves, AnAcceptedAnswerTheArchiveCouldNotSaveEndsInOneListOnceItCa
     EXPECT_EQ(Column(again.ListBox_MyAnswers, 0), QStringList{"heart"});
 }
 
-// The program is killed (SIGKILL) between the two saves of "Send answers": the archive of answers
-// holds the question, the downloaded questions' file still holds it with the draft unsent. The
-// next start shows it answered and never offers it for sending again.
-TEST_F(ArchiveMoves, AProgramKilledBetweenTheTwoSavesOfSendAnswersDoesNotOfferTheAnswerAgain) {
-    WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")));
-    KilledProgram program(runtimeDir(), "send-answers");
-    ASSERT_TRUE(program.printed("between")) << program.errors().toStdString();
-    EXPECT_EQ(SentType(), "send_answers");
-    program.kill();
-    ASSERT_EQ(TermsOnDisk("MyAnswers.xml"), QStringList{"heart"});
-    ASSERT_EQ(TermsOnDisk("QuestionsToAnswer.xml"), QStringList{"heart"});
+// "Send answers" is killed (SIGKILL) right after each of its three writes: the downloaded questions
+// with the service's mark, the archive of answers with the filed answer, the downloaded questions
+// without it. The next start finishes what was left: the question is in the archive of answers
+// once, with the answer as he typed it, German to Russian, and is never offered for sending again.
+TEST_F(ArchiveMoves, SendAnswersKilledAfterEachOfItsWritesLeavesTheAnswerFiledOnceAsTyped) {
+    const struct Step {
+        int write;
+        bool downloadedOnDisk; // the downloaded questions' file holds the question, marked
+        bool archivedOnDisk;   // the archive's file holds it
+    } steps[] = {{1, true, false}, {2, true, true}, {3, false, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.write);
+        WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+        WriteArchive("MyAnswers.xml", QString());
+        {
+            KilledProgram program(runtimeDir(), {"send-answers", QString::number(step.write)});
+            ASSERT_TRUE(program.printed("written")) << program.errors().toStdString();
+            EXPECT_EQ(SentType(), "send_answers");
+        }
+        const QDomElement downloaded = QuestionOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3");
+        ASSERT_EQ(!downloaded.isNull(), step.downloadedOnDisk);
+        if (step.downloadedOnDisk) {
+            EXPECT_TRUE(AnswerSending::IsAccepted(downloaded));
+        }
+        ASSERT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), step.archivedOnDisk ? 1 : 0);
 
-    TrevaMain& restarted = StartAsMember();
-    restarted.MultiPage1->setCurrentIndex(1);
-    EXPECT_EQ(Column(restarted.ListBox_MyAnswers, 0), QStringList{"heart"});
-    ASSERT_EQ(Column(restarted.ListBox_DownloadedQuestions, 1), QStringList{"(-) heart"});
-    EXPECT_EQ(Column(restarted.ListBox_DownloadedQuestions, 2), QStringList{"+"});
-    EXPECT_FALSE(restarted.CommandButton_SendAnswers->isEnabled());
-    const qsizetype requests = service.receivedKinds().size();
-    {
-        ModalWindows windows;
-        AnswerSending::SendAnswers(restarted);
-        EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(OwnText("NoAnswers"))});
+        TrevaMain& restarted = StartAsMember();
+        restarted.MultiPage1->setCurrentIndex(1);
+        EXPECT_EQ(restarted.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+        EXPECT_FALSE(restarted.CommandButton_SendAnswers->isEnabled());
+        EXPECT_EQ(Column(restarted.ListBox_MyAnswers, 0), QStringList{"heart"});
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(restarted.MyAnswersNode, "3")),
+                  QStringList{TypedTerm + " / " + TypedExplanation});
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
+        const qsizetype requests = service.receivedKinds().size();
+        {
+            ModalWindows windows;
+            AnswerSending::SendAnswers(restarted);
+            EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(OwnText("NoAnswers"))});
+        }
+        EXPECT_EQ(service.receivedKinds().size(), requests);
+        main.reset();
     }
-    EXPECT_EQ(service.receivedKinds().size(), requests);
 }
 
-// An accepted answer that the archive of answers does not hold is in no other file: deleting its
-// question asks as clearing the list does, and what the user declines stays.
+// The archive of answers cannot be written through "Send answers" and through closing, which the
+// member ends with "Close anyway": the downloaded questions' file keeps the accepted question with
+// its mark, and the next start, the archive writable again, files it, once, as he typed it.
+TEST_F(ArchiveMoves, AnAnswerTheArchiveCouldNotSaveUntilClosingIsFiledAtTheNextStart) {
+    WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+    WriteArchive("MyAnswers.xml", QString());
+    TrevaMain& m = StartAsMember();
+    m.MultiPage1->setCurrentIndex(1);
+    Block("MyAnswers.xml");
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+        ASSERT_EQ(windows.boxes.size(), 1);
+        EXPECT_TRUE(windows.boxes[0].contains("MyAnswers.xml")) << windows.boxes[0].toStdString();
+    }
+    EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+    {
+        ModalAnswer told(QMessageBox::Ok);
+        EXPECT_FALSE(m.close());
+        ASSERT_TRUE(told.answered());
+        EXPECT_TRUE(told.text().contains("MyAnswers.xml")) << told.text().toStdString();
+    }
+    {
+        ModalAnswer anyway(QMessageBox::Yes);
+        EXPECT_TRUE(m.close());
+        ASSERT_TRUE(anyway.answered());
+    }
+    EXPECT_TRUE(AnswerSending::IsAccepted(QuestionOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3")));
+    main.reset();
+
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("MyAnswers.xml")));
+    TrevaMain& again = StartAsMember();
+    again.MultiPage1->setCurrentIndex(1);
+    EXPECT_EQ(again.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+    EXPECT_FALSE(again.CommandButton_SendAnswers->isEnabled());
+    EXPECT_EQ(Column(again.ListBox_MyAnswers, 0), QStringList{"heart"});
+    EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(again.MyAnswersNode, "3")),
+              QStringList{TypedTerm + " / " + TypedExplanation});
+    EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
+    EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
+}
+
+// At the start nothing but the draft's own mark moves a downloaded question, whoever the member is:
+// with his id unknown, known without an answer of his in the archive, or known with an older answer
+// of his of the same term there. The unsent draft stays as he typed it and can be sent; no answer of
+// the archive, another member's least of all, becomes his draft; the answer he sent, German to
+// Russian, is filed as he typed it.
+TEST_F(ArchiveMoves, AtTheStartOnlyTheServicesMarkMovesAQuestionAndNoDraftTakesAnArchivedAnswer) {
+    const QString utf8Term = Unicode::AnsiToUnicode(TypedTerm.toUtf8());
+    const QString others = "<answer><reply_id>r1</reply_id><answerer_id>900</answerer_id><answer_term>Herzen"
+                           "</answer_term><answer_explanation>x</answer_explanation><reply_confidence>3"
+                           "</reply_confidence><charset>utf-8</charset></answer>";
+    const QString older = "<answer><reply_id>r2</reply_id><answerer_id>4711</answerer_id><answer_term>" +
+                          utf8Term +
+                          "</answer_term><answer_explanation>earlier</answer_explanation><reply_confidence>2"
+                          "</reply_confidence><charset>utf-8</charset></answer>";
+    const struct Case {
+        const char* what;
+        QString memberId;
+        QString answers;
+    } cases[] = {
+        {"the member not known", "", others},
+        {"no answer of his", "4711", others},
+        {"his older answer of the same term", "4711", others + older},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString unsent = GermanToRussian("3", "heart", RussianDraft());
+        WriteArchive("QuestionsToAnswer.xml",
+                     unsent + GermanToRussian("4", "lung", RussianDraft("2004-05-03 10:00:00")));
+        WriteArchive("MyAnswers.xml",
+                     "<question time_asked=\"2004-05-02 12:00:00\"><treva_id>3</treva_id><term>heart"
+                     "</term><source_lang>deu</source_lang><target_lang>rus</target_lang><answers>" +
+                         c.answers + "</answers></question>");
+        EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", c.memberId));
+        QDomDocument written;
+        ASSERT_TRUE(written.setContent("<q>" + unsent + "</q>"));
+        const QString draftBefore =
+            XmlWriter::Text(DOM_XML_parser::GetXMLNode(written.documentElement(), "question/my_answer"));
+
+        TrevaMain& m = StartAsMember();
+        m.MultiPage1->setCurrentIndex(1);
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList{"3"});
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"+"});
+        const QDomElement question = QuestionOfId(m.QuestionsToAnswerNode, "3");
+        EXPECT_EQ(XmlWriter::Text(DOM_XML_parser::GetXMLNode(question, "my_answer")), draftBefore);
+        EXPECT_EQ(QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(question, "my_answer"), "answer_term",
+                                            question),
+                  TypedTerm);
+        EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
+        // The archived question keeps its answers; the sent one is filed as typed.
+        const QDomElement archived = QuestionOfId(m.MyAnswersNode, "3");
+        EXPECT_EQ(DOM_XML_parser::GetXMLNode(archived, "answers").elementsByTagName("answer").size(),
+                  c.answers == others ? 1 : 2);
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "4")),
+                  QStringList{TypedTerm + " / " + TypedExplanation});
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "4"), 0);
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "4"), 1);
+
+        // The unsent draft goes out as he typed it.
+        {
+            ModalWindows windows;
+            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        }
+        ASSERT_EQ(SentType(), "send_answers");
+        EXPECT_EQ(Sent("body/question/my_answer/answer_term"), TypedTerm);
+        EXPECT_EQ(Sent("body/question/my_answer/answer_explanation"), TypedExplanation);
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).value(0),
+                  TypedTerm + " / " + TypedExplanation);
+        main.reset();
+    }
+}
+
+// The service accepted the answer, but the downloaded questions' file could not take the mark: the
+// question stays, its draft the answer as sent. It lists as the member's answer, not one to send;
+// the answer dialog shows it as sent and OK changes nothing, "Send answers" stays off; "New answer"
+// starts a draft of its own beside it, which can be sent.
+TEST_F(ArchiveMoves, AnAcceptedDraftOpensAsSentAndANewAnswerIsADraftOfItsOwn) {
+    WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+    WriteArchive("MyAnswers.xml", QString());
+    TrevaMain& m = StartAsMember();
+    m.MultiPage1->setCurrentIndex(1);
+    Block("QuestionsToAnswer.xml");
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+    ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList{"3"});
+    EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+    ClickRow(m.ListBox_DownloadedQuestions, 0);
+    EXPECT_EQ(m.CommandButton_Answer->text(), OwnText("Button_Answer"));
+    const QStringList shown = Column(m.ListBox_AnswersQuesToAns, 3);
+    EXPECT_TRUE(shown.contains("[" + OwnText("Me") + "] ")) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.join('|').contains(OwnText("NotYetSent"))) << shown.join('|').toStdString();
+
+    const QString before = XmlWriter::Text(m.QuestionsToAnswerNode);
+    {
+        ModalWindows windows;
+        QStringList seen;
+        windows.answers["AnswerQuestion"] = [&seen](QWidget* modal) {
+            auto* dialog = static_cast<AnswerQuestion*>(modal);
+            seen << dialog->TextBox_Answer->text() << dialog->Frame_Answer->title()
+                 << QString::number(dialog->TextBox_Answer->isReadOnly())
+                 << QString::number(dialog->OptionButton_Confidence1->isEnabled());
+            Grab(dialog, "answer-accepted");
+            QTest::keyClicks(dialog->TextBox_Answer, "x");
+            ClickLater(dialog->CommandButton_OK);
+        };
+        QTest::mouseClick(m.CommandButton_Answer, Qt::LeftButton);
+        EXPECT_EQ(seen, QStringList({TypedTerm, OwnText("Frame_AnswerSent"), "1", "0"}));
+    }
+    EXPECT_EQ(XmlWriter::Text(m.QuestionsToAnswerNode), before);
+    EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+
+    {
+        ModalWindows windows;
+        QString offered;
+        windows.answers["AnswerQuestion"] = [&offered](QWidget* modal) {
+            auto* dialog = static_cast<AnswerQuestion*>(modal);
+            offered = dialog->CommandButton_Clear->text();
+            // A dialog that offers no new answer is left as it is.
+            if (offered != OwnText("Button_NewAnswer")) {
+                ClickLater(dialog->CommandButton_Cancel);
+                return;
+            }
+            dialog->CommandButton_Clear->click();
+            QTest::keyClicks(dialog->TextBox_Answer, "Kern");
+            QTest::keyClicks(dialog->TextBox_Explanation, "the core");
+            dialog->OptionButton_Confidence2->click();
+            ClickLater(dialog->CommandButton_OK);
+        };
+        QTest::mouseClick(m.CommandButton_Answer, Qt::LeftButton);
+        ASSERT_EQ(offered, OwnText("Button_NewAnswer"));
+    }
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"3", "3"}));
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList({"+", "+"}));
+    EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
+    const QDomElement sentOne = m.QuestionsToAnswerNode.firstChildElement("question");
+    EXPECT_TRUE(AnswerSending::IsAccepted(sentOne));
+    EXPECT_EQ(QuestionElement::ReadField(sentOne, "my_answer/answer_term"), TypedTerm);
+    const QDomElement newOne = sentOne.nextSiblingElement("question");
+    EXPECT_FALSE(AnswerSending::IsAccepted(newOne));
+    EXPECT_EQ(QuestionElement::ReadField(newOne, "my_answer/answer_term"), "Kern");
+
+    // Sent, the new answer and the accepted one both reach the archive of answers, each once.
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+    }
+    EXPECT_EQ(Sent("body/question/my_answer/answer_term"), "Kern");
+    EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+    EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).size(), 2);
+    EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
+    EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
+}
+
+// A question the service accepted an answer to, left among the downloaded questions while their
+// file could not take the mark, is finished by the next download once the file can: "Update",
+// "Download new questions" and "Download my answers" each bring the question into the archive of
+// answers once, with the member's answer as he typed it, and it leaves the downloaded questions.
+TEST_F(ArchiveMoves, AnAcceptedQuestionARefusedWriteLeftIsFinishedByTheNextDownload) {
+    service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+                        "<target_lang>rus</target_lang><status>open</status></question>");
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1049"));
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&, ModalWindows&)> download;
+        const char* kind;
+    } roads[] = {
+        {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); },
+         "retrieve_questions"},
+        {"Download new questions",
+         [](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+                 ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
+             };
+             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+                 dialog->OptionButton_DoNotClear->click();
+                 ClickLater(dialog->CommandButton_OK);
+             };
+             m.CommandButton_DownloadQuestions->click();
+         },
+         "retrieve_questions"},
+        {"Download my answers",
+         [](TrevaMain& m, ModalWindows& windows) {
+             AnswerDownloadMineOf2004(windows);
+             m.CommandButton_DownloadMyAnswers->click();
+         },
+         "retrieve_my_answers"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+        WriteArchive("MyAnswers.xml", QString());
+        TrevaMain& m = StartAsMember();
+        m.MultiPage1->setCurrentIndex(1);
+        Block("QuestionsToAnswer.xml");
+        {
+            ModalWindows windows;
+            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+            ASSERT_EQ(SentType(), "send_answers");
+        }
+        ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+        ASSERT_TRUE(AnswerSending::IsAccepted(QuestionOfId(m.QuestionsToAnswerNode, "3")));
+        {
+            ModalWindows windows;
+            road.download(m, windows);
+            ASSERT_EQ(SentType(), road.kind);
+            EXPECT_TRUE(windows.boxes.filter("xml").isEmpty()) << windows.boxes.join('\n').toStdString();
+        }
+        EXPECT_EQ(QuestionsOfId(m.QuestionsToAnswerNode, "3"), 0);
+        EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+        EXPECT_EQ(QuestionsOfId(m.MyAnswersNode, "3"), 1);
+        EXPECT_TRUE(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3"))
+                        .contains(TypedTerm + " / " + TypedExplanation))
+            << OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).join('\n').toStdString();
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
+        main.reset();
+    }
+}
+
+// An accepted answer that the archive of answers does not hold is in no other file (the downloaded
+// questions' file could not take the marks): deleting its question asks as clearing the list does,
+// and what the user declines stays.
 TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
     for (const char* language : {"0", "1"}) {
         SCOPED_TRACE(language);
         main.reset();
         EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
-        WriteArchive("QuestionsToAnswer.xml",
-                     Downloaded("3", "heart", CompleteDraft("Herz", "2004-05-03 10:00:00")) +
-                         Downloaded("5", "lung", CompleteDraft("Lunge", "2004-05-03 10:00:00")));
+        WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")) +
+                                                  Downloaded("5", "lung", CompleteDraft("Lunge")));
         WriteArchive("MyAnswers.xml", Archived("5", "lung"));
         TrevaMain& m = StartAsMember();
         m.MultiPage1->setCurrentIndex(1);
+        // The service accepts both answers, but their file cannot take the marks: the questions stay.
+        Block("QuestionsToAnswer.xml");
+        {
+            ModalWindows windows;
+            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+            ASSERT_EQ(SentType(), "send_answers");
+        }
+        ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+        ASSERT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
         const struct {
             int row;
             const char* asked; // null: the box of a complete answer
@@ -456,7 +828,7 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
 // on the asking list and a draft answer confirmed with OK are there after the program is killed.
 TEST_F(ArchiveMoves, ConfirmedChangesSurviveAProgramKilledAFewSecondsLater) {
     WriteArchive("QuestionsToAnswer.xml", Downloaded("11", "barn"));
-    KilledProgram program(runtimeDir(), "confirm");
+    KilledProgram program(runtimeDir(), {"confirm"});
     ASSERT_TRUE(program.printed("confirmed")) << program.errors().toStdString();
     const auto draftOnDisk = [] {
         return DOM_XML_parser::GetXMLValue(ArchiveOnDisk("QuestionsToAnswer.xml").documentElement(),

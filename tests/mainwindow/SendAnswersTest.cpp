@@ -145,7 +145,8 @@ TEST_F(SendAnswersWindowTest, TheButtonSendsTheCompleteAnswersAndFilesTheAccepte
     EXPECT_EQ(reader.titles[0], "Connection log");
     EXPECT_EQ(reader.logs[0], "1: \"heartA\" -> \"Herz\"\rAnswer too short.\r\r"
                               "2: \"heartC\" -> \"Kern\"\rSuccess: Answer to \"heartC\" saved.\r\r");
-    EXPECT_EQ(listedIds(), (QStringList{"1", "2", "4"}));
+    // B, accepted before but left among the downloaded questions, is filed with C.
+    EXPECT_EQ(listedIds(), (QStringList{"1", "4"}));
     EXPECT_FALSE(main->CommandButton_SendAnswers->isEnabled());
 
     QDomDocument myAnswers;
@@ -154,7 +155,7 @@ TEST_F(SendAnswersWindowTest, TheButtonSendsTheCompleteAnswersAndFilesTheAccepte
     const QDomElement archive = myAnswers.documentElement().firstChildElement("body");
     for (QDomElement q = archive.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
         archived << QuestionElement::ReadField(q, "treva_id");
-    EXPECT_EQ(archived, (QStringList{"7", "3", "8"}));
+    EXPECT_EQ(archived, (QStringList{"7", "3", "2", "8"}));
     const QDomElement c = archive.firstChildElement().nextSiblingElement();
     EXPECT_TRUE(c.firstChildElement("my_answer").isNull());
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(c, "answers/answer/answer_term"), "Kern");

@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "service/LocalArchives.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/StderrCapture.h"
 #include "tests/support/TrevaTest.h"
@@ -152,6 +153,22 @@ TEST_F(TrevaMainClose, FailedSaveIsToldAndKeepsTheWindowOpenOnce) {
     EXPECT_TRUE(main->DOMMyQuestions.isNull());
 }
 
+// A gathered save still on its way when the window closes, its file failing: the failure is told
+// once, with the closing's own.
+TEST_F(TrevaMainClose, AGatheredSavesFailureOnItsWayAtClosingIsToldOnce) {
+    const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    main->Archives.Changed("MyQuestions.xml");
+    main->Archives.SaveGathered();
+    MessageBoxRecorder boxes;
+    EXPECT_FALSE(main->close());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+    EXPECT_EQ(boxes.texts[0].count("MyQuestions.xml"), 1) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(main->isVisible());
+}
+
 // ---- The session manager's request to commit the data ----
 
 // At a checkpoint, or before a logout that may still be cancelled, everything closing saves is
@@ -198,6 +215,25 @@ TEST_F(TrevaMainClose, OnTheRequestToCommitTheDataAFailedSaveIsLogged) {
     EXPECT_TRUE(log.text().contains("MyQuestions.xml")) << log.text().toStdString();
     EXPECT_TRUE(log.text().contains(refused)) << log.text().toStdString();
     EXPECT_EQ(SavedMarker("MyAnswers.xml"), "MyAnswers.xml");
+    EXPECT_TRUE(main->isVisible());
+}
+
+// A gathered save still on its way when the session manager asks to commit the data, its file
+// failing: the failure goes to the log with the request's own, and no box opens inside it.
+TEST_F(TrevaMainClose, OnTheRequestToCommitTheDataAGatheredSavesFailureIsLoggedNotShown) {
+    const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
+    ASSERT_TRUE(QFile::remove(blocked));
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    main->Archives.Changed("MyQuestions.xml");
+    main->Archives.SaveGathered();
+    ModalAnswer shown([](QWidget* modal) { modal->close(); });
+    StderrCapture log;
+
+    main->CommitData();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(shown.answered()) << shown.text().toStdString();
+    EXPECT_EQ(log.text().count("MyQuestions.xml"), 1) << log.text().toStdString();
     EXPECT_TRUE(main->isVisible());
 }
 

@@ -620,7 +620,7 @@ TEST_P(ClearAllOverDrafts, AsksByTheDraftsAndKeepsEverythingUnlessYes) {
         "<answer_explanation>organ</answer_explanation><reply_confidence>5</reply_confidence></my_answer>";
     const QString begun = "<my_answer><answer_term>Leber</answer_term></my_answer>";
     // An answer the service accepted already, which the archive of answers holds, is no draft that
-    // would be lost.
+    // would be lost: its question leaves the downloaded ones at the start.
     const QString accepted = "<my_answer><answer_term>Lunge</answer_term><answer_explanation>organ"
                              "</answer_explanation><reply_confidence>4</reply_confidence><saved>1</saved>"
                              "</my_answer>";
@@ -675,7 +675,7 @@ TEST_P(ClearAllOverDrafts, AsksByTheDraftsAndKeepsEverythingUnlessYes) {
         EXPECT_FALSE(readFile(file).contains("<answer_term>Leber</answer_term>"));
         return;
     }
-    EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"1", "2", "4"}));
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.QuestionsToAnswerNode, "question/my_answer/answer_term"), "Herz");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "treva_id"), "1");
     EXPECT_TRUE(readFile(file).contains("<answer_term>Leber</answer_term>"));

@@ -3,6 +3,8 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
 #include "common/Language.h"
+#include "common/Unicode.h"
+#include "common/XmlWriter.h"
 #include "service/ArchiveStore.h"
 #include "service/QuestionElement.h"
 #include "tests/service/OperationFakes.h"
@@ -46,7 +48,13 @@ public:
     }
     void SaveDOM(QDomDocument document, const QString& fileName) override {
         ASSERT_TRUE(document == (fileName == "MyAnswers.xml" ? myAnswers : toAnswer));
-        store.Tell(store.Save({fileName}, true));
+        SaveArchive(fileName);
+    }
+    bool SaveArchive(const QString& fileName) override {
+        saves << fileName;
+        const QList<ArchiveStore::Failure> failed = store.Save({fileName}, true);
+        store.Tell(failed);
+        return failed.isEmpty();
     }
 
     QDomDocument toAnswer, myAnswers;
@@ -57,7 +65,7 @@ public:
         return fileName == "QuestionsToAnswer.xml" ? &toAnswer : nullptr;
     }};
     qint32 answered = -1;
-    QStringList removed, logs;
+    QStringList removed, logs, saves;
     QString logCaption;
     QList<qint32> rowsAdded;
     qint32 selectedRow = -1;
@@ -105,7 +113,8 @@ protected:
         window.myAnswersBody = window.myAnswers.documentElement().firstChildElement("body");
     }
 
-    // A complete, B complete but accepted before, C complete, D the answer term only.
+    // A complete, B complete but accepted before (a refused write left it among the downloaded
+    // questions, which every run finishes), C complete, D the answer term only.
     void loadFour(const QString& timeAskedC, const QString& myAnswers) {
         load(Question("1", "heartA", "2004-05-02 08:00:00", Draft("Herz", "organ", "5")) +
                  Question("2", "heartB", "2004-05-02 09:00:00",
@@ -157,16 +166,19 @@ TEST_F(AnswerSendingTest, SendsTheCompleteUnsentAnswersAndFilesTheAcceptedOne) {
     EXPECT_EQ(window.logs[0], "1: \"heartA\" -> \"Herz\"\rAnswer too short.\r\r"
                               "2: \"heartC\" -> \"Kern\"\rSuccess: Answer to \"heartC\" saved.\r\r");
     EXPECT_EQ(window.logCaption, "Connection log");
-    EXPECT_EQ(window.removed, QStringList{"3"});
+    // B, accepted before but left among the downloaded questions, is filed with C.
+    EXPECT_EQ(window.removed, (QStringList{"3", "2"}));
 
-    // C is filed between the newer and the older archived question, its answer first.
-    EXPECT_EQ(archivedIds(), (QStringList{"7", "3", "8"}));
+    // C is filed between the newer and the older archived question, its answer first; B, asked
+    // earlier on the same day, after it.
+    EXPECT_EQ(archivedIds(), (QStringList{"7", "3", "2", "8"}));
     const QDomElement filed = window.myAnswersBody.firstChildElement().nextSiblingElement();
     EXPECT_TRUE(filed.firstChildElement("my_answer").isNull());
     const QDomElement answer = DOM_XML_parser::GetXMLNode(filed, "answers/answer");
     EXPECT_EQ(answer.firstChildElement("answer_term").text(), "Kern");
     EXPECT_EQ(answer.firstChildElement("reply_id").text(), "r3");
-    EXPECT_EQ(window.rowsAdded, QList<qint32>{1});
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(filed.nextSiblingElement(), "answers/answer/answer_term"), "Herz");
+    EXPECT_EQ(window.rowsAdded, (QList<qint32>{1, 1}));
     EXPECT_EQ(window.selectedRow, 1);
     EXPECT_TRUE(window.sendButtonDisabled);
 
@@ -189,9 +201,9 @@ TEST_F(AnswerSendingTest, AQuestionOlderThanEveryArchivedOneGoesLast) {
     loadFour("2004-04-01 12:00:00", TwoArchived);
     service.setAnswerSwitches({"1", "Answer too short.", false, {}});
     AnswerSending::SendAnswers(window);
-    EXPECT_EQ(archivedIds(), (QStringList{"7", "8", "3"}));
-    EXPECT_EQ(window.rowsAdded, QList<qint32>{2});
-    EXPECT_EQ(window.selectedRow, 2);
+    EXPECT_EQ(archivedIds(), (QStringList{"7", "2", "8", "3"}));
+    EXPECT_EQ(window.rowsAdded, (QList<qint32>{1, 3}));
+    EXPECT_EQ(window.selectedRow, 3);
     // Something was moved and success messages are off: no log.
     EXPECT_TRUE(window.logs.isEmpty());
 }
@@ -200,8 +212,8 @@ TEST_F(AnswerSendingTest, IntoAnEmptyArchive) {
     loadFour("2004-05-02 12:00:00", "");
     service.setAnswerSwitches({"1", "Answer too short.", false, {}});
     AnswerSending::SendAnswers(window);
-    EXPECT_EQ(archivedIds(), QStringList{"3"});
-    EXPECT_EQ(window.rowsAdded, QList<qint32>{0});
+    EXPECT_EQ(archivedIds(), (QStringList{"3", "2"}));
+    EXPECT_EQ(window.rowsAdded, (QList<qint32>{0, 0}));
 }
 
 TEST_F(AnswerSendingTest, AnArchivedQuestionGainsTheNewAnswerFirstAndExistsOnce) {
@@ -210,12 +222,13 @@ TEST_F(AnswerSendingTest, AnArchivedQuestionGainsTheNewAnswerFirstAndExistsOnce)
                                     "<answers><answer><answer_term>Old</answer_term></answer></answers>"));
     service.setAnswerSwitches({"1", "Answer too short.", false, {}});
     AnswerSending::SendAnswers(window);
-    EXPECT_EQ(archivedIds(), (QStringList{"7", "8", "3"}));
+    EXPECT_EQ(archivedIds(), (QStringList{"7", "2", "8", "3"}));
     const QDomElement answers = window.myAnswersBody.lastChildElement().firstChildElement("answers");
     EXPECT_EQ(answers.firstChildElement("answer").firstChildElement("answer_term").text(), "Kern");
     EXPECT_EQ(answers.lastChildElement("answer").firstChildElement("answer_term").text(), "Old");
-    EXPECT_TRUE(window.rowsAdded.isEmpty());
-    EXPECT_EQ(window.selectedRow, 2);
+    // Only B's row is new.
+    EXPECT_EQ(window.rowsAdded, QList<qint32>{1});
+    EXPECT_EQ(window.selectedRow, 3);
 }
 
 // An answer sent again (its acceptance never reached the files) to a question whose archived copy
@@ -284,8 +297,8 @@ TEST_F(AnswerSendingTest, AQuestionTheReplyLeavesOutIsATrevaIdErrorAndStays) {
     AnswerSending::SendAnswers(window);
     ASSERT_EQ(window.logs.size(), 1);
     EXPECT_TRUE(window.logs[0].endsWith("2: \"heartC\" -> \"Kern\"\rTreva id error\r\r"));
-    // A was accepted and moved; C stays unsent.
-    EXPECT_EQ(window.removed, QStringList{"1"});
+    // A was accepted and moved, and B with it; C stays unsent.
+    EXPECT_EQ(window.removed, (QStringList{"2", "1"}));
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(
                   QuestionElement::FindQuestion(window.toAnswer.documentElement().firstChildElement("body"),
                                                 "treva_id", "3"),
@@ -341,7 +354,7 @@ TEST_F(AnswerSendingTest, EveryAnswerGoesOutInTheNameOfTheMemberWhoSendsIt) {
                          "reply_confidence", "reference_link1", "reference_link2", "notify_peer_grade"}));
     }
     EXPECT_EQ(answers, 2);
-    EXPECT_EQ(window.removed, (QStringList{"3", "1"}));
+    EXPECT_EQ(window.removed, (QStringList{"3", "2", "1"}));
 }
 
 // A reply that leaves out the answer as the service stored it: the answer is filed as it was
@@ -395,15 +408,145 @@ TEST_F(AnswerSendingTest, NoReplyKeepsEverythingAndTheButtonEnabled) {
     EXPECT_EQ(window.versionChecks, 0);
 }
 
-TEST_F(AnswerSendingTest, AnArchiveThatCannotBeSavedIsReported) {
+// The file of the downloaded questions cannot take the marks: the user is told once, and the
+// accepted questions stay where they are, their drafts marked as sent, never sent again; the
+// archive of answered questions is not touched.
+TEST_F(AnswerSendingTest, WhileTheDownloadedQuestionsFileCannotTakeTheMarksNothingMoves) {
     loadFour("2004-05-02 12:00:00", TwoArchived);
     // A folder where the file should be: the save cannot replace it.
     QDir().mkpath(Directories::GetDatabasePath("QuestionsToAnswer.xml"));
     MessageBoxRecorder boxes;
     AnswerSending::SendAnswers(window);
-    EXPECT_EQ(window.removed, (QStringList{"3", "1"}));
+    EXPECT_TRUE(window.removed.isEmpty());
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
+    EXPECT_TRUE(boxes.texts[0].contains("QuestionsToAnswer.xml")) << boxes.texts[0].toStdString();
+    EXPECT_EQ(window.saves, QStringList{"QuestionsToAnswer.xml"});
+    EXPECT_EQ(archivedIds(), (QStringList{"7", "8"}));
+    const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
+    for (const char* id : {"1", "3"}) {
+        const QDomElement question = QuestionElement::FindQuestion(body, "treva_id", id);
+        EXPECT_TRUE(AnswerSending::IsAccepted(question)) << id;
+        EXPECT_FALSE(AnswerSending::IsSendable(window, question)) << id;
+    }
+    EXPECT_TRUE(window.sendButtonDisabled);
+}
+
+// "Send answers" writes the downloaded questions with the service's marks, then the archive of
+// answered questions with the filed answers, then the downloaded questions without the accepted
+// ones: at every moment the files tell which answer the service accepted.
+TEST_F(AnswerSendingTest, TheMarksAreOnDiskBeforeTheAcceptedQuestionsMove) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    service.setAnswerSwitches({"1", "Answer too short.", false, {}});
+    window.SaveArchive("QuestionsToAnswer.xml");
+    window.SaveArchive("MyAnswers.xml");
+    QStringList steps;
+    window.store.AfterWrite = [&steps](const QString& fileName) {
+        const QDomElement downloaded = QuestionElement::FindQuestion(
+            onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3");
+        const bool archived =
+            !QuestionElement::FindQuestion(
+                 onDisk("MyAnswers.xml").documentElement().firstChildElement("body"), "treva_id", "3")
+                 .isNull();
+        steps << fileName + ": " +
+                     (downloaded.isNull()                     ? "gone"
+                      : AnswerSending::IsAccepted(downloaded) ? "marked"
+                                                              : "unmarked") +
+                     (archived ? ", archived" : "");
+    };
+    AnswerSending::SendAnswers(window);
+    EXPECT_EQ(steps, QStringList({"QuestionsToAnswer.xml: marked", "MyAnswers.xml: marked, archived",
+                                  "QuestionsToAnswer.xml: gone, archived"}));
+    // The refused answer stays a draft to send again.
+    EXPECT_FALSE(AnswerSending::IsAccepted(QuestionElement::FindQuestion(
+        window.toAnswer.documentElement().firstChildElement("body"), "treva_id", "1")));
+}
+
+// What a crash or a refused write left of "Send answers" is finished from the draft's own mark and
+// from nothing else, whoever the member is: a draft without the mark is never touched, and no
+// answer of the archive of answered questions ever goes into a draft. A marked question the archive
+// holds leaves the downloaded ones; one it does not hold is filed from the member's draft as he
+// typed it, also German to Russian.
+TEST_F(AnswerSendingTest, OnlyADraftTheServiceAcceptedMovesAndNothingIsCopiedIntoADraft) {
+    Language::FillLanguageTable(0, 0, false);
+    const QString russian = QString::fromUtf8("Сердце");
+    const QString typedRussian = Draft(russian, QString::fromUtf8("Орган"), "4");
+    const QString serviceRussian =
+        Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(1251, QString::fromUtf8("Сердце")));
+    const QString answered = "<answers><answer><reply_id>r1</reply_id><answerer_id>900</answerer_id>"
+                             "<answer_term>Herzen</answer_term><answer_explanation>why</answer_explanation>"
+                             "<reply_confidence>4</reply_confidence></answer><answer><reply_id>r2</reply_id>"
+                             "<answerer_id>4711</answerer_id><answer_term>" +
+                             serviceRussian +
+                             "</answer_term><answer_explanation>alt</answer_explanation><charset>windows-1251"
+                             "</charset></answer></answers>";
+    const auto marked = [](const QString& draft) {
+        return QString(draft).replace("</my_answer>", "<saved>2004-05-03 10:00:00</saved></my_answer>");
+    };
+    const auto germanRussian = [](QString question) {
+        return question.replace("<source_lang>eng</source_lang><target_lang>deu</target_lang>",
+                                "<source_lang>deu</source_lang><target_lang>rus</target_lang>");
+    };
+    const struct Case {
+        const char* what;
+        QString downloaded;
+        QString archived;
+        bool moves;
+        QString filedTerm; // the first answer of the archived question afterwards, as read
+    } cases[] = {
+        {"a draft not marked sent, the question archived",
+         germanRussian(Question("3", "heart", "2004-05-02 12:00:00", typedRussian)),
+         Archived("3", "2004-05-02 12:00:00", answered), false, "Herzen"},
+        {"no draft, the question archived", Question("3", "heart", "2004-05-02 12:00:00", {}),
+         Archived("3", "2004-05-02 12:00:00", answered), false, "Herzen"},
+        {"a second answer begun", Question("3", "heart", "2004-05-02 12:00:00", Draft("Kern", "", "")),
+         Archived("3", "2004-05-02 12:00:00", answered), false, "Herzen"},
+        {"accepted, the question archived",
+         germanRussian(Question("3", "heart", "2004-05-02 12:00:00", marked(typedRussian))),
+         Archived("3", "2004-05-02 12:00:00", answered), true, "Herzen"},
+        {"accepted, the question not archived",
+         germanRussian(Question("3", "heart", "2004-05-02 12:00:00", marked(typedRussian))),
+         Archived("5", "2004-05-02 12:00:00", answered), true, russian},
+    };
+    for (const Case& c : cases) {
+        for (const QString& member : {QString(), QString("4711"), QString("900")}) {
+            SCOPED_TRACE(std::string(c.what) + ", member " + member.toStdString());
+            load(c.downloaded, c.archived);
+            window.member = {member, member.isEmpty() ? QString() : "M" + member};
+            window.saves.clear();
+            window.removed.clear();
+            const QString draftBefore = XmlWriter::Text(
+                DOM_XML_parser::GetXMLNode(window.toAnswer.documentElement(), "body/question"));
+            const int moved = AnswerSending::FinishAcceptedAnswers(window);
+            EXPECT_EQ(moved, c.moves ? 1 : 0);
+            if (!c.moves) {
+                EXPECT_EQ(XmlWriter::Text(
+                              DOM_XML_parser::GetXMLNode(window.toAnswer.documentElement(), "body/question")),
+                          draftBefore);
+                EXPECT_TRUE(window.saves.isEmpty());
+                EXPECT_TRUE(window.removed.isEmpty());
+                continue;
+            }
+            EXPECT_EQ(window.removed, QStringList{"3"});
+            EXPECT_EQ(window.saves, QStringList({"QuestionsToAnswer.xml", "MyAnswers.xml"}));
+            const QDomElement filed = QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3");
+            ASSERT_FALSE(filed.isNull());
+            EXPECT_EQ(QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(filed, "answers/answer"),
+                                                "answer_term", filed),
+                      c.filedTerm);
+            EXPECT_TRUE(DOM_XML_parser::GetXMLNode(filed, "my_answer").isNull());
+            EXPECT_TRUE(DOM_XML_parser::GetXMLValue(filed, "answers/answer/saved").isEmpty());
+            // On disk too, once each.
+            const QDomElement archivedOnDisk =
+                onDisk("MyAnswers.xml").documentElement().firstChildElement("body");
+            EXPECT_EQ(archivedOnDisk.elementsByTagName("treva_id").size(),
+                      1 + (c.archived.contains("<treva_id>5") ? 1 : 0));
+            EXPECT_TRUE(QuestionElement::FindQuestion(
+                            onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"),
+                            "treva_id", "3")
+                            .isNull());
+        }
+    }
 }
 
 // The accepted answer must be in one file at least: while the answered questions cannot be saved,
@@ -426,13 +569,20 @@ TEST_F(AnswerSendingTest, ARefusedSaveOfTheAnsweredQuestionsKeepsTheAcceptedQues
         EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(blocked)))
             << boxes.texts[0].toStdString();
     }
-    EXPECT_EQ(window.removed, QStringList{"3"});
+    EXPECT_EQ(window.removed, (QStringList{"3", "2"}));
     EXPECT_TRUE(window.store.MovePending("QuestionsToAnswer.xml"));
     const QDomElement kept = keptOnDisk();
     ASSERT_FALSE(kept.isNull());
     EXPECT_FALSE(DOM_XML_parser::GetXMLValue(kept, "my_answer/saved").isEmpty());
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(kept, "my_answer/answer_term"), "Kern");
     EXPECT_TRUE(window.sendButtonDisabled);
+    // B and C, moved together from their places side by side, are kept there, in their order.
+    QStringList onDiskIds;
+    const QDomDocument downloadedOnDisk = onDisk("QuestionsToAnswer.xml");
+    for (QDomElement q = downloadedOnDisk.documentElement().firstChildElement("body").firstChildElement();
+         !q.isNull(); q = q.nextSiblingElement())
+        onDiskIds << q.firstChildElement("treva_id").text();
+    EXPECT_EQ(onDiskIds, (QStringList{"1", "2", "3", "4"}));
 
     // Another change of the downloaded questions is saved, with the accepted question kept, and
     // the failure of the same file is not told again.

@@ -1,8 +1,6 @@
 #include "service/ArchiveStore.h"
 
-#include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
-#include "service/QuestionElement.h"
 #include "service/StartUpArchives.h"
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -24,12 +22,6 @@ QString Archive(const QString& questions) {
 
 QString Question(const QString& id, const QString& term, const QString& inside = {}) {
     return "<question><treva_id>" + id + "</treva_id><term>" + term + "</term>" + inside + "</question>";
-}
-
-QString Answer(const QString& answerer, const QString& term) {
-    return "<answer><answerer_id>" + answerer + "</answerer_id><answer_term>" + term +
-           "</answer_term><answer_explanation>why</answer_explanation><reply_confidence>4</reply_confidence>"
-           "</answer>";
 }
 
 QStringList Terms(const QDomDocument& doc) {
@@ -109,6 +101,69 @@ TEST_F(ArchiveStoreTest, TheGiverKeepsWhatItGaveUntilTheReceiverHoldsIt) {
     EXPECT_FALSE(store.MovePending("NewQuestions.xml"));
 }
 
+// Questions moved together, as "Send answers" moves them (every one noted before any leaves), come
+// back into the list's file in their order while the archive cannot be written, whichever of them
+// moved and whether or not one stood between them.
+TEST_F(ArchiveStoreTest, QuestionsMovedTogetherComeBackInTheirOrder) {
+    const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    const QStringList all = {"Keller", "Dach", "Hof", "Tor"};
+    const QList<QStringList> moves = {{"Keller", "Dach"},
+                                      {"Dach", "Hof", "Tor"},
+                                      {"Keller", "Hof"},
+                                      {"Keller", "Dach", "Hof", "Tor"},
+                                      {"Tor", "Keller"}};
+    for (const QStringList& moved : moves) {
+        SCOPED_TRACE(moved.join(", ").toStdString());
+        list = Parse(Archive(Question("1", "Keller") + Question("2", "Dach") + Question("3", "Hof") +
+                             Question("4", "Tor")));
+        archive = Parse(Archive(QString()));
+        store.Forget();
+        QDomElement body = list.documentElement().firstChildElement("body");
+        QList<QDomElement> leaving;
+        for (const QString& term : moved)
+            for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+                if (q.firstChildElement("term").text() == term) {
+                    archive.documentElement().firstChildElement("body").appendChild(
+                        archive.importNode(q, true));
+                    store.Moved("NewQuestions.xml", q);
+                    leaving << q;
+                }
+        for (const QDomElement& q : leaving)
+            body.removeChild(q);
+
+        EXPECT_EQ(store.Save({"MyQuestions.xml"}, true).size(), 1);
+        EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), all);
+        QStringList stays = all;
+        for (const QString& term : moved)
+            stays.removeOne(term);
+        EXPECT_EQ(Terms(list), stays);
+    }
+}
+
+// A failure of a gathered save still on its way comes back with the save that waits for it, once,
+// and is told only by whoever tells that save's failures: never a box of its own in between.
+TEST_F(ArchiveStoreTest, AGatheredSaveOnItsWayFailsOnceWithTheSaveThatWaitsForIt) {
+    const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    for (const bool all : {false, true}) {
+        SCOPED_TRACE(all ? "every archive, as closing saves" : "the list alone");
+        archive.documentElement().firstChildElement("body").appendChild(
+            archive.importNode(Parse(Question("9", all ? "Zaun" : "Tor")).documentElement(), true));
+        store.Changed("MyQuestions.xml");
+        store.SaveGathered();
+        MessageBoxRecorder boxes;
+        const QList<ArchiveStore::Failure> failed =
+            all ? store.SaveAll(false) : store.Save({"NewQuestions.xml"}, true);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+        ASSERT_EQ(failed.size(), 1);
+        EXPECT_EQ(failed[0].fileName, "MyQuestions.xml");
+        store.Tell(failed);
+        // Each file is told once until it is saved again.
+        EXPECT_EQ(boxes.texts.size(), all ? 0 : 1);
+    }
+}
+
 // A failure is told once for each file until that file is saved again.
 TEST_F(ArchiveStoreTest, AFailureIsToldOncePerFileUntilItIsSavedAgain) {
     const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
@@ -168,49 +223,6 @@ TEST_F(ArchiveStoreTest, AGatheredSaveOfTheReceiverLetsTheGiverDropWhatItHolds) 
     EXPECT_EQ(Terms(OnDisk("MyQuestions.xml")), QStringList{"Dach"});
     EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Hof"}));
     EXPECT_FALSE(store.MovePending("NewQuestions.xml"));
-}
-
-// A question a program that died between the two saves of "Send answers" left in both files: the
-// downloaded copy gets the member's accepted answer as its draft, marked as the service's.
-TEST_F(ArchiveStoreTest, ADownloadedQuestionTheAnswersArchiveHoldsShowsAsAnsweredAndIsNotSentAgain) {
-    const QString draft = "<my_answer><answer_term>Herz</answer_term><answer_explanation>why"
-                          "</answer_explanation><reply_confidence>4</reply_confidence></my_answer>";
-    const QString answered = "<answers>" + Answer("900", "Herzen") + Answer("4711", "Herz") + "</answers>";
-    const struct {
-        const char* name;
-        QString downloaded;
-        QString archived;
-        QString memberId;
-        int settled;
-        QString term;  // the draft's answer term afterwards
-        bool accepted; // the draft carries the service's mark afterwards
-    } cases[] = {
-        {"a draft not marked sent", Question("3", "heart", draft), Question("3", "heart", answered), "4711",
-         1, "Herz", true},
-        {"no draft", Question("3", "heart"), Question("3", "heart", answered), "4711", 1, "Herz", true},
-        {"the member not known", Question("3", "heart"), Question("3", "heart", answered), "", 1, "Herzen",
-         true},
-        {"accepted already",
-         Question("3", "heart", QString(draft).replace("</my_answer>", "<saved>x</saved></my_answer>")),
-         Question("3", "heart", answered), "4711", 0, "Herz", true},
-        {"not archived", Question("3", "heart", draft), Question("5", "lung", answered), "4711", 0, "Herz",
-         false},
-        {"a second answer begun", Question("3", "heart", QString(draft).replace("Herz", "Kern")),
-         Question("3", "heart", answered), "4711", 0, "Kern", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        QDomDocument downloaded = Parse(Archive(c.downloaded));
-        const QDomDocument answers = Parse(Archive(c.archived));
-        const QDomElement body = downloaded.documentElement().firstChildElement("body");
-        EXPECT_EQ(ArchiveStore::SettleAnsweredDownloads(
-                      downloaded, body, answers.documentElement().firstChildElement("body"), c.memberId),
-                  c.settled);
-        const QDomElement question = body.firstChildElement("question");
-        EXPECT_EQ(QuestionElement::ReadField(question, "my_answer/answer_term"), c.term);
-        EXPECT_EQ(!QuestionElement::ReadField(question, "my_answer/saved").isEmpty(), c.accepted);
-        EXPECT_EQ(question.elementsByTagName("my_answer").size(), 1);
-    }
 }
 
 TEST_F(ArchiveStoreTest, KeepOldCopyNeverReplacesACopyKeptBefore) {

@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
 #include "common/Unicode.h"
+#include "common/XmlWriter.h"
 #include "service/QuestionElement.h"
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/TrevaTest.h"
@@ -486,6 +487,198 @@ TEST_F(QuestionMergeTest, EachAnswerOfTheMemberStaysItselfBesideHisOtherAnswersO
                               QuestionElement::ReadWholeText(a, "answer_explanation", "eng", "deu");
             EXPECT_EQ(merged, c.merged)
                 << c.what << (ties == Ties::CopyWins ? ", copy wins" : ", entry stays");
+        }
+    }
+}
+
+// ---- A copy merged with itself ----
+
+// A copy of a question merged into itself changes nothing, merged again and again: entries that
+// share a key are matched one to one, in order, whatever they hold.
+TEST_F(QuestionMergeTest, ACopyMergedWithItselfIsTheCopyMergedAgainAndAgain) {
+    const auto note = [](const QString& noter, const QString& time, const QString& text) {
+        return "<note>" + (noter.isEmpty() ? QString() : "<noter_id>" + noter + "</noter_id>") +
+               (time.isEmpty() ? QString() : "<time_noted>" + time + "</time_noted>") + "<note_text>" + text +
+               "</note_text><charset>utf-16</charset></note>";
+    };
+    const auto answer = [](const QString& id, const QString& answerer, const QString& term,
+                           const QString& inner = {}) {
+        return "<answer>" + (id.isEmpty() ? QString() : "<reply_id>" + id + "</reply_id>") + "<answerer_id>" +
+               answerer + "</answerer_id><answer_term>" + term + "</answer_term>" + inner + "</answer>";
+    };
+    const auto vote = [](const QString& voter, const QString& comment, const QString& rebuttal = {}) {
+        return "<vote><voter_id>" + voter + "</voter_id><comment>" + comment + "</comment>" +
+               (rebuttal.isEmpty() ? QString() : "<rebuttal>" + rebuttal + "</rebuttal>") + "</vote>";
+    };
+    const QString time = "2004-05-07 10:00:00";
+    const struct Case {
+        const char* what;
+        QString inner;
+    } cases[] = {
+        {"two notes of one noter at one time",
+         "<notes>" + note("7", time, "first") + note("7", time, "second") + "</notes>"},
+        {"three notes of one noter at one time, two alike", "<notes>" + note("7", time, "first") +
+                                                                note("7", time, "first") +
+                                                                note("7", time, "second") + "</notes>"},
+        {"notes without a noter, alike and not",
+         "<notes>" + note("", "", "a") + note("", "", "a") + note("", "", "b") + "</notes>"},
+        {"answers with one id twice",
+         "<answers>" + answer("r1", "900", "Herz") + answer("r1", "900", "Herzen") + "</answers>"},
+        {"answers without ids, alike and not", "<answers>" + answer("", "4711", "Herz") +
+                                                   answer("", "4711", "Herz") + answer("", "4711", "Kern") +
+                                                   "</answers>"},
+        {"an answer with its id and the same answer without one",
+         "<answers>" + answer("r1", "4711", "Herz", "<answer_explanation>organ</answer_explanation>") +
+             answer("", "4711", "Herz", "<answer_explanation>organ</answer_explanation>") +
+             answer("r1", "4711", "Herz", "<answer_explanation>organ</answer_explanation>") + "</answers>"},
+        {"reviews of one voter twice",
+         "<answers>" +
+             answer("r1", "900", "Herz",
+                    "<votes>" + vote("9", "gut") + vote("9", "schlecht") + vote("8", "gut") + "</votes>") +
+             "</answers>"},
+        {"rebuttals of reviews of one voter",
+         "<answers>" +
+             answer("r1", "900", "Herz",
+                    "<votes>" + vote("9", "gut", "nein") + vote("9", "gut", "doch") + "</votes>") +
+             answer("", "900", "Herz", "<votes>" + vote("9", "gut", "nein") + vote("9", "gut") + "</votes>") +
+             "</answers>"},
+        {"everything at once, texts typed and the service's",
+         "<term>Gr&#xc3;&#xb6;&#xc3;&#x9f;e</term><charset>utf-8</charset><answers>" +
+             answer("r1", "900", "Herz",
+                    "<charset>windows-1252</charset><time_posted>" + time + "</time_posted>") +
+             answer("r1", "900", "Herz", "<charset>utf-16</charset>") + answer("", "4711", "Kern") +
+             answer("", "4711", "Kern") + "</answers><notes>" + note("7", time, "first") +
+             note("7", time, "second") + note("", "", "a") + "</notes>"},
+    };
+    for (const Case& c : cases) {
+        const QString xml = "<question><source_lang>deu</source_lang><target_lang>rus</target_lang>" +
+                            c.inner + "</question>";
+        for (const Ties ties : {Ties::EntryStays, Ties::CopyWins}) {
+            QDomDocument entry = Parse(xml);
+            const QString before = XmlWriter::Text(entry);
+            for (int merge = 1; merge <= 3; ++merge) {
+                const QDomDocument copy = Parse(xml);
+                QuestionMerge::Merge(entry, Question(entry), Question(copy), ties);
+                EXPECT_EQ(XmlWriter::Text(entry), before)
+                    << c.what << (ties == Ties::CopyWins ? ", copy wins" : ", entry stays") << ", merge "
+                    << merge;
+            }
+            // The entry merged with the very element it is.
+            QuestionMerge::Merge(entry, Question(entry), Question(entry), ties);
+            EXPECT_EQ(XmlWriter::Text(entry), before) << c.what << ", merged with its own element";
+        }
+    }
+}
+
+// Entries known by their whole content, and an answer filed without the service's id joined to the
+// one with it, stay apart where an attribute's value, a language or the answerer tells them apart,
+// and are one where only the form in which a text is stored differs.
+TEST_F(QuestionMergeTest, WhatTellsTwoEntriesApartKeepsThemApart) {
+    // A text stored without its charset reads by its languages: no detector guesses otherwise.
+    struct NoDetector {
+        NoDetector() {
+            Unicode::SetCharsetDetector(
+                [](const QByteArray&) { return QList<Unicode::DetectorCandidate>(); });
+        }
+        ~NoDetector() { Unicode::SetCharsetDetector({}); }
+    } noDetector;
+    const QString cyrillic = QString::fromUtf8("Гарантия");
+    const QString bytes1251 = Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(1251, cyrillic));
+    const QString german = "<source_lang>deu</source_lang><target_lang>rus</target_lang>";
+    const QString western = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
+    const auto filed = [](const QString& answerer, const QString& term, const QString& charset) {
+        return "<answers><answer><answerer_id>" + answerer + "</answerer_id><answer_term>" + term +
+               "</answer_term><answer_explanation>why</answer_explanation>" + charset + "</answer></answers>";
+    };
+    const auto service = [](const QString& answerer, const QString& term, const QString& charset) {
+        return "<answers><answer><reply_id>r1</reply_id><answerer_id>" + answerer +
+               "</answerer_id><answer_term>" + term +
+               "</answer_term><answer_explanation>why</answer_explanation>" + charset + "</answer></answers>";
+    };
+    const QString typed = "<charset>utf-16</charset>";
+    // The Russian bytes as a western pair reads them.
+    const QString inWestern = QuestionElement::ReadText(
+        Parse("<note><note_text>" + bytes1251 + "</note_text></note>").documentElement(), "note_text", "deu",
+        "eng");
+    ASSERT_NE(inWestern, cyrillic);
+    const struct Case {
+        const char* what;
+        QString entry;
+        QString copy;
+        QString list;  // the list below the question
+        int count;     // its entries after the merge
+        QString reads; // the first entry's first text as it reads afterwards, where it matters
+    } cases[] = {
+        // Known by the whole content.
+        {"notes without a noter that differ in an attribute's value",
+         german + "<notes><note kind='a'><note_text>x</note_text></note></notes>",
+         german + "<notes><note kind='b'><note_text>x</note_text></note></notes>",
+         "notes",
+         2,
+         {}},
+        {"answers without ids that differ in their answerer",
+         german + filed("4711", "Herz", typed),
+         german + filed("900", "Herz", typed),
+         "answers",
+         2,
+         {}},
+        {"answers without ids that differ in the language of their texts",
+         german + "<answers><answer><answer_term>Herz</answer_term><target_lang>rus</target_lang></answer>"
+                  "</answers>",
+         german + "<answers><answer><answer_term>Herz</answer_term><target_lang>eng</target_lang></answer>"
+                  "</answers>",
+         "answers",
+         2,
+         {}},
+        {"a note stored alike that reads otherwise in the other copy's languages",
+         german + "<notes><note><note_text>" + bytes1251 + "</note_text></note></notes>",
+         western + "<notes><note><note_text>" + bytes1251 + "</note_text></note></notes>", "notes", 1,
+         inWestern},
+        // An answer filed without the service's id and the service's answer with one.
+        {"the same answer, typed and in the service's code page", german + filed("4711", cyrillic, typed),
+         german + service("4711", bytes1251, "<charset>windows-1251</charset>"), "answers", 1, cyrillic},
+        {"the same answer, typed and in the code page of its languages",
+         german + filed("4711", cyrillic, typed), german + service("4711", bytes1251, {}), "answers", 1,
+         cyrillic},
+        {"answers stored alike that read otherwise in their copies' languages",
+         german + filed("4711", bytes1251, {}),
+         western + service("4711", bytes1251, {}),
+         "answers",
+         2,
+         {}},
+        {"answers of two answerers",
+         german + filed("4711", "Herz", typed),
+         german + service("900", "Herz", typed),
+         "answers",
+         2,
+         {}},
+        {"answers of two answerers named in attributes",
+         german + "<answers><answer answerer_id='4711'><answer_term>Herz</answer_term></answer></answers>",
+         german + "<answers><answer answerer_id='900'><reply_id>r1</reply_id><answer_term>Herz</answer_term>"
+                  "</answer></answers>",
+         "answers",
+         2,
+         {}},
+    };
+    for (const Case& c : cases) {
+        for (const Ties ties : {Ties::EntryStays, Ties::CopyWins}) {
+            QDomDocument entry = Parse("<question>" + c.entry + "</question>");
+            const QDomDocument copy = Parse("<question>" + c.copy + "</question>");
+            // The list alone, as an answer is filed: the question keeps its languages.
+            QuestionMerge::Merge(entry, Question(entry), Question(copy), ties, {c.list});
+            const std::string what =
+                std::string(c.what) + (ties == Ties::CopyWins ? ", copy wins" : ", entry stays");
+            const QDomElement list = DOM_XML_parser::GetXMLNode(Question(entry), c.list);
+            EXPECT_EQ(list.childNodes().size(), c.count) << what;
+            if (!c.reads.isEmpty() && (c.list == "answers" || ties == Ties::CopyWins)) {
+                const QDomElement first = list.firstChildElement();
+                const QString field = c.list == "answers" ? "answer_term" : "note_text";
+                EXPECT_EQ(QuestionElement::ReadText(
+                              first, field, DOM_XML_parser::GetXMLValue(Question(entry), "source_lang"),
+                              DOM_XML_parser::GetXMLValue(Question(entry), "target_lang")),
+                          c.reads)
+                    << what;
+            }
         }
     }
 }

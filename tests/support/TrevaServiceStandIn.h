@@ -4,6 +4,7 @@
 #include <QDomDocument>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -188,6 +189,8 @@ private:
     QStringList m_dropped;
     QString m_clock;
     int m_lastTrevaId = 5000;
+    // The answers' ids given so far, each once.
+    QSet<QString> m_replyIds;
     AnswerSwitches m_answerSwitches;
     Misbehaviour m_misbehaviour = Misbehaviour::None;
     QString m_message;

@@ -3,6 +3,7 @@
 
 #include <QDomElement>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -59,16 +60,31 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
             stored +=
                 Elements({{"answerer_name", member.userName}, {"time_posted", now}, {"charset", Charset}});
             const QString accepted = stored;
-            stored += Element("reply_id", "r" + id);
+            // Every answer has an id of its own, as the service gives it: a member's second answer
+            // to a question too.
+            QString replyId = "r" + id;
+            const auto own = [this, &id, &replyId](const QDomElement& answers) {
+                QSet<QString> taken = m_replyIds;
+                for (QDomElement a = answers.firstChildElement("answer"); !a.isNull();
+                     a = a.nextSiblingElement("answer"))
+                    taken << Child(a, "reply_id");
+                for (int k = 2; taken.contains(replyId); ++k)
+                    replyId = "r" + id + "-" + QString::number(k);
+                m_replyIds << replyId;
+            };
             // Kept with its question, where the member's history and the asker find it.
-            changeQuestion(id, [&stored](QDomDocument& doc, QDomElement& question) {
+            const bool kept = changeQuestion(id, [&](QDomDocument& doc, QDomElement& question) {
                 QDomElement answers = question.firstChildElement("answers");
                 if (answers.isNull())
                     answers = question.appendChild(doc.createElement("answers")).toElement();
+                own(answers);
                 QDomDocument parsed;
-                if (parsed.setContent("<answer>" + stored + "</answer>"))
+                if (parsed.setContent("<answer>" + stored + Element("reply_id", replyId) + "</answer>"))
                     answers.appendChild(doc.importNode(parsed.documentElement(), true));
             });
+            if (!kept)
+                own(QDomElement());
+            stored += Element("reply_id", replyId);
             bodyXml += "<question>" +
                        Elements({{"treva_id", echoed},
                                  {"message", "Answer to \"" + Child(q, "term_asked") + "\" saved."},
