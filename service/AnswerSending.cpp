@@ -285,14 +285,11 @@ int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>
         QDomElement answer = fresh == accepted.cend() ? QDomElement() : fresh->answer;
         QDomDocument draftCopy;
         if (answer.isNull()) {
-            // An archive that holds the question holds what was filed of it before the crash.
-            if (!QuestionElement::FindQuestion(answered, QStringLiteral("treva_id"),
-                                               Field(q, QStringLiteral("treva_id")))
-                     .isNull()) {
-                main.ArchiveMove(QStringLiteral("QuestionsToAnswer.xml"), q);
-                continue;
-            }
-            // The member's own draft, as he typed it, without the mark that is the draft's.
+            // The member's own draft, as he typed it, without the mark that is the draft's. An
+            // archive that holds the question may hold this answer already, as the service stored
+            // it before a crash, or only his earlier answers to it: the merge joins the draft to
+            // its own service copy and to nothing else, so that a second answer is filed beside
+            // the first and a filed one is not filed twice.
             answer = CopyAs(draftCopy, DOM_XML_parser::GetXMLNode(q, QStringLiteral("my_answer")),
                             QStringLiteral("answer"));
             DOM_XML_parser::RemoveXMLNode(answer, QStringLiteral("saved"));

@@ -505,6 +505,53 @@ TEST_F(ArchiveMoves, SendAnswersKilledAfterEachOfItsWritesLeavesTheAnswerFiledOn
     }
 }
 
+// A second answer to a question the archive already holds, accepted by the service before the
+// program died: the start files it beside his earlier answer, and an answer the archive already
+// holds as the service stored it is not filed a second time.
+TEST_F(ArchiveMoves, AnAcceptedSecondAnswerToAnArchivedQuestionIsFiledBesideTheFirstAndOnlyOnce) {
+    const auto serviceCopy = [](const QString& id, const QString& term, const QString& explanation) {
+        return "<answer><reply_id>" + id + "</reply_id><answerer_id>4711</answerer_id><answer_term>" +
+               Unicode::AnsiToUnicode(term.toUtf8()) + "</answer_term><answer_explanation>" +
+               Unicode::AnsiToUnicode(explanation.toUtf8()) +
+               "</answer_explanation><reply_confidence>2</reply_confidence><charset>utf-8</charset></answer>";
+    };
+    const struct Case {
+        const char* what;
+        QString archived;
+        QStringList expected;
+    } cases[] = {
+        {"his earlier answer only",
+         serviceCopy("r2", TypedTerm, "earlier"),
+         {TypedTerm + " / earlier", TypedTerm + " / " + TypedExplanation}},
+        {"this very answer as the service stored it",
+         serviceCopy("r5", TypedTerm, TypedExplanation),
+         {TypedTerm + " / " + TypedExplanation}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteArchive("QuestionsToAnswer.xml",
+                     GermanToRussian("3", "heart", RussianDraft("2004-05-03 10:00:00")));
+        WriteArchive("MyAnswers.xml",
+                     "<question time_asked=\"2004-05-02 12:00:00\"><treva_id>3</treva_id><term>heart"
+                     "</term><source_lang>deu</source_lang><target_lang>rus</target_lang><answers>" +
+                         c.archived + "</answers></question>");
+        TrevaMain& m = StartAsMember();
+        m.MultiPage1->setCurrentIndex(1);
+        EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+        QStringList own = OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3"));
+        own.sort();
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(own, expected);
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
+        QStringList onDisk = OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3"));
+        onDisk.sort();
+        EXPECT_EQ(onDisk, expected);
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
+        main.reset();
+    }
+}
+
 // The archive of answers cannot be written through "Send answers" and through closing, which the
 // member ends with "Close anyway": the downloaded questions' file keeps the accepted question with
 // its mark, and the next start, the archive writable again, files it, once, as he typed it.

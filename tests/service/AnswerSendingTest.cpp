@@ -493,6 +493,7 @@ TEST_F(AnswerSendingTest, OnlyADraftTheServiceAcceptedMovesAndNothingIsCopiedInt
         QString archived;
         bool moves;
         QString filedTerm; // the first answer of the archived question afterwards, as read
+        int answers = 2;   // how many answers the archived question holds afterwards
     } cases[] = {
         {"a draft not marked sent, the question archived",
          germanRussian(Question("3", "heart", "2004-05-02 12:00:00", typedRussian)),
@@ -501,12 +502,14 @@ TEST_F(AnswerSendingTest, OnlyADraftTheServiceAcceptedMovesAndNothingIsCopiedInt
          Archived("3", "2004-05-02 12:00:00", answered), false, "Herzen"},
         {"a second answer begun", Question("3", "heart", "2004-05-02 12:00:00", Draft("Kern", "", "")),
          Archived("3", "2004-05-02 12:00:00", answered), false, "Herzen"},
+        // His accepted answer is neither of the archived ones (his own differs in its explanation):
+        // it is filed beside them.
         {"accepted, the question archived",
          germanRussian(Question("3", "heart", "2004-05-02 12:00:00", marked(typedRussian))),
-         Archived("3", "2004-05-02 12:00:00", answered), true, "Herzen"},
+         Archived("3", "2004-05-02 12:00:00", answered), true, russian, 3},
         {"accepted, the question not archived",
          germanRussian(Question("3", "heart", "2004-05-02 12:00:00", marked(typedRussian))),
-         Archived("5", "2004-05-02 12:00:00", answered), true, russian},
+         Archived("5", "2004-05-02 12:00:00", answered), true, russian, 1},
     };
     for (const Case& c : cases) {
         for (const QString& member : {QString(), QString("4711"), QString("900")}) {
@@ -534,6 +537,8 @@ TEST_F(AnswerSendingTest, OnlyADraftTheServiceAcceptedMovesAndNothingIsCopiedInt
             EXPECT_EQ(QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(filed, "answers/answer"),
                                                 "answer_term", filed),
                       c.filedTerm);
+            EXPECT_EQ(DOM_XML_parser::GetXMLNode(filed, "answers").elementsByTagName("answer").size(),
+                      c.answers);
             EXPECT_TRUE(DOM_XML_parser::GetXMLNode(filed, "my_answer").isNull());
             EXPECT_TRUE(DOM_XML_parser::GetXMLValue(filed, "answers/answer/saved").isEmpty());
             // On disk too, once each.
