@@ -3,7 +3,9 @@
 
 #include "mainwindow/TrevaMain.h"
 
+#include "common/TextElements.h"
 #include "mainwindow/ListRows.h"
+#include "presentation/CodeLabels.h"
 #include "presentation/ContentViewer.h"
 #include "service/QuestionElement.h"
 #include "transport/Internet.h"
@@ -64,8 +66,10 @@ protected:
             m_openedByPress = false;
             return opened;
         }
+        // A press with Ctrl or Shift changes which rows are chosen: it picks no row again.
         const QModelIndex at = m_list->indexAt(mouse->position().toPoint());
-        m_openedByPress = m_window->ListBox_Questions_Pick(at.isValid() ? at.row() : -1);
+        const bool choosing = mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+        m_openedByPress = m_window->ListBox_Questions_Pick(at.isValid() && !choosing ? at.row() : -1);
         return false;
     }
 
@@ -285,6 +289,14 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
     for (const Group& group : groups)
         for (QWidget* control : group.controls)
             control->setEnabled(group.enabled);
+    // The answer button says what it would do for the question shown: a draft is edited, else an
+    // answer entered; with no question it offers to enter one, disabled.
+    if (which == QuestionPage::QuesToAns)
+        CommandButton_Answer->setText(
+            TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                  Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode).isEmpty()
+                                      ? QStringLiteral("Button_Answer")
+                                      : QStringLiteral("Button_EditAnswer")));
 }
 
 void TrevaMain::CommandButton_ViewAnswerer_Click() {

@@ -13,6 +13,8 @@
 #include "service/Constants.h"
 #include "tests/mainwindow/QuestionXml.h"
 #include "tests/support/ArchiveTest.h"
+#include "tests/support/ArrangedAnswer.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 #include "tests/support/WithoutPermissionOverride.h"
@@ -24,14 +26,18 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -50,6 +56,33 @@ public:
 QString OwnText(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
 }
+
+// Every modal window that opens while it lives, counted and declined: a box answered No (or OK),
+// a dialog closed unanswered.
+class Declined {
+public:
+    Declined() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible() || m_seen.contains(modal))
+                return;
+            m_seen << modal;
+            ++windows;
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                ModalAnswer::clickButton(box,
+                                         box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+            else
+                modal->close();
+        });
+        m_timer.start(5);
+    }
+    int windows = 0;
+
+private:
+    ArrangedAnswer m_arranged;
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_seen;
+};
 
 class PagesWindow : public ArchiveTest {
 protected:
@@ -463,7 +496,24 @@ TEST_F(AnsweringPage, ClearingByKindRemovesTheChosenRowsWhereverTheyStandAndSave
     w.ClearDownloadedQuestionsList(2, true, false);
     EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2", "3", "5", "6"}));
     EXPECT_EQ(Identifiers(w.QuestionsToAnswerNode), QStringList({"2", "3", "5", "6"}));
-    w.ClearDownloadedQuestionsList(2, true, true);
+    // The partly answered drafts were never sent: they go only after a Yes, and Return keeps them.
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QMessageBox::StandardButton byReturn = QMessageBox::NoButton;
+        ModalAnswer asked([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            byReturn = box->standardButton(box->defaultButton());
+            ModalAnswer::clickButton(box, answer);
+        });
+        w.ClearDownloadedQuestionsList(2, true, true);
+        ASSERT_TRUE(asked.answered());
+        EXPECT_EQ(byReturn, QMessageBox::No);
+        EXPECT_EQ(
+            asked.text(),
+            ModalAnswer::asShown(OwnText("ClearSelectedDrafts").replace("{v1}", "2").replace("{p}", "\n")));
+        if (answer == QMessageBox::No)
+            EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2", "3", "5", "6"}));
+    }
     EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2", "6"}));
     EXPECT_TRUE(readFile(file).contains("<treva_id>6</treva_id>"));
     EXPECT_FALSE(readFile(file).contains("<treva_id>5</treva_id>"));
@@ -739,6 +789,120 @@ TEST_F(PagesWindow, NoDetailsOpenWithoutAChosenRow) {
             dialogs.answerDialogs = 0;
         }
     }
+}
+
+// Every action and opener of every list takes the rows chosen: once the shown row's choice is
+// taken away (Ctrl+click) and no other row is chosen, no road acts on it or opens anything for
+// it, neither a button nor a key nor the quick second pick. Each road is first taken with the row
+// chosen, where it acts (asks, opens, deletes).
+TEST_F(PagesWindow, NoRoadActsOnAShownRowWhoseChoiceWasTakenAway) {
+    const QString draft = "<my_answer><answer_term>a</answer_term><answer_explanation>e</answer_explanation>"
+                          "<reply_confidence>3</reply_confidence></my_answer>";
+    const auto write = [&] {
+        WriteArchive("NewQuestions.xml", Q("<term>n1</term>" + Pair + "<searched>1</searched>") +
+                                             Q("<term>n2</term>" + Pair + "<searched>1</searched>"));
+        WriteArchive("MyQuestions.xml",
+                     Q("<term>a</term><treva_id>1</treva_id>") + Q("<term>b</term><treva_id>2</treva_id>"));
+        WriteArchive("MyAnswers.xml",
+                     Q("<term>c</term><treva_id>3</treva_id>") + Q("<term>d</term><treva_id>4</treva_id>"));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Q("<term>e</term>" + Pair + "<treva_id>5</treva_id>" + draft) +
+                         Q("<term>f</term>" + Pair + "<treva_id>6</treva_id>" + draft));
+    };
+    struct Road {
+        const char* name;
+        int page;
+        int historyPage;
+        QTreeWidget* TrevaMain::*list;
+        std::function<void(TrevaMain&)> take;
+        bool classicView = false;
+    };
+    const auto click = [](QPushButton* TrevaMain::*button) {
+        return [button](TrevaMain& w) { QTest::mouseClick(w.*button, Qt::LeftButton); };
+    };
+    const Road roads[] = {
+        {"asking list, Details", 0, 0, &TrevaMain::ListBox_Questions,
+         click(&TrevaMain::CommandButton_DetailsAsk)},
+        {"asking list, Delete key", 0, 0, &TrevaMain::ListBox_Questions,
+         [](TrevaMain& w) { QTest::keyClick(w.ListBox_Questions, Qt::Key_Delete); }},
+        {"asking list, Move to archive", 0, 0, &TrevaMain::ListBox_Questions,
+         [](TrevaMain& w) { w.MoveToArchive(); }},
+        {"answering page, Delete", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_Delete)},
+        {"answering page, More", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_MoreQuesToAns)},
+        {"answering page, More of the classic view", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_More), true},
+        {"answering page, Answer", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_Answer)},
+        {"answering page, Search", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_SearchQuesToAns)},
+        {"answering page, quick search", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_QuickSearchQuesToAns)},
+        {"own questions, Delete", 2, 0, &TrevaMain::ListBox_MyQuestions,
+         click(&TrevaMain::CommandButton_DeleteMyQues)},
+        {"own questions, More", 2, 0, &TrevaMain::ListBox_MyQuestions,
+         click(&TrevaMain::CommandButton_MoreMyQues)},
+        {"own answers, Delete", 2, 1, &TrevaMain::ListBox_MyAnswers,
+         click(&TrevaMain::CommandButton_DeleteMyAns)},
+        {"own answers, More", 2, 1, &TrevaMain::ListBox_MyAnswers,
+         click(&TrevaMain::CommandButton_MoreMyAns)},
+    };
+    for (const Road& road : roads) {
+        for (const bool chosen : {true, false}) {
+            SCOPED_TRACE(std::string(road.name) + (chosen ? ", chosen" : ", choice taken away"));
+            main.reset();
+            write();
+            EXPECT_TRUE(
+                Variables::SaveSetting("General", "QuestionsToAnswerView", road.classicView ? "1" : "0"));
+            TrevaMain& w = Start();
+            // A search goes nowhere: nothing listens there.
+            w.TrevaServer = "127.0.0.1:" + QString::number(LoopbackHttpServer::refusedPort());
+            w.MultiPage1->setCurrentIndex(road.page);
+            w.MultiPage_MyHistory->setCurrentIndex(road.historyPage);
+            QTreeWidget* list = w.*road.list;
+            clock += 10000;
+            ClickRow(list, 1);
+            if (!chosen) {
+                clock += 10000;
+                ClickRow(list, 1, Qt::ControlModifier);
+            }
+            ASSERT_EQ(ListRows::SelectedRows(list).isEmpty(), !chosen);
+            ASSERT_EQ(ListRows::ListIndex(list), 1);
+
+            Declined declined;
+            road.take(w);
+            QApplication::processEvents();
+            const int acted = int(dialogs.details.size()) + dialogs.answerDialogs + declined.windows +
+                              (list->topLevelItemCount() != 2 ? 1 : 0);
+            EXPECT_EQ(acted > 0, chosen)
+                << "details " << dialogs.details.size() << ", answer " << dialogs.answerDialogs
+                << ", windows " << declined.windows << ", rows " << list->topLevelItemCount();
+            dialogs.details.clear();
+            dialogs.answerDialogs = 0;
+        }
+    }
+}
+
+// The quick second pick of the asking list is a pick of the row chosen: a Ctrl+click that takes
+// the shown row's choice away at once opens nothing, and neither does a click that chooses it
+// again.
+TEST_F(PagesWindow, TheQuickPickOpensNothingForARowWhoseChoiceIsTakenAway) {
+    TrevaMain& w = StartWithTwoNewQuestions();
+    ClickRow(w.ListBox_Questions, 1);
+    ASSERT_EQ(w.ActiveNewQuestionNode.firstChildElement("term").text(), "beta");
+    clock += 50;
+    ClickRow(w.ListBox_Questions, 1, Qt::ControlModifier);
+    ASSERT_TRUE(ListRows::SelectedRows(w.ListBox_Questions).isEmpty());
+    EXPECT_TRUE(dialogs.details.isEmpty());
+    clock += 50;
+    ClickRow(w.ListBox_Questions, 1);
+    ASSERT_EQ(ListRows::SelectedRows(w.ListBox_Questions), QList<int>{1});
+    EXPECT_TRUE(dialogs.details.isEmpty());
+    // Chosen and picked again at once, it opens them.
+    clock += 50;
+    ClickRow(w.ListBox_Questions, 1);
+    EXPECT_EQ(dialogs.details.size(), 1);
 }
 
 TEST_F(PagesWindow, AnEntryWithoutIdentifierIsFoundAgainOnEveryClick) {
