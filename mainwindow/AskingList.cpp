@@ -62,7 +62,8 @@ void TrevaMain::CommandButton_MoveToArchive_Click() {
 }
 
 void TrevaMain::MoveToArchive() {
-    if (ListRows::SelectedRows(ListBox_Questions).isEmpty())
+    const QList<int> picked = ListRows::SelectedRows(ListBox_Questions);
+    if (picked.isEmpty())
         return;
     if (!AskYes(TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
                                       QStringLiteral("MoveToArchive"))))
@@ -73,6 +74,14 @@ void TrevaMain::MoveToArchive() {
         return;
     if (QuestionEditMode)
         EndQuestionEdit();
+    // Filing the typed question appended its row and chose none: the rows the user chose are the
+    // ones moved.
+    if (ListRows::SelectedRows(ListBox_Questions) != picked) {
+        SuppressControlEvents = true;
+        for (int row = 0; row < ListBox_Questions->topLevelItemCount(); ++row)
+            ListBox_Questions->topLevelItem(row)->setSelected(picked.contains(row));
+        SuppressControlEvents = false;
+    }
     const SettingsWrites::Action writes;
     const int lastMoved = MoveChosenToArchive();
 

@@ -14,12 +14,14 @@
 #include "tests/mainwindow/QuestionXml.h"
 #include "tests/support/ArchiveTest.h"
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 #include "tests/support/WithoutPermissionOverride.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,6 +40,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -57,20 +60,19 @@ QString OwnText(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
 }
 
-// Every modal window that opens while it lives, counted and declined: a box answered No (or OK),
-// a dialog closed unanswered.
-class Declined {
+// Every modal window that opens while it lives, counted and answered: a box with `button` (or
+// OK), a dialog closed unanswered.
+class EveryBox {
 public:
-    Declined() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+    explicit EveryBox(QMessageBox::StandardButton button) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, button] {
             QWidget* modal = QApplication::activeModalWidget();
             if (modal == nullptr || !modal->isVisible() || m_seen.contains(modal))
                 return;
             m_seen << modal;
             ++windows;
             if (auto* box = qobject_cast<QMessageBox*>(modal))
-                ModalAnswer::clickButton(box,
-                                         box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
+                ModalAnswer::clickButton(box, box->button(button) ? button : QMessageBox::Ok);
             else
                 modal->close();
         });
@@ -383,6 +385,77 @@ TEST_F(PagesWindow, MovingToTheArchiveNeverDropsAQuestionWhenTheArchiveHasNoBody
               QStringList({"50", "60"}));
 }
 
+// After "Move to archive" the asking page shows what its list now holds: the question of the row
+// chosen, or with none left the question being entered, and only the buttons that apply to the
+// rows chosen are enabled. Among the ways in: the shown row's choice taken away before the move,
+// and the last row moved. In English and German.
+TEST_F(PagesWindow, AfterAMoveToTheArchiveThePageShowsWhatTheListHolds) {
+    const QString searched = Pair + "<searched>1</searched><time_asked>2005-02-01 10:00:00</time_asked>";
+    const struct Case {
+        const char* name;
+        QList<std::pair<int, Qt::KeyboardModifiers>> clicks;
+        QStringList left;
+        bool typed = false; // a question typed into the entry meanwhile, filed when the move asks
+    } cases[] = {
+        {"one of three", {{1, {}}}, {"alpha", "gamma"}},
+        {"the shown row unchosen", {{0, {}}, {2, Qt::ControlModifier}, {2, Qt::ControlModifier}}, {"beta", "gamma"}},
+        {"the shown row unchosen, the row below it moved",
+         {{2, {}}, {1, Qt::ControlModifier}, {2, Qt::ControlModifier}},
+         {"alpha", "gamma"}},
+        {"every row", {{0, {}}, {2, Qt::ShiftModifier}}, {}},
+        {"a question typed meanwhile", {{1, {}}}, {"alpha", "gamma", "Garten"}, true},
+    };
+    for (const char* language : {"0", "1"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", language " + language);
+            main.reset();
+            EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+            WriteArchive("NewQuestions.xml", Q("<term>alpha</term>" + searched) +
+                                                 Q("<term>beta</term>" + searched) +
+                                                 Q("<term>gamma</term>" + searched));
+            TrevaMain& w = Start();
+            QTreeWidget* list = w.ListBox_Questions;
+            for (const auto& [row, modifiers] : c.clicks) {
+                clock += 10000;
+                ClickRow(list, row, modifiers);
+            }
+            if (c.typed) {
+                w.TextBox_TermAsked->setFocus();
+                QTest::keyClicks(w.TextBox_TermAsked, "Garten");
+                w.ComboBox_SourceLang->setCurrentIndex(
+                    Language::SelectListLanguageByCode("deu", w.ComboBox_SourceLang));
+                w.ComboBox_TargetLang->setCurrentIndex(
+                    Language::SelectListLanguageByCode("eng", w.ComboBox_TargetLang));
+                list->setFocus();
+            }
+            {
+                // The move, and the typed question added to the list.
+                EveryBox yes(QMessageBox::Yes);
+                QTest::mouseClick(w.CommandButton_MoveToArchive, Qt::LeftButton);
+                ASSERT_EQ(yes.windows, c.typed ? 2 : 1);
+            }
+            ASSERT_EQ(Column(list, 0), c.left);
+            Grab(&w, QString("after-move-%1").arg(c.left.size()));
+            const QList<int> chosen = ListRows::SelectedRows(list);
+            if (c.left.isEmpty()) {
+                // The question being entered: no listed one stays in view.
+                EXPECT_TRUE(w.TextBox_QuestionNewQues->isHidden());
+                EXPECT_TRUE(w.CommandButton_DetailsAsk->isHidden());
+            } else {
+                ASSERT_EQ(chosen.size(), 1);
+                EXPECT_EQ(ListRows::ChosenRow(list), chosen[0]);
+                const QString term = c.left[chosen[0]];
+                EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveNewQuestionNode, "term"), term);
+                EXPECT_TRUE(w.TextBox_QuestionNewQues->isVisible());
+                EXPECT_TRUE(w.TextBox_QuestionNewQues->Text().contains(term))
+                    << w.TextBox_QuestionNewQues->Text().toStdString();
+            }
+            for (QPushButton* button : {w.CommandButton_Search, w.CommandButton_QuickSearch,
+                                        w.CommandButton_MoveToArchive, w.CommandButton_DeleteRequest})
+                EXPECT_EQ(button->isEnabled(), !chosen.isEmpty()) << button->objectName().toStdString();
+        }
+}
+
 // ---- Answering page ----
 
 class AnsweringPage : public PagesWindow {
@@ -527,6 +600,40 @@ TEST_F(AnsweringPage, ClearingByKindRemovesTheChosenRowsWhereverTheyStandAndSave
     EXPECT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
     EXPECT_TRUE(w.QuestionsToAnswerNode.firstChildElement("question").isNull());
     EXPECT_TRUE(w.ActiveQuestionToAnswerNode.isNull());
+}
+
+// After "Clear all" the answering page shows no question, and its answer button offers nothing:
+// disabled, it reads "Enter answer", not the "Edit answer" of the draft shown before. After
+// "Clear selected" it speaks for the question then shown. In English and German.
+TEST_F(AnsweringPage, AfterAClearingTheAnswerButtonSpeaksForTheQuestionShown) {
+    for (const char* language : {"0", "1"}) {
+        SCOPED_TRACE(language);
+        main.reset();
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Downloaded("1", "", "a") + Downloaded("2", "+", "b") + Downloaded("3", "", "c"));
+        TrevaMain& w = Start();
+        Listed({{"", "1"}, {"+", "2"}, {"", "3"}});
+        ClickRow(w.ListBox_DownloadedQuestions, 1);
+        ASSERT_EQ(w.CommandButton_Answer->text(), OwnText("Button_EditAnswer"));
+
+        // The unanswered questions go: the answered one stays shown, its draft to be edited.
+        w.ClearDownloadedQuestionsList(2, true, false);
+        ASSERT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2"}));
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "treva_id"), "2");
+        EXPECT_EQ(w.CommandButton_Answer->text(), OwnText("Button_EditAnswer"));
+        EXPECT_TRUE(w.CommandButton_Answer->isEnabled());
+
+        {
+            ModalAnswer yes(QMessageBox::Yes);
+            w.ClearDownloadedQuestionsList(1, false, false);
+            ASSERT_TRUE(yes.answered());
+        }
+        ASSERT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+        EXPECT_FALSE(w.CommandButton_Answer->isEnabled());
+        EXPECT_EQ(w.CommandButton_Answer->text(), OwnText("Button_Answer"));
+        Grab(&w, "answering-page-cleared");
+    }
 }
 
 TEST_F(AnsweringPage, AFailedSaveIsReportedAndTheFileStaysWhole) {
@@ -870,7 +977,7 @@ TEST_F(PagesWindow, NoRoadActsOnAShownRowWhoseChoiceWasTakenAway) {
             ASSERT_EQ(ListRows::SelectedRows(list).isEmpty(), !chosen);
             ASSERT_EQ(ListRows::ListIndex(list), 1);
 
-            Declined declined;
+            EveryBox declined(QMessageBox::No);
             road.take(w);
             QApplication::processEvents();
             const int acted = int(dialogs.details.size()) + dialogs.answerDialogs + declined.windows +
