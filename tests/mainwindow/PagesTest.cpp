@@ -398,7 +398,9 @@ TEST_F(PagesWindow, AfterAMoveToTheArchiveThePageShowsWhatTheListHolds) {
         bool typed = false; // a question typed into the entry meanwhile, filed when the move asks
     } cases[] = {
         {"one of three", {{1, {}}}, {"alpha", "gamma"}},
-        {"the shown row unchosen", {{0, {}}, {2, Qt::ControlModifier}, {2, Qt::ControlModifier}}, {"beta", "gamma"}},
+        {"the shown row unchosen",
+         {{0, {}}, {2, Qt::ControlModifier}, {2, Qt::ControlModifier}},
+         {"beta", "gamma"}},
         {"the shown row unchosen, the row below it moved",
          {{2, {}}, {1, Qt::ControlModifier}, {2, Qt::ControlModifier}},
          {"alpha", "gamma"}},
