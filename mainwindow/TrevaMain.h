@@ -1070,6 +1070,9 @@ private:
     bool SuppressListChange = false;
     QList<QDomElement> AnswerNodesAsk;
     bool RefillingLanguageLists = false;
+    // The language file whose texts the interface shows; empty for a built-in language. The
+    // stored setting may name another by now: the add-ins share it.
+    QString InterfaceLanguageFile;
     // Question entry: the term's change handler is cutting the term to its word limit.
     bool ShorteningTerm = false;
     FieldListFiller m_fieldListFiller = nullptr;
