@@ -62,11 +62,10 @@ void TrevaMain::DisplayXMLNewQuestions() {
 }
 
 bool TrevaMain::ListBox_Questions_Pick(int row) {
-    // The row shown picked again at once opens its details. Only the user's clicks count: the
-    // window's own refreshes of the list pick nothing. The clock only runs forwards: a pick across
-    // midnight is as slow as it was.
-    // A pick again is one of the row shown while it is chosen: a press that chooses it anew after
-    // its choice was taken away is a first pick.
+    // The row shown picked again at once, while it is chosen, opens its details: a press that
+    // chooses it anew after its choice was taken away is a first pick. Only the user's clicks
+    // count: the window's own refreshes of the list pick nothing. The clock only runs forwards: a
+    // pick across midnight is as slow as it was.
     const qint64 now = TestHooks.PickClock();
     const bool quick = row >= 0 && row == LastQuestionsIndex &&
                        row == ListRows::ChosenRow(ListBox_Questions) && LastQuestionsChangeTime &&
