@@ -586,8 +586,9 @@ TEST_F(AnsweringPage, ClearingByKindRemovesTheChosenRowsWhereverTheyStandAndSave
         EXPECT_EQ(
             asked.text(),
             ModalAnswer::asShown(OwnText("ClearSelectedDrafts").replace("{v1}", "2").replace("{p}", "\n")));
-        if (answer == QMessageBox::No)
+        if (answer == QMessageBox::No) {
             EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2", "3", "5", "6"}));
+        }
     }
     EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2", "6"}));
     EXPECT_TRUE(readFile(file).contains("<treva_id>6</treva_id>"));
