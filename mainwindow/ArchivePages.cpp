@@ -429,21 +429,19 @@ void TrevaMain::ToggleHistoryView(const HistoryPageParts& page) {
 // ---- Deleting and opening entries ----
 
 bool TrevaMain::DeleteMyQuesOrAns(QTreeWidget* ListBox, const QDomElement& QuestionsNode) {
-    const int rows = ListBox->topLevelItemCount();
-    if (rows == 0 || ListRows::ListIndex(ListBox) < 0)
-        return false;
-    if (!AskYes(OwnText("DeleteSelectedItems")))
-        return false;
-
+    // The rows chosen go; a current row whose choice was taken away is none of them, and with none
+    // chosen there is nothing to ask about.
     const QList<int> selected = ListRows::SelectedRows(ListBox);
-    const int lowest = selected.isEmpty() ? -1 : selected.first();
+    if (selected.isEmpty() || !AskYes(OwnText("DeleteSelectedItems")))
+        return false;
+    const int lowest = selected.first();
 
     // The rows go without a word to the page: it shows the row that takes the first one's place
     // once all are gone. All rows leave the list at once and the kept ones come back at once, as
     // each single removal costs the list a pass over its bookkeeping. Walked in row order, one
     // index finds each row's question, rows of equal identifiers taking theirs in document order.
     ListBox->clearSelection();
-    if (!selected.isEmpty()) {
+    {
         const QSignalBlocker quiet(ListBox->selectionModel());
         QuestionMatching::IdentifierIndex index(QuestionsNode);
         QDomElement body = QuestionsNode;
@@ -504,8 +502,8 @@ void TrevaMain::ShowMyAnswers() {
 
 bool TrevaMain::AntwortenInAuswahl() const {
     for (int i = 0; i < ListBox_MyQuestions->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = ListBox_MyQuestions->topLevelItem(i);
-        if (row->isSelected() && row->text(4) != QLatin1String("-"))
+        if (ListRows::IsSelected(ListBox_MyQuestions, i) &&
+            ListBox_MyQuestions->topLevelItem(i)->text(4) != QLatin1String("-"))
             return true;
     }
     return false;

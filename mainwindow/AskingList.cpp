@@ -32,7 +32,9 @@ bool AskYes(const QString& text) {
 
 void TrevaMain::ShowDetails(QTreeWidget* ListBox, const QDomDocument& SourceDOM,
                             const QDomElement& QuestionNode, QPushButton* AnswerButton) {
-    if (ListBox->topLevelItemCount() == 0 || ListRows::ListIndex(ListBox) < 0)
+    // The question shown is its current row's: once that row's choice is taken away the details
+    // open for nothing, whichever button or pick asks.
+    if (ListRows::ChosenRow(ListBox) < 0)
         return;
     if (m_pageDialogs) {
         DetailsDialogMembers members;
@@ -48,9 +50,6 @@ void TrevaMain::ShowDetails(QTreeWidget* ListBox, const QDomDocument& SourceDOM,
 }
 
 void TrevaMain::ListBox_Questions_DblClick() {
-    // A double-click that took the row's choice away (Ctrl held) opens nothing.
-    if (ListRows::SelectedRows(ListBox_Questions).isEmpty())
-        return;
     ShowDetails(ListBox_Questions, DOMNewQuestions, ActiveNewQuestionNode, nullptr);
 }
 
@@ -63,6 +62,9 @@ void TrevaMain::CommandButton_MoveToArchive_Click() {
 }
 
 void TrevaMain::MoveToArchive() {
+    const QList<int> picked = ListRows::SelectedRows(ListBox_Questions);
+    if (picked.isEmpty())
+        return;
     if (!AskYes(TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
                                       QStringLiteral("MoveToArchive"))))
         return;
@@ -72,21 +74,44 @@ void TrevaMain::MoveToArchive() {
         return;
     if (QuestionEditMode)
         EndQuestionEdit();
+    // Filing the typed question appended its row and chose none: the rows the user chose are the
+    // ones moved.
+    if (ListRows::SelectedRows(ListBox_Questions) != picked) {
+        SuppressControlEvents = true;
+        for (int row = 0; row < ListBox_Questions->topLevelItemCount(); ++row)
+            ListBox_Questions->topLevelItem(row)->setSelected(picked.contains(row));
+        SuppressControlEvents = false;
+    }
     const SettingsWrites::Action writes;
+    const int lastMoved = MoveChosenToArchive();
+
+    // The page shows what the list now holds, with the buttons that apply to it.
+    if (ListBox_Questions->topLevelItemCount() == 0) {
+        CommandButton_EnterNext_Click();
+        return;
+    }
+    const int row = qMin(qMax(lastMoved, 0), ListBox_Questions->topLevelItemCount() - 1);
+    SuppressControlEvents = true;
+    ListRows::SetListIndex(ListBox_Questions, row);
+    ListRows::SelectOnly(ListBox_Questions, row);
+    SuppressControlEvents = false;
+    ShowChosenQuestion();
+}
+
+int TrevaMain::MoveChosenToArchive() {
     SuppressControlEvents = true;
     struct Release {
         bool& flag;
         ~Release() { flag = false; }
     } release{SuppressControlEvents};
-    if (ListBox_Questions->topLevelItemCount() == 0)
-        return;
 
     int lastMoved = -1;
     int lastPosition = -1;
     for (int row = ListBox_Questions->topLevelItemCount() - 1; row >= 0; --row) {
         const QTreeWidgetItem* item = ListBox_Questions->topLevelItem(row);
         // The question being entered was neither searched nor sent: it stays.
-        if (!item->isSelected() || (item->text(1).isEmpty() && item->text(2).isEmpty()))
+        if (!ListRows::IsSelected(ListBox_Questions, row) ||
+            (item->text(1).isEmpty() && item->text(2).isEmpty()))
             continue;
         // The question is filed in the archive before it leaves the list: without an archive to
         // take it, it stays where it is.
@@ -122,14 +147,5 @@ void TrevaMain::MoveToArchive() {
         SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
     if (lastPosition >= 0)
         ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
-
-    if (ListBox_Questions->topLevelItemCount() == 0) {
-        CommandButton_EnterNext_Click();
-        return;
-    }
-    const int row = qMin(qMax(lastMoved, 0), ListBox_Questions->topLevelItemCount() - 1);
-    ListRows::SetListIndex(ListBox_Questions, row);
-    ListRows::SelectOnly(ListBox_Questions, row);
-    ActiveQuestionNumber = row + 1;
-    ShowQuestion(false);
+    return lastMoved;
 }

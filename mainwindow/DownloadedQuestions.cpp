@@ -30,6 +30,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString OwnText(const char* key) {
@@ -57,12 +59,6 @@ const char* DeleteConfirmationKey(const QString& mark) {
     return nullptr;
 }
 
-// The caption of the answering page's answer button for the draft mark of the shown question: an
-// answer the service accepted is no draft to edit, what can be entered is a new one.
-const char* AnswerButtonKey(const QString& mark, const QDomElement& question) {
-    return mark.isEmpty() || AnswerSending::IsAccepted(question) ? "Button_Answer" : "Button_EditAnswer";
-}
-
 // The downloaded question holds an answer the service accepted that the archive of answered
 // questions does not hold: a file from before the accepted questions left the downloaded ones
 // at once, or one whose archive of answers was set aside.
@@ -76,19 +72,19 @@ bool AcceptedUnfiled(const QDomElement& question, const QDomNode& myAnswers) {
     return true;
 }
 
-// The questions of `body` that hold an answer of the member's that is in no other archive: a
-// draft with anything entered that the service has not accepted, and an accepted one that the
-// archive of answered questions does not hold.
-int UnfiledAnswers(const QDomNode& body, const QDomNode& myAnswers) {
-    int answers = 0;
-    for (const QDomElement& question : ArchiveLists::Questions(body)) {
-        const bool accepted =
-            !QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty();
-        if (accepted ? AcceptedUnfiled(question, myAnswers)
-                     : !Miscelleanous::GetAnswerDraftStatus(question).isEmpty())
-            ++answers;
-    }
-    return answers;
+// Whether the question holds an answer of the member's that is in no other archive: a draft with
+// anything entered that the service has not accepted, or an accepted one that the archive of
+// answered questions does not hold.
+bool HoldsUnfiledAnswer(const QDomElement& question, const QDomNode& myAnswers) {
+    const bool accepted = !QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty();
+    return accepted ? AcceptedUnfiled(question, myAnswers)
+                    : !Miscelleanous::GetAnswerDraftStatus(question).isEmpty();
+}
+
+int UnfiledAnswers(const QList<QDomElement>& questions, const QDomNode& myAnswers) {
+    return int(std::count_if(questions.begin(), questions.end(), [&](const QDomElement& question) {
+        return !question.isNull() && HoldsUnfiledAnswer(question, myAnswers);
+    }));
 }
 
 } // namespace
@@ -119,15 +115,9 @@ void TrevaMain::ShowDownloadedQuestion(qint32& Index) {
     if (row)
         ActiveQuestionToAnswerNode = DownloadedQuestionOfRow(Index);
     ShowDownloadedQuestionInView();
-    if (row)
-        CommandButton_Answer->setText(OwnText(AnswerButtonKey(row->text(2), ActiveQuestionToAnswerNode)));
 }
 
 void TrevaMain::ShowDownloadedQuestionInView() {
-    // Shown again after its draft changed, the question's answer button says what it offers now.
-    if (!ActiveQuestionToAnswerNode.isNull())
-        CommandButton_Answer->setText(OwnText(AnswerButtonKey(
-            Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode), ActiveQuestionToAnswerNode)));
     if (QuestionsToAnswerViewMode == 0) {
         ShowQuestionOnPage(QuestionPage::QuesToAns);
         return;
@@ -171,9 +161,7 @@ void TrevaMain::CommandButton_ViewRef2_Click() {
 
 void TrevaMain::CommandButton_Answer_Click() {
     // The question answered is the chosen one: a current row whose choice was taken away is none.
-    if (ListBox_DownloadedQuestions->topLevelItemCount() == 0 ||
-        ListRows::ListIndex(ListBox_DownloadedQuestions) < 0 ||
-        !ListRows::IsSelected(ListBox_DownloadedQuestions, ListRows::ListIndex(ListBox_DownloadedQuestions)))
+    if (ListRows::ChosenRow(ListBox_DownloadedQuestions) < 0)
         return;
     CommandButton_Answer->setFocus();
     if (m_pageDialogs)
@@ -183,26 +171,29 @@ void TrevaMain::CommandButton_Answer_Click() {
 // ---- Deleting and clearing ----
 
 void TrevaMain::CommandButton_Delete_Click() {
-    DeleteDownloadedQuestion(ListRows::ListIndex(ListBox_DownloadedQuestions), false);
+    // The row chosen goes: a current row whose choice was taken away is none.
+    const int row = ListRows::ChosenRow(ListBox_DownloadedQuestions);
+    if (row >= 0)
+        DeleteDownloadedQuestion(row, false);
 }
 
 void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
     QTreeWidget* list = ListBox_DownloadedQuestions;
     if (list->topLevelItemCount() == 0 || Index < 0 || Index >= list->topLevelItemCount())
         return;
+    // The row's own question goes, found among the questions alone: text and comments between
+    // them change nothing. It is the one asked about.
+    const QDomElement question = DownloadedQuestionOfRow(Index);
     if (!NoConfirm) {
         // An accepted answer in no other archive is asked for, as clearing the list asks for it.
-        const char* key =
-            AcceptedUnfiled(ActiveQuestionToAnswerNode, MyAnswersNode)
-                ? "DeleteUnfiledAnswer"
-                : DeleteConfirmationKey(Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode));
-        if (key && !AskYes(OwnText(key)))
+        // Each of these answers is in no other file: Return keeps it.
+        const char* key = AcceptedUnfiled(question, MyAnswersNode)
+                              ? "DeleteUnfiledAnswer"
+                              : DeleteConfirmationKey(Miscelleanous::GetAnswerDraftStatus(question));
+        if (key && !AskYes(OwnText(key), MessageBoxUnicode::DefaultButton2))
             return;
     }
 
-    // The row's own question goes, found among the questions alone: text and comments between
-    // them change nothing.
-    const QDomElement question = DownloadedQuestionOfRow(Index);
     const bool shown = !question.isNull() && question == ActiveQuestionToAnswerNode;
     if (!question.isNull())
         QuestionsToAnswerNode.removeChild(question);
@@ -244,7 +235,7 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
     if (Mode == 1) {
         // Deleting one question asks by its draft; the whole list asks by the answers it alone
         // holds.
-        const int drafts = UnfiledAnswers(QuestionsToAnswerNode, MyAnswersNode);
+        const int drafts = UnfiledAnswers(ArchiveLists::Questions(QuestionsToAnswerNode), MyAnswersNode);
         const QString prompt =
             OwnText("ClearAllDrafts").replace(QLatin1String("{v1}"), QString::number(drafts));
         // Yes drops answers the member has sent nowhere: Return keeps them.
@@ -255,12 +246,25 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
         ShowNoDownloadedQuestion();
     } else {
         // Each row by its own question: of two that share an id, only the chosen one goes.
+        QList<int> cleared;
+        QList<QDomElement> questions;
         const QList<QDomElement> ofRows = DownloadedRowQuestions();
-        for (int row = int(ofRows.size()) - 1; row >= 0; --row)
+        for (int row = 0; row < int(ofRows.size()); ++row)
             if (!ofRows.at(row).isNull() &&
                 ArchiveLists::ChosenForClearing(Miscelleanous::GetAnswerDraftStatus(ofRows.at(row)),
-                                                Unanswered, PartlyAnswered))
-                DeleteDownloadedQuestion(row, true);
+                                                Unanswered, PartlyAnswered)) {
+                cleared.prepend(row);
+                questions.append(ofRows.at(row));
+            }
+        // Partly answered questions hold drafts that were never sent: asked for as clearing the
+        // whole list asks, and Return keeps them.
+        const int drafts = UnfiledAnswers(questions, MyAnswersNode);
+        const QString prompt =
+            OwnText("ClearSelectedDrafts").replace(QLatin1String("{v1}"), QString::number(drafts));
+        if (drafts > 0 && !AskYes(prompt, MessageBoxUnicode::DefaultButton2))
+            return;
+        for (const int row : cleared)
+            DeleteDownloadedQuestion(row, true);
         if (list->topLevelItemCount() > 0) {
             const int row = qMax(0, qMin(ListRows::ListIndex(list), list->topLevelItemCount() - 1));
             {

@@ -6,6 +6,10 @@
 
 // The rows of a list box. A list's index is its current row, which is kept apart from the
 // selection: setting it selects nothing, as the window's operations select rows themselves.
+//
+// Every action and every opener of a list acts on the rows the user chose, its selected rows:
+// `SelectedRows` for an action on all of them, `ChosenRow` for one that acts on the row shown.
+// A current row whose choice was taken away (a Ctrl+click) is none of them.
 namespace ListRows {
 
 // The current row; -1 for none.
@@ -40,6 +44,13 @@ inline QList<int> SelectedRows(const QTreeWidget* list) {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     return rows;
+}
+
+// The current row while the user has it chosen; -1 when there is none or its choice was taken
+// away.
+inline int ChosenRow(const QTreeWidget* list) {
+    const int row = ListIndex(list);
+    return IsSelected(list, row) ? row : -1;
 }
 
 // Selects `row` alone (none for -1).

@@ -62,12 +62,13 @@ void TrevaMain::DisplayXMLNewQuestions() {
 }
 
 bool TrevaMain::ListBox_Questions_Pick(int row) {
-    // The row shown picked again at once opens its details. Only the user's clicks count: the
-    // window's own refreshes of the list pick nothing. The clock only runs forwards: a pick across
-    // midnight is as slow as it was.
+    // The row shown picked again at once, while it is chosen, opens its details: a press that
+    // chooses it anew after its choice was taken away is a first pick. Only the user's clicks
+    // count: the window's own refreshes of the list pick nothing. The clock only runs forwards: a
+    // pick across midnight is as slow as it was.
     const qint64 now = TestHooks.PickClock();
     const bool quick = row >= 0 && row == LastQuestionsIndex &&
-                       row == ListRows::ListIndex(ListBox_Questions) && LastQuestionsChangeTime &&
+                       row == ListRows::ChosenRow(ListBox_Questions) && LastQuestionsChangeTime &&
                        now - *LastQuestionsChangeTime >= 0 && now - *LastQuestionsChangeTime < 200;
     LastQuestionsChangeTime = now;
     if (quick)
@@ -108,6 +109,21 @@ void TrevaMain::ListBox_Questions_Change() {
     ShowQuestion(false);
     LastQuestionsIndex = row;
     ListBox_Questions->setFocus();
+}
+
+void TrevaMain::ShowChosenQuestion() {
+    // The rows the window acted on are the chosen ones: the page shows one of them, not a current
+    // row whose choice the user took away before.
+    int row = ListRows::ChosenRow(ListBox_Questions);
+    if (const QList<int> chosen = ListRows::SelectedRows(ListBox_Questions); row < 0 && !chosen.isEmpty()) {
+        row = chosen.first();
+        SuppressControlEvents = true;
+        ListRows::SetListIndex(ListBox_Questions, row);
+        SuppressControlEvents = false;
+    }
+    ListBox_Questions_Change();
+    // Whatever the page could show, its buttons offer what applies to the rows chosen.
+    ActivateButtons();
 }
 
 void TrevaMain::CommandButton_AddToList_Click() {
@@ -224,10 +240,9 @@ void TrevaMain::ShowQuestionInDisplayControls(const QDomElement& question) {
 
 void TrevaMain::ActivateButtons() {
     QList<NewQuestionList::SelectedRow> selected;
-    for (int i = 0; i < ListBox_Questions->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* row = ListBox_Questions->topLevelItem(i);
-        if (row->isSelected())
-            selected.append({!row->text(0).isEmpty(), !row->text(1).isEmpty(), !row->text(2).isEmpty()});
+    for (const int chosen : ListRows::SelectedRows(ListBox_Questions)) {
+        const QTreeWidgetItem* row = ListBox_Questions->topLevelItem(chosen);
+        selected.append({!row->text(0).isEmpty(), !row->text(1).isEmpty(), !row->text(2).isEmpty()});
     }
     const NewQuestionList::ListButtons buttons = NewQuestionList::ListButtonStates(selected);
     CommandButton_Search->setEnabled(buttons.search);
@@ -249,7 +264,8 @@ void TrevaMain::CommandButton_DeleteRequest_Click() {
 }
 
 void TrevaMain::DeleteSelectedRequests() {
-    if (!AskYes(OwnText("DeleteSelectedItems")))
+    // The Delete key asks as the button does, and only for rows chosen.
+    if (ListRows::SelectedRows(ListBox_Questions).isEmpty() || !AskYes(OwnText("DeleteSelectedItems")))
         return;
 
     // From the last row up: removing a row leaves the numbers of the rows above it as they were.
@@ -270,7 +286,7 @@ void TrevaMain::DeleteSelectedRequests() {
     ListRows::SelectOnly(ListBox_Questions, row);
     ListRows::SetListIndex(ListBox_Questions, row);
     SuppressControlEvents = false;
-    ListBox_Questions_Change();
+    ShowChosenQuestion();
 }
 
 void TrevaMain::DeleteQuestion(qint32& QuestionID, bool Sendemodus) {

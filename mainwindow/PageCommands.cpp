@@ -3,8 +3,11 @@
 
 #include "mainwindow/TrevaMain.h"
 
+#include "common/TextElements.h"
 #include "mainwindow/ListRows.h"
+#include "presentation/CodeLabels.h"
 #include "presentation/ContentViewer.h"
+#include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
 #include "transport/Internet.h"
 
@@ -64,8 +67,10 @@ protected:
             m_openedByPress = false;
             return opened;
         }
+        // A press with Ctrl or Shift changes which rows are chosen: it picks no row again.
         const QModelIndex at = m_list->indexAt(mouse->position().toPoint());
-        m_openedByPress = m_window->ListBox_Questions_Pick(at.isValid() ? at.row() : -1);
+        const bool choosing = mouse->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+        m_openedByPress = m_window->ListBox_Questions_Pick(at.isValid() && !choosing ? at.row() : -1);
         return false;
     }
 
@@ -285,6 +290,17 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
     for (const Group& group : groups)
         for (QWidget* control : group.controls)
             control->setEnabled(group.enabled);
+    // The answer button says what it would do for the question shown: a draft is edited, else an
+    // answer entered (an answer the service accepted is no draft to edit: what can be entered is a
+    // new one); with no question it offers to enter one, disabled.
+    if (which == QuestionPage::QuesToAns) {
+        const bool draft = !Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode).isEmpty() &&
+                           !AnswerSending::IsAccepted(ActiveQuestionToAnswerNode);
+        CommandButton_Answer->setText(TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                                            QStringLiteral("Dialog_MorvTreva"),
+                                                            draft ? QStringLiteral("Button_EditAnswer")
+                                                                  : QStringLiteral("Button_Answer")));
+    }
 }
 
 void TrevaMain::CommandButton_ViewAnswerer_Click() {

@@ -190,14 +190,15 @@ void TrevaMain::CommandButton_QuickSearch_Click() {
 
 void TrevaMain::CommandButton_SearchQuesToAns_Click() {
     CommandButton_SearchQuesToAns->setFocus();
-    if (ActiveQuestionToAnswerNode.isNull())
+    // The question searched is the chosen row's: a current row whose choice was taken away is none.
+    if (ActiveQuestionToAnswerNode.isNull() || ListRows::ChosenRow(ListBox_DownloadedQuestions) < 0)
         return;
     OpenSearchParams(ActiveQuestionToAnswerNode, true, true);
 }
 
 void TrevaMain::CommandButton_QuickSearchQuesToAns_Click() {
     CommandButton_QuickSearchQuesToAns->setFocus();
-    if (ActiveQuestionToAnswerNode.isNull())
+    if (ActiveQuestionToAnswerNode.isNull() || ListRows::ChosenRow(ListBox_DownloadedQuestions) < 0)
         return;
     Search(true, true, false);
 }
@@ -570,7 +571,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
 
     if (!SingleMode) {
-        ListBox_Questions_Change();
+        ShowChosenQuestion();
     } else if (!QuestionToAnswerMode) {
         // Only a filed question has a row to show. One that was not filed stays where it was
         // typed: the list's last row is another question.

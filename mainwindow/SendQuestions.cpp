@@ -89,7 +89,9 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     const SettingsWrites::Action writes;
     // The rows are collected by their numbers, not through the list's current row: the row the
     // member chose stays current and shown, whether the send goes ahead or is refused or cancelled.
+    // A current row whose choice he took away stays unchosen.
     const int rememberedRow = ListRows::ListIndex(ListBox_Questions);
+    const bool rememberedChosen = ListRows::ChosenRow(ListBox_Questions) == rememberedRow;
     if (MaximumReached(0))
         return;
 
@@ -119,7 +121,8 @@ void TrevaMain::SendQuestions(bool SingleMode) {
         for (int i = 1; i <= rows; ++i) {
             const QDomElement q = listed.value(i - 1);
             const QTreeWidgetItem* row = ListBox_Questions->topLevelItem(i - 1);
-            if (row->isSelected() && row->text(2).isEmpty() && QuestionComplete(i, false)) {
+            if (ListRows::IsSelected(ListBox_Questions, i - 1) && row->text(2).isEmpty() &&
+                QuestionComplete(i, false)) {
                 ++counter;
                 const QString pairing = QString::number(counter);
                 QuestionElement::WriteField(DOMNewQuestions, q, "asker_term_id", pairing);
@@ -219,10 +222,10 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     } else {
         SuppressControlEvents = true;
         ListRows::SetListIndex(ListBox_Questions, rememberedRow);
-        if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(rememberedRow))
+        if (QTreeWidgetItem* row = ListBox_Questions->topLevelItem(rememberedRow); row && rememberedChosen)
             row->setSelected(true);
         SuppressControlEvents = false;
-        ListBox_Questions_Change();
+        ShowChosenQuestion();
     }
     VersionCheck(header, false);
 }
@@ -257,7 +260,7 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
     for (int i = 0; i < List->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = List->topLevelItem(i);
         const QDomElement question = Mode == 0 ? questions.value(i) : index.Take(row->text(5));
-        if (!row->isSelected() || question.isNull())
+        if (!ListRows::IsSelected(List, i) || question.isNull())
             continue;
         // The term goes out and into the log as the member reads it.
         const QString term = QuestionElement::ReadText(question, "term", question);

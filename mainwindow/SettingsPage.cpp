@@ -506,9 +506,8 @@ void TrevaMain::Combo_InterfaceLang_Change() {
     // mark after their names.
     const QString entry = position < 2 ? TextElements::MenuLanguageEntries().value(position)
                                        : Combo_InterfaceLang->itemText(position);
-    const QString previousEntry =
-        Variables::GetSetting(Variables::SettingText, General, "MenuLanguageFile", QString()).toString();
-    if (position == previous && (position < 2 || entry.compare(previousEntry, Qt::CaseInsensitive) == 0))
+    if (position == previous &&
+        (position < 2 || entry.compare(InterfaceLanguageFile, Qt::CaseInsensitive) == 0))
         return;
     // The lists are refilled in the new language, sorted anew: each keeps its language by its
     // locale id (0 for "Any"), read while the lists still show the previous language.
@@ -532,6 +531,7 @@ void TrevaMain::Combo_InterfaceLang_Change() {
     // Another file may stand at the number of the one loaded: the texts are read anew.
     if (position >= 2)
         TextElements::GetText(position, QString(), QString(), QString(), true);
+    InterfaceLanguageFile = position >= 2 ? entry : QString();
     Language::FillLanguageTable(0, position, false);
     int language = position;
     ChangeLang(language);

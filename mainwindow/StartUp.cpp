@@ -110,6 +110,11 @@ void TrevaMain::UserForm_Initialize() {
     Unicode::DetermineSavingMode(false);
     int language = Language::GetDefaultMenuLanguage();
     TextElements::SetCurrentMenuLanguage(language);
+    // A language file's texts are read from the file the settings name.
+    InterfaceLanguageFile =
+        language >= 2
+            ? Variables::GetSetting(Variables::SettingText, General, "MenuLanguageFile", QString()).toString()
+            : QString();
 
     m_welcome = new WelcomeScreen;
     m_welcome->Label_Welcome->setText(TextElements::GetText(language, "Dialog_MorvTreva", "Label_Welcome"));

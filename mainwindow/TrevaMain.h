@@ -746,6 +746,9 @@ public:
     // The list of new questions: one row per question with its search and service marks.
     void DisplayXMLNewQuestions();
     void ListBox_Questions_Change();
+    // The asking page after the window acted on the list's chosen rows (searched, sent, moved or
+    // deleted them): the question of a chosen row, and the buttons that apply to the rows chosen.
+    void ShowChosenQuestion();
     // The user's press on `row` of the list of new questions (-1 below the rows), before the list
     // handles it. True when it opened the details of the row shown.
     bool ListBox_Questions_Pick(int row);
@@ -1070,6 +1073,9 @@ private:
     bool SuppressListChange = false;
     QList<QDomElement> AnswerNodesAsk;
     bool RefillingLanguageLists = false;
+    // The language file whose texts the interface shows; empty for a built-in language. The
+    // stored setting may name another by now: the add-ins share it.
+    QString InterfaceLanguageFile;
     // Question entry: the term's change handler is cutting the term to its word limit.
     bool ShorteningTerm = false;
     FieldListFiller m_fieldListFiller = nullptr;
@@ -1123,6 +1129,9 @@ private:
     // the user typed stays as it is.
     void ShowEntryPromptsAgain(int previousLanguage);
     void DeleteSelectedRequests();
+    // Files the chosen rows' questions in the archive of the member's own questions and takes
+    // them from the list; the lowest row moved, -1 for none.
+    int MoveChosenToArchive();
     // The asking page's question view, answer list and result lists, filled by the question
     // presentation and the search.
     void BuildQuestionRichTextAsk(const QDomElement& question);

@@ -854,8 +854,21 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
             ASSERT_EQ(windows.boxes.size(), 1);
             EXPECT_EQ(windows.boxes[0],
                       ModalAnswer::asShown(OwnText(row.asked ? row.asked : "DeleteCompleteAnswer")));
+            // Yes loses the answer: Return keeps it.
+            EXPECT_EQ(windows.defaults[0], QMessageBox::No);
             EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
         }
+        // Delete, then Return: the only copy of the accepted answer stays.
+        {
+            ClickRow(m.ListBox_DownloadedQuestions, 0);
+            ModalAnswer byReturn([](QWidget* modal) { ModalAnswer::pressKey(modal, Qt::Key_Return); });
+            QTest::mouseClick(m.CommandButton_Delete, Qt::LeftButton);
+            ASSERT_TRUE(byReturn.answered());
+            EXPECT_EQ(byReturn.text(), ModalAnswer::asShown(OwnText("DeleteUnfiledAnswer")));
+        }
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"3", "5"}));
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.QuestionsToAnswerNode, "question/my_answer/answer_term"),
+                  "Herz");
 
         ModalWindows windows;
         windows.boxButtons = {QMessageBox::No};

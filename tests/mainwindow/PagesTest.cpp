@@ -13,25 +13,34 @@
 #include "service/Constants.h"
 #include "tests/mainwindow/QuestionXml.h"
 #include "tests/support/ArchiveTest.h"
+#include "tests/support/ArrangedAnswer.h"
+#include "tests/support/Grab.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 #include "tests/support/WithoutPermissionOverride.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -50,6 +59,32 @@ public:
 QString OwnText(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
 }
+
+// Every modal window that opens while it lives, counted and answered: a box with `button` (or
+// OK), a dialog closed unanswered.
+class EveryBox {
+public:
+    explicit EveryBox(QMessageBox::StandardButton button) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, button] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible() || m_seen.contains(modal))
+                return;
+            m_seen << modal;
+            ++windows;
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                ModalAnswer::clickButton(box, box->button(button) ? button : QMessageBox::Ok);
+            else
+                modal->close();
+        });
+        m_timer.start(5);
+    }
+    int windows = 0;
+
+private:
+    ArrangedAnswer m_arranged;
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_seen;
+};
 
 class PagesWindow : public ArchiveTest {
 protected:
@@ -350,6 +385,79 @@ TEST_F(PagesWindow, MovingToTheArchiveNeverDropsAQuestionWhenTheArchiveHasNoBody
               QStringList({"50", "60"}));
 }
 
+// After "Move to archive" the asking page shows what its list now holds: the question of the row
+// chosen, or with none left the question being entered, and only the buttons that apply to the
+// rows chosen are enabled. Among the ways in: the shown row's choice taken away before the move,
+// and the last row moved. In English and German.
+TEST_F(PagesWindow, AfterAMoveToTheArchiveThePageShowsWhatTheListHolds) {
+    const QString searched = Pair + "<searched>1</searched><time_asked>2005-02-01 10:00:00</time_asked>";
+    const struct Case {
+        const char* name;
+        QList<std::pair<int, Qt::KeyboardModifiers>> clicks;
+        QStringList left;
+        bool typed = false; // a question typed into the entry meanwhile, filed when the move asks
+    } cases[] = {
+        {"one of three", {{1, {}}}, {"alpha", "gamma"}},
+        {"the shown row unchosen",
+         {{0, {}}, {2, Qt::ControlModifier}, {2, Qt::ControlModifier}},
+         {"beta", "gamma"}},
+        {"the shown row unchosen, the row below it moved",
+         {{2, {}}, {1, Qt::ControlModifier}, {2, Qt::ControlModifier}},
+         {"alpha", "gamma"}},
+        {"every row", {{0, {}}, {2, Qt::ShiftModifier}}, {}},
+        {"a question typed meanwhile", {{1, {}}}, {"alpha", "gamma", "Garten"}, true},
+    };
+    for (const char* language : {"0", "1"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", language " + language);
+            main.reset();
+            EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+            WriteArchive("NewQuestions.xml", Q("<term>alpha</term>" + searched) +
+                                                 Q("<term>beta</term>" + searched) +
+                                                 Q("<term>gamma</term>" + searched));
+            TrevaMain& w = Start();
+            QTreeWidget* list = w.ListBox_Questions;
+            for (const auto& [row, modifiers] : c.clicks) {
+                clock += 10000;
+                ClickRow(list, row, modifiers);
+            }
+            if (c.typed) {
+                w.TextBox_TermAsked->setFocus();
+                QTest::keyClicks(w.TextBox_TermAsked, "Garten");
+                w.ComboBox_SourceLang->setCurrentIndex(
+                    Language::SelectListLanguageByCode("deu", w.ComboBox_SourceLang));
+                w.ComboBox_TargetLang->setCurrentIndex(
+                    Language::SelectListLanguageByCode("eng", w.ComboBox_TargetLang));
+                list->setFocus();
+            }
+            {
+                // The move, and the typed question added to the list.
+                EveryBox yes(QMessageBox::Yes);
+                QTest::mouseClick(w.CommandButton_MoveToArchive, Qt::LeftButton);
+                ASSERT_EQ(yes.windows, c.typed ? 2 : 1);
+            }
+            ASSERT_EQ(Column(list, 0), c.left);
+            Grab(&w, QString("after-move-%1").arg(c.left.size()));
+            const QList<int> chosen = ListRows::SelectedRows(list);
+            if (c.left.isEmpty()) {
+                // The question being entered: no listed one stays in view.
+                EXPECT_TRUE(w.TextBox_QuestionNewQues->isHidden());
+                EXPECT_TRUE(w.CommandButton_DetailsAsk->isHidden());
+            } else {
+                ASSERT_EQ(chosen.size(), 1);
+                EXPECT_EQ(ListRows::ChosenRow(list), chosen[0]);
+                const QString term = c.left[chosen[0]];
+                EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveNewQuestionNode, "term"), term);
+                EXPECT_TRUE(w.TextBox_QuestionNewQues->isVisible());
+                EXPECT_TRUE(w.TextBox_QuestionNewQues->Text().contains(term))
+                    << w.TextBox_QuestionNewQues->Text().toStdString();
+            }
+            for (QPushButton* button : {w.CommandButton_Search, w.CommandButton_QuickSearch,
+                                        w.CommandButton_MoveToArchive, w.CommandButton_DeleteRequest})
+                EXPECT_EQ(button->isEnabled(), !chosen.isEmpty()) << button->objectName().toStdString();
+        }
+}
+
 // ---- Answering page ----
 
 class AnsweringPage : public PagesWindow {
@@ -463,7 +571,25 @@ TEST_F(AnsweringPage, ClearingByKindRemovesTheChosenRowsWhereverTheyStandAndSave
     w.ClearDownloadedQuestionsList(2, true, false);
     EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2", "3", "5", "6"}));
     EXPECT_EQ(Identifiers(w.QuestionsToAnswerNode), QStringList({"2", "3", "5", "6"}));
-    w.ClearDownloadedQuestionsList(2, true, true);
+    // The partly answered drafts were never sent: they go only after a Yes, and Return keeps them.
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        QMessageBox::StandardButton byReturn = QMessageBox::NoButton;
+        ModalAnswer asked([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            byReturn = box->standardButton(box->defaultButton());
+            ModalAnswer::clickButton(box, answer);
+        });
+        w.ClearDownloadedQuestionsList(2, true, true);
+        ASSERT_TRUE(asked.answered());
+        EXPECT_EQ(byReturn, QMessageBox::No);
+        EXPECT_EQ(
+            asked.text(),
+            ModalAnswer::asShown(OwnText("ClearSelectedDrafts").replace("{v1}", "2").replace("{p}", "\n")));
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2", "3", "5", "6"}));
+        }
+    }
     EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2", "6"}));
     EXPECT_TRUE(readFile(file).contains("<treva_id>6</treva_id>"));
     EXPECT_FALSE(readFile(file).contains("<treva_id>5</treva_id>"));
@@ -477,6 +603,40 @@ TEST_F(AnsweringPage, ClearingByKindRemovesTheChosenRowsWhereverTheyStandAndSave
     EXPECT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
     EXPECT_TRUE(w.QuestionsToAnswerNode.firstChildElement("question").isNull());
     EXPECT_TRUE(w.ActiveQuestionToAnswerNode.isNull());
+}
+
+// After "Clear all" the answering page shows no question, and its answer button offers nothing:
+// disabled, it reads "Enter answer", not the "Edit answer" of the draft shown before. After
+// "Clear selected" it speaks for the question then shown. In English and German.
+TEST_F(AnsweringPage, AfterAClearingTheAnswerButtonSpeaksForTheQuestionShown) {
+    for (const char* language : {"0", "1"}) {
+        SCOPED_TRACE(language);
+        main.reset();
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Downloaded("1", "", "a") + Downloaded("2", "+", "b") + Downloaded("3", "", "c"));
+        TrevaMain& w = Start();
+        Listed({{"", "1"}, {"+", "2"}, {"", "3"}});
+        ClickRow(w.ListBox_DownloadedQuestions, 1);
+        ASSERT_EQ(w.CommandButton_Answer->text(), OwnText("Button_EditAnswer"));
+
+        // The unanswered questions go: the answered one stays shown, its draft to be edited.
+        w.ClearDownloadedQuestionsList(2, true, false);
+        ASSERT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList({"2"}));
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "treva_id"), "2");
+        EXPECT_EQ(w.CommandButton_Answer->text(), OwnText("Button_EditAnswer"));
+        EXPECT_TRUE(w.CommandButton_Answer->isEnabled());
+
+        {
+            ModalAnswer yes(QMessageBox::Yes);
+            w.ClearDownloadedQuestionsList(1, false, false);
+            ASSERT_TRUE(yes.answered());
+        }
+        ASSERT_EQ(w.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+        EXPECT_FALSE(w.CommandButton_Answer->isEnabled());
+        EXPECT_EQ(w.CommandButton_Answer->text(), OwnText("Button_Answer"));
+        Grab(&w, "answering-page-cleared");
+    }
 }
 
 TEST_F(AnsweringPage, AFailedSaveIsReportedAndTheFileStaysWhole) {
@@ -739,6 +899,120 @@ TEST_F(PagesWindow, NoDetailsOpenWithoutAChosenRow) {
             dialogs.answerDialogs = 0;
         }
     }
+}
+
+// Every action and opener of every list takes the rows chosen: once the shown row's choice is
+// taken away (Ctrl+click) and no other row is chosen, no road acts on it or opens anything for
+// it, neither a button nor a key nor the quick second pick. Each road is first taken with the row
+// chosen, where it acts (asks, opens, deletes).
+TEST_F(PagesWindow, NoRoadActsOnAShownRowWhoseChoiceWasTakenAway) {
+    const QString draft = "<my_answer><answer_term>a</answer_term><answer_explanation>e</answer_explanation>"
+                          "<reply_confidence>3</reply_confidence></my_answer>";
+    const auto write = [&] {
+        WriteArchive("NewQuestions.xml", Q("<term>n1</term>" + Pair + "<searched>1</searched>") +
+                                             Q("<term>n2</term>" + Pair + "<searched>1</searched>"));
+        WriteArchive("MyQuestions.xml",
+                     Q("<term>a</term><treva_id>1</treva_id>") + Q("<term>b</term><treva_id>2</treva_id>"));
+        WriteArchive("MyAnswers.xml",
+                     Q("<term>c</term><treva_id>3</treva_id>") + Q("<term>d</term><treva_id>4</treva_id>"));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Q("<term>e</term>" + Pair + "<treva_id>5</treva_id>" + draft) +
+                         Q("<term>f</term>" + Pair + "<treva_id>6</treva_id>" + draft));
+    };
+    struct Road {
+        const char* name;
+        int page;
+        int historyPage;
+        QTreeWidget* TrevaMain::*list;
+        std::function<void(TrevaMain&)> take;
+        bool classicView = false;
+    };
+    const auto click = [](QPushButton* TrevaMain::*button) {
+        return [button](TrevaMain& w) { QTest::mouseClick(w.*button, Qt::LeftButton); };
+    };
+    const Road roads[] = {
+        {"asking list, Details", 0, 0, &TrevaMain::ListBox_Questions,
+         click(&TrevaMain::CommandButton_DetailsAsk)},
+        {"asking list, Delete key", 0, 0, &TrevaMain::ListBox_Questions,
+         [](TrevaMain& w) { QTest::keyClick(w.ListBox_Questions, Qt::Key_Delete); }},
+        {"asking list, Move to archive", 0, 0, &TrevaMain::ListBox_Questions,
+         [](TrevaMain& w) { w.MoveToArchive(); }},
+        {"answering page, Delete", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_Delete)},
+        {"answering page, More", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_MoreQuesToAns)},
+        {"answering page, More of the classic view", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_More), true},
+        {"answering page, Answer", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_Answer)},
+        {"answering page, Search", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_SearchQuesToAns)},
+        {"answering page, quick search", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         click(&TrevaMain::CommandButton_QuickSearchQuesToAns)},
+        {"own questions, Delete", 2, 0, &TrevaMain::ListBox_MyQuestions,
+         click(&TrevaMain::CommandButton_DeleteMyQues)},
+        {"own questions, More", 2, 0, &TrevaMain::ListBox_MyQuestions,
+         click(&TrevaMain::CommandButton_MoreMyQues)},
+        {"own answers, Delete", 2, 1, &TrevaMain::ListBox_MyAnswers,
+         click(&TrevaMain::CommandButton_DeleteMyAns)},
+        {"own answers, More", 2, 1, &TrevaMain::ListBox_MyAnswers,
+         click(&TrevaMain::CommandButton_MoreMyAns)},
+    };
+    for (const Road& road : roads) {
+        for (const bool chosen : {true, false}) {
+            SCOPED_TRACE(std::string(road.name) + (chosen ? ", chosen" : ", choice taken away"));
+            main.reset();
+            write();
+            EXPECT_TRUE(
+                Variables::SaveSetting("General", "QuestionsToAnswerView", road.classicView ? "1" : "0"));
+            TrevaMain& w = Start();
+            // A search goes nowhere: nothing listens there.
+            w.TrevaServer = "127.0.0.1:" + QString::number(LoopbackHttpServer::refusedPort());
+            w.MultiPage1->setCurrentIndex(road.page);
+            w.MultiPage_MyHistory->setCurrentIndex(road.historyPage);
+            QTreeWidget* list = w.*road.list;
+            clock += 10000;
+            ClickRow(list, 1);
+            if (!chosen) {
+                clock += 10000;
+                ClickRow(list, 1, Qt::ControlModifier);
+            }
+            ASSERT_EQ(ListRows::SelectedRows(list).isEmpty(), !chosen);
+            ASSERT_EQ(ListRows::ListIndex(list), 1);
+
+            EveryBox declined(QMessageBox::No);
+            road.take(w);
+            QApplication::processEvents();
+            const int acted = int(dialogs.details.size()) + dialogs.answerDialogs + declined.windows +
+                              (list->topLevelItemCount() != 2 ? 1 : 0);
+            EXPECT_EQ(acted > 0, chosen)
+                << "details " << dialogs.details.size() << ", answer " << dialogs.answerDialogs
+                << ", windows " << declined.windows << ", rows " << list->topLevelItemCount();
+            dialogs.details.clear();
+            dialogs.answerDialogs = 0;
+        }
+    }
+}
+
+// The quick second pick of the asking list is a pick of the row chosen: a Ctrl+click that takes
+// the shown row's choice away at once opens nothing, and neither does a click that chooses it
+// again.
+TEST_F(PagesWindow, TheQuickPickOpensNothingForARowWhoseChoiceIsTakenAway) {
+    TrevaMain& w = StartWithTwoNewQuestions();
+    ClickRow(w.ListBox_Questions, 1);
+    ASSERT_EQ(w.ActiveNewQuestionNode.firstChildElement("term").text(), "beta");
+    clock += 50;
+    ClickRow(w.ListBox_Questions, 1, Qt::ControlModifier);
+    ASSERT_TRUE(ListRows::SelectedRows(w.ListBox_Questions).isEmpty());
+    EXPECT_TRUE(dialogs.details.isEmpty());
+    clock += 50;
+    ClickRow(w.ListBox_Questions, 1);
+    ASSERT_EQ(ListRows::SelectedRows(w.ListBox_Questions), QList<int>{1});
+    EXPECT_TRUE(dialogs.details.isEmpty());
+    // Chosen and picked again at once, it opens them.
+    clock += 50;
+    ClickRow(w.ListBox_Questions, 1);
+    EXPECT_EQ(dialogs.details.size(), 1);
 }
 
 TEST_F(PagesWindow, AnEntryWithoutIdentifierIsFoundAgainOnEveryClick) {

@@ -20,6 +20,7 @@
 #include "tests/lookup/LookupFixtures.h"
 #include "tests/mainwindow/WholeTexts.h"
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -702,6 +703,47 @@ TEST_F(SearchWindow, TheShownButUnselectedRowIsNoTwinOfItself) {
         EXPECT_EQ(service.requestCount(), before + 1);
         EXPECT_EQ(Listed(2).attribute("searched"), "1");
         EXPECT_TRUE(Listed(1).attribute("searched").isEmpty());
+    }
+}
+
+// A search of the list searches the rows chosen. When the shown row's choice was taken away
+// before, the page shows afterwards a question that was searched, current and chosen, with its
+// marks and the buttons that apply to the rows chosen; not the question left unsearched.
+TEST_F(SearchWindow, AfterASearchOfTheListThePageShowsAQuestionSearched) {
+    const struct {
+        const char* name;
+        QPushButton* TrevaMain::*button;
+    } buttons[] = {
+        {"Search", &TrevaMain::CommandButton_Search},
+        {"S", &TrevaMain::CommandButton_QuickSearch},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        Start(Question("Haus") + Question("Hof") + Question("Dach"));
+        SelectRows({0, 1});
+        QTreeWidget* list = main->ListBox_Questions;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->topLevelItem(0)).center());
+        ASSERT_EQ(ListRows::SelectedRows(list), QList<int>{1});
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(main->ActiveNewQuestionNode, "term"), "Haus");
+
+        {
+            ModalBoxes boxes;
+            Click((*main).*b.button);
+        }
+
+        ASSERT_EQ(Listed(2).attribute("searched"), "1");
+        ASSERT_TRUE(Listed(1).attribute("searched").isEmpty());
+        EXPECT_EQ(ListRows::SelectedRows(list), QList<int>{1});
+        EXPECT_EQ(ListRows::ChosenRow(list), 1);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->ActiveNewQuestionNode, "term"), "Hof");
+        EXPECT_TRUE(main->TextBox_QuestionNewQues->Text().contains("Hof"))
+            << main->TextBox_QuestionNewQues->Text().toStdString();
+        EXPECT_TRUE(Mark(1).startsWith("S")) << Mark(1).toStdString();
+        for (QPushButton* button : {main->CommandButton_Search, main->CommandButton_QuickSearch,
+                                    main->CommandButton_MoveToArchive, main->CommandButton_DeleteRequest})
+            EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        Grab(main.get(), QString("after-list-search-") + b.name);
     }
 }
 

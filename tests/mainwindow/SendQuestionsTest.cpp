@@ -466,6 +466,34 @@ TEST_F(SendQuestions, ACancelledOrRefusedSendKeepsTheChosenRowShownAndTheDeleteT
     }
 }
 
+// Sending the list sends the rows chosen. A shown row whose choice was taken away before stays
+// unchosen and unsent; the page then shows the question sent, with the buttons that apply to the
+// rows chosen.
+TEST_F(SendQuestions, AShownRowWhoseChoiceWasTakenAwayStaysUnchosenAfterTheListIsSent) {
+    WriteArchive("NewQuestions.xml", Question("alpha", "first") + Question("beta", "second"));
+    TrevaMain& m = Start();
+    m.CheckBox_SendQuestionToAll->setChecked(true);
+    m.CheckBox_SuccessMessage->setChecked(false);
+    ClickRow(m.ListBox_Questions, 1);
+    ClickRow(m.ListBox_Questions, 0, Qt::ControlModifier);
+    ClickRow(m.ListBox_Questions, 0, Qt::ControlModifier);
+    ASSERT_EQ(ListRows::SelectedRows(m.ListBox_Questions), QList<int>{1});
+    ASSERT_EQ(QuestionElement::ReadField(m.ActiveNewQuestionNode, "term"), "alpha");
+
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendQuestions, Qt::LeftButton);
+    }
+    ASSERT_EQ(SentType(), "send_questions");
+    EXPECT_EQ(Column(m.ListBox_Questions, 2), QStringList({"", "T-"}));
+    EXPECT_EQ(ListRows::SelectedRows(m.ListBox_Questions), QList<int>{1});
+    EXPECT_EQ(ListRows::ChosenRow(m.ListBox_Questions), 1);
+    EXPECT_EQ(QuestionElement::ReadField(m.ActiveNewQuestionNode, "term"), "beta");
+    EXPECT_TRUE(m.TextBox_QuestionNewQues->Text().contains("beta"))
+        << m.TextBox_QuestionNewQues->Text().toStdString();
+    EXPECT_TRUE(m.CommandButton_MoveToArchive->isEnabled());
+}
+
 // Two downloaded questions share an id: each row stands for its own question on the answering page,
 // in the answer dialog and when "Send answers" files the accepted answer.
 TEST_F(MemberWindowTest, ARepeatedIdOnTheAnsweringPageAnswersAndSendsEachRowsOwnQuestion) {

@@ -255,22 +255,27 @@ TEST_F(ServiceRoundTrip, AnAnswerThatIsNoSuccessIsAFailedFetch) {
 }
 
 // A reply nested a million levels deep is refused before the DOM parses it (which would take
-// minutes) and told as a reply that cannot be parsed.
+// minutes) and told as a reply that cannot be parsed. A reply a few thousand levels deep, which
+// the DOM would parse in a fraction of a second, is refused first: without the bound the test
+// stops there, by its own assertion, and never waits for the parse of the million.
 TEST_F(ServiceRoundTrip, AReplyNestedAMillionDeepIsRefusedAndTold) {
     main->TrevaPath = "xml/treva-request.xml";
-    server.route("/xml/treva-request.xml",
-                 LoopbackHttpServer::text("<?xml version=\"1.0\"?><treva>" +
-                                              QByteArray("<a>").repeated(1000000) +
-                                              QByteArray("</a>").repeated(1000000) + "</treva>",
-                                          "text/xml"));
-    const Checked checked = ExchangeAndCheck("send_version_info");
+    for (const int depth : {4000, 1000000}) {
+        SCOPED_TRACE(depth);
+        server.route("/xml/treva-request.xml",
+                     LoopbackHttpServer::text("<?xml version=\"1.0\"?><treva>" +
+                                                  QByteArray("<a>").repeated(depth) +
+                                                  QByteArray("</a>").repeated(depth) + "</treva>",
+                                              "text/xml"));
+        const Checked checked = ExchangeAndCheck("send_version_info");
 
-    EXPECT_EQ(checked.code, 3);
-    EXPECT_TRUE(checked.reply.isNull());
-    ASSERT_TRUE(checked.shown);
-    EXPECT_TRUE(checked.text.startsWith("XML error: the document is nested more than"))
-        << checked.text.toStdString();
-    EXPECT_TRUE(checked.text.endsWith(ModalAnswer::asShown(English("TryAgain"))));
+        ASSERT_EQ(checked.code, 3);
+        ASSERT_TRUE(checked.reply.isNull());
+        ASSERT_TRUE(checked.shown);
+        ASSERT_TRUE(checked.text.startsWith("XML error: the document is nested more than"))
+            << checked.text.toStdString();
+        EXPECT_TRUE(checked.text.endsWith(ModalAnswer::asShown(English("TryAgain"))));
+    }
 }
 
 TEST_F(ServiceRoundTrip, ServiceMessageIsShownUnderTheQuestionTitle) {

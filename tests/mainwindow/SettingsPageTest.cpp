@@ -85,6 +85,14 @@ protected:
         QApplication::processEvents();
     }
 
+    // A language file `name` whose window caption is `name`-Treva.
+    void WriteLanguageFile(const QString& name) {
+        QDir().mkpath(TextElements::GetLanguageFilesDir());
+        writeFile(TextElements::GetLanguageFilesDir() + "/" + name + ".lng",
+                  Utf16Le("Treva.net language file\r\n\r\n<<Dialog_MorvTreva>>\r\n\r\nCaption=" + name +
+                          "-Treva\r\n"));
+    }
+
     std::unique_ptr<TrevaMain> main;
 };
 
@@ -575,6 +583,52 @@ TEST_F(SettingsPage, TheInterfaceLanguageIsChosenByItsFilesNameAsTheManagerChang
     EXPECT_EQ(m.windowTitle(), english);
     choose("Klingon");
     EXPECT_EQ(m.windowTitle(), "Klingon-Treva");
+}
+
+// The entry picked is the file it names: a file written into the folder while the program runs,
+// which the list does not show yet, does not take the picked entry's place.
+TEST_F(SettingsPage, ThePickedEntryLoadsTheFileItNamesThoughTheFolderChangedMeanwhile) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "0"));
+    WriteLanguageFile("Klingon");
+    TrevaMain& m = Start();
+    ASSERT_EQ(m.Combo_InterfaceLang->itemText(2), "Klingon");
+
+    WriteLanguageFile("Aardvark");
+    m.Combo_InterfaceLang->setCurrentIndex(2);
+    EXPECT_EQ(Stored("General", "MenuLanguageFile"), "Klingon");
+    EXPECT_EQ(m.windowTitle(), "Klingon-Treva");
+}
+
+// The settings are shared with the add-ins: the word processor's add-in may choose another
+// interface language while the program runs, and the language folder may change beneath both.
+// When the file the settings now name stands at the number of the program's own interface
+// language, the list follows it once the language file manager closes, and the program reads
+// that file's texts: not the texts it holds for that number, which are another file's.
+TEST_F(SettingsPage, AFileChosenElsewhereAtTheNumberOfTheInterfaceIsReadWhenTheListFollowsIt) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "0"));
+    WriteLanguageFile("Aardvark");
+    WriteLanguageFile("Klingon");
+    TrevaMain& m = Start();
+    m.Combo_InterfaceLang->setCurrentIndex(m.Combo_InterfaceLang->findText("Klingon"));
+    ASSERT_EQ(m.windowTitle(), "Klingon-Treva");
+    ASSERT_EQ(TextElements::CurrentMenuLanguage(), 3);
+
+    QFile::remove(TextElements::GetLanguageFilesDir() + "/Aardvark.lng");
+    WriteLanguageFile("Zulu");
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "3"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Zulu"));
+    {
+        ModalAnswer manager([](QWidget* select) {
+            QTimer::singleShot(0, select, [select] {
+                QTest::mouseClick(select->findChild<QPushButton*>("CommandButton_Close"), Qt::LeftButton);
+            });
+        });
+        QTest::mouseClick(m.Command_Localize, Qt::LeftButton);
+        ASSERT_TRUE(manager.answered());
+    }
+    EXPECT_EQ(m.Combo_InterfaceLang->currentText(), "Zulu");
+    EXPECT_EQ(TextElements::CurrentMenuLanguage(), 3);
+    EXPECT_EQ(m.windowTitle(), "Zulu-Treva");
 }
 
 TEST_F(SettingsPage, PickingTheActiveLanguageStoresNothing) {

@@ -14,6 +14,7 @@
 #include "dialogs/SendAddendum.h"
 #include "dialogs/SendPeerReview.h"
 #include "dialogs/SendRebuttal.h"
+#include "mainwindow/ArchiveLists.h"
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/ListRows.h"
 #include "presentation/NamedControls.h"
@@ -691,6 +692,56 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClearAllOverDrafts,
                          [](const ::testing::TestParamInfo<ClearAllCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// "Clear selected" with "Partly answered" ticked would drop drafts the member never sent: it asks
+// as "Clear all" does, saying how many, and Return keeps them. Yes clears the partly answered and
+// the unanswered questions and keeps the complete draft. In English and German.
+TEST_F(ViewsAfterActions, ClearingThePartlyAnsweredAsksBeforeTheirDraftsGo) {
+    const QString complete =
+        "<my_answer><answer_term>Herz</answer_term><answerer_id>4711</answerer_id>"
+        "<answer_explanation>organ</answer_explanation><reply_confidence>5</reply_confidence></my_answer>";
+    const QString begun = "<my_answer><answer_term>Leber</answer_term></my_answer>";
+    const QString explained = "<my_answer><answer_explanation>ein Organ</answer_explanation></my_answer>";
+    for (const char* language : {"0", "1"})
+        for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+            SCOPED_TRACE(std::string(language) + (answer == QMessageBox::Yes ? ", Yes" : ", No"));
+            main.reset();
+            EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+            WriteArchive("QuestionsToAnswer.xml",
+                         Downloaded("1", "heart", complete) + Downloaded("2", "liver", begun) +
+                             Downloaded("3", "lung", explained) + Downloaded("4", "kidney", ""));
+            TrevaMain& w = StartAsMember();
+            w.MultiPage1->setCurrentIndex(1);
+            ClickRow(w.ListBox_DownloadedQuestions, 1);
+
+            ModalWindows windows;
+            windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+                auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+                ClickIndicator(dialog->OptionButton_ClearSelected);
+                if (!dialog->CheckBox_PartlyAnswered->isChecked())
+                    ClickIndicator(dialog->CheckBox_PartlyAnswered);
+                EXPECT_TRUE(dialog->CheckBox_Unanswered->isChecked());
+                Grab(dialog, "clear-selected-partly");
+                ClickLater(dialog->CommandButton_OK);
+            };
+            windows.boxButtons = {answer};
+            windows.grabAs = "clear-selected-drafts-";
+            QTest::mouseClick(w.CommandButton_ClearAll, Qt::LeftButton);
+
+            ASSERT_EQ(windows.boxes.size(), 1) << windows.names.join(", ").toStdString();
+            EXPECT_EQ(windows.boxes[0],
+                      ModalAnswer::asShown(
+                          OwnText("ClearSelectedDrafts").replace("{v1}", "2").replace("{p}", "\n")));
+            EXPECT_EQ(windows.defaults[0], QMessageBox::No);
+            const QStringList left =
+                answer == QMessageBox::Yes ? QStringList({"1"}) : QStringList({"1", "2", "3", "4"});
+            EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 4), left);
+            QStringList stored;
+            for (const QDomElement& q : ArchiveLists::Questions(w.QuestionsToAnswerNode))
+                stored << DOM_XML_parser::GetXMLValue(q, "treva_id");
+            EXPECT_EQ(stored, left);
+        }
+}
 
 // The answers lists of the compact views keep a status or name wider than its designed column
 // whole ("[Noch nicht gesendet:]", a long name) after the window is resized and after the lists'

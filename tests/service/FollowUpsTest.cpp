@@ -1,6 +1,7 @@
 #include "service/FollowUps.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/Language.h"
 #include "common/StringsFunctions.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
@@ -335,6 +336,8 @@ TEST_F(FollowUpsTest, AnAddendumToATypedAnswerReadsAsTheServiceSentIt) {
 // as sent) or the service's in the reply's charset or another, the note reads as written after the
 // write-back, after the archive is saved and read again, and after a merge writes the answer as read.
 TEST_F(FollowUpsTest, AnAddendumsNotesReadAsWrittenInANonWesternPair) {
+    // The pair's code page comes from the language table.
+    Language::FillLanguageTable(0, 0, false);
     const QString separator = "\n\n" + QString(50, '-') + "\nNote added at";
     const QString russian = QString::fromUtf8("Размер");
     const auto bytes = [](const QByteArray& encoded) { return Unicode::AnsiToUnicode(encoded); };

@@ -1,5 +1,6 @@
 #include "tests/support/TrevaTest.h"
 
+#include "common/Language.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Unattended.h"
@@ -26,6 +27,9 @@ void TrevaTest::SetUp() {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     // The text table follows the interface language of the settings just replaced.
     TextElements::ResetState();
+    // A test reads only the language table it fills itself: one filled by a test before would
+    // let it pass in its executable and fail alone.
+    Language::ResetLanguageTable();
     // Someone answers the boxes, whatever a test before ended with.
     Unattended::Reset();
     // A refusal of the test before is not told in this one, and this session has told nothing.
@@ -39,6 +43,7 @@ void TrevaTest::SetUp() {
 
 void TrevaTest::TearDown() {
     TextElements::ResetState();
+    Language::ResetLanguageTable();
     Unattended::Reset();
     QLocale::setDefault(m_savedLocale);
     qunsetenv("TREVANET_REGISTRY");
