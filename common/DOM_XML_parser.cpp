@@ -314,14 +314,17 @@ QByteArray declaredEncoding(QStringView text) {
 Excess excessOf(const QByteArray& content) {
     const QStringConverter::Encoding marked =
         QStringConverter::encodingForData(content, u'<').value_or(QStringConverter::Utf8);
-    const auto asBytes = [&content] { return excessOf(std::string_view(content.constData(), size_t(content.size()))); };
+    const auto asBytes = [&content] {
+        return excessOf(std::string_view(content.constData(), size_t(content.size())));
+    };
     QString text;
     if (marked == QStringConverter::Utf8) {
         // The declaration ends at the first "?>", two bytes in UTF-8; only a file that begins with
         // one is decoded here.
-        const qsizetype end = QByteArrayView(content).first(std::min<qsizetype>(content.size(), 8)).contains("<?xml")
-                                  ? content.indexOf("?>")
-                                  : -1;
+        const qsizetype end =
+            QByteArrayView(content).first(std::min<qsizetype>(content.size(), 8)).contains("<?xml")
+                ? content.indexOf("?>")
+                : -1;
         if (end < 0)
             return asBytes();
         text = QStringDecoder(marked).decode(QByteArrayView(content).first(end + 2));

@@ -255,8 +255,8 @@ TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
     const QByteArray markupInText =
         "<!-- " + QByteArray("<a>").repeated(600) + " --><![CDATA[" + QByteArray("<a>").repeated(600) +
         "]]><?pi " + QByteArray("<a>").repeated(600) + "?>" +
-        QByteArray("<b v=\"x>\" w='y>'/>").repeated(600) + QByteArray("<c/>").repeated(100000) +
-        "<d v=\"" + QByteArray("a=").repeated(1000) + "\" w='" + QByteArray("b=").repeated(1000) + "'>" +
+        QByteArray("<b v=\"x>\" w='y>'/>").repeated(600) + QByteArray("<c/>").repeated(100000) + "<d v=\"" +
+        QByteArray("a=").repeated(1000) + "\" w='" + QByteArray("b=").repeated(1000) + "'>" +
         QByteArray("x=y ").repeated(1000) + "<!-- " + QByteArray(" z=1").repeated(1000) + " --><?pi" +
         QByteArray(" z=1").repeated(1000) + "?><![CDATA[" + QByteArray(" z=1").repeated(1000) + "]]></d>";
     const auto utf16 = [](const QByteArray& text) {
@@ -337,7 +337,8 @@ TEST_F(DomXmlDocuments, BoundsHoldInTheTextAnArchivesDeclaredEncodingSpells) {
     };
     const auto utf16 = [&](const QByteArray& markup) {
         const QString text = QString::fromLatin1(declared("UTF-16") + markup);
-        return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     };
     const struct {
         const char* name;
