@@ -811,15 +811,33 @@ QString EncodeInvalidXMLChars(const QString& text) {
     return result;
 }
 
+// One pass over the text, copying as it goes: a text of many escapes costs no more than its length.
+// It gives what replacing each escape in turn gives: no two escapes overlap ("[_" begins none of
+// their ends), and a character put in place of one begins or ends no other.
 QString DecodeInvalidXMLChars(const QString& text) {
-    // Every escape begins so; most texts hold none, and long ones are read once only.
-    if (!text.contains(QLatin1String("[_")))
-        return text;
-    QString result = text;
-    for (int code = FirstEscaped; code <= LastEscaped; ++code) {
-        if (isEscapedCode(code))
-            result.replace(escapeOf(code), QChar(code == 0 ? u'\r' : char16_t(code)));
+    const QStringView view(text);
+    QString result;
+    qsizetype copied = 0; // text before this index is in `result`
+    for (qsizetype at = view.indexOf(u"[_"); at >= 0; at = view.indexOf(u"[_", at + 1)) {
+        // Two digits name every escaped code, written without a leading zero.
+        qsizetype end = at + 2;
+        int code = 0;
+        while (end < view.size() && end < at + 4 && view[end] >= u'0' && view[end] <= u'9')
+            code = code * 10 + (view[end++].unicode() - u'0');
+        const qsizetype digits = end - at - 2;
+        if (digits == 0 || (digits == 2 && view[at + 2] == u'0') || !view.mid(end).startsWith(u"_]") ||
+            !isEscapedCode(code))
+            continue;
+        if (result.isNull())
+            result.reserve(view.size());
+        result.append(view.mid(copied, at - copied));
+        result.append(QChar(code == 0 ? u'\r' : char16_t(code)));
+        copied = end + 2;
+        at = copied - 1;
     }
+    if (copied == 0)
+        return text;
+    result.append(view.mid(copied));
     return result;
 }
 

@@ -1,4 +1,5 @@
 #include "common/DOM_XML_parser.h"
+#include "tests/support/CostGrowth.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QDir>
@@ -512,6 +513,47 @@ TEST_F(DomXmlDocuments, DecodesEscapes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeInvalidXMLChars(c.text), c.decoded) << c.text.toStdString();
+}
+
+// The decoder reads the text once, and gives what replacing each escape in turn gives, for every
+// arrangement of escapes, their pieces and lookalikes.
+TEST_F(DomXmlDocuments, DecodingInOnePassEqualsReplacingEscapeByEscape) {
+    const QStringList pieces = {q("[_1_]"), q("[_31_]"), q("[_0_]"), q("[_27_]"), q("[_"),  q("_]"),
+                                q("["),     q("_"),      q("]"),     q("0"),      q("1"),   q("3"),
+                                q("7"),     q("9"),      q("10"),    q("13"),     q("31"),  q("32"),
+                                q("07"),    q("+1"),     q(" "),     q("\u0661"), QChar(1), QChar(13)};
+    const auto escapeByEscape = [](QString text) {
+        for (int code = 0; code <= 31; ++code)
+            if (code != 9 && code != 10 && code != 13)
+                text.replace(QStringLiteral("[_%1_]").arg(code), QChar(code == 0 ? u'\r' : char16_t(code)));
+        return text;
+    };
+    quint32 state = 54321;
+    const auto next = [&state](quint32 bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    int changed = 0;
+    for (int sample = 0; sample < 20000; ++sample) {
+        QString text;
+        for (quint32 i = next(12); i > 0; --i)
+            text += pieces.at(next(quint32(pieces.size())));
+        const QString expected = escapeByEscape(text);
+        ASSERT_EQ(DecodeInvalidXMLChars(text), expected) << text.toStdString();
+        changed += expected != text;
+    }
+    EXPECT_GT(changed, 1000) << "the texts must hold escapes to replace";
+}
+
+// A text of a reply or an archive, escapes and all, is decoded in time that grows with its length,
+// never with its square: eight times as much costs about eight times as much, where replacing
+// escape by escape, moving the rest of the text each time, costs thirty times as much or more.
+TEST_F(DomXmlDocuments, DecodingCostGrowsWithTheTextOnly) {
+    const QString small = q("a[_1_]").repeated(250000);
+    const QString large = q("a[_1_]").repeated(2000000);
+    EXPECT_LT(
+        CostGrowth([&small] { DecodeInvalidXMLChars(small); }, [&large] { DecodeInvalidXMLChars(large); }),
+        20.0);
 }
 
 // A reply with control characters becomes loadable once escaped, and its texts come back whole
