@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <string>
+
 #include <optional>
 
 namespace {
@@ -76,18 +78,57 @@ TEST_F(TranslationEnginesTest, AnEntryOfNothingButWhiteSpaceIsNotStored) {
 }
 
 // A page that a machine-translation site answers with is stored as the translation only while it
-// could be one: a whole web page of a megabyte is not, and would weigh on every save.
-TEST_F(TranslationEnginesTest, AWholePageIsNoTranslationAndIsNotStored) {
+// could be one: a whole web page of a megabyte is not, would weigh on every save, and is told as
+// refused for its length. A dictionary's result for a common word is a table of a line per meaning,
+// kept whole however long: LEO's and WordReference's give the whole table as one entry.
+TEST_F(TranslationEnginesTest, AWholePageIsNoTranslationButADictionarysLongTableIsItsResult) {
+    const QByteArray megabyte = QByteArray("the house ").repeated(100000);
+    QByteArray leoRows;
+    QByteArray wordreferenceLines;
+    for (int row = 1; row <= 200; ++row) {
+        leoRows += "<tr><TD WIDTH=\"4%\">\n</TD><td>house " + QByteArray::number(row) + "</td><td>das Haus " +
+                   QByteArray::number(row) + "</td></tr>\n";
+        wordreferenceLines += "house, home, dwelling " + QByteArray::number(row) + "<br>";
+    }
     const struct {
-        qsizetype length;
+        const char* engine;
+        QByteArray page;
         bool stored;
-    } cases[] = {{MaxTranslationLength, true}, {MaxTranslationLength + 1, false}, {1024 * 1024, false}};
+    } cases[] = {
+        {"freetranslation", QByteArray(MaxTranslationLength, 'x'), true},
+        {"freetranslation", QByteArray(MaxTranslationLength + 1, 'x'), false},
+        {"freetranslation", megabyte, false},
+        {"google", "This text has been translated<TEXTAREA name=q>" + megabyte + "</TEXTAREA>", false},
+        {"systran", "Translated text in English<TEXTAREA>" + megabyte + "</TEXTAREA>", false},
+        {"intertran", "<img ALT=\"Translated text\"><TEXTAREA name=t>" + megabyte + "</TEXTAREA>", false},
+        {"leo",
+         "<!-- Ergebnisse # --><TABLE border=0><tr><th colspan=2>Englisch</th><th>Deutsch</th></tr>\n" +
+             leoRows + "</TABLE>",
+         true},
+        {"wordreference",
+         "<b>Source:</b> WordReference<br><FONT face=Arial>" + wordreferenceLines + "</FONT>", true},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.length);
+        SCOPED_TRACE(std::string(c.engine) + " " + std::to_string(c.page.size()));
         Question q;
-        const Written w = scrape(q, "freetranslation", FetchedPage::FromBytes(QByteArray(c.length, 'x')));
-        EXPECT_EQ(w.answer, c.stored ? "1" : "");
-        EXPECT_EQ(w.texts.size(), c.stored ? 1 : 0);
+        bool tooLong = !c.stored;
+        const QString answer =
+            ParseTranslationEngineResult(q.doc, q.node, c.engine, "http://site.example/q",
+                                         FetchedPage::FromBytes(c.page), "deu", "eng", &tooLong);
+        EXPECT_EQ(answer, c.stored ? "1" : "");
+        EXPECT_EQ(tooLong, !c.stored);
+        const QString stored = DOM_XML_parser::GetXMLValue(
+            q.node, "search_results/internet/" + QString(c.engine) + "/result/translation");
+        if (!c.stored) {
+            EXPECT_EQ(stored, "");
+        } else if (QByteArray(c.engine) != "freetranslation") {
+            // The whole table, from its first line to its last.
+            EXPECT_GT(stored.size(), MaxTranslationLength);
+            EXPECT_TRUE(stored.contains("das Haus 1\r") || stored.contains("dwelling 1\r"))
+                << stored.left(60).toStdString();
+            EXPECT_TRUE(stored.contains("das Haus 200") || stored.contains("dwelling 200"))
+                << stored.right(60).toStdString();
+        }
     }
 }
 
