@@ -8,6 +8,7 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QSet>
+#include <QStringDecoder>
 
 #include <string>
 
@@ -129,6 +130,59 @@ TEST_F(TranslationEnginesTest, AWholePageIsNoTranslationButADictionarysLongTable
             EXPECT_TRUE(stored.contains("das Haus 200") || stored.contains("dwelling 200"))
                 << stored.right(60).toStdString();
         }
+    }
+}
+
+// A page read as XML (Ectaco's table) is loaded within the bounds of every loaded document: a row
+// with an element of more attributes than any page holds is refused before Qt's reader sees it,
+// and the page gives nothing; at the bound it gives its rows. The bound is counted in the page's
+// text as its declared encoding spells it, so UTF-7 and UTF-16 hide no attribute.
+TEST_F(TranslationEnginesTest, AScrapedTableWithAnElementOfTooManyAttributesGivesNothing) {
+    const auto tablePage = [](int attributes) {
+        QByteArray cell = "<td";
+        for (int i = 1; i <= attributes; ++i)
+            cell += " x" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+        return "<b>Results:</b> 1<table border=0><tr><td vAlign=top>N</td>" + cell +
+               ">das Haus</td></tr></table>";
+    };
+    const auto head = [](const char* charset) {
+        return QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
+               charset + "\"></head><body>";
+    };
+    const auto plain = [&](const QByteArray& table) { return head("utf-8") + table + "</body></html>"; };
+    // The table as one run of Base64: no byte of it is a "<" or a "=".
+    const auto utf7 = [&](const QByteArray& table) {
+        QByteArray bigEndian;
+        for (const char c : table + "</body></html>")
+            bigEndian += QByteArray(1, '\0') + c;
+        return head("utf-7") + '+' + bigEndian.toBase64(QByteArray::OmitTrailingEquals) + '-';
+    };
+    // Through the browser, which decodes a page in UTF-16 by its byte-order mark.
+    const auto utf16 = [&](const QByteArray& table) {
+        const QString text = QString::fromLatin1(plain(table));
+        const QByteArray bytes =
+            "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return FetchedPage::FromText(QStringDecoder(QStringConverter::Utf16).decode(bytes));
+    };
+    const struct {
+        const char* name;
+        FetchedPage page;
+        bool read;
+    } cases[] = {
+        {"one attribute too many", FetchedPage::FromBytes(plain(tablePage(257))), false},
+        {"as many as may be", FetchedPage::FromBytes(plain(tablePage(256))), true},
+        {"one attribute too many in UTF-7", FetchedPage::FromBytes(utf7(tablePage(257))), false},
+        {"as many as may be in UTF-7", FetchedPage::FromBytes(utf7(tablePage(256))), true},
+        {"one attribute too many in UTF-16", utf16(tablePage(257)), false},
+        {"as many as may be in UTF-16", utf16(tablePage(256)), true},
+        {"100,000 attributes", FetchedPage::FromBytes(plain(tablePage(100000))), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Question q;
+        const Written w = scrape(q, "ectaco", c.page, "eng", "deu");
+        ASSERT_EQ(w.answer, c.read ? "1" : "");
+        EXPECT_EQ(w.texts, c.read ? QStringList{"das Haus"} : QStringList());
     }
 }
 
