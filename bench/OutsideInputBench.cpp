@@ -108,11 +108,11 @@ int main(int argc, char** argv) {
     const QDomElement teamsBody = teams.documentElement();
     const QString empty(Size, u'#');
     Report("team names of 100,000 empty fields", Best([&] { Miscelleanous::GetTeamNames(empty, teamsBody); }),
-           "a split of the field", Best([&] { empty.split(u'#'); }), 2);
+           "a split of the field", Best([&] { return empty.split(u'#'); }), 2);
     QString ids;
     for (int i = 0; i < Size; ++i)
         ids += QString::number(1 + i % 200) + u'#';
     Report("team names of 100,000 ids", Best([&] { Miscelleanous::GetTeamNames(ids, teamsBody); }),
-           "a split of the field", Best([&] { ids.split(u'#'); }), 2);
+           "a split of the field", Best([&] { return ids.split(u'#'); }), 2);
     return 0;
 }

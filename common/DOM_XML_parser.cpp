@@ -307,10 +307,9 @@ QByteArray declaredEncoding(QStringView text) {
 // A file's bytes are counted in the text that Qt's reader reads from them. The reader decodes them
 // by their own marks (UTF-16 or UTF-32, else UTF-8); when the XML declaration names an encoding,
 // it decodes them again from their start in that one and reads on at the place where the
-// declaration ended in the first text. So a declared encoding (UTF-7, EBCDIC, UTF-16 after an ASCII
-// declaration) hides the markup from a reading of the bytes as they stand. Bytes read as UTF-8, as
-// the program writes every file, are counted as they stand: no byte of a character beyond ASCII is
-// one of the markup's.
+// declaration ended in the first text. So a declared encoding (UTF-7, EBCDIC) hides the markup
+// from a reading of the bytes as they stand. Bytes read as UTF-8, as the program writes every
+// file, are counted as they stand: no byte of a character beyond ASCII is one of the markup's.
 Excess excessOf(const QByteArray& content) {
     const QStringConverter::Encoding marked =
         QStringConverter::encodingForData(content, u'<').value_or(QStringConverter::Utf8);

@@ -167,10 +167,9 @@ TEST_F(ReplyBounds, AReplyWithAnElementOfTooManyAttributesIsNotLoaded) {
                 256);
         } else {
             EXPECT_TRUE(document.isNull());
-            if (QByteArray(c.name).contains("too many") && c.code == ServiceExchange::ReplyNotWellFormed &&
-                !QByteArray(c.name).contains("UTF-7"))
-                EXPECT_TRUE(check.parseError.contains("has more than 256 attributes"))
-                    << check.parseError.toStdString();
+            if (c.reason) {
+                EXPECT_TRUE(check.parseError.contains(c.reason)) << check.parseError.toStdString();
+            }
         }
     }
 }
