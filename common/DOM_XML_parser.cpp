@@ -7,6 +7,7 @@
 #include <QDomProcessingInstruction>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QStringList>
@@ -224,15 +225,10 @@ bool instructionsOnlyAtTop(const QByteArray& content) {
 
 // ---- Bounds ----
 
-// Qt's DOM parses in time that grows with the square of the nesting and walks a tree by
-// recursion, so a document nested absurdly deep freezes the program or overflows its stack. No
-// document of the program comes near these bounds: a reply or an archive is a few dozen levels
-// deep, and an archive of a hundred thousand questions is a few hundred MB.
-constexpr int MaxDepth = 512;
-constexpr qsizetype MaxSize = qsizetype(1) << 30;
-
 const QString TooLarge = QStringLiteral("the document is larger than 1 GiB");
 const QString TooDeep = QStringLiteral("the document is nested more than %1 levels deep").arg(MaxDepth);
+const QString TooManyAttributes =
+    QStringLiteral("an element of the document has more than %1 attributes").arg(MaxAttributes);
 
 // Index just past `closing` from `pos`, or the end of the text.
 template <typename Char>
@@ -249,16 +245,20 @@ bool startsAt(std::basic_string_view<Char> text, qsizetype pos, std::string_view
                       [](char a, Char b) { return Char(a) == b; });
 }
 
-// Whether the elements of `text` nest deeper than MaxDepth: one pass over the markup, reading only
-// what opens and closes an element, that stops at the first level too deep. Text that is not
-// well-formed is counted as far as it goes; the parser then says what is wrong with it.
-template <typename Char> bool nestsTooDeep(std::basic_string_view<Char> text) {
+// The bound a text passes first, or none.
+enum class Excess { None, Depth, Attributes };
+
+// Whether the elements of `text` nest deeper than MaxDepth or one of them carries more than
+// MaxAttributes: one pass over the markup, reading only what opens and closes an element and the
+// "=" of each attribute, that stops at the first bound passed. Text that is not well-formed is
+// counted as far as it goes; the parser then says what is wrong with it.
+template <typename Char> Excess excessOf(std::basic_string_view<Char> text) {
     const qsizetype size = qsizetype(text.size());
     int depth = 0;
     for (qsizetype i = 0; i < size;) {
         const size_t open = text.find(Char('<'), size_t(i));
         if (open == text.npos)
-            return false;
+            return Excess::None;
         i = qsizetype(open) + 1;
         if (startsAt(text, i, "!--")) {
             i = passed(text, i + 3, "-->");
@@ -272,37 +272,78 @@ template <typename Char> bool nestsTooDeep(std::basic_string_view<Char> text) {
             depth = std::max(depth - 1, 0);
             i = passed(text, i, ">");
         } else {
-            // A start tag, whose values may hold ">" and "/".
+            // A start tag, whose values may hold ">", "/" and "=".
             Char quote = 0;
+            int attributes = 0;
             for (; i < size && (quote != 0 || text[i] != Char('>')); ++i) {
-                if (quote == 0 && (text[i] == Char('"') || text[i] == Char('\'')))
+                if (quote == 0 && (text[i] == Char('"') || text[i] == Char('\''))) {
                     quote = text[i];
-                else if (text[i] == quote)
+                } else if (quote != 0 && text[i] == quote) {
                     quote = 0;
+                } else if (quote == 0 && text[i] == Char('=') && ++attributes > MaxAttributes) {
+                    return Excess::Attributes;
+                }
             }
             if (i < size && text[i - 1] != Char('/') && ++depth > MaxDepth)
-                return true;
+                return Excess::Depth;
             ++i;
         }
     }
-    return false;
+    return Excess::None;
 }
 
-bool nestsTooDeep(const QString& text) {
-    return nestsTooDeep(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.constData()), size_t(text.size())));
+Excess excessOf(QStringView text) {
+    return excessOf(std::u16string_view(text.utf16(), size_t(text.size())));
 }
 
-// A file's bytes are read as they stand where the markup's characters are single bytes (UTF-8 and
-// the other encodings an archive may declare); a file in UTF-16 or UTF-32 is read as its text.
-bool nestsTooDeep(const QByteArray& content) {
-    const std::optional<QStringConverter::Encoding> encoding =
-        QStringConverter::encodingForData(content, u'<');
-    if (encoding && *encoding != QStringConverter::Utf8) {
-        const QString text = QStringDecoder(*encoding).decode(content);
-        return nestsTooDeep(text);
+// The encoding that the XML declaration at the start of `text` names, or "".
+QByteArray declaredEncoding(QStringView text) {
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^\x{FEFF}?<\?xml\s[^?]*?\bencoding\s*=\s*(["'])([A-Za-z][A-Za-z0-9._-]*)\1)"));
+    const QRegularExpressionMatch match = declaration.match(text);
+    return match.hasMatch() ? match.captured(2).toLatin1() : QByteArray();
+}
+
+// A file's bytes are counted in the text that Qt's reader reads from them. The reader decodes them
+// by their own marks (UTF-16 or UTF-32, else UTF-8); when the XML declaration names an encoding,
+// it decodes them again from their start in that one and reads on at the place where the
+// declaration ended in the first text. So a declared encoding (UTF-7, EBCDIC) hides the markup
+// from a reading of the bytes as they stand. Bytes read as UTF-8, as the program writes every
+// file, are counted as they stand: no byte of a character beyond ASCII is one of the markup's.
+Excess excessOf(const QByteArray& content) {
+    const QStringConverter::Encoding marked =
+        QStringConverter::encodingForData(content, u'<').value_or(QStringConverter::Utf8);
+    const auto asBytes = [&content] {
+        return excessOf(std::string_view(content.constData(), size_t(content.size())));
+    };
+    QString text;
+    if (marked == QStringConverter::Utf8) {
+        // The declaration ends at the first "?>", two bytes in UTF-8; only a file that begins with
+        // one is decoded here.
+        const qsizetype end =
+            QByteArrayView(content).first(std::min<qsizetype>(content.size(), 8)).contains("<?xml")
+                ? content.indexOf("?>")
+                : -1;
+        if (end < 0)
+            return asBytes();
+        text = QStringDecoder(marked).decode(QByteArrayView(content).first(end + 2));
+    } else {
+        text = QStringDecoder(marked).decode(content);
     }
-    return nestsTooDeep(std::string_view(content.constData(), size_t(content.size())));
+    const QByteArray declared = declaredEncoding(text);
+    QStringDecoder again(declared.constData());
+    if (declared.isEmpty() || !again.isValid())
+        return marked == QStringConverter::Utf8 ? asBytes() : excessOf(QStringView(text));
+    if (marked == QStringConverter::Utf8 &&
+        QStringConverter::encodingForName(declared.constData()) == QStringConverter::Utf8)
+        return asBytes();
+    const qsizetype end = text.indexOf(QLatin1String("?>"));
+    const QString read = again.decode(content);
+    return excessOf(QStringView(read).mid(std::min(end + 2, read.size())));
+}
+
+QString refusalOf(Excess excess) {
+    return XmlErrorPrefix + (excess == Excess::Depth ? TooDeep : TooManyAttributes);
 }
 
 // A file's bytes as the parser reads them, piece by piece, until `stop` says no more: the parse of
@@ -692,11 +733,12 @@ QString LoadXMLString(QString& xml, QDomDocument& doc) {
         return XmlErrorPrefix + ControlCharInTextRefused;
     if (!removeDoctype(xml))
         return XmlErrorPrefix + QStringLiteral("unterminated document type declaration");
+    // Counted before Qt's reader reads even the root element's start tag.
+    if (const Excess excess = excessOf(QStringView(xml)); excess != Excess::None)
+        return refusalOf(excess);
     QXmlStreamReader prolog(xml);
     if (prologHasDtd(prolog))
         return XmlErrorPrefix + DtdRefused;
-    if (nestsTooDeep(xml))
-        return XmlErrorPrefix + TooDeep;
     return parseInto(xml, doc);
 }
 
@@ -712,10 +754,11 @@ QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<
         return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
     if (holdsForbiddenControlByte(content))
         return XmlErrorPrefix + ControlCharRefused;
+    // Counted before Qt's reader reads even the root element's start tag.
+    if (const Excess excess = excessOf(content); excess != Excess::None)
+        return refusalOf(excess);
     if (prologHasDtd(content))
         return XmlErrorPrefix + DtdRefused;
-    if (nestsTooDeep(content))
-        return XmlErrorPrefix + TooDeep;
     if (stop) {
         StoppableBytes bytes(content, stop);
         QXmlStreamReader reader(&bytes);
@@ -767,15 +810,33 @@ QString EncodeInvalidXMLChars(const QString& text) {
     return result;
 }
 
+// One pass over the text, copying as it goes: a text of many escapes costs no more than its length.
+// It gives what replacing each escape in turn gives: no two escapes overlap ("[_" begins none of
+// their ends), and a character put in place of one begins or ends no other.
 QString DecodeInvalidXMLChars(const QString& text) {
-    // Every escape begins so; most texts hold none, and long ones are read once only.
-    if (!text.contains(QLatin1String("[_")))
-        return text;
-    QString result = text;
-    for (int code = FirstEscaped; code <= LastEscaped; ++code) {
-        if (isEscapedCode(code))
-            result.replace(escapeOf(code), QChar(code == 0 ? u'\r' : char16_t(code)));
+    const QStringView view(text);
+    QString result;
+    qsizetype copied = 0; // text before this index is in `result`
+    for (qsizetype at = view.indexOf(u"[_"); at >= 0; at = view.indexOf(u"[_", at + 1)) {
+        // Two digits name every escaped code, written without a leading zero.
+        qsizetype end = at + 2;
+        int code = 0;
+        while (end < view.size() && end < at + 4 && view[end] >= u'0' && view[end] <= u'9')
+            code = code * 10 + (view[end++].unicode() - u'0');
+        const qsizetype digits = end - at - 2;
+        if (digits == 0 || (digits == 2 && view[at + 2] == u'0') || !view.mid(end).startsWith(u"_]") ||
+            !isEscapedCode(code))
+            continue;
+        if (result.isNull())
+            result.reserve(view.size());
+        result.append(view.mid(copied, at - copied));
+        result.append(QChar(code == 0 ? u'\r' : char16_t(code)));
+        copied = end + 2;
+        at = copied - 1;
     }
+    if (copied == 0)
+        return text;
+    result.append(view.mid(copied));
     return result;
 }
 

@@ -20,6 +20,18 @@ namespace DOM_XML_parser {
 
 // ---- Documents ----
 
+// What a loaded document may hold; one past a bound is refused before Qt's parser sees it. Qt's
+// DOM parses in time that grows with the square of the nesting and walks a tree by recursion, so
+// a document nested absurdly deep freezes the program or overflows its stack; Qt's reader checks
+// each attribute of an element against every one before it, and Qt reaches an attribute only by
+// its index, so every walk over the attributes of an element grows with the square of their
+// number. No document of the program comes near these bounds: a reply or an archive is a few dozen
+// levels deep, its elements carry a dozen attributes or so, and an archive of a hundred thousand
+// questions is a few hundred MB. They are counted in the text the parser reads, after decoding.
+inline constexpr int MaxDepth = 512;
+inline constexpr int MaxAttributes = 256;
+inline constexpr qsizetype MaxSize = qsizetype(1) << 30;
+
 // A new document holding the declaration <?xml version="1.0"?> and an empty root element named
 // `rootName` (case kept).
 QDomDocument CreateXMLDocument(const QString& rootName);

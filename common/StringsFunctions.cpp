@@ -314,6 +314,27 @@ QString ScrambleChainStep(int direction, const QString& text, quint8 window, qui
     return result;
 }
 
+QString ReplaceAll(const QString& text, QStringView what, QStringView with) {
+    if (what.isEmpty())
+        return QString(text).replace(what.toString(), with.toString());
+    const QStringView view(text);
+    qsizetype at = view.indexOf(what);
+    if (at < 0)
+        return text;
+    QString result;
+    result.reserve(what.size() >= with.size()
+                       ? view.size()
+                       : view.size() + view.size() / what.size() * (with.size() - what.size()));
+    qsizetype copied = 0;
+    for (; at >= 0; at = view.indexOf(what, copied)) {
+        result.append(view.mid(copied, at - copied));
+        result.append(with);
+        copied = at + what.size();
+    }
+    result.append(view.mid(copied));
+    return result;
+}
+
 QStringList SplitText(const QString& text, const QString& delimiter, int limit, int compareMode) {
     if (text.isEmpty() || limit == 0)
         return {};

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 
@@ -76,6 +77,12 @@ QString ScrambleChainStep(int direction, const QString& text, quint8 window, qui
 // compareMode 1 compares without case, 0 plainly. An empty text gives an empty
 // list, an empty delimiter the whole text as the one element.
 QStringList SplitText(const QString& text, const QString& delimiter, int limit, int compareMode);
+
+// The text with each occurrence of `what` (not empty), found from left to right without overlap,
+// replaced by `with`, as QString::replace gives it, in one pass that copies as it goes. Qt's own
+// replace moves the rest of the text after every thousand occurrences when the replacement is
+// shorter: over a page of millions of them, a time that grows with their square.
+QString ReplaceAll(const QString& text, QStringView what, QStringView with);
 
 // The text with its first character in upper case.
 QString CapitalizeFirst(const QString& text);

@@ -483,6 +483,7 @@ const Row Group6[] = {
     {"EngineFound", "{v1}: results found", "{v1}: Ergebnisse gefunden"},
     {"EngineNothingFound", "{v1}: nothing found", "{v1}: nichts gefunden"},
     {"EngineFailed", "{v1}: failed", "{v1}: fehlgeschlagen"},
+    {"TranslationTooLong", "its text is longer than any translation and was not stored", "ihr Text ist länger als jede Übersetzung und wurde nicht gespeichert"},
     {"SearchWebUnreachable", "The search did not yield any (new) results: none of the language resources and search engines could be reached.", "Die Suche hat keine (neuen) Ergebnisse erbracht: Keine der Sprachressourcen und Suchmaschinen war erreichbar."},
     {"SearchWebFailed", "Morvane was searched and its results were stored. However, none of the language resources and search engines could be reached.", "Morvane wurde durchsucht, und die Ergebnisse wurden gespeichert. Jedoch war keine der Sprachressourcen und Suchmaschinen erreichbar."},
     {"ClearAllDrafts", "The list holds {v1} answer(s) of yours that are in no other archive: not sent yet, or accepted but not yet saved in the archive of your answers. They are deleted with their questions.{p}{p}Do you really want to clear the whole list?", "Die Liste enthält {v1} Antwort(en) von Ihnen, die in keinem anderen Archiv stehen: noch nicht gesendet, oder angenommen, aber noch nicht im Archiv Ihrer Antworten gespeichert. Sie werden mit ihren Fragen gelöscht.{p}{p}Möchten Sie wirklich die ganze Liste bereinigen?"},

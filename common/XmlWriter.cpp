@@ -1,11 +1,14 @@
 #include "common/XmlWriter.h"
 
+#include "common/DOM_XML_parser.h"
+
 #include <QDomNamedNodeMap>
 #include <QDomNode>
 #include <QLatin1StringView>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringView>
+#include <QTextStream>
 
 namespace XmlWriter {
 namespace {
@@ -73,15 +76,20 @@ bool isDeclaration(const QDomNode& node) {
            node.nodeName() == QLatin1String("xml");
 }
 
-// What comes before the node's children, or the whole node when it has none. True when the node
-// is an element whose children come next.
-bool appendOpening(QString& out, const QDomNode& node, bool inElement) {
-    switch (node.nodeType()) {
-    case QDomNode::ElementNode: {
-        out += u'<';
-        out += node.nodeName();
-        const QDomNamedNodeMap attributes = node.attributes();
-        for (int i = 0, n = attributes.count(); i < n; ++i) {
+// Qt reaches an attribute only by its index, walking the element's map from its start at every
+// call, so a walk over all of them costs the square of their number. Loaded documents hold no
+// element with more than DOM_XML_parser::MaxAttributes and the program adds a few at most: their
+// walk costs a bounded number of steps per attribute. An element with more was built by the
+// program itself; its attributes are read from Qt's own text of its start tag, which Qt writes
+// in one walk over the map (escaping each value in time that grows with the square of its escapes,
+// which the program's own values never feel).
+constexpr int WalkedByIndex = 2 * DOM_XML_parser::MaxAttributes;
+
+void appendAttributes(QString& out, const QDomNode& element) {
+    const QDomNamedNodeMap attributes = element.attributes();
+    const int count = attributes.count();
+    if (count <= WalkedByIndex) {
+        for (int i = 0; i < count; ++i) {
             const QDomNode attribute = attributes.item(i);
             out += u' ';
             out += attribute.nodeName();
@@ -89,6 +97,25 @@ bool appendOpening(QString& out, const QDomNode& node, bool inElement) {
             appendEscaped(out, attribute.nodeValue(), Place::Attribute);
             out += u'"';
         }
+        return;
+    }
+    // The copy is the start tag alone: "<name", the attributes, "/>".
+    QString tag;
+    QTextStream stream(&tag);
+    element.cloneNode(false).save(stream, -1);
+    stream.flush();
+    const qsizetype first = tag.indexOf(u' ');
+    out += QStringView(tag).sliced(first, tag.size() - 2 - first);
+}
+
+// What comes before the node's children, or the whole node when it has none. True when the node
+// is an element whose children come next.
+bool appendOpening(QString& out, const QDomNode& node, bool inElement) {
+    switch (node.nodeType()) {
+    case QDomNode::ElementNode: {
+        out += u'<';
+        out += node.nodeName();
+        appendAttributes(out, node);
         const bool parent = node.hasChildNodes();
         out += parent ? QLatin1StringView(">") : QLatin1StringView("/>");
         return parent;

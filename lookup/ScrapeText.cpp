@@ -8,7 +8,7 @@ namespace ScrapeText {
 
 void Replace(QString& text, const QString& what, const QString& with, int passes) {
     for (int i = 0; i < passes; ++i)
-        text.replace(what, with);
+        text = StringsFunctions::ReplaceAll(text, what, with);
 }
 
 void Remove(QString& text, const QString& what) {

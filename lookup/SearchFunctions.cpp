@@ -186,10 +186,9 @@ bool mayStandBare(QChar c) {
 }
 
 QString replaceLineBreaks(QString text, const QString& with) {
-    text.replace(QLatin1String("\r\n"), with);
-    text.replace(u'\r', with);
-    text.replace(u'\n', with);
-    return text;
+    text = StringsFunctions::ReplaceAll(text, u"\r\n", with);
+    text = StringsFunctions::ReplaceAll(text, u"\r", with);
+    return StringsFunctions::ReplaceAll(text, u"\n", with);
 }
 
 } // namespace
@@ -278,8 +277,8 @@ QString RemoveSections(const QString& text, const QString& start, const QString&
 
 QString HtmlToXml(const QString& html) {
     QString text = html;
-    text.replace(QLatin1String("<BR>"), QLatin1String("\r"));
-    text.replace(QLatin1String("<br>"), QLatin1String("\r"));
+    text = StringsFunctions::ReplaceAll(text, u"<BR>", u"\r");
+    text = StringsFunctions::ReplaceAll(text, u"<br>", u"\r");
     const auto removeTags = [&text](const char* marker) {
         text = RemoveSections(text, QLatin1String(marker), QLatin1String(">"));
     };

@@ -6,33 +6,41 @@
 #include "lookup/SearchFunctions.h"
 #include "lookup/TranslationSites.h"
 
+#include <algorithm>
+
 namespace TranslationEngines {
 
 namespace {
+
+// What an engine's text is: one translation of the term, as a machine-translation site gives it
+// (the site's whole page, for some), or the dictionary's or database's result for the term, a table
+// of a line per meaning that a common word fills with hundreds.
+enum class Answer { Translation, Result };
 
 struct Engine {
     const char* key;
     Builder build;
     Scraper scrape;
+    Answer answer;
 };
 
 // In the order in which both dispatchers test the keys.
 const Engine Engines[] = {
-    {"freetranslation", BuildFreetranslationURL, ParseFreetranslationResult},
-    {"ectaco", BuildEctacoURL, ParseEctacoResult},
-    {"google", BuildGoogleURL, ParseGoogleResult},
-    {"systran", BuildSystranURL, ParseSystranResult},
-    {"logos", BuildLogosURL, ParseLogosResult},
-    {"intertran", BuildIntertranURL, ParseIntertranResult},
-    {"leo", BuildLeoURL, ParseLeoResult},
-    {"pons", BuildPonsURL, ParsePonsResult},
-    {"wordreference", BuildWordreferenceURL, ParseWordreferenceResult},
-    {"tis", BuildTisURL, ParseTisResult},
-    {"iev", BuildIevURL, ParseIevResult},
-    {"bmw", BuildBmwURL, ParseBmwResult},
-    {"laixicon", BuildLaixiconURL, ParseLaixiconResult},
-    {"eurodicautom", BuildEurodicautomURL, ParseEurodicautomResult},
-    {"acronymfinder", BuildAcronymfinderURL, ParseAcronymfinderResult},
+    {"freetranslation", BuildFreetranslationURL, ParseFreetranslationResult, Answer::Translation},
+    {"ectaco", BuildEctacoURL, ParseEctacoResult, Answer::Result},
+    {"google", BuildGoogleURL, ParseGoogleResult, Answer::Translation},
+    {"systran", BuildSystranURL, ParseSystranResult, Answer::Translation},
+    {"logos", BuildLogosURL, ParseLogosResult, Answer::Result},
+    {"intertran", BuildIntertranURL, ParseIntertranResult, Answer::Translation},
+    {"leo", BuildLeoURL, ParseLeoResult, Answer::Result},
+    {"pons", BuildPonsURL, ParsePonsResult, Answer::Result},
+    {"wordreference", BuildWordreferenceURL, ParseWordreferenceResult, Answer::Result},
+    {"tis", BuildTisURL, ParseTisResult, Answer::Result},
+    {"iev", BuildIevURL, ParseIevResult, Answer::Result},
+    {"bmw", BuildBmwURL, ParseBmwResult, Answer::Result},
+    {"laixicon", BuildLaixiconURL, ParseLaixiconResult, Answer::Result},
+    {"eurodicautom", BuildEurodicautomURL, ParseEurodicautomResult, Answer::Result},
+    {"acronymfinder", BuildAcronymfinderURL, ParseAcronymfinderResult, Answer::Result},
 };
 
 const Engine* findEngine(const QString& engineName) {
@@ -62,16 +70,22 @@ QString BuildTranslationEngineURL(const QString& engineName, const QString& term
 
 QString ParseTranslationEngineResult(QDomDocument doc, const QDomElement& questionNode,
                                      const QString& engineName, const QString& url, const FetchedPage& page,
-                                     const QString& sourceLang, const QString& targetLang) {
+                                     const QString& sourceLang, const QString& targetLang, bool* tooLong) {
     const Engine* engine = findEngine(engineName);
     if (!engine)
         return QStringLiteral("0");
     ScrapedTranslations results = engine->scrape(page, sourceLang, targetLang);
     // A page may put nothing but line breaks where the text belongs. Such an entry shows
     // nothing, and the archive would load it back without even that.
-    results.removeIf([](const ScrapedTranslation& found) {
-        return found.text.trimmed().isEmpty() || found.text.size() > MaxTranslationLength;
-    });
+    results.removeIf([](const ScrapedTranslation& found) { return found.text.trimmed().isEmpty(); });
+    const bool refused = engine->answer == Answer::Translation &&
+                         std::any_of(results.cbegin(), results.cend(), [](const ScrapedTranslation& found) {
+                             return found.text.size() > MaxTranslationLength;
+                         });
+    if (refused)
+        results.clear();
+    if (tooLong)
+        *tooLong = refused;
     const QDomElement node = CreateEngineResultNode(doc, questionNode, engineName);
     using namespace DOM_XML_parser;
     SetXMLValue(doc, node, QStringLiteral("url"), WriteAttribute, url);

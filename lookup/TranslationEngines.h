@@ -35,12 +35,15 @@ QString BuildTranslationEngineURL(const QString& engineName, const QString& term
 // question, at "search_results/internet/" and the engine name as given ("_2"
 // appended when that element exists): the attributes "url" (as passed) and "charset"
 // (that of the stored texts) and one "result/translation" per entry found; an entry of
-// nothing but white space, or longer than MaxTranslationLength, is no entry. The element is
-// written also when nothing is found. Answers "1" when results were stored, "" when not, "0"
-// (writing nothing) when the name is no engine key.
+// nothing but white space is no entry. A machine-translation site's text longer than
+// MaxTranslationLength is its page, not a translation: nothing is stored of it, and `tooLong`
+// (when given) tells so, that the caller may count the query as failed and keep what it gave
+// before. The element is written also when nothing is found. Answers "1" when results were
+// stored, "" when not, "0" (writing nothing) when the name is no engine key.
 QString ParseTranslationEngineResult(QDomDocument doc, const QDomElement& questionNode,
                                      const QString& engineName, const QString& url, const FetchedPage& page,
-                                     const QString& sourceLang, const QString& targetLang);
+                                     const QString& sourceLang, const QString& targetLang,
+                                     bool* tooLong = nullptr);
 
 // A new element "search_results/internet/" + the name (+ "_2" when an element of the
 // name is there already) appended below the question.
@@ -53,10 +56,10 @@ inline constexpr char StoredTextCharset[] = "utf-16";
 
 // ---- What the site units share ----
 
-// The most characters a translation stored from a page may have. A site answers a term with a few
-// words, a dictionary with a line per meaning: a text longer than this is a page, not a
-// translation of the term (a machine-translation site takes its whole page as the text), and
-// stored in the archive it would only weigh on every later save of it.
+// The most characters a machine-translation site's text stored from a page may have. The site
+// answers a term with a few words: a text longer than this is a page, not a translation of the
+// term (some sites are taken whole as the text), and stored in the archive it would only weigh on
+// every later save of it. A dictionary's result is a table of a line per meaning, kept whole.
 constexpr qsizetype MaxTranslationLength = 4096;
 
 // One entry a scraper found: the text as stored, and for dictionaries that tell it,

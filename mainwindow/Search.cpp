@@ -45,7 +45,8 @@ QString OwnText(const char* key) {
 }
 
 bool ReadBoolean(const char* key, const char* defaultText) {
-    return Variables::GetSetting(Variables::SettingBoolean, Section, QLatin1String(key), QLatin1String(defaultText))
+    return Variables::GetSetting(Variables::SettingBoolean, Section, QLatin1String(key),
+                                 QLatin1String(defaultText))
         .toBool();
 }
 
@@ -93,7 +94,9 @@ public:
 
     bool TranslationEngineKnown(const QString& key) override { return ::TranslationEngineKnown(key); }
     bool SearchEngineKnown(const QString& key) override { return ::SearchEngineKnown(key); }
-    QString ResourceTypeName(const QString& type) override { return Miscelleanous::GetResourceTypeName(type); }
+    QString ResourceTypeName(const QString& type) override {
+        return Miscelleanous::GetResourceTypeName(type);
+    }
     QString EngineTypeName(const QString& type) override { return Miscelleanous::GetEngineTypeName(type); }
     int SelectedNewQuestionCount() const override {
         return static_cast<int>(m_main.ListBox_Questions->selectedItems().size());
@@ -125,11 +128,13 @@ std::unique_ptr<QWidget> TrevaMain::CreateSearchParams() {
 }
 
 void TrevaMain::ConnectSearch() {
-    connect(CommandButton_SearchSingle, &QPushButton::clicked, this, &TrevaMain::CommandButton_SearchSingle_Click);
+    connect(CommandButton_SearchSingle, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_SearchSingle_Click);
     connect(CommandButton_QuickSearchSingle, &QPushButton::clicked, this,
             &TrevaMain::CommandButton_QuickSearchSingle_Click);
     connect(CommandButton_Search, &QPushButton::clicked, this, &TrevaMain::CommandButton_Search_Click);
-    connect(CommandButton_QuickSearch, &QPushButton::clicked, this, &TrevaMain::CommandButton_QuickSearch_Click);
+    connect(CommandButton_QuickSearch, &QPushButton::clicked, this,
+            &TrevaMain::CommandButton_QuickSearch_Click);
     connect(CommandButton_SearchQuesToAns, &QPushButton::clicked, this,
             &TrevaMain::CommandButton_SearchQuesToAns_Click);
     connect(CommandButton_QuickSearchQuesToAns, &QPushButton::clicked, this,
@@ -222,9 +227,10 @@ void TrevaMain::OpenSearchParams(const QDomElement& question, bool single, bool 
 // ---- The engine queries ----
 
 void TrevaMain::CollectEngineQueries(const QDomElement& Question, QList<EngineQuery>& TranslationQueries,
-                                     QList<EngineQuery>& SearchQueries, const QStringList& TranslationEngineNames,
-                                     const QStringList& SearchEngineNames, bool Bidirectional, bool RestrToLangs,
-                                     bool BothLangs) {
+                                     QList<EngineQuery>& SearchQueries,
+                                     const QStringList& TranslationEngineNames,
+                                     const QStringList& SearchEngineNames, bool Bidirectional,
+                                     bool RestrToLangs, bool BothLangs) {
     const QString term = QuestionElement::ReadText(Question, QStringLiteral("term"), Question);
     // The codes as stored: the builders know "..." and ".cr" themselves.
     const QString source = QuestionElement::ReadField(Question, QStringLiteral("source_lang"));
@@ -251,8 +257,8 @@ void TrevaMain::CollectEngineQueries(const QDomElement& Question, QList<EngineQu
     SearchQueries.clear();
     for (const QString& name : SearchEngineNames) {
         if (!RestrToLangs) {
-            add(SearchQueries, {name, SearchEngines::BuildSearchEngineURL(name, term, QString(), QString()), source,
-                                target});
+            add(SearchQueries, {name, SearchEngines::BuildSearchEngineURL(name, term, QString(), QString()),
+                                source, target});
             continue;
         }
         const QString forward = SearchEngines::BuildSearchEngineURL(name, term, source, target);
@@ -305,8 +311,10 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         firstDocument = DOMNewQuestions;
         firstQuestion = ActiveNewQuestionNode;
     }
-    CurrentSourceLang = CatalogueCode(QuestionElement::ReadField(firstQuestion, QStringLiteral("source_lang")));
-    CurrentTargetLang = CatalogueCode(QuestionElement::ReadField(firstQuestion, QStringLiteral("target_lang")));
+    CurrentSourceLang =
+        CatalogueCode(QuestionElement::ReadField(firstQuestion, QStringLiteral("source_lang")));
+    CurrentTargetLang =
+        CatalogueCode(QuestionElement::ReadField(firstQuestion, QStringLiteral("target_lang")));
 
     RequestCount = 0;
     QDomDocument request = CreateXMLHeader(QStringLiteral("search"), QString());
@@ -317,21 +325,22 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     if (ReadBoolean("Internet", "True")) {
         bidirectional = ReadBoolean("InternetBidirectional", "False");
         if (!CurrentSourceLang.isEmpty() && !CurrentTargetLang.isEmpty())
-            translationNames = ChosenEngines(
-                DOM_XML_parser::GetXMLNode(TranslationEnginesNode, CurrentSourceLang + '/' + CurrentTargetLang),
-                &TranslationEngineKnown);
+            translationNames =
+                ChosenEngines(DOM_XML_parser::GetXMLNode(TranslationEnginesNode,
+                                                         CurrentSourceLang + '/' + CurrentTargetLang),
+                              &TranslationEngineKnown);
     }
     if (ReadBoolean("InternetSearch", "False"))
         searchNames = ChosenEngines(SearchEnginesNode, &SearchEngineKnown);
 
     const bool restrictToMaxNo = ReadBoolean("InternetSearchRestrToMaxNo", "True");
     // A maximum that is no number leaves 0, which stores one hit.
-    const int maxNo =
-        Variables::ConvertToType(Variables::GetSetting(Variables::SettingText, Section,
-                                                       QStringLiteral("InternetSearchMaxNo"), QStringLiteral("20"))
-                                     .toString(),
-                                 Variables::SettingInteger, QStringLiteral("0"))
-            .toInt();
+    const int maxNo = Variables::ConvertToType(Variables::GetSetting(Variables::SettingText, Section,
+                                                                     QStringLiteral("InternetSearchMaxNo"),
+                                                                     QStringLiteral("20"))
+                                                   .toString(),
+                                               Variables::SettingInteger, QStringLiteral("0"))
+                          .toInt();
     const bool restrictToLangs = ReadBoolean("InternetSearchRestrToLangs", "True");
     const bool bothLangs = ReadBoolean("InternetSearchBothLangs", "False");
 
@@ -374,8 +383,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             InsertXMLQuestion(request, 1, QStringLiteral("1"), true, false);
         }
         if (RequestCount > 0)
-            CollectEngineQueries(firstQuestion, translationQueries, searchQueries, translationNames, searchNames,
-                                 bidirectional, restrictToLangs, bothLangs);
+            CollectEngineQueries(firstQuestion, translationQueries, searchQueries, translationNames,
+                                 searchNames, bidirectional, restrictToLangs, bothLangs);
     }
 
     if (RequestCount == 0) {
@@ -387,8 +396,9 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     }
 
     if (!DOMMyQuestions.isNull())
-        DOM_XML_parser::SetXMLValue(DOMMyQuestions, DOMMyQuestions.documentElement(), QStringLiteral("header/last_id"),
-                                    DOM_XML_parser::WriteElement, QString::number(counter));
+        DOM_XML_parser::SetXMLValue(DOMMyQuestions, DOMMyQuestions.documentElement(),
+                                    QStringLiteral("header/last_id"), DOM_XML_parser::WriteElement,
+                                    QString::number(counter));
 
     // One run: the service record first, then the translation queries, then the web-search queries.
     ResizeConnectionRequests(0);
@@ -432,7 +442,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         log += OwnText("TermSearched") + QStringLiteral(": \"") +
                QuestionElement::ReadField(q, QStringLiteral("term")) + QStringLiteral("\"\r");
         const QString pairing = QuestionElement::ReadField(q, QStringLiteral("asker_term_id"));
-        const QDomElement r = QuestionElement::FindQuestion(replyBody, QStringLiteral("asker_term_id"), pairing);
+        const QDomElement r =
+            QuestionElement::FindQuestion(replyBody, QStringLiteral("asker_term_id"), pairing);
 
         // Only what answered counts as searched: an engine whose page never came leaves its
         // earlier results as they were.
@@ -444,11 +455,14 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         lastHadResults = false;
         if (!r.isNull()) {
             const QList<ConnectionRequest>& records = ConnectionRequests();
-            const auto report = [&engines](const ConnectionRequest& record, const QString& answer) {
-                const SearchOutcome::EngineOutcome outcome =
-                    SearchOutcome::OutcomeOfEngine(answer == QLatin1String("1"), record.Result.ErrorText,
-                                                   FetchedPage::FromRecord(record).isEmpty());
-                engines.append({record.Name, outcome, record.Result.ErrorText});
+            // A page whose text was refused came whole but gave nothing that could be stored: a
+            // failure like a page that never came, told by its reason.
+            const auto report = [&engines](const ConnectionRequest& record, const QString& answer,
+                                           const QString& refusal = QString()) {
+                const QString error = refusal.isEmpty() ? record.Result.ErrorText : refusal;
+                const SearchOutcome::EngineOutcome outcome = SearchOutcome::OutcomeOfEngine(
+                    answer == QLatin1String("1"), error, FetchedPage::FromRecord(record).isEmpty());
+                engines.append({record.Name, outcome, error});
                 return outcome != SearchOutcome::EngineOutcome::Failed;
             };
             // Each engine's queries are told apart by their place: its first query's entry bears
@@ -458,17 +472,19 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             const auto place = [&queriesSoFar](const QString& name) { return queriesSoFar[name]++; };
             for (int k = 0; k < translationQueries.size(); ++k) {
                 const ConnectionRequest& record = records[k + 2];
+                bool tooLong = false;
                 const QString answer = TranslationEngines::ParseTranslationEngineResult(
                     reply, r, record.Name, record.URL, FetchedPage::FromRecord(record),
-                    translationQueries[k].SourceLang, translationQueries[k].TargetLang);
+                    translationQueries[k].SourceLang, translationQueries[k].TargetLang, &tooLong);
                 const int query = place(QStringLiteral("dictionary ") + record.Name);
-                if (report(record, answer))
+                if (report(record, answer, tooLong ? OwnText("TranslationTooLong") : QString()))
                     asked.TranslationEngines
                         << (query == 0 ? record.Name : record.Name + QStringLiteral("_2"));
             }
-            const int maxScore = Variables::GetSetting(Variables::SettingInteger, Section,
-                                                       QStringLiteral("InternetSearchMaxNo"), QStringLiteral("20"))
-                                     .toInt();
+            const int maxScore =
+                Variables::GetSetting(Variables::SettingInteger, Section,
+                                      QStringLiteral("InternetSearchMaxNo"), QStringLiteral("20"))
+                    .toInt();
             const int firstSearchRecord = 2 + static_cast<int>(translationQueries.size());
             QStringList answeredEngines;
             QStringList failingEngines;

@@ -1,6 +1,7 @@
 #include "platform/WebBrowser.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -9,9 +10,13 @@
 #include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -101,6 +106,180 @@ ElementSpan findElement(const QString& page, const QString& tag) {
     const qsizetype closeEnd = page.indexOf(u'>', close);
     span.outerEnd = closeEnd < 0 ? page.size() : closeEnd + 1;
     return span;
+}
+
+// ---- What Qt's rich text can show in time ----
+
+// Qt's rich text takes time that grows with the square of how deeply a page's elements nest, and
+// lays each table out again for every table around it, in time that doubles with each level: 18
+// nested tables (a page of 621 bytes) take seconds, 22 nearly a minute. A page that nests deeper
+// than these bounds is shown as plain text. Each table weighs twice as much as the table around it,
+// the outermost 1: a table may nest 12 deep alone, or 16 nests of 8 stand side by side. Real pages
+// come nowhere near: a layout of nested tables is a few levels deep, a menu of lists a few more.
+constexpr int MaxNesting = 256;
+constexpr qint64 MaxTableWeight = 4096;
+// Qt breaks a line inside a word only after it looked for the word's end from the line's start, in
+// time that grows with the square of the word's length: a page with a word of a few hundred
+// thousand characters takes seconds. Where a page holds a longer run without a blank (the text of
+// its tags counted too), its lines break anywhere, in time that grows with the length alone.
+constexpr qsizetype MaxUnbrokenRun = 10000;
+
+qsizetype longestUnbrokenRun(QStringView text) {
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (const QChar c : text) {
+        run = c.isSpace() ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+bool isOneOf(QStringView name, std::initializer_list<QStringView> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Elements that never hold others.
+bool isVoid(QStringView name) {
+    return isOneOf(name,
+                   {u"area", u"base", u"basefont", u"br", u"col", u"embed", u"frame", u"hr", u"img", u"input",
+                    u"isindex", u"keygen", u"link", u"meta", u"param", u"source", u"track", u"wbr"});
+}
+
+// Elements within a line of text, through which a new paragraph closes the one before.
+bool isInline(QStringView name) {
+    return isOneOf(name,
+                   {u"a",      u"abbr",   u"acronym", u"b",    u"big", u"cite", u"code", u"dfn",   u"em",
+                    u"font",   u"i",      u"kbd",     u"nobr", u"q",   u"s",    u"samp", u"small", u"span",
+                    u"strike", u"strong", u"sub",     u"sup",  u"tt",  u"u",    u"var"});
+}
+
+// Whether the elements of the page, as its tags open and close them, nest beyond the bounds. One
+// pass over the page as it is shown, decoded, so that a declared encoding (UTF-7, UTF-16) hides
+// nothing. An end tag closes its element and what was left open inside it. As Qt closes them, a
+// new cell or row closes the cell or row before it in the same table, with all left open inside
+// it, and a new term the term before it in the same list; a new paragraph closes the one before
+// through elements of a line only, and a new list item the item it follows directly. Where a page
+// leaves more open than that, it is counted as nested, as Qt nests it or deeper. Comments,
+// declarations and the text of scripts and style sheets hold no elements.
+bool nestsBeyondBounds(QStringView page) {
+    struct Open {
+        QString name;
+        int blocks = 0; // elements not of a line, at or below this one
+    };
+    QList<Open> stack;                       // innermost last
+    QHash<QString, QList<qsizetype>> openAt; // where in the stack each name is open
+    int tables = 0;
+    qint64 tableWeight = 0;
+    const auto innermost = [&openAt](std::initializer_list<QStringView> names) {
+        qsizetype at = -1;
+        for (const QStringView name : names) {
+            const auto found = openAt.constFind(name.toString());
+            if (found != openAt.cend() && !found->isEmpty())
+                at = std::max(at, found->last());
+        }
+        return at;
+    };
+    const auto closeDownTo = [&](qsizetype at) {
+        while (stack.size() > at) {
+            const Open closed = stack.takeLast();
+            openAt[closed.name].removeLast();
+            if (closed.name == u"table")
+                --tables;
+        }
+    };
+    const auto top = [&stack] { return stack.isEmpty() ? Open() : stack.last(); };
+    const qsizetype size = page.size();
+    for (qsizetype i = page.indexOf(u'<'); i >= 0 && i < size; i = page.indexOf(u'<', i)) {
+        ++i;
+        if (page.mid(i).startsWith(u"!--")) {
+            const qsizetype end = page.indexOf(u"-->", i + 3);
+            i = end < 0 ? size : end + 3;
+            continue;
+        }
+        if (i < size && (page[i] == u'!' || page[i] == u'?')) {
+            const qsizetype end = page.indexOf(u'>', i);
+            i = end < 0 ? size : end + 1;
+            continue;
+        }
+        const bool closing = i < size && page[i] == u'/';
+        if (closing)
+            ++i;
+        if (i >= size || !page[i].isLetter())
+            continue; // a "<" of the text
+        qsizetype nameEnd = i;
+        while (nameEnd < size &&
+               (page[nameEnd].isLetterOrNumber() || page[nameEnd] == u'-' || page[nameEnd] == u':'))
+            ++nameEnd;
+        const QString name = page.mid(i, nameEnd - i).toString().toLower();
+        // The attributes: a value in quotes runs to its closing quote, any other to a blank or the
+        // end of the tag.
+        qsizetype at = nameEnd;
+        bool selfClosing = false;
+        while (at < size && page[at] != u'>') {
+            if (page[at] == u'=') {
+                ++at;
+                while (at < size && page[at].isSpace())
+                    ++at;
+                if (at < size && (page[at] == u'"' || page[at] == u'\'')) {
+                    const qsizetype end = page.indexOf(page[at], at + 1);
+                    at = end < 0 ? size : end + 1;
+                } else {
+                    while (at < size && !page[at].isSpace() && page[at] != u'>')
+                        ++at;
+                }
+                selfClosing = false;
+                continue;
+            }
+            selfClosing = page[at] == u'/';
+            ++at;
+        }
+        i = at < size ? at + 1 : size;
+        if (closing) {
+            const auto found = openAt.constFind(name);
+            if (found != openAt.cend() && !found->isEmpty())
+                closeDownTo(found->last());
+            continue;
+        }
+        if (name == u"script" || name == u"style") {
+            const qsizetype end = page.indexOf(QString(QStringLiteral("</") + name), i, Qt::CaseInsensitive);
+            i = end < 0 ? size : end;
+            continue;
+        }
+        if (selfClosing || isVoid(name))
+            continue;
+
+        // What a new element closes first.
+        const auto closeWithin = [&](std::initializer_list<QStringView> names, QStringView scope) {
+            const qsizetype found = innermost(names);
+            if (found >= 0 && found > innermost({scope}))
+                closeDownTo(found);
+        };
+        if (name == u"td" || name == u"th") {
+            closeWithin({u"td", u"th"}, u"table");
+        } else if (name == u"tr") {
+            closeWithin({u"tr"}, u"table");
+        } else if (name == u"dt" || name == u"dd") {
+            closeWithin({u"dt", u"dd"}, u"dl");
+        } else if (name == u"p") {
+            const qsizetype found = innermost({u"p"});
+            if (found >= 0 && stack[found].blocks == top().blocks)
+                closeDownTo(found);
+        } else if (name == u"li" && top().name == u"li") {
+            closeDownTo(stack.size() - 1);
+        }
+
+        if (name == u"table") {
+            tableWeight += qint64(1) << tables;
+            ++tables;
+            if (tableWeight > MaxTableWeight)
+                return true;
+        }
+        openAt[name].append(stack.size());
+        stack.append({name, top().blocks + (isInline(name) ? 0 : 1)});
+        if (stack.size() > MaxNesting)
+            return true;
+    }
+    return false;
 }
 
 // Shows a page without touching anything outside it: no local files, no network. Every resource
@@ -329,7 +508,14 @@ void WebBrowser::showEvent(QShowEvent* event) {
 }
 
 void WebBrowser::render() {
-    m_view->setHtml(m_page);
+    const bool plain = nestsBeyondBounds(m_page);
+    m_view->setWordWrapMode(plain || longestUnbrokenRun(m_page) > MaxUnbrokenRun
+                                ? QTextOption::WrapAnywhere
+                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (plain)
+        m_view->setPlainText(m_page);
+    else
+        m_view->setHtml(m_page);
     m_rendered = true;
 }
 

@@ -3,11 +3,11 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Miscelleanous.h"
 #include "common/TextElements.h"
-#include "common/Variables.h"
 #include "service/QuestionElement.h"
 
 #include <QComboBox>
 #include <QDomElement>
+#include <QHash>
 #include <QListWidget>
 #include <QStringList>
 
@@ -151,37 +151,31 @@ QString GetTeamNames(const QString& teamIds, const QDomNode& teamsNode) {
     const QDomElement myTeams = DOM_XML_parser::GetXMLNode(teamsNode, QStringLiteral("my_teams"));
     if (myTeams.isNull() || !myTeams.hasChildNodes())
         return {};
-    const QString delimiter = QStringLiteral("#");
-    QString names;
-    const int parts = Variables::CountFields(teamIds, delimiter);
-    for (int i = 1; i <= parts; ++i) {
-        const QString id = Variables::GetField(teamIds, i, delimiter);
-        if (id.isEmpty())
-            continue;
-        QString name;
-        bool found = false;
-        for (QDomElement team = myTeams.firstChildElement(); !team.isNull() && !found;
-             team = team.nextSiblingElement()) {
-            if (value(team, QStringLiteral("id")) == id) {
-                name = QuestionElement::ReadText(team, QStringLiteral("name"), QString(), QString());
-                found = true;
-                break;
-            }
-            for (QDomElement sub = team.firstChildElement(); !sub.isNull(); sub = sub.nextSiblingElement()) {
-                if (value(sub, QStringLiteral("id")) == id) {
-                    name = QuestionElement::ReadText(sub, QStringLiteral("name"), QString(), QString());
-                    found = true;
-                    break;
-                }
-            }
-        }
+    // The field comes with the question: it is read once, and each id is looked up, so that its
+    // cost grows with its length and the number of teams, never with their product. An id names
+    // the first team or group in the member's list that carries it, each team before its groups.
+    QHash<QString, QString> names;
+    const auto note = [&names](const QDomElement& team) {
+        const QString id = value(team, QStringLiteral("id"));
+        if (!id.isEmpty() && !names.contains(id))
+            names.insert(id, QuestionElement::ReadText(team, QStringLiteral("name"), QString(), QString()));
+    };
+    for (QDomElement team = myTeams.firstChildElement(); !team.isNull(); team = team.nextSiblingElement()) {
+        note(team);
+        for (QDomElement group = team.firstChildElement(); !group.isNull();
+             group = group.nextSiblingElement())
+            note(group);
+    }
+    QString shown;
+    for (const QStringView id : QStringView(teamIds).tokenize(u'#', Qt::SkipEmptyParts)) {
+        const QString name = names.value(id.toString());
         if (name.isEmpty())
             continue;
-        if (!names.isEmpty())
-            names += QStringLiteral(", ");
-        names += name;
+        if (!shown.isEmpty())
+            shown += QStringLiteral(", ");
+        shown += name;
     }
-    return names;
+    return shown;
 }
 
 QString GetAnswerDraftStatus(const QDomNode& question) {

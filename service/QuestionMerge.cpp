@@ -1,5 +1,6 @@
 #include "service/QuestionMerge.h"
 
+#include "common/StringsFunctions.h"
 #include "common/Unicode.h"
 #include "common/XmlFields.h"
 #include "common/XmlWriter.h"
@@ -191,7 +192,7 @@ QString Key(const QDomElement& item, const QString& list) {
 // Line breaks as one, and no blanks around: how a text the service stored compares with the
 // member's as he sent it.
 QString Comparable(QString text) {
-    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n').trimmed();
+    return StringsFunctions::ReplaceAll(text, u"\r\n", u"\n").replace(u'\r', u'\n').trimmed();
 }
 
 // What tells the member's answer as he sent it (without the service's "reply_id") from his other

@@ -1,9 +1,12 @@
 #include "common/DOM_XML_parser.h"
+#include "tests/support/CostGrowth.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QDir>
+#include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
 #include <QFile>
+#include <QStringEncoder>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -223,6 +226,14 @@ QByteArray Nested(int depth, const QByteArray& inner = "x") {
     return QByteArray("<a>").repeated(depth) + inner + QByteArray("</a>").repeated(depth);
 }
 
+// An element "a" with `count` attributes.
+QByteArray Attributed(int count) {
+    QByteArray element = "<a";
+    for (int i = 1; i <= count; ++i)
+        element += " x" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+    return element + "/>";
+}
+
 // Runs `load` on a thread of its own and waits for it a bounded time: a check that fails must fail
 // in seconds, not when the suite's time runs out. Empty when it did not end in time.
 std::optional<QString> EndsInTime(std::function<QString()> load) {
@@ -235,15 +246,20 @@ std::optional<QString> EndsInTime(std::function<QString()> load) {
 }
 
 // Qt's DOM parses in time that grows with the square of the nesting and writes a tree back by
-// recursion: a reply or an archive nested absurdly deep is refused before it is parsed, at once,
-// and one too large before it is read. What real documents hold (deep enough, many siblings,
-// markup-like text in comments, sections, instructions and values) is no nesting and loads.
+// recursion, and Qt's reader and every walk over an element's attributes take time that grows with
+// the square of their number: a reply or an archive nested absurdly deep, or with an element of
+// absurdly many attributes, is refused before it is parsed, at once, and one too large before it
+// is read. What real documents hold (deep enough, many siblings, many attributes, markup-like text
+// in comments, sections, instructions and values) is no nesting, no attribute, and loads.
 TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
     const QByteArray declaration = "<?xml version=\"1.0\"?>";
     const QByteArray markupInText =
         "<!-- " + QByteArray("<a>").repeated(600) + " --><![CDATA[" + QByteArray("<a>").repeated(600) +
         "]]><?pi " + QByteArray("<a>").repeated(600) + "?>" +
-        QByteArray("<b v=\"x>\" w='y>'/>").repeated(600) + QByteArray("<c/>").repeated(100000);
+        QByteArray("<b v=\"x>\" w='y>'/>").repeated(600) + QByteArray("<c/>").repeated(100000) + "<d v=\"" +
+        QByteArray("a=").repeated(1000) + "\" w='" + QByteArray("b=").repeated(1000) + "'>" +
+        QByteArray("x=y ").repeated(1000) + "<!-- " + QByteArray(" z=1").repeated(1000) + " --><?pi" +
+        QByteArray(" z=1").repeated(1000) + "?><![CDATA[" + QByteArray(" z=1").repeated(1000) + "]]></d>";
     const auto utf16 = [](const QByteArray& text) {
         const QString decoded = QString::fromUtf8(text);
         return QByteArray("\xFF\xFE") +
@@ -258,6 +274,13 @@ TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
         {"one level too deep", declaration + Nested(513), "nested more than 512 levels"},
         {"as deep as may be", declaration + Nested(512), nullptr},
         {"deep in UTF-16", utf16(declaration + Nested(1000)), "nested more than 512 levels"},
+        {"one attribute too many", declaration + "<treva>" + Attributed(257) + "</treva>",
+         "has more than 256 attributes"},
+        {"100,000 attributes", declaration + Attributed(100000), "has more than 256 attributes"},
+        {"as many attributes as may be", declaration + "<treva>" + Attributed(256).repeated(100) + "</treva>",
+         nullptr},
+        {"attributes in UTF-16", utf16(declaration + "<treva>" + Attributed(257) + "</treva>"),
+         "has more than 256 attributes"},
         {"markup-like text", declaration + "<treva>" + markupInText + "</treva>", nullptr},
         {"markup-like text in UTF-16", utf16(declaration + "<treva>" + markupInText + "</treva>"), nullptr},
     };
@@ -290,6 +313,75 @@ TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
     QDomDocument doc;
     EXPECT_TRUE(LoadXMLFile(large, doc).contains(q("larger than 1 GiB")));
     EXPECT_TRUE(doc.documentElement().isNull());
+}
+
+// An archive may declare any encoding the parser knows, and the parser reads its markup in that
+// encoding: the bounds hold in the text it reads, whatever the bytes look like. Spelled so, a byte
+// of "<" or "=" may be no character of the markup and the markup hold no such byte: UTF-7 writes
+// the whole text as one run of Base64, EBCDIC writes "<" as the byte of an ASCII "L" (after a
+// declaration in ASCII: the parser decodes the bytes again once it reads which encoding they are
+// in). What lies at a bound loads, and is read as the markup it spells.
+TEST_F(DomXmlDocuments, BoundsHoldInTheTextAnArchivesDeclaredEncodingSpells) {
+    const auto declared = [](const char* encoding) {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"") + encoding + "\"?>";
+    };
+    const auto utf7 = [&](const QByteArray& markup) {
+        const QString text = QString::fromLatin1(markup);
+        QByteArray bigEndian;
+        for (const QChar c : text)
+            bigEndian += char(c.unicode() >> 8) + QByteArray(1, char(c.unicode() & 0xFF));
+        return declared("UTF-7") + '+' + bigEndian.toBase64(QByteArray::OmitTrailingEquals) + '-';
+    };
+    const auto ebcdic = [&](const QByteArray& markup) {
+        QStringEncoder encoder("IBM037");
+        return declared("IBM037") + QByteArray(encoder.encode(QString::fromLatin1(markup)));
+    };
+    const auto utf16 = [&](const QByteArray& markup) {
+        const QString text = QString::fromLatin1(declared("UTF-16") + markup);
+        return QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    const struct {
+        const char* name;
+        QByteArray content;
+        const char* refusal; // none when it loads
+        int attributes;      // of the root, when it loads
+        int depth;           // of the root's elements, when it loads
+    } cases[] = {
+        {"UTF-7, 20,000 deep", utf7(Nested(20000)), "nested more than 512 levels", 0, 0},
+        {"UTF-7, as deep as may be", utf7(Nested(512)), nullptr, 0, 512},
+        {"UTF-7, one attribute too many", utf7(Attributed(257)), "has more than 256 attributes", 0, 0},
+        {"UTF-7, as many attributes as may be", utf7(Attributed(256)), nullptr, 256, 1},
+        {"IBM037, 20,000 deep", ebcdic(Nested(20000)), "nested more than 512 levels", 0, 0},
+        {"IBM037, as deep as may be", ebcdic(Nested(512)), nullptr, 0, 512},
+        {"IBM037, one attribute too many", ebcdic(Attributed(257)), "has more than 256 attributes", 0, 0},
+        {"IBM037, as many attributes as may be", ebcdic(Attributed(256)), nullptr, 256, 1},
+        {"UTF-16, 20,000 deep", utf16(Nested(20000)), "nested more than 512 levels", 0, 0},
+        {"UTF-16, as deep as may be", utf16(Nested(512)), nullptr, 0, 512},
+        {"UTF-16, one attribute too many", utf16(Attributed(257)), "has more than 256 attributes", 0, 0},
+        {"UTF-16, as many attributes as may be", utf16(Attributed(256)), nullptr, 256, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeFile(q("declared.xml"), c.content);
+        // The error, or what loaded: the root's name, its number of attributes and its depth.
+        const std::optional<QString> loaded = EndsInTime([path] {
+            QDomDocument doc;
+            const QString error = LoadXMLFile(path, doc);
+            if (!error.isEmpty())
+                return error;
+            int depth = 0;
+            for (QDomElement e = doc.documentElement(); !e.isNull(); e = e.firstChildElement())
+                ++depth;
+            const QDomElement root = doc.documentElement();
+            return QStringLiteral("%1 %2 %3").arg(root.tagName()).arg(root.attributes().count()).arg(depth);
+        });
+        ASSERT_TRUE(loaded.has_value());
+        if (c.refusal)
+            EXPECT_TRUE(loaded->contains(q(c.refusal))) << loaded->toStdString();
+        else
+            EXPECT_EQ(*loaded, QStringLiteral("a %1 %2").arg(c.attributes).arg(c.depth));
+    }
 }
 
 // The start's parse of a large archive stops soon after it is asked to (the session ends): it
@@ -421,6 +513,47 @@ TEST_F(DomXmlDocuments, DecodesEscapes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeInvalidXMLChars(c.text), c.decoded) << c.text.toStdString();
+}
+
+// The decoder reads the text once, and gives what replacing each escape in turn gives, for every
+// arrangement of escapes, their pieces and lookalikes.
+TEST_F(DomXmlDocuments, DecodingInOnePassEqualsReplacingEscapeByEscape) {
+    const QStringList pieces = {q("[_1_]"), q("[_31_]"), q("[_0_]"), q("[_27_]"), q("[_"),  q("_]"),
+                                q("["),     q("_"),      q("]"),     q("0"),      q("1"),   q("3"),
+                                q("7"),     q("9"),      q("10"),    q("13"),     q("31"),  q("32"),
+                                q("07"),    q("+1"),     q(" "),     q("\u0661"), QChar(1), QChar(13)};
+    const auto escapeByEscape = [](QString text) {
+        for (int code = 0; code <= 31; ++code)
+            if (code != 9 && code != 10 && code != 13)
+                text.replace(QStringLiteral("[_%1_]").arg(code), QChar(code == 0 ? u'\r' : char16_t(code)));
+        return text;
+    };
+    quint32 state = 54321;
+    const auto next = [&state](quint32 bound) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % bound;
+    };
+    int changed = 0;
+    for (int sample = 0; sample < 20000; ++sample) {
+        QString text;
+        for (quint32 i = next(12); i > 0; --i)
+            text += pieces.at(next(quint32(pieces.size())));
+        const QString expected = escapeByEscape(text);
+        ASSERT_EQ(DecodeInvalidXMLChars(text), expected) << text.toStdString();
+        changed += expected != text;
+    }
+    EXPECT_GT(changed, 1000) << "the texts must hold escapes to replace";
+}
+
+// A text of a reply or an archive, escapes and all, is decoded in time that grows with its length,
+// never with its square: eight times as much costs about eight times as much, where replacing
+// escape by escape, moving the rest of the text each time, costs thirty times as much or more.
+TEST_F(DomXmlDocuments, DecodingCostGrowsWithTheTextOnly) {
+    const QString small = q("a[_1_]").repeated(250000);
+    const QString large = q("a[_1_]").repeated(2000000);
+    EXPECT_LT(
+        CostGrowth([&small] { DecodeInvalidXMLChars(small); }, [&large] { DecodeInvalidXMLChars(large); }),
+        20.0);
 }
 
 // A reply with control characters becomes loadable once escaped, and its texts come back whole

@@ -1,5 +1,6 @@
 #include "common/StringsFunctions.h"
 
+#include "tests/support/CostGrowth.h"
 #include "tests/support/QtPrinters.h"
 
 #include <QRandomGenerator>
@@ -251,6 +252,55 @@ TEST(StringsFunctions, FormatDigitGroups) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(SF::FormatDigitGroups(c.number), QString::fromLatin1(c.expected)) << c.number;
+}
+
+// The one-pass replace gives what Qt's replace gives, for replacements shorter, as long and longer
+// than what they replace, overlapping candidates and the edges of the text.
+TEST(StringsFunctions, ReplaceAllGivesWhatQtsReplaceGives) {
+    const struct {
+        const char* text;
+        const char* what;
+        const char* with;
+    } cases[] = {
+        {"", "a", "b"},
+        {"abc", "x", "y"},
+        {"aaa", "aa", "b"},
+        {"aaaa", "aa", ""},
+        {"<br>x<br><br>", "<br>", "\r"},
+        {"a\r\nb\r\n", "\r\n", "\n"},
+        {"abab", "ab", "abab"},
+        {"xaby", "ab", "ab"},
+        {"ab", "ab", ""},
+        {"</td></td>x", "</td>", "\r\n"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        const QString what = QString::fromLatin1(c.what);
+        const QString with = QString::fromLatin1(c.with);
+        EXPECT_EQ(SF::ReplaceAll(text, what, with), QString(text).replace(what, with)) << c.text;
+    }
+    QRandomGenerator random(7);
+    const QStringList pieces = {"a", "b", "ab", "ba", "\r\n", "\r", "<br>"};
+    for (int sample = 0; sample < 2000; ++sample) {
+        QString text;
+        for (int i = random.bounded(20); i > 0; --i)
+            text += pieces[random.bounded(int(pieces.size()))];
+        const QString what = pieces[random.bounded(int(pieces.size()))];
+        const QString with = pieces[random.bounded(int(pieces.size()))].left(random.bounded(3));
+        ASSERT_EQ(SF::ReplaceAll(text, what, with), QString(text).replace(what, with))
+            << text.toStdString() << " / " << what.toStdString();
+    }
+}
+
+// A page of millions of line breaks or tags to replace by something shorter costs what its length
+// costs: eight times as much text costs about eight times as much, where Qt's replace, moving the
+// rest of the text after every thousand occurrences, costs thirty times as much or more.
+TEST(StringsFunctions, ReplaceAllCostGrowsWithTheTextOnly) {
+    const QString small = QString("</td>").repeated(250000);
+    const QString large = QString("</td>").repeated(2000000);
+    EXPECT_LT(CostGrowth([&small] { SF::ReplaceAll(small, u"</td>", u"\r\n"); },
+                         [&large] { SF::ReplaceAll(large, u"</td>", u"\r\n"); }),
+              20.0);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "common/XmlWriter.h"
 
+#include "tests/support/CostGrowth.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QDomNamedNodeMap>
 #include <QTextStream>
 
 namespace {
@@ -97,6 +99,76 @@ TEST_F(XmlWriterTest, WritesADeepDocumentWithoutRecursion) {
     doc.appendChild(inner);
     const QString written = XmlWriter::Text(doc);
     EXPECT_EQ(written, QString("<d>").repeated(depth) + "&lt;" + QString("</d>").repeated(depth));
+}
+
+// An element with more attributes than a loaded document may carry is read through Qt's own text
+// of its start tag: it reads back with every attribute as it was, escapes included.
+TEST_F(XmlWriterTest, AnElementOfManyAttributesReadsBackAsItWas) {
+    for (const int count : {10, 5000}) {
+        SCOPED_TRACE(count);
+        QDomDocument doc;
+        QDomElement root = doc.createElement("treva");
+        doc.appendChild(root);
+        QDomElement many = doc.createElement("many");
+        for (int i = 0; i < count; ++i)
+            many.setAttribute(QStringLiteral("a%1").arg(i), QStringLiteral("<%1> & \"%1\"\t\r\n]]>").arg(i));
+        root.appendChild(many);
+        many.appendChild(doc.createTextNode("text"));
+        root.appendChild(doc.createElement("after"));
+
+        const QDomDocument back = Parsed(XmlWriter::Text(doc));
+        const QDomElement read = back.documentElement().firstChildElement();
+        EXPECT_EQ(read.tagName(), "many");
+        EXPECT_EQ(read.text(), "text");
+        EXPECT_EQ(read.attributes().count(), count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(read.attribute(QStringLiteral("a%1").arg(i)),
+                      many.attribute(QStringLiteral("a%1").arg(i)));
+        EXPECT_EQ(read.nextSiblingElement().tagName(), "after");
+    }
+}
+
+// The writer's cost grows with what it writes, never with its square: an archive of many questions
+// or an element of many attributes is written in time proportional to its size. Work eight times
+// larger costs about eight times as much (up to twice that where the larger work no longer fits the
+// processor's caches); a writer that walked an element's attributes from the start for each of
+// them, or copied what it wrote at each closing tag, costs sixty-four times as much or more.
+TEST_F(XmlWriterTest, CostGrowsWithTheSizeOfTheDocumentOnly) {
+    // Nested, so that every closing tag comes after all the rest was written.
+    const auto elements = [](int count) {
+        QDomDocument doc;
+        // Built from the inside out: Qt's appendChild walks up to the document.
+        QDomElement inner = doc.createElement("term");
+        for (int i = 0; i < count; ++i) {
+            QDomElement question = doc.createElement("question_of_a_member_with_all_its_answers");
+            question.appendChild(inner);
+            inner = question;
+        }
+        doc.appendChild(inner);
+        return doc;
+    };
+    const auto attributes = [](int count) {
+        QDomDocument doc;
+        QDomElement root = doc.createElement("treva");
+        doc.appendChild(root);
+        for (int i = 0; i < count; ++i)
+            root.setAttribute(QStringLiteral("a%1").arg(i), QStringLiteral("v"));
+        return doc;
+    };
+    const struct {
+        const char* name;
+        QDomDocument small;
+        QDomDocument large;
+    } cases[] = {
+        {"elements", elements(2000), elements(16000)},
+        {"attributes of one element", attributes(1000), attributes(8000)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double growth =
+            CostGrowth([&c] { XmlWriter::Text(c.small); }, [&c] { XmlWriter::Text(c.large); });
+        EXPECT_LT(growth, 32.0);
+    }
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QSet>
+#include <QStringDecoder>
+
+#include <string>
 
 #include <optional>
 
@@ -76,18 +79,110 @@ TEST_F(TranslationEnginesTest, AnEntryOfNothingButWhiteSpaceIsNotStored) {
 }
 
 // A page that a machine-translation site answers with is stored as the translation only while it
-// could be one: a whole web page of a megabyte is not, and would weigh on every save.
-TEST_F(TranslationEnginesTest, AWholePageIsNoTranslationAndIsNotStored) {
+// could be one: a whole web page of a megabyte is not, would weigh on every save, and is told as
+// refused for its length. A dictionary's result for a common word is a table of a line per meaning,
+// kept whole however long: LEO's and WordReference's give the whole table as one entry.
+TEST_F(TranslationEnginesTest, AWholePageIsNoTranslationButADictionarysLongTableIsItsResult) {
+    const QByteArray megabyte = QByteArray("the house ").repeated(100000);
+    QByteArray leoRows;
+    QByteArray wordreferenceLines;
+    for (int row = 1; row <= 200; ++row) {
+        leoRows += "<tr><TD WIDTH=\"4%\">\n</TD><td>house " + QByteArray::number(row) + "</td><td>das Haus " +
+                   QByteArray::number(row) + "</td></tr>\n";
+        wordreferenceLines += "house, home, dwelling " + QByteArray::number(row) + "<br>";
+    }
     const struct {
-        qsizetype length;
+        const char* engine;
+        QByteArray page;
         bool stored;
-    } cases[] = {{MaxTranslationLength, true}, {MaxTranslationLength + 1, false}, {1024 * 1024, false}};
+    } cases[] = {
+        {"freetranslation", QByteArray(MaxTranslationLength, 'x'), true},
+        {"freetranslation", QByteArray(MaxTranslationLength + 1, 'x'), false},
+        {"freetranslation", megabyte, false},
+        {"google", "This text has been translated<TEXTAREA name=q>" + megabyte + "</TEXTAREA>", false},
+        {"systran", "Translated text in English<TEXTAREA>" + megabyte + "</TEXTAREA>", false},
+        {"intertran", "<img ALT=\"Translated text\"><TEXTAREA name=t>" + megabyte + "</TEXTAREA>", false},
+        {"leo",
+         "<!-- Ergebnisse # --><TABLE border=0><tr><th colspan=2>Englisch</th><th>Deutsch</th></tr>\n" +
+             leoRows + "</TABLE>",
+         true},
+        {"wordreference",
+         "<b>Source:</b> WordReference<br><FONT face=Arial>" + wordreferenceLines + "</FONT>", true},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.length);
+        SCOPED_TRACE(std::string(c.engine) + " " + std::to_string(c.page.size()));
         Question q;
-        const Written w = scrape(q, "freetranslation", FetchedPage::FromBytes(QByteArray(c.length, 'x')));
-        EXPECT_EQ(w.answer, c.stored ? "1" : "");
-        EXPECT_EQ(w.texts.size(), c.stored ? 1 : 0);
+        bool tooLong = !c.stored;
+        const QString answer =
+            ParseTranslationEngineResult(q.doc, q.node, c.engine, "http://site.example/q",
+                                         FetchedPage::FromBytes(c.page), "deu", "eng", &tooLong);
+        EXPECT_EQ(answer, c.stored ? "1" : "");
+        EXPECT_EQ(tooLong, !c.stored);
+        const QString stored = DOM_XML_parser::GetXMLValue(
+            q.node, "search_results/internet/" + QString(c.engine) + "/result/translation");
+        if (!c.stored) {
+            EXPECT_EQ(stored, "");
+        } else if (QByteArray(c.engine) != "freetranslation") {
+            // The whole table, from its first line to its last.
+            EXPECT_GT(stored.size(), MaxTranslationLength);
+            EXPECT_TRUE(stored.contains("das Haus 1\r") || stored.contains("dwelling 1\r"))
+                << stored.left(60).toStdString();
+            EXPECT_TRUE(stored.contains("das Haus 200") || stored.contains("dwelling 200"))
+                << stored.right(60).toStdString();
+        }
+    }
+}
+
+// A page read as XML (Ectaco's table) is loaded within the bounds of every loaded document: a row
+// with an element of more attributes than any page holds is refused before Qt's reader sees it,
+// and the page gives nothing; at the bound it gives its rows. The bound is counted in the page's
+// text as its declared encoding spells it, so UTF-7 and UTF-16 hide no attribute.
+TEST_F(TranslationEnginesTest, AScrapedTableWithAnElementOfTooManyAttributesGivesNothing) {
+    const auto tablePage = [](int attributes) {
+        QByteArray cell = "<td";
+        for (int i = 1; i <= attributes; ++i)
+            cell += " x" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+        return "<b>Results:</b> 1<table border=0><tr><td vAlign=top>N</td>" + cell +
+               ">das Haus</td></tr></table>";
+    };
+    const auto head = [](const char* charset) {
+        return QByteArray("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
+               charset + "\"></head><body>";
+    };
+    const auto plain = [&](const QByteArray& table) { return head("utf-8") + table + "</body></html>"; };
+    // The table as one run of Base64: no byte of it is a "<" or a "=".
+    const auto utf7 = [&](const QByteArray& table) {
+        QByteArray bigEndian;
+        for (const char c : table + "</body></html>")
+            bigEndian += QByteArray(1, '\0') + c;
+        return head("utf-7") + '+' + bigEndian.toBase64(QByteArray::OmitTrailingEquals) + '-';
+    };
+    // Through the browser, which decodes a page in UTF-16 by its byte-order mark.
+    const auto utf16 = [&](const QByteArray& table) {
+        const QString text = QString::fromLatin1(plain(table));
+        const QByteArray bytes =
+            "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return FetchedPage::FromText(QStringDecoder(QStringConverter::Utf16).decode(bytes));
+    };
+    const struct {
+        const char* name;
+        FetchedPage page;
+        bool read;
+    } cases[] = {
+        {"one attribute too many", FetchedPage::FromBytes(plain(tablePage(257))), false},
+        {"as many as may be", FetchedPage::FromBytes(plain(tablePage(256))), true},
+        {"one attribute too many in UTF-7", FetchedPage::FromBytes(utf7(tablePage(257))), false},
+        {"as many as may be in UTF-7", FetchedPage::FromBytes(utf7(tablePage(256))), true},
+        {"one attribute too many in UTF-16", utf16(tablePage(257)), false},
+        {"as many as may be in UTF-16", utf16(tablePage(256)), true},
+        {"100,000 attributes", FetchedPage::FromBytes(plain(tablePage(100000))), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Question q;
+        const Written w = scrape(q, "ectaco", c.page, "eng", "deu");
+        ASSERT_EQ(w.answer, c.read ? "1" : "");
+        EXPECT_EQ(w.texts, c.read ? QStringList{"das Haus"} : QStringList());
     }
 }
 

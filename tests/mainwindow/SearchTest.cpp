@@ -12,6 +12,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "lookup/EngineCatalogues.h"
+#include "lookup/TranslationEngines.h"
 #include "mainwindow/ListRows.h"
 #include "platform/DesktopServices.h"
 #include "platform/OnlineState.h"
@@ -1035,6 +1036,62 @@ TEST_F(SearchWindow, AnEngineThatFailsKeepsTheResultsItGaveBefore) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/internet/LEO/result/translation"), "old house");
     EXPECT_TRUE(DOM_XML_parser::GetXMLNode(q, "search_results/internet/Google").isNull());
     EXPECT_EQ(Mark(0), "S+");
+}
+
+// A machine-translation site that answers with a page of a megabyte where its translation belongs
+// gave no translation: nothing of it is stored, the query counts as failed, told by its reason, and
+// the translation stored before stays. A dictionary that gives its result for a common word as a
+// table of 200 rows gave its result: the table is stored whole, in place of the one before.
+TEST_F(SearchWindow, AMachineTranslationPageOfAMegabyteKeepsTheEarlierResultAndADictionarysTableIsStored) {
+    answers.insert("translate.google.com",
+                   LoopbackHttpServer::text("<html><body><p>This text has been automatically translated</p>"
+                                            "<TEXTAREA name=q rows=5>" +
+                                            QByteArray("the house ").repeated(100000) +
+                                            "</TEXTAREA></body></html>"));
+    QByteArray rows;
+    for (int row = 1; row <= 200; ++row)
+        rows += "<tr><TD WIDTH=\"4%\">\n</TD><td>house " + QByteArray::number(row) + "</td><td>das Haus " +
+                QByteArray::number(row) + "</td></tr>\n";
+    answers.insert("dict.leo.org",
+                   LoopbackHttpServer::text("<html><body><!-- Ergebnisse # --><TABLE border=0 width=\"100%\">"
+                                            "<tr><th colspan=2>Englisch</th><th>Deutsch</th></tr>\n" +
+                                                rows + "</TABLE></body></html>",
+                                            "text/html; charset=iso-8859-1"));
+    const QString stored = "<search_results><internet><LEO url='old'><result><translation>old house"
+                           "</translation></result></LEO><Google url='old'><result><translation>the old house"
+                           "</translation></result></Google></internet></search_results>";
+    Start(Question("Haus", "deu", "eng", stored, " searched='1'"));
+    main->CheckBox_SuccessMessage->setChecked(true);
+    SelectRows({0});
+
+    {
+        ModalBoxes boxes;
+        Click(main->CommandButton_QuickSearch);
+    }
+
+    const QDomElement q = Listed(1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(q, "search_results/internet/Google/result/translation"),
+              "the old house");
+    EXPECT_EQ(DOM_XML_parser::GetXMLNode(q, "search_results/internet/Google").attribute("url"), "old");
+    const QString table = DOM_XML_parser::GetXMLValue(q, "search_results/internet/LEO/result/translation");
+    EXPECT_GT(table.size(), TranslationEngines::MaxTranslationLength);
+    EXPECT_TRUE(table.contains("house 1\r\ndas Haus 1\r\n")) << table.left(40).toStdString();
+    EXPECT_TRUE(table.contains("house 200\r\ndas Haus 200")) << table.right(40).toStdString();
+
+    // Searched again while the dictionary finds nothing, the log is shown: it tells the site's
+    // failure and why, and the translation stored before still stays.
+    answers.insert("dict.leo.org", LoopbackHttpServer::text("<html><body>No entries.</body></html>"));
+    SelectRows({0});
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearch);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(Listed(1), "search_results/internet/Google/result/translation"),
+              "the old house");
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(
+        boxes.texts[0].contains(EngineLine("Google", "EngineFailed") + " - " + OwnText("TranslationTooLong")))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(EngineLine("LEO", "EngineNothingFound")))
+        << boxes.texts[0].toStdString();
 }
 
 // A two-way lookup whose forward page fails while the reverse one answers: the forward direction

@@ -2,6 +2,7 @@
 
 #include "common/TextElements.h"
 #include "tests/presentation/PresentationFakes.h"
+#include "tests/support/CostGrowth.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QComboBox>
@@ -104,6 +105,48 @@ TEST_F(CodeLabelsTest, TeamNamesOfKnownIdsOnly) {
     EXPECT_EQ(GetTeamNames("", body), "");
     EXPECT_EQ(GetTeamNames("7", Xml("<treva/>").documentElement()), "");
     EXPECT_EQ(GetTeamNames("7", Xml("<treva><my_teams/></treva>").documentElement()), "");
+}
+
+// A question's "teams" field comes from the service, at any length, and is read at every row of a
+// list and every showing of the question: its cost grows with the field and the member's teams,
+// never with their square or their product. Eight times as much costs about eight times as much;
+// a reader that looked for each field from the start of the text, or for each id through all the
+// teams, costs forty times as much or more.
+TEST_F(CodeLabelsTest, TeamNamesCostGrowsWithTheFieldAndTheTeamsOnly) {
+    const auto teams = [](int count) {
+        QString xml = "<treva><my_teams>";
+        for (int i = 1; i <= count; ++i)
+            xml += QStringLiteral("<team><id>%1</id><name>Team %1</name></team>").arg(i);
+        return Xml(xml + "</my_teams></treva>");
+    };
+    const auto ids = [](int count) {
+        QString field;
+        for (int i = 1; i <= count; ++i)
+            field += QString::number(i) + u'#';
+        return field;
+    };
+    const QDomDocument few = teams(3);
+    const QDomDocument someTeams = teams(100);
+    const QDomDocument manyTeams = teams(800);
+    const struct {
+        const char* name;
+        QString smallField;
+        QDomElement smallTeams;
+        QString largeField;
+        QDomElement largeTeams;
+    } cases[] = {
+        {"empty fields", QString(2500, u'#'), few.documentElement(), QString(20000, u'#'),
+         few.documentElement()},
+        {"as many teams as ids", ids(100), someTeams.documentElement(), ids(800),
+         manyTeams.documentElement()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double growth = CostGrowth([&c] { GetTeamNames(c.smallField, c.smallTeams); },
+                                         [&c] { GetTeamNames(c.largeField, c.largeTeams); });
+        EXPECT_LT(growth, 20.0);
+    }
+    EXPECT_EQ(GetTeamNames(ids(3), someTeams.documentElement()), "Team 1, Team 2, Team 3");
 }
 
 TEST_F(CodeLabelsTest, DraftMarks) {

@@ -113,4 +113,65 @@ TEST_F(ServiceBaseURL, DeveloperSelector) {
     }
 }
 
+class ReplyBounds : public TrevaTest {};
+
+// Anyone on the way of a plain http reply can send one: a reply is loaded only within the bounds of
+// every loaded document. An element with more attributes than any reply carries is refused before
+// Qt's reader sees it, as not well-formed, with the parser's reason. A reply spelled in UTF-16 or
+// in UTF-7 is read one character per byte, as every reply: its markup is no markup, and nothing of
+// it is loaded.
+TEST_F(ReplyBounds, AReplyWithAnElementOfTooManyAttributesIsNotLoaded) {
+    const auto reply = [](int attributes, const QByteArray& declaration = "<?xml version=\"1.0\"?>") {
+        QByteArray question = "<question";
+        for (int i = 1; i <= attributes; ++i)
+            question += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+        return declaration + "<treva><header/><body>" + question + "/></body></treva>";
+    };
+    const auto utf16 = [](const QByteArray& bytes) {
+        QByteArray spelled = "\xFF\xFE";
+        for (const char c : bytes)
+            spelled += QByteArray(1, c) + '\0';
+        return spelled;
+    };
+    // Everything after the declaration as one run of Base64.
+    const auto utf7 = [](const QByteArray& bytes) {
+        const QByteArray declaration = "<?xml version=\"1.0\" encoding=\"UTF-7\"?>";
+        QByteArray bigEndian;
+        for (const char c : bytes.mid(bytes.indexOf("?>") + 2))
+            bigEndian += QByteArray(1, '\0') + c;
+        return declaration + '+' + bigEndian.toBase64(QByteArray::OmitTrailingEquals) + '-';
+    };
+    const char* const tooMany = "has more than 256 attributes";
+    const struct {
+        const char* name;
+        QByteArray body;
+        int code;
+        const char* reason; // of a reply not well-formed, when it is the bound
+    } cases[] = {
+        {"one attribute too many", reply(257), ServiceExchange::ReplyNotWellFormed, tooMany},
+        {"as many as may be", reply(256), ServiceExchange::ReplyLoaded, nullptr},
+        {"100,000 attributes", reply(100000), ServiceExchange::ReplyNotWellFormed, tooMany},
+        {"one attribute too many in UTF-16", utf16(reply(257)), ServiceExchange::ServiceFailed, nullptr},
+        {"one attribute too many in UTF-7", utf7(reply(257)), ServiceExchange::ReplyNotWellFormed, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The transport hands over the body one character per byte.
+        QString response = QString::fromLatin1(c.body);
+        QDomDocument document;
+        const ServiceExchange::ReplyCheck check = ServiceExchange::CheckReply(response, "xml", document);
+        ASSERT_EQ(check.code, c.code) << check.parseError.toStdString();
+        if (c.code == ServiceExchange::ReplyLoaded) {
+            EXPECT_EQ(
+                document.documentElement().firstChildElement("body").firstChildElement().attributes().count(),
+                256);
+        } else {
+            EXPECT_TRUE(document.isNull());
+            if (c.reason) {
+                EXPECT_TRUE(check.parseError.contains(c.reason)) << check.parseError.toStdString();
+            }
+        }
+    }
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include <atomic>
 #include <chrono>
@@ -222,6 +223,118 @@ TEST_F(WebBrowserTest, AShownBrowserDisplaysThePageText) {
     auto* view = browser.findChild<QTextBrowser*>();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->toPlainText().contains("Shown page"));
+}
+
+// Qt's rich text takes time that grows with the square of a page's nesting, and doubles with each
+// level of nested tables: a page nested past the bounds is shown as its plain text, at once, and
+// one at the bounds as the page it is. The nesting is counted in the page's text as it is decoded:
+// a page in UTF-7 or UTF-16 hides none of it. What real pages leave open (cells, rows, items,
+// terms and paragraphs closed by the next one, tags in comments, scripts and values) is no nesting.
+TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
+    const auto nest = [](const QByteArray& open, const QByteArray& close, int depth,
+                         const QByteArray& inner = "x") {
+        return open.repeated(depth) + inner + close.repeated(depth);
+    };
+    const QByteArray table = "<table><tr><td>";
+    const QByteArray tableEnd = "</td></tr></table>";
+    const auto utf16 = [](const QByteArray& page) {
+        const QString text = QString::fromLatin1(page);
+        return QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    };
+    // The whole page as one run of Base64: no byte of it is a "<".
+    const auto utf7 = [](const QByteArray& page) {
+        QByteArray bigEndian;
+        for (const char c : page)
+            bigEndian += QByteArray(1, '\0') + c;
+        return '+' + bigEndian.toBase64(QByteArray::OmitTrailingEquals) + '-';
+    };
+    const QByteArray realPage =
+        "<html><head><title>LEO</title><style>td { color: red }</style><script>var t = '<table><tr><td>' + '"
+        "<ul><li>';</script></head><body><!-- <table><table><table> -->" +
+        ("<table>" + QByteArray("<tr><td>word<td><font color=red>Wort<td><p>Satz\n").repeated(500) +
+         "</table>") +
+        QByteArray("<p><b>a paragraph <a href='<table>' title=\"<ul>\">link\n").repeated(500) +
+        ("<ul>" + QByteArray("<li>item\n").repeated(500) + "</ul>") +
+        ("<dl>" + QByteArray("<dt>term<dd>meaning\n").repeated(500) + "</dl>") + nest(table, tableEnd, 6) +
+        QByteArray("<br><img src=x><hr><input>\n").repeated(500) + "</body></html>";
+    const struct {
+        const char* name;
+        QByteArray page;
+        QByteArray contentType;
+        bool plain;
+    } cases[] = {
+        // Just past a bound first: the mended view shows them at once, an unmended one soon enough to
+        // tell.
+        {"tables 13 deep", nest(table, tableEnd, 13), "text/html", true},
+        {"17 nests of tables 8 deep", nest(table, tableEnd, 8).repeated(17), "text/html", true},
+        {"lists 257 deep", nest("<ul><li>", "</li></ul>", 128, "<ul>x</ul>"), "text/html", true},
+        {"257 open elements of a line", QByteArray("<b>").repeated(257) + "x", "text/html", true},
+        {"tables 13 deep in UTF-16", utf16(nest(table, tableEnd, 13)), "text/html; charset=utf-16", true},
+        {"tables 13 deep in UTF-7", utf7(nest(table, tableEnd, 13)), "text/html; charset=utf-7", true},
+        {"tables 12 deep", nest(table, tableEnd, 12), "text/html", false},
+        {"16 nests of tables 8 deep", nest(table, tableEnd, 8).repeated(16), "text/html", false},
+        {"lists 256 deep", nest("<ul><li>", "</li></ul>", 128), "text/html", false},
+        {"256 open elements of a line", QByteArray("<b>").repeated(256) + "x", "text/html", false},
+        {"tables 12 deep in UTF-16", utf16(nest(table, tableEnd, 12)), "text/html; charset=utf-16", false},
+        {"tables 12 deep in UTF-7", utf7(nest(table, tableEnd, 12)), "text/html; charset=utf-7", false},
+        {"a real page's shape", realPage, "text/html", false},
+        // Far past the bounds: a few hundred bytes that would take Qt minutes.
+        {"tables 22 deep", nest(table, tableEnd, 22), "text/html", true},
+        {"20,000 open elements of a line", QByteArray("<b>").repeated(20000) + "x", "text/html", true},
+        {"lists 4,000 deep", nest("<ul><li>", "</li></ul>", 4000), "text/html", true},
+    };
+    QWidget window;
+    WebBrowser browser(&window);
+    window.show();
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/nested", LoopbackHttpServer::text(c.page, c.contentType));
+        load(browser, url("/nested"));
+        const QString shown = view->toPlainText();
+        if (c.plain) {
+            ASSERT_EQ(shown, browser.DocumentOuterHtml());
+            // Its text has no blanks for long stretches: each line breaks where it is full.
+            ASSERT_EQ(view->wordWrapMode(), QTextOption::WrapAnywhere);
+            EXPECT_TRUE(shown.contains("<table>") || shown.contains("<ul>") || shown.contains("<b>"));
+        } else {
+            ASSERT_FALSE(shown.contains(u'<')) << text(shown.left(200));
+            EXPECT_TRUE(shown.contains(u'x') || shown.contains("Wort"));
+            EXPECT_EQ(view->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        }
+    }
+}
+
+// Qt breaks a line inside a word only after it looked for the word's end from the line's start,
+// in time that grows with the square of the word's length: the lines of a page with a word longer
+// than any real one break anywhere, and those of a page without one at the ends of words.
+TEST_F(WebBrowserTest, APageWithAWordOfAbsurdLengthBreaksItsLinesAnywhere) {
+    const struct {
+        const char* name;
+        QByteArray page;
+        QTextOption::WrapMode wrap;
+    } cases[] = {
+        {"a word of 10,001 letters", QByteArray(10001, 'a'), QTextOption::WrapAnywhere},
+        {"a word of 240,000 letters", "<p>" + QByteArray(240000, 'a') + "</p>", QTextOption::WrapAnywhere},
+        {"a word of 10,000 letters", QByteArray(10000, 'a'), QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"many words", QByteArray("<p>Wort f\xc3\xbcr Wort</p>\n").repeated(20000),
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    QWidget window;
+    WebBrowser browser(&window);
+    window.show();
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/word", LoopbackHttpServer::text(c.page, "text/html; charset=utf-8"));
+        load(browser, url("/word"));
+        ASSERT_EQ(view->wordWrapMode(), c.wrap);
+        // Shown as the page it is.
+        EXPECT_FALSE(view->toPlainText().contains(u'<'));
+    }
 }
 
 TEST_F(WebBrowserTest, HistoryWalksBackAndForwardAndRefreshLoadsAgain) {
