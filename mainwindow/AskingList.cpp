@@ -134,6 +134,9 @@ int TrevaMain::MoveChosenToArchive() {
                                         QuestionElement::ReadField(listed, QStringLiteral("search_id")));
 
         ArchiveMove(QStringLiteral("NewQuestions.xml"), listed);
+        // The question shown leaves the list: nothing may act on it as the list's any more.
+        if (listed == ActiveNewQuestionNode)
+            ActiveNewQuestionNode = QDomElement();
         QDomNode list = listed.parentNode();
         list.removeChild(listed);
         lastMoved = row;

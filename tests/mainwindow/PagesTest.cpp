@@ -443,6 +443,8 @@ TEST_F(PagesWindow, AfterAMoveToTheArchiveThePageShowsWhatTheListHolds) {
                 // The question being entered: no listed one stays in view.
                 EXPECT_TRUE(w.TextBox_QuestionNewQues->isHidden());
                 EXPECT_TRUE(w.CommandButton_DetailsAsk->isHidden());
+                // Nor does the window hold on to a moved question as the one shown.
+                EXPECT_TRUE(w.ActiveNewQuestionNode.isNull());
             } else {
                 ASSERT_EQ(chosen.size(), 1);
                 EXPECT_EQ(ListRows::ChosenRow(list), chosen[0]);
