@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace XmlWriter {
 namespace {
 
@@ -137,18 +139,17 @@ void appendClosing(QString& out, const QDomNode& element) {
     out += u'>';
 }
 
-} // namespace
-
-QString Text(const QDomNode& node) {
-    QString out;
+// The walk of Text and Write: `out` takes the text node after node, and `afterNode` is called
+// with it after each node; false from it ends the walk, and the walk returns false.
+template <typename AfterNode> bool walk(const QDomNode& node, QString& out, AfterNode afterNode) {
     if (node.isNull())
-        return out;
+        return true;
     // A document is its children; any other node is written with its children. The walk
     // descends into each element's first child and climbs back through the parents; `depth`
     // counts the levels below `node`, so every node met below the first is inside an element.
     const bool document = node.isDocument();
     if (!document && !appendOpening(out, node, node.parentNode().isElement()))
-        return out;
+        return afterNode(out);
     int depth = 0;
     QDomNode at = node.firstChild();
     while (!at.isNull()) {
@@ -157,18 +158,49 @@ QString Text(const QDomNode& node) {
             ++depth;
             continue;
         }
+        if (!afterNode(out))
+            return false;
         QDomNode next = at.nextSibling();
         while (next.isNull() && depth > 0) {
             at = at.parentNode();
             --depth;
             appendClosing(out, at);
+            if (!afterNode(out))
+                return false;
             next = at.nextSibling();
         }
         at = next;
     }
     if (!document)
         appendClosing(out, node);
+    return afterNode(out);
+}
+
+} // namespace
+
+QString Text(const QDomNode& node) {
+    QString out;
+    walk(node, out, [](QString&) { return true; });
     return out;
+}
+
+bool Write(const QDomNode& node, const std::function<bool(QStringView piece)>& take) {
+    // About 128 kB a piece: small enough that its memory is used again piece after piece, large
+    // enough that the calls cost nothing beside the walk.
+    constexpr qsizetype PieceSize = 64 * 1024;
+    QString out;
+    out.reserve(PieceSize + 1024);
+    const auto give = [&take](QString& pending) {
+        const bool more = take(pending);
+        // Emptied, the text keeps its memory for the next piece.
+        pending.truncate(0);
+        return more;
+    };
+    const bool whole = walk(node, out, [&give](QString& pending) {
+        // A surrogate pair written by two nodes stays in one piece.
+        return pending.size() < PieceSize || pending.back().isHighSurrogate() || give(pending);
+    });
+    return whole && (out.isEmpty() || give(out));
 }
 
 } // namespace XmlWriter

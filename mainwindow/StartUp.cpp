@@ -21,7 +21,6 @@
 #include "platform/RegistryWrites.h"
 #include "platform/SessionSignals.h"
 #include "presentation/AnswerLists.h"
-#include "questions/NewQuestionList.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
 #include "service/StartUpArchives.h"
@@ -202,7 +201,12 @@ bool TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
     if (SessionSignals::EndSignalled())
         return false;
     QString saveError;
-    document = StartUpArchives::BeginLoad(archive, &saveError);
+    QByteArray onDisk;
+    document = StartUpArchives::BeginLoad(archive, &saveError, nullptr, &onDisk);
+    // Closing compares what it would write with what the file holds: a file that holds it already
+    // is not written again.
+    if (!onDisk.isNull())
+        Archives.Loaded(archive.fileName, onDisk);
     if (StartUpArchives::Held(archive.fileName))
         HeldArchives << QDir::toNativeSeparators(Directories::GetDatabasePath(archive.fileName));
     else if (!saveError.isEmpty())
@@ -215,12 +219,11 @@ bool TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
         StartUpArchives::EndLoad(archive);
         return false;
     }
-    // A local number is given once: never one that a question of the archives holds.
-    NewQuestionList::NoteArchivedSearchIDs(NewQuestionList::HighestSearchID(body));
     if (TestHooks.BeforeArchiveListed)
         TestHooks.BeforeArchiveListed(archive.fileName);
     // A question archive is listed before its marker is cleared: a start that dies while listing
-    // is told by it next time.
+    // is told by it next time. The listing notes the archive's highest local number, so that no
+    // number it holds is given again.
     if (list)
         list();
     StartUpArchives::EndLoad(archive);

@@ -52,6 +52,7 @@ QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames) {
         job.fileName = archive.fileName;
         job.receiver = archive.givesTo;
         job.document = *document;
+        job.onDisk = m_onDisk.value(archive.fileName);
         job.path = Directories::GetDatabasePath(archive.fileName);
         // An archive that did not load is never saved over: its file may be all the member has
         // of it.
@@ -90,12 +91,19 @@ void ArchiveStore::WithKept(const QString& fileName, QDomDocument& document,
         body.removeChild(question.copy);
 }
 
-void ArchiveStore::Written(const Job& job, QList<Failure>& failed) {
+void ArchiveStore::Written(Job& job, QList<Failure>& failed) {
+    QByteArray written = std::move(job.leanWritten ? job.lean : job.bytes);
+    job.lean = job.bytes = job.onDisk = QByteArray();
     if (!job.saved) {
         failed << Failure{job.fileName, LocalArchives::FailureLine(job.fileName, job.error)};
+        m_spare.insert(job.fileName, std::move(written));
         return;
     }
     m_told.remove(job.fileName);
+    // The memory of the bytes the file held before takes the next save's.
+    if (job.wrote)
+        std::swap(written, m_onDisk[job.fileName]);
+    m_spare.insert(job.fileName, std::move(written));
     // The receiver's file holds what its givers kept for it when it was written; what they gave
     // since, they keep.
     for (const auto& [giver, count] : job.givers) {
@@ -106,23 +114,48 @@ void ArchiveStore::Written(const Job& job, QList<Failure>& failed) {
     }
 }
 
-bool ArchiveStore::Write(Job& job, const QDomDocument& document) {
+QByteArray ArchiveStore::Serialised(const Job& job) {
+    QByteArray buffer = m_spare.take(job.fileName);
+    // A first save takes memory of the size its file had at once, not growing into it piece by
+    // piece.
+    buffer.reserve(std::max(buffer.capacity(), job.onDisk.size() + job.onDisk.size() / 16 + 4096));
+    return LocalArchives::ArchiveBytes(job.document, std::move(buffer));
+}
+
+void ArchiveStore::Write(Job& job, const QSet<QString>& saved) const {
+    job.leanWritten = !job.lean.isNull() && saved.contains(job.receiver);
+    const QByteArray& bytes = job.leanWritten ? job.lean : job.bytes;
     if (!job.refusal.isEmpty()) {
+        job.wrote = true;
         job.error = job.refusal;
-        return false;
+        return;
     }
-    return LocalArchives::SaveArchive(document, job.path, job.error);
+    // A file that holds these bytes already is left as it is: closing writes only what changed.
+    if (!job.onDisk.isNull() && job.onDisk == bytes) {
+        job.saved = true;
+        return;
+    }
+    if (BeforeWrite)
+        BeforeWrite(job.fileName);
+    job.wrote = true;
+    job.saved = LocalArchives::WriteArchive(bytes, job.path, job.error);
 }
 
 QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bool stamp) {
     // A gathered save still on its way is written first: no older file lands after a newer one.
     Wait(true);
     QList<Failure> failed;
+    QSet<QString> saved;
+    // One file after the other: a giver is written after its receiver, without the copies it kept
+    // for it once the receiver's file holds them.
     for (Job& job : Plan(fileNames)) {
         if (stamp)
             LocalArchives::StampSavingDate(job.document);
-        WithKept(job.fileName, job.document, [&job] { job.saved = Write(job, job.document); });
-        if (AfterWrite)
+        WithKept(job.fileName, job.document, [this, &job] { job.bytes = Serialised(job); });
+        Write(job, saved);
+        if (job.saved)
+            saved << job.fileName;
+        if (job.wrote && AfterWrite)
             AfterWrite(job.fileName);
         Written(job, failed);
     }
@@ -162,11 +195,17 @@ void ArchiveStore::Changed(const QString& fileName) {
         m_gather.start(GatherMs);
 }
 
+void ArchiveStore::Loaded(const QString& fileName, const QByteArray& bytes) {
+    m_onDisk.insert(fileName, bytes);
+}
+
 void ArchiveStore::Forget() {
     Wait(false);
     m_gather.stop();
     m_changed.clear();
     m_kept.clear();
+    m_onDisk.clear();
+    m_spare.clear();
 }
 
 QStringList ArchiveStore::Lines(const QList<Failure>& failures) {
@@ -235,22 +274,20 @@ void ArchiveStore::SaveGathered() {
     QSet<QString> planned;
     for (const Job& job : m_writing)
         planned << job.fileName;
-    // The documents are copied as they stand, with what their givers keep, and without it where the
-    // receiver is written first: the copies are written away from the window, so that typing never
-    // waits for the disk.
+    // The window makes the bytes of the documents as they stand, with what their givers keep, and
+    // without it where the receiver is written first; the disk is written away from the window, so
+    // that typing never waits for it. The documents themselves never leave the window's thread.
     for (Job& job : m_writing) {
         LocalArchives::StampSavingDate(job.document);
-        QDomDocument& document = job.document;
         if (MovePending(job.fileName) && planned.contains(job.receiver))
-            job.withoutKept = document.cloneNode(true).toDocument();
-        WithKept(job.fileName, document, [&document] { document = document.cloneNode(true).toDocument(); });
+            job.lean = LocalArchives::ArchiveBytes(job.document);
+        WithKept(job.fileName, job.document, [this, &job] { job.bytes = Serialised(job); });
+        job.document = QDomDocument();
     }
-    m_writer = QThread::create([jobs = &m_writing] {
+    m_writer = QThread::create([this] {
         QSet<QString> saved;
-        for (Job& job : *jobs) {
-            const QDomDocument& document =
-                !job.withoutKept.isNull() && saved.contains(job.receiver) ? job.withoutKept : job.document;
-            job.saved = Write(job, document);
+        for (Job& job : m_writing) {
+            Write(job, saved);
             if (job.saved)
                 saved << job.fileName;
         }
@@ -265,10 +302,10 @@ void ArchiveStore::Wait(bool tell) {
     m_writer->wait();
     delete m_writer;
     m_writer = nullptr;
-    const QList<Job> written = std::exchange(m_writing, {});
+    QList<Job> written = std::exchange(m_writing, {});
     QList<Failure> failed;
-    for (const Job& job : written) {
-        if (AfterWrite)
+    for (Job& job : written) {
+        if (job.wrote && AfterWrite)
             AfterWrite(job.fileName);
         Written(job, failed);
     }

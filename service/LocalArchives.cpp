@@ -74,12 +74,27 @@ bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& erro
         error = "No document to save.";
         return false;
     }
+    return WriteArchive(ArchiveBytes(doc), filePath, error);
+}
+
+QByteArray ArchiveBytes(const QDomDocument& doc, QByteArray buffer) {
+    buffer.resize(0);
     // No indentation: element texts and mixed content come back exactly as they were. A
     // control character that a user pasted into a field would be written raw, and XML 1.0
     // cannot read it back: the whole archive would fail to load at the next start. Such
-    // characters are stored in the escaped form the text decoder undoes for display.
-    return WholeFile::Write(filePath, DOM_XML_parser::EncodeInvalidXMLChars(XmlWriter::Text(doc)).toUtf8(),
-                            error);
+    // characters are stored in the escaped form the text decoder undoes for display. The pieces
+    // end between nodes, where no escaped form and no surrogate pair is cut in two: they are
+    // encoded as the whole text would be.
+    XmlWriter::Write(doc, [&buffer](QStringView piece) {
+        buffer.append(DOM_XML_parser::EncodeInvalidXMLChars(piece.toString()).toUtf8());
+        return true;
+    });
+    return buffer;
+}
+
+bool WriteArchive(const QByteArray& bytes, const QString& filePath, QString& error) {
+    error.clear();
+    return WholeFile::Write(filePath, bytes, error);
 }
 
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error) {

@@ -58,11 +58,14 @@ QString SetAside(const QString& fileName, const QString& path) {
     return copy;
 }
 
-QDomDocument MakeNew(const QString& path, const QString& contentType, QString* saveError) {
+QDomDocument MakeNew(const QString& path, const QString& contentType, QString* saveError,
+                     QByteArray* onDisk) {
     QString error;
     QDomDocument doc = LocalArchives::MakeNewXMLDatabase(path, contentType, error);
     if (saveError)
         *saveError = error;
+    if (onDisk && error.isEmpty())
+        *onDisk = LocalArchives::ArchiveBytes(doc);
     return doc;
 }
 
@@ -82,17 +85,23 @@ const QList<Archive>& LoadOrder() {
 }
 
 QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType, QString* saveError,
-                                     QString* keptCopy) {
+                                     QString* keptCopy, QByteArray* onDisk) {
     if (saveError)
         saveError->clear();
+    if (onDisk)
+        *onDisk = QByteArray();
     const QString path = Directories::GetDatabasePath(fileName);
     HeldFiles().remove(fileName);
     WholeFile::RemoveLeftovers(path);
     if (!QFileInfo::exists(path))
-        return MakeNew(path, contentType, saveError);
+        return MakeNew(path, contentType, saveError, onDisk);
     QDomDocument doc;
-    if (DOM_XML_parser::LoadXMLFile(path, doc, &SessionSignals::EndSignalled).isEmpty())
+    QByteArray read;
+    if (DOM_XML_parser::LoadXMLFile(path, doc, &SessionSignals::EndSignalled, &read).isEmpty()) {
+        if (onDisk)
+            *onDisk = read;
         return doc;
+    }
     // The session ended while the file was read: the file is as it was, and nothing is done to it.
     if (SessionSignals::EndSignalled())
         return QDomDocument();
@@ -113,7 +122,7 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
                                       QStringLiteral("ArchiveNotLoaded"));
         return doc;
     }
-    return MakeNew(path, contentType, saveError);
+    return MakeNew(path, contentType, saveError, onDisk);
 }
 
 QDomElement ArchiveBody(QDomDocument& document) {
@@ -134,7 +143,7 @@ QDomElement ArchiveBody(QDomDocument& document) {
     return body;
 }
 
-QDomDocument BeginLoad(const Archive& archive, QString* saveError, QString* keptCopy) {
+QDomDocument BeginLoad(const Archive& archive, QString* saveError, QString* keptCopy, QByteArray* onDisk) {
     if (keptCopy)
         keptCopy->clear();
     // A whole file whose load was cut off once says nothing about the file: every save is written
@@ -150,7 +159,7 @@ QDomDocument BeginLoad(const Archive& archive, QString* saveError, QString* kept
         marker = LoadingAgain;
     }
     SettingsWrites::Note(Variables::SaveSetting(General, archive.marker, marker));
-    return LoadOrCreateNewDatabase(archive.fileName, archive.contentType, saveError, keptCopy);
+    return LoadOrCreateNewDatabase(archive.fileName, archive.contentType, saveError, keptCopy, onDisk);
 }
 
 QStringList SetAsideUntold() {

@@ -253,13 +253,13 @@ QString CompleteDraft(const QString& term, const QString& saved = {}) {
 // A process of the program, over the test's folders, driven as `scenario` of the kill program.
 class KilledProgram {
 public:
-    KilledProgram(const QString& runtimeDir, const QString& scenario) {
+    KilledProgram(const QString& runtimeDir, const QStringList& scenario) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         // No keyring of whoever runs the tests is asked.
         environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir + "/no-bus");
         m_process.setProcessEnvironment(environment);
-        m_process.start(TREVA_ARCHIVE_KILL, {scenario});
+        m_process.start(TREVA_ARCHIVE_KILL, scenario);
     }
     ~KilledProgram() { kill(); }
 
@@ -387,7 +387,7 @@ TEST_F(ArchiveMoves, AnAcceptedAnswerTheArchiveCouldNotSaveEndsInOneListOnceItCa
 // next start shows it answered and never offers it for sending again.
 TEST_F(ArchiveMoves, AProgramKilledBetweenTheTwoSavesOfSendAnswersDoesNotOfferTheAnswerAgain) {
     WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")));
-    KilledProgram program(runtimeDir(), "send-answers");
+    KilledProgram program(runtimeDir(), {"send-answers"});
     ASSERT_TRUE(program.printed("between")) << program.errors().toStdString();
     EXPECT_EQ(SentType(), "send_answers");
     program.kill();
@@ -456,7 +456,7 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
 // on the asking list and a draft answer confirmed with OK are there after the program is killed.
 TEST_F(ArchiveMoves, ConfirmedChangesSurviveAProgramKilledAFewSecondsLater) {
     WriteArchive("QuestionsToAnswer.xml", Downloaded("11", "barn"));
-    KilledProgram program(runtimeDir(), "confirm");
+    KilledProgram program(runtimeDir(), {"confirm"});
     ASSERT_TRUE(program.printed("confirmed")) << program.errors().toStdString();
     const auto draftOnDisk = [] {
         return DOM_XML_parser::GetXMLValue(ArchiveOnDisk("QuestionsToAnswer.xml").documentElement(),
@@ -470,6 +470,52 @@ TEST_F(ArchiveMoves, ConfirmedChangesSurviveAProgramKilledAFewSecondsLater) {
     TrevaMain& restarted = StartAsMember();
     EXPECT_EQ(Column(restarted.ListBox_Questions, 0), QStringList{"barn"});
     EXPECT_EQ(Column(restarted.ListBox_DownloadedQuestions, 2), QStringList{"+"});
+}
+
+// A search stores its marks and results in the questions it searched, in whichever file holds them:
+// from the entry, from the asking list and from the answering page they reach the file within
+// seconds, as every confirmed change does, and a program killed three seconds later keeps them.
+TEST_F(ArchiveMoves, ASearchsMarksAndResultsSurviveAProgramKilledThreeSecondsLater) {
+    const QString hit = "<glossary><source_lang>deu</source_lang><target_lang>eng</target_lang>"
+                        "<term_gloss>Haus</term_gloss><answer_term_gloss>house</answer_term_gloss></glossary>";
+    service.addSearchMatches("Haus", hit);
+    service.addSearchMatches("barn", hit);
+    // The question of `term` in the archive's file: "searched", and whether it holds results.
+    const auto searched = [](const QString& fileName, const QString& term, bool results) {
+        const QDomElement body = ArchiveOnDisk(fileName).documentElement().firstChildElement("body");
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
+            if (q.firstChildElement("term").text() == term)
+                return q.attribute("searched") == "1" && !q.attribute("time_searched").isEmpty() &&
+                       q.firstChildElement("search_results").firstChildElement("treva").isNull() != results;
+        return false;
+    };
+    const struct {
+        const char* place;
+        std::function<bool()> onDisk;
+    } places[] = {
+        {"entry", [&] { return searched("NewQuestions.xml", "Haus", true); }},
+        {"list",
+         [&] {
+             return searched("NewQuestions.xml", "Haust\u00fcr", false) &&
+                    searched("NewQuestions.xml", "Haus", true);
+         }},
+        {"answering", [&] { return searched("QuestionsToAnswer.xml", "barn", true); }},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.place);
+        WriteArchive("NewQuestions.xml", place.place == QString("list")
+                                             ? Listed("Haust\u00fcr", "") + Listed("Haus", "")
+                                             : QString());
+        WriteArchive("QuestionsToAnswer.xml", Downloaded("11", "barn"));
+        WriteArchive("MyQuestions.xml", QString());
+        KilledProgram program(runtimeDir(), {"search", place.place});
+        ASSERT_TRUE(program.printed("searched")) << program.errors().toStdString();
+        EXPECT_EQ(SentType(), "search");
+        EXPECT_TRUE(QTest::qWaitFor(place.onDisk, 3000));
+        program.kill();
+        EXPECT_TRUE(place.onDisk());
+    }
 }
 
 // A local number is given once: with a new settings folder over old archives, and while the

@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
 #include "platform/SessionSignals.h"
+#include "questions/NewQuestionList.h"
 #include "service/ServiceConfig.h"
 #include "service/StartUpArchives.h"
 #include "tests/support/ArrangedAnswer.h"
@@ -275,6 +276,41 @@ TEST_F(StartUp, OneKilledStartSetsNothingAsideTwoInARowDoAndAKilledStartStillHas
     // Told once.
     Start().UserForm_Initialize();
     EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+// A local number is given once: the highest of each question archive, met as the start lists it, is
+// below every number given afterwards, also to a question of that archive that the listing gives one.
+TEST_F(StartUp, TheNumbersGivenAreAboveTheHighestOfEachQuestionArchive) {
+    const struct {
+        const char* fileName;
+        qint32 highest;
+        bool givesMissing; // the listing gives a question without identifier a number
+    } archives[] = {{"NewQuestions.xml", 1000, false},
+                    {"MyQuestions.xml", 2000, true},
+                    {"QuestionsToAnswer.xml", 3000, false},
+                    {"MyAnswers.xml", 4000, true}};
+    for (const auto& archive : archives) {
+        SCOPED_TRACE(archive.fileName);
+        main.reset();
+        for (const auto& each : StartUpArchives::LoadOrder())
+            QFile::remove(DatabasePath(each.fileName));
+        writeFile(DatabasePath(archive.fileName),
+                  ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>"
+                   "<question><term>without</term><source_lang>eng</source_lang><target_lang>deu</target_lang>"
+                   "</question><question search_id=\"7\"><term>low</term></question><question search_id=\"" +
+                   QString::number(archive.highest) +
+                   "\"><term>high</term></question></body></treva>")
+                      .toUtf8());
+        EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "3"));
+        Start().UserForm_Initialize();
+        if (archive.givesMissing) {
+            const QDomElement body = QString(archive.fileName) == "MyQuestions.xml" ? main->MyQuestionsNode
+                                                                                   : main->MyAnswersNode;
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(body.firstChildElement("question"), "search_id"),
+                      QString::number(archive.highest + 1));
+        }
+        EXPECT_EQ(NewQuestionList::NextSearchID(), archive.highest + (archive.givesMissing ? 2 : 1));
+    }
 }
 
 // A start holds back the forcing of its settings to the disk, never their writing: while an archive
