@@ -4,6 +4,7 @@
 //    the downloaded questions, then a question of "My questions"): the longest gap between two
 //    ticks of a 1 ms timer of the window's loop, from the change until its file is written; the
 //    first save of a session and the best of the later ones; target: 200 ms with 20,000;
+//  - closing the window with a change two seconds old, in the window itself;
 //  - the program as the desktop runs it, a change two seconds old when the session ends: the time
 //    from the signal to the program's end; target: well within the five seconds a session gives.
 //
@@ -156,7 +157,6 @@ void WindowWaits(const QString& folder) {
     window.TestHooks.WelcomeSeconds = 0;
     window.UserForm_Initialize();
     window.show();
-    window.Archives.GatherMs = 100;
     const struct {
         const char* fileName;
         const char* name;
@@ -185,7 +185,17 @@ void WindowWaits(const QString& folder) {
         BenchFigure::Print((name + ", first").constData(), first, 0, 0);
         BenchFigure::Print((name + ", best later").constData(), best, 0, 0);
     }
+    Change(window, window.QuestionsToAnswerNode, "QuestionsToAnswer.xml", 4711);
+    QElapsedTimer twoSeconds;
+    twoSeconds.start();
+    while (!twoSeconds.hasExpired(2000))
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QElapsedTimer closing;
+    closing.start();
     window.CloseDialog(false);
+    const double closed = closing.nsecsElapsed() / 1e6;
+    std::printf("closing the window with a change two seconds old: %.0f ms\n", closed);
+    BenchFigure::Print("closing, change 2 s old, 48,000 + 20,000: the window's closing", closed, 0, 0);
 }
 
 int RunProgram(const QString& folder) {

@@ -700,11 +700,8 @@ QString LoadXMLString(QString& xml, QDomDocument& doc) {
     return parseInto(xml, doc);
 }
 
-QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop,
-                    QByteArray* read) {
+QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop) {
     doc = QDomDocument();
-    if (read)
-        *read = QByteArray();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
@@ -713,8 +710,6 @@ QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;
-    if (read)
-        *read = content;
     if (holdsForbiddenControlByte(content))
         return XmlErrorPrefix + ControlCharRefused;
     if (prologHasDtd(content))

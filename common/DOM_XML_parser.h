@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QDomNode>
@@ -32,10 +31,8 @@ QString LoadXMLString(QString& xml, QDomDocument& doc);
 
 // Loads the file at `path` into a new document stored in `doc` (empty on failure). A file carrying a
 // document type declaration is refused. Returns "" on success, else "XML error: " and the reason.
-// With `stop`, the parse ends as a failure soon after `stop` turns true. `content`, when given, gets
-// the file's bytes as read (null when it could not be read).
-QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop = {},
-                    QByteArray* content = nullptr);
+// With `stop`, the parse ends as a failure soon after `stop` turns true.
+QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop = {});
 
 // ---- Control characters that XML 1.0 cannot carry ----
 

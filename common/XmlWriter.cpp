@@ -6,8 +6,10 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <functional>
+#include <utility>
 
 namespace XmlWriter {
 namespace {
@@ -19,6 +21,10 @@ void appendEscaped(QString& out, QStringView text, Place place) {
     qsizetype copied = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        // Every character that may need escaping comes before '>' and after it only letters:
+        // the walk over a text costs a comparison a character.
+        if (c > u'>')
+            continue;
         QLatin1StringView escape;
         switch (c) {
         case u'<':
@@ -75,25 +81,28 @@ bool isDeclaration(const QDomNode& node) {
            node.nodeName() == QLatin1String("xml");
 }
 
-// What comes before the node's children, or the whole node when it has none. True when the node
-// is an element whose children come next.
-bool appendOpening(QString& out, const QDomNode& node, bool inElement) {
+// What comes before the node's children, or the whole node when it has none. The first child of
+// an element whose children come next, whose name `name` then takes; else null.
+QDomNode appendOpening(QString& out, const QDomNode& node, bool inElement, QString& name) {
     switch (node.nodeType()) {
     case QDomNode::ElementNode: {
+        name = node.nodeName();
         out += u'<';
-        out += node.nodeName();
-        const QDomNamedNodeMap attributes = node.attributes();
-        for (int i = 0, n = attributes.count(); i < n; ++i) {
-            const QDomNode attribute = attributes.item(i);
-            out += u' ';
-            out += attribute.nodeName();
-            out += QLatin1StringView("=\"");
-            appendEscaped(out, attribute.nodeValue(), Place::Attribute);
-            out += u'"';
+        out += name;
+        if (node.hasAttributes()) {
+            const QDomNamedNodeMap attributes = node.attributes();
+            for (int i = 0, n = attributes.count(); i < n; ++i) {
+                const QDomNode attribute = attributes.item(i);
+                out += u' ';
+                out += attribute.nodeName();
+                out += QLatin1StringView("=\"");
+                appendEscaped(out, attribute.nodeValue(), Place::Attribute);
+                out += u'"';
+            }
         }
-        const bool parent = node.hasChildNodes();
-        out += parent ? QLatin1StringView(">") : QLatin1StringView("/>");
-        return parent;
+        QDomNode child = node.firstChild();
+        out += child.isNull() ? QLatin1StringView("/>") : QLatin1StringView(">");
+        return child;
     }
     case QDomNode::TextNode:
         appendEscaped(out, node.nodeValue(), inElement ? Place::Content : Place::OutsideElements);
@@ -130,12 +139,12 @@ bool appendOpening(QString& out, const QDomNode& node, bool inElement) {
     default:
         break;
     }
-    return false;
+    return QDomNode();
 }
 
-void appendClosing(QString& out, const QDomNode& element) {
+void appendClosing(QString& out, const QString& name) {
     out += QLatin1StringView("</");
-    out += element.nodeName();
+    out += name;
     out += u'>';
 }
 
@@ -145,34 +154,46 @@ template <typename AfterNode> bool walk(const QDomNode& node, QString& out, Afte
     if (node.isNull())
         return true;
     // A document is its children; any other node is written with its children. The walk
-    // descends into each element's first child and climbs back through the parents; `depth`
-    // counts the levels below `node`, so every node met below the first is inside an element.
+    // descends into each element's first child and climbs back through the elements it opened,
+    // which it holds with their names: every node met while one is open is inside an element.
+    struct Open {
+        QDomNode element;
+        QString name;
+    };
+    QVarLengthArray<Open, 32> open;
+    QString name;
+    QDomNode at;
     const bool document = node.isDocument();
-    if (!document && !appendOpening(out, node, node.parentNode().isElement()))
-        return afterNode(out);
-    int depth = 0;
-    QDomNode at = node.firstChild();
+    if (document) {
+        at = node.firstChild();
+    } else {
+        at = appendOpening(out, node, node.parentNode().isElement(), name);
+        if (at.isNull())
+            return afterNode(out);
+        open.append({node, name});
+    }
+    // The node written itself is never climbed out of.
+    const qsizetype outermost = document ? 0 : 1;
     while (!at.isNull()) {
-        if (appendOpening(out, at, depth > 0 || !document)) {
-            at = at.firstChild();
-            ++depth;
+        QDomNode child = appendOpening(out, at, !open.isEmpty(), name);
+        if (!child.isNull()) {
+            open.append({std::move(at), name});
+            at = std::move(child);
             continue;
         }
         if (!afterNode(out))
             return false;
-        QDomNode next = at.nextSibling();
-        while (next.isNull() && depth > 0) {
-            at = at.parentNode();
-            --depth;
-            appendClosing(out, at);
+        at = at.nextSibling();
+        while (at.isNull() && open.size() > outermost) {
+            appendClosing(out, open.last().name);
+            at = open.last().element.nextSibling();
+            open.removeLast();
             if (!afterNode(out))
                 return false;
-            next = at.nextSibling();
         }
-        at = next;
     }
     if (!document)
-        appendClosing(out, node);
+        appendClosing(out, open.first().name);
     return afterNode(out);
 }
 

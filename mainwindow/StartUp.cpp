@@ -201,12 +201,7 @@ bool TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
     if (SessionSignals::EndSignalled())
         return false;
     QString saveError;
-    QByteArray onDisk;
-    document = StartUpArchives::BeginLoad(archive, &saveError, nullptr, &onDisk);
-    // Closing compares what it would write with what the file holds: a file that holds it already
-    // is not written again.
-    if (!onDisk.isNull())
-        Archives.Loaded(archive.fileName, onDisk);
+    document = StartUpArchives::BeginLoad(archive, &saveError);
     if (StartUpArchives::Held(archive.fileName))
         HeldArchives << QDir::toNativeSeparators(Directories::GetDatabasePath(archive.fileName));
     else if (!saveError.isEmpty())
@@ -240,11 +235,12 @@ void TrevaMain::AbandonStart() {
         *node = QDomElement();
     delete m_welcome;
     m_welcome = nullptr;
+    // Nobody is there to answer: what the start would tell goes where the session's end tells
+    // things, the settings its store refused among them, which the end of the start's action tells.
+    Unattended::Begin();
     StartUpWrites().reset();
     StartUpSettingsWrites.reset();
-    // What was set aside before the end came stays on record and is told at the next start;
-    // what could not be written is told where the session's end tells things.
-    Unattended::Begin();
+    // What was set aside before the end came stays on record and is told at the next start.
     ReportUnwrittenArchives();
     // Nothing is left to close: the window is no program that started, and only lays itself out.
     InitializeStarted = false;

@@ -9,10 +9,21 @@
 #include "service/QuestionElement.h"
 #include "service/StartUpArchives.h"
 
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// The memory the bytes of the archive at `path` take, with room for its growth.
+qsizetype Room(const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    return qsizetype(size + size / 16 + 4096);
+}
+
+} // namespace
 
 ArchiveStore::ArchiveStore(Documents documents, QObject* parent)
     : QObject(parent), m_documents(std::move(documents)) {
@@ -31,6 +42,7 @@ bool ArchiveStore::MovePending(const QString& giver) const {
 
 ArchiveStore::~ArchiveStore() {
     Wait(false);
+    TakePrepared();
 }
 
 QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames) {
@@ -52,7 +64,6 @@ QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames) {
         job.fileName = archive.fileName;
         job.receiver = archive.givesTo;
         job.document = *document;
-        job.onDisk = m_onDisk.value(archive.fileName);
         job.path = Directories::GetDatabasePath(archive.fileName);
         // An archive that did not load is never saved over: its file may be all the member has
         // of it.
@@ -92,18 +103,14 @@ void ArchiveStore::WithKept(const QString& fileName, QDomDocument& document,
 }
 
 void ArchiveStore::Written(Job& job, QList<Failure>& failed) {
-    QByteArray written = std::move(job.leanWritten ? job.lean : job.bytes);
-    job.lean = job.bytes = job.onDisk = QByteArray();
+    // The memory of the bytes made takes the next save's.
+    m_spare.insert(job.fileName, std::move(job.leanWritten ? job.lean : job.bytes));
+    job.lean = job.bytes = QByteArray();
     if (!job.saved) {
         failed << Failure{job.fileName, LocalArchives::FailureLine(job.fileName, job.error)};
-        m_spare.insert(job.fileName, std::move(written));
         return;
     }
     m_told.remove(job.fileName);
-    // The memory of the bytes the file held before takes the next save's.
-    if (job.wrote)
-        std::swap(written, m_onDisk[job.fileName]);
-    m_spare.insert(job.fileName, std::move(written));
     // The receiver's file holds what its givers kept for it when it was written; what they gave
     // since, they keep.
     for (const auto& [giver, count] : job.givers) {
@@ -115,10 +122,11 @@ void ArchiveStore::Written(Job& job, QList<Failure>& failed) {
 }
 
 QByteArray ArchiveStore::Serialised(const Job& job) {
+    TakePrepared();
     QByteArray buffer = m_spare.take(job.fileName);
-    // A first save takes memory of the size its file had at once, not growing into it piece by
-    // piece.
-    buffer.reserve(std::max(buffer.capacity(), job.onDisk.size() + job.onDisk.size() / 16 + 4096));
+    // A first save takes memory of about its file's size at once, not growing into it.
+    if (buffer.isNull())
+        buffer.reserve(Room(job.path));
     return LocalArchives::ArchiveBytes(job.document, std::move(buffer));
 }
 
@@ -131,7 +139,7 @@ void ArchiveStore::Write(Job& job, const QSet<QString>& saved) const {
         return;
     }
     // A file that holds these bytes already is left as it is: closing writes only what changed.
-    if (!job.onDisk.isNull() && job.onDisk == bytes) {
+    if (LocalArchives::FileHolds(job.path, bytes)) {
         job.saved = true;
         return;
     }
@@ -193,18 +201,46 @@ void ArchiveStore::Changed(const QString& fileName) {
     // few seconds.
     if (!m_gather.isActive())
         m_gather.start(GatherMs);
+    Prepare();
 }
 
-void ArchiveStore::Loaded(const QString& fileName, const QByteArray& bytes) {
-    m_onDisk.insert(fileName, bytes);
+void ArchiveStore::Prepare() {
+    if (m_preparer != nullptr)
+        return;
+    QList<std::pair<QString, qsizetype>> wanted;
+    for (const QString& fileName : std::as_const(m_changed))
+        if (!m_spare.contains(fileName))
+            wanted << std::make_pair(fileName, Room(Directories::GetDatabasePath(fileName)));
+    if (wanted.isEmpty())
+        return;
+    m_preparer = QThread::create([this, wanted] {
+        for (const auto& [fileName, size] : wanted) {
+            QByteArray memory(size, '\0');
+            memory.truncate(0);
+            m_prepared.insert(fileName, std::move(memory));
+        }
+    });
+    m_preparer->start();
+}
+
+void ArchiveStore::TakePrepared() {
+    if (m_preparer == nullptr)
+        return;
+    m_preparer->wait();
+    delete m_preparer;
+    m_preparer = nullptr;
+    for (auto memory = m_prepared.begin(); memory != m_prepared.end(); ++memory)
+        if (!m_spare.contains(memory.key()))
+            m_spare.insert(memory.key(), std::move(memory.value()));
+    m_prepared.clear();
 }
 
 void ArchiveStore::Forget() {
     Wait(false);
+    TakePrepared();
     m_gather.stop();
     m_changed.clear();
     m_kept.clear();
-    m_onDisk.clear();
     m_spare.clear();
 }
 

@@ -23,8 +23,8 @@ class QThread;
 // change of the giver. No save is ever held back for another. A change the member confirmed is
 // saved a few seconds later, one write for a burst of changes; a failure is told once per file
 // until that file is saved again. A file is written only when what it would hold differs from
-// what it holds, as last read or written here: closing writes the archives that changed, whether
-// or not the road that changed one reported it.
+// what it holds: closing writes the archives that changed, whether or not the road that changed
+// one reported it, and no other.
 class ArchiveStore : public QObject {
     Q_OBJECT
 
@@ -59,9 +59,6 @@ public:
     // The member confirmed a change of the archive: it is saved within a few seconds, gathered
     // with the changes that follow it.
     void Changed(const QString& fileName);
-    // The archive's file holds `bytes` (LocalArchives::ArchiveBytes), as the start read or wrote
-    // it.
-    void Loaded(const QString& fileName, const QByteArray& bytes);
     // The documents are released: nothing more is saved and no move is pending.
     void Forget();
 
@@ -99,8 +96,6 @@ private:
         // receiver's file took them in the same round.
         QByteArray lean;
         bool leanWritten = false;
-        // What the file holds as last read or written here; null when that is not known.
-        QByteArray onDisk;
         QList<std::pair<QString, qsizetype>> givers;
         QString refusal; // why the file is not written: it is held (StartUpArchives::Held)
         bool saved = false; // the file holds what it was to hold
@@ -120,6 +115,12 @@ private:
     void SaveGathered();
     // Waits for the gathered save on its way, and takes in its outcome.
     void Wait(bool tell);
+    // Memory for the bytes of the changed archives that have none kept from a save, made ready
+    // away from the window while the changes gather: new memory costs a first touch of each of its
+    // pages, which the window would feel with an archive of thousands of questions.
+    void Prepare();
+    // Takes the memory made ready, once it is.
+    void TakePrepared();
 
     Documents m_documents;
     // The copy of a question a giver keeps for its receiver, and the element it stood before.
@@ -128,8 +129,6 @@ private:
         QDomElement before;
     };
     QHash<QString, QList<Kept>> m_kept;
-    // What each archive's file holds, as last read or written here.
-    QHash<QString, QByteArray> m_onDisk;
     // The memory of each archive's last bytes made, for its next save.
     QHash<QString, QByteArray> m_spare;
     QSet<QString> m_changed;
@@ -137,4 +136,6 @@ private:
     QTimer m_gather;
     QThread* m_writer = nullptr;
     QList<Job> m_writing;
+    QThread* m_preparer = nullptr;
+    QHash<QString, QByteArray> m_prepared;
 };

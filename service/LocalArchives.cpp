@@ -9,6 +9,11 @@
 #include "service/QuestionElement.h"
 
 #include <QDir>
+#include <QDomProcessingInstruction>
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
 
 namespace LocalArchives {
 
@@ -16,6 +21,10 @@ namespace {
 
 QDomDocument Skeleton(const QString& headerType, const QString& headerVersion) {
     QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+    // The declaration as a read of the file gives it back: an archive read and written again
+    // without a change is the same bytes, and closing leaves its file alone.
+    QDomProcessingInstruction declaration = doc.firstChild().toProcessingInstruction();
+    declaration.setData(QStringLiteral("version='1.0'"));
     const QDomElement root = doc.documentElement();
     const QDomElement header = DOM_XML_parser::CreateXMLPath(doc, root, "header", 0);
     DOM_XML_parser::CreateXMLPath(doc, root, "body", 0);
@@ -95,6 +104,22 @@ QByteArray ArchiveBytes(const QDomDocument& doc, QByteArray buffer) {
 bool WriteArchive(const QByteArray& bytes, const QString& filePath, QString& error) {
     error.clear();
     return WholeFile::Write(filePath, bytes, error);
+}
+
+bool FileHolds(const QString& filePath, const QByteArray& bytes) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    constexpr qsizetype PieceSize = 1 << 20;
+    QByteArray piece(std::min(PieceSize, bytes.size()), Qt::Uninitialized);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qint64 read = file.read(piece.data(), std::min(piece.size(), bytes.size() - at));
+        if (read <= 0 || std::memcmp(piece.constData(), bytes.constData() + at, size_t(read)) != 0)
+            return false;
+        at += read;
+    }
+    // A file that grew while it was read holds something else.
+    return file.atEnd();
 }
 
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error) {

@@ -50,6 +50,10 @@ QByteArray ArchiveBytes(const QDomDocument& doc, QByteArray buffer = QByteArray(
 // Writes the bytes of an archive (ArchiveBytes) to `filePath` as SaveArchive does.
 bool WriteArchive(const QByteArray& bytes, const QString& filePath, QString& error);
 
+// Whether the file at `filePath` holds exactly `bytes`. Read piece by piece up to the first
+// difference: an archive that changed costs little more than a look at its size.
+bool FileHolds(const QString& filePath, const QByteArray& bytes);
+
 // Saves one archive document to its file in "Databases" as it stands. False, with the reason
 // in `error`.
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error);

@@ -58,14 +58,11 @@ QString SetAside(const QString& fileName, const QString& path) {
     return copy;
 }
 
-QDomDocument MakeNew(const QString& path, const QString& contentType, QString* saveError,
-                     QByteArray* onDisk) {
+QDomDocument MakeNew(const QString& path, const QString& contentType, QString* saveError) {
     QString error;
     QDomDocument doc = LocalArchives::MakeNewXMLDatabase(path, contentType, error);
     if (saveError)
         *saveError = error;
-    if (onDisk && error.isEmpty())
-        *onDisk = LocalArchives::ArchiveBytes(doc);
     return doc;
 }
 
@@ -85,23 +82,17 @@ const QList<Archive>& LoadOrder() {
 }
 
 QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType, QString* saveError,
-                                     QString* keptCopy, QByteArray* onDisk) {
+                                     QString* keptCopy) {
     if (saveError)
         saveError->clear();
-    if (onDisk)
-        *onDisk = QByteArray();
     const QString path = Directories::GetDatabasePath(fileName);
     HeldFiles().remove(fileName);
     WholeFile::RemoveLeftovers(path);
     if (!QFileInfo::exists(path))
-        return MakeNew(path, contentType, saveError, onDisk);
+        return MakeNew(path, contentType, saveError);
     QDomDocument doc;
-    QByteArray read;
-    if (DOM_XML_parser::LoadXMLFile(path, doc, &SessionSignals::EndSignalled, &read).isEmpty()) {
-        if (onDisk)
-            *onDisk = read;
+    if (DOM_XML_parser::LoadXMLFile(path, doc, &SessionSignals::EndSignalled).isEmpty())
         return doc;
-    }
     // The session ended while the file was read: the file is as it was, and nothing is done to it.
     if (SessionSignals::EndSignalled())
         return QDomDocument();
@@ -122,7 +113,7 @@ QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& con
                                       QStringLiteral("ArchiveNotLoaded"));
         return doc;
     }
-    return MakeNew(path, contentType, saveError, onDisk);
+    return MakeNew(path, contentType, saveError);
 }
 
 QDomElement ArchiveBody(QDomDocument& document) {
@@ -143,7 +134,7 @@ QDomElement ArchiveBody(QDomDocument& document) {
     return body;
 }
 
-QDomDocument BeginLoad(const Archive& archive, QString* saveError, QString* keptCopy, QByteArray* onDisk) {
+QDomDocument BeginLoad(const Archive& archive, QString* saveError, QString* keptCopy) {
     if (keptCopy)
         keptCopy->clear();
     // A whole file whose load was cut off once says nothing about the file: every save is written
@@ -159,7 +150,7 @@ QDomDocument BeginLoad(const Archive& archive, QString* saveError, QString* kept
         marker = LoadingAgain;
     }
     SettingsWrites::Note(Variables::SaveSetting(General, archive.marker, marker));
-    return LoadOrCreateNewDatabase(archive.fileName, archive.contentType, saveError, keptCopy, onDisk);
+    return LoadOrCreateNewDatabase(archive.fileName, archive.contentType, saveError, keptCopy);
 }
 
 QStringList SetAsideUntold() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDomDocument>
 #include <QList>
 #include <QString>
@@ -37,11 +36,9 @@ const QList<Archive>& LoadOrder();
 // that can be neither loaded nor set aside is held (Held): an empty
 // archive is returned that is never saved over it, and `saveError` says so. When the new archive
 // cannot be saved, `saveError` (when given) gets the reason, else it is emptied; the archive is
-// returned all the same. `onDisk` (when given) gets the bytes the file holds afterwards, as read or
-// written; null when that is not known.
+// returned all the same.
 QDomDocument LoadOrCreateNewDatabase(const QString& fileName, const QString& contentType,
-                                     QString* saveError = nullptr, QString* keptCopy = nullptr,
-                                     QByteArray* onDisk = nullptr);
+                                     QString* saveError = nullptr, QString* keptCopy = nullptr);
 
 // The body of a loaded archive; a well-formed file without one gets one, and every element
 // below its root other than the header (its records) moves into it. Without a body nothing
@@ -51,10 +48,9 @@ QDomElement ArchiveBody(QDomDocument& document);
 // Marks the archive as loading and loads it. A marker left by a start that died while loading it
 // tells that the load was cut off: once says nothing about the file (the marker then reads
 // "NO AGAIN"), twice in a row and the archive is set aside.
-// `saveError` and `onDisk` as for LoadOrCreateNewDatabase; `keptCopy` (when given) gets the path of
-// the copy the archive was set aside as, or "" when it was not set aside.
-QDomDocument BeginLoad(const Archive& archive, QString* saveError = nullptr, QString* keptCopy = nullptr,
-                       QByteArray* onDisk = nullptr);
+// `saveError` as for LoadOrCreateNewDatabase; `keptCopy` (when given) gets the path of the copy
+// the archive was set aside as, or "" when it was not set aside.
+QDomDocument BeginLoad(const Archive& archive, QString* saveError = nullptr, QString* keptCopy = nullptr);
 // The archives set aside ("file: kept copy") not told yet, also by a start that died before it
 // told them; and that they are told now.
 QStringList SetAsideUntold();

@@ -202,15 +202,12 @@ TEST_F(ArchiveStoreTest, ASaveWhileAGatheredWriteIsOnItsWayLandsAfterIt) {
     EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Hof"}));
 }
 
-// Closing writes what differs from what the files hold, as read or last written: an archive that
-// did not change is left as it is, and one changed by a road that reported nothing is written.
+// Closing writes what differs from what the files hold: an archive that did not change is left as
+// it is, one changed by a road that reported nothing is written, and so is one whose file went.
 TEST_F(ArchiveStoreTest, ClosingWritesTheArchivesThatChangedAndNoOther) {
     for (const auto& [fileName, doc] : {std::pair{QString("NewQuestions.xml"), &list},
-                                         std::pair{QString("MyQuestions.xml"), &archive}}) {
-        const QByteArray bytes = LocalArchives::ArchiveBytes(*doc);
-        writeFile(Directories::GetDatabasePath(fileName), bytes);
-        store.Loaded(fileName, bytes);
-    }
+                                         std::pair{QString("MyQuestions.xml"), &archive}})
+        writeFile(Directories::GetDatabasePath(fileName), LocalArchives::ArchiveBytes(*doc));
     EXPECT_TRUE(store.SaveAll(false).isEmpty());
     EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
 
@@ -231,6 +228,11 @@ TEST_F(ArchiveStoreTest, ClosingWritesTheArchivesThatChangedAndNoOther) {
     written.clear();
     EXPECT_TRUE(store.SaveAll(false).isEmpty());
     EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+
+    ASSERT_TRUE(QFile::remove(Directories::GetDatabasePath("MyQuestions.xml")));
+    EXPECT_TRUE(store.SaveAll(false).isEmpty());
+    EXPECT_EQ(written, QStringList{"MyQuestions.xml"});
+    EXPECT_EQ(Terms(OnDisk("MyQuestions.xml")), QStringList{"Dach"});
 }
 
 // A gathered save of the archive that took a question in lets the list's file drop it in the same
