@@ -35,6 +35,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QTest>
 #include <QThread>
@@ -454,7 +455,9 @@ TEST_F(StartUp, TheSessionsEndDuringTheStartStopsItAndWritesNoArchive) {
 // it would be set aside), nothing is kept of what was read, the welcome window goes, and the window
 // closes by itself without a word and without writing its size.
 TEST_F(StartUp, TheSessionsEndBeforeAnyArchiveLoadsEndsTheStartThereAndTouchesNothing) {
-    const QString problems = TextElements::GetText(0, "Dialog_MorvTreva", "StartupProblems");
+    // The warning of a start that did not finish, as far as its first line.
+    const QString problems =
+        TextElements::GetText(0, "Dialog_MorvTreva", "StartupProblems").split(QRegularExpression("\\{p\\}|\r")).first();
     for (const StartUpArchives::Archive& ending : StartUpArchives::LoadOrder()) {
         SCOPED_TRACE(ending.fileName.toStdString());
         main.reset();
@@ -491,7 +494,7 @@ TEST_F(StartUp, TheSessionsEndBeforeAnyArchiveLoadsEndsTheStartThereAndTouchesNo
               &window.NewQuestionsNode, &window.MyQuestionsNode, &window.QuestionsToAnswerNode, &window.MyAnswersNode})
             EXPECT_TRUE(body->isNull());
         window.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
         EXPECT_FALSE(log.text().contains(problems)) << log.text().toStdString();
         EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "TrevaDialogHeight", QString()).toString(),
