@@ -59,19 +59,21 @@ QByteArray Archive(int count, int first) {
     QString text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><treva><header><type>Treva questions database"
                    "</type><version>0</version></header><body>";
     for (int i = first; i < first + count; ++i) {
-        text += QString("<question search_id=\"%1\" time_asked=\"2004-12-01 09:00:00\"><term>Kupplungsscheibe "
-                        "%1</term><context>%2</context><source_lang>deu</source_lang><target_lang>eng"
-                        "</target_lang><field>1</field><level>pro</level><treva_id>%3</treva_id><answers>")
-                    .arg(i)
-                    .arg(Words(14))
-                    .arg(100000 + i);
+        text +=
+            QString("<question search_id=\"%1\" time_asked=\"2004-12-01 09:00:00\"><term>Kupplungsscheibe "
+                    "%1</term><context>%2</context><source_lang>deu</source_lang><target_lang>eng"
+                    "</target_lang><field>1</field><level>pro</level><treva_id>%3</treva_id><answers>")
+                .arg(i)
+                .arg(Words(14))
+                .arg(100000 + i);
         for (int a = 1; a <= 2; ++a)
-            text += QString("<answer><reply_id>%1</reply_id><answerer_id>%2</answerer_id><answerer_name>member%2"
-                            "</answerer_name><answer_term>clutch disc</answer_term><answer_explanation>%3"
-                            "</answer_explanation><reply_confidence>4</reply_confidence></answer>")
-                        .arg(i * 10 + a)
-                        .arg(900 + a)
-                        .arg(Words(8));
+            text +=
+                QString("<answer><reply_id>%1</reply_id><answerer_id>%2</answerer_id><answerer_name>member%2"
+                        "</answerer_name><answer_term>clutch disc</answer_term><answer_explanation>%3"
+                        "</answer_explanation><reply_confidence>4</reply_confidence></answer>")
+                    .arg(i * 10 + a)
+                    .arg(900 + a)
+                    .arg(Words(8));
         text += "</answers></question>";
     }
     return (text + "</body></treva>").toUtf8();
@@ -220,7 +222,8 @@ double SessionEnd(const QString& folder) {
     QByteArray output;
     QElapsedTimer bound;
     bound.start();
-    while (!output.contains("changed") && !bound.hasExpired(120000) && child.state() != QProcess::NotRunning) {
+    while (!output.contains("changed") && !bound.hasExpired(120000) &&
+           child.state() != QProcess::NotRunning) {
         child.waitForReadyRead(100);
         output += child.readAllStandardOutput();
     }

@@ -212,7 +212,8 @@ void TrevaMain::ListQuestions(const QDomNode& QuestionsNode, QTreeWidget* List, 
 
 void TrevaMain::DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) {
     // A row finds its question by identifier: a whole listing first gives every question one.
-    if (Position < 0 && Anzahl == 0 && ArchiveLists::GiveMissingIdentifiers(DOMMyQuestions, MyQuestionsNode) > 0)
+    if (Position < 0 && Anzahl == 0 &&
+        ArchiveLists::GiveMissingIdentifiers(DOMMyQuestions, MyQuestionsNode) > 0)
         ArchiveChanged(QStringLiteral("MyQuestions.xml"));
     ListQuestions(MyQuestionsNode, ListBox_MyQuestions, ArchiveLists::QuestionRows,
                   Constants::Account().ServiceUserId, Position, Anzahl);

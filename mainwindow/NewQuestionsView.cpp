@@ -62,7 +62,8 @@ void TrevaMain::DisplayXMLNewQuestions() {
     for (QDomElement question = NewQuestionsNode.firstChildElement(QStringLiteral("question"));
          !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
         ShowNewQuestionRow(new QTreeWidgetItem(ListBox_Questions), question);
-        highest = std::max(highest, QuestionElement::ReadField(question, QStringLiteral("search_id")).toInt());
+        highest =
+            std::max(highest, QuestionElement::ReadField(question, QStringLiteral("search_id")).toInt());
     }
     // A local number is given once: never one that a listed question holds.
     NewQuestionList::NoteArchivedSearchIDs(highest);

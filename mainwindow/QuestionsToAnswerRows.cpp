@@ -56,7 +56,8 @@ QString AddressMark(const QDomElement& question, const QString& memberId, const 
 Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& teamsBody) {
     enum { Replies, Individuals, Teams, SourceLang, TargetLang, TrevaId, SearchId, Term };
     static const QList<QString> names =
-        QList<QString>{"replies", "individuals", "teams", "source_lang", "target_lang", "treva_id", "search_id"} +
+        QList<QString>{"replies",     "individuals", "teams",    "source_lang",
+                       "target_lang", "treva_id",    "search_id"} +
         QuestionElement::TextFields("question", "term");
     const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
     Row row;

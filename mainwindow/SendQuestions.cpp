@@ -19,10 +19,10 @@
 #include "service/QuestionElement.h"
 #include "service/QuestionSending.h"
 
-#include <QScopeGuard>
 #include <QCheckBox>
 #include <QHash>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {

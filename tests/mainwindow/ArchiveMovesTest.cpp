@@ -476,8 +476,9 @@ TEST_F(ArchiveMoves, ConfirmedChangesSurviveAProgramKilledAFewSecondsLater) {
 // from the entry, from the asking list and from the answering page they reach the file within
 // seconds, as every confirmed change does, and a program killed three seconds later keeps them.
 TEST_F(ArchiveMoves, ASearchsMarksAndResultsSurviveAProgramKilledThreeSecondsLater) {
-    const QString hit = "<glossary><source_lang>deu</source_lang><target_lang>eng</target_lang>"
-                        "<term_gloss>Haus</term_gloss><answer_term_gloss>house</answer_term_gloss></glossary>";
+    const QString hit =
+        "<glossary><source_lang>deu</source_lang><target_lang>eng</target_lang>"
+        "<term_gloss>Haus</term_gloss><answer_term_gloss>house</answer_term_gloss></glossary>";
     service.addSearchMatches("Haus", hit);
     service.addSearchMatches("barn", hit);
     // The question of `term` in the archive's file: "searched", and whether it holds results.

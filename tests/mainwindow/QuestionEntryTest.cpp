@@ -517,8 +517,10 @@ TEST_F(DeletingQuestions, YesRemovesExactlyTheSelectedQuestions) {
     // The deletions reach the file a moment later, not at closing.
     const auto onDisk = [] {
         QStringList terms;
-        const QDomElement body = ArchiveOnDisk("NewQuestions.xml").documentElement().firstChildElement("body");
-        for (QDomElement q = body.firstChildElement("question"); !q.isNull(); q = q.nextSiblingElement("question"))
+        const QDomElement body =
+            ArchiveOnDisk("NewQuestions.xml").documentElement().firstChildElement("body");
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
             terms << q.firstChildElement("term").text();
         return terms;
     };

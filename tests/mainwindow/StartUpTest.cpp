@@ -35,8 +35,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -45,8 +45,8 @@
 
 #include <atomic>
 #include <csignal>
-#include <sys/stat.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -302,18 +302,18 @@ TEST_F(StartUp, TheNumbersGivenAreAboveTheHighestOfEachQuestionArchive) {
         main.reset();
         for (const auto& each : StartUpArchives::LoadOrder())
             QFile::remove(DatabasePath(each.fileName));
-        writeFile(DatabasePath(archive.fileName),
-                  ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>"
-                   "<question><term>without</term><source_lang>eng</source_lang><target_lang>deu</target_lang>"
-                   "</question><question search_id=\"7\"><term>low</term></question><question search_id=\"" +
-                   QString::number(archive.highest) +
-                   "\"><term>high</term></question></body></treva>")
-                      .toUtf8());
+        writeFile(
+            DatabasePath(archive.fileName),
+            ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>"
+             "<question><term>without</term><source_lang>eng</source_lang><target_lang>deu</target_lang>"
+             "</question><question search_id=\"7\"><term>low</term></question><question search_id=\"" +
+             QString::number(archive.highest) + "\"><term>high</term></question></body></treva>")
+                .toUtf8());
         EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "3"));
         Start().UserForm_Initialize();
         if (archive.givesMissing) {
-            const QDomElement body = QString(archive.fileName) == "MyQuestions.xml" ? main->MyQuestionsNode
-                                                                                   : main->MyAnswersNode;
+            const QDomElement body =
+                QString(archive.fileName) == "MyQuestions.xml" ? main->MyQuestionsNode : main->MyAnswersNode;
             EXPECT_EQ(DOM_XML_parser::GetXMLValue(body.firstChildElement("question"), "search_id"),
                       QString::number(archive.highest + 1));
         }
@@ -456,8 +456,9 @@ TEST_F(StartUp, TheSessionsEndDuringTheStartStopsItAndWritesNoArchive) {
 // closes by itself without a word and without writing its size.
 TEST_F(StartUp, TheSessionsEndBeforeAnyArchiveLoadsEndsTheStartThereAndTouchesNothing) {
     // The warning of a start that did not finish, as far as its first line.
-    const QString problems =
-        TextElements::GetText(0, "Dialog_MorvTreva", "StartupProblems").split(QRegularExpression("\\{p\\}|\r")).first();
+    const QString problems = TextElements::GetText(0, "Dialog_MorvTreva", "StartupProblems")
+                                 .split(QRegularExpression("\\{p\\}|\r"))
+                                 .first();
     for (const StartUpArchives::Archive& ending : StartUpArchives::LoadOrder()) {
         SCOPED_TRACE(ending.fileName.toStdString());
         main.reset();
@@ -487,17 +488,20 @@ TEST_F(StartUp, TheSessionsEndBeforeAnyArchiveLoadsEndsTheStartThereAndTouchesNo
         EXPECT_FALSE(WelcomeShown());
         for (QDomDocument* document :
              {&window.DOMTrevaGroups, &window.DOMTranslationEngines, &window.DOMSearchEngines,
-              &window.DOMNewQuestions, &window.DOMMyQuestions, &window.DOMQuestionsToAnswer, &window.DOMMyAnswers})
+              &window.DOMNewQuestions, &window.DOMMyQuestions, &window.DOMQuestionsToAnswer,
+              &window.DOMMyAnswers})
             EXPECT_TRUE(document->isNull());
         for (const QDomElement* body :
              {&window.TrevaGroupsNode, &window.TranslationEnginesNode, &window.SearchEnginesNode,
-              &window.NewQuestionsNode, &window.MyQuestionsNode, &window.QuestionsToAnswerNode, &window.MyAnswersNode})
+              &window.NewQuestionsNode, &window.MyQuestionsNode, &window.QuestionsToAnswerNode,
+              &window.MyAnswersNode})
             EXPECT_TRUE(body->isNull());
         window.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
         EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
         EXPECT_FALSE(log.text().contains(problems)) << log.text().toStdString();
-        EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "TrevaDialogHeight", QString()).toString(),
+        EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "TrevaDialogHeight", QString())
+                      .toString(),
                   "as it was");
         for (auto file = files.cbegin(); file != files.cend(); ++file)
             EXPECT_EQ(readFile(DatabasePath(file.key())), file.value()) << file.key().toStdString();
@@ -510,10 +514,12 @@ TEST_F(StartUp, TheSessionsEndBeforeAnyArchiveLoadsEndsTheStartThereAndTouchesNo
 TEST_F(StartUp, TheSessionsEndWhileAnArchiveIsReadStopsTheReadAndKeepsNothingOfIt) {
     QByteArray questions;
     for (int i = 1; i <= 80000; ++i)
-        questions += "<question search_id=\"" + QByteArray::number(i) + "\"><term>Kupplungsscheibe</term>"
+        questions += "<question search_id=\"" + QByteArray::number(i) +
+                     "\"><term>Kupplungsscheibe</term>"
                      "<context>Die Scheibe wird beim Anfahren getrennt</context></question>";
     const QByteArray large = "<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type>"
-                             "</header><body>" + questions + "</body></treva>";
+                             "</header><body>" +
+                             questions + "</body></treva>";
     writeFile(DatabasePath("MyQuestions.xml"), large);
     const SessionSignals endSignals;
     TrevaMain& window = Start();
@@ -544,9 +550,10 @@ TEST_F(StartUp, TheSessionsEndWhileAnArchiveIsReadStopsTheReadAndKeepsNothingOfI
     EXPECT_EQ(window.ListBox_MyQuestions->topLevelItemCount(), 0);
     EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml")), large);
     EXPECT_FALSE(QFileInfo::exists(DatabasePath("MyQuestions.xml OLD")));
-    EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "StartUpSuccess_MyQuestions", QString())
-                  .toString(),
-              "");
+    EXPECT_EQ(
+        Variables::GetSetting(Variables::SettingText, "General", "StartUpSuccess_MyQuestions", QString())
+            .toString(),
+        "");
     EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
 }
 
@@ -559,8 +566,8 @@ TEST_F(StartUp, ALoadAfterTheSessionsEndReadsNothingAndSetsNothingAside) {
     ::raise(SIGTERM);
     ASSERT_TRUE(SessionSignals::EndSignalled());
     QString saveError;
-    const QDomDocument doc = StartUpArchives::LoadOrCreateNewDatabase("MyQuestions.xml", "Treva questions database",
-                                                                      &saveError);
+    const QDomDocument doc =
+        StartUpArchives::LoadOrCreateNewDatabase("MyQuestions.xml", "Treva questions database", &saveError);
     EXPECT_TRUE(doc.isNull());
     EXPECT_EQ(saveError, "");
     EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml")), whole);
@@ -581,11 +588,14 @@ TEST_F(StartUp, TheSessionsEndWhileAnArchiveIsListedListsNoMoreAndTheLastStillCo
         Unattended::Reset();
         QString questions;
         for (int i = 1; i <= 5; ++i)
-            questions += "<question><treva_id>" + QString::number(900 + i) + "</treva_id><term>t</term></question>";
+            questions +=
+                "<question><treva_id>" + QString::number(900 + i) + "</treva_id><term>t</term></question>";
         for (const char* name : {"MyQuestions.xml", "MyAnswers.xml"})
-            writeFile(DatabasePath(name), ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database"
-                                           "</type></header><body>" + questions + "</body></treva>")
-                                              .toUtf8());
+            writeFile(DatabasePath(name),
+                      ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database"
+                       "</type></header><body>" +
+                       questions + "</body></treva>")
+                          .toUtf8());
         const SessionSignals endSignals;
         TrevaMain& window = Start();
         window.TestHooks.BeforeArchiveListed = [&c](const QString& fileName) {
@@ -596,7 +606,8 @@ TEST_F(StartUp, TheSessionsEndWhileAnArchiveIsListedListsNoMoreAndTheLastStillCo
 
         window.UserForm_Initialize();
 
-        QTreeWidget* list = QString(c.fileName) == "MyQuestions.xml" ? window.ListBox_MyQuestions : window.ListBox_MyAnswers;
+        QTreeWidget* list =
+            QString(c.fileName) == "MyQuestions.xml" ? window.ListBox_MyQuestions : window.ListBox_MyAnswers;
         EXPECT_EQ(list->topLevelItemCount(), 0);
         EXPECT_EQ(!window.DOMNewQuestions.isNull(), c.completes);
         EXPECT_EQ(!window.DOMMyAnswers.isNull(), c.completes);
@@ -997,12 +1008,14 @@ TEST_F(StartUp, ClosingWritesTheArchivesThatChangedAndNoOther) {
     window.Archives.AfterWrite = [&written](const QString& fileName) { written << fileName; };
     window.TextBox_TermAsked->setFocus();
     QTest::keyClicks(window.TextBox_TermAsked, "barn");
-    window.ComboBox_SourceLang->setCurrentIndex(Language::SelectListLanguageByCode("eng", window.ComboBox_SourceLang));
-    window.ComboBox_TargetLang->setCurrentIndex(Language::SelectListLanguageByCode("deu", window.ComboBox_TargetLang));
+    window.ComboBox_SourceLang->setCurrentIndex(
+        Language::SelectListLanguageByCode("eng", window.ComboBox_SourceLang));
+    window.ComboBox_TargetLang->setCurrentIndex(
+        Language::SelectListLanguageByCode("deu", window.ComboBox_TargetLang));
     window.CommandButton_AddToList->click();
     ASSERT_EQ(window.ListBox_Questions->topLevelItemCount(), 1);
-    DOM_XML_parser::SetXMLValue(window.DOMMyAnswers, window.MyAnswersNode, "unreported", DOM_XML_parser::WriteElement,
-                                "kept");
+    DOM_XML_parser::SetXMLValue(window.DOMMyAnswers, window.MyAnswersNode, "unreported",
+                                DOM_XML_parser::WriteElement, "kept");
     ASSERT_TRUE(window.CloseDialog(true));
 
     EXPECT_EQ(written, QStringList({"NewQuestions.xml", "MyAnswers.xml"}));

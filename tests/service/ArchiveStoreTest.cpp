@@ -205,8 +205,8 @@ TEST_F(ArchiveStoreTest, ASaveWhileAGatheredWriteIsOnItsWayLandsAfterIt) {
 // Closing writes what differs from what the files hold: an archive that did not change is left as
 // it is, one changed by a road that reported nothing is written, and so is one whose file went.
 TEST_F(ArchiveStoreTest, ClosingWritesTheArchivesThatChangedAndNoOther) {
-    for (const auto& [fileName, doc] : {std::pair{QString("NewQuestions.xml"), &list},
-                                         std::pair{QString("MyQuestions.xml"), &archive}})
+    for (const auto& [fileName, doc] :
+         {std::pair{QString("NewQuestions.xml"), &list}, std::pair{QString("MyQuestions.xml"), &archive}})
         writeFile(Directories::GetDatabasePath(fileName), LocalArchives::ArchiveBytes(*doc));
     EXPECT_TRUE(store.SaveAll(false).isEmpty());
     EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
