@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -516,6 +517,40 @@ TEST_F(ArchiveMoves, ASearchsMarksAndResultsSurviveAProgramKilledThreeSecondsLat
         EXPECT_TRUE(QTest::qWaitFor(place.onDisk, 3000));
         program.kill();
         EXPECT_TRUE(place.onDisk());
+    }
+}
+
+// A list search or a send of questions that the service did not answer has used request numbers:
+// the counter and the questions' pairing numbers reach their files within seconds all the same.
+TEST_F(ArchiveMoves, RequestNumbersOfASearchOrASendTheServiceDidNotAnswerReachTheirFiles) {
+    WriteArchive("NewQuestions.xml", Listed("Keller", "") + Listed("Dach", ""));
+    WriteArchive("MyQuestions.xml", QString());
+    TrevaMain& m = StartAsMember();
+    m.Archives.GatherMs = 50;
+    m.CheckBox_SendQuestionToAll->setChecked(true);
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::HtmlErrorPage);
+    const auto numbersOnDisk = [] {
+        const QDomElement root = ArchiveOnDisk("NewQuestions.xml").documentElement();
+        return DOM_XML_parser::GetXMLValue(ArchiveOnDisk("MyQuestions.xml").documentElement(), "header/last_id") +
+               " " + Fields(root.firstChildElement("body"), "asker_term_id").join(',');
+    };
+    const struct {
+        const char* road;
+        QPushButton* button;
+        const char* kind;
+        const char* numbers;
+    } roads[] = {{"Search", m.CommandButton_QuickSearch, "search", "2 1,2"},
+                 {"Send questions", m.CommandButton_SendQuestions, "send_questions", "4 3,4"}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        ClickRow(m.ListBox_Questions, 0);
+        ClickRow(m.ListBox_Questions, 1, Qt::ControlModifier);
+        ModalWindows windows;
+        QTest::mouseClick(road.button, Qt::LeftButton);
+        ASSERT_FALSE(service.receivedKinds().isEmpty());
+        ASSERT_EQ(service.receivedKinds().last(), road.kind);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return numbersOnDisk() == road.numbers; }, 3000))
+            << numbersOnDisk().toStdString();
     }
 }
 
