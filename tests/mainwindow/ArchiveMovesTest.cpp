@@ -531,7 +531,8 @@ TEST_F(ArchiveMoves, RequestNumbersOfASearchOrASendTheServiceDidNotAnswerReachTh
     service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::HtmlErrorPage);
     const auto numbersOnDisk = [] {
         const QDomElement root = ArchiveOnDisk("NewQuestions.xml").documentElement();
-        return DOM_XML_parser::GetXMLValue(ArchiveOnDisk("MyQuestions.xml").documentElement(), "header/last_id") +
+        return DOM_XML_parser::GetXMLValue(ArchiveOnDisk("MyQuestions.xml").documentElement(),
+                                           "header/last_id") +
                " " + Fields(root.firstChildElement("body"), "asker_term_id").join(',');
     };
     const struct {
