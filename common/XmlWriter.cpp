@@ -9,6 +9,10 @@
 #include <QString>
 #include <QStringView>
 #include <QTextStream>
+#include <QVarLengthArray>
+
+#include <functional>
+#include <utility>
 
 namespace XmlWriter {
 namespace {
@@ -20,6 +24,10 @@ void appendEscaped(QString& out, QStringView text, Place place) {
     qsizetype copied = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
+        // Every character that may need escaping comes before '>' and after it only letters:
+        // the walk over a text costs a comparison a character.
+        if (c > u'>')
+            continue;
         QLatin1StringView escape;
         switch (c) {
         case u'<':
@@ -108,17 +116,19 @@ void appendAttributes(QString& out, const QDomNode& element) {
     out += QStringView(tag).sliced(first, tag.size() - 2 - first);
 }
 
-// What comes before the node's children, or the whole node when it has none. True when the node
-// is an element whose children come next.
-bool appendOpening(QString& out, const QDomNode& node, bool inElement) {
+// What comes before the node's children, or the whole node when it has none. The first child of
+// an element whose children come next, whose name `name` then takes; else null.
+QDomNode appendOpening(QString& out, const QDomNode& node, bool inElement, QString& name) {
     switch (node.nodeType()) {
     case QDomNode::ElementNode: {
+        name = node.nodeName();
         out += u'<';
-        out += node.nodeName();
-        appendAttributes(out, node);
-        const bool parent = node.hasChildNodes();
-        out += parent ? QLatin1StringView(">") : QLatin1StringView("/>");
-        return parent;
+        out += name;
+        if (node.hasAttributes())
+            appendAttributes(out, node);
+        QDomNode child = node.firstChild();
+        out += child.isNull() ? QLatin1StringView("/>") : QLatin1StringView(">");
+        return child;
     }
     case QDomNode::TextNode:
         appendEscaped(out, node.nodeValue(), inElement ? Place::Content : Place::OutsideElements);
@@ -155,47 +165,89 @@ bool appendOpening(QString& out, const QDomNode& node, bool inElement) {
     default:
         break;
     }
-    return false;
+    return QDomNode();
 }
 
-void appendClosing(QString& out, const QDomNode& element) {
+void appendClosing(QString& out, const QString& name) {
     out += QLatin1StringView("</");
-    out += element.nodeName();
+    out += name;
     out += u'>';
+}
+
+// The walk of Text and Write: `out` takes the text node after node, and `afterNode` is called
+// with it after each node; false from it ends the walk, and the walk returns false.
+template <typename AfterNode> bool walk(const QDomNode& node, QString& out, AfterNode afterNode) {
+    if (node.isNull())
+        return true;
+    // A document is its children; any other node is written with its children. The walk
+    // descends into each element's first child and climbs back through the elements it opened,
+    // which it holds with their names: every node met while one is open is inside an element.
+    struct Open {
+        QDomNode element;
+        QString name;
+    };
+    QVarLengthArray<Open, 32> open;
+    QString name;
+    QDomNode at;
+    const bool document = node.isDocument();
+    if (document) {
+        at = node.firstChild();
+    } else {
+        at = appendOpening(out, node, node.parentNode().isElement(), name);
+        if (at.isNull())
+            return afterNode(out);
+        open.append({node, name});
+    }
+    // The node written itself is never climbed out of.
+    const qsizetype outermost = document ? 0 : 1;
+    while (!at.isNull()) {
+        QDomNode child = appendOpening(out, at, !open.isEmpty(), name);
+        if (!child.isNull()) {
+            open.append({std::move(at), name});
+            at = std::move(child);
+            continue;
+        }
+        if (!afterNode(out))
+            return false;
+        at = at.nextSibling();
+        while (at.isNull() && open.size() > outermost) {
+            appendClosing(out, open.last().name);
+            at = open.last().element.nextSibling();
+            open.removeLast();
+            if (!afterNode(out))
+                return false;
+        }
+    }
+    if (!document)
+        appendClosing(out, open.first().name);
+    return afterNode(out);
 }
 
 } // namespace
 
 QString Text(const QDomNode& node) {
     QString out;
-    if (node.isNull())
-        return out;
-    // A document is its children; any other node is written with its children. The walk
-    // descends into each element's first child and climbs back through the parents; `depth`
-    // counts the levels below `node`, so every node met below the first is inside an element.
-    const bool document = node.isDocument();
-    if (!document && !appendOpening(out, node, node.parentNode().isElement()))
-        return out;
-    int depth = 0;
-    QDomNode at = node.firstChild();
-    while (!at.isNull()) {
-        if (appendOpening(out, at, depth > 0 || !document)) {
-            at = at.firstChild();
-            ++depth;
-            continue;
-        }
-        QDomNode next = at.nextSibling();
-        while (next.isNull() && depth > 0) {
-            at = at.parentNode();
-            --depth;
-            appendClosing(out, at);
-            next = at.nextSibling();
-        }
-        at = next;
-    }
-    if (!document)
-        appendClosing(out, node);
+    walk(node, out, [](QString&) { return true; });
     return out;
+}
+
+bool Write(const QDomNode& node, const std::function<bool(QStringView piece)>& take) {
+    // About 128 kB a piece: small enough that its memory is used again piece after piece, large
+    // enough that the calls cost nothing beside the walk.
+    constexpr qsizetype PieceSize = 64 * 1024;
+    QString out;
+    out.reserve(PieceSize + 1024);
+    const auto give = [&take](QString& pending) {
+        const bool more = take(pending);
+        // Emptied, the text keeps its memory for the next piece.
+        pending.truncate(0);
+        return more;
+    };
+    const bool whole = walk(node, out, [&give](QString& pending) {
+        // A surrogate pair written by two nodes stays in one piece.
+        return pending.size() < PieceSize || pending.back().isHighSurrogate() || give(pending);
+    });
+    return whole && (out.isEmpty() || give(out));
 }
 
 } // namespace XmlWriter

@@ -2,6 +2,9 @@
 
 #include <QDomNode>
 #include <QString>
+#include <QStringView>
+
+#include <functional>
 
 // Writes documents and their parts as XML text without indentation, in the form Qt's own writer
 // gives them, in time that grows with the size of the text alone: Qt's writer escapes a text by
@@ -16,5 +19,10 @@
 namespace XmlWriter {
 
 QString Text(const QDomNode& node);
+
+// The same text handed to `take` piece by piece, in order: at the end of a node once the piece
+// holds about 64,000 characters, and the rest at the end. A large document is written without a
+// text of its own size. Stops, and returns false, as soon as `take` returns false.
+bool Write(const QDomNode& node, const std::function<bool(QStringView piece)>& take);
 
 } // namespace XmlWriter

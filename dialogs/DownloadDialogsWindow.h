@@ -42,6 +42,8 @@ public:
     virtual QDomElement& MyAnswersBody() = 0;
     // Saves an archive document under its name in "Databases"; a failure is shown.
     virtual void SaveDOM(QDomDocument DOMObject, const QString& FileName) = 0;
+    // The archive of that file name changed (the teams ticked): it is saved within seconds.
+    virtual void ArchiveChanged(const QString& FileName) = 0;
     // Refill the lists of own questions and own answers (-1, 0: the whole archive).
     virtual void DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) = 0;
     virtual void DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl) = 0;

@@ -358,6 +358,8 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
         DOM_XML_parser::SetXMLValue(teams, m_teams.at(i), "selected", DOM_XML_parser::WriteAttribute,
                                     ticked ? "1" : "0");
     }
+    if (!m_nodes.isEmpty())
+        m_window->ArchiveChanged("TrevaGroups.xml");
 
     TeamsNotAddressed.clear();
     const QDomElement root = DOMRequest.documentElement();

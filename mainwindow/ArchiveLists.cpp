@@ -1,5 +1,6 @@
 #include "mainwindow/ArchiveLists.h"
 
+#include "common/DOM_XML_parser.h"
 #include "common/Language.h"
 #include "common/SettingsWrites.h"
 #include "common/XmlFields.h"
@@ -8,6 +9,9 @@
 #include "questions/NewQuestionList.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionMerge.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace ArchiveLists {
 
@@ -125,16 +129,23 @@ QString GiveIdentifier(QDomDocument doc, const QDomElement& question) {
 }
 
 int GiveMissingIdentifiers(QDomDocument doc, const QDomNode& body) {
-    const SettingsWrites::Action writes;
-    int given = 0;
+    // The archive's highest local number is noted before any is given: none it holds is given
+    // again.
+    static const QList<QString> ids = {"treva_id", "search_id"};
+    QList<QDomElement> missing;
+    qint32 highest = 0;
     for (QDomElement question = body.firstChildElement(QuestionName); !question.isNull();
          question = question.nextSiblingElement(QuestionName)) {
-        if (!Identifier(question).isEmpty())
-            continue;
-        GiveIdentifier(doc, question);
-        ++given;
+        const QList<QString> values = DOM_XML_parser::GetXMLValues(question, ids);
+        highest = std::max(highest, values[1].toInt());
+        if (NewQuestionList::Identification(values[0], values[1]).isEmpty())
+            missing << question;
     }
-    return given;
+    NewQuestionList::NoteArchivedSearchIDs(highest);
+    const SettingsWrites::Action writes;
+    for (const QDomElement& question : std::as_const(missing))
+        GiveIdentifier(doc, question);
+    return int(missing.size());
 }
 
 QDomElement QuestionOfRow(const QDomNode& body, const QString& identifier) {

@@ -58,8 +58,8 @@ QString Identifier(const QDomNode& question);
 // number without one would mark it the member's typed question at the next start.
 QString GiveIdentifier(QDomDocument doc, const QDomElement& question);
 
-// Gives every question of `body` that has no identifier one (GiveIdentifier). Returns how many
-// got one.
+// Gives every question of `body` that has no identifier one (GiveIdentifier), above the highest
+// local number of `body` (NewQuestionList::NoteArchivedSearchIDs). Returns how many got one.
 int GiveMissingIdentifiers(QDomDocument doc, const QDomNode& body);
 
 // The first question of `body`, in document order, whose identifier is `identifier`; null when

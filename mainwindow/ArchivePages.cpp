@@ -212,16 +212,17 @@ void TrevaMain::ListQuestions(const QDomNode& QuestionsNode, QTreeWidget* List, 
 
 void TrevaMain::DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) {
     // A row finds its question by identifier: a whole listing first gives every question one.
-    if (Position < 0 && Anzahl == 0)
-        ArchiveLists::GiveMissingIdentifiers(DOMMyQuestions, MyQuestionsNode);
+    if (Position < 0 && Anzahl == 0 &&
+        ArchiveLists::GiveMissingIdentifiers(DOMMyQuestions, MyQuestionsNode) > 0)
+        ArchiveChanged(QStringLiteral("MyQuestions.xml"));
     ListQuestions(MyQuestionsNode, ListBox_MyQuestions, ArchiveLists::QuestionRows,
                   Constants::Account().ServiceUserId, Position, Anzahl);
     EnablePageCommands(QuestionPage::MyQues);
 }
 
 void TrevaMain::DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl) {
-    if (Position < 0 && Anzahl == 0)
-        ArchiveLists::GiveMissingIdentifiers(DOMMyAnswers, MyAnswersNode);
+    if (Position < 0 && Anzahl == 0 && ArchiveLists::GiveMissingIdentifiers(DOMMyAnswers, MyAnswersNode) > 0)
+        ArchiveChanged(QStringLiteral("MyAnswers.xml"));
     ListQuestions(MyAnswersNode, ListBox_MyAnswers, ArchiveLists::AnswerRows,
                   Constants::Account().ServiceUserId, Position, Anzahl);
     EnablePageCommands(QuestionPage::MyAns);
@@ -307,8 +308,10 @@ void TrevaMain::ShowArchiveEntry(const HistoryPageParts& page, qint32 Index) {
         for (QDomElement question = page.Body.firstChildElement(QStringLiteral("question"));
              !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
             QString own = ArchiveLists::Identifier(question);
-            if (own.isEmpty())
+            if (own.isEmpty()) {
                 own = ArchiveLists::GiveIdentifier(page.Document, question);
+                ArchiveChangedAt(question);
+            }
             if (own == identifier && earlierRows-- == 0) {
                 page.Active = question;
                 break;

@@ -22,6 +22,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString OwnText(const char* key) {
@@ -56,9 +58,15 @@ void ShowNewQuestionRow(QTreeWidgetItem* row, const QDomElement& question) {
 void TrevaMain::DisplayXMLNewQuestions() {
     if (NewQuestionsNode.isNull())
         return;
+    qint32 highest = 0;
     for (QDomElement question = NewQuestionsNode.firstChildElement(QStringLiteral("question"));
-         !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
+         !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question"))) {
         ShowNewQuestionRow(new QTreeWidgetItem(ListBox_Questions), question);
+        highest =
+            std::max(highest, QuestionElement::ReadField(question, QStringLiteral("search_id")).toInt());
+    }
+    // A local number is given once: never one that a listed question holds.
+    NewQuestionList::NoteArchivedSearchIDs(highest);
 }
 
 bool TrevaMain::ListBox_Questions_Pick(int row) {
@@ -279,7 +287,6 @@ void TrevaMain::DeleteSelectedRequests() {
         qint32 number = i + 1;
         DeleteQuestion(number, false);
     }
-    ArchiveChanged(QStringLiteral("NewQuestions.xml"));
 
     const int row = NewQuestionList::RowAfterDeletion(lowestRemoved, ListBox_Questions->topLevelItemCount());
     SuppressControlEvents = true;
@@ -312,6 +319,9 @@ void TrevaMain::DeleteQuestion(qint32& QuestionID, bool Sendemodus) {
         CommandButton_EnterNext_Click();
     }
     SuppressControlEvents = false;
+    // Each deletion is reported as it is made, whoever makes it: a deleting that ends early, at a
+    // list out of step with its file, has what it deleted saved all the same.
+    ArchiveChanged(QStringLiteral("NewQuestions.xml"));
 }
 
 // ---- Duplicates, serial numbers and filing ----

@@ -16,7 +16,6 @@
 #include "presentation/SearchResultLists.h"
 #include "presentation/UserHistory.h"
 #include "presentation/ViewPlace.h"
-#include "service/LocalArchives.h"
 #include "service/QuestionElement.h"
 
 #include <QGroupBox>
@@ -317,10 +316,7 @@ void TrevaMain::ShowChoiceAgain(QuestionPage which, const PageChoice& choice) {
 void TrevaMain::ShowChangedElement(const QDomElement& element) {
     // A change in place is the member's (a search result deleted, a follow-up sent): its archive
     // is saved a few seconds later.
-    for (const LocalArchives::ArchiveFile& archive : LocalArchives::Archives())
-        if (const QDomDocument* document = ArchiveDocument(archive.fileName);
-            !document->isNull() && *document == element.ownerDocument())
-            ArchiveChanged(archive.fileName);
+    ArchiveChangedAt(element);
     const QDomElement question = QuestionElement::QuestionOf(element);
     if (question.isNull())
         return;

@@ -7,12 +7,15 @@
 #include "mainwindow/PageDialogs.h"
 #include "mainwindow/QuestionsToAnswerRows.h"
 #include "presentation/CodeLabels.h"
+#include "questions/NewQuestionList.h"
 #include "service/Constants.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 // ---- The list of downloaded questions ----
 
@@ -22,9 +25,14 @@ void TrevaMain::DisplayQuestionsToAnswer() {
         QuestionsToAnswerNode, Constants::Account().ServiceUserId, TrevaGroupsNode);
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
-    for (const QuestionsToAnswerRows::Row& row : rows)
+    qint32 highest = 0;
+    for (const QuestionsToAnswerRows::Row& row : rows) {
         items << new QTreeWidgetItem(QuestionsToAnswerRows::Texts(row));
+        highest = std::max(highest, row.searchId);
+    }
     ListBox_DownloadedQuestions->addTopLevelItems(items);
+    // A local number is given once: never one that a listed question holds.
+    NewQuestionList::NoteArchivedSearchIDs(highest);
 
     if (items.isEmpty()) {
         EnablePageCommands(QuestionPage::QuesToAns);

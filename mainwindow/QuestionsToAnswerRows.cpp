@@ -54,9 +54,10 @@ QString AddressMark(const QDomElement& question, const QString& memberId, const 
 }
 
 Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& teamsBody) {
-    enum { Replies, Individuals, Teams, SourceLang, TargetLang, TrevaId, Term };
+    enum { Replies, Individuals, Teams, SourceLang, TargetLang, TrevaId, SearchId, Term };
     static const QList<QString> names =
-        QList<QString>{"replies", "individuals", "teams", "source_lang", "target_lang", "treva_id"} +
+        QList<QString>{"replies",     "individuals", "teams",    "source_lang",
+                       "target_lang", "treva_id",    "search_id"} +
         QuestionElement::TextFields("question", "term");
     const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
     Row row;
@@ -74,6 +75,7 @@ Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& 
         QuestionElement::ReadText(question, "term", fields.mid(Term), fields[SourceLang], fields[TargetLang]);
     row.draftMark = Miscelleanous::GetAnswerDraftStatus(question);
     row.trevaId = fields[TrevaId];
+    row.searchId = fields[SearchId].toInt();
     return row;
 }
 

@@ -15,6 +15,7 @@ struct Row {
     QString caption;   // column 1: reply mark, address mark, term
     QString draftMark; // column 2: the mark of the member's draft answer
     QString trevaId;   // column 4
+    qint32 searchId = 0; // the local number a search gave the question; 0 for none
 };
 
 // The texts of a row's columns 0 to 4; column 3 stays empty.

@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -105,6 +106,7 @@ public:
     void Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSearch) override {
         m_main.Search(SingleMode, QuestionToAnswerMode, DirectSearch);
     }
+    void ArchiveChanged(const QString& fileName) override { m_main.ArchiveChanged(fileName); }
 
 private:
     TrevaMain& m_main;
@@ -289,6 +291,13 @@ void TrevaMain::Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSe
         RunSearch(SingleMode, SingleMode && QuestionToAnswerMode);
     } catch (...) {
     }
+    // What the search stored in the questions it searched (their pairing numbers, marks and
+    // results) reaches their file within seconds, however the search ended. A searched question of
+    // the entry that went into the list was reported as it went.
+    if (!SingleMode)
+        ArchiveChanged(QStringLiteral("NewQuestions.xml"));
+    else if (QuestionToAnswerMode)
+        ArchiveChanged(QStringLiteral("QuestionsToAnswer.xml"));
 }
 
 void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
@@ -399,6 +408,12 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         DOM_XML_parser::SetXMLValue(DOMMyQuestions, DOMMyQuestions.documentElement(),
                                     QStringLiteral("header/last_id"), DOM_XML_parser::WriteElement,
                                     QString::number(counter));
+    // A list's counter is saved with the archive at the search's end; a search that ends before it
+    // has it saved all the same.
+    auto counterSaved = qScopeGuard([this, SingleMode] {
+        if (!SingleMode)
+            ArchiveChanged(QStringLiteral("MyQuestions.xml"));
+    });
 
     // One run: the service record first, then the translation queries, then the web-search queries.
     ResizeConnectionRequests(0);
@@ -585,6 +600,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     }
 
     SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
+    counterSaved.dismiss();
 
     if (!SingleMode) {
         ShowChosenQuestion();

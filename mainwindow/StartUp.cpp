@@ -22,7 +22,6 @@
 #include "platform/RegistryWrites.h"
 #include "platform/SessionSignals.h"
 #include "presentation/AnswerLists.h"
-#include "questions/NewQuestionList.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
 #include "service/StartUpArchives.h"
@@ -227,12 +226,11 @@ bool TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
         StartUpArchives::EndLoad(archive);
         return false;
     }
-    // A local number is given once: never one that a question of the archives holds.
-    NewQuestionList::NoteArchivedSearchIDs(NewQuestionList::HighestSearchID(body));
     if (TestHooks.BeforeArchiveListed)
         TestHooks.BeforeArchiveListed(archive.fileName);
     // A question archive is listed before its marker is cleared: a start that dies while listing
-    // is told by it next time.
+    // is told by it next time. The listing notes the archive's highest local number, so that no
+    // number it holds is given again.
     if (list)
         list();
     StartUpArchives::EndLoad(archive);
@@ -249,11 +247,12 @@ void TrevaMain::AbandonStart() {
         *node = QDomElement();
     delete m_welcome;
     m_welcome = nullptr;
+    // Nobody is there to answer: what the start would tell goes where the session's end tells
+    // things, the settings its store refused among them, which the end of the start's action tells.
+    Unattended::Begin();
     StartUpWrites().reset();
     StartUpSettingsWrites.reset();
-    // What was set aside before the end came stays on record and is told at the next start;
-    // what could not be written is told where the session's end tells things.
-    Unattended::Begin();
+    // What was set aside before the end came stays on record and is told at the next start.
     ReportUnwrittenArchives();
     // Nothing is left to close: the window is no program that started, and only lays itself out.
     InitializeStarted = false;

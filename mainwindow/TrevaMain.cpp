@@ -324,6 +324,13 @@ void TrevaMain::ArchiveChanged(const QString& FileName) {
         Archives.Changed(FileName);
 }
 
+void TrevaMain::ArchiveChangedAt(const QDomNode& node) {
+    for (const LocalArchives::ArchiveFile& archive : LocalArchives::Archives())
+        if (const QDomDocument* document = ArchiveDocument(archive.fileName);
+            !document->isNull() && *document == node.ownerDocument())
+            ArchiveChanged(archive.fileName);
+}
+
 bool TrevaMain::StoreWindowSize() {
     // The size is kept in twips (20 to a point), written in the user's number format. It is the
     // size of the window's inside, which start-up gives back as it was: the frame around it is the

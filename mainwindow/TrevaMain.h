@@ -1029,6 +1029,8 @@ private:
     std::array<QDomDocument*, 7> ArchiveDocuments();
     // The document of the archive `FileName`; null for a name that is none of the seven.
     QDomDocument* ArchiveDocument(const QString& FileName);
+    // ArchiveChanged for the archive whose document holds `node`; nothing for another document.
+    void ArchiveChangedAt(const QDomNode& node);
     // False when the settings store refused the size.
     bool StoreWindowSize();
     // One step of the session's end; true once closing has run.

@@ -36,7 +36,6 @@ extern "C" void onEndSignal(int) {
 } // namespace
 
 SessionSignals::SessionSignals(QObject* parent) : QObject(parent) {
-    endSignalled.store(false);
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return;

@@ -102,14 +102,6 @@ void NoteArchivedSearchIDs(qint32 highest) {
     floor = std::max(floor, highest);
 }
 
-qint32 HighestSearchID(const QDomNode& body) {
-    qint32 highest = 0;
-    for (QDomElement question = body.firstChildElement(QStringLiteral("question")); !question.isNull();
-         question = question.nextSiblingElement(QStringLiteral("question")))
-        highest = std::max(highest, Field(question, "search_id").toInt());
-    return highest;
-}
-
 qint32 NextSearchID() {
     qint32& floor = FloorNumber();
     const qint32 last =

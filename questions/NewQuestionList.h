@@ -59,10 +59,8 @@ QString Identification(const QString& trevaId, const QString& searchId);
 // store refused the count or is new.
 qint32 NextSearchID();
 // The archives of the program folder hold local numbers up to `highest`: the next number is
-// above it.
+// above it. Each pass that lists a question archive notes the largest it met.
 void NoteArchivedSearchIDs(qint32 highest);
-// The largest local number ("search_id") of the questions of `body`; 0 when none has one.
-qint32 HighestSearchID(const QDomNode& body);
 
 // ---- Row marks ----
 

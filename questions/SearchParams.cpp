@@ -553,6 +553,8 @@ void SearchParams::CommandButton_OK_Click() {
     // open, and its Cancel leaves them as they were.
     WriteBackResourcesList();
     WriteBackEnginesList();
+    m_window.ArchiveChanged(QStringLiteral("TranslationEngines.xml"));
+    m_window.ArchiveChanged(QStringLiteral("InternetSearchEngines.xml"));
     accept();
     // The search runs once the dialog has closed, still inside the opener's call.
     m_window.Search(SingleMode, QuestionToAnswerMode, false);

@@ -31,6 +31,9 @@ public:
     virtual QString HelpButtonCaption() const = 0;
     // `TrevaMain.Search`.
     virtual void Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSearch) = 0;
+    // The archive of that file name changed (the engines chosen in a catalogue): it is saved
+    // within seconds.
+    virtual void ArchiveChanged(const QString& fileName) = 0;
 };
 
 // The search options dialog: the options of the three kinds of search (the service's own

@@ -8,10 +8,21 @@
 #include "service/LocalArchives.h"
 #include "service/StartUpArchives.h"
 
+#include <QFileInfo>
 #include <QThread>
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// The memory the bytes of the archive at `path` take, with room for its growth.
+qsizetype Room(const QString& path) {
+    const qint64 size = QFileInfo(path).size();
+    return qsizetype(size + size / 16 + 4096);
+}
+
+} // namespace
 
 ArchiveStore::ArchiveStore(Documents documents, QObject* parent)
     : QObject(parent), m_documents(std::move(documents)) {
@@ -30,6 +41,7 @@ bool ArchiveStore::MovePending(const QString& giver) const {
 
 ArchiveStore::~ArchiveStore() {
     Wait();
+    TakePrepared();
 }
 
 QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames) {
@@ -100,7 +112,10 @@ void ArchiveStore::WithKept(const QString& fileName, QDomDocument& document,
         body.removeChild(question.copy);
 }
 
-void ArchiveStore::Written(const Job& job, QList<Failure>& failed) {
+void ArchiveStore::Written(Job& job, QList<Failure>& failed) {
+    // The memory of the bytes made takes the next save's.
+    m_spare.insert(job.fileName, std::move(job.leanWritten ? job.lean : job.bytes));
+    job.lean = job.bytes = QByteArray();
     if (!job.saved) {
         failed << Failure{job.fileName, LocalArchives::FailureLine(job.fileName, job.error)};
         return;
@@ -116,23 +131,49 @@ void ArchiveStore::Written(const Job& job, QList<Failure>& failed) {
     }
 }
 
-bool ArchiveStore::Write(Job& job, const QDomDocument& document) {
+QByteArray ArchiveStore::Serialised(const Job& job) {
+    TakePrepared();
+    QByteArray buffer = m_spare.take(job.fileName);
+    // A first save takes memory of about its file's size at once, not growing into it.
+    if (buffer.isNull())
+        buffer.reserve(Room(job.path));
+    return LocalArchives::ArchiveBytes(job.document, std::move(buffer));
+}
+
+void ArchiveStore::Write(Job& job, const QSet<QString>& saved) const {
+    job.leanWritten = !job.lean.isNull() && saved.contains(job.receiver);
+    const QByteArray& bytes = job.leanWritten ? job.lean : job.bytes;
     if (!job.refusal.isEmpty()) {
+        job.wrote = true;
         job.error = job.refusal;
-        return false;
+        return;
     }
-    return LocalArchives::SaveArchive(document, job.path, job.error);
+    // A file that holds these bytes already is left as it is: closing writes only what changed.
+    if (LocalArchives::FileHolds(job.path, bytes)) {
+        job.saved = true;
+        return;
+    }
+    if (BeforeWrite)
+        BeforeWrite(job.fileName);
+    job.wrote = true;
+    job.saved = LocalArchives::WriteArchive(bytes, job.path, job.error);
 }
 
 QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bool stamp) {
     // A gathered save still on its way is written first: no older file lands after a newer one.
     // Its failures go with this save's, to be told with them once, by whoever tells them.
     QList<Failure> failed = Wait();
+    QSet<QString> saved;
+    // One file after the other: a giver is written after its receiver, without the copies it kept
+    // for it once the receiver's file holds them.
     for (Job& job : Plan(fileNames)) {
         if (stamp)
             LocalArchives::StampSavingDate(job.document);
-        WithKept(job.fileName, job.document, [&job] { job.saved = Write(job, job.document); });
-        if (AfterWrite)
+        WithKept(job.fileName, job.document, [this, &job] { job.bytes = Serialised(job); });
+        Write(job, saved);
+        if (job.saved)
+            saved << job.fileName;
+        if (job.wrote && AfterWrite)
             AfterWrite(job.fileName);
         // A file written again has its latest outcome only.
         failed.removeIf([&job](const Failure& failure) { return failure.fileName == job.fileName; });
@@ -172,13 +213,47 @@ void ArchiveStore::Changed(const QString& fileName) {
     // few seconds.
     if (!m_gather.isActive())
         m_gather.start(GatherMs);
+    Prepare();
+}
+
+void ArchiveStore::Prepare() {
+    if (m_preparer != nullptr)
+        return;
+    QList<std::pair<QString, qsizetype>> wanted;
+    for (const QString& fileName : std::as_const(m_changed))
+        if (!m_spare.contains(fileName))
+            wanted << std::make_pair(fileName, Room(Directories::GetDatabasePath(fileName)));
+    if (wanted.isEmpty())
+        return;
+    m_preparer = QThread::create([this, wanted] {
+        for (const auto& [fileName, size] : wanted) {
+            QByteArray memory(size, '\0');
+            memory.truncate(0);
+            m_prepared.insert(fileName, std::move(memory));
+        }
+    });
+    m_preparer->start();
+}
+
+void ArchiveStore::TakePrepared() {
+    if (m_preparer == nullptr)
+        return;
+    m_preparer->wait();
+    delete m_preparer;
+    m_preparer = nullptr;
+    for (auto memory = m_prepared.begin(); memory != m_prepared.end(); ++memory)
+        if (!m_spare.contains(memory.key()))
+            m_spare.insert(memory.key(), std::move(memory.value()));
+    m_prepared.clear();
 }
 
 void ArchiveStore::Forget() {
     Wait();
+    TakePrepared();
     m_gather.stop();
     m_changed.clear();
     m_kept.clear();
+    m_spare.clear();
 }
 
 QStringList ArchiveStore::Lines(const QList<Failure>& failures) {
@@ -200,22 +275,20 @@ void ArchiveStore::SaveGathered() {
     QSet<QString> planned;
     for (const Job& job : m_writing)
         planned << job.fileName;
-    // The documents are copied as they stand, with what their givers keep, and without it where the
-    // receiver is written first: the copies are written away from the window, so that typing never
-    // waits for the disk.
+    // The window makes the bytes of the documents as they stand, with what their givers keep, and
+    // without it where the receiver is written first; the disk is written away from the window, so
+    // that typing never waits for it. The documents themselves never leave the window's thread.
     for (Job& job : m_writing) {
         LocalArchives::StampSavingDate(job.document);
-        QDomDocument& document = job.document;
         if (MovePending(job.fileName) && planned.contains(job.receiver))
-            job.withoutKept = document.cloneNode(true).toDocument();
-        WithKept(job.fileName, document, [&document] { document = document.cloneNode(true).toDocument(); });
+            job.lean = LocalArchives::ArchiveBytes(job.document);
+        WithKept(job.fileName, job.document, [this, &job] { job.bytes = Serialised(job); });
+        job.document = QDomDocument();
     }
-    m_writer = QThread::create([jobs = &m_writing] {
+    m_writer = QThread::create([this] {
         QSet<QString> saved;
-        for (Job& job : *jobs) {
-            const QDomDocument& document =
-                !job.withoutKept.isNull() && saved.contains(job.receiver) ? job.withoutKept : job.document;
-            job.saved = Write(job, document);
+        for (Job& job : m_writing) {
+            Write(job, saved);
             if (job.saved)
                 saved << job.fileName;
         }
@@ -230,10 +303,10 @@ QList<ArchiveStore::Failure> ArchiveStore::Wait() {
     m_writer->wait();
     delete m_writer;
     m_writer = nullptr;
-    const QList<Job> written = std::exchange(m_writing, {});
+    QList<Job> written = std::exchange(m_writing, {});
     QList<Failure> failed;
-    for (const Job& job : written) {
-        if (AfterWrite)
+    for (Job& job : written) {
+        if (job.wrote && AfterWrite)
             AfterWrite(job.fileName);
         Written(job, failed);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QHash>
@@ -21,7 +22,9 @@ class QThread;
 // receiver's save succeeds, every save of the giver writes a copy of it along with every other
 // change of the giver. No save is ever held back for another. A change the member confirmed is
 // saved a few seconds later, one write for a burst of changes; a failure is told once per file
-// until that file is saved again.
+// until that file is saved again. A file is written only when what it would hold differs from
+// what it holds: closing writes the archives that changed, whether or not the road that changed
+// one reported it, and no other.
 class ArchiveStore : public QObject {
     Q_OBJECT
 
@@ -66,37 +69,53 @@ public:
 
     // How long a confirmed change waits for others before it is saved.
     int GatherMs = 2000;
-    // Called after each archive file written (by the window's thread); for tests that stop the
-    // program between two saves.
+    // Called after each archive file written or found unwritable (by the window's thread), not for
+    // one that held what it would take; for tests that stop the program between two saves.
     std::function<void(const QString& fileName)> AfterWrite;
+    // Called by the thread that writes, before each archive file it writes; for tests that hold a
+    // gathered write on its way.
+    std::function<void(const QString& fileName)> BeforeWrite;
 
     static QStringList Lines(const QList<Failure>& failures);
 
 private:
-    // One archive file to write: its document and the kept copies of its givers (by count) that
-    // it takes in.
+    // One archive file to write: its bytes and the kept copies of its givers (by count) that it
+    // takes in.
     struct Job {
         QString fileName;
         QString path;
         QString receiver; // the archive this one gives to
         QDomDocument document;
-        // For the writer away from the window: the copy without what the giver keeps, written
-        // once the receiver's file holds it.
-        QDomDocument withoutKept;
+        // What the file is to hold, with the copies it keeps for its receiver.
+        QByteArray bytes;
+        // For the writer away from the window: the same without those copies, written when the
+        // receiver's file took them in the same round.
+        QByteArray lean;
+        bool leanWritten = false;
         QList<std::pair<QString, qsizetype>> givers;
-        QString refusal; // why the file is not written: it is held (StartUpArchives::Held)
-        bool saved = false;
+        QString refusal;    // why the file is not written: it is held (StartUpArchives::Held)
+        bool saved = false; // the file holds what it was to hold
+        bool wrote = false; // it held something else, and was written (or that failed)
         QString error;
     };
-    // Writes the job's document (or `document`, a copy of it), unless the file is held.
-    static bool Write(Job& job, const QDomDocument& document);
     QList<Job> Plan(const QStringList& fileNames);
+    // The bytes of the job's document as it stands, in the memory of the archive's last save.
+    QByteArray Serialised(const Job& job);
+    // Writes the job's bytes (its lean bytes where its receiver was saved in `saved`), unless the
+    // file holds them already or is held.
+    void Write(Job& job, const QSet<QString>& saved) const;
     // Runs `act` while the document holds the copies its file keeps for the archive it gave to.
     void WithKept(const QString& fileName, QDomDocument& document, const std::function<void()>& act);
     // Takes in the outcome of one file written: its failure, or what its givers may now drop.
-    void Written(const Job& job, QList<Failure>& failed);
+    void Written(Job& job, QList<Failure>& failed);
     // Waits for the gathered save on its way, and takes in its outcome: its failures, untold.
     QList<Failure> Wait();
+    // Memory for the bytes of the changed archives that have none kept from a save, made ready
+    // away from the window while the changes gather: new memory costs a first touch of each of its
+    // pages, which the window would feel with an archive of thousands of questions.
+    void Prepare();
+    // Takes the memory made ready, once it is.
+    void TakePrepared();
 
     Documents m_documents;
     // The question a giver gave, the copy it keeps for its receiver, and the element it stood
@@ -107,9 +126,13 @@ private:
         QDomElement before;
     };
     QHash<QString, QList<Kept>> m_kept;
+    // The memory of each archive's last bytes made, for its next save.
+    QHash<QString, QByteArray> m_spare;
     QSet<QString> m_changed;
     QSet<QString> m_told;
     QTimer m_gather;
     QThread* m_writer = nullptr;
     QList<Job> m_writing;
+    QThread* m_preparer = nullptr;
+    QHash<QString, QByteArray> m_prepared;
 };

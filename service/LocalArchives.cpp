@@ -9,6 +9,11 @@
 #include "service/QuestionElement.h"
 
 #include <QDir>
+#include <QDomProcessingInstruction>
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
 
 namespace LocalArchives {
 
@@ -16,6 +21,10 @@ namespace {
 
 QDomDocument Skeleton(const QString& headerType, const QString& headerVersion) {
     QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+    // The declaration as a read of the file gives it back: an archive read and written again
+    // without a change is the same bytes, and closing leaves its file alone.
+    QDomProcessingInstruction declaration = doc.firstChild().toProcessingInstruction();
+    declaration.setData(QStringLiteral("version='1.0'"));
     const QDomElement root = doc.documentElement();
     const QDomElement header = DOM_XML_parser::CreateXMLPath(doc, root, "header", 0);
     DOM_XML_parser::CreateXMLPath(doc, root, "body", 0);
@@ -74,14 +83,46 @@ bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& erro
         error = "No document to save.";
         return false;
     }
+    return WriteArchive(ArchiveBytes(doc), filePath, error);
+}
+
+QByteArray ArchiveBytes(const QDomDocument& doc, QByteArray buffer) {
+    buffer.resize(0);
     // No indentation: element texts and mixed content come back exactly as they were. A
     // control character that a user pasted into a field would be written raw, and XML 1.0
     // cannot read it back: the whole archive would fail to load at the next start. Such
-    // characters are stored in the escaped form the text decoder undoes for display.
+    // characters are stored in the escaped form the text decoder undoes for display. The pieces
+    // end between nodes, where no escaped form and no surrogate pair is cut in two: they are
+    // encoded as the whole text would be.
+    XmlWriter::Write(doc, [&buffer](QStringView piece) {
+        buffer.append(DOM_XML_parser::EncodeInvalidXMLChars(piece.toString()).toUtf8());
+        return true;
+    });
+    return buffer;
+}
+
+bool WriteArchive(const QByteArray& bytes, const QString& filePath, QString& error) {
+    error.clear();
     // The member's questions, answers, notes and question passwords: no other user of the
     // machine reads them, whatever the user's usual mode for new files.
-    return WholeFile::Write(filePath, DOM_XML_parser::EncodeInvalidXMLChars(XmlWriter::Text(doc)).toUtf8(),
-                            error, WholeFile::Durability::Synced, WholeFile::Access::OwnerOnly);
+    return WholeFile::Write(filePath, bytes, error, WholeFile::Durability::Synced,
+                            WholeFile::Access::OwnerOnly);
+}
+
+bool FileHolds(const QString& filePath, const QByteArray& bytes) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    constexpr qsizetype PieceSize = 1 << 20;
+    QByteArray piece(std::min(PieceSize, bytes.size()), Qt::Uninitialized);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qint64 read = file.read(piece.data(), std::min(piece.size(), bytes.size() - at));
+        if (read <= 0 || std::memcmp(piece.constData(), bytes.constData() + at, size_t(read)) != 0)
+            return false;
+        at += read;
+    }
+    // A file that grew while it was read holds something else.
+    return file.atEnd();
 }
 
 bool SaveArchiveFile(const QDomDocument& doc, const QString& fileName, QString& error) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDomDocument>
 #include <QList>
 #include <QString>
@@ -40,6 +41,18 @@ void CheckDOMAndMake(QDomDocument& doc, const QString& headerType, const QString
 // is complete. False, with the reason in `error`, when the document is null or the file cannot
 // be written; the old file is then untouched.
 bool SaveArchive(const QDomDocument& doc, const QString& filePath, QString& error);
+
+// The bytes SaveArchive writes for `doc`, in `buffer` (emptied first): the memory of a buffer kept
+// from an earlier save is used again, which costs the window much less than new memory of an
+// archive's size.
+QByteArray ArchiveBytes(const QDomDocument& doc, QByteArray buffer = QByteArray());
+
+// Writes the bytes of an archive (ArchiveBytes) to `filePath` as SaveArchive does.
+bool WriteArchive(const QByteArray& bytes, const QString& filePath, QString& error);
+
+// Whether the file at `filePath` holds exactly `bytes`. Read piece by piece up to the first
+// difference: an archive that changed costs little more than a look at its size.
+bool FileHolds(const QString& filePath, const QByteArray& bytes);
 
 // Saves one archive document to its file in "Databases" as it stands. False, with the reason
 // in `error`.

@@ -76,6 +76,7 @@ public:
         calls << "SaveDOM(" + QString(DOMObject == myQuestions ? "MyQuestions" : "MyAnswers") + ", " +
                      FileName + ")";
     }
+    void ArchiveChanged(const QString& FileName) override { calls << "ArchiveChanged(" + FileName + ")"; }
     void DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) override {
         calls << QString("DisplayXMLMyQuestions(%1, %2)").arg(Position).arg(Anzahl);
     }

@@ -313,6 +313,8 @@ TEST_F(SelectTrevaGroupTest, TeamsAreTheirOwnElementsWhateverTheirNamesHold) {
     EXPECT_EQ(myTeams.firstChildElement("legal.de").attribute("selected"), "1");
     EXPECT_EQ(myTeams.firstChildElement("legal").attribute("selected"), "0");
     EXPECT_EQ(myTeams.firstChildElement("team").attribute("selected"), "1");
+    // The teams ticked reach their file within seconds.
+    EXPECT_EQ(window.calls.filter("ArchiveChanged"), QStringList{"ArchiveChanged(TrevaGroups.xml)"});
 }
 
 // A team's type names an element of the request. One that is no plain XML name would break the

@@ -8,6 +8,9 @@
 //   answered in the answer dialog with OK; it prints "confirmed" and runs on.
 // - "hold-at FILE": the start stopped once it read the archive FILE, before it is listed; it
 //   prints "loading" and waits there.
+// - "search PLACE": a search at the service from PLACE: "entry" the term "Haus" typed in the
+//   entry, "list" the asking list's first two rows, "answering" the answering page's first
+//   question; it prints "searched" and runs on.
 // Either way it runs until it is killed.
 #include "common/Language.h"
 #include "dialogs/AnswerQuestion.h"
@@ -99,6 +102,28 @@ int main(int argc, char** argv) {
         ListRows::SetListIndex(window.ListBox_DownloadedQuestions, 0);
         window.CommandButton_Answer->click();
         QTextStream(stdout) << "confirmed" << Qt::endl;
+    } else if (scenario == QLatin1String("search")) {
+        const QString place = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+        if (place == QLatin1String("entry")) {
+            window.MultiPage1->setCurrentIndex(0);
+            window.TextBox_TermAsked->setFocus();
+            QTest::keyClicks(window.TextBox_TermAsked, QStringLiteral("Haus"));
+            window.ComboBox_SourceLang->setCurrentIndex(
+                Language::SelectListLanguageByCode(QStringLiteral("deu"), window.ComboBox_SourceLang));
+            window.ComboBox_TargetLang->setCurrentIndex(
+                Language::SelectListLanguageByCode(QStringLiteral("eng"), window.ComboBox_TargetLang));
+            window.CommandButton_QuickSearchSingle->click();
+        } else if (place == QLatin1String("list")) {
+            window.MultiPage1->setCurrentIndex(0);
+            ListRows::SetListIndex(window.ListBox_Questions, 0);
+            ListRows::SelectOnly(window.ListBox_Questions, 0);
+            window.ListBox_Questions->topLevelItem(1)->setSelected(true);
+            window.CommandButton_QuickSearch->click();
+        } else {
+            window.MultiPage1->setCurrentIndex(1);
+            window.CommandButton_QuickSearchQuesToAns->click();
+        }
+        QTextStream(stdout) << "searched" << Qt::endl;
     }
     return app.exec();
 }

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 
@@ -902,6 +903,88 @@ TEST_F(ArchiveMoves, ConfirmedChangesSurviveAProgramKilledAFewSecondsLater) {
     TrevaMain& restarted = StartAsMember();
     EXPECT_EQ(Column(restarted.ListBox_Questions, 0), QStringList{"barn"});
     EXPECT_EQ(Column(restarted.ListBox_DownloadedQuestions, 2), QStringList{"+"});
+}
+
+// A search stores its marks and results in the questions it searched, in whichever file holds them:
+// from the entry, from the asking list and from the answering page they reach the file within
+// seconds, as every confirmed change does, and a program killed three seconds later keeps them.
+TEST_F(ArchiveMoves, ASearchsMarksAndResultsSurviveAProgramKilledThreeSecondsLater) {
+    const QString hit =
+        "<glossary><source_lang>deu</source_lang><target_lang>eng</target_lang>"
+        "<term_gloss>Haus</term_gloss><answer_term_gloss>house</answer_term_gloss></glossary>";
+    service.addSearchMatches("Haus", hit);
+    service.addSearchMatches("barn", hit);
+    // The question of `term` in the archive's file: "searched", and whether it holds results.
+    const auto searched = [](const QString& fileName, const QString& term, bool results) {
+        const QDomElement body = ArchiveOnDisk(fileName).documentElement().firstChildElement("body");
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
+            if (q.firstChildElement("term").text() == term)
+                return q.attribute("searched") == "1" && !q.attribute("time_searched").isEmpty() &&
+                       q.firstChildElement("search_results").firstChildElement("treva").isNull() != results;
+        return false;
+    };
+    const struct {
+        const char* place;
+        std::function<bool()> onDisk;
+    } places[] = {
+        {"entry", [&] { return searched("NewQuestions.xml", "Haus", true); }},
+        {"list",
+         [&] {
+             return searched("NewQuestions.xml", "Haust\u00fcr", false) &&
+                    searched("NewQuestions.xml", "Haus", true);
+         }},
+        {"answering", [&] { return searched("QuestionsToAnswer.xml", "barn", true); }},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.place);
+        WriteArchive("NewQuestions.xml", place.place == QString("list")
+                                             ? Listed("Haust\u00fcr", "") + Listed("Haus", "")
+                                             : QString());
+        WriteArchive("QuestionsToAnswer.xml", Downloaded("11", "barn"));
+        WriteArchive("MyQuestions.xml", QString());
+        KilledProgram program(runtimeDir(), {"search", place.place});
+        ASSERT_TRUE(program.printed("searched")) << program.errors().toStdString();
+        EXPECT_EQ(SentType(), "search");
+        EXPECT_TRUE(QTest::qWaitFor(place.onDisk, 3000));
+        program.kill();
+        EXPECT_TRUE(place.onDisk());
+    }
+}
+
+// A list search or a send of questions that the service did not answer has used request numbers:
+// the counter and the questions' pairing numbers reach their files within seconds all the same.
+TEST_F(ArchiveMoves, RequestNumbersOfASearchOrASendTheServiceDidNotAnswerReachTheirFiles) {
+    WriteArchive("NewQuestions.xml", Listed("Keller", "") + Listed("Dach", ""));
+    WriteArchive("MyQuestions.xml", QString());
+    TrevaMain& m = StartAsMember();
+    m.Archives.GatherMs = 50;
+    m.CheckBox_SendQuestionToAll->setChecked(true);
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::HtmlErrorPage);
+    const auto numbersOnDisk = [] {
+        const QDomElement root = ArchiveOnDisk("NewQuestions.xml").documentElement();
+        return DOM_XML_parser::GetXMLValue(ArchiveOnDisk("MyQuestions.xml").documentElement(),
+                                           "header/last_id") +
+               " " + Fields(root.firstChildElement("body"), "asker_term_id").join(',');
+    };
+    const struct {
+        const char* road;
+        QPushButton* button;
+        const char* kind;
+        const char* numbers;
+    } roads[] = {{"Search", m.CommandButton_QuickSearch, "search", "2 1,2"},
+                 {"Send questions", m.CommandButton_SendQuestions, "send_questions", "4 3,4"}};
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        ClickRow(m.ListBox_Questions, 0);
+        ClickRow(m.ListBox_Questions, 1, Qt::ControlModifier);
+        ModalWindows windows;
+        QTest::mouseClick(road.button, Qt::LeftButton);
+        ASSERT_FALSE(service.receivedKinds().isEmpty());
+        ASSERT_EQ(service.receivedKinds().last(), road.kind);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return numbersOnDisk() == road.numbers; }, 3000))
+            << numbersOnDisk().toStdString();
+    }
 }
 
 // A local number is given once: with a new settings folder over old archives, and while the

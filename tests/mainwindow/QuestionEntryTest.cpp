@@ -495,6 +495,7 @@ protected:
 
 TEST_F(DeletingQuestions, YesRemovesExactlyTheSelectedQuestions) {
     TrevaMain& m = StartWithTen();
+    m.Archives.GatherMs = 50;
     ClickRow(2);
     ClickRow(5, Qt::ControlModifier);
     ClickRow(7, Qt::ControlModifier);
@@ -513,6 +514,17 @@ TEST_F(DeletingQuestions, YesRemovesExactlyTheSelectedQuestions) {
     EXPECT_EQ(m.ListBox_Questions->currentItem(), m.ListBox_Questions->topLevelItem(2));
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveNewQuestionNode, "term"), "term3");
     EXPECT_TRUE(m.TextBox_QuestionNewQues->isVisible());
+    // The deletions reach the file a moment later, not at closing.
+    const auto onDisk = [] {
+        QStringList terms;
+        const QDomElement body =
+            ArchiveOnDisk("NewQuestions.xml").documentElement().firstChildElement("body");
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
+            terms << q.firstChildElement("term").text();
+        return terms;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk() == left; }, 3000)) << onDisk().join(' ').toStdString();
 }
 
 TEST_F(DeletingQuestions, NoOrCancelRemovesNothing) {

@@ -2,24 +2,30 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
+#include "common/Language.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
+#include "common/Unattended.h"
 #include "common/Variables.h"
 #include "lookup/EngineCatalogues.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
 #include "platform/SessionSignals.h"
+#include "presentation/CodeLabels.h"
+#include "questions/NewQuestionList.h"
 #include "service/ServiceConfig.h"
 #include "service/StartUpArchives.h"
 #include "tests/support/ArrangedAnswer.h"
 #include "tests/support/Grab.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/StderrCapture.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -30,12 +36,14 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <memory>
 #include <sys/stat.h>
@@ -327,6 +335,41 @@ TEST_F(StartUp, OneKilledStartSetsNothingAsideTwoInARowDoAndAKilledStartStillHas
     EXPECT_EQ(boxes.texts.size(), 1);
 }
 
+// A local number is given once: the highest of each question archive, met as the start lists it, is
+// below every number given afterwards, also to a question of that archive that the listing gives one.
+TEST_F(StartUp, TheNumbersGivenAreAboveTheHighestOfEachQuestionArchive) {
+    const struct {
+        const char* fileName;
+        qint32 highest;
+        bool givesMissing; // the listing gives a question without identifier a number
+    } archives[] = {{"NewQuestions.xml", 1000, false},
+                    {"MyQuestions.xml", 2000, true},
+                    {"QuestionsToAnswer.xml", 3000, false},
+                    {"MyAnswers.xml", 4000, true}};
+    for (const auto& archive : archives) {
+        SCOPED_TRACE(archive.fileName);
+        main.reset();
+        for (const auto& each : StartUpArchives::LoadOrder())
+            QFile::remove(DatabasePath(each.fileName));
+        writeFile(
+            DatabasePath(archive.fileName),
+            ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>"
+             "<question><term>without</term><source_lang>eng</source_lang><target_lang>deu</target_lang>"
+             "</question><question search_id=\"7\"><term>low</term></question><question search_id=\"" +
+             QString::number(archive.highest) + "\"><term>high</term></question></body></treva>")
+                .toUtf8());
+        EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "3"));
+        Start().UserForm_Initialize();
+        if (archive.givesMissing) {
+            const QDomElement body =
+                QString(archive.fileName) == "MyQuestions.xml" ? main->MyQuestionsNode : main->MyAnswersNode;
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(body.firstChildElement("question"), "search_id"),
+                      QString::number(archive.highest + 1));
+        }
+        EXPECT_EQ(NewQuestionList::NextSearchID(), archive.highest + (archive.givesMissing ? 2 : 1));
+    }
+}
+
 // A start holds back the forcing of its settings to the disk, never their writing: while an archive
 // loads, its marker reads "NO" from the file, as the next start reads it after a crash there.
 TEST_F(StartUp, AnArchivesMarkerIsInTheFileWhileItLoads) {
@@ -456,35 +499,226 @@ TEST_F(StartUp, TheSessionsEndDuringTheStartStopsItAndWritesNoArchive) {
         EXPECT_EQ(readFile(DatabasePath(file.key())), file.value()) << file.key().toStdString();
 }
 
+// The session's end before an archive's load, whichever archive it is: the start ends there. No
+// further archive is read, the one due is not even begun (its loads were cut twice before: begun,
+// it would be set aside), nothing is kept of what was read, the welcome window goes, and the window
+// closes by itself without a word and without writing its size.
+TEST_F(StartUp, TheSessionsEndBeforeAnyArchiveLoadsEndsTheStartThereAndTouchesNothing) {
+    // The warning of a start that did not finish, as far as its first line.
+    const QString problems = TextElements::GetText(0, "Dialog_MorvTreva", "StartupProblems")
+                                 .split(QRegularExpression("\\{p\\}|\r"))
+                                 .first();
+    for (const StartUpArchives::Archive& ending : StartUpArchives::LoadOrder()) {
+        SCOPED_TRACE(ending.fileName.toStdString());
+        main.reset();
+        Unattended::Reset();
+        QHash<QString, QByteArray> files;
+        for (const StartUpArchives::Archive& archive : StartUpArchives::LoadOrder()) {
+            WriteMarkedArchive(archive.fileName, archive.fileName);
+            files.insert(archive.fileName, readFile(DatabasePath(archive.fileName)));
+            EXPECT_TRUE(Variables::SaveSetting("General", archive.marker, ""));
+        }
+        EXPECT_TRUE(Variables::SaveSetting("General", ending.marker, "NO AGAIN"));
+        EXPECT_TRUE(Variables::SaveSetting("General", "TrevaDialogHeight", "as it was"));
+        const SessionSignals endSignals;
+        TrevaMain& window = Start();
+        QStringList loaded;
+        window.TestHooks.BeforeArchiveLoad = [&loaded, &ending](const QString& fileName) {
+            loaded << fileName;
+            if (fileName == ending.fileName)
+                ::raise(SIGTERM);
+        };
+        StderrCapture log;
+        MessageBoxRecorder boxes;
+
+        window.UserForm_Initialize();
+
+        EXPECT_EQ(loaded.last(), ending.fileName);
+        EXPECT_FALSE(WelcomeShown());
+        for (QDomDocument* document :
+             {&window.DOMTrevaGroups, &window.DOMTranslationEngines, &window.DOMSearchEngines,
+              &window.DOMNewQuestions, &window.DOMMyQuestions, &window.DOMQuestionsToAnswer,
+              &window.DOMMyAnswers})
+            EXPECT_TRUE(document->isNull());
+        for (const QDomElement* body :
+             {&window.TrevaGroupsNode, &window.TranslationEnginesNode, &window.SearchEnginesNode,
+              &window.NewQuestionsNode, &window.MyQuestionsNode, &window.QuestionsToAnswerNode,
+              &window.MyAnswersNode})
+            EXPECT_TRUE(body->isNull());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
+        EXPECT_FALSE(log.text().contains(problems)) << log.text().toStdString();
+        EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "TrevaDialogHeight", QString())
+                      .toString(),
+                  "as it was");
+        for (auto file = files.cbegin(); file != files.cend(); ++file)
+            EXPECT_EQ(readFile(DatabasePath(file.key())), file.value()) << file.key().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(DatabasePath(ending.fileName + " OLD")));
+    }
+}
+
+// The session's end while an archive is read: the read stops, the archive is listed nowhere, its
+// marker goes and so does what was read of it; the file stays as it is.
+TEST_F(StartUp, TheSessionsEndWhileAnArchiveIsReadStopsTheReadAndKeepsNothingOfIt) {
+    QByteArray questions;
+    for (int i = 1; i <= 80000; ++i)
+        questions += "<question search_id=\"" + QByteArray::number(i) +
+                     "\"><term>Kupplungsscheibe</term>"
+                     "<context>Die Scheibe wird beim Anfahren getrennt</context></question>";
+    const QByteArray large = "<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type>"
+                             "</header><body>" +
+                             questions + "</body></treva>";
+    writeFile(DatabasePath("MyQuestions.xml"), large);
+    const SessionSignals endSignals;
+    TrevaMain& window = Start();
+    std::atomic<bool> reading{false};
+    QStringList listed;
+    window.TestHooks.BeforeArchiveLoad = [&reading](const QString& fileName) {
+        if (fileName == "MyQuestions.xml")
+            reading = true;
+    };
+    window.TestHooks.BeforeArchiveListed = [&listed](const QString& fileName) { listed << fileName; };
+    // The end comes a moment after the read began, from another thread, as a signal does.
+    std::unique_ptr<QThread> session(QThread::create([&reading] {
+        QDeadlineTimer bound(10000);
+        while (!reading && !bound.hasExpired())
+            QThread::msleep(1);
+        QThread::msleep(20);
+        ::raise(SIGTERM);
+    }));
+    session->start();
+    MessageBoxRecorder boxes;
+
+    window.UserForm_Initialize();
+    session->wait();
+
+    EXPECT_EQ(listed, QStringList({"TrevaGroups.xml", "TranslationEngines.xml", "InternetSearchEngines.xml",
+                                   "NewQuestions.xml"}));
+    EXPECT_TRUE(window.DOMMyQuestions.isNull());
+    EXPECT_EQ(window.ListBox_MyQuestions->topLevelItemCount(), 0);
+    EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml")), large);
+    EXPECT_FALSE(QFileInfo::exists(DatabasePath("MyQuestions.xml OLD")));
+    EXPECT_EQ(
+        Variables::GetSetting(Variables::SettingText, "General", "StartUpSuccess_MyQuestions", QString())
+            .toString(),
+        "");
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
+}
+
+// A load asked for once the session has ended reads nothing of the file, takes the file for no fault
+// of its own and sets nothing aside.
+TEST_F(StartUp, ALoadAfterTheSessionsEndReadsNothingAndSetsNothingAside) {
+    WriteMarkedArchive("MyQuestions.xml", "kept");
+    const QByteArray whole = readFile(DatabasePath("MyQuestions.xml"));
+    const SessionSignals endSignals;
+    ::raise(SIGTERM);
+    ASSERT_TRUE(SessionSignals::EndSignalled());
+    QString saveError;
+    const QDomDocument doc =
+        StartUpArchives::LoadOrCreateNewDatabase("MyQuestions.xml", "Treva questions database", &saveError);
+    EXPECT_TRUE(doc.isNull());
+    EXPECT_EQ(saveError, "");
+    EXPECT_EQ(readFile(DatabasePath("MyQuestions.xml")), whole);
+    EXPECT_FALSE(QFileInfo::exists(DatabasePath("MyQuestions.xml OLD")));
+}
+
+// The session's end while a question archive is listed: its list is filled no further. Before the
+// last archive the start then ends at the next load; at the last, which the start holds whole, the
+// start runs to its end, so that closing saves what it holds.
+TEST_F(StartUp, TheSessionsEndWhileAnArchiveIsListedListsNoMoreAndTheLastStillCompletesTheStart) {
+    const struct {
+        const char* fileName;
+        bool completes;
+    } cases[] = {{"MyQuestions.xml", false}, {"MyAnswers.xml", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        main.reset();
+        Unattended::Reset();
+        QString questions;
+        for (int i = 1; i <= 5; ++i)
+            questions +=
+                "<question><treva_id>" + QString::number(900 + i) + "</treva_id><term>t</term></question>";
+        for (const char* name : {"MyQuestions.xml", "MyAnswers.xml"})
+            writeFile(DatabasePath(name),
+                      ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database"
+                       "</type></header><body>" +
+                       questions + "</body></treva>")
+                          .toUtf8());
+        const SessionSignals endSignals;
+        TrevaMain& window = Start();
+        window.TestHooks.BeforeArchiveListed = [&c](const QString& fileName) {
+            if (fileName == c.fileName)
+                ::raise(SIGTERM);
+        };
+        MessageBoxRecorder boxes;
+
+        window.UserForm_Initialize();
+
+        QTreeWidget* list =
+            QString(c.fileName) == "MyQuestions.xml" ? window.ListBox_MyQuestions : window.ListBox_MyAnswers;
+        EXPECT_EQ(list->topLevelItemCount(), 0);
+        EXPECT_EQ(!window.DOMNewQuestions.isNull(), c.completes);
+        EXPECT_EQ(!window.DOMMyAnswers.isNull(), c.completes);
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
+    }
+}
+
+// What the start would tell once it is done, it cannot tell at the session's end: the archives that
+// could not be created and the settings the store refused go to the log, and nothing is asked.
+TEST_F(StartUp, AtTheSessionsEndDuringTheStartWhatItWouldTellIsLogged) {
+    writeFile(programDir() + "/Databases", "a file where the folder should be");
+    refuseSettingsWrites();
+    const SessionSignals endSignals;
+    TrevaMain& window = Start();
+    window.TestHooks.BeforeArchiveLoad = [](const QString& fileName) {
+        if (fileName == "MyQuestions.xml")
+            ::raise(SIGTERM);
+    };
+    StderrCapture log;
+    MessageBoxRecorder boxes;
+
+    window.UserForm_Initialize();
+
+    const QString logged = log.text();
+    EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join(" | ").toStdString();
+    EXPECT_TRUE(logged.contains(
+        TextElements::GetText(0, "Dialog_MorvTreva", "DatabaseNotWritable").section("{v1}", 0, 0).trimmed()))
+        << logged.toStdString();
+    EXPECT_TRUE(logged.contains("NewQuestions.xml: ")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(
+        TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved").section("{v1}", 0, 0).trimmed()))
+        << logged.toStdString();
+}
+
 // A settings file that does not read whole is replaced by the start's first write, which resets
 // what could not be read: the user is told, with the copy that keeps the damaged file.
 TEST_F(StartUp, ADamagedSettingsFileIsToldWithTheCopyThatKeepsIt) {
     const QString settings = QDir(Registry::Folder()).filePath("HKEY_CURRENT_USER.reg");
     const QByteArray damaged = readFile(settings) + "\n\x01\xff damaged\n";
     writeFile(settings, damaged);
-    MessageBoxRecorder boxes;
-
-    Start().UserForm_Initialize();
-
-    const QStringList kept =
-        QDir(Registry::Folder()).entryList({"HKEY_CURRENT_USER.reg.damaged-2*"}, QDir::Files);
-    ASSERT_EQ(kept.size(), 1);
-    const QString copy = QDir(Registry::Folder()).filePath(kept.first());
-    EXPECT_EQ(readFile(copy), damaged);
-    ASSERT_EQ(boxes.texts.size(), 1);
-    EXPECT_EQ(boxes.texts[0],
-              ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "SettingsSetAside")
-                                       .replace("{v1}", QDir::toNativeSeparators(copy))));
-    EXPECT_EQ(boxes.icons[0], QMessageBox::Warning);
-
-    // Told once.
-    main->CloseDialog(true);
     {
-        MessageBoxRecorder again;
+        MessageBoxRecorder boxes;
         Start().UserForm_Initialize();
-        EXPECT_TRUE(again.texts.isEmpty());
+
+        const QStringList kept =
+            QDir(Registry::Folder()).entryList({"HKEY_CURRENT_USER.reg.damaged-2*"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        const QString copy = QDir(Registry::Folder()).filePath(kept.first());
+        EXPECT_EQ(readFile(copy), damaged);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_EQ(boxes.texts[0],
+                  ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "SettingsSetAside")
+                                           .replace("{v1}", QDir::toNativeSeparators(copy))));
+        EXPECT_EQ(boxes.icons[0], QMessageBox::Warning);
         main->CloseDialog(true);
     }
+
+    // Told once: the next start, its boxes watched alone, tells nothing.
+    MessageBoxRecorder again;
+    Start().UserForm_Initialize();
+    EXPECT_TRUE(again.texts.isEmpty()) << again.texts.join(" | ").toStdString();
+    main->CloseDialog(true);
 }
 
 // In the interface language, as the member sees it.
@@ -795,6 +1029,53 @@ TEST_F(StartUp, ClosingByButtonOrCloseBoxSavesTheArchivesAndEndsTheWindow) {
         ASSERT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("TranslationEngines.xml"), catalogue), "");
         EXPECT_FALSE(DOM_XML_parser::GetXMLNode(catalogue.documentElement(), "body/eng/deu/LEO").isNull());
     }
+}
+
+// The identity of the file at `path`: a save writes a new file in its place.
+ino_t FileIdentity(const QString& path) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
+}
+
+// Closing writes the archives that changed and no other: the asking list, which took a question
+// filed from the entry, and the member's answers, changed by a road that reported nothing. The five
+// others keep their files as they were.
+TEST_F(StartUp, ClosingWritesTheArchivesThatChangedAndNoOther) {
+    // The first start completes the catalogues, which its closing writes.
+    Start().UserForm_Initialize();
+    main->show();
+    ASSERT_TRUE(main->CloseDialog(true));
+    QHash<QString, ino_t> files;
+    for (const auto& archive : StartUpArchives::LoadOrder())
+        files.insert(archive.fileName, FileIdentity(DatabasePath(archive.fileName)));
+
+    TrevaMain& window = Start();
+    window.SetFieldListFiller(&Miscelleanous::FillFieldList);
+    window.UserForm_Initialize();
+    window.show();
+    QStringList written;
+    window.Archives.AfterWrite = [&written](const QString& fileName) { written << fileName; };
+    window.TextBox_TermAsked->setFocus();
+    QTest::keyClicks(window.TextBox_TermAsked, "barn");
+    window.ComboBox_SourceLang->setCurrentIndex(
+        Language::SelectListLanguageByCode("eng", window.ComboBox_SourceLang));
+    window.ComboBox_TargetLang->setCurrentIndex(
+        Language::SelectListLanguageByCode("deu", window.ComboBox_TargetLang));
+    window.CommandButton_AddToList->click();
+    ASSERT_EQ(window.ListBox_Questions->topLevelItemCount(), 1);
+    DOM_XML_parser::SetXMLValue(window.DOMMyAnswers, window.MyAnswersNode, "unreported",
+                                DOM_XML_parser::WriteElement, "kept");
+    ASSERT_TRUE(window.CloseDialog(true));
+
+    EXPECT_EQ(written, QStringList({"NewQuestions.xml", "MyAnswers.xml"}));
+    for (auto file = files.cbegin(); file != files.cend(); ++file)
+        EXPECT_EQ(FileIdentity(DatabasePath(file.key())) == file.value(), !written.contains(file.key()))
+            << file.key().toStdString();
+    QDomDocument saved;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("NewQuestions.xml"), saved), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "body/question/term"), "barn");
+    ASSERT_EQ(DOM_XML_parser::LoadXMLFile(DatabasePath("MyAnswers.xml"), saved), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "body/unreported"), "kept");
 }
 
 } // namespace

@@ -144,10 +144,8 @@ TEST_F(NewQuestionListTest, NextSearchIdCountsOnFromTheSetting) {
 // A number is never handed out twice: not one an archive holds (a new settings folder over old
 // archives), and not again while the settings store refuses to keep the count.
 TEST_F(NewQuestionListTest, NextSearchIdIsAboveTheArchivedNumbersAndGivenOnceWhenTheStoreRefuses) {
-    const QDomElement body = Parse("<body><question search_id='7'/><question><search_id>480</search_id>"
-                                   "</question><question><treva_id>9000</treva_id></question></body>");
-    EXPECT_EQ(NewQuestionList::HighestSearchID(body), 480);
-    NewQuestionList::NoteArchivedSearchIDs(NewQuestionList::HighestSearchID(body));
+    NewQuestionList::NoteArchivedSearchIDs(480);
+    NewQuestionList::NoteArchivedSearchIDs(7);
     EXPECT_EQ(NewQuestionList::NextSearchID(), 481);
     refuseSettingsWrites();
     EXPECT_EQ(NewQuestionList::NextSearchID(), 482);

@@ -40,10 +40,12 @@ public:
         searches << QString("%1%2%3").arg(single).arg(toAnswer).arg(direct);
         dialogVisibleAtSearch = dialog && dialog->isVisible();
     }
+    void ArchiveChanged(const QString& fileName) override { changed << fileName; }
     void SetCurrentDialogName(const QString& name) override { dialogName = name; }
 
     int selected = 0;
     QStringList searches;
+    QStringList changed; // the archives reported changed
     QPointer<QWidget> dialog;
     bool dialogVisibleAtSearch = true;
     QString dialogName;
@@ -352,6 +354,8 @@ TEST_F(SearchParamsTest, OkStoresEveryOptionAndTheChecksThenSearches) {
     EXPECT_EQ(Selected(search, "metacrawler"), "1");
     // The engine the list did not show keeps what it had.
     EXPECT_EQ(Selected(search, "altavista"), "<none>");
+    // Both catalogues reach their files within seconds.
+    EXPECT_EQ(window.changed, QStringList({"TranslationEngines.xml", "InternetSearchEngines.xml"}));
 
     // The next opening shows what was stored.
     dialog.reset();
@@ -413,6 +417,7 @@ TEST_F(SearchParamsTest, ARefusedStoreFollowedByCancelLeavesTheEngineFlagsAsThey
     EXPECT_EQ(Selected(translation, "deu/eng/Google"), "<none>");
     EXPECT_EQ(Selected(translation, "deu/eng/LEO"), "0");
     EXPECT_EQ(Selected(search, "google"), "<none>");
+    EXPECT_TRUE(window.changed.isEmpty());
 }
 
 TEST_F(SearchParamsTest, StoredValuesThatDoNotConvertGiveTheDefaults) {

@@ -1,17 +1,24 @@
 #include "service/ArchiveStore.h"
 
 #include "common/Directories.h"
+#include "service/LocalArchives.h"
 #include "service/StartUpArchives.h"
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <utility>
 
 namespace {
 
@@ -204,6 +211,83 @@ TEST_F(ArchiveStoreTest, ABurstOfConfirmedChangesCostsOneWrite) {
     store.Forget();
     QTest::qWait(400);
     EXPECT_EQ(written.size(), 1);
+}
+
+// A burst that goes on is saved a few seconds after its first change, not once it ends: the gathering
+// runs from the first change, and a change while it runs does not start it again.
+TEST_F(ArchiveStoreTest, ChangesThatGoOnAreSavedAFewSecondsAfterTheFirst) {
+    store.GatherMs = 400;
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    qint64 writtenAfter = -1;
+    store.AfterWrite = [&](const QString&) {
+        if (writtenAfter < 0)
+            writtenAfter = sinceFirst.elapsed();
+    };
+    // A change every 50 ms for two seconds.
+    for (int i = 0; i < 40; ++i) {
+        list.documentElement().firstChildElement("body").appendChild(
+            list.importNode(Parse(Question(QString::number(10 + i), "Tor")).documentElement(), true));
+        store.Changed("NewQuestions.xml");
+        QTest::qWait(50);
+    }
+    ASSERT_GE(writtenAfter, 0) << "no save while the changes went on";
+    EXPECT_LT(writtenAfter, 1500);
+}
+
+// A save asked for while a gathered write is on its way lands after it: the file ends with the
+// newer document, without the question deleted in between.
+TEST_F(ArchiveStoreTest, ASaveWhileAGatheredWriteIsOnItsWayLandsAfterIt) {
+    store.GatherMs = 10;
+    std::atomic<bool> onItsWay{false};
+    // The gathered write waits a moment on its thread; the window's own writes do not.
+    store.BeforeWrite = [&onItsWay](const QString&) {
+        if (QThread::currentThread() == qApp->thread())
+            return;
+        onItsWay = true;
+        QThread::msleep(300);
+    };
+    store.Changed("NewQuestions.xml");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay.load(); }, 3000));
+    QDomElement body = list.documentElement().firstChildElement("body");
+    body.removeChild(body.firstChildElement("question").nextSiblingElement("question"));
+    EXPECT_TRUE(store.Save({"NewQuestions.xml"}, true).isEmpty());
+    // Whatever was on its way has landed.
+    store.Forget();
+    EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Hof"}));
+}
+
+// Closing writes what differs from what the files hold: an archive that did not change is left as
+// it is, one changed by a road that reported nothing is written, and so is one whose file went.
+TEST_F(ArchiveStoreTest, ClosingWritesTheArchivesThatChangedAndNoOther) {
+    for (const auto& [fileName, doc] :
+         {std::pair{QString("NewQuestions.xml"), &list}, std::pair{QString("MyQuestions.xml"), &archive}})
+        writeFile(Directories::GetDatabasePath(fileName), LocalArchives::ArchiveBytes(*doc));
+    EXPECT_TRUE(store.SaveAll(false).isEmpty());
+    EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+
+    // A change reported, and one that no road reported.
+    Move("Dach");
+    store.Changed("MyQuestions.xml");
+    EXPECT_TRUE(store.SaveAll(false).isEmpty());
+    EXPECT_EQ(written, QStringList({"MyQuestions.xml", "NewQuestions.xml"}));
+    EXPECT_EQ(Terms(OnDisk("MyQuestions.xml")), QStringList{"Dach"});
+    EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Hof"}));
+
+    written.clear();
+    list.documentElement().firstChildElement("body").appendChild(
+        list.importNode(Parse(Question("4", "Tor")).documentElement(), true));
+    EXPECT_TRUE(store.SaveAll(false).isEmpty());
+    EXPECT_EQ(written, QStringList{"NewQuestions.xml"});
+    EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Hof", "Tor"}));
+    written.clear();
+    EXPECT_TRUE(store.SaveAll(false).isEmpty());
+    EXPECT_TRUE(written.isEmpty()) << written.join(' ').toStdString();
+
+    ASSERT_TRUE(QFile::remove(Directories::GetDatabasePath("MyQuestions.xml")));
+    EXPECT_TRUE(store.SaveAll(false).isEmpty());
+    EXPECT_EQ(written, QStringList{"MyQuestions.xml"});
+    EXPECT_EQ(Terms(OnDisk("MyQuestions.xml")), QStringList{"Dach"});
 }
 
 // A gathered save of the archive that took a question in lets the list's file drop it in the same
