@@ -2,7 +2,12 @@
 // from every benchmark's output into one table. The benchmarks print their own details as well.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QtGlobal>
+
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace BenchFigure {
 
@@ -19,6 +24,22 @@ inline void Print(const char* name, double ours, double baseline, double target,
     else
         std::printf("-\n");
     std::fflush(stdout);
+}
+
+// The least time of `runs` runs of `step`, in nanoseconds: the run that nothing else on the machine
+// slowed down. `prepare` runs before each, outside the time.
+inline qint64 Best(int runs, const std::function<void()>& step, const std::function<void()>& prepare = {}) {
+    qint64 best = -1;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        const qint64 elapsed = timer.nsecsElapsed();
+        best = best < 0 ? elapsed : std::min(best, elapsed);
+    }
+    return best;
 }
 
 } // namespace BenchFigure

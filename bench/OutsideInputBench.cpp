@@ -27,20 +27,10 @@ namespace {
 constexpr int Size = 100000;
 constexpr int Runs = 3;
 
-// The fastest of a few runs, in milliseconds.
-double Best(const std::function<void()>& step) {
-    qint64 best = -1;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        const qint64 elapsed = timer.nsecsElapsed();
-        best = best < 0 ? elapsed : std::min(best, elapsed);
-    }
-    return double(best) / 1e6;
-}
-
-void Report(const char* step, double ours, const char* bareStep, double bare, double target) {
+// Ours beside the bare step, each given in nanoseconds.
+void Report(const char* step, qint64 oursNs, const char* bareStep, qint64 bareNs, double target) {
+    const double ours = double(oursNs) / 1e6;
+    const double bare = double(bareNs) / 1e6;
     BenchFigure::Print((QByteArray(step) + " / " + bareStep).constData(), ours, bare, target);
     std::printf("%-46s %9.1f ms   %-28s %9.1f ms   (%5.2f x)\n", step, ours, bareStep, bare,
                 bare > 0 ? ours / bare : 0.0);
@@ -78,12 +68,14 @@ int main(int argc, char** argv) {
     attributes.appendChild(root);
     for (int i = 0; i < Size; ++i)
         root.setAttribute(QStringLiteral("a%1").arg(i), QStringLiteral("value %1").arg(i));
-    Report("write 100,000 attributes of one element", Best([&] { XmlWriter::Text(attributes); }),
-           "Qt's writer", Best([&] { QtText(attributes); }), 5);
+    Report("write 100,000 attributes of one element",
+           BenchFigure::Best(Runs, [&] { XmlWriter::Text(attributes); }), "Qt's writer",
+           BenchFigure::Best(Runs, [&] { QtText(attributes); }), 5);
 
     const QDomDocument questions = Questions(Size / 12);
-    Report("write 8,333 questions of 12 attributes", Best([&] { XmlWriter::Text(questions); }), "Qt's writer",
-           Best([&] { QtText(questions); }), 2);
+    Report("write 8,333 questions of 12 attributes",
+           BenchFigure::Best(Runs, [&] { XmlWriter::Text(questions); }), "Qt's writer",
+           BenchFigure::Best(Runs, [&] { QtText(questions); }), 2);
 
     QDomDocument elements;
     QDomElement list = elements.createElement("treva");
@@ -93,8 +85,8 @@ int main(int argc, char** argv) {
         question.appendChild(elements.createElement("term"));
         list.appendChild(question);
     }
-    Report("write 100,000 elements", Best([&] { XmlWriter::Text(elements); }), "Qt's writer",
-           Best([&] { QtText(elements); }), 2);
+    Report("write 100,000 elements", BenchFigure::Best(Runs, [&] { XmlWriter::Text(elements); }),
+           "Qt's writer", BenchFigure::Best(Runs, [&] { QtText(elements); }), 2);
 
     QString teamsXml = "<treva><my_teams>";
     for (int i = 1; i <= 20; ++i)
@@ -107,12 +99,14 @@ int main(int argc, char** argv) {
     teams.setContent(teamsXml + "</my_teams></treva>");
     const QDomElement teamsBody = teams.documentElement();
     const QString empty(Size, u'#');
-    Report("team names of 100,000 empty fields", Best([&] { Miscelleanous::GetTeamNames(empty, teamsBody); }),
-           "a split of the field", Best([&] { return empty.split(u'#'); }), 2);
+    Report("team names of 100,000 empty fields",
+           BenchFigure::Best(Runs, [&] { Miscelleanous::GetTeamNames(empty, teamsBody); }),
+           "a split of the field", BenchFigure::Best(Runs, [&] { return empty.split(u'#'); }), 2);
     QString ids;
     for (int i = 0; i < Size; ++i)
         ids += QString::number(1 + i % 200) + u'#';
-    Report("team names of 100,000 ids", Best([&] { Miscelleanous::GetTeamNames(ids, teamsBody); }),
-           "a split of the field", Best([&] { return ids.split(u'#'); }), 2);
+    Report("team names of 100,000 ids",
+           BenchFigure::Best(Runs, [&] { Miscelleanous::GetTeamNames(ids, teamsBody); }),
+           "a split of the field", BenchFigure::Best(Runs, [&] { return ids.split(u'#'); }), 2);
     return 0;
 }

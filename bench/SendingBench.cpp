@@ -27,18 +27,6 @@ constexpr int Runs = 5;
 constexpr int Archived = 10000;
 constexpr int Replied = 500;
 
-qint64 Best(const std::function<void()>& prepare, const std::function<void()>& step) {
-    qint64 best = -1;
-    for (int i = 0; i < Runs; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        best = best < 0 ? timer.nsecsElapsed() : std::min(best, timer.nsecsElapsed());
-    }
-    return best;
-}
-
 // Question n, asked n minutes after a fixed start; newer questions have higher numbers.
 QString Question(int n) {
     const QString time =
@@ -109,28 +97,34 @@ void MergeBenchmarks() {
         archive = QDomDocument();
         archive = Parse(archiveXml);
     };
-    const qint64 bareTime = Best(fresh, bare);
+    const qint64 bareTime = BenchFigure::Best(Runs, bare, fresh);
 
-    const qint64 open = Best(fresh, [&] {
-        QString xml = replyXml;
-        QDomDocument reply;
-        DOM_XML_parser::LoadXMLString(xml, reply);
-        const auto counts = QuestionDownloads::MergeOpenQuestions(
-            archive, archive.documentElement().firstChildElement("body"),
-            reply.documentElement().firstChildElement("body"));
-        if (counts.added != Replied / 2 || counts.updated != Replied / 2)
-            std::printf("open questions: %d added, %d updated\n", counts.added, counts.updated);
-    });
-    const qint64 own = Best(fresh, [&] {
-        QString xml = replyXml;
-        QDomDocument reply;
-        DOM_XML_parser::LoadXMLString(xml, reply);
-        const auto counts =
-            QuestionDownloads::MergeOwnQuestions(archive, archive.documentElement().firstChildElement("body"),
-                                                 reply.documentElement().firstChildElement("body"));
-        if (counts.added != Replied / 2 || counts.updated != Replied / 2)
-            std::printf("own questions: %d added, %d updated\n", counts.added, counts.updated);
-    });
+    const qint64 open = BenchFigure::Best(
+        Runs,
+        [&] {
+            QString xml = replyXml;
+            QDomDocument reply;
+            DOM_XML_parser::LoadXMLString(xml, reply);
+            const auto counts = QuestionDownloads::MergeOpenQuestions(
+                archive, archive.documentElement().firstChildElement("body"),
+                reply.documentElement().firstChildElement("body"));
+            if (counts.added != Replied / 2 || counts.updated != Replied / 2)
+                std::printf("open questions: %d added, %d updated\n", counts.added, counts.updated);
+        },
+        fresh);
+    const qint64 own = BenchFigure::Best(
+        Runs,
+        [&] {
+            QString xml = replyXml;
+            QDomDocument reply;
+            DOM_XML_parser::LoadXMLString(xml, reply);
+            const auto counts = QuestionDownloads::MergeOwnQuestions(
+                archive, archive.documentElement().firstChildElement("body"),
+                reply.documentElement().firstChildElement("body"));
+            if (counts.added != Replied / 2 || counts.updated != Replied / 2)
+                std::printf("own questions: %d added, %d updated\n", counts.added, counts.updated);
+        },
+        fresh);
     Report("merge 500 open questions into 10,000", open, bareTime, 2);
     Report("merge 500 own questions into 10,000", own, bareTime, 2);
 }
@@ -141,43 +135,42 @@ void ListBenchmark() {
     window.QuestionsToAnswerNode = window.DOMQuestionsToAnswer.documentElement().firstChildElement("body");
     QTreeWidget* list = window.ListBox_DownloadedQuestions;
 
-    const qint64 ours = Best([] {}, [&] { window.DisplayQuestionsToAnswer(); });
+    const qint64 ours = BenchFigure::Best(Runs, [&] { window.DisplayQuestionsToAnswer(); });
     // The bare walk reads the fields a row shows by their exact names and fills the same rows.
     qsizetype read = 0;
-    const qint64 bare = Best([] {},
-                             [&] {
-                                 // Quiet, as the window clears it: the rows going must not show
-                                 // each question that becomes current on the way.
-                                 {
-                                     const QSignalBlocker quiet(list->selectionModel());
-                                     list->clear();
-                                 }
-                                 QList<QTreeWidgetItem*> items;
-                                 for (QDomElement q = window.QuestionsToAnswerNode.firstChildElement();
-                                      !q.isNull(); q = q.nextSiblingElement()) {
-                                     QString grade;
-                                     for (QDomElement a = q.firstChildElement("answers").firstChildElement();
-                                          !a.isNull(); a = a.nextSiblingElement()) {
-                                         const QString g = a.firstChildElement("grade").text();
-                                         if (!g.isEmpty())
-                                             grade = g;
-                                     }
-                                     const QString individuals = q.firstChildElement("individuals").text();
-                                     read += q.firstChildElement("teams").text().size() +
-                                             q.firstChildElement("source_lang").text().size() +
-                                             q.firstChildElement("target_lang").text().size() +
-                                             q.firstChildElement("charset").text().size();
-                                     auto* item = new QTreeWidgetItem;
-                                     item->setText(0, grade);
-                                     item->setText(1, "(" + q.firstChildElement("replies").text() + ") " +
-                                                          (individuals.contains("#12#") ? "[P] " : "") +
-                                                          q.firstChildElement("term").text());
-                                     item->setText(2, q.firstChildElement("my_answer").isNull() ? "" : "~");
-                                     item->setText(4, q.firstChildElement("treva_id").text());
-                                     items << item;
-                                 }
-                                 list->addTopLevelItems(items);
-                             });
+    const qint64 bare = BenchFigure::Best(Runs, [&] {
+        // Quiet, as the window clears it: the rows going must not show
+        // each question that becomes current on the way.
+        {
+            const QSignalBlocker quiet(list->selectionModel());
+            list->clear();
+        }
+        QList<QTreeWidgetItem*> items;
+        for (QDomElement q = window.QuestionsToAnswerNode.firstChildElement(); !q.isNull();
+             q = q.nextSiblingElement()) {
+            QString grade;
+            for (QDomElement a = q.firstChildElement("answers").firstChildElement(); !a.isNull();
+                 a = a.nextSiblingElement()) {
+                const QString g = a.firstChildElement("grade").text();
+                if (!g.isEmpty())
+                    grade = g;
+            }
+            const QString individuals = q.firstChildElement("individuals").text();
+            read += q.firstChildElement("teams").text().size() +
+                    q.firstChildElement("source_lang").text().size() +
+                    q.firstChildElement("target_lang").text().size() +
+                    q.firstChildElement("charset").text().size();
+            auto* item = new QTreeWidgetItem;
+            item->setText(0, grade);
+            item->setText(1, "(" + q.firstChildElement("replies").text() + ") " +
+                                 (individuals.contains("#12#") ? "[P] " : "") +
+                                 q.firstChildElement("term").text());
+            item->setText(2, q.firstChildElement("my_answer").isNull() ? "" : "~");
+            item->setText(4, q.firstChildElement("treva_id").text());
+            items << item;
+        }
+        list->addTopLevelItems(items);
+    });
     if (read == 0)
         std::printf("no fields read\n");
     Report("list 10,500 downloaded questions", ours, bare, 3);

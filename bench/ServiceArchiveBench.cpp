@@ -27,22 +27,9 @@ namespace {
 constexpr int Questions = 10000;
 constexpr int Runs = 5;
 
-// The fastest of a few runs, in nanoseconds.
-qint64 Best(const std::function<void()>& step) {
-    qint64 best = -1;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        const qint64 elapsed = timer.nsecsElapsed();
-        best = best < 0 ? elapsed : std::min(best, elapsed);
-    }
-    return best;
-}
-
 // Qt's DOM alone on the same bytes.
 qint64 BareParse(const QByteArray& bytes) {
-    return Best([&] {
+    return BenchFigure::Best(Runs, [&] {
         QDomDocument doc;
         doc.setContent(bytes);
     });
@@ -107,8 +94,8 @@ int main(int argc, char** argv) {
         AddQuestion(archive, body, i);
 
     std::printf("Archive of %d questions\n", Questions);
-    const qint64 save = Best([&] { LocalArchives::SaveArchive(archive, path, error); });
-    const qint64 bareSave = Best([&] {
+    const qint64 save = BenchFigure::Best(Runs, [&] { LocalArchives::SaveArchive(archive, path, error); });
+    const qint64 bareSave = BenchFigure::Best(Runs, [&] {
         QFile file(dir.filePath("bare.xml"));
         if (file.open(QIODevice::WriteOnly))
             file.write(archive.toByteArray(-1));
@@ -120,10 +107,10 @@ int main(int argc, char** argv) {
     std::printf("file size %.1f MB\n", fileBytes.size() / 1e6);
     Report("save (atomic)", save, "DOM serialise + write", bareSave);
 
-    Report("write the text", Best([&] { XmlWriter::Text(archive); }), "Qt's writer",
-           Best([&] { archive.toString(-1); }));
+    Report("write the text", BenchFigure::Best(Runs, [&] { XmlWriter::Text(archive); }), "Qt's writer",
+           BenchFigure::Best(Runs, [&] { archive.toString(-1); }));
 
-    const qint64 load = Best([&] {
+    const qint64 load = BenchFigure::Best(Runs, [&] {
         QDomDocument loaded;
         LoadXMLFile(path, loaded);
     });
@@ -142,8 +129,10 @@ int main(int argc, char** argv) {
     const QDomDocument letters = withPage(u'x', 1 << 20);
     const QString pagePath = dir.filePath("page.xml");
     std::printf("\nArchive holding a 1 MiB page\n");
-    Report("save, page of '<'", Best([&] { LocalArchives::SaveArchive(markup, pagePath, error); }),
-           "save, page of letters", Best([&] { LocalArchives::SaveArchive(letters, pagePath, error); }));
+    Report("save, page of '<'",
+           BenchFigure::Best(Runs, [&] { LocalArchives::SaveArchive(markup, pagePath, error); }),
+           "save, page of letters",
+           BenchFigure::Best(Runs, [&] { LocalArchives::SaveArchive(letters, pagePath, error); }));
     QElapsedTimer qtWriter;
     qtWriter.start();
     withPage(u'<', 128 << 10).toString(-1);
@@ -161,8 +150,8 @@ int main(int argc, char** argv) {
     std::printf("\nRequest of %.2f MB\n", utf8.size() / 1e6);
 
     QString encoded;
-    const qint64 encode = Best([&] { encoded = ServiceExchange::EncodeRequest(xml); });
-    const qint64 bareCompress = Best([&] {
+    const qint64 encode = BenchFigure::Best(Runs, [&] { encoded = ServiceExchange::EncodeRequest(xml); });
+    const qint64 bareCompress = BenchFigure::Best(Runs, [&] {
         uLongf size = compressBound(uLong(utf8.size()));
         QByteArray out(qsizetype(size), '\0');
         compress(reinterpret_cast<Bytef*>(out.data()), &size,
@@ -173,15 +162,17 @@ int main(int argc, char** argv) {
 
     // The reply side: the same document as a Base64 reply body, decoded and loaded.
     const QString replyBody = QString::fromLatin1(utf8.toBase64());
-    const qint64 decode = Best([&] {
+    const qint64 decode = BenchFigure::Best(Runs, [&] {
         QString text = ServiceExchange::DecodeReply(replyBody, "php");
         text = EncodeInvalidXMLChars(text);
         QDomDocument reply;
         LoadXMLString(text, reply);
     });
     Report("decode + escape + load reply", decode, "Qt DOM parse", BareParse(utf8));
-    const qint64 decodeOnly = Best([&] { ServiceExchange::DecodeReply(replyBody, "php"); });
-    const qint64 escapeOnly = Best([&] { EncodeInvalidXMLChars(QString::fromUtf8(utf8)); });
+    const qint64 decodeOnly =
+        BenchFigure::Best(Runs, [&] { ServiceExchange::DecodeReply(replyBody, "php"); });
+    const qint64 escapeOnly =
+        BenchFigure::Best(Runs, [&] { EncodeInvalidXMLChars(QString::fromUtf8(utf8)); });
     std::printf("  of which Base64 decode %.1f ms, control-character escape %.1f ms\n", decodeOnly / 1e6,
                 escapeOnly / 1e6);
     return 0;

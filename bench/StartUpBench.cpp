@@ -39,17 +39,6 @@ QElapsedTimer& ProcessClock() {
     return clock;
 }
 
-qint64 Best(const std::function<void()>& step) {
-    qint64 best = -1;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        step();
-        best = best < 0 ? timer.nsecsElapsed() : std::min(best, timer.nsecsElapsed());
-    }
-    return best;
-}
-
 // The peak resident memory of this process, in kB.
 long PeakMemory() {
     QFile status("/proc/self/status");
@@ -206,11 +195,11 @@ int main(int argc, char** argv) {
     std::printf("Seven archives with 10,000 questions, %.1f MB\n\n", files / 1e6);
 
     // The archive loading of the start-up beside Qt's DOM alone.
-    const qint64 load = Best([&] {
+    const qint64 load = BenchFigure::Best(Runs, [&] {
         for (const auto& archive : StartUpArchives::LoadOrder())
             StartUpArchives::LoadOrCreateNewDatabase(archive.fileName, archive.contentType);
     });
-    const qint64 bare = Best([&] {
+    const qint64 bare = BenchFigure::Best(Runs, [&] {
         for (const QString& path : ArchivePaths(dir.path())) {
             QFile file(path);
             if (file.open(QIODevice::ReadOnly)) {
@@ -256,7 +245,7 @@ int main(int argc, char** argv) {
 
     // The engine catalogues made new.
     Language::FillLanguageTable(0, 0, true);
-    const qint64 defaults = Best([] {
+    const qint64 defaults = BenchFigure::Best(Runs, [] {
         QString error;
         QDomDocument translation = DOM_XML_parser::CreateXMLDocument("treva");
         SetXMLValue(translation, translation.documentElement(), "header/version", WriteElement, "0");
