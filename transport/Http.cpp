@@ -164,9 +164,10 @@ bool FollowRedirect(ConnectionRequest& request, const QByteArray& body) {
                              ? request.URL
                              : "http://" + request.URL;
     const QString target = CWinInet_URL().CombineUrl(base, location, CWinInet_URL::ICU_NO_ENCODE);
-    // Read as the next request will read it: what passes here is where that request goes.
+    // Read as the next request will read it: what passes here is where that request goes. A
+    // redirect names its scheme or takes the record's: "ftp:21" is no host and port to fetch.
     const Address address = ParseAddress(target);
-    if (!address.valid)
+    if (!address.valid || !(startsWithScheme(target, "http://") || startsWithScheme(target, "https://")))
         return refuse(target.isEmpty() ? location : target, StatusText("ErrRedirectNoAddress"));
     // What went over TLS never goes on in the clear: the login in a service request's query, the
     // cookies and the page would travel readable.
@@ -250,10 +251,11 @@ Address ParseAddress(const QString& url) {
             address.tls = secure;
             rest = rest.mid(colon + 3);
             end = authorityEnd(rest);
-        } else if (web || !isDigits(QStringView(rest).mid(colon + 1, end - colon - 1))) {
-            // A scheme without "//" ("https:host", "https:@host", "mailto:…") names no host: read
-            // as a host and a port, the rest would be fetched in the clear from a host it only
-            // seems to name.
+        } else if (const QStringView port = QStringView(rest).mid(colon + 1, end - colon - 1);
+                   web || port.isEmpty() || !isDigits(port)) {
+            // A scheme without "//" ("https:host", "https:@host", "mailto:…", "ftp:/x") names no
+            // host: read as a host and a port, the rest would be fetched in the clear from a host
+            // it only seems to name.
             return address;
         }
     }

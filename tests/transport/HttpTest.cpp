@@ -108,7 +108,8 @@ TEST_F(HttpTest, AddressesThatNameNoReachableHostPrepareNothing) {
                             "http:evil.example", "http://", "https://", "https:///x", "//evil.example/x",
                             "http://user@evil.example/", "https://user:pw@good.example@evil.example/",
                             "http://good.example\\@evil.example/", "http://ho st/", "http://:8080/",
-                            "mailto:anna@example.com", "javascript:alert(1)", "ftp://example.com/x"}) {
+                            "mailto:anna@example.com", "javascript:alert(1)", "ftp://example.com/x",
+                            "ftp:/example.com/x", "ftp:/)/other/x", "h:", "h:?x"}) {
         for (const bool proxy : {false, true}) {
             ConnectionRequest r = proxy ? withProxy(requestFor(url), "p", "3128") : requestFor(url);
             Http::PrepareRequest(r, fixedTime);
@@ -466,10 +467,14 @@ TEST_F(HttpTest, RedirectsStopAfterTenAndAtForeignSchemes) {
     }
     TextElements::SetCurrentMenuLanguage(0);
 
-    ConnectionRequest foreign = received("HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\n\r\n");
-    EXPECT_FALSE(Http::GetWinsockResult(foreign));
-    EXPECT_EQ(foreign.URL, "http://h/old?x");
-    EXPECT_TRUE(foreign.Result.ErrorText.contains("12156"));
+    // A scheme that is not the web's is refused, also where the rest would read as a host and port.
+    for (const char* location : {"file:///etc/passwd", "ftp:21", "ftp:341/x", "ftp:/)/other/x"}) {
+        ConnectionRequest foreign =
+            received("HTTP/1.1 302 Found\r\nLocation: " + QByteArray(location) + "\r\n\r\n");
+        EXPECT_FALSE(Http::GetWinsockResult(foreign)) << location;
+        EXPECT_EQ(foreign.URL, "http://h/old?x") << location;
+        EXPECT_TRUE(foreign.Result.ErrorText.contains("12156")) << location;
+    }
 }
 
 TEST_F(HttpTest, ARedirectTheRequestsRuleRefusesIsNotFollowed) {
