@@ -14,6 +14,7 @@
 #include "app/Program.h"
 #include "bench/BenchSettings.h"
 #include "bench/Figure.h"
+#include "bench/Prose.h"
 #include "common/DOM_XML_parser.h"
 #include "service/ServiceConfig.h"
 
@@ -39,21 +40,6 @@ constexpr int Downloaded = 20000;
 constexpr int Saves = 5;
 constexpr int Ends = 3;
 
-QString Words(int count) {
-    static const char* const vocabulary[] = {"Kupplung", "Getriebe",   "Motor",      "der",      "die",
-                                             "das",      "und",        "mit",        "Welle",    "Lager",
-                                             "wird",     "beim",       "Pedal",      "Fahrer",   "Scheibe",
-                                             "getrennt", "Drehmoment", "Schwungrad", "Anfahren", "Lamelle"};
-    static quint32 state = 12345;
-    QString text;
-    for (int i = 0; i < count; ++i) {
-        state = state * 1664525u + 1013904223u;
-        text +=
-            QString::fromLatin1(vocabulary[(state >> 16) % 20]) + QString::number((state >> 8) % 97) + ' ';
-    }
-    return text;
-}
-
 // An archive of `count` questions with two answers each, about 1 kB a question.
 QByteArray Archive(int count, int first) {
     QString text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><treva><header><type>Treva questions database"
@@ -64,7 +50,7 @@ QByteArray Archive(int count, int first) {
                     "%1</term><context>%2</context><source_lang>deu</source_lang><target_lang>eng"
                     "</target_lang><field>1</field><level>pro</level><treva_id>%3</treva_id><answers>")
                 .arg(i)
-                .arg(Words(14))
+                .arg(BenchProse::Words(14))
                 .arg(100000 + i);
         for (int a = 1; a <= 2; ++a)
             text +=
@@ -73,7 +59,7 @@ QByteArray Archive(int count, int first) {
                         "</answer_explanation><reply_confidence>4</reply_confidence></answer>")
                     .arg(i * 10 + a)
                     .arg(900 + a)
-                    .arg(Words(8));
+                    .arg(BenchProse::Words(8));
         text += "</answers></question>";
     }
     return (text + "</body></treva>").toUtf8();

@@ -4,6 +4,7 @@
 // DOM parse or serialisation, zlib's compress).
 
 #include "bench/Figure.h"
+#include "bench/Prose.h"
 #include "common/DOM_XML_parser.h"
 #include "common/XmlWriter.h"
 #include "service/LocalArchives.h"
@@ -42,28 +43,12 @@ void Report(const char* step, qint64 ours, const char* bareStep, qint64 bare) {
                 bare > 0 ? double(ours) / double(bare) : 0.0);
 }
 
-// Text that compresses like prose rather than like a repeated line.
-QString Words(int count) {
-    static const char* const vocabulary[] = {"Kupplung", "Getriebe", "Motor",     "der",        "die",
-                                             "das",      "und",      "mit",       "Welle",      "Lager",
-                                             "Scheibe",  "Fahrer",   "Pedal",     "wird",       "beim",
-                                             "Anfahren", "getrennt", "verbunden", "Drehmoment", "Schwungrad"};
-    static quint32 state = 12345;
-    QString text;
-    for (int i = 0; i < count; ++i) {
-        state = state * 1664525u + 1013904223u;
-        text +=
-            QString::fromLatin1(vocabulary[(state >> 16) % 20]) + QString::number((state >> 8) % 97) + ' ';
-    }
-    return text;
-}
-
 void AddQuestion(QDomDocument& doc, const QDomElement& body, int i) {
     const QDomElement q = CreateXMLPath(doc, body, "question", 1);
     SetXMLValue(doc, q, "search_id", WriteAttribute, i);
     SetXMLValue(doc, q, "time_asked", WriteAttribute, "2004-12-01 09:00:00");
     SetXMLValue(doc, q, "term", WriteElement, QString("Kupplungsscheibe %1").arg(i));
-    SetXMLValue(doc, q, "context", WriteElement, Words(14));
+    SetXMLValue(doc, q, "context", WriteElement, BenchProse::Words(14));
     SetXMLValue(doc, q, "source_lang", WriteElement, "deu");
     SetXMLValue(doc, q, "target_lang", WriteElement, "eng");
     SetXMLValue(doc, q, "explanation_lang", WriteElement, "eng");
@@ -75,7 +60,7 @@ void AddQuestion(QDomDocument& doc, const QDomElement& body, int i) {
         SetXMLValue(doc, answer, "reply_id", WriteElement, i * 10 + a);
         SetXMLValue(doc, answer, "answerer_name", WriteElement, "member" + QString::number(a));
         SetXMLValue(doc, answer, "answer_term", WriteElement, "clutch disc");
-        SetXMLValue(doc, answer, "answer_explanation", WriteElement, Words(8));
+        SetXMLValue(doc, answer, "answer_explanation", WriteElement, BenchProse::Words(8));
         SetXMLValue(doc, answer, "reply_confidence", WriteElement, "4");
     }
 }

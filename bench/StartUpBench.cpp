@@ -8,6 +8,7 @@
 
 #include "bench/BenchSettings.h"
 #include "bench/Figure.h"
+#include "bench/Prose.h"
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
 #include "common/Variables.h"
@@ -50,27 +51,12 @@ long PeakMemory() {
     return -1;
 }
 
-QString Words(int count) {
-    static const char* const vocabulary[] = {"Kupplung", "Getriebe",   "Motor",      "der",      "die",
-                                             "das",      "und",        "mit",        "Welle",    "Lager",
-                                             "wird",     "beim",       "Pedal",      "Fahrer",   "Scheibe",
-                                             "getrennt", "Drehmoment", "Schwungrad", "Anfahren", "Lamelle"};
-    static quint32 state = 12345;
-    QString text;
-    for (int i = 0; i < count; ++i) {
-        state = state * 1664525u + 1013904223u;
-        text +=
-            QString::fromLatin1(vocabulary[(state >> 16) % 20]) + QString::number((state >> 8) % 97) + ' ';
-    }
-    return text;
-}
-
 void AddQuestion(QDomDocument& doc, const QDomElement& body, int i) {
     const QDomElement q = CreateXMLPath(doc, body, "question", 1);
     SetXMLValue(doc, q, "search_id", WriteAttribute, i);
     SetXMLValue(doc, q, "time_asked", WriteAttribute, "2004-12-01 09:00:00");
     SetXMLValue(doc, q, "term", WriteElement, QString("Kupplungsscheibe %1").arg(i));
-    SetXMLValue(doc, q, "context", WriteElement, Words(14));
+    SetXMLValue(doc, q, "context", WriteElement, BenchProse::Words(14));
     SetXMLValue(doc, q, "source_lang", WriteElement, "deu");
     SetXMLValue(doc, q, "target_lang", WriteElement, "eng");
     SetXMLValue(doc, q, "field", WriteElement, "1");
@@ -81,7 +67,7 @@ void AddQuestion(QDomDocument& doc, const QDomElement& body, int i) {
         SetXMLValue(doc, answer, "reply_id", WriteElement, i * 10 + a);
         SetXMLValue(doc, answer, "answerer_name", WriteElement, "member" + QString::number(a));
         SetXMLValue(doc, answer, "answer_term", WriteElement, "clutch disc");
-        SetXMLValue(doc, answer, "answer_explanation", WriteElement, Words(8));
+        SetXMLValue(doc, answer, "answer_explanation", WriteElement, BenchProse::Words(8));
         SetXMLValue(doc, answer, "reply_confidence", WriteElement, "4");
     }
 }
