@@ -687,6 +687,7 @@ TEST_F(ArchiveMoves, AnAcceptedDraftOpensAsSentAndANewAnswerIsADraftOfItsOwn) {
     EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
     ClickRow(m.ListBox_DownloadedQuestions, 0);
     EXPECT_EQ(m.CommandButton_Answer->text(), OwnText("Button_Answer"));
+    Grab(&m, "answering-accepted-draft");
     const QStringList shown = Column(m.ListBox_AnswersQuesToAns, 3);
     EXPECT_TRUE(shown.contains("[" + OwnText("Me") + "] ")) << shown.join('|').toStdString();
     EXPECT_FALSE(shown.join('|').contains(OwnText("NotYetSent"))) << shown.join('|').toStdString();
