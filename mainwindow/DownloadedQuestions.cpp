@@ -63,7 +63,7 @@ const char* DeleteConfirmationKey(const QString& mark) {
 // questions does not hold: a file from before the accepted questions left the downloaded ones
 // at once, or one whose archive of answers was set aside.
 bool AcceptedUnfiled(const QDomElement& question, const QDomNode& myAnswers) {
-    if (QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty())
+    if (!AnswerSending::IsAccepted(question))
         return false;
     const QString id = QuestionElement::ReadField(question, QStringLiteral("treva_id"));
     for (const QDomElement& answered : ArchiveLists::Questions(myAnswers))
@@ -76,9 +76,8 @@ bool AcceptedUnfiled(const QDomElement& question, const QDomNode& myAnswers) {
 // anything entered that the service has not accepted, or an accepted one that the archive of
 // answered questions does not hold.
 bool HoldsUnfiledAnswer(const QDomElement& question, const QDomNode& myAnswers) {
-    const bool accepted = !QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty();
-    return accepted ? AcceptedUnfiled(question, myAnswers)
-                    : !Miscelleanous::GetAnswerDraftStatus(question).isEmpty();
+    return AnswerSending::IsAccepted(question) ? AcceptedUnfiled(question, myAnswers)
+                                               : !Miscelleanous::GetAnswerDraftStatus(question).isEmpty();
 }
 
 int UnfiledAnswers(const QList<QDomElement>& questions, const QDomNode& myAnswers) {
