@@ -99,32 +99,24 @@ void MergeBenchmarks() {
     };
     const qint64 bareTime = BenchFigure::Best(Runs, bare, fresh);
 
-    const qint64 open = BenchFigure::Best(
-        Runs,
-        [&] {
-            QString xml = replyXml;
-            QDomDocument reply;
-            DOM_XML_parser::LoadXMLString(xml, reply);
-            const auto counts = QuestionDownloads::MergeOpenQuestions(
-                archive, archive.documentElement().firstChildElement("body"),
-                reply.documentElement().firstChildElement("body"));
-            if (counts.added != Replied / 2 || counts.updated != Replied / 2)
-                std::printf("open questions: %d added, %d updated\n", counts.added, counts.updated);
-        },
-        fresh);
-    const qint64 own = BenchFigure::Best(
-        Runs,
-        [&] {
-            QString xml = replyXml;
-            QDomDocument reply;
-            DOM_XML_parser::LoadXMLString(xml, reply);
-            const auto counts = QuestionDownloads::MergeOwnQuestions(
-                archive, archive.documentElement().firstChildElement("body"),
-                reply.documentElement().firstChildElement("body"));
-            if (counts.added != Replied / 2 || counts.updated != Replied / 2)
-                std::printf("own questions: %d added, %d updated\n", counts.added, counts.updated);
-        },
-        fresh);
+    // One merge of the reply into a fresh archive; the counts are told only when they are wrong.
+    using Merge = QuestionDownloads::MergeCounts (*)(QDomDocument, const QDomElement&, const QDomElement&);
+    const auto merged = [&](Merge merge, const char* what) {
+        return BenchFigure::Best(
+            Runs,
+            [&] {
+                QString xml = replyXml;
+                QDomDocument reply;
+                DOM_XML_parser::LoadXMLString(xml, reply);
+                const auto counts = merge(archive, archive.documentElement().firstChildElement("body"),
+                                          reply.documentElement().firstChildElement("body"));
+                if (counts.added != Replied / 2 || counts.updated != Replied / 2)
+                    std::printf("%s: %d added, %d updated\n", what, counts.added, counts.updated);
+            },
+            fresh);
+    };
+    const qint64 open = merged(QuestionDownloads::MergeOpenQuestions, "open questions");
+    const qint64 own = merged(QuestionDownloads::MergeOwnQuestions, "own questions");
     Report("merge 500 open questions into 10,000", open, bareTime, 2);
     Report("merge 500 own questions into 10,000", own, bareTime, 2);
 }
