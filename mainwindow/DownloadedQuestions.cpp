@@ -21,6 +21,7 @@
 #include "presentation/QuestionRendering.h"
 #include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
+#include "service/QuestionMerge.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -61,14 +62,23 @@ const char* DeleteConfirmationKey(const QString& mark) {
 
 // The downloaded question holds an answer the service accepted that the archive of answered
 // questions does not hold: a file from before the accepted questions left the downloaded ones
-// at once, or one whose archive of answers was set aside.
+// at once, or one whose archive of answers was set aside, or whose file could not take the mark.
+// The archive holds it where its question holds that very answer: the question alone, with an
+// earlier answer of the member's, does not hold a second one.
 bool AcceptedUnfiled(const QDomElement& question, const QDomNode& myAnswers) {
     if (!AnswerSending::IsAccepted(question))
         return false;
+    const QDomElement draft = DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
     const QString id = QuestionElement::ReadField(question, QStringLiteral("treva_id"));
-    for (const QDomElement& answered : ArchiveLists::Questions(myAnswers))
-        if (QuestionElement::ReadField(answered, QStringLiteral("treva_id")) == id)
-            return false;
+    for (const QDomElement& answered : ArchiveLists::Questions(myAnswers)) {
+        if (QuestionElement::ReadField(answered, QStringLiteral("treva_id")) != id)
+            continue;
+        const QDomElement answers = DOM_XML_parser::GetXMLNode(answered, QStringLiteral("answers"));
+        for (QDomElement answer = answers.firstChildElement(QStringLiteral("answer")); !answer.isNull();
+             answer = answer.nextSiblingElement(QStringLiteral("answer")))
+            if (QuestionMerge::SameAnswerAsSent(answered, answer, question, draft))
+                return false;
+    }
     return true;
 }
 

@@ -475,6 +475,12 @@ Progress ProgressOf(const QDomElement& question) {
 
 } // namespace
 
+bool SameAnswerAsSent(const QDomElement& question, const QDomElement& answer,
+                      const QDomElement& otherQuestion, const QDomElement& other) {
+    return !answer.isNull() && !other.isNull() &&
+           Identity(answer, LanguagesOf(question)) == Identity(other, LanguagesOf(otherQuestion));
+}
+
 void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, Ties ties,
            const QStringList& fields) {
     const Progress held = ProgressOf(entry);

@@ -37,4 +37,10 @@ enum class Ties : quint8 { EntryStays, CopyWins };
 void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, Ties ties,
            const QStringList& fields = {});
 
+// Whether `answer` of the question `question` and `other` of the question `otherQuestion` are one
+// answer as the member sent it: the same answerer, term and explanation as read, notes the service
+// appended since aside. The service's id of either is not asked.
+bool SameAnswerAsSent(const QDomElement& question, const QDomElement& answer,
+                      const QDomElement& otherQuestion, const QDomElement& other);
+
 } // namespace QuestionMerge

@@ -886,6 +886,47 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
     }
 }
 
+// The archive of answered questions holds the question with the member's earlier answer only: the
+// answer the service accepted since is in no other file, and is asked for as one.
+TEST_F(ArchiveMoves, ASecondAcceptedAnswerBesideAnEarlierFiledOneIsAskedForBeforeItGoes) {
+    main.reset();
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("5", "lung", CompleteDraft("Lungenflügel")));
+    WriteArchive("MyAnswers.xml", Archived("5", "lung"));
+    TrevaMain& m = StartAsMember();
+    m.MultiPage1->setCurrentIndex(1);
+    Block("QuestionsToAnswer.xml");
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+    ASSERT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 1);
+    ASSERT_FALSE(DOM_XML_parser::GetXMLValue(m.QuestionsToAnswerNode, "question/my_answer/saved").isEmpty());
+
+    {
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::No};
+        ClickRow(m.ListBox_DownloadedQuestions, 0);
+        QTest::mouseClick(m.CommandButton_Delete, Qt::LeftButton);
+        ASSERT_EQ(windows.boxes.size(), 1);
+        EXPECT_EQ(windows.boxes[0], ModalAnswer::asShown(OwnText("DeleteUnfiledAnswer")));
+    }
+    ModalWindows windows;
+    windows.boxButtons = {QMessageBox::No};
+    windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+        auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+        dialog->OptionButton_ClearAll->click();
+        ClickLater(dialog->CommandButton_OK);
+    };
+    QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+    ASSERT_EQ(windows.boxes.size(), 1);
+    EXPECT_EQ(windows.boxes[0], ModalAnswer::asShown(OwnText("ClearAllDrafts").replace("{v1}", "1")));
+    EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 1);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.QuestionsToAnswerNode, "question/my_answer/answer_term"),
+              QString::fromUtf8("Lungenflügel"));
+}
+
 // What the member confirms reaches its file a few seconds later, not at closing: a question filed
 // on the asking list and a draft answer confirmed with OK are there after the program is killed.
 TEST_F(ArchiveMoves, ConfirmedChangesSurviveAProgramKilledAFewSecondsLater) {

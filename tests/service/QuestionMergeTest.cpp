@@ -264,6 +264,50 @@ QString Reads(const QDomDocument& doc, const TextField& t, const QString& field)
                                           DOM_XML_parser::GetXMLValue(question, "target_lang"));
 }
 
+// The member's answer as he typed it and the service's copy of it are one answer as read, in a
+// non-western pair as in a western one, with or without the notes the service appended and its id;
+// another term or another answerer is another answer.
+TEST_F(QuestionMergeTest, AnAnswerAsSentIsKnownInTheServicesCopyAsRead) {
+    const TextField answer = TextFields[2];
+    for (const LanguagePair& p : LanguagePairs) {
+        SCOPED_TRACE(p.name);
+        const auto question = [&p](const QString& inner) {
+            return Parse("<question><source_lang>" + p.source + "</source_lang><target_lang>" + p.target +
+                         "</target_lang><answers><answer>" + inner + "</answer></answers></question>");
+        };
+        const QDomDocument typed =
+            question("<answerer_id>4711</answerer_id>" + Typed(answer, p, p.text, true, false) +
+                     Element("answer_explanation", p.other));
+        const QDomElement sent = DOM_XML_parser::GetXMLNode(typed.documentElement(), "answers/answer");
+        const auto service = [&](const QString& answerer, const QString& term, const QString& appended) {
+            const auto bytes = [&p](const QString& s) {
+                return Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(p.codePage, s));
+            };
+            return question("<reply_id>r9</reply_id><answerer_id>" + answerer + "</answerer_id>" +
+                            Element("answer_term", bytes(term)) +
+                            Element("answer_explanation", bytes(p.other) + appended) +
+                            Element("charset", p.charsetName));
+        };
+        const struct {
+            const char* name;
+            QDomDocument copy;
+            bool same;
+        } copies[] = {
+            {"as sent", service("4711", p.text, {}), true},
+            {"with a note appended", service("4711", p.text, Unicode::NoteSeparator() + "later"), true},
+            {"another term", service("4711", p.other, {}), false},
+            {"another answerer", service("4712", p.text, {}), false},
+        };
+        for (const auto& c : copies) {
+            SCOPED_TRACE(c.name);
+            const QDomElement held = DOM_XML_parser::GetXMLNode(c.copy.documentElement(), "answers/answer");
+            EXPECT_EQ(QuestionMerge::SameAnswerAsSent(c.copy.documentElement(), held, typed.documentElement(),
+                                                      sent),
+                      c.same);
+        }
+    }
+}
+
 // Each text with its charset, one copy typed and the other the service's, its charset named in both,
 // in one or in neither: after the merge every text reads as it read in the copy it came from, for
 // a western and a non-western pair, whichever copy is the entry and whichever stands in a tie.
