@@ -553,13 +553,13 @@ void QuestionWindow::CommandButton_SendInfo_Click() {
 }
 
 void QuestionWindow::CommandButton_SendAddendum_Click() {
-    Miscelleanous::OpenSendAddendum(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode,
-                                    ActiveAnswerNode);
+    Miscelleanous::OpenSendAddendum(m_main.Presentation(), this, SourceDOM, ListBox_Answers,
+                                    ActiveQuestionNode, ActiveAnswerNode);
 }
 
 void QuestionWindow::CommandButton_GradeThisAnswer_Click() {
-    Miscelleanous::OpenGradeAnswer(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode,
-                                   ActiveAnswerNode, m_answerNodes);
+    Miscelleanous::OpenGradeAnswer(m_main.Presentation(), this, SourceDOM, ListBox_Answers,
+                                   ActiveQuestionNode, ActiveAnswerNode, m_answerNodes);
 }
 
 void QuestionWindow::CommandButton_SendReview_Click() {

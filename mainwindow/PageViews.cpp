@@ -379,13 +379,13 @@ void TrevaMain::ListBox_Answers_Click() {
 }
 
 void TrevaMain::CommandButton_SendAddendum_Click() {
-    Miscelleanous::OpenSendAddendum(*this, this, DOMQuestionsToAnswer, ActiveQuestionToAnswerNode,
-                                    ActiveAnswerNode);
+    Miscelleanous::OpenSendAddendum(*this, this, DOMQuestionsToAnswer, ListBox_Answers,
+                                    ActiveQuestionToAnswerNode, ActiveAnswerNode);
 }
 
 void TrevaMain::CommandButton_GradeThisAnswer_Click() {
-    Miscelleanous::OpenGradeAnswer(*this, this, DOMQuestionsToAnswer, ActiveQuestionToAnswerNode,
-                                   ActiveAnswerNode, AnswerNodes);
+    Miscelleanous::OpenGradeAnswer(*this, this, DOMQuestionsToAnswer, ListBox_Answers,
+                                   ActiveQuestionToAnswerNode, ActiveAnswerNode, AnswerNodes);
 }
 
 void TrevaMain::CommandButton_SendRebuttal_Click() {

@@ -67,11 +67,11 @@ void ExecuteTextCommand(qint32 position, const TextCommands& commands, Presentat
             OpenSendRebuttal(main, command.Dialog, command.SourceDOM, command.AnswerList,
                              command.QuestionNode, command.AnswerNode, command.VoteNode, command.VotesNode);
         } else if (command.Action == Actions::SendGrade) {
-            OpenGradeAnswer(main, command.Dialog, command.SourceDOM, command.QuestionNode, command.AnswerNode,
-                            command.AnswerNodes);
+            OpenGradeAnswer(main, command.Dialog, command.SourceDOM, command.AnswerList, command.QuestionNode,
+                            command.AnswerNode, command.AnswerNodes);
         } else if (command.Action == Actions::SendAddendum) {
-            OpenSendAddendum(main, command.Dialog, command.SourceDOM, command.QuestionNode,
-                             command.AnswerNode);
+            OpenSendAddendum(main, command.Dialog, command.SourceDOM, command.AnswerList,
+                             command.QuestionNode, command.AnswerNode);
         }
         return;
     }
@@ -124,11 +124,11 @@ void OpenSendRebuttal(PresentationWindow& main, QWidget* Dialog, const QDomDocum
 }
 
 void OpenGradeAnswer(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
-                     const QDomElement& QuestionNode, const QDomElement& AnswerNode,
+                     QWidget* AnswerList, const QDomElement& QuestionNode, const QDomElement& AnswerNode,
                      const QList<QDomElement>& AnswerNodes) {
     // A grade, an addendum or a note belongs to a shown question (and answer): without one there
-    // is nothing to send it for.
-    if (QuestionNode.isNull() || AnswerNode.isNull())
+    // is nothing to send it for, nor for an answer whose row the member no longer has chosen.
+    if (QuestionNode.isNull() || AnswerNode.isNull() || lacksSelection(AnswerList))
         return;
     // A question is graded once.
     for (const QDomElement& answer : AnswerNodes) {
@@ -180,8 +180,8 @@ void OpenSendInfo(PresentationWindow& main, QWidget* Dialog, const QDomDocument&
 }
 
 void OpenSendAddendum(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
-                      const QDomElement& QuestionNode, const QDomElement& AnswerNode) {
-    if (QuestionNode.isNull() || AnswerNode.isNull())
+                      QWidget* AnswerList, const QDomElement& QuestionNode, const QDomElement& AnswerNode) {
+    if (QuestionNode.isNull() || AnswerNode.isNull() || lacksSelection(AnswerList))
         return;
     // The request names the answer by the service's id: the member's answer as he sent it has none
     // until an update brings the service's copy.

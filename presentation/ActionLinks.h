@@ -64,7 +64,7 @@ void OpenSendRebuttal(PresentationWindow& main, QWidget* Dialog, const QDomDocum
                       QWidget* AnswerList, const QDomElement& QuestionNode, const QDomElement& AnswerNode,
                       const QDomElement& VoteNode, const QDomElement& VotesNode);
 void OpenGradeAnswer(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
-                     const QDomElement& QuestionNode, const QDomElement& AnswerNode,
+                     QWidget* AnswerList, const QDomElement& QuestionNode, const QDomElement& AnswerNode,
                      const QList<QDomElement>& AnswerNodes);
 // Whose `id` (an asker's, answerer's or reviewer's) is: the member's own, his id being `memberId`,
 // or another member's. A member not known yet (no id: after another login, until the service
@@ -85,7 +85,7 @@ void OpenRequestInfo(PresentationWindow& main, QWidget* Dialog, const QDomDocume
 void OpenSendInfo(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
                   const QDomElement& QuestionNode);
 void OpenSendAddendum(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
-                      const QDomElement& QuestionNode, const QDomElement& AnswerNode);
+                      QWidget* AnswerList, const QDomElement& QuestionNode, const QDomElement& AnswerNode);
 
 // True, after telling the member, when the account may not request information: a level of
 // "1" or below (as text) without moderator or administrator rights. The service grants the

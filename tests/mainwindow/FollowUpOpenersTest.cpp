@@ -195,6 +195,27 @@ TEST_F(FollowUpOpeners, TheGradingDialogsViewButtonsOpenTheGradedAnswersMemberAn
     ExpectClassicViewUnchanged(w);
 }
 
+// The classic view's Addendum button acts on the answer whose row is chosen: once the member takes
+// the shown answer's choice away (Ctrl+click), it opens nothing for it.
+TEST_F(FollowUpOpeners, TheClassicViewsAddendumOpensNothingForAnAnswerWhoseChoiceWasTakenAway) {
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "chosen" : "choice taken away");
+        main.reset();
+        TrevaMain& w = Open();
+        // The liver: Anna's own answer, with the service's id.
+        ClickRow(w.ListBox_DownloadedQuestions, 1);
+        ClickRow(w.ListBox_Answers, 0);
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNode, "reply_id"), "r81");
+        if (!chosen)
+            ClickRow(w.ListBox_Answers, 0, Qt::ControlModifier);
+        ASSERT_EQ(ListRows::SelectedRows(w.ListBox_Answers).isEmpty(), !chosen);
+        ASSERT_TRUE(w.CommandButton_SendAddendum->isVisible());
+        ModalAnswer opened([](QWidget* modal) { modal->close(); });
+        QTest::mouseClick(w.CommandButton_SendAddendum, Qt::LeftButton);
+        EXPECT_EQ(opened.answered(), chosen);
+    }
+}
+
 TEST_F(FollowUpOpeners, TheRebuttalDialogShowsAndOpensTheReviewOfItsLink) {
     for (const int language : {0, 1}) {
         main.reset();

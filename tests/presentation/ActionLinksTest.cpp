@@ -166,21 +166,33 @@ TEST_F(OpenersTest, ReviewOpensWithAnswerAndDocument) {
     EXPECT_EQ(main.dialogs.reviews[0].Dialog, &main);
 }
 
-TEST_F(OpenersTest, AnswerListWithoutSelectionBlocksReviewAndRebuttal) {
+// Every follow-up of an answer acts on the answer whose row is chosen: with none chosen, or the
+// current row's choice taken away, nothing opens.
+TEST_F(OpenersTest, AnswerListWithoutSelectionBlocksEveryFollowUpOfTheAnswer) {
+    DOM_XML_parser::SetXMLValue(doc, own, "reply_id", 0, "r7");
+    const auto openAll = [&](QWidget* list) {
+        OpenSendPeerReview(main, &main, doc, list, others, votesOf(others));
+        OpenSendRebuttal(main, &main, doc, list, question, own, vote(own, 0), votesOf(own));
+        OpenGradeAnswer(main, &main, doc, list, question, others, {others, own});
+        OpenSendAddendum(main, &main, doc, list, question, own);
+    };
     QTreeWidget list;
-    OpenSendPeerReview(main, &main, doc, &list, others, votesOf(others)); // no rows
+    openAll(&list); // no rows
     list.addTopLevelItem(new QTreeWidgetItem(QStringList{"a"}));
     list.addTopLevelItem(new QTreeWidgetItem(QStringList{"b"}));
     list.clearSelection();
     list.setCurrentItem(nullptr);
-    OpenSendPeerReview(main, &main, doc, &list, others, votesOf(others));
-    OpenSendRebuttal(main, &main, doc, &list, question, own, vote(own, 0), votesOf(own));
-    EXPECT_TRUE(main.dialogs.opened.isEmpty());
-
+    openAll(&list);
+    // The current row, its choice taken away.
     list.setCurrentItem(list.topLevelItem(1));
-    OpenSendPeerReview(main, &main, doc, &list, others, votesOf(others));
-    OpenSendRebuttal(main, &main, doc, &list, question, own, vote(own, 0), votesOf(own));
-    EXPECT_EQ(main.dialogs.opened, QStringList({"SendPeerReview", "SendRebuttal"}));
+    list.topLevelItem(1)->setSelected(false);
+    openAll(&list);
+    EXPECT_TRUE(main.dialogs.opened.isEmpty()) << main.dialogs.opened.join(", ").toStdString();
+
+    list.topLevelItem(1)->setSelected(true);
+    openAll(&list);
+    EXPECT_EQ(main.dialogs.opened,
+              QStringList({"SendPeerReview", "SendRebuttal", "GradeAnswer", "SendAddendum"}));
 }
 
 TEST_F(OpenersTest, RebuttalOnlyOfOnesOwnAnswer) {
@@ -221,13 +233,13 @@ TEST_F(OpenersTest, EarlierRebuttalIsEditedOnlyOnYes) {
 
 TEST_F(OpenersTest, GradedQuestionIsNotGradedAgain) {
     const QList<QDomElement> answers{others, own};
-    OpenGradeAnswer(main, &main, doc, question, others, answers);
+    OpenGradeAnswer(main, &main, doc, nullptr, question, others, answers);
     ASSERT_EQ(main.dialogs.grades.size(), 1);
     EXPECT_EQ(main.dialogs.grades[0].ActiveAnswerNode, others);
 
     DOM_XML_parser::SetXMLValue(doc, own, "grade", 0, "4");
     ModalAnswer box(QMessageBox::Ok);
-    OpenGradeAnswer(main, &main, doc, question, others, {QDomElement(), others, own});
+    OpenGradeAnswer(main, &main, doc, nullptr, question, others, {QDomElement(), others, own});
     EXPECT_TRUE(box.answered());
     EXPECT_EQ(box.text(), "One of the answers has already been graded.");
     EXPECT_EQ(main.dialogs.grades.size(), 1);
@@ -274,7 +286,7 @@ TEST_F(OpenersTest, CobaltWarningInGerman) {
 TEST_F(OpenersTest, SendingInformationAndAddendaOpenWithoutChecks) {
     main.account.UserLevel = "";
     OpenSendInfo(main, &main, doc, question);
-    OpenSendAddendum(main, &main, doc, question, own);
+    OpenSendAddendum(main, &main, doc, nullptr, question, own);
     ASSERT_EQ(main.dialogs.moreInfos.size(), 1);
     EXPECT_EQ(main.dialogs.moreInfos[0].Mode, "NewInfo");
     ASSERT_EQ(main.dialogs.addenda.size(), 1);
@@ -287,7 +299,7 @@ TEST_F(OpenersTest, SendingInformationAndAddendaOpenWithoutChecks) {
 TEST_F(OpenersTest, AnAddendumToAnAnswerWithoutTheServicesIdIsNotOpenedAndSaysWhy) {
     own.removeChild(own.firstChildElement("reply_id"));
     ModalAnswer box(QMessageBox::Ok);
-    OpenSendAddendum(main, &main, doc, question, own);
+    OpenSendAddendum(main, &main, doc, nullptr, question, own);
     EXPECT_TRUE(box.answered());
     EXPECT_EQ(ModalAnswer::asShown(box.text()),
               ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "AddendumNotYet")));
