@@ -1,5 +1,7 @@
 #include "platform/WebBrowser.h"
 
+#include "platform/Winsock.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
@@ -435,6 +437,9 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     m_hasDocument = false;
     m_rendered = false;
     m_tooLarge = false;
+    m_sslErrors.clear();
+    m_secureRefusal = 0;
+    m_refusedRedirect.clear();
     m_location = url;
 
     // Only web pages: the page text goes on to scrapers and windows, and local
@@ -477,6 +482,8 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     connect(m_reply.data(), &QNetworkReply::metaDataChanged, this, guard);
     connect(m_reply.data(), &QNetworkReply::readyRead, this, guard);
     connect(m_reply.data(), &QNetworkReply::finished, this, &WebBrowser::onFinished);
+    connect(m_reply.data(), &QNetworkReply::sslErrors, this,
+            [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
 }
 
 void WebBrowser::Stop() {
@@ -552,8 +559,16 @@ void WebBrowser::onFinished() {
     m_location = reply->url();
     // A server's own error page is a page like any other; only a navigation that
     // got no answer at all leaves the browser without a document.
+    // A refusal for safety is told by its cause: trying again would not mend it.
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
+        m_secureRefusal = Winsock::HandshakeErrorNumber(m_sslErrors);
+    } else if (reply->error() == QNetworkReply::InsecureRedirectError) {
+        m_refusedRedirect = m_location.resolved(QUrl(QString::fromLatin1(reply->rawHeader("Location"))));
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool answered = status.isValid() && !m_tooLarge;
+    // Nothing of a refused navigation is kept, not even the page of the redirect refused.
+    const bool answered =
+        status.isValid() && !m_tooLarge && m_secureRefusal == 0 && m_refusedRedirect.isEmpty();
     m_status = status.isValid()
                    ? QString::number(status.toInt()) + QLatin1Char(' ') +
                          QString::fromLatin1(
@@ -589,6 +604,14 @@ void WebBrowser::render() {
     else
         m_view->setHtml(m_page);
     m_rendered = true;
+}
+
+int WebBrowser::SecureRefusal() const {
+    return m_secureRefusal;
+}
+
+QUrl WebBrowser::RefusedRedirect() const {
+    return m_refusedRedirect;
 }
 
 QByteArray WebBrowser::Body() const {
