@@ -25,6 +25,12 @@ bool holdsAbsurdWord(QStringView text) {
 
 } // namespace
 
+void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text) {
+    box->setWordWrapMode(holdsAbsurdWord(text) ? QTextOption::WrapAnywhere
+                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setPlainText(text);
+}
+
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
     // A read-only box still shows its caret, which the links are found by.
@@ -42,9 +48,7 @@ void TextView::SetContent(const QString& text, Miscelleanous::TextCommands comma
     m_text = text;
     m_commands = std::move(commands);
     m_settingContent = true;
-    setWordWrapMode(holdsAbsurdWord(text) ? QTextOption::WrapAnywhere
-                                          : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    setPlainText(text);
+    SetPlainTextWithinBounds(this, text);
     m_settingContent = false;
     m_showsContent = true;
 }
