@@ -12,6 +12,7 @@
 #include "presentation/CodeLabels.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/PresentationWindow.h"
+#include "presentation/TextView.h"
 #include "presentation/UserHistory.h"
 #include "service/QuestionElement.h"
 #include "service/ServiceExchange.h"
@@ -208,7 +209,7 @@ void AnswerQuestion::UserForm_Initialize() {
         return QuestionElement::ReadText(element, QLatin1String(field), source, target);
     };
     TextBox_Term->setText(read(m_question, "term"));
-    TextBox_Context->setPlainText(read(m_question, "context"));
+    SetPlainTextWithinBounds(TextBox_Context, read(m_question, "context"));
     TextBox_Field->setText(Miscelleanous::GetFieldName(Field(m_question, "field")));
     TextBox_SpecificFields->setText(read(m_question, "special_field"));
     TextBox_Level->setText(Miscelleanous::GetLevelName(Field(m_question, "level")));

@@ -3,6 +3,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "presentation/AnswerLists.h"
+#include "presentation/TextView.h"
 #include "presentation/ViewText.h"
 #include "service/Constants.h"
 #include "service/FollowUps.h"
@@ -95,8 +96,9 @@ void SendRebuttal::FirstActivation() {
     TextBox_Opinion->setText(
         Miscelleanous::VoteLine(Members.ActiveVoteNode, Constants::Account().ServiceUserId));
     TextBox_User->setText(Miscelleanous::ReviewerShown(Members.ActiveVoteNode));
-    TextBox_Comment->setPlainText(Miscelleanous::SingleBreaks(QuestionElement::ReadText(
-        Members.ActiveVoteNode, QStringLiteral("comment"), Members.ActiveQuestionNode)));
+    SetPlainTextWithinBounds(
+        TextBox_Comment, Miscelleanous::SingleBreaks(QuestionElement::ReadText(
+                             Members.ActiveVoteNode, QStringLiteral("comment"), Members.ActiveQuestionNode)));
     m_givenRebuttal = TextBox_Rebuttal->toPlainText();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/WebBrowser.h"
 
+#include "platform/Winsock.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
@@ -120,19 +122,9 @@ constexpr int MaxNesting = 256;
 constexpr qint64 MaxTableWeight = 4096;
 // Qt breaks a line inside a word only after it looked for the word's end from the line's start, in
 // time that grows with the square of the word's length: a page with a word of a few hundred
-// thousand characters takes seconds. Where a page holds a longer run without a blank (the text of
-// its tags counted too), its lines break anywhere, in time that grows with the length alone.
+// thousand characters takes seconds. Where the text a page shows holds a longer run without a
+// blank, its lines break anywhere, in time that grows with the length alone.
 constexpr qsizetype MaxUnbrokenRun = 10000;
-
-qsizetype longestUnbrokenRun(QStringView text) {
-    qsizetype longest = 0;
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        longest = std::max(longest, run);
-    }
-    return longest;
-}
 
 bool isOneOf(QStringView name, std::initializer_list<QStringView> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -153,23 +145,99 @@ bool isInline(QStringView name) {
                     u"strike", u"strong", u"sub",     u"sup",  u"tt",  u"u",    u"var"});
 }
 
-// Whether the elements of the page, as its tags open and close them, nest beyond the bounds. One
-// pass over the page as it is shown, decoded, so that a declared encoding (UTF-7, UTF-16) hides
-// nothing. An end tag closes its element and what was left open inside it. As Qt closes them, a
-// new cell or row closes the cell or row before it in the same table, with all left open inside
-// it, and a new term the term before it in the same list; a new paragraph closes the one before
-// through elements of a line only, and a new list item the item it follows directly. Where a page
-// leaves more open than that, it is counted as nested, as Qt nests it or deeper. Comments,
-// declarations and the text of scripts and style sheets hold no elements.
-bool nestsBeyondBounds(QStringView page) {
+// Where a word of a tag ends as Qt's rich text reads it: a word in quotes runs to its closing
+// quote, any other to a blank, "=", "<", ">" or "/>". An entity ("&...;", up to nine characters
+// without a blank) is part of the word whatever it holds, a quote or a ">" too. `empty` tells a
+// word of no characters ("" counts as one).
+qsizetype wordEnd(QStringView page, qsizetype at, bool* empty = nullptr) {
+    const qsizetype size = page.size();
+    const auto entityEnd = [&page, size](qsizetype from) {
+        for (qsizetype j = from; j < size && j - from < 9; ++j) {
+            if (page[j].isSpace())
+                break;
+            if (page[j] == u';')
+                return j + 1;
+        }
+        return from;
+    };
+    const qsizetype start = at;
+    if (at < size && (page[at] == u'"' || page[at] == u'\'')) {
+        const QChar quote = page[at++];
+        while (at < size) {
+            const QChar c = page[at++];
+            if (c == quote)
+                break;
+            if (c == u'&')
+                at = entityEnd(at);
+        }
+        if (empty)
+            *empty = at - start <= 2;
+        return at;
+    }
+    while (at < size) {
+        const QChar c = page[at];
+        if (c == u'>' || c == u'<' || c == u'=' || c.isSpace() ||
+            (c == u'/' && at + 1 < size && page[at + 1] == u'>'))
+            break;
+        at = c == u'&' ? entityEnd(at + 1) : at + 1;
+    }
+    if (empty)
+        *empty = at == start;
+    return at;
+}
+
+// A tag's name as Qt looks it up: lower case, its numeric entities decoded ("tab&#108;e" is a table).
+QString tagName(QStringView word) {
+    QString name;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        if (word[i] == u'&' && i + 1 < word.size() && word[i + 1] == u'#') {
+            const qsizetype end = word.indexOf(u';', i);
+            if (end > i + 2) {
+                bool ok = false;
+                const QStringView digits = word.mid(i + 2, end - i - 2);
+                const uint code = digits.startsWith(u'x', Qt::CaseInsensitive) ? digits.mid(1).toUInt(&ok, 16)
+                                                                               : digits.toUInt(&ok, 10);
+                if (ok && code > 0 && code < 0x10000) {
+                    name += QChar(char16_t(code));
+                    i = end;
+                    continue;
+                }
+            }
+        }
+        name += word[i];
+    }
+    return name.toLower();
+}
+
+// What of a page would hold Qt's rich text up: elements nested beyond the bounds, or the longest
+// run of shown text without a blank. One pass over the page as it is shown, decoded, so that a
+// declared encoding (UTF-7, UTF-16) hides nothing, reading each tag as Qt reads it: every "<" opens
+// a tag, blanks after it included ("a < b" opens a "b"); a tag's attributes are read word by word
+// until a "/" or ">", and the tag then ends at the next ">" whatever quotes follow; an end tag ends
+// at the next ">" after its name. An end tag closes its element and what was left open inside it.
+// As Qt closes them, a new cell or row closes the cell or row before it in the same table, with all
+// left open inside it, and a new term the term before it in the same list; a new paragraph closes
+// the one before through elements of a line only, and a new list item the item it follows directly.
+// Where a page leaves more open than that, it is counted as nested, as Qt nests it or deeper.
+// Comments, declarations and the text of scripts and style sheets hold no elements and show no
+// text. A run of shown text goes on through tags, even one that ends a line (such a page at most
+// breaks its lines anywhere), and through a no-break space, at which Qt breaks no line.
+struct PageShape {
+    bool nestsTooDeep = false;
+    qsizetype longestRun = 0;
+};
+
+PageShape shapeOf(QStringView page) {
     struct Open {
         QString name;
         int blocks = 0; // elements not of a line, at or below this one
     };
+    PageShape shape;
     QList<Open> stack;                       // innermost last
     QHash<QString, QList<qsizetype>> openAt; // where in the stack each name is open
     int tables = 0;
     qint64 tableWeight = 0;
+    qsizetype run = 0;
     const auto innermost = [&openAt](std::initializer_list<QStringView> names) {
         qsizetype at = -1;
         for (const QStringView name : names) {
@@ -188,49 +256,54 @@ bool nestsBeyondBounds(QStringView page) {
         }
     };
     const auto top = [&stack] { return stack.isEmpty() ? Open() : stack.last(); };
-    const qsizetype size = page.size();
-    for (qsizetype i = page.indexOf(u'<'); i >= 0 && i < size; i = page.indexOf(u'<', i)) {
-        ++i;
-        if (page.mid(i).startsWith(u"!--")) {
-            const qsizetype end = page.indexOf(u"-->", i + 3);
-            i = end < 0 ? size : end + 3;
-            continue;
+    const auto skipBlanks = [&page](qsizetype at) {
+        while (at < page.size() && page[at].isSpace())
+            ++at;
+        return at;
+    };
+    const auto countText = [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) {
+            run = page[k].isSpace() && page[k] != QChar::Nbsp ? 0 : run + 1;
+            shape.longestRun = std::max(shape.longestRun, run);
         }
-        if (i < size && (page[i] == u'!' || page[i] == u'?')) {
-            const qsizetype end = page.indexOf(u'>', i);
-            i = end < 0 ? size : end + 1;
+    };
+    const qsizetype size = page.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype lt = page.indexOf(u'<', i);
+        countText(i, lt < 0 ? size : lt);
+        if (lt < 0)
+            break;
+        i = skipBlanks(lt + 1);
+        if (i < size && page[i] == u'!') {
+            const bool comment = page.mid(i + 1).startsWith(u"--");
+            const qsizetype end = comment ? page.indexOf(u"-->", i + 3) : page.indexOf(u'>', i);
+            i = end < 0 ? size : end + (comment ? 3 : 1);
             continue;
         }
         const bool closing = i < size && page[i] == u'/';
         if (closing)
             ++i;
-        if (i >= size || !page[i].isLetter())
-            continue; // a "<" of the text
-        qsizetype nameEnd = i;
-        while (nameEnd < size &&
-               (page[nameEnd].isLetterOrNumber() || page[nameEnd] == u'-' || page[nameEnd] == u':'))
-            ++nameEnd;
-        const QString name = page.mid(i, nameEnd - i).toString().toLower();
-        // The attributes: a value in quotes runs to its closing quote, any other to a blank or the
-        // end of the tag.
+        const qsizetype nameEnd = wordEnd(page, i);
+        const QString name = tagName(page.mid(i, nameEnd - i).trimmed());
         qsizetype at = nameEnd;
+        if (!closing && at < size && page[at].isSpace()) {
+            while (true) {
+                at = skipBlanks(at);
+                if (at >= size || page[at] == u'>' || page[at] == u'/')
+                    break;
+                bool empty = false;
+                at = wordEnd(page, at, &empty);
+                if (empty)
+                    break;
+                at = skipBlanks(at);
+                if (at < size && page[at] == u'=')
+                    at = wordEnd(page, skipBlanks(at + 1));
+            }
+        }
         bool selfClosing = false;
         while (at < size && page[at] != u'>') {
-            if (page[at] == u'=') {
-                ++at;
-                while (at < size && page[at].isSpace())
-                    ++at;
-                if (at < size && (page[at] == u'"' || page[at] == u'\'')) {
-                    const qsizetype end = page.indexOf(page[at], at + 1);
-                    at = end < 0 ? size : end + 1;
-                } else {
-                    while (at < size && !page[at].isSpace() && page[at] != u'>')
-                        ++at;
-                }
-                selfClosing = false;
-                continue;
-            }
-            selfClosing = page[at] == u'/';
+            selfClosing = selfClosing || (!closing && page[at] == u'/');
             ++at;
         }
         i = at < size ? at + 1 : size;
@@ -271,15 +344,15 @@ bool nestsBeyondBounds(QStringView page) {
         if (name == u"table") {
             tableWeight += qint64(1) << tables;
             ++tables;
-            if (tableWeight > MaxTableWeight)
-                return true;
         }
         openAt[name].append(stack.size());
         stack.append({name, top().blocks + (isInline(name) ? 0 : 1)});
-        if (stack.size() > MaxNesting)
-            return true;
+        if (tableWeight > MaxTableWeight || stack.size() > MaxNesting) {
+            shape.nestsTooDeep = true;
+            return shape;
+        }
     }
-    return false;
+    return shape;
 }
 
 // Shows a page without touching anything outside it: no local files, no network. Every resource
@@ -364,6 +437,9 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     m_hasDocument = false;
     m_rendered = false;
     m_tooLarge = false;
+    m_sslErrors.clear();
+    m_secureRefusal = 0;
+    m_refusedRedirect.clear();
     m_location = url;
 
     // Only web pages: the page text goes on to scrapers and windows, and local
@@ -406,6 +482,8 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     connect(m_reply.data(), &QNetworkReply::metaDataChanged, this, guard);
     connect(m_reply.data(), &QNetworkReply::readyRead, this, guard);
     connect(m_reply.data(), &QNetworkReply::finished, this, &WebBrowser::onFinished);
+    connect(m_reply.data(), &QNetworkReply::sslErrors, this,
+            [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
 }
 
 void WebBrowser::Stop() {
@@ -481,8 +559,16 @@ void WebBrowser::onFinished() {
     m_location = reply->url();
     // A server's own error page is a page like any other; only a navigation that
     // got no answer at all leaves the browser without a document.
+    // A refusal for safety is told by its cause: trying again would not mend it.
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
+        m_secureRefusal = Winsock::HandshakeErrorNumber(m_sslErrors);
+    } else if (reply->error() == QNetworkReply::InsecureRedirectError) {
+        m_refusedRedirect = m_location.resolved(QUrl(QString::fromLatin1(reply->rawHeader("Location"))));
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool answered = status.isValid() && !m_tooLarge;
+    // Nothing of a refused navigation is kept, not even the page of the redirect refused.
+    const bool answered =
+        status.isValid() && !m_tooLarge && m_secureRefusal == 0 && m_refusedRedirect.isEmpty();
     m_status = status.isValid()
                    ? QString::number(status.toInt()) + QLatin1Char(' ') +
                          QString::fromLatin1(
@@ -508,8 +594,9 @@ void WebBrowser::showEvent(QShowEvent* event) {
 }
 
 void WebBrowser::render() {
-    const bool plain = nestsBeyondBounds(m_page);
-    m_view->setWordWrapMode(plain || longestUnbrokenRun(m_page) > MaxUnbrokenRun
+    const PageShape shape = shapeOf(m_page);
+    const bool plain = shape.nestsTooDeep;
+    m_view->setWordWrapMode(plain || shape.longestRun > MaxUnbrokenRun
                                 ? QTextOption::WrapAnywhere
                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
     if (plain)
@@ -517,6 +604,14 @@ void WebBrowser::render() {
     else
         m_view->setHtml(m_page);
     m_rendered = true;
+}
+
+int WebBrowser::SecureRefusal() const {
+    return m_secureRefusal;
+}
+
+QUrl WebBrowser::RefusedRedirect() const {
+    return m_refusedRedirect;
 }
 
 QByteArray WebBrowser::Body() const {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
+#include <QSslError>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -87,6 +88,12 @@ public:
     // when no server answered. A document may be a server's error page.
     QString HttpStatus() const;
 
+    // Why the last navigation was refused for its safety: the number of a failed TLS handshake
+    // (as Winsock::HandshakeErrorNumber gives it), else 0.
+    int SecureRefusal() const;
+    // The address of a redirect out of TLS that the last navigation refused, else empty.
+    QUrl RefusedRedirect() const;
+
     // The loaded document, empty while none is there.
     QString DocumentOuterHtml() const;
     QString DocumentInnerHtml() const;
@@ -124,4 +131,7 @@ private:
     bool m_hasDocument = false;
     bool m_rendered = false;
     bool m_tooLarge = false;
+    QList<QSslError> m_sslErrors; // of the running navigation's handshake
+    int m_secureRefusal = 0;
+    QUrl m_refusedRedirect;
 };

@@ -38,32 +38,29 @@ int errorNumber(QAbstractSocket::SocketError error) {
     }
 }
 
-// The number of a failed handshake: the certificate check that failed first by its kind (an
-// untrusted issuer before a wrong name, which an untrusted certificate may also show), else the
-// handshake itself.
-int handshakeErrorNumber(const QList<QSslError>& errors) {
+} // namespace
+
+int Winsock::HandshakeErrorNumber(const QList<QSslError>& errors) {
     const auto any = [&errors](std::initializer_list<QSslError::SslError> kinds) {
         return std::any_of(errors.begin(), errors.end(), [&kinds](const QSslError& error) {
             return std::find(kinds.begin(), kinds.end(), error.error()) != kinds.end();
         });
     };
     if (errors.isEmpty())
-        return Winsock::sckSecureChannelFailed;
+        return sckSecureChannelFailed;
     if (any({QSslError::SelfSignedCertificate, QSslError::SelfSignedCertificateInChain,
              QSslError::UnableToGetLocalIssuerCertificate, QSslError::UnableToGetIssuerCertificate,
              QSslError::UnableToVerifyFirstCertificate, QSslError::CertificateUntrusted,
              QSslError::InvalidCaCertificate, QSslError::CertificateRejected}))
-        return Winsock::sckCertificateUntrusted;
+        return sckCertificateUntrusted;
     if (any({QSslError::CertificateRevoked}))
-        return Winsock::sckCertificateRevoked;
+        return sckCertificateRevoked;
     if (any({QSslError::CertificateExpired, QSslError::CertificateNotYetValid}))
-        return Winsock::sckCertificateDate;
+        return sckCertificateDate;
     if (any({QSslError::HostNameMismatch}))
-        return Winsock::sckCertificateWrongName;
-    return Winsock::sckCertificateInvalid;
+        return sckCertificateWrongName;
+    return sckCertificateInvalid;
 }
-
-} // namespace
 
 Winsock::Winsock(QObject* parent) : QObject(parent) {}
 
@@ -161,7 +158,7 @@ void Winsock::onErrorOccurred() {
         return;
     m_failed = true;
     const int number = m_socket->error() == QAbstractSocket::SslHandshakeFailedError
-                           ? handshakeErrorNumber(m_socket->sslHandshakeErrors())
+                           ? HandshakeErrorNumber(m_socket->sslHandshakeErrors())
                            : errorNumber(m_socket->error());
     const QString description = m_socket->errorString();
     emit Error(number, description);

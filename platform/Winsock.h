@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
+#include <QSslError>
 #include <QString>
 
 class QSslSocket;
@@ -50,6 +52,12 @@ public:
 
     explicit Winsock(QObject* parent = nullptr);
     ~Winsock() override;
+
+    // The number of a failed TLS handshake by the certificate check that failed first (an
+    // untrusted issuer before a wrong name, which an untrusted certificate may also show), or
+    // sckSecureChannelFailed when no certificate was at fault. The web browser tells its failed
+    // handshakes by the same numbers.
+    static int HandshakeErrorNumber(const QList<QSslError>& errors);
 
     // Ends any connection at once; no event follows for it.
     void Close();

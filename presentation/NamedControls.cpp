@@ -60,7 +60,7 @@ void SetValue(QWidget* control, const QString& text) {
         lineEdit->setText(text);
         lineEdit->setCursorPosition(0);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
-        plain->setPlainText(text);
+        SetPlainTextWithinBounds(plain, text);
     } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
         rich->setPlainText(text);
     } else if (auto* label = qobject_cast<QLabel*>(control)) {

@@ -11,6 +11,11 @@
 // table. Positions are those of the text as given, provided every line break is a single
 // character (renderers write CR): Qt counts a CR LF pair as one break, which would shift every
 // later position by one.
+// Shows `text` in a plain text box whose lines break anywhere when the text holds a word of absurd
+// length, which Qt would lay out in time that grows with its square, and word by word otherwise.
+// Every text from outside (another member's, a page's) is shown so.
+void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text);
+
 class TextView : public QPlainTextEdit {
     Q_OBJECT
 

@@ -490,6 +490,19 @@ void Connecting::GetWebBrowserResult(int Index) {
         r.Result.Response = page;
         const QString status = browser->HttpStatus();
         const int statusCode = status.section(QLatin1Char(' '), 0, 0).toInt();
+        // Told as the socket's refusals are: trying again cannot mend them.
+        if (const int number = browser->SecureRefusal(); number != 0 && r.Result.ErrorText.isEmpty()) {
+            r.Result.Refused = true;
+            r.Result.ErrorText =
+                Http::ConnErrorText(number, text(secureRefusalKey(number)).replace("{v1}", r.Host));
+        } else if (const QUrl target = browser->RefusedRedirect();
+                   !target.isEmpty() && r.Result.ErrorText.isEmpty()) {
+            r.Result.Refused = true;
+            r.Result.RefusedRedirect = target.toString();
+            r.Result.ErrorText = Http::ConnErrorText(
+                Http::ErrorRedirectFailed,
+                Http::StatusText("ErrRedirectLeavesTls").replace(QStringLiteral("{v1}"), target.toString()));
+        }
         if (!browser->HasDocument() && r.Result.ErrorText.isEmpty()) {
             r.Result.ErrorText =
                 Http::ConnErrorText(Http::ErrorConnectionAborted, Http::StatusText("ErrPageNotLoaded"));

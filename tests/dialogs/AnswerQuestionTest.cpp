@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextOption>
 
 #include <functional>
 #include <vector>
@@ -345,6 +346,22 @@ TEST_F(AnswerQuestionTest, ClearStoresTheEmptyDraftAndDisablesTheAnswer) {
     EXPECT_EQ(draft().firstChildElement("reply_confidence").text(), "");
     EXPECT_EQ(main.rows[0][2], "");
     EXPECT_TRUE(dialog->isVisible());
+    dialog->close();
+}
+
+// Another member's context may hold a word of absurd length, which Qt would lay out in time that
+// grows with its square: its lines break anywhere.
+TEST_F(AnswerQuestionTest, AContextWithAWordOfAbsurdLengthBreaksItsLinesAnywhere) {
+    const QString word = (QString(9000, u'a') + QChar::Nbsp).repeated(3);
+    main.doc = Parse(QString(Downloaded).replace("a sound heart", word).arg(QString()));
+    AnswerQuestion* dialog = open();
+    EXPECT_GE(dialog->TextBox_Context->toPlainText().size(), word.size());
+    EXPECT_EQ(dialog->TextBox_Context->wordWrapMode(), QTextOption::WrapAnywhere);
+    dialog->close();
+
+    load({});
+    dialog = open();
+    EXPECT_EQ(dialog->TextBox_Context->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     dialog->close();
 }
 

@@ -21,6 +21,7 @@
 #include "transport/Internet.h"
 
 #include <QMessageBox>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,7 @@ protected:
     // The certificate of the test servers counts as issued by no one known, as on a machine
     // without it.
     void Distrust() { trust.reset(); }
+    void Trust() { trust.emplace(TrustedTestCertificate::Only); }
 
     LoopbackHttpServer secure;
     LoopbackHttpServer plain;
@@ -228,6 +230,52 @@ TEST_F(SecureService, ARedirectToPlainHttpIsRefused) {
     const QString query = ConnectionRequests()[1].PostData.section('=', 1);
     ASSERT_FALSE(query.isEmpty());
     EXPECT_FALSE(boxes.texts[0].contains(query)) << boxes.texts[0].toStdString();
+}
+
+// The member who chose to connect through the web browser learns the same causes: a refused
+// certificate, a server without TLS and a redirect out of TLS are no failures that trying again
+// mends.
+TEST_F(SecureService, ThroughTheWebBrowserARefusedConnectionIsToldByItsCause) {
+    LoopbackHttpServer moved;
+    moved.setHandler([this](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::redirect(302, plain.origin().toLatin1() + request.target);
+    });
+    ASSERT_TRUE(moved.listenSecure());
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "UseIE", "True"));
+    const QString redirected = TextElements::GetText(0, "Dialog_Connect", "ErrRedirectLeavesTls");
+    const struct {
+        const char* name;
+        QString server;
+        bool trusted;
+        QString cause; // what the box tells after the refusal
+    } cases[] = {
+        {"an untrusted certificate", "https://" + Host(secure), false,
+         RefusedBox(12045, "ErrCertUntrusted", "127.0.0.1")},
+        {"a server without TLS", "https://" + Host(plain), true,
+         RefusedBox(12175, "ErrNoSecureChannel", "127.0.0.1")},
+        {"a redirect to plain http", "https://" + Host(moved), true,
+         redirected.left(redirected.indexOf("{v1}"))},
+    };
+    const QString refused =
+        ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "ConnectionRefused"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.server);
+        ASSERT_TRUE(main->OptionButton_InternetExplorer->isChecked());
+        if (!c.trusted)
+            Distrust();
+        MessageBoxRecorder boxes;
+
+        EXPECT_TRUE(VersionInfo().isNull());
+
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].startsWith(refused)) << boxes.texts[0].toStdString();
+        EXPECT_TRUE(boxes.texts[0].contains(c.cause)) << boxes.texts[0].toStdString();
+        EXPECT_EQ(plainService.requestCount(), 0);
+        EXPECT_EQ(service.requestCount(), 0);
+        if (!c.trusted)
+            Trust();
+    }
 }
 
 // Without a scheme the setting is a host reached over plain http, as before.

@@ -15,7 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextOption>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -100,6 +103,35 @@ TEST_F(ContentViewerTest, ReadOnlyTextIsShownLiterallyAndClosedByEnter) {
     EXPECT_FALSE(seen.cancelShown);
     EXPECT_TRUE(host.names.contains("ShowContent"));
     EXPECT_EQ(ContentCommands().size(), 2);
+}
+
+// A text from outside (a dictionary's result, another member's question) may hold a word of absurd
+// length, which Qt would lay out in time that grows with its square: its lines break anywhere.
+TEST_F(ContentViewerTest, ATextWithAWordOfAbsurdLengthBreaksItsLinesAnywhere) {
+    const struct {
+        const char* name;
+        QString text;
+        QTextOption::WrapMode wrap;
+    } cases[] = {
+        {"a word of 27,000 letters joined by no-break spaces",
+         (QString(9000, u'a') + QChar::Nbsp).repeated(3), QTextOption::WrapAnywhere},
+        {"a word of 10,001 letters", QString(10001, u'a'), QTextOption::WrapAnywhere},
+        {"a word of 10,000 letters", QString(10000, u'a'), QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"many words", QStringLiteral("Wort f\u00fcr Wort\r").repeated(20000),
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<QTextOption::WrapMode> shown;
+        ModalAnswer answer([&shown](QWidget* modal) {
+            if (auto* view = modal->findChild<TextView*>("TextBox_Content"))
+                shown = view->wordWrapMode();
+            ModalAnswer::pressKey(modal, Qt::Key_Escape);
+        });
+        ShowTextInContentDialog(c.text, "Content", &host);
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(shown, c.wrap);
+    }
 }
 
 TEST_F(ContentViewerTest, EscapeClosesTheReadOnlyViewer) {

@@ -272,6 +272,20 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
         {"257 open elements of a line", QByteArray("<b>").repeated(257) + "x", "text/html", true},
         {"tables 13 deep in UTF-16", utf16(nest(table, tableEnd, 13)), "text/html; charset=utf-16", true},
         {"tables 13 deep in UTF-7", utf7(nest(table, tableEnd, 13)), "text/html; charset=utf-7", true},
+        // Tags written as Qt's rich text reads them, whatever a stricter reading would make of them.
+        {"tables 13 deep, a blank after each \"<\"", nest("< table><tr><td>", tableEnd, 13), "text/html",
+         true},
+        {"tables 13 deep, named by an entity", nest("<tab&#108;e><tr><td>", tableEnd, 13), "text/html", true},
+        {"tables 13 deep after a tag whose attributes a \"/\" ends",
+         "<p x / y=\">" + nest(table, tableEnd, 13) + "\">", "text/html", true},
+        {"tables 13 deep after an end tag with a quoted \">\"",
+         "<b>a</b x=\">" + nest(table, tableEnd, 13) + "\">", "text/html", true},
+        {"tables 13 deep after an attribute whose quote is in an entity",
+         "<p a&=\"x;>" + nest(table, tableEnd, 13) + "\"", "text/html", true},
+        {"257 open \"<?a>\"", QByteArray("<?a>").repeated(257) + "x", "text/html", true},
+        {"257 open \"<1>\"", QByteArray("<1>").repeated(257) + "x", "text/html", true},
+        {"4,000 closed \"<b/>\" and \"<b / x>\"", QByteArray("<b/><b / x>").repeated(2000) + "x", "text/html",
+         false},
         {"tables 12 deep", nest(table, tableEnd, 12), "text/html", false},
         {"16 nests of tables 8 deep", nest(table, tableEnd, 8).repeated(16), "text/html", false},
         {"lists 256 deep", nest("<ul><li>", "</li></ul>", 128), "text/html", false},
@@ -298,7 +312,9 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
             ASSERT_EQ(shown, browser.DocumentOuterHtml());
             // Its text has no blanks for long stretches: each line breaks where it is full.
             ASSERT_EQ(view->wordWrapMode(), QTextOption::WrapAnywhere);
-            EXPECT_TRUE(shown.contains("<table>") || shown.contains("<ul>") || shown.contains("<b>"));
+            // The tags are shown as the text they are.
+            EXPECT_TRUE(shown.contains("table>") || shown.contains("<ul>") || shown.contains("<b>") ||
+                        shown.contains("<?a>") || shown.contains("<1>"));
         } else {
             ASSERT_FALSE(shown.contains(u'<')) << text(shown.left(200));
             EXPECT_TRUE(shown.contains(u'x') || shown.contains("Wort"));
@@ -318,7 +334,18 @@ TEST_F(WebBrowserTest, APageWithAWordOfAbsurdLengthBreaksItsLinesAnywhere) {
     } cases[] = {
         {"a word of 10,001 letters", QByteArray(10001, 'a'), QTextOption::WrapAnywhere},
         {"a word of 240,000 letters", "<p>" + QByteArray(240000, 'a') + "</p>", QTextOption::WrapAnywhere},
+        // Shown as one word, though the page has blanks: Qt breaks no line at a no-break space, and
+        // what a tag or a comment holds is not shown.
+        {"a word of 27,000 letters joined by no-break spaces",
+         (QByteArray(9000, 'a') + "\xc2\xa0").repeated(3), QTextOption::WrapAnywhere},
+        {"a word of 27,000 letters joined by comments", (QByteArray(9000, 'a') + "<!-- -->").repeated(3),
+         QTextOption::WrapAnywhere},
+        {"a word of 27,000 letters joined by tags with blanks",
+         (QByteArray(9000, 'a') + "<span class=x></span >").repeated(3), QTextOption::WrapAnywhere},
         {"a word of 10,000 letters", QByteArray(10000, 'a'), QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"words of 9,000 letters in tags with long names",
+         ("<p title=" + QByteArray(20000, 't') + ">" + QByteArray(9000, 'a') + "</p>\n").repeated(3),
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
         {"many words", QByteArray("<p>Wort f\xc3\xbcr Wort</p>\n").repeated(20000),
          QTextOption::WrapAtWordBoundaryOrAnywhere},
     };
