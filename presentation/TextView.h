@@ -5,17 +5,17 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+// Shows `text` in a plain text box whose lines break anywhere when the text holds a word of absurd
+// length, which Qt would lay out in time that grows with its square, and word by word otherwise.
+// Every text from outside (another member's, a page's) is shown so.
+void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text);
+
 // The text box of the question and answer views and of the content viewer: plain text with a
 // caret, read-only unless made editable. It keeps the table of action ranges built with its
 // text; a mouse release reports the caret position (the start of the selection) with that
 // table. Positions are those of the text as given, provided every line break is a single
 // character (renderers write CR): Qt counts a CR LF pair as one break, which would shift every
 // later position by one.
-// Shows `text` in a plain text box whose lines break anywhere when the text holds a word of absurd
-// length, which Qt would lay out in time that grows with its square, and word by word otherwise.
-// Every text from outside (another member's, a page's) is shown so.
-void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text);
-
 class TextView : public QPlainTextEdit {
     Q_OBJECT
 
