@@ -570,6 +570,63 @@ TEST_F(QuestionMergeTest, ACopyMergedWithItselfIsTheCopyMergedAgainAndAgain) {
     }
 }
 
+// Of the entries that share a key, the one the other copy holds alone is matched to its like in this
+// copy, wherever it stands: not to the first of them, whose text it would take.
+TEST_F(QuestionMergeTest, AnEntryOfASharedKeyIsMatchedToItsLikeNotToTheFirstOfThem) {
+    const QString time = "2004-05-07 10:00:00";
+    const auto note = [&time](const QString& text) {
+        return "<note><noter_id>7</noter_id><time_noted>" + time + "</time_noted><note_text>" + text +
+               "</note_text></note>";
+    };
+    // Two answers of one reply id, as an older file may hold them.
+    const auto answer = [](const QString& term) {
+        return "<answer><reply_id>r1</reply_id><answerer_id>900</answerer_id><answer_term>" + term +
+               "</answer_term></answer>";
+    };
+    const struct Case {
+        const char* what;
+        QString entry;
+        QString copy;
+        QString list;
+        QString field;
+        QStringList merged;
+    } cases[] = {
+        {"the second note alone",
+         "<notes>" + note("first") + note("second") + "</notes>",
+         "<notes>" + note("second") + "</notes>",
+         "notes",
+         "note_text",
+         {"first", "second"}},
+        {"the second note alone, merged into both",
+         "<notes>" + note("second") + "</notes>",
+         "<notes>" + note("first") + note("second") + "</notes>",
+         "notes",
+         "note_text",
+         {"first", "second"}},
+        {"the last of three notes alone",
+         "<notes>" + note("a") + note("b") + note("c") + "</notes>",
+         "<notes>" + note("c") + "</notes>",
+         "notes",
+         "note_text",
+         {"a", "b", "c"}},
+        {"the second answer of one id alone",
+         "<answers>" + answer("Herz") + answer("Herzen") + "</answers>",
+         "<answers>" + answer("Herzen") + "</answers>",
+         "answers",
+         "answer_term",
+         {"Herz", "Herzen"}},
+    };
+    for (const Case& c : cases) {
+        for (const Ties ties : {Ties::EntryStays, Ties::CopyWins}) {
+            SCOPED_TRACE(std::string(c.what) + (ties == Ties::CopyWins ? ", copy wins" : ", entry stays"));
+            QDomDocument entry = Parse("<question>" + c.entry + "</question>");
+            const QDomDocument copy = Parse("<question>" + c.copy + "</question>");
+            QuestionMerge::Merge(entry, Question(entry), Question(copy), ties);
+            EXPECT_EQ(Entries(Question(entry), c.list, c.field), c.merged);
+        }
+    }
+}
+
 // Entries known by their whole content, and an answer filed without the service's id joined to the
 // one with it, stay apart where an attribute's value, a language or the answerer tells them apart,
 // and are one where only the form in which a text is stored differs.
