@@ -61,15 +61,10 @@ const char* DeleteConfirmationKey(const QString& mark) {
 
 // The downloaded question holds an answer the service accepted that the archive of answered
 // questions does not hold: a file from before the accepted questions left the downloaded ones
-// at once, or one whose archive of answers was set aside.
+// at once, one whose archive of answers was set aside, or one whose file could not take the mark.
+// The archive may hold the question with his other answers only.
 bool AcceptedUnfiled(const QDomElement& question, const QDomNode& myAnswers) {
-    if (QuestionElement::ReadField(question, QStringLiteral("my_answer/saved")).isEmpty())
-        return false;
-    const QString id = QuestionElement::ReadField(question, QStringLiteral("treva_id"));
-    for (const QDomElement& answered : ArchiveLists::Questions(myAnswers))
-        if (QuestionElement::ReadField(answered, QStringLiteral("treva_id")) == id)
-            return false;
-    return true;
+    return AnswerSending::IsAccepted(question) && !AnswerSending::AcceptedAnswerFiled(question, myAnswers);
 }
 
 // Whether the question holds an answer of the member's that is in no other archive: a draft with

@@ -49,6 +49,11 @@ bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 // service's mark, "my_answer/saved". Such a draft is the answer as sent, never a draft to edit.
 bool IsAccepted(const QDomElement& question);
 
+// Whether the archive of answered questions below `myAnswers` holds the accepted answer of the
+// downloaded question `question` already: its question, with this very answer, as the service
+// stored it or as it was filed. His other answers to the question are not this one.
+bool AcceptedAnswerFiled(const QDomElement& question, const QDomNode& myAnswers);
+
 // Appends a "question" to the request's "body" for every sendable answer below `body`, in order:
 // attribute "treva_id", then "term_asked", "pwd", "asker_id", "asker_email", "asker_name",
 // "source_lang", "target_lang", "my_answer"; the asked term and the asker's name as the member

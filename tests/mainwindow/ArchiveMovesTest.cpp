@@ -830,7 +830,9 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
         EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
         WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")) +
                                                   Downloaded("5", "lung", CompleteDraft("Lunge")));
-        WriteArchive("MyAnswers.xml", Archived("5", "lung"));
+        // The archive holds the answer to "lung" as the service stored it.
+        WriteArchive("MyAnswers.xml",
+                     Archived("5", "lung").replace("<answer>", "<answer><reply_id>r5</reply_id>"));
         TrevaMain& m = StartAsMember();
         m.MultiPage1->setCurrentIndex(1);
         // The service accepts both answers, but their file cannot take the marks: the questions stay.
@@ -882,6 +884,78 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
         ASSERT_FALSE(windows.boxes.isEmpty());
         EXPECT_EQ(windows.boxes[0], ModalAnswer::asShown(OwnText("ClearAllDrafts").replace("{v1}", "1")));
         EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
+    }
+}
+
+// The archive of answers holds the question, but with the member's first answer only: his second,
+// which the service accepted and whose mark the downloaded questions' file could not take, is in
+// no other file. Deleting the question, clearing the list and the clearing that "Download new
+// questions" offers each ask for it as for any answer in no other file, and No keeps it.
+TEST_F(ArchiveMoves, AnAcceptedSecondAnswerToAnArchivedQuestionIsInNoOtherFileAndIsAskedFor) {
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("5", "lung", CompleteDraft("Lungenflügel")));
+    WriteArchive("MyAnswers.xml", Archived("5", "lung"));
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1033,1031"));
+    TrevaMain& m = StartAsMember();
+    m.MultiPage1->setCurrentIndex(1);
+    Block("QuestionsToAnswer.xml");
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+    ASSERT_TRUE(AnswerSending::IsAccepted(m.QuestionsToAnswerNode.firstChildElement("question")));
+    const auto clearAll = [](QWidget* modal) {
+        auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+        dialog->OptionButton_ClearAll->click();
+        ClickLater(dialog->CommandButton_OK);
+    };
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&, ModalWindows&)> act;
+        QString asked;
+        bool finishes = false;
+    } roads[] = {
+        {"Delete",
+         [](TrevaMain& m, ModalWindows&) {
+             ClickRow(m.ListBox_DownloadedQuestions, 0);
+             QTest::mouseClick(m.CommandButton_Delete, Qt::LeftButton);
+         },
+         OwnText("DeleteUnfiledAnswer")},
+        {"Clear all",
+         [&clearAll](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["ClearDownloadedQues"] = clearAll;
+             QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+         },
+         OwnText("ClearAllDrafts").replace("{v1}", "1")},
+        {"Download new questions",
+         [&clearAll](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["ClearDownloadedQues"] = clearAll;
+             windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+                 ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
+             };
+             QTest::mouseClick(m.CommandButton_DownloadQuestions, Qt::LeftButton);
+         },
+         OwnText("ClearAllDrafts").replace("{v1}", "1"), true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::No};
+        road.act(m, windows);
+        ASSERT_FALSE(windows.boxes.isEmpty());
+        EXPECT_EQ(windows.boxes[0], ModalAnswer::asShown(road.asked));
+        if (road.finishes) {
+            // The download went on, and finished the move: both answers are filed.
+            EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+            EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "5")),
+                      QStringList({QString::fromUtf8("Lungenflügel / organ"), "Lunge / organ"}));
+            continue;
+        }
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList{"5"});
+        EXPECT_EQ(QuestionElement::ReadField(m.QuestionsToAnswerNode.firstChildElement("question"),
+                                             "my_answer/answer_term"),
+                  QString::fromUtf8("Lungenflügel"));
     }
 }
 
