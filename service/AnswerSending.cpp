@@ -306,9 +306,12 @@ int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>
         if (IsAccepted(q))
             marked << q;
     // The marks reach the file before any question moves: a move that a crash or a refused write
-    // cuts short is finished from them. An archive that did not load could not take the questions.
-    if (marked.isEmpty() || archive.isNull() || StartUpArchives::Held(QStringLiteral("MyAnswers.xml")) ||
-        !main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml")))
+    // cuts short is finished from them. They do so also while no question can move: an answer the
+    // service accepted is never sent again, whenever the program ends.
+    if (marked.isEmpty() || !main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml")))
+        return 0;
+    // An archive that did not load could not take the questions: they stay, marked, until it does.
+    if (archive.isNull() || StartUpArchives::Held(QStringLiteral("MyAnswers.xml")))
         return 0;
     QDomElement& answered = main.MyAnswersBody();
     if (answered.isNull())

@@ -90,13 +90,13 @@ struct AcceptedAnswer {
 
 // Moves the downloaded questions whose drafts carry the service's mark into the archive of
 // answered questions, as a crash or a refused write may have left them. First the file of the
-// downloaded questions takes the marks; while it cannot, nothing moves. Then each marked question,
-// in order, is filed: with its answer in `accepted` (the answers "Send answers" has just had
-// accepted); else, when the archive holds a question of its "treva_id", as it is there; else from
-// its own draft, the member's typed text, as "Send answers" files an answer the reply leaves out.
-// It leaves the downloaded questions, whose file keeps it until the archive's file holds it, and
-// the archive is saved. While the archive did not load (StartUpArchives::Held) nothing moves: its
-// file can hold nothing. A draft without the mark is never touched. Returns how many moved.
+// downloaded questions takes the marks, whether or not any question can move; while it cannot,
+// nothing moves. Then each marked question, in order, is filed: with its answer in `accepted` (the answers
+// "Send answers" has just had accepted); else, when the archive holds a question of its "treva_id", as it is
+// there; else from its own draft, the member's typed text, as "Send answers" files an answer the reply leaves
+// out. It leaves the downloaded questions, whose file keeps it until the archive's file holds it, and the
+// archive is saved. While the archive did not load (StartUpArchives::Held) nothing moves: its file can hold
+// nothing. A draft without the mark is never touched. Returns how many moved.
 int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>& accepted = {});
 
 } // namespace AnswerSending

@@ -1147,4 +1147,36 @@ TEST_F(ArchiveMoves, AnArchiveThatDidNotLoadIsNeverSavedOver) {
     EXPECT_TRUE(QFileInfo(Directories::GetDatabasePath("MyQuestions.xml")).isFile());
 }
 
+// While the archive of answers did not load, the questions it would take stay among the downloaded
+// ones; but what the service accepted is on disk when "Send answers" is done, as always: a program
+// killed then, or a start whose archive loads again, never sends that answer a second time.
+TEST_F(ArchiveMoves, WhileTheArchiveOfAnswersDidNotLoadTheMarksOfSendAnswersAreOnDiskAtOnce) {
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("5", "lung", CompleteDraft("Lungenflügel")));
+    const QString path = Directories::GetDatabasePath("MyAnswers.xml");
+    writeFile(path, "<treva><body><question><term>Herz");
+    const QString folder = QFileInfo(path).absolutePath();
+    const QFileDevice::Permissions writable = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        const WithoutPermissionOverride asOrdinaryUser;
+        ASSERT_TRUE(asOrdinaryUser.ok());
+        ModalWindows windows;
+        StartAsMember();
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, writable));
+    TrevaMain& m = *main;
+    m.MultiPage1->setCurrentIndex(1);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList{"5"});
+    ASSERT_TRUE(AnswerSending::IsAccepted(m.QuestionsToAnswerNode.firstChildElement("question")));
+    const QDomElement onDisk = QuestionOfId(BodyOnDisk("QuestionsToAnswer.xml"), "5");
+    ASSERT_FALSE(onDisk.isNull());
+    EXPECT_TRUE(AnswerSending::IsAccepted(onDisk));
+    EXPECT_EQ(QuestionElement::ReadField(onDisk, "my_answer/answer_term"), QString::fromUtf8("Lungenflügel"));
+}
+
 } // namespace
