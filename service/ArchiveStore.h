@@ -118,12 +118,13 @@ private:
     void TakePrepared();
 
     Documents m_documents;
-    // The question a giver gave, the copy it keeps for its receiver, and the element it stood
-    // before.
+    // The question a giver gave, the copy it keeps for its receiver, and the elements it stood
+    // before and after.
     struct Kept {
         QDomElement question;
         QDomElement copy;
         QDomElement before;
+        QDomElement after;
     };
     QHash<QString, QList<Kept>> m_kept;
     // The memory of each archive's last bytes made, for its next save.

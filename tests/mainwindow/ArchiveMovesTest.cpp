@@ -173,6 +173,15 @@ TEST_F(ArchiveMoves, RowsMovedTogetherStayInTheListsFileInTheirOrder) {
     QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
     ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Hof", "Tuer"}));
     EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList({"Keller", "Dach", "Hof", "Tor", "Tuer"}));
+    // The question after "Dach" deleted, the moved ones keep their places in the list's file.
+    m.Archives.GatherMs = 50;
+    windows.boxButtons = {QMessageBox::Yes};
+    ClickRow(m.ListBox_Questions, 0);
+    QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
+    ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList{"Tuer"});
+    const QStringList kept = {"Keller", "Dach", "Tor", "Tuer"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TermsOnDisk("NewQuestions.xml") == kept; }, 5000))
+        << TermsOnDisk("NewQuestions.xml").join(", ").toStdString();
 }
 
 // Closing while the archive's file cannot be written: the list's file keeps the moved question,
