@@ -222,6 +222,10 @@ void ArchiveStore::Tell(const QList<Failure>& failures) {
         MessageBoxUnicode::MsgBoxW(lines.join(u'\r'), MessageBoxUnicode::Critical, title);
 }
 
+void ArchiveStore::ToldElsewhere(const QString& fileName) {
+    m_told << fileName;
+}
+
 void ArchiveStore::Changed(const QString& fileName) {
     m_changed << fileName;
     // Gathered from the first change on, not from the last: steady work is still saved every

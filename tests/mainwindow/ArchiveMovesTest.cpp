@@ -605,6 +605,45 @@ TEST_F(ArchiveMoves, AnAnswerTheArchiveCouldNotSaveUntilClosingIsFiledAtTheNextS
     EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
 }
 
+// An accepted answer left among the downloaded questions, and at the next start the archive of
+// answers is gone and its folder cannot be written: the start tells once that it cannot be written.
+TEST_F(ArchiveMoves, AnArchiveOfAnswersTheStartCannotCreateIsToldOnceThoughAnAnswerWaitsForIt) {
+    WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+    WriteArchive("MyAnswers.xml", QString());
+    TrevaMain& m = StartAsMember();
+    m.MultiPage1->setCurrentIndex(1);
+    Block("MyAnswers.xml");
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    {
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::Ok, QMessageBox::Yes};
+        EXPECT_FALSE(m.close());
+        EXPECT_TRUE(m.close());
+    }
+    ASSERT_TRUE(AnswerSending::IsAccepted(QuestionOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3")));
+    main.reset();
+
+    const QString path = Directories::GetDatabasePath("MyAnswers.xml");
+    ASSERT_TRUE(QDir().rmdir(path));
+    const QString folder = QFileInfo(path).absolutePath();
+    const QFileDevice::Permissions writable = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QStringList told;
+    {
+        const WithoutPermissionOverride asOrdinaryUser;
+        ASSERT_TRUE(asOrdinaryUser.ok());
+        ModalWindows windows;
+        StartAsMember();
+        told = windows.boxes;
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, writable));
+    EXPECT_EQ(told.filter("MyAnswers.xml").size(), 1) << told.join("\n---\n").toStdString();
+}
+
 // At the start nothing but the draft's own mark moves a downloaded question, whoever the member is:
 // with his id unknown, known without an answer of his in the archive, or known with an older answer
 // of his of the same term there. The unsent draft stays as he typed it and can be sent; no answer of
