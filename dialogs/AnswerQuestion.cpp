@@ -332,6 +332,10 @@ void AnswerQuestion::SaveValues() {
     if (m_question.isNull() || m_sent)
         return;
     if (m_newAnswer) {
+        // The new answer has a question of its own once there is something of it to keep: cleared,
+        // or left empty, it leaves the downloaded questions as they are.
+        if (!DiffersFromDraft())
+            return;
         m_question = m_main.NewAnswerQuestion(m_question);
         m_row = m_main.DownloadedSelectedRow();
         m_newAnswer = false;

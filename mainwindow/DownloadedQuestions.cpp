@@ -62,24 +62,10 @@ const char* DeleteConfirmationKey(const QString& mark) {
 
 // The downloaded question holds an answer the service accepted that the archive of answered
 // questions does not hold: a file from before the accepted questions left the downloaded ones
-// at once, or one whose archive of answers was set aside, or whose file could not take the mark.
-// The archive holds it where its question holds that very answer: the question alone, with an
-// earlier answer of the member's, does not hold a second one.
+// at once, one whose archive of answers was set aside, or one whose file could not take the mark.
+// The archive may hold the question with his other answers only.
 bool AcceptedUnfiled(const QDomElement& question, const QDomNode& myAnswers) {
-    if (!AnswerSending::IsAccepted(question))
-        return false;
-    const QDomElement draft = DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
-    const QString id = QuestionElement::ReadField(question, QStringLiteral("treva_id"));
-    for (const QDomElement& answered : ArchiveLists::Questions(myAnswers)) {
-        if (QuestionElement::ReadField(answered, QStringLiteral("treva_id")) != id)
-            continue;
-        const QDomElement answers = DOM_XML_parser::GetXMLNode(answered, QStringLiteral("answers"));
-        for (QDomElement answer = answers.firstChildElement(QStringLiteral("answer")); !answer.isNull();
-             answer = answer.nextSiblingElement(QStringLiteral("answer")))
-            if (QuestionMerge::SameAnswerAsSent(answered, answer, question, draft))
-                return false;
-    }
-    return true;
+    return AnswerSending::IsAccepted(question) && !AnswerSending::AcceptedAnswerFiled(question, myAnswers);
 }
 
 // Whether the question holds an answer of the member's that is in no other archive: a draft with

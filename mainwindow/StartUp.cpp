@@ -216,8 +216,12 @@ bool TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
     document = StartUpArchives::BeginLoad(archive, &saveError);
     if (StartUpArchives::Held(archive.fileName))
         HeldArchives << QDir::toNativeSeparators(Directories::GetDatabasePath(archive.fileName));
-    else if (!saveError.isEmpty())
+    else if (!saveError.isEmpty()) {
+        // The start tells it once it is done; a save of the archive before that, finishing an
+        // accepted answer's move, says nothing more of it.
         UnwrittenNewArchives << archive.fileName + QStringLiteral(": ") + saveError;
+        Archives.ToldElsewhere(archive.fileName);
+    }
     body = StartUpArchives::ArchiveBody(document);
     StartUpArchives::MarkTypedQuestions(archive, document, body);
     // A load that the session's end cut short, or a list it would hold up, is no fault of the

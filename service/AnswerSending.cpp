@@ -66,6 +66,16 @@ void InsertFirstAnswer(QDomDocument& doc, QDomElement& question, const QDomEleme
                          answers.firstChildElement(QStringLiteral("answer")));
 }
 
+// The member's accepted draft of `question` as an answer to file, in `doc`: as he typed it, without
+// the mark that is the draft's.
+QDomElement DraftAnswer(QDomDocument& doc, const QDomElement& question) {
+    QDomElement answer = CopyAs(doc, DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer")),
+                                QStringLiteral("answer"));
+    DOM_XML_parser::RemoveXMLNode(answer, QStringLiteral("saved"));
+    QuestionElement::WriteElement(doc, answer, QStringLiteral("charset"), QuestionElement::TypedCharset);
+    return answer;
+}
+
 } // namespace
 
 bool IsAccepted(const QDomElement& question) {
@@ -262,6 +272,31 @@ void SendAnswers(AnswerSendingWindow& main) {
     main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
 }
 
+bool AcceptedAnswerFiled(const QDomElement& question, const QDomNode& myAnswers) {
+    const QString id = Field(question, QStringLiteral("treva_id"));
+    if (id.isEmpty() || !IsAccepted(question))
+        return false;
+    for (QDomElement m = myAnswers.firstChildElement(); !m.isNull(); m = m.nextSiblingElement()) {
+        if (Field(m, QStringLiteral("treva_id")) != id)
+            continue;
+        // Filed into a copy of the archived question as "Send answers" files it: the merge joins the
+        // draft to its own service copy and to nothing else, so an answer already there adds none.
+        QDomDocument scratch;
+        QDomElement body = scratch.createElement(QStringLiteral("body"));
+        scratch.appendChild(body);
+        const QDomElement archived = body.appendChild(scratch.importNode(m, true)).toElement();
+        const auto count = [&archived] {
+            return DOM_XML_parser::GetXMLNode(archived, QStringLiteral("answers"))
+                .elementsByTagName(QStringLiteral("answer"))
+                .size();
+        };
+        const int before = count();
+        FileAnsweredQuestion(scratch, body, question, DraftAnswer(scratch, question));
+        return count() == before;
+    }
+    return false;
+}
+
 int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>& accepted) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
     QDomDocument& archive = main.MyAnswersDocument();
@@ -271,9 +306,12 @@ int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>
         if (IsAccepted(q))
             marked << q;
     // The marks reach the file before any question moves: a move that a crash or a refused write
-    // cuts short is finished from them. An archive that did not load could not take the questions.
-    if (marked.isEmpty() || archive.isNull() || StartUpArchives::Held(QStringLiteral("MyAnswers.xml")) ||
-        !main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml")))
+    // cuts short is finished from them. They do so also while no question can move: an answer the
+    // service accepted is never sent again, whenever the program ends.
+    if (marked.isEmpty() || !main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml")))
+        return 0;
+    // An archive that did not load could not take the questions: they stay, marked, until it does.
+    if (archive.isNull() || StartUpArchives::Held(QStringLiteral("MyAnswers.xml")))
         return 0;
     QDomElement& answered = main.MyAnswersBody();
     if (answered.isNull())
@@ -290,11 +328,7 @@ int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>
             // it before a crash, or only his earlier answers to it: the merge joins the draft to
             // its own service copy and to nothing else, so that a second answer is filed beside
             // the first and a filed one is not filed twice.
-            answer = CopyAs(draftCopy, DOM_XML_parser::GetXMLNode(q, QStringLiteral("my_answer")),
-                            QStringLiteral("answer"));
-            DOM_XML_parser::RemoveXMLNode(answer, QStringLiteral("saved"));
-            QuestionElement::WriteElement(draftCopy, answer, QStringLiteral("charset"),
-                                          QuestionElement::TypedCharset);
+            answer = DraftAnswer(draftCopy, q);
         }
         const Filed filed = FileAnsweredQuestion(archive, answered, q, answer);
         if (filed.added)

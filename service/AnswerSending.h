@@ -49,6 +49,11 @@ bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 // service's mark, "my_answer/saved". Such a draft is the answer as sent, never a draft to edit.
 bool IsAccepted(const QDomElement& question);
 
+// Whether the archive of answered questions below `myAnswers` holds the accepted answer of the
+// downloaded question `question` already: its question, with this very answer, as the service
+// stored it or as it was filed. His other answers to the question are not this one.
+bool AcceptedAnswerFiled(const QDomElement& question, const QDomNode& myAnswers);
+
 // Appends a "question" to the request's "body" for every sendable answer below `body`, in order:
 // attribute "treva_id", then "term_asked", "pwd", "asker_id", "asker_email", "asker_name",
 // "source_lang", "target_lang", "my_answer"; the asked term and the asker's name as the member
@@ -85,13 +90,14 @@ struct AcceptedAnswer {
 
 // Moves the downloaded questions whose drafts carry the service's mark into the archive of
 // answered questions, as a crash or a refused write may have left them. First the file of the
-// downloaded questions takes the marks; while it cannot, nothing moves. Then each marked question,
-// in order, is filed: with its answer in `accepted` (the answers "Send answers" has just had
-// accepted); else from its own draft, the member's typed text, which the merge joins to its own
-// service copy where the archive holds one already, and to no other answer.
-// It leaves the downloaded questions, whose file keeps it until the archive's file holds it, and
-// the archive is saved. While the archive did not load (StartUpArchives::Held) nothing moves: its
-// file can hold nothing. A draft without the mark is never touched. Returns how many moved.
+// downloaded questions takes the marks, whether or not any question can move; while it cannot,
+// nothing moves. Then each marked question, in order, is filed: with its answer in `accepted` (the
+// answers "Send answers" has just had accepted); else from its own draft, the member's typed text,
+// which the merge joins to its own service copy where the archive holds one already, and to no
+// other answer. It leaves the downloaded questions, whose file keeps it until the archive's file
+// holds it, and the archive is saved. While the archive did not load (StartUpArchives::Held)
+// nothing moves: its file can hold nothing. A draft without the mark is never touched. Returns how
+// many moved.
 int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>& accepted = {});
 
 } // namespace AnswerSending

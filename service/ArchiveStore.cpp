@@ -32,7 +32,8 @@ ArchiveStore::ArchiveStore(Documents documents, QObject* parent)
 
 void ArchiveStore::Moved(const QString& giver, const QDomElement& question) {
     if (!question.isNull())
-        m_kept[giver] << Kept{question, question.cloneNode(true).toElement(), question.nextSiblingElement()};
+        m_kept[giver] << Kept{question, question.cloneNode(true).toElement(), question.nextSiblingElement(),
+                              question.previousSiblingElement()};
 }
 
 bool ArchiveStore::MovePending(const QString& giver) const {
@@ -90,19 +91,33 @@ void ArchiveStore::WithKept(const QString& fileName, QDomDocument& document,
         // Each in the place it left, where that place is still there. The question it stood
         // before may have left too: then it stands before that one's copy, or, where that is
         // not back yet, in the place that one left, so that questions moved together keep their
-        // order.
-        for (auto k = kept.crbegin(); k != kept.crend(); ++k) {
-            QDomElement before = k->before;
-            for (qsizetype hops = 0; !before.isNull() && hops < kept.size(); ++hops) {
-                const auto left = std::find_if(kept.cbegin(), kept.cend(), [&before](const Kept& other) {
-                    return other.question == before;
-                });
+        // order. Where the question it stood before is gone from the list, it follows the one it
+        // followed, found the same way.
+        const auto neighbour = [&kept, &body](QDomElement next, bool following) {
+            for (qsizetype hops = 0; !next.isNull() && hops < kept.size(); ++hops) {
+                const auto left = std::find_if(kept.cbegin(), kept.cend(),
+                                               [&next](const Kept& other) { return other.question == next; });
                 if (left == kept.cend())
                     break;
-                before = left->copy.parentNode() == body ? left->copy : left->before;
+                next = left->copy.parentNode() == body ? left->copy : following ? left->before : left->after;
             }
-            if (!before.isNull() && before.parentNode() == body)
+            return next;
+        };
+        for (auto k = kept.crbegin(); k != kept.crend(); ++k) {
+            const QDomElement before = neighbour(k->before, true);
+            if (before.isNull()) {
+                body.appendChild(k->copy);
+                continue;
+            }
+            if (before.parentNode() == body) {
                 body.insertBefore(k->copy, before);
+                continue;
+            }
+            const QDomElement after = neighbour(k->after, false);
+            if (after.isNull())
+                body.insertBefore(k->copy, body.firstChild());
+            else if (after.parentNode() == body)
+                body.insertAfter(k->copy, after);
             else
                 body.appendChild(k->copy);
         }
@@ -205,6 +220,10 @@ void ArchiveStore::Tell(const QList<Failure>& failures) {
         Unattended::Log(title, lines.join(u'\r'));
     else
         MessageBoxUnicode::MsgBoxW(lines.join(u'\r'), MessageBoxUnicode::Critical, title);
+}
+
+void ArchiveStore::ToldElsewhere(const QString& fileName) {
+    m_told << fileName;
 }
 
 void ArchiveStore::Changed(const QString& fileName) {

@@ -57,6 +57,9 @@ public:
     // Tells the failures of files not told since they last failed: in a message box, or in the
     // log when nobody is at the screen.
     void Tell(const QList<Failure>& failures);
+    // Another report tells the user that the archive's file cannot be written (the start's, of the
+    // archives it could not create): a failure of its saves is told again only once it was saved.
+    void ToldElsewhere(const QString& fileName);
 
     // The member confirmed a change of the archive: it is saved within a few seconds, gathered
     // with the changes that follow it.
@@ -118,12 +121,13 @@ private:
     void TakePrepared();
 
     Documents m_documents;
-    // The question a giver gave, the copy it keeps for its receiver, and the element it stood
-    // before.
+    // The question a giver gave, the copy it keeps for its receiver, and the elements it stood
+    // before and after.
     struct Kept {
         QDomElement question;
         QDomElement copy;
         QDomElement before;
+        QDomElement after;
     };
     QHash<QString, QList<Kept>> m_kept;
     // The memory of each archive's last bytes made, for its next save.

@@ -231,7 +231,8 @@ void MergeFields(const Copies& copies, const QDomElement& entry, const QDomEleme
 // The entries of the other copy's list `copy` merged into the entry's list `held`: a matched
 // entry field by field, a new one after the entry that stands before it in the other copy (first
 // when none does), so that both copies keep their order. Entries that share a key are matched one
-// to one, in the order each copy holds them: a copy merged with itself is what it was.
+// to one: each first to one alike in whole, the rest in the order each copy holds them. A copy
+// merged with itself is what it was, and an entry one copy holds alone stays itself.
 void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, const QString& list) {
     // The entries of each key not matched yet, in order.
     QHash<QString, QList<QDomElement>> known;
@@ -243,16 +244,41 @@ void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, 
     // Entries matched by their whole content are alike: where their texts read alike too, merging
     // one into the other changes nothing.
     QList<bool> alike;
+    QStringList keys;
+    QHash<QString, int> copyCounts;
     for (QDomElement item = copy.firstChildElement(); !item.isNull(); item = item.nextSiblingElement()) {
-        const QString key = Key(item, list);
-        QDomElement match;
-        if (const auto same = known.find(key); same != known.end() && !same->isEmpty())
-            match = same->takeFirst();
-        if (!match.isNull())
-            matched.append(match);
         items.append(item);
-        matches.append(match);
-        alike.append(!match.isNull() && copies.ReadAlike() && key.startsWith(ContentKey));
+        keys.append(Key(item, list));
+        ++copyCounts[keys.back()];
+    }
+    matches.resize(items.size());
+    // Where a key is shared, an entry alike in whole to one of the other copy is that one's first,
+    // wherever each stands: the entry one copy holds alone never takes another's text by its place.
+    const auto whole = [](const QDomElement& item) {
+        QString text;
+        AppendWhole(text, item);
+        return text;
+    };
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const auto same = known.find(keys[i]);
+        if (same == known.end() || keys[i].startsWith(ContentKey) ||
+            (same->size() < 2 && copyCounts.value(keys[i]) < 2))
+            continue;
+        const QString itemWhole = whole(items[i]);
+        for (qsizetype k = 0; k < same->size(); ++k)
+            if (whole(same->at(k)) == itemWhole) {
+                matches[i] = same->takeAt(k);
+                break;
+            }
+    }
+    // The rest one to one, in order.
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (matches[i].isNull())
+            if (const auto same = known.find(keys[i]); same != known.end() && !same->isEmpty())
+                matches[i] = same->takeFirst();
+        if (!matches[i].isNull())
+            matched.append(matches[i]);
+        alike.append(!matches[i].isNull() && copies.ReadAlike() && keys[i].startsWith(ContentKey));
     }
     // An answer one copy holds without the service's id (the member's own, filed as he sent it) is
     // the other copy's answer with an id that is that very answer, once every id has found its own:
@@ -474,12 +500,6 @@ Progress ProgressOf(const QDomElement& question) {
 }
 
 } // namespace
-
-bool SameAnswerAsSent(const QDomElement& question, const QDomElement& answer,
-                      const QDomElement& otherQuestion, const QDomElement& other) {
-    return !answer.isNull() && !other.isNull() &&
-           Identity(answer, LanguagesOf(question)) == Identity(other, LanguagesOf(otherQuestion));
-}
 
 void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, Ties ties,
            const QStringList& fields) {

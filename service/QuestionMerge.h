@@ -22,11 +22,12 @@ enum class Ties : quint8 { EntryStays, CopyWins };
 //   group becomes typed; every text reads after the merge as it read in the copy it came from;
 // - in "answers", "votes" and "notes" the entries are matched, answers by "reply_id", reviews by
 //   "voter_id", notes by "noter_id" and "time_noted", those without such fields by their whole
-//   content; entries that share a key are matched one to one, in the order each copy holds them,
-//   so that a copy merged with itself stays as it is; an answer of one copy without "reply_id" (the member's
-//   own, filed as he sent it) is the answer of the other with an id that is that very answer: the same
-//   answerer, term and explanation as read (notes appended since aside) and, where both tell it, the same
-//   "time_posted"; it takes that answer's id. Two answers that both have ids, or both have none,
+//   content; entries that share a key are matched one to one, each first to one alike in whole,
+//   the rest in the order each copy holds them, so that a copy merged with itself stays as it is
+//   and an entry one copy holds alone stays itself; an answer of one copy without "reply_id" (the
+//   member's own, filed as he sent it) is the answer of the other with an id that is that very
+//   answer: the same answerer, term and explanation as read (notes appended since aside) and, where
+//   both tell it, the same "time_posted"; it takes that answer's id. Two answers that both have ids, or both have none,
 //   are never joined so. An entry of one copy only is kept, in the order of the copies, and
 //   matched ones are merged field by field in turn;
 // - where both hold a field and differ (texts: as read), the newer copy's value stands: a closed question is
@@ -36,11 +37,5 @@ enum class Ties : quint8 { EntryStays, CopyWins };
 // Which list a copy came from never decides.
 void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, Ties ties,
            const QStringList& fields = {});
-
-// Whether `answer` of the question `question` and `other` of the question `otherQuestion` are one
-// answer as the member sent it: the same answerer, term and explanation as read, notes the service
-// appended since aside. The service's id of either is not asked.
-bool SameAnswerAsSent(const QDomElement& question, const QDomElement& answer,
-                      const QDomElement& otherQuestion, const QDomElement& other);
 
 } // namespace QuestionMerge

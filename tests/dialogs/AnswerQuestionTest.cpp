@@ -217,6 +217,56 @@ TEST_F(AnswerQuestionTest, AnAcceptedDraftShowsAsSentAndANewAnswerIsADraftOfItsO
     }
 }
 
+// A new answer to a question whose draft the service accepted gets its copy of the question only
+// once there is something of it to keep: cleared again, or confirmed empty with OK, it leaves the
+// downloaded questions as they were.
+TEST_F(AnswerQuestionTest, ANewAnswerWithNothingInItMakesNoCopyOfTheQuestion) {
+    const QString accepted = "<my_answer><answer_term>Herz</answer_term><answerer_id>4711</answerer_id>"
+                             "<answer_explanation>the organ</answer_explanation><reply_confidence>4"
+                             "</reply_confidence><saved>2004-05-03 10:00:00</saved></my_answer>";
+    const struct Road {
+        const char* name;
+        std::function<void(AnswerQuestion*)> leave;
+    } roads[] = {
+        {"cleared, then Cancel",
+         [](AnswerQuestion* dialog) {
+             QTest::keyClicks(dialog->TextBox_Answer, "Kern");
+             QTest::mouseClick(dialog->CommandButton_Clear, Qt::LeftButton);
+             EXPECT_TRUE(dialog->TextBox_Answer->text().isEmpty());
+             QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+         }},
+        {"cleared, then OK",
+         [](AnswerQuestion* dialog) {
+             QTest::keyClicks(dialog->TextBox_Answer, "Kern");
+             QTest::mouseClick(dialog->CommandButton_Clear, Qt::LeftButton);
+             ModalAnswer yes(QMessageBox::Yes);
+             QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+             EXPECT_TRUE(yes.answered());
+         }},
+        {"OK at once",
+         [](AnswerQuestion* dialog) {
+             ModalAnswer yes(QMessageBox::Yes);
+             QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+             EXPECT_TRUE(yes.answered());
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        load(accepted);
+        main.rows[0][2] = "+";
+        main.selected = 0;
+        main.changed.clear();
+        const QString before = main.doc.toString();
+        AnswerQuestion* dialog = open();
+        QTest::mouseClick(dialog->CommandButton_Clear, Qt::LeftButton);
+        ASSERT_FALSE(dialog->TextBox_Answer->isReadOnly());
+        road.leave(dialog);
+        EXPECT_EQ(main.doc.toString(), before);
+        EXPECT_EQ(main.rows.size(), 1);
+        EXPECT_TRUE(main.changed.isEmpty()) << main.changed.join(", ").toStdString();
+    }
+}
+
 TEST_F(AnswerQuestionTest, CancelAfterTypingChangesNothing) {
     load("<my_answer><answer_term>Kern</answer_term></my_answer>");
     main.rows[0][2] = "~";

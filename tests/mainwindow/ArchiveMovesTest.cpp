@@ -173,6 +173,15 @@ TEST_F(ArchiveMoves, RowsMovedTogetherStayInTheListsFileInTheirOrder) {
     QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
     ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Hof", "Tuer"}));
     EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList({"Keller", "Dach", "Hof", "Tor", "Tuer"}));
+    // The question after "Dach" deleted, the moved ones keep their places in the list's file.
+    m.Archives.GatherMs = 50;
+    windows.boxButtons = {QMessageBox::Yes};
+    ClickRow(m.ListBox_Questions, 0);
+    QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
+    ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList{"Tuer"});
+    const QStringList kept = {"Keller", "Dach", "Tor", "Tuer"};
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TermsOnDisk("NewQuestions.xml") == kept; }, 5000))
+        << TermsOnDisk("NewQuestions.xml").join(", ").toStdString();
 }
 
 // Closing while the archive's file cannot be written: the list's file keeps the moved question,
@@ -596,6 +605,45 @@ TEST_F(ArchiveMoves, AnAnswerTheArchiveCouldNotSaveUntilClosingIsFiledAtTheNextS
     EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
 }
 
+// An accepted answer left among the downloaded questions, and at the next start the archive of
+// answers is gone and its folder cannot be written: the start tells once that it cannot be written.
+TEST_F(ArchiveMoves, AnArchiveOfAnswersTheStartCannotCreateIsToldOnceThoughAnAnswerWaitsForIt) {
+    WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+    WriteArchive("MyAnswers.xml", QString());
+    TrevaMain& m = StartAsMember();
+    m.MultiPage1->setCurrentIndex(1);
+    Block("MyAnswers.xml");
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    {
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::Ok, QMessageBox::Yes};
+        EXPECT_FALSE(m.close());
+        EXPECT_TRUE(m.close());
+    }
+    ASSERT_TRUE(AnswerSending::IsAccepted(QuestionOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3")));
+    main.reset();
+
+    const QString path = Directories::GetDatabasePath("MyAnswers.xml");
+    ASSERT_TRUE(QDir().rmdir(path));
+    const QString folder = QFileInfo(path).absolutePath();
+    const QFileDevice::Permissions writable = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QStringList told;
+    {
+        const WithoutPermissionOverride asOrdinaryUser;
+        ASSERT_TRUE(asOrdinaryUser.ok());
+        ModalWindows windows;
+        StartAsMember();
+        told = windows.boxes;
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, writable));
+    EXPECT_EQ(told.filter("MyAnswers.xml").size(), 1) << told.join("\n---\n").toStdString();
+}
+
 // At the start nothing but the draft's own mark moves a downloaded question, whoever the member is:
 // with his id unknown, known without an answer of his in the archive, or known with an older answer
 // of his of the same term there. The unsent draft stays as he typed it and can be sent; no answer of
@@ -831,7 +879,9 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
         EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
         WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")) +
                                                   Downloaded("5", "lung", CompleteDraft("Lunge")));
-        WriteArchive("MyAnswers.xml", Archived("5", "lung"));
+        // The archive holds the answer to "lung" as the service stored it.
+        WriteArchive("MyAnswers.xml",
+                     Archived("5", "lung").replace("<answer>", "<answer><reply_id>r5</reply_id>"));
         TrevaMain& m = StartAsMember();
         m.MultiPage1->setCurrentIndex(1);
         // The service accepts both answers, but their file cannot take the marks: the questions stay.
@@ -886,12 +936,14 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
     }
 }
 
-// The archive of answered questions holds the question with the member's earlier answer only: the
-// answer the service accepted since is in no other file, and is asked for as one.
-TEST_F(ArchiveMoves, ASecondAcceptedAnswerBesideAnEarlierFiledOneIsAskedForBeforeItGoes) {
-    main.reset();
+// The archive of answers holds the question, but with the member's first answer only: his second,
+// which the service accepted and whose mark the downloaded questions' file could not take, is in
+// no other file. Deleting the question, clearing the list and the clearing that "Download new
+// questions" offers each ask for it as for any answer in no other file, and No keeps it.
+TEST_F(ArchiveMoves, AnAcceptedSecondAnswerToAnArchivedQuestionIsInNoOtherFileAndIsAskedFor) {
     WriteArchive("QuestionsToAnswer.xml", Downloaded("5", "lung", CompleteDraft("Lungenflügel")));
     WriteArchive("MyAnswers.xml", Archived("5", "lung"));
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1033,1031"));
     TrevaMain& m = StartAsMember();
     m.MultiPage1->setCurrentIndex(1);
     Block("QuestionsToAnswer.xml");
@@ -901,30 +953,59 @@ TEST_F(ArchiveMoves, ASecondAcceptedAnswerBesideAnEarlierFiledOneIsAskedForBefor
         ASSERT_EQ(SentType(), "send_answers");
     }
     ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
-    ASSERT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 1);
-    ASSERT_FALSE(DOM_XML_parser::GetXMLValue(m.QuestionsToAnswerNode, "question/my_answer/saved").isEmpty());
-
-    {
-        ModalWindows windows;
-        windows.boxButtons = {QMessageBox::No};
-        ClickRow(m.ListBox_DownloadedQuestions, 0);
-        QTest::mouseClick(m.CommandButton_Delete, Qt::LeftButton);
-        ASSERT_EQ(windows.boxes.size(), 1);
-        EXPECT_EQ(windows.boxes[0], ModalAnswer::asShown(OwnText("DeleteUnfiledAnswer")));
-    }
-    ModalWindows windows;
-    windows.boxButtons = {QMessageBox::No};
-    windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+    ASSERT_TRUE(AnswerSending::IsAccepted(m.QuestionsToAnswerNode.firstChildElement("question")));
+    const auto clearAll = [](QWidget* modal) {
         auto* dialog = static_cast<ClearDownloadedQues*>(modal);
         dialog->OptionButton_ClearAll->click();
         ClickLater(dialog->CommandButton_OK);
     };
-    QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
-    ASSERT_EQ(windows.boxes.size(), 1);
-    EXPECT_EQ(windows.boxes[0], ModalAnswer::asShown(OwnText("ClearAllDrafts").replace("{v1}", "1")));
-    EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 1);
-    EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.QuestionsToAnswerNode, "question/my_answer/answer_term"),
-              QString::fromUtf8("Lungenflügel"));
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&, ModalWindows&)> act;
+        QString asked;
+        bool finishes = false;
+    } roads[] = {
+        {"Delete",
+         [](TrevaMain& m, ModalWindows&) {
+             ClickRow(m.ListBox_DownloadedQuestions, 0);
+             QTest::mouseClick(m.CommandButton_Delete, Qt::LeftButton);
+         },
+         OwnText("DeleteUnfiledAnswer")},
+        {"Clear all",
+         [&clearAll](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["ClearDownloadedQues"] = clearAll;
+             QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+         },
+         OwnText("ClearAllDrafts").replace("{v1}", "1")},
+        {"Download new questions",
+         [&clearAll](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["ClearDownloadedQues"] = clearAll;
+             windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+                 ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
+             };
+             QTest::mouseClick(m.CommandButton_DownloadQuestions, Qt::LeftButton);
+         },
+         OwnText("ClearAllDrafts").replace("{v1}", "1"), true},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::No};
+        road.act(m, windows);
+        ASSERT_FALSE(windows.boxes.isEmpty());
+        EXPECT_EQ(windows.boxes[0], ModalAnswer::asShown(road.asked));
+        if (road.finishes) {
+            // The download went on, and finished the move: both answers are filed.
+            EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+            EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "5")),
+                      QStringList({QString::fromUtf8("Lungenflügel / organ"), "Lunge / organ"}));
+            continue;
+        }
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList{"5"});
+        EXPECT_EQ(QuestionElement::ReadField(m.QuestionsToAnswerNode.firstChildElement("question"),
+                                             "my_answer/answer_term"),
+                  QString::fromUtf8("Lungenflügel"));
+    }
 }
 
 // What the member confirms reaches its file a few seconds later, not at closing: a question filed
@@ -1113,6 +1194,38 @@ TEST_F(ArchiveMoves, AnArchiveThatDidNotLoadIsNeverSavedOver) {
     EXPECT_EQ(readFile(path), unloaded);
     // The other archives are saved as always.
     EXPECT_TRUE(QFileInfo(Directories::GetDatabasePath("MyQuestions.xml")).isFile());
+}
+
+// While the archive of answers did not load, the questions it would take stay among the downloaded
+// ones; but what the service accepted is on disk when "Send answers" is done, as always: a program
+// killed then, or a start whose archive loads again, never sends that answer a second time.
+TEST_F(ArchiveMoves, WhileTheArchiveOfAnswersDidNotLoadTheMarksOfSendAnswersAreOnDiskAtOnce) {
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("5", "lung", CompleteDraft("Lungenflügel")));
+    const QString path = Directories::GetDatabasePath("MyAnswers.xml");
+    writeFile(path, "<treva><body><question><term>Herz");
+    const QString folder = QFileInfo(path).absolutePath();
+    const QFileDevice::Permissions writable = QFile::permissions(folder);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    {
+        const WithoutPermissionOverride asOrdinaryUser;
+        ASSERT_TRUE(asOrdinaryUser.ok());
+        ModalWindows windows;
+        StartAsMember();
+    }
+    ASSERT_TRUE(QFile::setPermissions(folder, writable));
+    TrevaMain& m = *main;
+    m.MultiPage1->setCurrentIndex(1);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList{"5"});
+    ASSERT_TRUE(AnswerSending::IsAccepted(m.QuestionsToAnswerNode.firstChildElement("question")));
+    const QDomElement onDisk = QuestionOfId(BodyOnDisk("QuestionsToAnswer.xml"), "5");
+    ASSERT_FALSE(onDisk.isNull());
+    EXPECT_TRUE(AnswerSending::IsAccepted(onDisk));
+    EXPECT_EQ(QuestionElement::ReadField(onDisk, "my_answer/answer_term"), QString::fromUtf8("Lungenflügel"));
 }
 
 } // namespace

@@ -512,6 +512,24 @@ TEST_F(AnsweringPage, TheAnswerButtonTellsWhetherADraftExists) {
     EXPECT_EQ(dialogs.details[0].AnswerCaption, OwnText("Button_Answer"));
 }
 
+// A switch of the interface's language captions the answer button anew, for the question shown.
+TEST_F(AnsweringPage, TheAnswerButtonTellsOfTheDraftInTheLanguageSwitchedTo) {
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "", "a") + Downloaded("3", "+", "c"));
+    TrevaMain& w = Start();
+    Listed({{"", "1"}, {"+", "3"}});
+    ClickRow(w.ListBox_DownloadedQuestions, 1);
+    ASSERT_EQ(w.CommandButton_Answer->text(), OwnText("Button_EditAnswer"));
+    for (const int language : {1, 0}) {
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        EXPECT_EQ(w.CommandButton_Answer->text(),
+                  TextElements::GetText(language, "Dialog_MorvTreva", "Button_EditAnswer"))
+            << language;
+    }
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    w.Combo_InterfaceLang->setCurrentIndex(1);
+    EXPECT_EQ(w.CommandButton_Answer->text(), TextElements::GetText(1, "Dialog_MorvTreva", "Button_Answer"));
+}
+
 TEST_F(AnsweringPage, DeletingAsksByTheDraftAndRemovesExactlyTheRowsQuestion) {
     WriteArchive("QuestionsToAnswer.xml", "<!-- first -->" + Downloaded("1", "+", "a") +
                                               Downloaded("2", "~", "b") + Downloaded("3", "..", "c") +

@@ -148,6 +148,40 @@ TEST_F(ArchiveStoreTest, QuestionsMovedTogetherComeBackInTheirOrder) {
     }
 }
 
+// The question that stood after a moved one may be deleted from the list before the archive is
+// written: the moved question is kept in its place all the same, after the one it followed.
+TEST_F(ArchiveStoreTest, AQuestionMovedKeepsItsPlaceThoughTheOneAfterItIsDeleted) {
+    const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    const struct Case {
+        QStringList moved;
+        QString deleted;
+        QStringList onDisk;
+    } cases[] = {
+        {{"Dach"}, "Hof", {"Keller", "Dach", "Tor"}},
+        {{"Keller", "Dach"}, "Hof", {"Keller", "Dach", "Tor"}},
+        {{"Keller"}, "Dach", {"Keller", "Hof", "Tor"}},
+        {{"Hof"}, "Tor", {"Keller", "Dach", "Hof"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.moved.join(", ") + " moved, " + c.deleted + " deleted").toStdString());
+        list = Parse(Archive(Question("1", "Keller") + Question("2", "Dach") + Question("3", "Hof") +
+                             Question("4", "Tor")));
+        archive = Parse(Archive(QString()));
+        store.Forget();
+        for (const QString& term : c.moved)
+            Move(term);
+        QDomElement body = list.documentElement().firstChildElement("body");
+        for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+            if (q.firstChildElement("term").text() == c.deleted) {
+                body.removeChild(q);
+                break;
+            }
+        EXPECT_EQ(store.Save({"MyQuestions.xml"}, true).size(), 1);
+        EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), c.onDisk);
+    }
+}
+
 // A failure of a gathered save still on its way comes back with the save that waits for it, once,
 // and is told only by whoever tells that save's failures: never a box of its own in between.
 TEST_F(ArchiveStoreTest, AGatheredSaveOnItsWayFailsOnceWithTheSaveThatWaitsForIt) {

@@ -1,4 +1,5 @@
 #include "service/QuestionMerge.h"
+#include "service/AnswerSending.h"
 
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
@@ -264,46 +265,44 @@ QString Reads(const QDomDocument& doc, const TextField& t, const QString& field)
                                           DOM_XML_parser::GetXMLValue(question, "target_lang"));
 }
 
-// The member's answer as he typed it and the service's copy of it are one answer as read, in a
-// non-western pair as in a western one, with or without the notes the service appended and its id;
-// another term or another answerer is another answer.
-TEST_F(QuestionMergeTest, AnAnswerAsSentIsKnownInTheServicesCopyAsRead) {
+// The member's accepted answer as he typed it counts as filed where the archive's question holds
+// the service's copy of it, read in its own charset: in a non-western pair as in a western one,
+// with or without the notes the service appended; another term or another answerer is another
+// answer, and the accepted one is then in no other file.
+TEST_F(QuestionMergeTest, AnAcceptedAnswerIsKnownInTheServicesCopyAsRead) {
     const TextField answer = TextFields[2];
     for (const LanguagePair& p : LanguagePairs) {
         SCOPED_TRACE(p.name);
-        const auto question = [&p](const QString& inner) {
-            return Parse("<question><source_lang>" + p.source + "</source_lang><target_lang>" + p.target +
-                         "</target_lang><answers><answer>" + inner + "</answer></answers></question>");
-        };
-        const QDomDocument typed =
-            question("<answerer_id>4711</answerer_id>" + Typed(answer, p, p.text, true, false) +
-                     Element("answer_explanation", p.other));
-        const QDomElement sent = DOM_XML_parser::GetXMLNode(typed.documentElement(), "answers/answer");
-        const auto service = [&](const QString& answerer, const QString& term, const QString& appended) {
+        const QString pair = "<treva_id>9</treva_id><source_lang>" + p.source +
+                             "</source_lang><target_lang>" + p.target + "</target_lang>";
+        const QDomDocument downloaded =
+            Parse("<question>" + pair + "<my_answer><answerer_id>4711</answerer_id>" +
+                  Typed(answer, p, p.text, true, false) + Element("answer_explanation", p.other) +
+                  "<saved>2004-05-02 12:00</saved></my_answer></question>");
+        const auto archive = [&](const QString& answerer, const QString& term, const QString& appended) {
             const auto bytes = [&p](const QString& s) {
                 return Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(p.codePage, s));
             };
-            return question("<reply_id>r9</reply_id><answerer_id>" + answerer + "</answerer_id>" +
-                            Element("answer_term", bytes(term)) +
-                            Element("answer_explanation", bytes(p.other) + appended) +
-                            Element("charset", p.charsetName));
+            return Parse("<body><question>" + pair + "<answers><answer><reply_id>r9</reply_id><answerer_id>" +
+                         answerer + "</answerer_id>" + Element("answer_term", bytes(term)) +
+                         Element("answer_explanation", bytes(p.other) + appended) +
+                         Element("charset", p.charsetName) + "</answer></answers></question></body>");
         };
         const struct {
             const char* name;
-            QDomDocument copy;
-            bool same;
-        } copies[] = {
-            {"as sent", service("4711", p.text, {}), true},
-            {"with a note appended", service("4711", p.text, Unicode::NoteSeparator() + "later"), true},
-            {"another term", service("4711", p.other, {}), false},
-            {"another answerer", service("4712", p.text, {}), false},
+            QDomDocument archive;
+            bool filed;
+        } archives[] = {
+            {"as sent", archive("4711", p.text, {}), true},
+            {"with a note appended", archive("4711", p.text, Unicode::NoteSeparator() + "later"), true},
+            {"another term", archive("4711", p.other, {}), false},
+            {"another answerer", archive("4712", p.text, {}), false},
         };
-        for (const auto& c : copies) {
-            SCOPED_TRACE(c.name);
-            const QDomElement held = DOM_XML_parser::GetXMLNode(c.copy.documentElement(), "answers/answer");
-            EXPECT_EQ(QuestionMerge::SameAnswerAsSent(c.copy.documentElement(), held, typed.documentElement(),
-                                                      sent),
-                      c.same);
+        for (const auto& a : archives) {
+            SCOPED_TRACE(a.name);
+            EXPECT_EQ(
+                AnswerSending::AcceptedAnswerFiled(downloaded.documentElement(), a.archive.documentElement()),
+                a.filed);
         }
     }
 }
@@ -610,6 +609,63 @@ TEST_F(QuestionMergeTest, ACopyMergedWithItselfIsTheCopyMergedAgainAndAgain) {
             // The entry merged with the very element it is.
             QuestionMerge::Merge(entry, Question(entry), Question(entry), ties);
             EXPECT_EQ(XmlWriter::Text(entry), before) << c.what << ", merged with its own element";
+        }
+    }
+}
+
+// Of the entries that share a key, the one the other copy holds alone is matched to its like in this
+// copy, wherever it stands: not to the first of them, whose text it would take.
+TEST_F(QuestionMergeTest, AnEntryOfASharedKeyIsMatchedToItsLikeNotToTheFirstOfThem) {
+    const QString time = "2004-05-07 10:00:00";
+    const auto note = [&time](const QString& text) {
+        return "<note><noter_id>7</noter_id><time_noted>" + time + "</time_noted><note_text>" + text +
+               "</note_text></note>";
+    };
+    // Two answers of one reply id, as an older file may hold them.
+    const auto answer = [](const QString& term) {
+        return "<answer><reply_id>r1</reply_id><answerer_id>900</answerer_id><answer_term>" + term +
+               "</answer_term></answer>";
+    };
+    const struct Case {
+        const char* what;
+        QString entry;
+        QString copy;
+        QString list;
+        QString field;
+        QStringList merged;
+    } cases[] = {
+        {"the second note alone",
+         "<notes>" + note("first") + note("second") + "</notes>",
+         "<notes>" + note("second") + "</notes>",
+         "notes",
+         "note_text",
+         {"first", "second"}},
+        {"the second note alone, merged into both",
+         "<notes>" + note("second") + "</notes>",
+         "<notes>" + note("first") + note("second") + "</notes>",
+         "notes",
+         "note_text",
+         {"first", "second"}},
+        {"the last of three notes alone",
+         "<notes>" + note("a") + note("b") + note("c") + "</notes>",
+         "<notes>" + note("c") + "</notes>",
+         "notes",
+         "note_text",
+         {"a", "b", "c"}},
+        {"the second answer of one id alone",
+         "<answers>" + answer("Herz") + answer("Herzen") + "</answers>",
+         "<answers>" + answer("Herzen") + "</answers>",
+         "answers",
+         "answer_term",
+         {"Herz", "Herzen"}},
+    };
+    for (const Case& c : cases) {
+        for (const Ties ties : {Ties::EntryStays, Ties::CopyWins}) {
+            SCOPED_TRACE(std::string(c.what) + (ties == Ties::CopyWins ? ", copy wins" : ", entry stays"));
+            QDomDocument entry = Parse("<question>" + c.entry + "</question>");
+            const QDomDocument copy = Parse("<question>" + c.copy + "</question>");
+            QuestionMerge::Merge(entry, Question(entry), Question(copy), ties);
+            EXPECT_EQ(Entries(Question(entry), c.list, c.field), c.merged);
         }
     }
 }
