@@ -6,8 +6,7 @@
 //   downloaded questions without the accepted ones), or with 0 right before the first of them; it
 //   prints "written" and waits there. With -1 it goes on, and ends by its session's end (SIGTERM)
 //   as the program does.
-// - "answer-and-send N": the first downloaded question answered in the answer dialog with OK, and
-//   at once "Send answers", stopped as above.
+// - "answer-and-send N": what "confirm" confirms, and at once "Send answers", stopped as above.
 // - "confirm": a question typed and filed on the asking list, then the first downloaded question
 //   answered in the answer dialog with OK; it prints "confirmed" and runs on.
 // - "hold-at FILE": the start stopped once it read the archive FILE, before it is listed; it
@@ -81,6 +80,21 @@ int main(int argc, char** argv) {
     window.UserForm_Initialize();
     window.show();
     window.CheckBox_SuccessMessage->setChecked(false);
+    // A question typed and filed on the asking list, then the first downloaded question answered
+    // in the answer dialog with OK: changes the member confirmed, saved a few seconds later.
+    const auto confirm = [&window] {
+        window.MultiPage1->setCurrentIndex(0);
+        window.TextBox_TermAsked->setFocus();
+        QTest::keyClicks(window.TextBox_TermAsked, QStringLiteral("barn"));
+        window.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(QStringLiteral("eng"), window.ComboBox_SourceLang));
+        window.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(QStringLiteral("deu"), window.ComboBox_TargetLang));
+        window.CommandButton_AddToList->click();
+        window.MultiPage1->setCurrentIndex(1);
+        ListRows::SetListIndex(window.ListBox_DownloadedQuestions, 0);
+        window.CommandButton_Answer->click();
+    };
 
     if (scenario == QLatin1String("send-answers") || scenario == QLatin1String("answer-and-send")) {
         const int stopAfter = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
@@ -93,11 +107,9 @@ int main(int argc, char** argv) {
             return fileName == QLatin1String("MyAnswers.xml") ||
                    fileName == QLatin1String("QuestionsToAnswer.xml");
         };
+        if (scenario == QLatin1String("answer-and-send"))
+            confirm();
         window.MultiPage1->setCurrentIndex(1);
-        if (scenario == QLatin1String("answer-and-send")) {
-            ListRows::SetListIndex(window.ListBox_DownloadedQuestions, 0);
-            window.CommandButton_Answer->click();
-        }
         if (stopAfter == 0)
             window.Archives.BeforeWrite = [stop, counted](const QString& fileName) {
                 if (counted(fileName))
@@ -111,17 +123,7 @@ int main(int argc, char** argv) {
             };
         window.CommandButton_SendAnswers->click();
     } else if (scenario == QLatin1String("confirm")) {
-        window.MultiPage1->setCurrentIndex(0);
-        window.TextBox_TermAsked->setFocus();
-        QTest::keyClicks(window.TextBox_TermAsked, QStringLiteral("barn"));
-        window.ComboBox_SourceLang->setCurrentIndex(
-            Language::SelectListLanguageByCode(QStringLiteral("eng"), window.ComboBox_SourceLang));
-        window.ComboBox_TargetLang->setCurrentIndex(
-            Language::SelectListLanguageByCode(QStringLiteral("deu"), window.ComboBox_TargetLang));
-        window.CommandButton_AddToList->click();
-        window.MultiPage1->setCurrentIndex(1);
-        ListRows::SetListIndex(window.ListBox_DownloadedQuestions, 0);
-        window.CommandButton_Answer->click();
+        confirm();
         QTextStream(stdout) << "confirmed" << Qt::endl;
     } else if (scenario == QLatin1String("search")) {
         const QString place = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();

@@ -545,6 +545,7 @@ TEST_F(ArchiveMoves, SendAnswersEndedBeforeDuringOrAfterEachWriteFilesEachAnswer
         WriteArchive("QuestionsToAnswer.xml",
                      GermanToRussian("3", "heart", step.confirmedNow ? QString() : RussianDraft()));
         WriteArchive("MyAnswers.xml", QString());
+        WriteArchive("NewQuestions.xml", QString());
         const qsizetype before = service.receivedKinds().count("send_answers");
         holding = step.end != Kill;
         {
@@ -561,6 +562,10 @@ TEST_F(ArchiveMoves, SendAnswersEndedBeforeDuringOrAfterEachWriteFilesEachAnswer
             }
         }
         holding = false;
+        // The question he filed on the asking list a moment before is on disk as soon as anything of
+        // "Send answers" is.
+        if (step.confirmedNow && step.write != 0)
+            EXPECT_TRUE(TermsOnDisk("NewQuestions.xml").contains("barn"));
         const qsizetype sent = service.receivedKinds().count("send_answers") - before;
         EXPECT_EQ(sent, step.write == 0 || step.write == 1 ? 0 : 1);
         if (step.forgotten)
