@@ -197,6 +197,10 @@ TEST_F(AnswerSendingTest, SendsTheCompleteUnsentAnswersAndFilesTheAcceptedOne) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(QuestionElement::FindQuestion(savedBody, "treva_id", "1"),
                                           "my_answer/saved"),
               "");
+    EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(savedBody, "treva_id", "1")));
+    EXPECT_TRUE(AnswerSending::IsSendable(
+        window, QuestionElement::FindQuestion(window.toAnswer.documentElement().firstChildElement("body"),
+                                              "treva_id", "1")));
 }
 
 TEST_F(AnswerSendingTest, AQuestionOlderThanEveryArchivedOneGoesLast) {
