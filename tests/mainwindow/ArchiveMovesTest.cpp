@@ -981,6 +981,22 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
         }
         EXPECT_EQ(XmlWriter::Text(m.QuestionsToAnswerNode), before);
         EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        // The question's details say so too.
+        {
+            ModalWindows windows;
+            QStringList rows;
+            windows.answers["QuestionDetails"] = [&rows](QWidget* modal) {
+                auto* dialog = static_cast<QuestionDetails*>(modal);
+                rows = Column(dialog->ListBox_Answers, 0);
+                dialog->MultiPage_Results->setCurrentIndex(1);
+                Grab(dialog, "details-on-its-way");
+                dialog->reject();
+            };
+            QTest::mouseClick(m.CommandButton_MoreQuesToAns, Qt::LeftButton);
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_TRUE(rows.first().contains("[" + OwnText("OnItsWay") + ":]"))
+                << rows.first().toStdString();
+        }
         EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
         main.reset();
     }
