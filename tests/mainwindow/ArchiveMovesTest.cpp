@@ -557,15 +557,17 @@ TEST_F(ArchiveMoves, SendAnswersEndedBeforeDuringOrAfterEachWriteFilesEachAnswer
                 ASSERT_TRUE(QTest::qWaitFor(
                     [&] { return service.receivedKinds().count("send_answers") > before; }, 10000))
                     << program.errors().toStdString();
-                if (step.end == Terminate)
+                if (step.end == Terminate) {
                     EXPECT_TRUE(program.terminated()) << program.errors().toStdString();
+                }
             }
         }
         holding = false;
         // The question he filed on the asking list a moment before is on disk as soon as anything of
         // "Send answers" is.
-        if (step.confirmedNow && step.write != 0)
+        if (step.confirmedNow && step.write != 0) {
             EXPECT_TRUE(TermsOnDisk("NewQuestions.xml").contains("barn"));
+        }
         const qsizetype sent = service.receivedKinds().count("send_answers") - before;
         EXPECT_EQ(sent, step.write == 0 || step.write == 1 ? 0 : 1);
         if (step.forgotten)
@@ -613,8 +615,9 @@ TEST_F(ArchiveMoves, SendAnswersEndedBeforeDuringOrAfterEachWriteFilesEachAnswer
         {
             ModalWindows windows;
             AnswerSending::SendAnswers(restarted);
-            if (step.outcome != Unsent)
+            if (step.outcome != Unsent) {
                 EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(OwnText("NoAnswers"))});
+            }
         }
         EXPECT_EQ(service.receivedKinds().count("send_answers") - before,
                   sent + (step.outcome == Unsent ? 1 : 0));
