@@ -292,14 +292,14 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
             control->setEnabled(group.enabled);
     // The answer button says what it would do for the question shown: a draft is edited, else an
     // answer entered (an answer the service accepted is no draft to edit: what can be entered is a
-    // new one); with no question it offers to enter one, disabled.
+    // new one, and so is one on its way); with no question it offers to enter one, disabled.
     if (which == QuestionPage::QuesToAns) {
         const bool draft = !Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode).isEmpty() &&
-                           !AnswerSending::IsAccepted(ActiveQuestionToAnswerNode);
-        CommandButton_Answer->setText(TextElements::GetText(TextElements::CurrentMenuLanguage(),
-                                                            QStringLiteral("Dialog_MorvTreva"),
-                                                            draft ? QStringLiteral("Button_EditAnswer")
-                                                                  : QStringLiteral("Button_Answer")));
+                           !AnswerSending::IsAccepted(ActiveQuestionToAnswerNode) &&
+                           !AnswerSending::IsOnItsWay(ActiveQuestionToAnswerNode);
+        CommandButton_Answer->setText(TextElements::GetText(
+            TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+            draft ? QStringLiteral("Button_EditAnswer") : QStringLiteral("Button_Answer")));
     }
 }
 

@@ -658,6 +658,11 @@ public:
     void ArchiveChanged(const QString& FileName) override;
     // SaveDOM of the window's own archive by its name; whether its file now holds it.
     bool SaveArchive(const QString& FileName) override;
+    // "QuestionsToAnswer.xml" with every archive whose confirmed changes wait to be saved, at once.
+    bool SaveBeforeSending() override;
+    // The drafts a send left on their way are settled from the service at the start
+    // (AnswerSending::SettleAnswersOnTheirWay).
+    void SettleAnswersOnTheirWay();
     // The downloaded questions whose answers the service accepted move to the archive of answered
     // questions, as far as the files allow (AnswerSending::FinishAcceptedAnswers): at the start,
     // after every download, and by "Send answers" itself.

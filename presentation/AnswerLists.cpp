@@ -101,9 +101,13 @@ AnswerListRows BuildAnswerListRows(const QDomElement& question, const QString& m
         row[2] = TextForView(answer, QStringLiteral("answer_term"), sourceLang, targetLang);
         // The member's draft that the service accepted is his answer as sent.
         if (i == own && value(answer, "saved").isEmpty()) {
-            row[3] = QStringLiteral("[") +
-                     TextElements::GetText(language, Group, QStringLiteral("NotYetSent")) +
-                     QStringLiteral(":] ");
+            // A draft that went out, or was about to, and that the service has not answered for.
+            const bool onItsWay = !value(answer, "on_its_way").isEmpty();
+            row[3] =
+                QStringLiteral("[") +
+                TextElements::GetText(language, Group,
+                                      onItsWay ? QStringLiteral("OnItsWay") : QStringLiteral("NotYetSent")) +
+                QStringLiteral(":] ");
         } else if (i == own || IsOwn(value(answer, "answerer_id"), memberId)) {
             row[3] = QStringLiteral("[") + TextElements::GetText(language, Group, QStringLiteral("Me")) +
                      QStringLiteral("] ");

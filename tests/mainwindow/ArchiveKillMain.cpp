@@ -1,9 +1,12 @@
 // The program up to the moment it is killed, over the settings and program folders the
 // environment names, as the program starts it, the member's dialogs open over it:
 // - "send-answers N": "Send answers", stopped right after the Nth of its writes of the downloaded
-//   questions and the archive of answers (1: the downloaded questions with the service's marks,
-//   2: the archive of answers, 3: the downloaded questions without the accepted ones); it prints
-//   "written" and waits there.
+//   questions and the archive of answers (1: the downloaded questions with the drafts on their way,
+//   2: the downloaded questions with the service's marks, 3: the archive of answers, 4: the
+//   downloaded questions without the accepted ones), or with 0 right before the first of them; it
+//   prints "written" and waits there. With -1 it goes on, and ends by its session's end (SIGTERM)
+//   as the program does.
+// - "answer-and-send N": what "confirm" confirms, and at once "Send answers", stopped as above.
 // - "confirm": a question typed and filed on the asking list, then the first downloaded question
 //   answered in the answer dialog with OK; it prints "confirmed" and runs on.
 // - "hold-at FILE": the start stopped once it read the archive FILE, before it is listed; it
@@ -17,6 +20,7 @@
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/ListRows.h"
 #include "mainwindow/TrevaMain.h"
+#include "platform/SessionSignals.h"
 #include "presentation/CodeLabels.h"
 
 #include <QAbstractButton>
@@ -56,6 +60,8 @@ int main(int argc, char** argv) {
     answer.start(5);
 
     TrevaMain window;
+    const SessionSignals session;
+    QObject::connect(&session, &SessionSignals::EndRequested, &window, &TrevaMain::EndSession);
     window.TestHooks.WelcomeSeconds = 0;
     window.SetFieldListFiller(&Miscelleanous::FillFieldList);
     DialogFactory factory(window);
@@ -74,22 +80,9 @@ int main(int argc, char** argv) {
     window.UserForm_Initialize();
     window.show();
     window.CheckBox_SuccessMessage->setChecked(false);
-
-    if (scenario == QLatin1String("send-answers")) {
-        const int stopAfter = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
-        window.Archives.AfterWrite = [stopAfter, writes = 0](const QString& fileName) mutable {
-            if (fileName != QLatin1String("MyAnswers.xml") &&
-                fileName != QLatin1String("QuestionsToAnswer.xml"))
-                return;
-            if (++writes < stopAfter)
-                return;
-            QTextStream(stdout) << "written" << Qt::endl;
-            for (;;)
-                QThread::sleep(1);
-        };
-        window.MultiPage1->setCurrentIndex(1);
-        window.CommandButton_SendAnswers->click();
-    } else if (scenario == QLatin1String("confirm")) {
+    // A question typed and filed on the asking list, then the first downloaded question answered
+    // in the answer dialog with OK: changes the member confirmed, saved a few seconds later.
+    const auto confirm = [&window] {
         window.MultiPage1->setCurrentIndex(0);
         window.TextBox_TermAsked->setFocus();
         QTest::keyClicks(window.TextBox_TermAsked, QStringLiteral("barn"));
@@ -101,6 +94,36 @@ int main(int argc, char** argv) {
         window.MultiPage1->setCurrentIndex(1);
         ListRows::SetListIndex(window.ListBox_DownloadedQuestions, 0);
         window.CommandButton_Answer->click();
+    };
+
+    if (scenario == QLatin1String("send-answers") || scenario == QLatin1String("answer-and-send")) {
+        const int stopAfter = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
+        const auto stop = [] {
+            QTextStream(stdout) << "written" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        };
+        const auto counted = [](const QString& fileName) {
+            return fileName == QLatin1String("MyAnswers.xml") ||
+                   fileName == QLatin1String("QuestionsToAnswer.xml");
+        };
+        if (scenario == QLatin1String("answer-and-send"))
+            confirm();
+        window.MultiPage1->setCurrentIndex(1);
+        if (stopAfter == 0)
+            window.Archives.BeforeWrite = [stop, counted](const QString& fileName) {
+                if (counted(fileName))
+                    stop();
+            };
+        else if (stopAfter > 0)
+            window.Archives.AfterWrite = [stop, counted, stopAfter,
+                                          writes = 0](const QString& fileName) mutable {
+                if (counted(fileName) && ++writes >= stopAfter)
+                    stop();
+            };
+        window.CommandButton_SendAnswers->click();
+    } else if (scenario == QLatin1String("confirm")) {
+        confirm();
         QTextStream(stdout) << "confirmed" << Qt::endl;
     } else if (scenario == QLatin1String("search")) {
         const QString place = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
