@@ -11,6 +11,8 @@
 // - "search PLACE": a search at the service from PLACE: "entry" the term "Haus" typed in the
 //   entry, "list" the asking list's first two rows, "answering" the answering page's first
 //   question; it prints "searched" and runs on.
+// - "search-told PLACE": the same search with success messages on; the box or log that tells its
+//   outcome is left open: it prints "told" once that waits, and waits there.
 // Either way it runs until it is killed.
 #include "common/Language.h"
 #include "dialogs/AnswerQuestion.h"
@@ -37,10 +39,18 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString scenario = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool outcomeWaits = scenario == QLatin1String("search-told");
     // Boxes are answered with Yes or OK; the answer dialog gets a complete answer.
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
+    QObject::connect(&answer, &QTimer::timeout, [outcomeWaits, told = false]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
+        if (outcomeWaits) {
+            if (!told && modal != nullptr && modal->objectName() != QLatin1String("Connecting")) {
+                told = true;
+                QTextStream(stdout) << "told" << Qt::endl;
+            }
+            return;
+        }
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             QAbstractButton* yes = box->button(QMessageBox::Yes);
             (yes != nullptr ? yes : box->button(QMessageBox::Ok))->click();
@@ -73,7 +83,7 @@ int main(int argc, char** argv) {
     }
     window.UserForm_Initialize();
     window.show();
-    window.CheckBox_SuccessMessage->setChecked(false);
+    window.CheckBox_SuccessMessage->setChecked(outcomeWaits);
 
     if (scenario == QLatin1String("send-answers")) {
         const int stopAfter = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
@@ -102,7 +112,7 @@ int main(int argc, char** argv) {
         ListRows::SetListIndex(window.ListBox_DownloadedQuestions, 0);
         window.CommandButton_Answer->click();
         QTextStream(stdout) << "confirmed" << Qt::endl;
-    } else if (scenario == QLatin1String("search")) {
+    } else if (scenario == QLatin1String("search") || outcomeWaits) {
         const QString place = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
         if (place == QLatin1String("entry")) {
             window.MultiPage1->setCurrentIndex(0);
