@@ -536,9 +536,9 @@ void QuestionWindow::EnableAnswerCommands() {
     const bool answer = !ActiveAnswerNode.isNull();
     const bool review = !ActiveVoteNode.isNull();
     const std::pair<QPushButton*, bool> buttons[] = {
-        {CommandButton_ViewAnswerer, answer},      {CommandButton_AnswererHistory, answer},
-        {CommandButton_ViewRef1, answer},          {CommandButton_ViewRef2, answer},
-        {CommandButton_ViewCommentator, review},   {CommandButton_VoterHistory, review},
+        {CommandButton_ViewAnswerer, answer},    {CommandButton_AnswererHistory, answer},
+        {CommandButton_ViewRef1, answer},        {CommandButton_ViewRef2, answer},
+        {CommandButton_ViewCommentator, review}, {CommandButton_VoterHistory, review},
         {CommandButton_SendRebuttal, review},
     };
     for (const auto& [button, enabled] : buttons)

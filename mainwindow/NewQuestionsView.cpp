@@ -166,7 +166,8 @@ void TrevaMain::ShowQuestion(bool EditMode) {
             // page shows the row that takes its place: nothing shown stands for the question gone.
             const int gone = ActiveQuestionNumber;
             DeleteQuestion(ActiveQuestionNumber, false);
-            const int row = NewQuestionList::RowAfterDeletion(gone - 1, ListBox_Questions->topLevelItemCount());
+            const int row =
+                NewQuestionList::RowAfterDeletion(gone - 1, ListBox_Questions->topLevelItemCount());
             if (row >= 0) {
                 SuppressControlEvents = true;
                 ListRows::SelectOnly(ListBox_Questions, row);

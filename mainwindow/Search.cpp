@@ -80,7 +80,8 @@ QStringList ChosenEngines(const QDomElement& node, bool (*known)(const QString&)
 
 // The question of the list's row `number`, counted from 1.
 QDomElement ListedQuestion(const QDomElement& newQuestionsNode, int number) {
-    return DOM_XML_parser::GetXMLNode(newQuestionsNode, QStringLiteral("question.") + QString::number(number));
+    return DOM_XML_parser::GetXMLNode(newQuestionsNode,
+                                      QStringLiteral("question.") + QString::number(number));
 }
 
 // The listed question that went into the request with the pairing number; null when none did.
@@ -627,7 +628,6 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
                                              TextElements::CurrentMenuLanguage()));
         }
     }
-
 
     if (!SingleMode) {
         ShowChosenQuestion();

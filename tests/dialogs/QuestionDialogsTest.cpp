@@ -292,7 +292,8 @@ TEST_F(QuestionDialogsTest, AnAnswerOrReviewWhoseChoiceWasTakenAwayOpensNothing)
             const ArrangedAnswer arranged;
             QTimer closing;
             QObject::connect(&closing, &QTimer::timeout, [&boxes] {
-                if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible()) {
+                if (QWidget* modal = QApplication::activeModalWidget();
+                    modal != nullptr && modal->isVisible()) {
                     ++boxes;
                     modal->close();
                 }

@@ -199,9 +199,9 @@ TEST_F(Downloads, TheAnsweringPagesCommandsOnTheChosenRowAreOffWhileNoneIsChosen
     TrevaMain& m = Start();
     m.MultiPage1->setCurrentIndex(1);
     ClickRow(m.ListBox_DownloadedQuestions, 1);
-    const QList<QPushButton*> commands = {m.CommandButton_Answer, m.CommandButton_Delete,
-                                          m.CommandButton_MoreQuesToAns, m.CommandButton_More,
-                                          m.CommandButton_SearchQuesToAns, m.CommandButton_QuickSearchQuesToAns};
+    const QList<QPushButton*> commands = {
+        m.CommandButton_Answer, m.CommandButton_Delete,          m.CommandButton_MoreQuesToAns,
+        m.CommandButton_More,   m.CommandButton_SearchQuesToAns, m.CommandButton_QuickSearchQuesToAns};
     for (const bool chosen : {true, false, true}) {
         SCOPED_TRACE(chosen);
         if (ListRows::SelectedRows(m.ListBox_DownloadedQuestions).isEmpty() == chosen)

@@ -542,7 +542,8 @@ TEST_F(DeletingQuestions, ADeletingStoppedByAListOutOfStepShowsThePageAnew) {
 
     EXPECT_EQ(RowTerms(), ListedTerms());
     EXPECT_NE(m.ActiveNewQuestionNode, gone);
-    EXPECT_FALSE(m.TextBox_QuestionNewQues->Text().contains("term9")) << m.TextBox_QuestionNewQues->Text().toStdString();
+    EXPECT_FALSE(m.TextBox_QuestionNewQues->Text().contains("term9"))
+        << m.TextBox_QuestionNewQues->Text().toStdString();
 }
 
 TEST_F(DeletingQuestions, NoOrCancelRemovesNothing) {

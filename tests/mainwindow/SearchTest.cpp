@@ -738,9 +738,12 @@ TEST_F(SearchWindow, AListSearchTakesTheChosenQuestionsLanguagesAndTwinsNotTheSh
         QString twin; // a third row, not chosen
         bool stops;
     } cases[] = {
-        {"Search, the shown one's twin", &TrevaMain::CommandButton_Search, Question("house", "eng", "deu"), false},
-        {"S, the shown one's twin", &TrevaMain::CommandButton_QuickSearch, Question("house", "eng", "deu"), false},
-        {"Search, the chosen one's twin", &TrevaMain::CommandButton_Search, Question("maison", "fra", "ita"), true},
+        {"Search, the shown one's twin", &TrevaMain::CommandButton_Search, Question("house", "eng", "deu"),
+         false},
+        {"S, the shown one's twin", &TrevaMain::CommandButton_QuickSearch, Question("house", "eng", "deu"),
+         false},
+        {"Search, the chosen one's twin", &TrevaMain::CommandButton_Search, Question("maison", "fra", "ita"),
+         true},
         {"S, the chosen one's twin", &TrevaMain::CommandButton_QuickSearch, Question("maison", "fra", "ita"),
          true},
     };
@@ -782,8 +785,9 @@ TEST_F(SearchWindow, AListSearchTakesTheChosenQuestionsLanguagesAndTwinsNotTheSh
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked.first().contains("tranexp.com")) << asked.first().toStdString();
         EXPECT_EQ(Listed(2).attribute("searched"), "1");
-        EXPECT_TRUE(DOM_XML_parser::GetXMLValue(Listed(2), "search_results/internet/Intertran/result/translation")
-                        .contains(LookupFixtures::TranslationOnPage("Intertran")));
+        EXPECT_TRUE(
+            DOM_XML_parser::GetXMLValue(Listed(2), "search_results/internet/Intertran/result/translation")
+                .contains(LookupFixtures::TranslationOnPage("Intertran")));
         EXPECT_TRUE(Listed(3).attribute("searched").isEmpty());
     }
 }
@@ -799,7 +803,8 @@ TEST_F(SearchWindow, TheOptionsDialogTellsOfABatchExactlyWhenTheSearchAsksNoEngi
         QString rows;
         bool batch;
     } cases[] = {
-        {"one complete, one incomplete", Question("maison", "fra", "ita") + Question("Garten", "deu", ""), false},
+        {"one complete, one incomplete", Question("maison", "fra", "ita") + Question("Garten", "deu", ""),
+         false},
         {"two complete", Question("maison", "fra", "ita") + Question("jardin", "fra", "ita"), true},
     };
     for (const auto& c : cases) {
