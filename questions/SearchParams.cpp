@@ -45,8 +45,7 @@ void showMessage(const char* key, int style) {
 }
 
 bool readBoolean(const char* key, const char* defaultText) {
-    return Variables::GetSetting(Variables::SettingBoolean, Section, QLatin1String(key),
-                                 QLatin1String(defaultText))
+    return Variables::GetSetting(Variables::SettingBoolean, Section, QLatin1String(key), QLatin1String(defaultText))
         .toBool();
 }
 
@@ -99,16 +98,14 @@ bool anyRowChecked(const QTreeWidget* list) {
 void saveChecks(QTreeWidget* list) {
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
-        row->setText(SavedCheck,
-                     row->checkState(DisplayName) == Qt::Checked ? QStringLiteral("1") : QString());
+        row->setText(SavedCheck, row->checkState(DisplayName) == Qt::Checked ? QStringLiteral("1") : QString());
     }
 }
 
 void restoreChecks(QTreeWidget* list) {
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* row = list->topLevelItem(i);
-        row->setCheckState(DisplayName,
-                           row->text(SavedCheck) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+        row->setCheckState(DisplayName, row->text(SavedCheck) == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
     }
 }
 
@@ -282,9 +279,9 @@ void SearchParams::ChangeLang(int& L) {
     DialogBase::ChangeLang(L);
     // The help button is captioned as the main window's own.
     const QString help = m_window.HelpButtonCaption();
-    SetCaption(CommandButton_Help, help.isEmpty() ? TextElements::GetText(L, QStringLiteral("Dialogs"),
-                                                                          QStringLiteral("Button_Help"))
-                                                  : help);
+    SetCaption(CommandButton_Help,
+               help.isEmpty() ? TextElements::GetText(L, QStringLiteral("Dialogs"), QStringLiteral("Button_Help"))
+                              : help);
 }
 
 QString SearchParams::PageCaption(int page, const QString& name, bool checked) {
@@ -306,8 +303,8 @@ void SearchParams::SetPageCaption(int page, const QCheckBox* box) {
 // ---- Initialisation ----
 
 void SearchParams::UserForm_Initialize() {
-    const int page = Variables::GetSetting(Variables::SettingInteger, Section,
-                                           QStringLiteral("MultiPageValue"), QStringLiteral("0"))
+    const int page = Variables::GetSetting(Variables::SettingInteger, Section, QStringLiteral("MultiPageValue"),
+                                           QStringLiteral("0"))
                          .toInt();
     // A page index the dialog does not have leaves the page control as it is.
     if (page >= 0 && page < MultiPage1->count())
@@ -408,9 +405,9 @@ void SearchParams::CheckBox_LanguageResources_Click() {
 }
 
 void SearchParams::CheckBox_SearchEngines_Click() {
-    for (QWidget* control : {static_cast<QWidget*>(ListBox_SearchEngines),
-                             static_cast<QWidget*>(CheckBox_RestrictInternetSearchToLangs),
-                             static_cast<QWidget*>(CheckBox_MaxNo), static_cast<QWidget*>(TextBox_MaxNo)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(ListBox_SearchEngines), static_cast<QWidget*>(CheckBox_RestrictInternetSearchToLangs),
+          static_cast<QWidget*>(CheckBox_MaxNo), static_cast<QWidget*>(TextBox_MaxNo)})
         enableAfter(control, CheckBox_SearchEngines);
     SaveCheckedStatusEnginesList();
     setListBackground(ListBox_SearchEngines, listColour(CheckBox_SearchEngines->isChecked()));
@@ -441,8 +438,7 @@ void SearchParams::FillTranslationResourcesList() {
     EngineListNode = QDomElement();
     if (SourceLangCode.isEmpty() || TargetLangCode.isEmpty())
         return;
-    EngineListNode =
-        DOM_XML_parser::GetXMLNode(TranslationEnginesNode, SourceLangCode + '/' + TargetLangCode);
+    EngineListNode = DOM_XML_parser::GetXMLNode(TranslationEnginesNode, SourceLangCode + '/' + TargetLangCode);
     for (QDomElement entry = EngineListNode.firstChildElement(); !entry.isNull();
          entry = entry.nextSiblingElement()) {
         const QString key = entry.tagName();
@@ -450,8 +446,8 @@ void SearchParams::FillTranslationResourcesList() {
         // The service answers for the resources the program cannot ask itself.
         if (!m_window.TranslationEngineKnown(key))
             display += QStringLiteral(" (via Morvane)");
-        addEngineRow(ListBox_LanguageResources, display, m_window.ResourceTypeName(entry.attribute("type")),
-                     key, entry.attribute("selected") != QLatin1String("0"));
+        addEngineRow(ListBox_LanguageResources, display, m_window.ResourceTypeName(entry.attribute("type")), key,
+                     entry.attribute("selected") != QLatin1String("0"));
     }
 }
 
@@ -501,10 +497,10 @@ void SearchParams::WriteBackResourcesList() {
 void SearchParams::WriteBackEnginesList() {
     for (int i = ListBox_SearchEngines->topLevelItemCount() - 1; i >= 0; --i) {
         const QTreeWidgetItem* row = ListBox_SearchEngines->topLevelItem(i);
-        DOM_XML_parser::SetXMLValue(
-            DOMSearchEngines, SearchEnginesNode, row->text(Key) + QStringLiteral("/selected"),
-            DOM_XML_parser::WriteAttribute,
-            row->checkState(DisplayName) == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
+        DOM_XML_parser::SetXMLValue(DOMSearchEngines, SearchEnginesNode, row->text(Key) + QStringLiteral("/selected"),
+                                    DOM_XML_parser::WriteAttribute,
+                                    row->checkState(DisplayName) == Qt::Checked ? QStringLiteral("1")
+                                                                                : QStringLiteral("0"));
     }
 }
 
