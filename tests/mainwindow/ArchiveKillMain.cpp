@@ -11,8 +11,9 @@
 // - "search PLACE": a search at the service from PLACE: "entry" the term "Haus" typed in the
 //   entry, "list" the asking list's first two rows, "answering" the answering page's first
 //   question; it prints "searched" and runs on.
-// - "search-told PLACE": the same search with success messages on; the box or log that tells its
-//   outcome is left open: it prints "told" once that waits, and waits there.
+// - "search-told PLACE": the same search with success messages on, each change saved 50 ms after
+//   it is reported; the box or log that tells its outcome is left open: it prints "told" once
+//   that waits, and waits there.
 // Either way it runs until it is killed.
 #include "common/Language.h"
 #include "dialogs/AnswerQuestion.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
     window.UserForm_Initialize();
     window.show();
     window.CheckBox_SuccessMessage->setChecked(outcomeWaits);
+    if (outcomeWaits)
+        window.Archives.GatherMs = 50;
 
     if (scenario == QLatin1String("send-answers")) {
         const int stopAfter = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;

@@ -1076,8 +1076,15 @@ TEST_F(ArchiveMoves, ASearchsMarksAndResultsSurviveAProgramKilledThreeSecondsLat
 }
 
 // A search whose outcome is told in a box or a log holds nothing in memory alone while that waits:
-// a program killed then keeps the questions' marks and results, and the next start shows them.
+// a program killed then keeps the questions' marks and results, and the next start shows them. The
+// service answers slowly, so that what was reported before the exchange is saved before the
+// search stores its outcome.
 TEST_F(ArchiveMoves, ASearchsMarksAndResultsAreInTheirFileWhileItsOutcomeWaitsToBeRead) {
+    server.setHandler([this](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response reply = service.handle(request.method, request.target);
+        reply.delayMs = 300;
+        return reply;
+    });
     service.addSearchMatches(
         "Haus", "<glossary><source_lang>deu</source_lang><target_lang>eng</target_lang>"
                 "<term_gloss>Haus</term_gloss><answer_term_gloss>house</answer_term_gloss></glossary>");
