@@ -3,12 +3,14 @@
 #include "dialogs/QuestionDetails.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/TextElements.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
 #include "tests/dialogs/FakeQuestionDialogsWindow.h"
 #include "tests/support/ArrangedAnswer.h"
 #include "tests/support/EnterKey.h"
+#include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -267,6 +269,9 @@ TEST_F(QuestionDialogsTest, AnAnswerOrReviewWhoseChoiceWasTakenAwayOpensNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        // Every other case in German.
+        const int language = int(&c - cases) % 2;
+        TextElements::SetCurrentMenuLanguage(language);
         main.account.UserId = c.member;
         main.dialogs.opened.clear();
         QuestionDetails dialog(main);
@@ -316,12 +321,14 @@ TEST_F(QuestionDialogsTest, AnAnswerOrReviewWhoseChoiceWasTakenAwayOpensNothing)
         EXPECT_EQ(NamedControls::Value(dialog.TextBox_Comment), "");
         EXPECT_FALSE((dialog.*c.button)->isEnabled() && (dialog.*c.button)->isVisibleTo(&dialog));
         EXPECT_EQ(opened(), 0);
+        Grab(&dialog, QString("details-let-go-%1").arg(&c - cases));
 
         clickRow(list, row, Qt::ControlModifier);
         EXPECT_EQ(DOM_XML_parser::GetXMLValue(dialog.ActiveVoteNode, "voter_id"), "30");
         EXPECT_EQ(opened(), 2);
         dialog.reject();
     }
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 TEST_F(QuestionDialogsTest, ResultButtonsActOnTheShownQuestionInMemoryOnly) {

@@ -243,7 +243,9 @@ TEST_F(FollowUpOpeners, TheClassicViewOpensNothingForAnAnswerOrReviewWhoseChoice
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         main.reset();
-        TrevaMain& w = Open();
+        // Every other case in German.
+        const int language = int(&c - cases) % 2;
+        TrevaMain& w = Open(language);
         ClickRow(w.ListBox_DownloadedQuestions, c.question);
         ClickRow(w.ListBox_Answers, 0);
         ASSERT_FALSE(w.ActiveVoteNode.isNull());
@@ -278,6 +280,7 @@ TEST_F(FollowUpOpeners, TheClassicViewOpensNothingForAnAnswerOrReviewWhoseChoice
         EXPECT_EQ(w.TextBox_Comment->toPlainText(), "");
         EXPECT_FALSE(((w).*c.button)->isEnabled() && ((w).*c.button)->isVisibleTo(&w));
         EXPECT_EQ(opened(), 0);
+        Grab(&w, QString("classic-let-go-%1").arg(&c - cases));
 
         ClickRow(list, 0, Qt::ControlModifier);
         EXPECT_FALSE(w.ActiveVoteNode.isNull());

@@ -196,6 +196,8 @@ TEST_F(Downloads, TheUpdateKeepsTheChosenQuestionChosen) {
 TEST_F(Downloads, TheAnsweringPagesCommandsOnTheChosenRowAreOffWhileNoneIsChosen) {
     WriteArchive("QuestionsToAnswer.xml",
                  Open("6002", "2004-05-03 08:00:00") + Open("6001", "2004-05-01 08:00:00"));
+    // In German: the page is looked at in the language that needs the most room.
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "1"));
     TrevaMain& m = Start();
     m.MultiPage1->setCurrentIndex(1);
     ClickRow(m.ListBox_DownloadedQuestions, 1);
@@ -209,6 +211,8 @@ TEST_F(Downloads, TheAnsweringPagesCommandsOnTheChosenRowAreOffWhileNoneIsChosen
         ASSERT_EQ(ListRows::ChosenRow(m.ListBox_DownloadedQuestions) == 1, chosen);
         for (QPushButton* command : commands)
             EXPECT_EQ(command->isEnabled(), chosen) << command->objectName().toStdString();
+        if (!chosen)
+            Grab(&m, "answering-page-none-chosen");
         // The question shown stays shown, and so do the commands on it.
         EXPECT_TRUE(m.CommandButton_InternetQuesToAns->isEnabled());
     }
