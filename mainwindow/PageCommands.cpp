@@ -305,9 +305,10 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
     if (which == QuestionPage::QuesToAns) {
         const bool draft = !Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode).isEmpty() &&
                            !AnswerSending::IsAccepted(ActiveQuestionToAnswerNode);
-        CommandButton_Answer->setText(TextElements::GetText(
-            TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
-            draft ? QStringLiteral("Button_EditAnswer") : QStringLiteral("Button_Answer")));
+        CommandButton_Answer->setText(TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                                            QStringLiteral("Dialog_MorvTreva"),
+                                                            draft ? QStringLiteral("Button_EditAnswer")
+                                                                  : QStringLiteral("Button_Answer")));
     }
 }
 
