@@ -779,8 +779,9 @@ TEST_F(SearchWindow, AListSearchTakesTheChosenQuestionsLanguagesAndTwinsNotTheSh
             EXPECT_TRUE(asked.isEmpty());
             continue;
         }
-        if (c.button == &TrevaMain::CommandButton_Search)
+        if (c.button == &TrevaMain::CommandButton_Search) {
             EXPECT_TRUE(offered.join(' ').contains("Intertran")) << offered.join(" | ").toStdString();
+        }
         EXPECT_EQ(service.requestCount(), before + 1);
         ASSERT_EQ(asked.size(), 1);
         EXPECT_TRUE(asked.first().contains("tranexp.com")) << asked.first().toStdString();
