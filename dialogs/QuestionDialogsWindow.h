@@ -2,8 +2,11 @@
 
 #include <QDomElement>
 
+#include <functional>
+
 class DialogHost;
 class PresentationWindow;
+class QTreeWidget;
 
 // What the question dialogs need of the main window beyond the presentation's interface: the
 // bodies of the member's own archives, and the answering page's answer button. The main window's
@@ -22,4 +25,8 @@ public:
     virtual QDomElement MyAnswersNode() const = 0;
     // Opens the answer dialog on the question shown on the answering page.
     virtual void CommandButton_Answer_Click() = 0;
+    // The window's one rule of chosen rows, for a dialog's list of one choice: `letGo` runs when
+    // the current row's choice is taken away, `chooseAgain` when that row is chosen again.
+    virtual void FollowChoice(QTreeWidget* list, std::function<void()> letGo,
+                              std::function<void()> chooseAgain) = 0;
 };

@@ -6,7 +6,10 @@
 #include "dialogs/QuestionDialogOpeners.h"
 #include "lookup/MiniBrowser.h"
 #include "lookup/ShowTranslationResults.h"
+#include "mainwindow/ListRows.h"
 #include "mainwindow/TrevaMain.h"
+
+#include <utility>
 
 void DialogFactory::ShowSendPeerReview(const SendPeerReviewMembers& members) {
     FollowUpDialogs::ShowSendPeerReview(m_main, members);
@@ -85,4 +88,9 @@ QDomElement DialogFactory::MyAnswersNode() const {
 // The details' answer button, shown only over the answering page, answers its selected question.
 void DialogFactory::CommandButton_Answer_Click() {
     ShowAnswerQuestion();
+}
+
+void DialogFactory::FollowChoice(QTreeWidget* list, std::function<void()> letGo,
+                                 std::function<void()> chooseAgain) {
+    ListRows::FollowChoice(list, std::move(letGo), std::move(chooseAgain));
 }

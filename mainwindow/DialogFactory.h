@@ -31,6 +31,8 @@ public:
     QDomElement MyQuestionsNode() const override;
     QDomElement MyAnswersNode() const override;
     void CommandButton_Answer_Click() override;
+    void FollowChoice(QTreeWidget* list, std::function<void()> letGo,
+                      std::function<void()> chooseAgain) override;
 
 private:
     TrevaMain& m_main;

@@ -121,6 +121,9 @@ void TrevaMain::ConnectPages() {
     };
     for (const auto& c : clicks)
         ConnectListClick(c.list, this, c.click);
+    connect(ListBox_DownloadedQuestions->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { EnablePageCommands(QuestionPage::QuesToAns); });
+    FollowAnswerChoices();
 
     const struct {
         QTreeWidget* list;
@@ -242,19 +245,25 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
     switch (which) {
     case QuestionPage::QuesToAns: {
         const bool shown = !ActiveQuestionToAnswerNode.isNull();
+        // The list's commands act on the chosen row: none while the shown row's choice is taken
+        // away.
+        const bool chosen = ListRows::ChosenRow(ListBox_DownloadedQuestions) >= 0;
         groups = {
             {shown,
              {CommandButton_ViewAskerQuesToAns, CommandButton_AskerHistoryQuesToAns,
-              CommandButton_InternetQuesToAns, CommandButton_MoreQuesToAns, CommandButton_More,
-              CommandButton_Internet, CommandButton_Answer, CommandButton_SearchQuesToAns,
-              CommandButton_QuickSearchQuesToAns}},
+              CommandButton_InternetQuesToAns, CommandButton_Internet}},
+            {shown && chosen,
+             {CommandButton_MoreQuesToAns, CommandButton_More, CommandButton_Answer,
+              CommandButton_SearchQuesToAns, CommandButton_QuickSearchQuesToAns}},
             // Each view's answer controls act on the answer that view chose.
             {shown && !ActiveAnswerNodeQuesToAns.isNull(),
              {CommandButton_ViewAnswererQuesToAns, CommandButton_AnswererHistoryQuesToAns}},
             {shown && !ActiveAnswerNode.isNull(),
              {CommandButton_ViewAnswerer, CommandButton_AnswererHistory, CommandButton_ViewRef1,
-              CommandButton_ViewRef2, CommandButton_ViewCommentator, CommandButton_VoterHistory}},
-            {ListBox_DownloadedQuestions->topLevelItemCount() > 0, {CommandButton_Delete}},
+              CommandButton_ViewRef2}},
+            {shown && !ActiveVoteNode.isNull(),
+             {CommandButton_ViewCommentator, CommandButton_VoterHistory, CommandButton_SendRebuttal}},
+            {chosen, {CommandButton_Delete}},
         };
         break;
     }

@@ -14,6 +14,9 @@
 // - "search PLACE": a search at the service from PLACE: "entry" the term "Haus" typed in the
 //   entry, "list" the asking list's first two rows, "answering" the answering page's first
 //   question; it prints "searched" and runs on.
+// - "search-told PLACE": the same search with success messages on, each change saved 50 ms after
+//   it is reported; the box or log that tells its outcome is left open: it prints "told" once
+//   that waits, and waits there.
 // Either way it runs until it is killed.
 #include "common/Language.h"
 #include "dialogs/AnswerQuestion.h"
@@ -41,10 +44,18 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString scenario = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool outcomeWaits = scenario == QLatin1String("search-told");
     // Boxes are answered with Yes or OK; the answer dialog gets a complete answer.
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
+    QObject::connect(&answer, &QTimer::timeout, [outcomeWaits, told = false]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
+        if (outcomeWaits) {
+            if (!told && modal != nullptr && modal->objectName() != QLatin1String("Connecting")) {
+                told = true;
+                QTextStream(stdout) << "told" << Qt::endl;
+            }
+            return;
+        }
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             QAbstractButton* yes = box->button(QMessageBox::Yes);
             (yes != nullptr ? yes : box->button(QMessageBox::Ok))->click();
@@ -79,7 +90,10 @@ int main(int argc, char** argv) {
     }
     window.UserForm_Initialize();
     window.show();
-    window.CheckBox_SuccessMessage->setChecked(false);
+    window.CheckBox_SuccessMessage->setChecked(outcomeWaits);
+    if (outcomeWaits)
+        window.Archives.GatherMs = 50;
+
     // A question typed and filed on the asking list, then the first downloaded question answered
     // in the answer dialog with OK: changes the member confirmed, saved a few seconds later.
     const auto confirm = [&window] {
@@ -125,7 +139,7 @@ int main(int argc, char** argv) {
     } else if (scenario == QLatin1String("confirm")) {
         confirm();
         QTextStream(stdout) << "confirmed" << Qt::endl;
-    } else if (scenario == QLatin1String("search")) {
+    } else if (scenario == QLatin1String("search") || outcomeWaits) {
         const QString place = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
         if (place == QLatin1String("entry")) {
             window.MultiPage1->setCurrentIndex(0);

@@ -1285,6 +1285,63 @@ TEST_F(ArchiveMoves, ASearchsMarksAndResultsSurviveAProgramKilledThreeSecondsLat
     }
 }
 
+// A search whose outcome is told in a box or a log holds nothing in memory alone while that waits:
+// a program killed then keeps the questions' marks and results, and the next start shows them. The
+// service answers slowly, so that what was reported before the exchange is saved before the
+// search stores its outcome.
+TEST_F(ArchiveMoves, ASearchsMarksAndResultsAreInTheirFileWhileItsOutcomeWaitsToBeRead) {
+    server.setHandler([this](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response reply = service.handle(request.method, request.target);
+        reply.delayMs = 300;
+        return reply;
+    });
+    service.addSearchMatches(
+        "Haus", "<glossary><source_lang>deu</source_lang><target_lang>eng</target_lang>"
+                "<term_gloss>Haus</term_gloss><answer_term_gloss>house</answer_term_gloss></glossary>");
+    // The question of `term` in the archive's file: "searched", and whether it holds results.
+    const auto searched = [](const QString& fileName, const QString& term, bool results) {
+        const QDomElement body = ArchiveOnDisk(fileName).documentElement().firstChildElement("body");
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
+            if (q.firstChildElement("term").text() == term)
+                return q.attribute("searched") == "1" &&
+                       q.firstChildElement("search_results").firstChildElement("treva").isNull() != results;
+        return false;
+    };
+    const struct {
+        const char* place;
+        std::function<bool()> onDisk;
+        QStringList marks; // of the asking list after the start
+    } places[] = {
+        // Two questions: the log tells.
+        {"list",
+         [&] {
+             return searched("NewQuestions.xml", "Haust\u00fcr", false) &&
+                    searched("NewQuestions.xml", "Haus", true);
+         },
+         {"S-", "S+"}},
+        // Nothing found: a box tells.
+        {"answering", [&] { return searched("QuestionsToAnswer.xml", "barn", false); }, {}},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.place);
+        WriteArchive("NewQuestions.xml", place.place == QString("list")
+                                             ? Listed("Haust\u00fcr", "") + Listed("Haus", "")
+                                             : QString());
+        WriteArchive("QuestionsToAnswer.xml", Downloaded("11", "barn"));
+        WriteArchive("MyQuestions.xml", QString());
+        KilledProgram program(runtimeDir(), {"search-told", place.place});
+        ASSERT_TRUE(program.printed("told")) << program.errors().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(place.onDisk, 3000));
+        program.kill();
+        EXPECT_TRUE(place.onDisk());
+
+        TrevaMain& restarted = StartAsMember();
+        EXPECT_EQ(Column(restarted.ListBox_Questions, 1), place.marks);
+        main.reset();
+    }
+}
+
 // A list search or a send of questions that the service did not answer has used request numbers:
 // the counter and the questions' pairing numbers reach their files within seconds all the same.
 TEST_F(ArchiveMoves, RequestNumbersOfASearchOrASendTheServiceDidNotAnswerReachTheirFiles) {

@@ -163,6 +163,62 @@ TEST_F(Downloads, TheUpdateSendsTheKnownIdsAndTakesNewerQuestions) {
               1);
 }
 
+// The download keeps the row the member chose by the question it shows, wherever the new questions
+// put it; with none chosen it shows the first row.
+TEST_F(Downloads, TheUpdateKeepsTheChosenQuestionChosen) {
+    for (const int chosen : {1, -1}) {
+        SCOPED_TRACE(chosen);
+        WriteArchive("QuestionsToAnswer.xml",
+                     Open("6002", "2004-05-03 08:00:00") + Open("6001", "2004-05-01 08:00:00"));
+        service.addQuestion(Open("6007", "2004-05-04 08:00:00"));
+        EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1033"));
+        TrevaMain& m = Start();
+        m.CheckBox_SuccessMessage->setChecked(false);
+        m.MultiPage1->setCurrentIndex(1);
+        ClickRow(m.ListBox_DownloadedQuestions, qMax(chosen, 0));
+        if (chosen < 0)
+            ClickRow(m.ListBox_DownloadedQuestions, 0, Qt::ControlModifier);
+
+        ModalWindows windows;
+        m.CommandButton_Update->click();
+
+        ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"6007", "6002", "6001"}));
+        const QString shown = chosen < 0 ? "6007" : "6001";
+        EXPECT_EQ(ListRows::ChosenRow(m.ListBox_DownloadedQuestions), chosen < 0 ? 0 : 2);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveQuestionToAnswerNode, "treva_id"), shown);
+        EXPECT_TRUE(m.TextBox_QuestionQuesToAns->Text().contains("term " + shown))
+            << m.TextBox_QuestionQuesToAns->Text().toStdString();
+        main.reset();
+    }
+}
+
+// The answering page's commands on the chosen row can be pressed only while a row is chosen: the
+// shown row unchosen (Ctrl+click), they are off, and on again once it is chosen again.
+TEST_F(Downloads, TheAnsweringPagesCommandsOnTheChosenRowAreOffWhileNoneIsChosen) {
+    WriteArchive("QuestionsToAnswer.xml",
+                 Open("6002", "2004-05-03 08:00:00") + Open("6001", "2004-05-01 08:00:00"));
+    // In German: the page is looked at in the language that needs the most room.
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "1"));
+    TrevaMain& m = Start();
+    m.MultiPage1->setCurrentIndex(1);
+    ClickRow(m.ListBox_DownloadedQuestions, 1);
+    const QList<QPushButton*> commands = {
+        m.CommandButton_Answer, m.CommandButton_Delete,          m.CommandButton_MoreQuesToAns,
+        m.CommandButton_More,   m.CommandButton_SearchQuesToAns, m.CommandButton_QuickSearchQuesToAns};
+    for (const bool chosen : {true, false, true}) {
+        SCOPED_TRACE(chosen);
+        if (ListRows::SelectedRows(m.ListBox_DownloadedQuestions).isEmpty() == chosen)
+            ClickRow(m.ListBox_DownloadedQuestions, 1, Qt::ControlModifier);
+        ASSERT_EQ(ListRows::ChosenRow(m.ListBox_DownloadedQuestions) == 1, chosen);
+        for (QPushButton* command : commands)
+            EXPECT_EQ(command->isEnabled(), chosen) << command->objectName().toStdString();
+        if (!chosen)
+            Grab(&m, "answering-page-none-chosen");
+        // The question shown stays shown, and so do the commands on it.
+        EXPECT_TRUE(m.CommandButton_InternetQuesToAns->isEnabled());
+    }
+}
+
 // The update reads the language pairs of the filter; without one it asks nothing and says where
 // to choose them.
 TEST_F(Downloads, AnUpdateWithoutAPairSaysWhatIsMissing) {
