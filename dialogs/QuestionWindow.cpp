@@ -127,6 +127,11 @@ QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName,
                 if (ElementChanges::Concerns(ActiveQuestionNode, changed))
                     ShowQuestionAgain();
             });
+    // What it offers for the question and its answers is offered to the member as he is now.
+    connect(&main.Presentation().Changes(), &ElementChanges::MemberChanged, this, [this] {
+        if (!ActiveQuestionNode.isNull())
+            ShowQuestionAgain();
+    });
 
     // Double clicks: the long texts open in the content viewer, the names show the member's
     // profile, the references open.

@@ -12,6 +12,7 @@
 #include "dialogs/DownloadQuestions.h"
 #include "service/AccountCheck.h"
 #include "service/Constants.h"
+#include "service/LocalArchives.h"
 #include "service/QuestionDownloads.h"
 
 #include <QCheckBox>
@@ -108,6 +109,12 @@ qint32 TrevaMain::DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument
     QuestionDownloads::MergeCounts counts;
     if (const QDomElement body = ReplyPart(reply, "body"); !body.isNull())
         counts = QuestionDownloads::MergeOwnQuestions(DOMDatabase, BodyNode, body);
+    // The member's own archive holds what came before the report waits for him; another member's
+    // history is no archive.
+    if (counts.added + counts.updated > 0 && !DOMDatabase.isNull())
+        for (const LocalArchives::ArchiveFile& archive : LocalArchives::Archives())
+            if (*ArchiveDocument(archive.fileName) == DOMDatabase)
+                SaveDOM(DOMDatabase, archive.fileName);
     ShowReport(QuestionDownloads::Report(counts, TextElements::CurrentMenuLanguage()));
     VersionCheck(ReplyPart(reply, "header"), false);
     // Questions whose answers came anew have changed as much as new ones: both are saved and shown.

@@ -187,9 +187,10 @@ void ExitPlaceholderBox(QWidget* box, const QString& placeholder) {
 }
 
 // Shows a stored text in an entry box, or its placeholder when the text is empty and the box
-// may be typed into.
+// may be typed into. A box the user is in (his window's focus, also while a box of the program is
+// over the window) stays empty for his typing, as entering it left it.
 void ShowEntryText(QWidget* box, const QString& text, const QString& placeholder) {
-    if (text.isEmpty() && !IsLocked(box)) {
+    if (text.isEmpty() && !IsLocked(box) && box->window()->focusWidget() != box) {
         SetTextColour(box, PlaceholderColour);
         SetBoxText(box, placeholder);
     } else {

@@ -22,7 +22,6 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -135,12 +134,10 @@ void TrevaMain::SendQuestions(bool SingleMode) {
         }
     }
 
-    // The pairing numbers the listed questions took, and the counter, are saved with their archives
-    // as the sending ends; a sending that ends before has them saved all the same.
-    auto pairingsSaved = qScopeGuard([this, SingleMode] {
-        if (!SingleMode)
-            ArchiveChanged("NewQuestions.xml");
-    });
+    // The pairing numbers the listed questions took, and the counter, reach their archives before
+    // anything waits for the member: a box, the addressee dialog, the transport.
+    if (!SingleMode)
+        ArchiveChanged("NewQuestions.xml");
     if (count == 0) {
         TextElements::MessageText() = OwnText("NoNewCompleteRequests");
         MessageBoxUnicode::MsgBoxW(
@@ -150,10 +147,7 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     }
     DOM_XML_parser::SetXMLValue(DOMMyQuestions, DOMMyQuestions.documentElement(), "header/last_id",
                                 DOM_XML_parser::WriteElement, QString::number(counter));
-    auto counterSaved = qScopeGuard([this, SingleMode] {
-        if (!SingleMode)
-            ArchiveChanged("MyQuestions.xml");
-    });
+    ArchiveChanged("MyQuestions.xml");
 
     // Teams the member ticked that the request could not name: the log says which and why.
     QStringList teamsNotAddressed;
@@ -219,15 +213,12 @@ void TrevaMain::SendQuestions(bool SingleMode) {
     }
     // The ids and passwords are the only key to the questions at the service: they reach the disk
     // now, not only when the window closes.
-    if (accepted > 0) {
+    if (accepted > 0)
         SaveDOM(DOMNewQuestions, "NewQuestions.xml");
-        pairingsSaved.dismiss();
-    }
+    SaveDOM(DOMMyQuestions, "MyQuestions.xml");
 
     if (CheckBox_SuccessMessage->isChecked() || accepted == 0 || !teamsNotAddressed.isEmpty())
         ShowLog(this);
-    SaveDOM(DOMMyQuestions, "MyQuestions.xml");
-    counterSaved.dismiss();
 
     if (SingleMode) {
         // A refused question stays in the entry, to be mended and sent again.

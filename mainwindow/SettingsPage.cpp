@@ -232,8 +232,8 @@ void TrevaMain::ConnectSettingsPage() {
     afterUpdate->On(TextBox_TimeOut, [this] { TextBox_TimeOut_AfterUpdate(); });
     afterUpdate->On(TextBox_Answer, [this] { TextBox_Answer_AfterUpdate(); });
     connect(TextBox_TimeOut, &QLineEdit::textChanged, this, &TrevaMain::TextBox_TimeOut_Change);
-    // The focus leaving the login's boxes without a change (the password kept) lets a due account
-    // check run: once the focus change is complete.
+    // The focus leaving the login's frame lets a due account check run, once the focus change is
+    // complete and the boxes left have stored what was typed.
     connect(qApp, &QApplication::focusChanged, &m_controlEventFilters, [this] {
         if (MemberRenewalDue)
             QTimer::singleShot(0, this, &TrevaMain::RenewMemberWhenDue);
@@ -280,11 +280,10 @@ void TrevaMain::TextBox_MorvLoginID_AfterUpdate() {
     // Another login is another member: neither the account known so far nor the teams are his.
     const bool another =
         TextBox_MorvLoginID->text() != StoredCredentials::Read(StoredCredentials::Secret::LoginName);
-    if (another)
-        AccountCheck::ForgetMember(*this);
     SettingsWrites::Note(
         StoredCredentials::Write(StoredCredentials::Secret::LoginName, TextBox_MorvLoginID->text()));
     if (another) {
+        AccountCheck::ForgetMember(*this);
         MemberRenewalDue = true;
         RenewMemberWhenDue();
     }
@@ -293,33 +292,44 @@ void TrevaMain::TextBox_MorvLoginID_AfterUpdate() {
 void TrevaMain::TextBox_Password_AfterUpdate() {
     SettingsWrites::Note(
         StoredCredentials::Write(StoredCredentials::Secret::Password, TextBox_Password->text()));
+    PasswordEntered = true;
     // A check refused with the password before may pass with this one.
-    if (Constants::Account().ServiceUserId.isEmpty() && !TextBox_Password->text().isEmpty()) {
+    if (Constants::Account().ServiceUserId.isEmpty() && !TextBox_Password->text().isEmpty())
         MemberRenewalDue = true;
-        RenewMemberWhenDue();
-    }
+    RenewMemberWhenDue();
 }
 
 void TrevaMain::RenewMemberWhenDue() {
+    // The member may still be typing: in the login's boxes, or in a box he was sent to.
     const QWidget* focus = focusWidget();
-    if (!MemberRenewalDue || Leaving() || QApplication::activeModalWidget() != nullptr ||
-        focus == TextBox_MorvLoginID || focus == TextBox_Password || focus == TextBox_RepeatPassword)
+    if (!MemberRenewalDue || !PasswordEntered || Leaving() || QApplication::activeModalWidget() != nullptr ||
+        (focus != nullptr && Frame_MorvcomSettings->isAncestorOf(focus)) ||
+        TextBox_MorvLoginID->text().isEmpty() || TextBox_Password->text().isEmpty())
         return;
     MemberRenewalDue = false;
-    // The user goes on where he was: on the settings page, in the box he went to.
+    PasswordEntered = false;
+    // The user goes on where he was: on the settings page, in the box he went to. Quietly: nothing
+    // is said when all is well, and a failure is told once, by the round trip. The check of the
+    // reply draws every view again for the member it names.
+    const Miscelleanous::ViewPlace place(this);
+    SendVersionInfo(false);
+    place.Restore();
+}
+
+void TrevaMain::MemberChanged() {
+    ShowPrivilegedControls();
+    // Before the start has listed the archives, nothing is drawn for anybody yet.
+    if (Initialising || !StartUpFinished)
+        return;
     const Miscelleanous::ViewPlace place(this);
     const PageChoices choices = ChoicesOfPages();
-    // Quietly: nothing is said when all is well, and a failure is told once, by the round trip.
-    // Without a password nothing is asked yet: typing it asks then.
-    if (!TextBox_MorvLoginID->text().isEmpty() && !TextBox_Password->text().isEmpty())
-        SendVersionInfo(false);
-    ShowPrivilegedControls();
     // The marks of the questions addressed to the member or to his teams.
     for (QDomElement question = QuestionsToAnswerNode.firstChildElement(QStringLiteral("question"));
          !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
         ShowQuestionRowsAgain(question);
     ShowPagesAgain(TextElements::CurrentMenuLanguage(), choices);
     place.Restore();
+    m_elementChanges.TellMemberChanged();
 }
 
 void TrevaMain::TextBox_RepeatPassword_AfterUpdate() {

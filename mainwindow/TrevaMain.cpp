@@ -95,6 +95,10 @@ void TrevaMain::ChangeLang(int& L) {
 // ---- Account and version check ----
 
 void TrevaMain::VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo) {
+    // Every reply names the member who sent its request: a check of another login still due has
+    // its answer.
+    if (!XMLHeader.isNull())
+        MemberRenewalDue = false;
     AccountCheck::VersionCheck(*this, XMLHeader, ShowVersionInfo);
 }
 

@@ -884,6 +884,10 @@ public:
     QDomElement& TranslationCatalogueBody() override { return TranslationEnginesNode; }
     void ShowServiceMessage(const QString& message, const QString& label) override;
     void OfferNewVersion(const QDomElement& newVersion, bool showVersionInfo) override;
+    // Every road that changes who the member is ends here (another login, the check of any reply):
+    // the privileged controls, the marks of the questions addressed to him, the pages and the open
+    // question windows are drawn again for him, each keeping what the user chose.
+    void MemberChanged() override;
 
     // ---- What the question presentation needs of the window (PresentationWiring.cpp) ----
     // The follow-up dialogs are built over the presentation; the program hands them in.
@@ -1020,7 +1024,7 @@ private:
     void ReportDamagedSettings();
     void ReadSettingsIntoControls();
     // The server selector (with `DevMode`) and the developer button, shown for the privileged
-    // members only: at start-up, and again whenever another login has made another member.
+    // members only: at start-up, and again whenever the member changes.
     void ShowPrivilegedControls();
     void MarkBuiltInLanguages();
     // Fills the interface language list from the language folder as it is now, the interface
@@ -1068,11 +1072,15 @@ private:
     bool StartUpCompleted = false;
     bool FirstResizePending = true;
     bool SuppressControlEvents = false;
-    // Another login was typed, and the account check has not yet asked the service who he is.
+    // Another login was typed (or a password after a refused check), and no reply has told yet
+    // who the member is.
     bool MemberRenewalDue = false;
-    // The account check of another login, once the user has left the login's boxes (he may go
-    // on to the new password) and no dialog is open; every view that decided for the member
-    // before is drawn again for the new one.
+    // A password was typed since the account check last asked: the check of another login waits
+    // for it, so that the password of the member before is never tried for the new one.
+    bool PasswordEntered = false;
+    // The account check of another login, once both the login and the password are entered and
+    // the user has left the frame of the login's boxes, with no dialog open; the next service
+    // action that comes first tells who the member is just as well.
     void RenewMemberWhenDue();
     bool ClosingDown = false;
     qint32 MyQuestionsViewMode = 0;

@@ -4,8 +4,9 @@
 #include <QObject>
 
 // Where the open dialogs learn that an element of a question was changed in place (a follow-up
-// sent, answers downloaded, a search result deleted): each dialog that shows the question holding
-// it shows that question anew, as the main window's own views do.
+// sent, answers downloaded, a search result deleted), or that the member they decide for is
+// another: each dialog that shows the question holding it shows that question anew, as the main
+// window's own views do.
 class ElementChanges : public QObject {
     Q_OBJECT
 
@@ -21,7 +22,10 @@ public:
     }
 
     void Tell(const QDomElement& element) { emit Changed(element); }
+    // Another member: every view that offers by him shows its question anew.
+    void TellMemberChanged() { emit MemberChanged(); }
 
 signals:
     void Changed(const QDomElement& element);
+    void MemberChanged();
 };

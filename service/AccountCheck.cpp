@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace AccountCheck {
 
@@ -225,6 +226,13 @@ QList<Descendant> TeamsByIdentity(const QDomElement& myTeams) {
     });
 }
 
+// What the views decide by: who the member is and what he may do.
+auto ViewedMember() {
+    const Constants::ServiceAccount& account = Constants::Account();
+    return std::tuple(account.ServiceUserId, account.ServiceUserLevel, account.ServiceIsAdmin,
+                      account.ServiceIsMod);
+}
+
 } // namespace
 
 bool IsServiceHost(const QString& server) {
@@ -304,27 +312,34 @@ void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVer
         return;
     SettingsWrites::Action writes;
     ApplyServer(window, header);
+    const auto viewedBefore = ViewedMember();
     ApplyAccount(header);
-    // Before the service's own messages, which may hold the user for a while.
-    writes.Tell();
-    ApplyMessage(window, header);
-    ApplyNewVersion(window, header, showVersionInfo);
 
     const QDomElement newTeams = DOM_XML_parser::GetXMLNode(header, QStringLiteral("groups/my_teams"));
     QDomElement& teamsBody = window.TeamsBody();
-    if (!newTeams.isNull() && !window.TeamsDocument().isNull()) {
+    const bool teams = !newTeams.isNull() && !window.TeamsDocument().isNull();
+    if (teams) {
         if (teamsBody.isNull())
             teamsBody = DOM_XML_parser::CreateXMLPath(window.TeamsDocument(),
                                                       window.TeamsDocument().documentElement(), "body", 0);
         MergeTeams(window.TeamsDocument(), teamsBody, newTeams);
-        window.SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
     }
+    if (ViewedMember() != viewedBefore)
+        window.MemberChanged();
+    if (teams)
+        window.SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
 
     const QDomElement engines = DOM_XML_parser::GetXMLNode(header, QStringLiteral("search_engines"));
     if (!engines.isNull() && !window.TranslationCatalogue().isNull()) {
         MergeEngines(window.TranslationCatalogue(), window.TranslationCatalogueBody(), engines);
         window.SaveDOM(window.TranslationCatalogue(), QStringLiteral("TranslationEngines.xml"));
     }
+
+    // The service's own messages come last: they may hold the user for a while, and the update
+    // may end the program.
+    writes.Tell();
+    ApplyMessage(window, header);
+    ApplyNewVersion(window, header, showVersionInfo);
 }
 
 Member MemberAfter(const QDomElement& header) {
@@ -338,10 +353,11 @@ void ForgetMember(AccountWindow& window) {
     SettingsWrites::Note(Constants::ForgetMember());
     QDomElement& body = window.TeamsBody();
     const QDomElement teams = DOM_XML_parser::GetXMLNode(body, QStringLiteral("my_teams"));
-    if (teams.isNull())
-        return;
-    body.removeChild(teams);
-    window.SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
+    if (!teams.isNull())
+        body.removeChild(teams);
+    window.MemberChanged();
+    if (!teams.isNull())
+        window.SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
 }
 
 void ShowLastMorvMessage(AccountWindow& window) {

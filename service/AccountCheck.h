@@ -22,6 +22,9 @@ public:
     virtual void OfferNewVersion(const QDomElement& newVersion, bool showVersionInfo) = 0;
     // Saves the archive through the window's one saving path (ArchiveStore); failures are told.
     virtual void SaveDOM(QDomDocument document, const QString& fileName) = 0;
+    // The member the views decide by (who he is, his level and rights) is another than
+    // before: every view that offers by him is drawn again.
+    virtual void MemberChanged() = 0;
 };
 
 // Every reply of the service carries in its header the member's account, the service's server
@@ -31,7 +34,9 @@ namespace AccountCheck {
 
 // Applies the header of a reply (`header` is its "header" element; a null element changes
 // nothing). With `showVersionInfo` the member asked for the check and is told when the program
-// is the latest version, and the update is offered whatever reminder he set.
+// is the latest version, and the update is offered whatever reminder he set. Everything the reply
+// changes is stored, and the views follow another member, before the service's message or the
+// update offer waits for the member.
 //
 // A reply may move every later request, with the member's login, to another server: a server
 // is taken only when it lies in the service's own domain.
@@ -49,9 +54,9 @@ struct Member {
 Member MemberAfter(const QDomElement& header);
 
 // Another login takes the member's place: who he was is forgotten, his account
-// (Constants::ForgetMember) and his teams, which the teams archive no longer offers from now on.
-// The check of the next reply brings the new member's. A setting that cannot be written is noted
-// (SettingsWrites).
+// (Constants::ForgetMember) and his teams, which the teams archive no longer offers from now on,
+// and the views no longer offer by him. The check of the next reply brings the new member's. A
+// setting that cannot be written is noted (SettingsWrites).
 void ForgetMember(AccountWindow& window);
 
 // Shows the service message stored by the last check again; nothing when there is none.

@@ -97,9 +97,8 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
         if (!confirmed) {
             Show(QStringLiteral("RequestFailed"), QString(), MessageBoxUnicode::Exclamation, 1);
         } else {
-            if (main.SuccessMessagesWanted())
-                Show(QStringLiteral("RequestSuccess"), serviceText(QStringLiteral("message")),
-                     MessageBoxUnicode::Information, 0);
+            // What the service confirmed is written, and reported to its archive, before the
+            // success message waits for the member.
             const bool refresh = course.writeBack(answer);
             if (refresh && view && view->ShowsQuestion(QuestionElement::QuestionOf(course.changed))) {
                 if (course.refresh == Refresh::AnswerList)
@@ -110,6 +109,9 @@ bool Run(OperationWindow& main, QuestionView* view, const Course& course) {
             // The window's own views of the element are refreshed too, not only the one the
             // operation was started from.
             main.ShowChangedElement(course.changed);
+            if (main.SuccessMessagesWanted())
+                Show(QStringLiteral("RequestSuccess"), serviceText(QStringLiteral("message")),
+                     MessageBoxUnicode::Information, 0);
         }
     }
     main.VersionCheck(DOM_XML_parser::GetXMLNode(root, QStringLiteral("header")), false);

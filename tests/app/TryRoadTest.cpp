@@ -9,17 +9,28 @@
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
 #include "dialogs/SelectTrevaGroup.h"
+#include "mainwindow/RemoteMessage.h"
+#include "platform/CopyData.h"
 #include "service/QuestionElement.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -325,6 +336,103 @@ TEST_F(TryRoad, TwoAnswersOfTheMemberToOneQuestionBothStayAfterUpdateItems) {
     again.show();
     EXPECT_EQ(ownAnswers(QuestionElement::FindQuestion(again.MyAnswersNode, "treva_id", "9002")), both);
     EXPECT_FALSE(again.CommandButton_SendAnswers->isEnabled());
+}
+
+// The runtime folder a script run leaves to what it starts (scripts/runtime-dir, which scripts/try
+// sources for the program and again for each host it starts beside it): in a session without one,
+// with the temporary folder `tmp`, over the settings folder `settings`.
+QString RuntimeFolderOfAScriptRun(const QString& tmp, const QString& settings) {
+    QProcess bash;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("XDG_RUNTIME_DIR");
+    environment.insert("TMPDIR", tmp);
+    environment.insert("TREVANET_REGISTRY", settings);
+    bash.setProcessEnvironment(environment);
+    bash.start("bash", {"-c", R"(set -euo pipefail; source "$1"; printf %s "$XDG_RUNTIME_DIR")", "bash",
+                        TREVA_SOURCE_DIR "/scripts/runtime-dir"});
+    EXPECT_TRUE(bash.waitForFinished(10000));
+    EXPECT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+    return QString::fromLocal8Bit(bash.readAllStandardOutput());
+}
+
+bool PrivateFolder(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode) &&
+           status.st_uid == ::geteuid() && (status.st_mode & 0777) == 0700;
+}
+
+class TryFolders : public ArchiveTest {
+protected:
+    // The folder scripts/try would share with the hosts beside it, refused as another user could
+    // leave it: a link to a folder of his, or a folder others may enter.
+    QString RefusedSharedFolder(bool link) {
+        const QString shared = tmp.filePath(QString("trevanet-runtime-%1").arg(::geteuid()));
+        if (link) {
+            EXPECT_TRUE(QFile::link(elsewhere.path(), shared));
+        } else {
+            EXPECT_TRUE(QDir().mkdir(shared));
+            EXPECT_TRUE(QFile::setPermissions(shared, QFileDevice::Permissions(0x7777)));
+        }
+        return shared;
+    }
+
+    QTemporaryDir tmp;
+    QTemporaryDir elsewhere;
+};
+
+// With the shared runtime folder refused, the program of scripts/try and a host started by
+// "scripts/try word" (whose settings folder it names its own way) find one private folder, and a
+// term the add-in sends there reaches the program. Another settings folder, another try, has
+// another.
+TEST_F(TryFolders, TheProgramAndAHostBesideItMeetInOneFolderWhenTheSharedOneIsRefused) {
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a folder others may enter");
+        const QString shared = RefusedSharedFolder(link);
+        const QString ofTheTry = RuntimeFolderOfAScriptRun(tmp.path(), registryRoot());
+        const QString ofTheHost = RuntimeFolderOfAScriptRun(
+            tmp.path(), registryRoot() + "/../" + QFileInfo(registryRoot()).fileName());
+        EXPECT_EQ(ofTheHost, ofTheTry);
+        EXPECT_NE(ofTheTry, shared);
+        EXPECT_TRUE(PrivateFolder(ofTheTry)) << ofTheTry.toStdString();
+        EXPECT_NE(RuntimeFolderOfAScriptRun(tmp.path(), programDir()), ofTheTry);
+
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ofTheTry));
+        CopyData::Receiver program(RemoteMessage::ReceiverTitle);
+        ASSERT_TRUE(program.IsListening());
+        QSignalSpy received(&program, &CopyData::Receiver::Received);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ofTheHost));
+        const QString term = "Abnahme" + QString(QChar(2)) + "deu" + QChar(2) + "eng" + QChar(1) + "2";
+        EXPECT_TRUE(CopyData::Send(RemoteMessage::ReceiverTitle, term));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !received.isEmpty(); }, 5000));
+        EXPECT_EQ(received.first().first().toByteArray(), CopyData::Frame(term));
+
+        QFile::remove(shared);
+        QDir(shared).removeRecursively();
+    }
+}
+
+// When the folder the scripts fall back on cannot be made the user's alone either, every script
+// run names that same folder: the program does not listen there and the add-in sends nothing,
+// and both tell which folder it is (CopyData::RuntimeFolder).
+TEST_F(TryFolders, AFallbackThatCannotBePrivateIsTheOneBothRefuse) {
+    RefusedSharedFolder(true);
+    const QString fallback = RuntimeFolderOfAScriptRun(tmp.path(), registryRoot());
+    ASSERT_TRUE(QDir(fallback).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), fallback));
+
+    for (const char* run : {"the try", "a host beside it"}) {
+        SCOPED_TRACE(run);
+        const QString folder = RuntimeFolderOfAScriptRun(tmp.path(), registryRoot());
+        EXPECT_EQ(folder, fallback);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+        EXPECT_EQ(CopyData::RuntimeFolder(), fallback);
+        EXPECT_FALSE(CopyData::RuntimeFolderUsable());
+        CopyData::Receiver program(RemoteMessage::ReceiverTitle);
+        EXPECT_FALSE(program.IsListening());
+        EXPECT_FALSE(CopyData::Send(RemoteMessage::ReceiverTitle, "Abnahme"));
+    }
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList());
 }
 
 } // namespace

@@ -1,11 +1,14 @@
-// Another member's login typed on the settings page: the account check asks the service at once who
-// he is, and from then on every view decides for him. Until he is known nobody is taken for another
-// member, and no one else's teams are offered. Through the real window, its dialogs and the
-// service stand-in, which knows Anna (4711) and Bert (4712), each with teams of his own.
+// Another member's login typed on the settings page: once his password is entered too and the
+// login's frame is left, the account check asks the service who he is, and from then on every view
+// decides for him. Until he is known nobody is taken for another member, and no one else's teams
+// are offered. A reply that names another member than the one known redraws the views as well. Through the
+// real window, its dialogs and the service stand-in, which knows Anna (4711) and Bert (4712), each with teams
+// of his own.
 
 #include "tests/mainwindow/ServiceWindowTest.h"
 
 #include "common/Language.h"
+#include "dialogs/MoreInfo.h"
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/DialogFactory.h"
@@ -18,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -252,16 +256,75 @@ TEST_F(AnotherLogin, AMemberNotKnownOwnsNothingThatNamesNoMember) {
         EXPECT_FALSE(view.contains(Link(link))) << link;
 }
 
-// The login left before its password: the check with the password of before is refused, and told;
-// the new password, once typed, asks again.
+// A login typed in one go, box after box with the keys, as the member types it: nothing is asked
+// and nothing is told while he types, not even when he leaves the login's frame before the
+// password, which would try the password of the member before. Once both are entered and the frame
+// is left, the service is asked once, with the new pair, and every view offers by him.
+TEST_F(AnotherLogin, ALoginTypedInOneGoIsCheckedOnceWithItsOwnPassword) {
+    TrevaMain& w = StartWithDialogs();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+    QApplication::processEvents();
+    const auto nothingAsked = [&](const char* when) {
+        // The handlers of the focus' move run from the event loop.
+        QTest::qWait(50);
+        EXPECT_EQ(service.receivedKinds(), QStringList()) << when;
+        EXPECT_EQ(windows.boxes, QStringList()) << when;
+    };
+    const auto typeInto = [](QLineEdit* box, const QString& text) {
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+    };
+
+    QTest::mouseClick(w.TextBox_MorvLoginID, Qt::LeftButton);
+    typeInto(w.TextBox_MorvLoginID, Bert.login);
+    QTest::keyClick(w.TextBox_MorvLoginID, Qt::Key_Tab);
+    ASSERT_EQ(w.focusWidget(), w.TextBox_Password);
+    nothingAsked("the login left for the password");
+    // What he types next replaces the password of the member before.
+    EXPECT_EQ(w.TextBox_Password->selectedText(), w.TextBox_Password->text());
+    // Nobody is taken for Anna meanwhile.
+    EXPECT_EQ(Constants::Account().ServiceUserId, "");
+    EXPECT_FALSE(w.TextBox_AnswerMyAns->Text().contains(Link("Button_SendReview")));
+
+    // He goes on to his name before the password, and comes back for it.
+    QTest::mouseClick(w.TextBox_Name, Qt::LeftButton);
+    ASSERT_EQ(w.focusWidget(), w.TextBox_Name);
+    nothingAsked("the frame left without a password");
+    QTest::mouseClick(w.TextBox_Password, Qt::LeftButton);
+    typeInto(w.TextBox_Password, Bert.password);
+    QTest::keyClick(w.TextBox_Password, Qt::Key_Tab);
+    ASSERT_EQ(w.focusWidget(), w.TextBox_RepeatPassword);
+    nothingAsked("the password left for its repetition");
+    typeInto(w.TextBox_RepeatPassword, Bert.password);
+    QTest::keyClick(w.TextBox_RepeatPassword, Qt::Key_Tab);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !service.receivedKinds().isEmpty(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info"}));
+    EXPECT_EQ(windows.boxes, QStringList());
+    EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
+    EXPECT_EQ(w.focusWidget(), w.TextBox_Name);
+    EXPECT_TRUE(w.TextBox_AnswerMyAns->Text().contains(Link("Button_SendAddendum")));
+    EXPECT_EQ(OfferedInDetails(w, 0), "GradeThisAnswer SendReview SendInfo");
+    EXPECT_EQ(OfferedInDetails(w, 1), "SendAddendum RequestInfo");
+}
+
+// A password the service refuses is told once, when the frame is left; the right one, once typed,
+// asks again.
 TEST_F(AnotherLogin, APasswordTypedAfterARefusedCheckAsksAgain) {
     TrevaMain& w = StartWithDialogs();
     // Not registering.
     windows.boxButtons = {QMessageBox::No};
     w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
-    w.TextBox_MorvLoginID->setFocus();
-    w.TextBox_MorvLoginID->selectAll();
-    QTest::keyClicks(w.TextBox_MorvLoginID, Bert.login);
+    for (const auto& [box, text] :
+         {std::pair(w.TextBox_MorvLoginID, Bert.login), std::pair(w.TextBox_Password, QString("wrong")),
+          std::pair(w.TextBox_RepeatPassword, QString("wrong"))}) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
     w.TextBox_Name->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info"}));
@@ -272,6 +335,74 @@ TEST_F(AnotherLogin, APasswordTypedAfterARefusedCheckAsksAgain) {
     EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info", "send_version_info"}));
     EXPECT_EQ(windows.boxes.size(), 1);
     EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
+}
+
+// The settings name Bert, but Anna logs in: the reply to her "Update" names her, and every view
+// that offered by Bert offers by her at once, not only after a restart.
+TEST_F(AnotherLogin, AReplyThatCorrectsTheMemberRedrawsThePages) {
+    ASSERT_TRUE(Variables::SaveSetting("General", "MorvUserID", Bert.userId));
+    ASSERT_TRUE(Variables::SaveSetting("General", "MorvUserName", Bert.userName));
+    TrevaMain& w = StartWithDialogs();
+    ASSERT_EQ(Constants::Account().ServiceUserId, "4712");
+    w.MultiPage1->setCurrentIndex(2);
+    w.MultiPage_MyHistory->setCurrentIndex(1);
+    ClickRow(w.ListBox_MyAnswers, 0);
+    ASSERT_TRUE(w.TextBox_AnswerMyAns->Text().contains(Link("Button_SendAddendum")));
+
+    w.CommandButton_UpdateItems2->click();
+    ASSERT_EQ(service.receivedKinds(), QStringList({"retrieve_answers"}));
+    EXPECT_EQ(Constants::Account().ServiceUserId, "4711");
+    EXPECT_TRUE(w.TextBox_AnswerMyAns->Text().contains(Link("Button_SendReview")));
+    EXPECT_FALSE(w.TextBox_AnswerMyAns->Text().contains(Link("Button_SendAddendum")));
+    Grab(&w, "my-answers-after-the-member-was-corrected");
+}
+
+// An open question window follows the member a reply names: after its own follow-up, whose check
+// finds Anna where the settings named Bert, it offers her what is hers to do.
+TEST_F(AnotherLogin, AnOpenQuestionWindowFollowsTheMemberAReplyNames) {
+    ASSERT_TRUE(Variables::SaveSetting("General", "MorvUserID", Bert.userId));
+    ASSERT_TRUE(Variables::SaveSetting("General", "MorvUserName", Bert.userName));
+    // A level that may ask for information.
+    ASSERT_TRUE(Variables::SaveSetting("General", "MorvUserLevel", "3"));
+    // The service takes the request from the member logged in, whom its reply names.
+    service.setReplyBuilder(
+        "request_info", [this](const QDomDocument&, const TrevaServiceStandIn::Member& m) {
+            return TrevaServiceStandIn::Reply{service.defaultHeaderXml(m),
+                                              "<info><treva_id>7</treva_id><time_noted>2004-05-04 10:00:00"
+                                              "</time_noted></info>"};
+        });
+    TrevaMain& w = StartWithDialogs();
+    w.MultiPage1->setCurrentIndex(2);
+    w.MultiPage_MyHistory->setCurrentIndex(1);
+    ClickRow(w.ListBox_MyAnswers, 0);
+    QString before, after;
+    ModalAnswer details([&](QWidget* modal) {
+        QCoreApplication::processEvents();
+        auto* dialog = qobject_cast<QuestionDetails*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        ClickRow(dialog->ListBox_Answers, 0);
+        before = OfferedButtons(dialog);
+        ModalAnswer info([](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<MoreInfo*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            QTest::keyClicks(dialog->TextBox_InfoTitle, "Which organ?");
+            QTest::keyClicks(dialog->TextBox_InfoText, "Of a calf?");
+            QTest::mouseClick(dialog->CommandButton_SendInfo, Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->CommandButton_RequestInfo, Qt::LeftButton);
+        EXPECT_TRUE(info.answered());
+        after = OfferedButtons(dialog);
+        dialog->reject();
+    });
+    QTest::mouseClick(w.CommandButton_MoreMyAns, Qt::LeftButton);
+
+    ASSERT_TRUE(details.answered());
+    EXPECT_EQ(windows.boxes, QStringList());
+    EXPECT_EQ(service.receivedKinds(), QStringList({"request_info"}));
+    EXPECT_EQ(Constants::Account().ServiceUserId, "4711");
+    EXPECT_EQ(before, "SendAddendum RequestInfo");
+    EXPECT_EQ(after, "SendReview RequestInfo");
 }
 
 // The developer's controls follow the member, not only the start; the rights of the one before are

@@ -317,8 +317,8 @@ TEST_F(OwnDownloads, TheFirstDownloadOfANewProfileBringsTheMembersQuestions) {
 }
 
 // The member types another member's login on the settings page: the id known so far is not the
-// new member's, and the account check learns his own as soon as the login is left, before any
-// download asks with it. A check that could not learn it leaves the first download to ask first.
+// new member's. Without a new password typed nothing is asked yet: the first download asks the
+// service who he is before it asks for his questions.
 TEST_F(OwnDownloads, AfterAnotherLoginTheDownloadBringsTheNewMembersQuestions) {
     service.addMember({"bert", "s3cret", "4712", "Bert"});
     service.addQuestion(Own("4", "2004-05-02 10:00:00"));
@@ -339,35 +339,32 @@ TEST_F(OwnDownloads, AfterAnotherLoginTheDownloadBringsTheNewMembersQuestions) {
     };
     ASSERT_EQ(Constants::Account().ServiceUserId, "4711");
     typeLogin("bert");
-    EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info"}));
-    EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
-    EXPECT_EQ(storedId(), "4712");
+    EXPECT_EQ(service.requestCount(), 0);
+    EXPECT_EQ(Constants::Account().ServiceUserId, "");
+    EXPECT_EQ(storedId(), "");
 
     m.MultiPage1->setCurrentIndex(2);
     Download(m.CommandButton_DownloadMyQuestions, {"1", "5", "2004", "31", "5", "2004"});
-    EXPECT_EQ(service.requestCount(), 2);
+    EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info", "retrieve_my_questions"}));
     EXPECT_EQ(Sent("body/query/user_id"), "4712");
     EXPECT_EQ(Ids(m.MyQuestionsNode), QStringList({"5"}));
+    EXPECT_EQ(storedId(), "4712");
 
     // Typing the same login again forgets nobody and asks nothing.
     typeLogin("bert");
     EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
     EXPECT_EQ(service.requestCount(), 2);
 
-    // Anna again, while the service cannot be reached: the failed check is told, and her first
-    // download asks for her id before it asks for her questions.
-    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::HtmlErrorPage);
-    const qsizetype boxes = windows.boxes.size();
+    // Anna again: her first download asks for her id before it asks for her questions.
     typeLogin("anna");
-    EXPECT_EQ(windows.boxes.size(), boxes + 1);
+    EXPECT_EQ(service.requestCount(), 2);
     EXPECT_EQ(Constants::Account().ServiceUserId, "");
-    EXPECT_EQ(storedId(), "");
-    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
     m.MultiPage1->setCurrentIndex(2);
     Download(m.CommandButton_DownloadMyQuestions, {"1", "5", "2004", "31", "5", "2004"});
-    EXPECT_EQ(service.receivedKinds().mid(3), QStringList({"send_version_info", "retrieve_my_questions"}));
+    EXPECT_EQ(service.receivedKinds().mid(2), QStringList({"send_version_info", "retrieve_my_questions"}));
     EXPECT_EQ(Sent("body/query/user_id"), "4711");
     EXPECT_EQ(storedId(), "4711");
+    EXPECT_EQ(windows.boxes.size(), 2) << windows.boxes.join(" | ").toStdString();
 }
 
 TEST_F(OwnDownloads, AnswersGoIntoTheirOwnArchive) {

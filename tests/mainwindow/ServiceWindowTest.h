@@ -81,13 +81,22 @@ public:
     QList<QMessageBox::StandardButton> defaults; // the default button of each message box
     QStringList contents;                        // the texts the content viewer showed
     QString grabAs; // when given, each message box is grabbed under it and its number
+    // When given, runs on each message box and content viewer while it waits, before it is answered.
+    std::function<void(QWidget*)> whileOpen;
 
 private:
     void Poll() {
         QWidget* modal = QApplication::activeModalWidget();
         // A dialog comes to the top again when the windows it opened close: it is answered once.
-        if (modal == nullptr || !modal->isVisible() || m_answered.contains(modal))
+        if (modal == nullptr || !modal->isVisible() || m_answered.contains(modal) || m_waiting)
             return;
+        if (whileOpen &&
+            (qobject_cast<QMessageBox*>(modal) != nullptr || qobject_cast<ShowContent*>(modal))) {
+            // It may wait for something itself, while this timer goes on.
+            m_waiting = true;
+            whileOpen(modal);
+            m_waiting = false;
+        }
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             m_answered << modal;
             names << "MessageBox";
@@ -115,6 +124,7 @@ private:
 
     ArrangedAnswer m_arranged;
     QTimer m_timer;
+    bool m_waiting = false;
     // A window may be created where an answered one was: the pointers forget closed ones.
     QList<QPointer<QWidget>> m_answered;
 };

@@ -42,6 +42,7 @@ public:
     void SaveDOM(QDomDocument document, const QString& fileName) override {
         LocalArchives::SaveDOM(document, fileName);
     }
+    void MemberChanged() override {}
 
     QDomDocument CreateXMLHeader(const QString& Typ, const QString& DownloadMode) override {
         return RequestDocuments::CreateXMLHeader(Typ, DownloadMode, {});

@@ -1,0 +1,129 @@
+// A box that waits for the member holds nothing that is only in memory: each road that talks to
+// the service has its archives on disk with what the reply changed while its report, its success
+// message or the service's message waits. Read from the disk while the box is open, through the
+// real window, its dialogs and the service stand-in.
+
+#include "tests/mainwindow/ServiceWindowTest.h"
+
+#include "dialogs/MoreInfo.h"
+#include "tests/mainwindow/QuestionXml.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+class ReportedBeforeBoxes : public MemberWindowTest {
+protected:
+    // The text of an element below the root of the archive as its file holds it now.
+    static QString OnDisk(const QString& fileName, const QString& path) {
+        return DOM_XML_parser::GetXMLValue(ArchiveOnDisk(fileName).documentElement(), path);
+    }
+
+    TrevaMain& Open() {
+        TrevaMain& w = StartAsMember();
+        // A change reported to the archive store reaches the disk soon after, while the box waits.
+        w.Archives.GatherMs = 50;
+        w.CheckBox_SuccessMessage->setChecked(true);
+        return w;
+    }
+
+    // Whether the file comes to hold `expected` at `path` within a few seconds; false at once when
+    // the change is not reported, as it is not in memory yet or never reaches the store.
+    static bool ComesToDisk(const QString& fileName, const QString& path, const QString& expected) {
+        return QTest::qWaitFor([&] { return OnDisk(fileName, path) == expected; }, 3000);
+    }
+
+    ModalWindows windows;
+};
+
+TEST_F(ReportedBeforeBoxes, SentQuestionsAndTheirCounterAreOnDiskWhileTheLogWaits) {
+    WriteArchive("MyQuestions.xml", QString(), "<last_id>41</last_id>");
+    WriteArchive("NewQuestions.xml", Q("<term>alpha</term><context>first</context>" + Pair));
+    TrevaMain& w = Open();
+    w.CheckBox_SendQuestionToAll->setChecked(true);
+    ClickRow(w.ListBox_Questions, 0);
+    QString counter, id;
+    windows.whileOpen = [&](QWidget*) {
+        counter = OnDisk("MyQuestions.xml", "header/last_id");
+        id = OnDisk("NewQuestions.xml", "body/question/treva_id");
+    };
+    ASSERT_TRUE(w.CommandButton_SendQuestions->isEnabled());
+    w.CommandButton_SendQuestions->click();
+
+    ASSERT_EQ(windows.names, QStringList({"ShowContent"}));
+    EXPECT_EQ(counter, "42");
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_EQ(id, DOM_XML_parser::GetXMLValue(w.NewQuestionsNode, "question/treva_id"));
+}
+
+TEST_F(ReportedBeforeBoxes, DownloadedOwnQuestionsAreOnDiskWhileTheReportWaits) {
+    service.addQuestion(Q("<treva_id>4</treva_id><asker_id>4711</asker_id><term>own</term>" + Pair +
+                          "<time_asked>2004-05-02 10:00:00</time_asked><status>open</status><answers/>"));
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(2);
+    AnswerDownloadMineOf2004(windows);
+    QString onDisk;
+    windows.whileOpen = [&](QWidget*) { onDisk = OnDisk("MyQuestions.xml", "body/question/treva_id"); };
+    w.CommandButton_DownloadMyQuestions->click();
+
+    ASSERT_EQ(windows.names, QStringList({"DownloadMine", "MessageBox"}));
+    EXPECT_EQ(onDisk, "4");
+}
+
+// The member asks for more information about a question he answered: the note the service
+// confirmed is in the archive on disk while its success message waits.
+TEST_F(ReportedBeforeBoxes, AConfirmedFollowUpIsOnDiskWhileItsSuccessWaits) {
+    WriteArchive("MyAnswers.xml",
+                 Q("<treva_id>7</treva_id><asker_id>204</asker_id><asker_name>Hans</asker_name>"
+                   "<term>spleen</term>" +
+                   Pair + Asked + "<answers>" + Answer("r71", "4711", "Anna", "Milz") + "</answers>"));
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(2);
+    w.MultiPage_MyHistory->setCurrentIndex(1);
+    ClickRow(w.ListBox_MyAnswers, 0);
+    ShowPageOf(w.TextBox_QuestionMyAns);
+    windows.answers["MoreInfo"] = [](QWidget* modal) {
+        auto* dialog = static_cast<MoreInfo*>(modal);
+        QTest::keyClicks(dialog->TextBox_InfoTitle, "Which organ?");
+        QTest::keyClicks(dialog->TextBox_InfoText, "Of a calf?");
+        ClickLater(dialog->CommandButton_SendInfo);
+    };
+    bool onDisk = false;
+    windows.whileOpen = [&](QWidget*) {
+        onDisk = ComesToDisk("MyAnswers.xml", "body/question/notes/note/note_title", "Which organ?");
+    };
+    ClickLink(w.TextBox_QuestionMyAns, '[' + OwnText("Button_RequestInfo").toUpper() + ']');
+
+    ASSERT_EQ(windows.names, QStringList({"MoreInfo", "MessageBox"}));
+    EXPECT_TRUE(windows.boxes[0].startsWith(ModalAnswer::asShown(OwnText("RequestSuccess"))))
+        << windows.boxes[0].toStdString();
+    EXPECT_TRUE(onDisk);
+}
+
+// Every road ends in the check of its reply's header: the member's teams it brings are on disk
+// while the service's message waits, and so while any box of the road before it.
+TEST_F(ReportedBeforeBoxes, TheTeamsOfAReplyAreOnDiskWhileTheServicesMessageWaits) {
+    TrevaServiceStandIn::AccountHeader header;
+    header.message = "Maintenance tonight";
+    header.messageDate = "2004-05-04 09:00:00";
+    service.setAccountHeader(header);
+    service.setTeamsOf("4711", "<legal name='Legal' size='5' id='11' type='team'/>");
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+    QString team;
+    windows.whileOpen = [&](QWidget* modal) {
+        if (qobject_cast<ShowContent*>(modal) != nullptr)
+            team = OnDisk("TrevaGroups.xml", "body/my_teams/legal/id");
+    };
+    w.CommandButton_CheckVersion->click();
+
+    ASSERT_EQ(windows.contents, QStringList({"Maintenance tonight"}));
+    EXPECT_EQ(team, "11");
+}
+
+} // namespace
