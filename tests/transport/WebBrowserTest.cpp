@@ -1,4 +1,5 @@
 #include "platform/WebBrowser.h"
+#include "tests/support/CostGrowth.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -312,10 +313,10 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
         {"tables 12 deep in UTF-16", utf16(nest(Table, TableEnd, 12)), "text/html; charset=utf-16", false},
         {"tables 12 deep in UTF-7", utf7(nest(Table, TableEnd, 12)), "text/html; charset=utf-7", false},
         {"a real page's shape", realPage, "text/html", false},
-        // Far past the bounds: pages of a few hundred kilobytes that would take Qt minutes.
+        // Far past the bounds: pages that would hold Qt for seconds or minutes.
         {"tables 22 deep", nest(Table, TableEnd, 22), "text/html", true},
-        {"100 nests of tables 10 deep", nest(Table, TableEnd, 10).repeated(100), "text/html", true},
-        {"200 KB of text in tables 8 deep", nest(Table, TableEnd, 8, QByteArray("Wort ").repeated(40000)),
+        {"30 nests of tables 10 deep", nest(Table, TableEnd, 10).repeated(30), "text/html", true},
+        {"20 KB of text in tables 8 deep", nest(Table, TableEnd, 8, QByteArray("Wort ").repeated(4000)),
          "text/html", true},
         {"20,000 open elements of a line", QByteArray("<b>").repeated(20000) + "x", "text/html", true},
         {"lists 4,000 deep", nest("<ul><li>", "</li></ul>", 4000), "text/html", true},
@@ -535,6 +536,24 @@ TEST_F(WebBrowserTest, EveryCharacterButABlankATabOrALineBreakJoinsAWord) {
         ASSERT_FALSE(view->toPlainText().contains(u'<'));
         EXPECT_EQ(view->wordWrapMode(), c.wrap);
     }
+}
+
+// A tag is read in one pass, however many entities its name and its attributes' names begin
+// without ending them.
+TEST_F(WebBrowserTest, ATagIsReadInTimeThatGrowsWithItsLengthOnly) {
+    const auto tag = [](int entities) {
+        const QByteArray unended = QByteArray("&#").repeated(entities);
+        return "<" + unended + " " + unended + "=1>x";
+    };
+    server.route("/small", LoopbackHttpServer::text(tag(10000)));
+    server.route("/large", LoopbackHttpServer::text(tag(80000)));
+    WebBrowser browser;
+    const auto show = [&](const char* path) {
+        load(browser, url(path));
+        ASSERT_NE(browser.Document(), nullptr);
+        EXPECT_EQ(browser.Document()->toPlainText(), "x");
+    };
+    EXPECT_LT(CostGrowth([&] { show("/small"); }, [&] { show("/large"); }), 24.0);
 }
 
 // Qt breaks a line inside a word only after it looked for the word's end from the line's start,
