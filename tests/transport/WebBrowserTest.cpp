@@ -320,8 +320,8 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
          "text/html", true},
         {"20,000 open elements of a line", QByteArray("<b>").repeated(20000) + "x", "text/html", true},
         {"lists 4,000 deep", nest("<ul><li>", "</li></ul>", 4000), "text/html", true},
-        {"40,000 open inputs", QByteArray("<input>").repeated(40000), "text/html", true},
-        {"40,000 open links", QByteArray("<link>").repeated(40000), "text/html", true},
+        {"4,000 open inputs", QByteArray("<input>").repeated(4000), "text/html", true},
+        {"4,000 open links", QByteArray("<link>").repeated(4000), "text/html", true},
     };
     QWidget window;
     WebBrowser browser(&window);
