@@ -401,9 +401,9 @@ TEST_F(WebBrowserTest, WhatScriptsAndStyleSheetsHoldNeverReachesTheLayout) {
             load(browser, url("/inside"));
             const QString shown = view->toPlainText();
             ASSERT_FALSE(shown.contains(u'<')) << text(shown.left(200));
-            EXPECT_TRUE(shown.contains("Before")) << text(shown.left(200));
-            EXPECT_TRUE(shown.contains("Shown")) << text(shown.left(200));
-            EXPECT_EQ(view->documentTitle(), QString());
+            ASSERT_TRUE(shown.contains("Before")) << text(shown.left(200));
+            ASSERT_TRUE(shown.contains("Shown")) << text(shown.left(200));
+            ASSERT_EQ(view->documentTitle(), QString());
         }
     }
     // A style sheet's rules are not applied, and a script's end may stand in any case.
