@@ -374,7 +374,7 @@ TEST_F(WebBrowserTest, EveryElementCountsWhateverItsName) {
         // Open at once, past the bound of nesting.
         EXPECT_EQ(showsPlain(open.repeated(257) + "x"), !neverNested.contains(name));
         // Each closed, in all past the budget: in ten tables each is laid out 1,024 times.
-        EXPECT_TRUE(showsPlain(Table.repeated(10) + (open + "x</" + name + ">").repeated(100)));
+        ASSERT_TRUE(showsPlain(Table.repeated(10) + (open + "x</" + name + ">").repeated(100)));
     }
 }
 
