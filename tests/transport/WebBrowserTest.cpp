@@ -545,8 +545,8 @@ TEST_F(WebBrowserTest, ATagIsReadInTimeThatGrowsWithItsLengthOnly) {
         const QByteArray unended = QByteArray("&#").repeated(entities);
         return "<" + unended + " " + unended + "=1>x";
     };
-    server.route("/small", LoopbackHttpServer::text(tag(10000)));
-    server.route("/large", LoopbackHttpServer::text(tag(80000)));
+    server.route("/small", LoopbackHttpServer::text(tag(7500)));
+    server.route("/large", LoopbackHttpServer::text(tag(60000)));
     WebBrowser browser;
     const auto show = [&](const char* path) {
         load(browser, url(path));
