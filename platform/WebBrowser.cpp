@@ -122,7 +122,9 @@ ElementSpan findElement(const QString& page, const QString& tag) {
 // open elements with 20,000 below them 3 s. A page is shown as rich text while what its layout must
 // do stays within one budget, counted in elements: every element, whatever its name, and every 16
 // characters of text, each as often as it is laid out; and while no element stands deeper than a
-// bound. Any other page is shown as its plain text, at once. Real pages stay far below both.
+// bound. Any other page is shown as its plain text, at once. A dictionary's result of 3,000 rows
+// with a table each uses 70% of the budget; pages of text and menus open a few dozen elements at
+// once.
 constexpr qint64 MaxLayoutWork = 100000;
 constexpr qint64 CharactersPerElement = 16;
 constexpr int MaxNesting = 256;
