@@ -256,6 +256,8 @@ ShownPage shownPageOf(const QString& text) {
     QList<Open> stack;                       // innermost last
     QHash<QString, QList<qsizetype>> openAt; // where in the stack each name is open
     int tables = 0;
+    // Qt puts cells that stand in no table into one of its own, which lays them out as any other.
+    bool cellsOutsideTables = false;
     qint64 work = 0;      // in characters, as often as each is laid out
     qsizetype copied = 0; // the page before this is in the html shown or left out of it
     const auto leaveOut = [&](qsizetype from, qsizetype to) {
@@ -265,7 +267,8 @@ ShownPage shownPageOf(const QString& text) {
     // Lays out `characters` where the page now stands; false once the work is past the budget.
     const auto layOut = [&](qint64 characters) {
         constexpr qint64 budget = MaxLayoutWork * CharactersPerElement;
-        work += tables < 32 ? characters << tables : budget + 1;
+        const int around = cellsOutsideTables ? std::max(tables, 1) : tables;
+        work += around < 32 ? characters << around : budget + 1;
         return work <= budget;
     };
     const auto innermost = [&openAt](std::initializer_list<QStringView> names) {
@@ -352,6 +355,7 @@ ShownPage shownPageOf(const QString& text) {
                 closeDownTo(found->last());
             continue;
         }
+        cellsOutsideTables = cellsOutsideTables || (tables == 0 && isOneOf(name, {u"td", u"th", u"tr"}));
         if (!layOut(CharactersPerElement))
             return outOfBounds();
         if ((name == u"script" || name == u"style") && !selfClosing) {

@@ -320,6 +320,7 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
          "text/html", true},
         {"20,000 open elements of a line", QByteArray("<b>").repeated(20000) + "x", "text/html", true},
         {"lists 4,000 deep", nest("<ul><li>", "</li></ul>", 4000), "text/html", true},
+        {"50,000 cells in no table", QByteArray("<td>x</td>").repeated(50000), "text/html", true},
         {"4,000 open inputs", QByteArray("<input>").repeated(4000), "text/html", true},
         {"4,000 open links", QByteArray("<link>").repeated(4000), "text/html", true},
     };
@@ -340,7 +341,7 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
             // The tags are shown as the text they are.
             EXPECT_TRUE(shown.contains("table>") || shown.contains("<ul>") || shown.contains("<b>") ||
                         shown.contains("<?a>") || shown.contains("<1>") || shown.contains("<p>") ||
-                        shown.contains("<input>") || shown.contains("<link"));
+                        shown.contains("<input>") || shown.contains("<link") || shown.contains("<td>"));
         } else {
             ASSERT_FALSE(shown.contains(u'<')) << text(shown.left(200));
             EXPECT_TRUE(shown.contains(u'x') || shown.contains("Wort"));
