@@ -705,7 +705,11 @@ QString DecodeTextWithNotes(const QString& firstLanguage, const QString& secondL
             result += NoteSeparator() + DecodeText(firstLanguage, secondLanguage, parts[i], noteCharset);
         }
     }
-    return result.remove(utf8Marker).remove(QStringLiteral("[[]]"));
+    // Both marks begin with a bracket, which a long text seldom holds: one quick look spares two
+    // searches through it.
+    if (result.contains(u'['))
+        result.remove(utf8Marker).remove(QStringLiteral("[[]]"));
+    return result;
 }
 
 QString DecodeTextWithNotes(const QString& firstLanguage, const QString& secondLanguage,

@@ -1,13 +1,14 @@
 #include "platform/WebBrowser.h"
 
+#include "platform/UnbrokenRuns.h"
 #include "platform/Winsock.h"
 
 #include <QCoreApplication>
 #include <QHash>
-#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextBrowser>
@@ -112,29 +113,29 @@ ElementSpan findElement(const QString& page, const QString& tag) {
 
 // ---- What Qt's rich text can show in time ----
 
-// Qt's rich text takes time that grows with the square of how deeply a page's elements nest, and
-// lays each table out again for every table around it, in time that doubles with each level: 18
-// nested tables (a page of 621 bytes) take seconds, 22 nearly a minute. A page that nests deeper
-// than these bounds is shown as plain text. Each table weighs twice as much as the table around it,
-// the outermost 1: a table may nest 12 deep alone, or 16 nests of 8 stand side by side. Real pages
-// come nowhere near: a layout of nested tables is a few levels deep, a menu of lists a few more.
+// Qt's rich text takes time for every element of a page and every character it shows, more for
+// each level an element stands below others, and lays out what a table holds again for every table
+// around it: what stands in n tables is laid out 2^n times. Measured with Qt 6.4: an element takes
+// 5 to 30 µs to lay out, 16 characters of text about as much, and 40 ns more for each level above
+// it; a dictionary's result of 3,000 rows each holding a small table takes 2 s, 5,000 tables side
+// by side 0.5 s, 100 nests of tables 10 deep 4 s, 200 KB of text in tables 8 deep 25 s, and 4,000
+// open elements with 20,000 below them 3 s. A page is shown as rich text while what its layout must
+// do stays within one budget, counted in elements: every element, whatever its name, and every 16
+// characters of text, each as often as it is laid out; and while no element stands deeper than a
+// bound. Any other page is shown as its plain text, at once. A dictionary's result of 3,000 rows
+// with a table each uses 70% of the budget; pages of text and menus open a few dozen elements at
+// once.
+constexpr qint64 MaxLayoutWork = 100000;
+constexpr qint64 CharactersPerElement = 16;
 constexpr int MaxNesting = 256;
-constexpr qint64 MaxTableWeight = 4096;
-// Qt breaks a line inside a word only after it looked for the word's end from the line's start, in
-// time that grows with the square of the word's length: a page with a word of a few hundred
-// thousand characters takes seconds. Where the text a page shows holds a longer run without a
-// blank, its lines break anywhere, in time that grows with the length alone.
-constexpr qsizetype MaxUnbrokenRun = 10000;
 
 bool isOneOf(QStringView name, std::initializer_list<QStringView> names) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Elements that never hold others.
-bool isVoid(QStringView name) {
-    return isOneOf(name,
-                   {u"area", u"base", u"basefont", u"br", u"col", u"embed", u"frame", u"hr", u"img", u"input",
-                    u"isindex", u"keygen", u"link", u"meta", u"param", u"source", u"track", u"wbr"});
+// Elements that Qt's rich text never lets hold others.
+bool holdsNothing(QStringView name) {
+    return isOneOf(name, {u"br", u"hr", u"img", u"meta"});
 }
 
 // Elements within a line of text, through which a new paragraph closes the one before.
@@ -145,21 +146,23 @@ bool isInline(QStringView name) {
                     u"strike", u"strong", u"sub",     u"sup",  u"tt",  u"u",    u"var"});
 }
 
+// The end of an entity ("&...;", up to nine characters without a blank) that begins after `from`,
+// or `from` when none does.
+qsizetype entityEnd(QStringView text, qsizetype from) {
+    for (qsizetype j = from; j < text.size() && j - from < 9; ++j) {
+        if (text[j].isSpace())
+            break;
+        if (text[j] == u';')
+            return j + 1;
+    }
+    return from;
+}
+
 // Where a word of a tag ends as Qt's rich text reads it: a word in quotes runs to its closing
-// quote, any other to a blank, "=", "<", ">" or "/>". An entity ("&...;", up to nine characters
-// without a blank) is part of the word whatever it holds, a quote or a ">" too. `empty` tells a
-// word of no characters ("" counts as one).
+// quote, any other to a blank, "=", "<", ">" or "/>". An entity is part of the word whatever it
+// holds, a quote or a ">" too. `empty` tells a word of no characters ("" counts as one).
 qsizetype wordEnd(QStringView page, qsizetype at, bool* empty = nullptr) {
     const qsizetype size = page.size();
-    const auto entityEnd = [&page, size](qsizetype from) {
-        for (qsizetype j = from; j < size && j - from < 9; ++j) {
-            if (page[j].isSpace())
-                break;
-            if (page[j] == u';')
-                return j + 1;
-        }
-        return from;
-    };
     const qsizetype start = at;
     if (at < size && (page[at] == u'"' || page[at] == u'\'')) {
         const QChar quote = page[at++];
@@ -168,7 +171,7 @@ qsizetype wordEnd(QStringView page, qsizetype at, bool* empty = nullptr) {
             if (c == quote)
                 break;
             if (c == u'&')
-                at = entityEnd(at);
+                at = entityEnd(page, at);
         }
         if (empty)
             *empty = at - start <= 2;
@@ -179,19 +182,20 @@ qsizetype wordEnd(QStringView page, qsizetype at, bool* empty = nullptr) {
         if (c == u'>' || c == u'<' || c == u'=' || c.isSpace() ||
             (c == u'/' && at + 1 < size && page[at + 1] == u'>'))
             break;
-        at = c == u'&' ? entityEnd(at + 1) : at + 1;
+        at = c == u'&' ? entityEnd(page, at + 1) : at + 1;
     }
     if (empty)
         *empty = at == start;
     return at;
 }
 
-// A tag's name as Qt looks it up: lower case, its numeric entities decoded ("tab&#108;e" is a table).
+// A tag's or an attribute's name as Qt looks it up: lower case, its numeric entities decoded
+// ("tab&#108;e" is a table).
 QString tagName(QStringView word) {
     QString name;
     for (qsizetype i = 0; i < word.size(); ++i) {
         if (word[i] == u'&' && i + 1 < word.size() && word[i + 1] == u'#') {
-            const qsizetype end = word.indexOf(u';', i);
+            const qsizetype end = entityEnd(word, i + 1) - 1;
             if (end > i + 2) {
                 bool ok = false;
                 const QStringView digits = word.mid(i + 2, end - i - 2);
@@ -209,35 +213,64 @@ QString tagName(QStringView word) {
     return name.toLower();
 }
 
-// What of a page would hold Qt's rich text up: elements nested beyond the bounds, or the longest
-// run of shown text without a blank. One pass over the page as it is shown, decoded, so that a
-// declared encoding (UTF-7, UTF-16) hides nothing, reading each tag as Qt reads it: every "<" opens
-// a tag, blanks after it included ("a < b" opens a "b"); a tag's attributes are read word by word
-// until a "/" or ">", and the tag then ends at the next ">" whatever quotes follow; an end tag ends
-// at the next ">" after its name. An end tag closes its element and what was left open inside it.
-// As Qt closes them, a new cell or row closes the cell or row before it in the same table, with all
-// left open inside it, and a new term the term before it in the same list; a new paragraph closes
-// the one before through elements of a line only, and a new list item the item it follows directly.
-// Where a page leaves more open than that, it is counted as nested, as Qt nests it or deeper.
-// Comments, declarations and the text of scripts and style sheets hold no elements and show no
-// text. A run of shown text goes on through tags, even one that ends a line (such a page at most
-// breaks its lines anywhere), and through a no-break space, at which Qt breaks no line.
-struct PageShape {
-    bool nestsTooDeep = false;
-    qsizetype longestRun = 0;
+// Whether an attribute may keep the blanks of what its element holds from breaking lines (Qt lays
+// out a line of text kept whole so in time that grows with its square, as a word): the attribute
+// "nowrap", or a style that speaks of white space, or that an entity or an escape may hide.
+bool keepsLinesWhole(const QString& attribute, QStringView value) {
+    return attribute == u"nowrap" ||
+           (attribute == u"style" && (value.contains(u"white-space", Qt::CaseInsensitive) ||
+                                      value.contains(u'&') || value.contains(u'\\')));
+}
+
+// A page as Qt's rich text gets it, and whether it stays within the bounds.
+struct ShownPage {
+    // The page without what the view never shows: scripts, style sheets and pictures. Qt's rich text
+    // reads the elements in scripts and style sheets as any others, and applies every rule of a
+    // style sheet to every element, in time that grows with their product; and it lays out a line
+    // again for every picture in it (a line of 4,000 pictures takes 10 s).
+    QString html;
+    bool withinBounds = true;
+    UnbrokenRuns::Counter runs;
 };
 
-PageShape shapeOf(QStringView page) {
+// One pass over the page as it is shown, decoded, so that a declared encoding (UTF-7, UTF-16)
+// hides nothing, reading each tag as Qt reads it: every "<" opens a tag, blanks after it included
+// ("a < b" opens a "b"); a tag's attributes are read word by word until a "/" or ">", and the tag
+// then ends at the next ">" whatever quotes follow; an end tag ends at the next ">" after its name.
+// An end tag closes its element and what was left open inside it. As Qt closes them, a new cell or
+// row closes the cell or row before it in the same table, with all left open inside it, and a new
+// term the term before it in the same list; a new paragraph closes the one before through elements
+// of a line only, and a new list item the item it follows directly. Where a page leaves more open
+// than that, it is counted as nested, as Qt nests it or deeper. Comments and declarations hold no
+// elements and show no text. A run of shown text goes on through tags, even one that ends a line
+// (such a page at most breaks its lines anywhere), and through every blank in an element that may
+// keep its lines whole.
+ShownPage shownPageOf(const QString& text) {
+    const QStringView page(text);
     struct Open {
         QString name;
-        int blocks = 0; // elements not of a line, at or below this one
+        int blocks = 0;          // elements not of a line, at or below this one
+        bool keepsLines = false; // its blanks, or those of an element around it, may break no line
     };
-    PageShape shape;
+    ShownPage shown;
     QList<Open> stack;                       // innermost last
     QHash<QString, QList<qsizetype>> openAt; // where in the stack each name is open
     int tables = 0;
-    qint64 tableWeight = 0;
-    qsizetype run = 0;
+    // Qt puts cells that stand in no table into one of its own, which lays them out as any other.
+    bool cellsOutsideTables = false;
+    qint64 work = 0;      // in characters, as often as each is laid out
+    qsizetype copied = 0; // the page before this is in the html shown or left out of it
+    const auto leaveOut = [&](qsizetype from, qsizetype to) {
+        shown.html += page.mid(copied, from - copied);
+        copied = to;
+    };
+    // Lays out `characters` where the page now stands; false once the work is past the budget.
+    const auto layOut = [&](qint64 characters) {
+        constexpr qint64 budget = MaxLayoutWork * CharactersPerElement;
+        const int around = cellsOutsideTables ? std::max(tables, 1) : tables;
+        work += around < 32 ? characters << around : budget + 1;
+        return work <= budget;
+    };
     const auto innermost = [&openAt](std::initializer_list<QStringView> names) {
         qsizetype at = -1;
         for (const QStringView name : names) {
@@ -261,17 +294,18 @@ PageShape shapeOf(QStringView page) {
             ++at;
         return at;
     };
-    const auto countText = [&](qsizetype from, qsizetype to) {
-        for (qsizetype k = from; k < to; ++k) {
-            run = page[k].isSpace() && page[k] != QChar::Nbsp ? 0 : run + 1;
-            shape.longestRun = std::max(shape.longestRun, run);
-        }
+    const auto outOfBounds = [&shown] {
+        shown.withinBounds = false;
+        return shown;
     };
     const qsizetype size = page.size();
     qsizetype i = 0;
     while (i < size) {
         const qsizetype lt = page.indexOf(u'<', i);
-        countText(i, lt < 0 ? size : lt);
+        const qsizetype textEnd = lt < 0 ? size : lt;
+        shown.runs.Take(page.mid(i, textEnd - i), !top().keepsLines);
+        if (!layOut(textEnd - i))
+            return outOfBounds();
         if (lt < 0)
             break;
         i = skipBlanks(lt + 1);
@@ -287,18 +321,26 @@ PageShape shapeOf(QStringView page) {
         const qsizetype nameEnd = wordEnd(page, i);
         const QString name = tagName(page.mid(i, nameEnd - i).trimmed());
         qsizetype at = nameEnd;
+        bool keepsLines = name == u"nobr";
         if (!closing && at < size && page[at].isSpace()) {
             while (true) {
                 at = skipBlanks(at);
                 if (at >= size || page[at] == u'>' || page[at] == u'/')
                     break;
                 bool empty = false;
+                const qsizetype attributeStart = at;
                 at = wordEnd(page, at, &empty);
                 if (empty)
                     break;
+                const QString attribute = tagName(page.mid(attributeStart, at - attributeStart));
+                QStringView value;
                 at = skipBlanks(at);
-                if (at < size && page[at] == u'=')
-                    at = wordEnd(page, skipBlanks(at + 1));
+                if (at < size && page[at] == u'=') {
+                    const qsizetype valueStart = skipBlanks(at + 1);
+                    at = wordEnd(page, valueStart);
+                    value = page.mid(valueStart, at - valueStart);
+                }
+                keepsLines = keepsLines || keepsLinesWhole(attribute, value);
             }
         }
         bool selfClosing = false;
@@ -313,12 +355,19 @@ PageShape shapeOf(QStringView page) {
                 closeDownTo(found->last());
             continue;
         }
-        if (name == u"script" || name == u"style") {
-            const qsizetype end = page.indexOf(QString(QStringLiteral("</") + name), i, Qt::CaseInsensitive);
-            i = end < 0 ? size : end;
+        cellsOutsideTables = cellsOutsideTables || (tables == 0 && isOneOf(name, {u"td", u"th", u"tr"}));
+        if (!layOut(CharactersPerElement))
+            return outOfBounds();
+        if ((name == u"script" || name == u"style") && !selfClosing) {
+            qsizetype end = page.indexOf(QString(QStringLiteral("</") + name), i, Qt::CaseInsensitive);
+            end = end < 0 ? -1 : page.indexOf(u'>', end);
+            i = end < 0 ? size : end + 1;
+            leaveOut(lt, i);
             continue;
         }
-        if (selfClosing || isVoid(name))
+        if (name == u"img")
+            leaveOut(lt, i);
+        if (selfClosing || holdsNothing(name))
             continue;
 
         // What a new element closes first.
@@ -341,18 +390,18 @@ PageShape shapeOf(QStringView page) {
             closeDownTo(stack.size() - 1);
         }
 
-        if (name == u"table") {
-            tableWeight += qint64(1) << tables;
+        if (name == u"table")
             ++tables;
-        }
         openAt[name].append(stack.size());
-        stack.append({name, top().blocks + (isInline(name) ? 0 : 1)});
-        if (tableWeight > MaxTableWeight || stack.size() > MaxNesting) {
-            shape.nestsTooDeep = true;
-            return shape;
-        }
+        stack.append({name, top().blocks + (isInline(name) ? 0 : 1), top().keepsLines || keepsLines});
+        if (stack.size() > MaxNesting)
+            return outOfBounds();
     }
-    return shape;
+    if (copied == 0)
+        shown.html = text;
+    else
+        shown.html += page.mid(copied);
+    return shown;
 }
 
 // Shows a page without touching anything outside it: no local files, no network. Every resource
@@ -361,20 +410,21 @@ PageShape shapeOf(QStringView page) {
 // pipe that never answers), and an image answered empty is one it loads by its name.
 class PageView : public QTextBrowser {
 public:
-    using QTextBrowser::QTextBrowser;
+    explicit PageView(QWidget* parent) : QTextBrowser(parent), m_nothing(1, 1) {
+        m_nothing.fill(Qt::transparent);
+    }
 
 protected:
     QVariant loadResource(int type, const QUrl&) override {
-        if (type == QTextDocument::ImageResource) {
-            static const QImage nothing = [] {
-                QImage image(1, 1, QImage::Format_ARGB32);
-                image.fill(Qt::transparent);
-                return image;
-            }();
-            return nothing;
-        }
+        // One picture for all: a background made of a picture of its own is a format of its own,
+        // which Qt compares with every other one the page holds (20,000 such cells take minutes).
+        if (type == QTextDocument::ImageResource)
+            return m_nothing;
         return QByteArray();
     }
+
+private:
+    QPixmap m_nothing;
 };
 
 } // namespace
@@ -594,15 +644,14 @@ void WebBrowser::showEvent(QShowEvent* event) {
 }
 
 void WebBrowser::render() {
-    const PageShape shape = shapeOf(m_page);
-    const bool plain = shape.nestsTooDeep;
-    m_view->setWordWrapMode(plain || shape.longestRun > MaxUnbrokenRun
+    const ShownPage shown = shownPageOf(m_page);
+    m_view->setWordWrapMode(!shown.withinBounds || shown.runs.TooLong()
                                 ? QTextOption::WrapAnywhere
                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    if (plain)
-        m_view->setPlainText(m_page);
+    if (shown.withinBounds)
+        m_view->setHtml(shown.html);
     else
-        m_view->setHtml(m_page);
+        m_view->setPlainText(m_page);
     m_rendered = true;
 }
 

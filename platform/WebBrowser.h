@@ -27,8 +27,9 @@ class QTextDocument;
 // text; its body is the <body> element when the page has one, else the whole text
 // (a browser puts bare text into an implied body).
 //
-// A shown browser displays the page as simple rich text; it never runs scripts and
-// never loads images, style sheets or frames. A click on a link of the page follows
+// A shown browser displays the page as simple rich text; it runs no script, applies no
+// style sheet and shows no picture or frame, and a page larger than the rich text lays
+// out in time it shows as its plain text. A click on a link of the page follows
 // it when it leads to a web page (http or https, resolved against the page's
 // address) and does nothing otherwise. Every page navigated to is an entry of the
 // browser's history, which GoBack and GoForward walk.

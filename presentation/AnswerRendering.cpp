@@ -68,7 +68,11 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
 
     const QDomElement votes = DOM_XML_parser::GetXMLNode(answer, QStringLiteral("votes"));
     // An explanation may be long and the reviews many: the text is built in one piece.
-    const QString explanation = value(answer, "answer_explanation");
+    const bool explained = !value(answer, "answer_explanation").isEmpty();
+    const QString explanation =
+        explained ? QuestionElement::ReadTextWithNotes(answer, QStringLiteral("answer_explanation"),
+                                                       sourceLang, targetLang)
+                  : QString();
     const int reviews = votes.childNodes().size();
     out.reserve(explanation.size() + 160 * reviews + 1024);
     commands.reserve(2 * reviews + 4);
@@ -146,10 +150,9 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
 
     out += CR + context.Rule(u'=', 50) + CR + read(answer, "answer_term") + CR + context.Rule(u'=', 50);
 
-    if (!explanation.isEmpty()) {
+    if (explained) {
         out += CR;
-        AppendSingleBreaks(out, QuestionElement::ReadTextWithNotes(
-                                    answer, QStringLiteral("answer_explanation"), sourceLang, targetLang));
+        AppendSingleBreaks(out, explanation);
     }
 
     const QString reference1 = read(answer, "reference_link1");

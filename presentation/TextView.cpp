@@ -1,33 +1,14 @@
 #include "presentation/TextView.h"
 
+#include "platform/UnbrokenRuns.h"
+
 #include <QKeyEvent>
 #include <QTextDocument>
 #include <QTextOption>
 
-namespace {
-
-// Qt breaks a line inside a word only after it looked for the word's end from the line's start, in
-// time that grows with the square of the word's length: a text of another member's or of a page
-// with a word of a few hundred thousand characters would hold the program for seconds. Where a
-// text holds a longer run without a blank (a no-break space is none), its lines break anywhere, in
-// time that grows with the length alone.
-constexpr qsizetype MaxUnbrokenRun = 10000;
-
-bool holdsAbsurdWord(QStringView text) {
-    qsizetype run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() && c != QChar::Nbsp ? 0 : run + 1;
-        if (run > MaxUnbrokenRun)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text) {
-    box->setWordWrapMode(holdsAbsurdWord(text) ? QTextOption::WrapAnywhere
-                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setWordWrapMode(UnbrokenRuns::HoldsAbsurdWord(text) ? QTextOption::WrapAnywhere
+                                                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
     box->setPlainText(text);
 }
 

@@ -74,23 +74,16 @@ QString Rule(QChar c, int n, double factor) {
 }
 
 void AppendSingleBreaks(QString& out, const QString& text) {
-    if (!text.contains(QLatin1Char('\n'))) {
-        out += text;
-        return;
+    // Copied a line at a time: explanations run to megabytes.
+    const QStringView view(text);
+    qsizetype from = 0;
+    for (qsizetype lf = view.indexOf(u'\n'); lf >= 0; lf = view.indexOf(u'\n', from)) {
+        out += view.mid(from, lf - from);
+        if (lf == 0 || view[lf - 1] != u'\r')
+            out += u'\r';
+        from = lf + 1;
     }
-    // One pass into the view's text: explanations run to megabytes.
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    QChar* to = out.data() + start;
-    const QChar* from = text.constData();
-    qsizetype n = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (from[i] != u'\n')
-            to[n++] = from[i];
-        else if (i == 0 || from[i - 1] != u'\r')
-            to[n++] = u'\r';
-    }
-    out.truncate(start + n);
+    out += view.mid(from);
 }
 
 QString SingleBreaks(QString text) {

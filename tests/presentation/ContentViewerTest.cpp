@@ -115,6 +115,8 @@ TEST_F(ContentViewerTest, ATextWithAWordOfAbsurdLengthBreaksItsLinesAnywhere) {
     } cases[] = {
         {"a word of 27,000 letters joined by no-break spaces",
          (QString(9000, u'a') + QChar::Nbsp).repeated(3), QTextOption::WrapAnywhere},
+        {"a word of 27,000 letters joined by narrow no-break spaces",
+         (QString(9000, u'a') + QChar(0x202F)).repeated(3), QTextOption::WrapAnywhere},
         {"a word of 10,001 letters", QString(10001, u'a'), QTextOption::WrapAnywhere},
         {"a word of 10,000 letters", QString(10000, u'a'), QTextOption::WrapAtWordBoundaryOrAnywhere},
         {"many words", QStringLiteral("Wort f\u00fcr Wort\r").repeated(20000),
@@ -132,6 +134,28 @@ TEST_F(ContentViewerTest, ATextWithAWordOfAbsurdLengthBreaksItsLinesAnywhere) {
         ASSERT_TRUE(answer.answered());
         EXPECT_EQ(shown, c.wrap);
     }
+}
+
+// Every character at which no line surely breaks joins a word: every space separator and format
+// character but the ASCII blank, whatever Unicode calls it (the layout breaks no line at a no-break,
+// narrow no-break or figure space, nor at a joiner).
+TEST_F(ContentViewerTest, EveryCharacterButABlankATabOrALineBreakJoinsAWord) {
+    QPlainTextEdit box;
+    const QString half(5001, u'a');
+    int joiners = 0;
+    for (char32_t c = 0; c <= QChar::LastValidCodePoint; ++c) {
+        const QChar::Category category = QChar::category(c);
+        const bool lineBreak = category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
+                               c == u'\t' || c == u'\n' || c == u'\r';
+        if (category != QChar::Separator_Space && category != QChar::Other_Format && !lineBreak)
+            continue;
+        ++joiners;
+        SCOPED_TRACE(QString::number(c, 16).toStdString());
+        SetPlainTextWithinBounds(&box, half + QString::fromUcs4(&c, 1) + half);
+        EXPECT_EQ(box.wordWrapMode(), c == u' ' || lineBreak ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                             : QTextOption::WrapAnywhere);
+    }
+    EXPECT_GT(joiners, 100);
 }
 
 TEST_F(ContentViewerTest, EscapeClosesTheReadOnlyViewer) {

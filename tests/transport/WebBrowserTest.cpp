@@ -1,13 +1,17 @@
 #include "platform/WebBrowser.h"
+#include "tests/support/CostGrowth.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QColor>
 #include <QDir>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextOption>
 
 #include <atomic>
@@ -225,18 +229,32 @@ TEST_F(WebBrowserTest, AShownBrowserDisplaysThePageText) {
     EXPECT_TRUE(view->toPlainText().contains("Shown page"));
 }
 
-// Qt's rich text takes time that grows with the square of a page's nesting, and doubles with each
-// level of nested tables: a page nested past the bounds is shown as its plain text, at once, and
-// one at the bounds as the page it is. The nesting is counted in the page's text as it is decoded:
-// a page in UTF-7 or UTF-16 hides none of it. What real pages leave open (cells, rows, items,
-// terms and paragraphs closed by the next one, tags in comments, scripts and values) is no nesting.
+// Every element Qt's rich text knows (its documentation's list of the HTML it supports), and names
+// it does not know, which it reads all the same.
+const QList<QByteArray> ElementNames = {
+    "a",     "address", "b",     "big",   "blockquote", "body",   "br",       "center", "cite",
+    "code",  "dd",      "del",   "dfn",   "div",        "dl",     "dt",       "em",     "font",
+    "h1",    "h2",      "h3",    "h4",    "h5",         "h6",     "head",     "hr",     "html",
+    "i",     "img",     "kbd",   "meta",  "li",         "nobr",   "ol",       "p",      "pre",
+    "qt",    "s",       "samp",  "small", "span",       "strong", "sub",      "sup",    "table",
+    "tbody", "td",      "tfoot", "th",    "thead",      "title",  "tr",       "tt",     "u",
+    "ul",    "var",     "style", "input", "link",       "col",    "embed",    "wbr",    "source",
+    "area",  "param",   "frame", "base",  "script",     "option", "textarea", "x-y",    "zz"};
+
+QByteArray nest(const QByteArray& open, const QByteArray& close, int depth, const QByteArray& inner = "x") {
+    return open.repeated(depth) + inner + close.repeated(depth);
+}
+
+const QByteArray Table = "<table><tr><td>";
+const QByteArray TableEnd = "</td></tr></table>";
+
+// Qt's rich text takes time for every element and character of a page, grows with the square of its
+// nesting, and lays out what a table holds again for every table around it: a page past the bounds
+// is shown as its plain text, at once, and one within them as the page it is. The page is counted
+// as it is decoded: a page in UTF-7 or UTF-16 hides none of it. What real pages leave open (cells,
+// rows, items, terms and paragraphs closed by the next one, tags in comments, scripts and values)
+// is no nesting.
 TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
-    const auto nest = [](const QByteArray& open, const QByteArray& close, int depth,
-                         const QByteArray& inner = "x") {
-        return open.repeated(depth) + inner + close.repeated(depth);
-    };
-    const QByteArray table = "<table><tr><td>";
-    const QByteArray tableEnd = "</td></tr></table>";
     const auto utf16 = [](const QByteArray& page) {
         const QString text = QString::fromLatin1(page);
         return QByteArray("\xFF\xFE") +
@@ -252,12 +270,13 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
     const QByteArray realPage =
         "<html><head><title>LEO</title><style>td { color: red }</style><script>var t = '<table><tr><td>' + '"
         "<ul><li>';</script></head><body><!-- <table><table><table> -->" +
-        ("<table>" + QByteArray("<tr><td>word<td><font color=red>Wort<td><p>Satz\n").repeated(500) +
+        ("<table>" +
+         QByteArray("<tr><td><input type=checkbox>word<td><font color=red>Wort<td><p>Satz\n").repeated(500) +
          "</table>") +
         QByteArray("<p><b>a paragraph <a href='<table>' title=\"<ul>\">link\n").repeated(500) +
         ("<ul>" + QByteArray("<li>item\n").repeated(500) + "</ul>") +
-        ("<dl>" + QByteArray("<dt>term<dd>meaning\n").repeated(500) + "</dl>") + nest(table, tableEnd, 6) +
-        QByteArray("<br><img src=x><hr><input>\n").repeated(500) + "</body></html>";
+        ("<dl>" + QByteArray("<dt>term<dd>meaning\n").repeated(500) + "</dl>") + nest(Table, TableEnd, 6) +
+        QByteArray("<br><img src=x><hr>\n").repeated(500) + "</body></html>";
     const struct {
         const char* name;
         QByteArray page;
@@ -266,37 +285,44 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
     } cases[] = {
         // Just past a bound first: the mended view shows them at once, an unmended one soon enough to
         // tell.
-        {"tables 13 deep", nest(table, tableEnd, 13), "text/html", true},
-        {"17 nests of tables 8 deep", nest(table, tableEnd, 8).repeated(17), "text/html", true},
+        {"tables 15 deep", nest(Table, TableEnd, 15), "text/html", true},
         {"lists 257 deep", nest("<ul><li>", "</li></ul>", 128, "<ul>x</ul>"), "text/html", true},
         {"257 open elements of a line", QByteArray("<b>").repeated(257) + "x", "text/html", true},
-        {"tables 13 deep in UTF-16", utf16(nest(table, tableEnd, 13)), "text/html; charset=utf-16", true},
-        {"tables 13 deep in UTF-7", utf7(nest(table, tableEnd, 13)), "text/html; charset=utf-7", true},
+        {"100,001 paragraphs", QByteArray("<p>").repeated(100001), "text/html", true},
+        {"tables 15 deep in UTF-16", utf16(nest(Table, TableEnd, 15)), "text/html; charset=utf-16", true},
+        {"tables 15 deep in UTF-7", utf7(nest(Table, TableEnd, 15)), "text/html; charset=utf-7", true},
         // Tags written as Qt's rich text reads them, whatever a stricter reading would make of them.
-        {"tables 13 deep, a blank after each \"<\"", nest("< table><tr><td>", tableEnd, 13), "text/html",
+        {"tables 15 deep, a blank after each \"<\"", nest("< table><tr><td>", TableEnd, 15), "text/html",
          true},
-        {"tables 13 deep, named by an entity", nest("<tab&#108;e><tr><td>", tableEnd, 13), "text/html", true},
-        {"tables 13 deep after a tag whose attributes a \"/\" ends",
-         "<p x / y=\">" + nest(table, tableEnd, 13) + "\">", "text/html", true},
-        {"tables 13 deep after an end tag with a quoted \">\"",
-         "<b>a</b x=\">" + nest(table, tableEnd, 13) + "\">", "text/html", true},
-        {"tables 13 deep after an attribute whose quote is in an entity",
-         "<p a&=\"x;>" + nest(table, tableEnd, 13) + "\"", "text/html", true},
+        {"tables 15 deep, named by an entity", nest("<tab&#108;e><tr><td>", TableEnd, 15), "text/html", true},
+        {"tables 15 deep after a tag whose attributes a \"/\" ends",
+         "<p x / y=\">" + nest(Table, TableEnd, 15) + "\">", "text/html", true},
+        {"tables 15 deep after an end tag with a quoted \">\"",
+         "<b>a</b x=\">" + nest(Table, TableEnd, 15) + "\">", "text/html", true},
+        {"tables 15 deep after an attribute whose quote is in an entity",
+         "<p a&=\"x;>" + nest(Table, TableEnd, 15) + "\"", "text/html", true},
         {"257 open \"<?a>\"", QByteArray("<?a>").repeated(257) + "x", "text/html", true},
         {"257 open \"<1>\"", QByteArray("<1>").repeated(257) + "x", "text/html", true},
         {"4,000 closed \"<b/>\" and \"<b / x>\"", QByteArray("<b/><b / x>").repeated(2000) + "x", "text/html",
          false},
-        {"tables 12 deep", nest(table, tableEnd, 12), "text/html", false},
-        {"16 nests of tables 8 deep", nest(table, tableEnd, 8).repeated(16), "text/html", false},
+        {"tables 14 deep", nest(Table, TableEnd, 14), "text/html", false},
+        // Side by side, nests add up only as elements do.
+        {"17 nests of tables 8 deep", nest(Table, TableEnd, 8).repeated(17), "text/html", false},
         {"lists 256 deep", nest("<ul><li>", "</li></ul>", 128), "text/html", false},
         {"256 open elements of a line", QByteArray("<b>").repeated(256) + "x", "text/html", false},
-        {"tables 12 deep in UTF-16", utf16(nest(table, tableEnd, 12)), "text/html; charset=utf-16", false},
-        {"tables 12 deep in UTF-7", utf7(nest(table, tableEnd, 12)), "text/html; charset=utf-7", false},
+        {"tables 12 deep in UTF-16", utf16(nest(Table, TableEnd, 12)), "text/html; charset=utf-16", false},
+        {"tables 12 deep in UTF-7", utf7(nest(Table, TableEnd, 12)), "text/html; charset=utf-7", false},
         {"a real page's shape", realPage, "text/html", false},
-        // Far past the bounds: a few hundred bytes that would take Qt minutes.
-        {"tables 22 deep", nest(table, tableEnd, 22), "text/html", true},
+        // Far past the bounds: pages that would hold Qt for seconds or minutes.
+        {"tables 22 deep", nest(Table, TableEnd, 22), "text/html", true},
+        {"30 nests of tables 10 deep", nest(Table, TableEnd, 10).repeated(30), "text/html", true},
+        {"20 KB of text in tables 8 deep", nest(Table, TableEnd, 8, QByteArray("Wort ").repeated(4000)),
+         "text/html", true},
         {"20,000 open elements of a line", QByteArray("<b>").repeated(20000) + "x", "text/html", true},
         {"lists 4,000 deep", nest("<ul><li>", "</li></ul>", 4000), "text/html", true},
+        {"50,000 cells in no table", QByteArray("<td>x</td>").repeated(50000), "text/html", true},
+        {"4,000 open inputs", QByteArray("<input>").repeated(4000), "text/html", true},
+        {"4,000 open links", QByteArray("<link>").repeated(4000), "text/html", true},
     };
     QWidget window;
     WebBrowser browser(&window);
@@ -314,13 +340,221 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
             ASSERT_EQ(view->wordWrapMode(), QTextOption::WrapAnywhere);
             // The tags are shown as the text they are.
             EXPECT_TRUE(shown.contains("table>") || shown.contains("<ul>") || shown.contains("<b>") ||
-                        shown.contains("<?a>") || shown.contains("<1>"));
+                        shown.contains("<?a>") || shown.contains("<1>") || shown.contains("<p>") ||
+                        shown.contains("<input>") || shown.contains("<link") || shown.contains("<td>"));
         } else {
             ASSERT_FALSE(shown.contains(u'<')) << text(shown.left(200));
             EXPECT_TRUE(shown.contains(u'x') || shown.contains("Wort"));
             EXPECT_EQ(view->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
         }
     }
+}
+
+// Qt's rich text nests every element it does not hold empty or close itself, and takes time for
+// every one, whatever its name: a page with more of any open at once, or in all, than the bounds
+// is shown as its plain text.
+TEST_F(WebBrowserTest, EveryElementCountsWhateverItsName) {
+    // What Qt closes or holds empty: a new cell, row, term, paragraph or list item closes the one
+    // before; a line break, rule or meta element holds nothing. A picture, a script or a style sheet
+    // the view never shows.
+    const QList<QByteArray> neverNested = {"br", "dd", "dt", "hr", "img",    "li",   "meta",
+                                           "p",  "td", "th", "tr", "script", "style"};
+    QWidget window;
+    WebBrowser browser(&window);
+    window.show();
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    const auto showsPlain = [&](const QByteArray& page) {
+        server.route("/names", LoopbackHttpServer::text(page));
+        load(browser, url("/names"));
+        return view->toPlainText() == browser.DocumentOuterHtml() && view->toPlainText().contains(u'<');
+    };
+    for (const QByteArray& name : ElementNames) {
+        SCOPED_TRACE(name.constData());
+        const QByteArray open = "<" + name + ">";
+        // Open at once, past the bound of nesting.
+        EXPECT_EQ(showsPlain(open.repeated(257) + "x"), !neverNested.contains(name));
+        // Each closed, in all past the budget: in ten tables each is laid out 1,024 times.
+        ASSERT_TRUE(showsPlain(Table.repeated(10) + (open + "x</" + name + ">").repeated(100)));
+    }
+}
+
+// Qt's rich text reads the elements in scripts and style sheets as any others, and applies every
+// rule of a style sheet to every element: what they hold never reaches the layout, however many
+// elements, and the page around them is shown as it is.
+TEST_F(WebBrowserTest, WhatScriptsAndStyleSheetsHoldNeverReachesTheLayout) {
+    QWidget window;
+    WebBrowser browser(&window);
+    window.show();
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    for (const QByteArray container : {"script", "style", "SCRIPT"}) {
+        for (const QByteArray& name : ElementNames) {
+            SCOPED_TRACE((container + " holding " + name).constData());
+            const QByteArray open = "<" + name + ">";
+            // An end tag of its own name ends a script or a style sheet.
+            const QByteArray closed = name.compare(container, Qt::CaseInsensitive) == 0
+                                          ? QByteArray()
+                                          : Table.repeated(10) + (open + "x</" + name + ">").repeated(100);
+            const QByteArray page = "<p>Before</p><" + container + " type=x>" + open.repeated(257) + "x" +
+                                    closed + "<title>Inside</title></" + container + "><p>Shown</p>";
+            server.route("/inside", LoopbackHttpServer::text(page));
+            load(browser, url("/inside"));
+            const QString shown = view->toPlainText();
+            ASSERT_FALSE(shown.contains(u'<')) << text(shown.left(200));
+            ASSERT_TRUE(shown.contains("Before")) << text(shown.left(200));
+            ASSERT_TRUE(shown.contains("Shown")) << text(shown.left(200));
+            ASSERT_EQ(view->documentTitle(), QString());
+        }
+    }
+    // A style sheet's rules are not applied, and a script's end may stand in any case.
+    server.route("/styled", LoopbackHttpServer::text("<style>p { color: red }</style><script>x = 1;</ScRiPt >"
+                                                     "<p>Shown</p>"));
+    load(browser, url("/styled"));
+    EXPECT_EQ(view->toPlainText(), "Shown");
+    QTextCursor cursor(view->document());
+    cursor.movePosition(QTextCursor::End);
+    EXPECT_NE(cursor.charFormat().foreground().color(), QColor(Qt::red));
+}
+
+// A dictionary's result is a long table, a row for each hit, each holding a small table of its
+// own; a page may hold many tables side by side. Each table lays out only what it holds: such pages
+// stay rich text.
+TEST_F(WebBrowserTest, ALongTableOfSmallTablesStaysRichText) {
+    const QByteArray row =
+        "<tr><td>word</td><td><table><tr><td>Wort</td><td>Satz</td></tr></table></td></tr>\n";
+    const struct {
+        const char* name;
+        QByteArray page;
+        bool plain;
+    } cases[] = {
+        {"3,000 rows each holding a small table", "<table>" + row.repeated(3000) + "</table>", false},
+        {"5,000 tables side by side",
+         QByteArray("<table><tr><td>a</td><td>b</td></tr></table>\n").repeated(5000), false},
+        // Past the budget all the same.
+        {"4,500 rows each holding a small table", "<table>" + row.repeated(4500) + "</table>", true},
+    };
+    QWidget window;
+    WebBrowser browser(&window);
+    window.show();
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/long", LoopbackHttpServer::text(c.page));
+        load(browser, url("/long"));
+        const QString shown = view->toPlainText();
+        EXPECT_EQ(shown.contains(u'<'), c.plain) << text(shown.left(200));
+        if (!c.plain) {
+            EXPECT_TRUE(shown.contains("Satz") || shown.contains(u'b'));
+            EXPECT_EQ(view->document()->rootFrame()->childFrames().size(),
+                      c.page.count("<table>") - c.page.count("<td><table>"));
+        }
+    }
+}
+
+// Qt lays out a line again for every picture in it, and compares a background made of a picture of
+// its own with every other format the page holds: the view, which shows no picture, leaves the
+// pictures of a page out and answers every one it names with the same.
+TEST_F(WebBrowserTest, PicturesNeverReachTheLayout) {
+    const QByteArray page =
+        "<body background=back.png><p>" + QByteArray("<img src=pic.png>x").repeated(1000) + "</p><p>" +
+        QByteArray("<span style=\"background-image: url(pic.png)\">y </span>").repeated(1000) +
+        "</p><table background=pic.png><tr>" + QByteArray("<td background=cell.png>z</td>").repeated(200) +
+        "</tr></table></body>";
+    server.route("/pictures", LoopbackHttpServer::text(page));
+    QWidget window;
+    WebBrowser browser(&window);
+    window.show();
+    load(browser, url("/pictures"));
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    const QString shown = view->toPlainText();
+    EXPECT_EQ(shown.count(u'x'), 1000);
+    EXPECT_EQ(shown.count(u'z'), 200);
+    EXPECT_FALSE(shown.contains(QChar::ObjectReplacementCharacter));
+    // The pictures named, the same for all, make a few formats, not one for each element.
+    EXPECT_LT(view->document()->allFormats().size(), 100);
+}
+
+// Every character at which no line surely breaks joins a word: every space separator and format
+// character but the ASCII blank, whatever Unicode calls it (the layout breaks no line at a no-break,
+// narrow no-break or figure space, nor at a joiner). So does every blank in an element that may
+// keep its lines whole.
+TEST_F(WebBrowserTest, EveryCharacterButABlankATabOrALineBreakJoinsAWord) {
+    // Each page is laid out where it is looked at: a browser not shown decides how, and lays out
+    // only as much as the test asks of it.
+    WebBrowser browser;
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    const QString half(5001, u'a');
+    int joiners = 0;
+    for (char32_t c = 0; c <= QChar::LastValidCodePoint; ++c) {
+        const QChar::Category category = QChar::category(c);
+        const bool lineBreak = category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
+                               c == u'\t' || c == u'\n' || c == u'\r';
+        if (category != QChar::Separator_Space && category != QChar::Other_Format && !lineBreak)
+            continue;
+        ++joiners;
+        SCOPED_TRACE(QString::number(c, 16).toStdString());
+        server.route("/joined", LoopbackHttpServer::text(
+                                    "<p>" + (half + QString::fromUcs4(&c, 1) + half).toUtf8() + "</p>",
+                                    "text/html; charset=utf-8"));
+        load(browser, url("/joined"));
+        ASSERT_NE(browser.Document(), nullptr);
+        ASSERT_FALSE(view->toPlainText().contains(u'<'));
+        EXPECT_EQ(view->wordWrapMode(), c == u' ' || lineBreak ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                               : QTextOption::WrapAnywhere);
+    }
+    EXPECT_GT(joiners, 100);
+
+    const QByteArray words = (QByteArray(99, 'a') + ' ').repeated(120);
+    const struct {
+        const char* name;
+        QByteArray page;
+        QTextOption::WrapMode wrap;
+    } cases[] = {
+        {"in a paragraph", "<p>" + words + "</p>", QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"after an element that keeps its lines whole", "<nobr>a b</nobr><p>" + words + "</p>",
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
+        {"kept from breaking", "<nobr>" + words + "</nobr>", QTextOption::WrapAnywhere},
+        {"kept from breaking, named by an entity", "<nob&#114;>" + words, QTextOption::WrapAnywhere},
+        {"in an element kept from breaking", "<nobr><b>" + words + "</b></nobr>", QTextOption::WrapAnywhere},
+        {"in a style of no wrapping", "<span style=\"white-space: nowrap\">" + words + "</span>",
+         QTextOption::WrapAnywhere},
+        {"in a style of no wrapping in capitals", "<font STYLE='WHITE-SPACE:NOWRAP'>" + words,
+         QTextOption::WrapAnywhere},
+        {"in a style of no wrapping behind an entity", "<i style=\"white&#45;space:nowrap\">" + words,
+         QTextOption::WrapAnywhere},
+        {"in a cell that does not wrap", "<table><tr><td nowrap>" + words + "</td></tr></table>",
+         QTextOption::WrapAnywhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/kept", LoopbackHttpServer::text(c.page));
+        load(browser, url("/kept"));
+        ASSERT_NE(browser.Document(), nullptr);
+        ASSERT_FALSE(view->toPlainText().contains(u'<'));
+        EXPECT_EQ(view->wordWrapMode(), c.wrap);
+    }
+}
+
+// A tag is read in one pass, however many entities its name and its attributes' names begin
+// without ending them.
+TEST_F(WebBrowserTest, ATagIsReadInTimeThatGrowsWithItsLengthOnly) {
+    const auto tag = [](int entities) {
+        const QByteArray unended = QByteArray("&#").repeated(entities);
+        return "<" + unended + " " + unended + "=1>x";
+    };
+    server.route("/small", LoopbackHttpServer::text(tag(7500)));
+    server.route("/large", LoopbackHttpServer::text(tag(60000)));
+    WebBrowser browser;
+    const auto show = [&](const char* path) {
+        load(browser, url(path));
+        ASSERT_NE(browser.Document(), nullptr);
+        EXPECT_EQ(browser.Document()->toPlainText(), "x");
+    };
+    EXPECT_LT(CostGrowth([&] { show("/small"); }, [&] { show("/large"); }), 24.0);
 }
 
 // Qt breaks a line inside a word only after it looked for the word's end from the line's start,
@@ -518,7 +752,11 @@ TEST_F(WebBrowserTest, APageShownOpensNoLocalPathItNames) {
 
     const QByteArray localUrl = QUrl::fromLocalFile(secret).toEncoded();
     const QByteArray page = "<html><head><link rel=\"stylesheet\" href=\"" + localUrl +
-                            "\"></head><body><p>Pictures</p>"
+                            "\"></head><body background=\"" + localUrl +
+                            "\"><p>Pictures</p><table background=\"" + QUrl::fromLocalFile(pipe).toEncoded() +
+                            "\"><tr><td background=\"" + QFile::encodeName(secret) +
+                            "\">cell</td></tr></table><span style=\"background-image: url(/dev/zero)\">"
+                            "span</span>"
                             "<img src=\"" +
                             QUrl::fromLocalFile(pipe).toEncoded() +
                             "\">"

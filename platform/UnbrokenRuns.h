@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QChar>
+#include <QStringView>
+
+// Qt breaks a line inside a word only after it looked for the word's end from the line's start, in
+// time that grows with the square of the word's length: a text with a word of a few hundred thousand
+// characters holds the program for seconds. A word is any run of characters at which no line surely
+// breaks; where a text shown holds a run longer than the bound, its lines break anywhere, in time
+// that grows with the length alone. The link browser and every text box count runs so.
+namespace UnbrokenRuns {
+
+constexpr qsizetype Bound = 10000;
+
+// The characters at which a line surely may break: an ASCII blank, a tab, a line break. Every other
+// one may hold a line together, whatever Unicode calls it: the layout breaks no line at a no-break,
+// narrow no-break or figure space, nor at a joiner.
+constexpr bool EndsRun(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || u == u'\t' || u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
+}
+
+// Counts the runs of a text given in pieces.
+class Counter {
+public:
+    // Counts `text` as continuing the run before it. Where `blanksBreak` is false (text shown with
+    // its blanks kept, which hold its lines together) no character ends a run.
+    void Take(QStringView text, bool blanksBreak = true);
+    // Whether some run is longer than the bound.
+    bool TooLong() const { return m_longest > Bound; }
+
+private:
+    qsizetype m_run = 0;
+    qsizetype m_longest = 0;
+};
+
+bool HoldsAbsurdWord(QStringView text);
+
+} // namespace UnbrokenRuns
