@@ -42,9 +42,11 @@ QDomElement AnswerBy(const QDomElement& question, const QString& userId) {
     return QDomElement();
 }
 
-// The archive's entry and the list's question are one question: the service's id names it, and
-// without one the local serial number given to it in the list, with the same term and the same
-// two languages (a number given twice must not make two questions one).
+// The mark of a question on its way from the asking list into the archive.
+const QString OnItsWay = QStringLiteral("to_archive");
+
+} // namespace
+
 bool SameQuestion(const QDomElement& entry, const QDomElement& question) {
     const QString id = Field(question, "treva_id");
     if (!id.isEmpty())
@@ -58,7 +60,16 @@ bool SameQuestion(const QDomElement& entry, const QDomElement& question) {
     return true;
 }
 
-} // namespace
+bool OnItsWayToArchive(const QDomElement& question) {
+    return question.hasAttribute(OnItsWay);
+}
+
+void MarkOnItsWayToArchive(QDomElement question, bool onItsWay) {
+    if (onItsWay)
+        question.setAttribute(OnItsWay, QStringLiteral("1"));
+    else
+        question.removeAttribute(OnItsWay);
+}
 
 QString LanguageNames::Name(const QString& code) {
     const auto found = m_names.constFind(code);

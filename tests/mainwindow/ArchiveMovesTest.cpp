@@ -10,6 +10,7 @@
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadQuestions.h"
+#include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
 #include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
@@ -186,7 +187,8 @@ TEST_F(ArchiveMoves, RowsMovedTogetherStayInTheListsFileInTheirOrder) {
 
 // Closing while the archive's file cannot be written: the list's file keeps the moved question,
 // the user is told, and closing again asks before anything is lost; at the session's end, with
-// nobody to ask, the list's file keeps it too. The next start lists it where its file has it.
+// nobody to ask, the list's file keeps it too, marked as on its way. The next start, the archive
+// writable again, finishes the move.
 TEST_F(ArchiveMoves, ClosingWhileTheArchiveCannotBeSavedKeepsTheMovedQuestionInTheListsFile) {
     for (const bool sessionEnd : {false, true}) {
         SCOPED_TRACE(sessionEnd ? "the session's end" : "Close, twice");
@@ -227,8 +229,9 @@ TEST_F(ArchiveMoves, ClosingWhileTheArchiveCannotBeSavedKeepsTheMovedQuestionInT
 
         ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("MyQuestions.xml")));
         TrevaMain& again = StartAsMember();
-        EXPECT_EQ(Column(again.ListBox_Questions, 0), QStringList({"Keller", "Dach"}));
-        EXPECT_EQ(again.ListBox_MyQuestions->topLevelItemCount(), 0);
+        EXPECT_EQ(Column(again.ListBox_Questions, 0), QStringList{"Dach"});
+        EXPECT_EQ(Column(again.ListBox_MyQuestions, 0), QStringList{"Keller"});
+        EXPECT_EQ(FilesHolding("Keller"), 1);
         main.reset();
     }
 }
@@ -379,7 +382,7 @@ private:
 // While the archive of the member's questions cannot be saved, nothing else is held back: after
 // a move, two questions sent, a row deleted and a search, the asking list's file holds every one
 // of those changes and keeps the moved question. The next start, the archive writable again,
-// shows the sent questions with their ids, the deleted row gone and the moved question once.
+// shows the sent questions with their ids, the deleted row gone, and finishes the move.
 TEST_F(ArchiveMoves, WhileTheArchiveCannotBeSavedTheListsFileTakesEveryChangeAndKeepsTheMovedQuestion) {
     WriteArchive("NewQuestions.xml", SentQuestion("Keller", "4001") + Listed("Dach", "") + Listed("Hof", "") +
                                          Searched("Tor", "8") + Searched("Tuer", "9"));
@@ -420,12 +423,81 @@ TEST_F(ArchiveMoves, WhileTheArchiveCannotBeSavedTheListsFileTakesEveryChangeAnd
 
     ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("MyQuestions.xml")));
     TrevaMain& again = StartAsMember();
-    EXPECT_EQ(Column(again.ListBox_Questions, 0), QStringList({"Keller", "Dach", "Hof", "Tuer"}));
-    EXPECT_EQ(Column(again.ListBox_Questions, 2).mid(1, 2), QStringList({"T-", "T-"}));
-    const QStringList ids = Fields(again.NewQuestionsNode, "treva_id").mid(1, 2);
+    EXPECT_EQ(Column(again.ListBox_Questions, 0), QStringList({"Dach", "Hof", "Tuer"}));
+    EXPECT_EQ(Column(again.ListBox_Questions, 2).mid(0, 2), QStringList({"T-", "T-"}));
+    const QStringList ids = Fields(again.NewQuestionsNode, "treva_id").mid(0, 2);
     EXPECT_TRUE(ids[0].toInt() >= 5001 && ids[1].toInt() >= 5001 && ids[0] != ids[1])
         << ids.join(' ').toStdString();
-    EXPECT_EQ(again.ListBox_MyQuestions->topLevelItemCount(), 0);
+    EXPECT_EQ(Column(again.ListBox_MyQuestions, 5), QStringList{"4001"});
+    EXPECT_EQ(FilesHolding("Keller"), 1);
+}
+
+// "Move to archive" is killed (SIGKILL) right after each of its three writes: the asking list's file
+// with the question marked as on its way, the archive's file, the list's file without it. The next
+// start finishes the move: the question is in the archive's file once, without the mark, and in one
+// list; a question of the list that was not moved stays.
+TEST_F(ArchiveMoves, MoveToArchiveKilledAfterEachOfItsWritesLeavesTheQuestionInOneList) {
+    const struct Step {
+        int write;
+        bool listedOnDisk;   // the list's file holds the question, marked
+        bool archivedOnDisk; // the archive's file holds it
+    } steps[] = {{1, true, false}, {2, true, true}, {3, false, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.write);
+        WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8"));
+        WriteArchive("MyQuestions.xml", QString());
+        {
+            KilledProgram program(runtimeDir(), {"move", QString::number(step.write)});
+            ASSERT_TRUE(program.printed("written")) << program.errors().toStdString();
+        }
+        const QDomElement listed =
+            QuestionElement::FindQuestion(BodyOnDisk("NewQuestions.xml"), "search_id", "7");
+        ASSERT_EQ(!listed.isNull(), step.listedOnDisk);
+        if (step.listedOnDisk) {
+            EXPECT_TRUE(ArchiveLists::OnItsWayToArchive(listed));
+        }
+        ASSERT_EQ(TermsOnDisk("MyQuestions.xml").count("Keller"), step.archivedOnDisk ? 1 : 0);
+
+        TrevaMain& restarted = StartAsMember();
+        EXPECT_EQ(Column(restarted.ListBox_Questions, 0), QStringList{"Dach"});
+        EXPECT_EQ(Column(restarted.ListBox_MyQuestions, 0), QStringList{"Keller"});
+        EXPECT_EQ(Column(restarted.ListBox_MyQuestions, 5), QStringList{"7"});
+        EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList{"Dach"});
+        EXPECT_EQ(TermsOnDisk("MyQuestions.xml"), QStringList{"Keller"});
+        EXPECT_FALSE(
+            ArchiveLists::OnItsWayToArchive(BodyOnDisk("MyQuestions.xml").firstChildElement("question")));
+        EXPECT_FALSE(
+            ArchiveLists::OnItsWayToArchive(restarted.MyQuestionsNode.firstChildElement("question")));
+        main.reset();
+    }
+}
+
+// Both lists hold a question without the mark, as files written before the mark existed, or a list's
+// file that could not take it, leave it: its copy in the archive is itself, not its twin. The listed
+// copy is searched at the service, and the next move merges the two into one.
+TEST_F(ArchiveMoves, AQuestionInBothListsIsSearchedAndMergedByTheNextMove) {
+    WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8"));
+    WriteArchive("MyQuestions.xml", Searched("Keller", "7"));
+    TrevaMain& m = StartAsMember();
+    // Each click is a pick of its own, never a quick second pick that opens the details.
+    qint64 clock = 0;
+    m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+    m.CheckBox_SuccessMessage->setChecked(false);
+    ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Keller", "Dach"}));
+    {
+        ModalWindows windows;
+        ClickRow(m.ListBox_Questions, 0);
+        QTest::mouseClick(m.CommandButton_QuickSearch, Qt::LeftButton);
+        EXPECT_EQ(SentType(), "search");
+        EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join('\n').toStdString();
+    }
+    MoveRow(0);
+    EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList{"Dach"});
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 0), QStringList{"Keller"});
+    EXPECT_EQ(FilesHolding("Keller"), 1);
+    // The search's time went with the listed copy into the archive's.
+    EXPECT_FALSE(QuestionElement::ReadField(m.MyQuestionsNode.firstChildElement("question"), "time_searched")
+                     .isEmpty());
 }
 
 // "Send answers" while the archive of answers cannot be saved: the accepted question leaves the
