@@ -42,8 +42,9 @@ struct Member {
 // character set) after "[P] " for a question addressed to the member, else "[T] " for one
 // addressed to a team of the member; the names of the source and target languages; in
 // `QuestionRows` mode "graded" or "-" and the number of answers or "-", otherwise the grade of
-// `userId`'s answer ("-" without one) once the question is closed and that answer's term;
-// and the question's identifier.
+// `userId`'s answer ("-" without one) once the question is closed and that answer's term (of
+// several answers of his, his latest: the row shows the same answer whatever order a download,
+// a send or an update leaves them in); and the question's identifier.
 QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& userId, const Member& member,
                        LanguageNames& names);
 

@@ -1080,6 +1080,94 @@ TEST_F(ArchiveMoves, AnAcceptedSecondAnswerToAnArchivedQuestionIsInNoOtherFileAn
     }
 }
 
+// A second answer of the member's to a question the archive of answers holds, sent while My answers
+// shows that question with his first answer chosen: the page shows the question anew at once, its
+// one row with his new answer, its views with every answer and the new one chosen, not the first.
+TEST_F(ArchiveMoves, MyAnswersShowsASecondAnswerAtOnceWhenItIsSent) {
+    const QString question =
+        "<question time_asked=\"2004-05-02 12:00:00\" asker_id=\"903\"><treva_id>5</treva_id><term>lung"
+        "</term><source_lang>eng</source_lang><target_lang>deu</target_lang><answers><answer><reply_id>r2"
+        "</reply_id><answerer_id>4711</answerer_id><answer_term>Lunge</answer_term><answer_explanation>organ"
+        "</answer_explanation><reply_confidence>5</reply_confidence><time_posted>2004-05-02 13:00:00"
+        "</time_posted></answer></answers></question>";
+    service.addQuestion(question);
+    service.setClock("2004-05-04 10:00:00");
+    WriteArchive("MyAnswers.xml", question);
+    WriteArchive("QuestionsToAnswer.xml",
+                 Downloaded("5", "lung",
+                            "<my_answer><answer_term>Flügel</answer_term><answerer_id>4711</answerer_id>"
+                            "<answer_explanation>the wing</answer_explanation><reply_confidence>4"
+                            "</reply_confidence></my_answer>"));
+    TrevaMain& m = StartAsMember();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    m.MultiPage1->setCurrentIndex(2);
+    m.MultiPage_MyHistory->setCurrentIndex(1);
+    ClickRow(m.ListBox_MyAnswers, 0);
+    ASSERT_TRUE(m.TextBox_AnswerMyAns->Text().contains("organ"))
+        << m.TextBox_AnswerMyAns->Text().toStdString();
+
+    m.MultiPage1->setCurrentIndex(1);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    ASSERT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+    m.MultiPage1->setCurrentIndex(2);
+    Grab(&m, "my-answers-after-second-send");
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 0), QStringList{"lung"});
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 4), QStringList{QString::fromUtf8("Flügel")});
+    QStringList listed = Column(m.ListBox_AnswersMyAns, 2);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({QString::fromUtf8("Flügel"), "Lunge"}));
+    EXPECT_TRUE(m.TextBox_AnswerMyAns->Text().contains("the wing"))
+        << m.TextBox_AnswerMyAns->Text().toStdString();
+}
+
+// The member answered a question twice, his answers downloaded in the order the service posted
+// them: the row of My answers shows his latest answer, the same before and after "Update items",
+// whose reply lists them in another order, and after a restart.
+TEST_F(ArchiveMoves, MyAnswersShowsTheSameAnswerOfTheMembersBeforeAndAfterUpdateItems) {
+    const QString others = "<answer><reply_id>r1</reply_id><answerer_id>900</answerer_id><answer_term>Atem"
+                           "</answer_term><time_posted>2004-05-02 12:30:00</time_posted></answer>";
+    const QString first = "<answer><reply_id>r2</reply_id><answerer_id>4711</answerer_id><answer_term>Lunge"
+                          "</answer_term><time_posted>2004-05-02 13:00:00</time_posted></answer>";
+    const QString second =
+        QString::fromUtf8("<answer><reply_id>r5</reply_id><answerer_id>4711</answerer_id>"
+                          "<answer_term>Flügel</answer_term><time_posted>2004-05-04 10:00:00"
+                          "</time_posted></answer>");
+    const auto question = [](const QString& status, const QString& answers) {
+        return "<question time_asked=\"2004-05-02 12:00:00\" "
+               "asker_id=\"903\"><treva_id>5</treva_id><term>lung"
+               "</term><source_lang>eng</source_lang><target_lang>deu</target_lang><status>" +
+               status + "</status><answers>" + answers + "</answers></question>";
+    };
+    WriteArchive("MyAnswers.xml", question("open", others + first + second));
+    // Graded since, the service lists the graded answer first.
+    service.addQuestion(
+        question("closed", QString(second).replace("</answer_term>", "</answer_term><grade>4</grade>") +
+                               others + first));
+    const QStringList latest = {QString::fromUtf8("Flügel")};
+    TrevaMain& m = StartAsMember();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    m.MultiPage1->setCurrentIndex(2);
+    m.MultiPage_MyHistory->setCurrentIndex(1);
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 4), latest);
+    {
+        ModalWindows windows;
+        ClickRow(m.ListBox_MyAnswers, 0);
+        QTest::mouseClick(m.CommandButton_UpdateItems2, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "retrieve_answers");
+    }
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 4), latest);
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 3), QStringList{"4"});
+    main.reset();
+
+    TrevaMain& again = StartAsMember();
+    EXPECT_EQ(Column(again.ListBox_MyAnswers, 4), latest);
+    EXPECT_EQ(Column(again.ListBox_MyAnswers, 3), QStringList{"4"});
+}
+
 // What the member confirms reaches its file a few seconds later, not at closing: a question filed
 // on the asking list and a draft answer confirmed with OK are there after the program is killed.
 TEST_F(ArchiveMoves, ConfirmedChangesSurviveAProgramKilledAFewSecondsLater) {
