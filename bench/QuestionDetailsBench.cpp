@@ -59,6 +59,7 @@ public:
     QDomElement MyQuestionsNode() const override { return body; }
     QDomElement MyAnswersNode() const override { return body; }
     void CommandButton_Answer_Click() override {}
+    QDomElement QuestionToAnswer() const override { return {}; }
 
     QTreeWidget* list;
     QDomElement body;

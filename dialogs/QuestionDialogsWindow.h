@@ -22,4 +22,7 @@ public:
     virtual QDomElement MyAnswersNode() const = 0;
     // Opens the answer dialog on the question shown on the answering page.
     virtual void CommandButton_Answer_Click() = 0;
+    // The question shown on the answering page, which its answer button answers
+    // (`ActiveQuestionToAnswerNode`).
+    virtual QDomElement QuestionToAnswer() const = 0;
 };

@@ -86,3 +86,7 @@ QDomElement DialogFactory::MyAnswersNode() const {
 void DialogFactory::CommandButton_Answer_Click() {
     ShowAnswerQuestion();
 }
+
+QDomElement DialogFactory::QuestionToAnswer() const {
+    return m_main.ActiveQuestionToAnswerNode;
+}

@@ -55,6 +55,7 @@ public:
     QDomElement MyQuestionsNode() const override { return myQuestionsBody; }
     QDomElement MyAnswersNode() const override { return myAnswersBody; }
     void CommandButton_Answer_Click() override { ++answerClicks; }
+    QDomElement QuestionToAnswer() const override { return questionToAnswer; }
 
     // Fills a history list with one row per id (column 5) and selects the rows given.
     static void fill(QTreeWidget* list, const QStringList& ids, const QList<int>& selected) {
@@ -72,4 +73,5 @@ public:
     QDomElement myQuestionsBody;
     QDomElement myAnswersBody;
     int answerClicks = 0;
+    QDomElement questionToAnswer;
 };

@@ -10,6 +10,7 @@
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadQuestions.h"
+#include "dialogs/QuestionDetails.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
 #include "service/AnswerSending.h"
@@ -852,7 +853,9 @@ TEST_F(ArchiveMoves, AnAcceptedDraftOpensAsSentAndANewAnswerIsADraftOfItsOwn) {
         ASSERT_EQ(offered, OwnText("Button_NewAnswer"));
     }
     EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"3", "3"}));
-    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList({"+", "+"}));
+    // The answer sent is marked apart from the draft to send.
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList({"T+", "+"}));
+    Grab(&m, "answering-accepted-and-new-answer");
     EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
     const QDomElement sentOne = m.QuestionsToAnswerNode.firstChildElement("question");
     EXPECT_TRUE(AnswerSending::IsAccepted(sentOne));
@@ -871,6 +874,114 @@ TEST_F(ArchiveMoves, AnAcceptedDraftOpensAsSentAndANewAnswerIsADraftOfItsOwn) {
     EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).size(), 2);
     EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
     EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
+}
+
+// While a question whose answer the service accepted waits for its move, the member answers its
+// "New answer" copy: the details opened on the accepted question follow the copy once "New answer"
+// made it, and their answer button opens the copy again; "Update" asks for the id once, and the
+// answers it brings reach the copy, which stays when the accepted question moves. In German.
+TEST_F(ArchiveMoves, TheNewAnswerCopyOfAnAcceptedQuestionIsTheQuestionTheMemberAnswers) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "1"));
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1049"));
+    WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+    WriteArchive("MyAnswers.xml", QString());
+    TrevaMain& m = StartAsMember();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    m.MultiPage1->setCurrentIndex(1);
+    Block("QuestionsToAnswer.xml");
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+    ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T+"});
+    const QDomElement accepted = QuestionOfId(m.QuestionsToAnswerNode, "3");
+    ASSERT_TRUE(AnswerSending::IsAccepted(accepted));
+
+    ClickRow(m.ListBox_DownloadedQuestions, 0);
+    QDomElement shownAfterNewAnswer;
+    QStringList listedAfterNewAnswer;
+    QString openedAgain;
+    bool openedAgainReadOnly = true;
+    {
+        ModalAnswer details([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->objectName().toStdString();
+            ASSERT_EQ(dialog->QuestionNode, accepted);
+            {
+                ModalAnswer answer([](QWidget* inner) {
+                    QCoreApplication::processEvents();
+                    auto* answering = qobject_cast<AnswerQuestion*>(inner);
+                    ASSERT_NE(answering, nullptr);
+                    answering->CommandButton_Clear->click();
+                    QTest::keyClicks(answering->TextBox_Answer, "Kern");
+                    QTest::keyClicks(answering->TextBox_Explanation, "the core");
+                    answering->OptionButton_Confidence2->click();
+                    answering->CommandButton_OK->click();
+                });
+                QTest::mouseClick(dialog->CommandButton_Answer, Qt::LeftButton);
+                EXPECT_TRUE(answer.answered());
+            }
+            shownAfterNewAnswer = dialog->QuestionNode;
+            for (int row = 0; row < dialog->ListBox_Answers->topLevelItemCount(); ++row)
+                listedAfterNewAnswer << dialog->ListBox_Answers->topLevelItem(row)->text(0);
+            Grab(dialog, "details-follow-new-answer");
+            {
+                ModalAnswer again([&](QWidget* inner) {
+                    QCoreApplication::processEvents();
+                    auto* answering = qobject_cast<AnswerQuestion*>(inner);
+                    ASSERT_NE(answering, nullptr);
+                    openedAgain = answering->TextBox_Answer->text();
+                    openedAgainReadOnly = answering->TextBox_Answer->isReadOnly();
+                    answering->reject();
+                });
+                QTest::mouseClick(dialog->CommandButton_Answer, Qt::LeftButton);
+                EXPECT_TRUE(again.answered());
+            }
+            dialog->reject();
+        });
+        QTest::mouseClick(m.CommandButton_MoreQuesToAns, Qt::LeftButton);
+        ASSERT_TRUE(details.answered());
+    }
+    ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"3", "3"}));
+    const QDomElement copy = accepted.nextSiblingElement("question");
+    ASSERT_FALSE(AnswerSending::IsAccepted(copy));
+    EXPECT_EQ(shownAfterNewAnswer, copy);
+    // The copy's one answer: the new draft, not yet sent.
+    ASSERT_EQ(listedAfterNewAnswer.size(), 1);
+    EXPECT_TRUE(listedAfterNewAnswer[0].endsWith(OwnText("NotYetSent") + ":] Kern"))
+        << listedAfterNewAnswer[0].toStdString();
+    EXPECT_EQ(openedAgain, "Kern");
+    EXPECT_FALSE(openedAgainReadOnly);
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList({"T+", "+"}));
+    Grab(&m, "answering-accepted-and-new-answer");
+
+    // Another member's answer arrives at the service.
+    service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+                        "<target_lang>rus</target_lang><status>open</status><answers><answer><reply_id>r9"
+                        "</reply_id><answerer_id>900</answerer_id><answer_term>Herzchen</answer_term>"
+                        "</answer></answers></question>");
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_Update, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "retrieve_questions");
+    }
+    QStringList asked;
+    const QDomElement ids =
+        DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body/query/update/ids");
+    for (QDomElement id = ids.firstChildElement("id"); !id.isNull(); id = id.nextSiblingElement("id"))
+        asked << id.text();
+    EXPECT_EQ(asked, QStringList{"3"});
+    // The accepted question moved; the copy stays, with the new answer and the draft.
+    EXPECT_EQ(QuestionsOfId(m.MyAnswersNode, "3"), 1);
+    ASSERT_EQ(QuestionsOfId(m.QuestionsToAnswerNode, "3"), 1);
+    EXPECT_EQ(QuestionOfId(m.QuestionsToAnswerNode, "3"), copy);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(copy, "answers/answer/answer_term"), "Herzchen");
+    EXPECT_EQ(QuestionElement::ReadField(copy, "my_answer/answer_term"), "Kern");
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"+"});
 }
 
 // A question the service accepted an answer to, left among the downloaded questions while their
