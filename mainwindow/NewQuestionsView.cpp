@@ -374,9 +374,10 @@ quint8 TrevaMain::QuestionExists(const QDomElement& ActiveQuestionNode) {
         {MyQuestionsNode, ListBox_MyQuestions, 0, &TrevaMain::ListBox_MyQuestions_Click},
         {MyAnswersNode, ListBox_MyAnswers, 1, &TrevaMain::ListBox_MyAnswers_Click},
     };
-    // A listed question that a move cut short between its writes is in the archive too: that copy
-    // is itself, merged by its next move, never its twin.
-    const bool listed = ActiveQuestionNode != NewQuestionEnteredNode;
+    // A listed question that a move cut short between its writes is in the archive too, and so is
+    // the copy of it being edited: that entry is itself, merged by its next move, never its twin.
+    // A question without an identifier was never listed.
+    const bool listed = !ArchiveLists::Identifier(ActiveQuestionNode).isEmpty();
     for (const Archive& archive : archives) {
         const QList<QDomElement> entries =
             listed ? ArchiveLists::Questions(archive.body) : QList<QDomElement>();

@@ -475,30 +475,49 @@ TEST_F(ArchiveMoves, MoveToArchiveKilledAfterEachOfItsWritesLeavesTheQuestionInO
 
 // Both lists hold a question without the mark, as files written before the mark existed, or a list's
 // file that could not take it, leave it: its copy in the archive is itself, not its twin. The listed
-// copy is searched at the service, and the next move merges the two into one.
+// copy is searched at the service, from the list and while it is edited, and the next move merges
+// the two into one.
 TEST_F(ArchiveMoves, AQuestionInBothListsIsSearchedAndMergedByTheNextMove) {
-    WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8"));
-    WriteArchive("MyQuestions.xml", Searched("Keller", "7"));
-    TrevaMain& m = StartAsMember();
-    // Each click is a pick of its own, never a quick second pick that opens the details.
-    qint64 clock = 0;
-    m.TestHooks.PickClock = [&clock] { return clock += 10000; };
-    m.CheckBox_SuccessMessage->setChecked(false);
-    ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Keller", "Dach"}));
-    {
-        ModalWindows windows;
-        ClickRow(m.ListBox_Questions, 0);
-        QTest::mouseClick(m.CommandButton_QuickSearch, Qt::LeftButton);
-        EXPECT_EQ(SentType(), "search");
-        EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join('\n').toStdString();
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&)> search;
+    } roads[] = {
+        {"the list's search",
+         [](TrevaMain& m) { QTest::mouseClick(m.CommandButton_QuickSearch, Qt::LeftButton); }},
+        {"the edited question's search",
+         [](TrevaMain& m) {
+             QTest::mouseClick(m.CommandButton_EditQuestion, Qt::LeftButton);
+             QTest::mouseClick(m.CommandButton_QuickSearchSingle, Qt::LeftButton);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8"));
+        WriteArchive("MyQuestions.xml", Searched("Keller", "7"));
+        TrevaMain& m = StartAsMember();
+        // Each click is a pick of its own, never a quick second pick that opens the details.
+        qint64 clock = 0;
+        m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+        m.CheckBox_SuccessMessage->setChecked(false);
+        ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Keller", "Dach"}));
+        const qsizetype requests = service.receivedKinds().size();
+        {
+            ModalWindows windows;
+            ClickRow(m.ListBox_Questions, 0);
+            road.search(m);
+            EXPECT_EQ(service.receivedKinds().mid(requests), QStringList{"search"});
+            EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join('\n').toStdString();
+        }
+        MoveRow(0);
+        EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList{"Dach"});
+        EXPECT_EQ(Column(m.ListBox_MyQuestions, 0), QStringList{"Keller"});
+        EXPECT_EQ(FilesHolding("Keller"), 1);
+        // The search's time went with the listed copy into the archive's.
+        EXPECT_FALSE(
+            QuestionElement::ReadField(m.MyQuestionsNode.firstChildElement("question"), "time_searched")
+                .isEmpty());
+        main.reset();
     }
-    MoveRow(0);
-    EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList{"Dach"});
-    EXPECT_EQ(Column(m.ListBox_MyQuestions, 0), QStringList{"Keller"});
-    EXPECT_EQ(FilesHolding("Keller"), 1);
-    // The search's time went with the listed copy into the archive's.
-    EXPECT_FALSE(QuestionElement::ReadField(m.MyQuestionsNode.firstChildElement("question"), "time_searched")
-                     .isEmpty());
 }
 
 // "Send answers" while the archive of answers cannot be saved: the accepted question leaves the
