@@ -14,6 +14,7 @@
 #include "presentation/PresentationWindow.h"
 #include "presentation/TextView.h"
 #include "presentation/UserHistory.h"
+#include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
 #include "service/ServiceExchange.h"
 #include "transport/Internet.h"
@@ -234,7 +235,8 @@ void AnswerQuestion::UserForm_Initialize() {
             : Variables::GetSetting(Variables::SettingBoolean, QStringLiteral("General"),
                                     QStringLiteral("NotifyReview"), QStringLiteral("True"))
                   .toBool());
-    if (!Field(draft, "saved").isEmpty())
+    // A draft on its way went out, or was about to: it stays as it went until the service tells.
+    if (!Field(draft, "saved").isEmpty() || AnswerSending::IsOnItsWay(m_question))
         ShowAsSent();
     IsLoadingAnswer = false;
     m_main.FocusAnswerBox();
@@ -279,7 +281,10 @@ void AnswerQuestion::ChangeLang(int& language) {
     DialogBase::ChangeLang(language);
     if (!m_sent)
         return;
-    SetCaption(Frame_Answer, TextElements::GetText(language, Group, QStringLiteral("Frame_AnswerSent")));
+    SetCaption(Frame_Answer, TextElements::GetText(language, Group,
+                                                   AnswerSending::IsOnItsWay(m_question)
+                                                       ? QStringLiteral("Frame_AnswerOnItsWay")
+                                                       : QStringLiteral("Frame_AnswerSent")));
     SetCaption(CommandButton_Clear,
                TextElements::GetText(language, Group, QStringLiteral("Button_NewAnswer")));
 }

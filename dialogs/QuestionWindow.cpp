@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -90,6 +91,10 @@ QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName,
                 (this->*handler)();
             });
     }
+    main.FollowChoice(
+        ListBox_Answers, [this] { LetGoAnswer(); }, [this] { ListBox_Answers_Click(); });
+    main.FollowChoice(
+        ListBox_Votes, [this] { LetGoReview(); }, [this] { ListBox_Votes_Click(); });
     connect(CommandButton_ViewAsker, &QPushButton::clicked, this,
             &QuestionWindow::CommandButton_ViewAsker_Click);
     connect(CommandButton_ViewAnswerer, &QPushButton::clicked, this,
@@ -470,6 +475,7 @@ void QuestionWindow::ListBox_Questions_Click() {
     TextBox_Glossary->setCursorPosition(0);
     TextBox_Glossary->setVisible(!glossary.isEmpty());
     FitQuestionLines();
+    EnableAnswerCommands();
     ShowQuestionResults();
     ListBox_Questions->setFocus();
 }
@@ -506,7 +512,38 @@ void QuestionWindow::ListBox_Answers_Click() {
         OffersGrading && !graded &&
         Miscelleanous::MayGrade(ActiveQuestionNode, ActiveAnswerNode,
                                 m_main.Presentation().Account().UserId));
+    EnableAnswerCommands();
     ListBox_Answers->setFocus();
+}
+
+void QuestionWindow::LetGoAnswer() {
+    // Its reviews go with it.
+    ActiveAnswerNode = QDomElement();
+    VotesNode = QDomElement();
+    ActiveVoteNode = QDomElement();
+    m_voteNodes.clear();
+    Miscelleanous::ClearAnswerDetails(this, false);
+    EnableAnswerCommands();
+}
+
+void QuestionWindow::LetGoReview() {
+    ActiveVoteNode = QDomElement();
+    Miscelleanous::ShowVoteDetails(this, ActiveVoteNode, m_sourceLang, m_targetLang);
+    EnableAnswerCommands();
+}
+
+void QuestionWindow::EnableAnswerCommands() {
+    const bool answer = !ActiveAnswerNode.isNull();
+    const bool review = !ActiveVoteNode.isNull();
+    const std::pair<QPushButton*, bool> buttons[] = {
+        {CommandButton_ViewAnswerer, answer},    {CommandButton_AnswererHistory, answer},
+        {CommandButton_ViewRef1, answer},        {CommandButton_ViewRef2, answer},
+        {CommandButton_ViewCommentator, review}, {CommandButton_VoterHistory, review},
+        {CommandButton_SendRebuttal, review},
+    };
+    for (const auto& [button, enabled] : buttons)
+        if (button != nullptr)
+            button->setEnabled(enabled);
 }
 
 void QuestionWindow::ListBox_Votes_Click() {
@@ -517,6 +554,7 @@ void QuestionWindow::ListBox_Votes_Click() {
     m_targetLang = value(ActiveQuestionNode, "target_lang");
     ActiveVoteNode = row < m_voteNodes.size() ? m_voteNodes.at(row) : QDomElement();
     Miscelleanous::ShowVoteDetails(this, ActiveVoteNode, m_sourceLang, m_targetLang);
+    EnableAnswerCommands();
     ListBox_Votes->setFocus();
 }
 

@@ -170,6 +170,12 @@ protected:
 private:
     // Each line of the question widens the controls whose texts it cuts.
     void FitQuestionLines();
+    // The answer or review let go with its row's choice: the window shows none of it, and nothing
+    // acts on it until a row is chosen again.
+    void LetGoAnswer();
+    void LetGoReview();
+    // The buttons that act on the chosen answer or review can be pressed only while one is chosen.
+    void EnableAnswerCommands();
     void buildQuestionControls(bool withHistoryButtons);
     void placeQuestionControls();
     void buildAnswerControls(bool withHistoryButtons);

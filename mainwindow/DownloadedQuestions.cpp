@@ -141,6 +141,7 @@ void TrevaMain::ListBox_Votes_Click() {
         QuestionElement::ReadField(ActiveQuestionToAnswerNode, QStringLiteral("target_lang"));
     ActiveVoteNode = VoteNodes.value(row);
     Miscelleanous::ShowVoteDetails(this, ActiveVoteNode, sourceLang, targetLang);
+    EnablePageCommands(QuestionPage::QuesToAns);
     ListBox_Votes->setFocus();
 }
 

@@ -1,15 +1,19 @@
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 // The rows of a list box. A list's index is its current row, which is kept apart from the
 // selection: setting it selects nothing, as the window's operations select rows themselves.
 //
 // Every action and every opener of a list acts on the rows the user chose, its selected rows:
 // `SelectedRows` for an action on all of them, `ChosenRow` for one that acts on the row shown.
-// A current row whose choice was taken away (a Ctrl+click) is none of them.
+// A current row whose choice was taken away (a Ctrl+click) is none of them, and what it stood for
+// is let go (`FollowChoice`).
 namespace ListRows {
 
 // The current row; -1 for none.
@@ -57,6 +61,26 @@ inline int ChosenRow(const QTreeWidget* list) {
 inline void SelectOnly(QTreeWidget* list, int row) {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         list->topLevelItem(i)->setSelected(i == row);
+}
+
+// What the chosen row of a list of one choice stands for (an answer, a review) follows its
+// choice, so that no opener of any view can act on a row the user unchose: `letGo` runs as soon
+// as the current row's choice is taken away (a Ctrl+click, Ctrl+Space), and `chooseAgain` when
+// that row is chosen again while it stays current. A new current row is the list's click, which
+// shows that row anyway.
+inline void FollowChoice(QTreeWidget* list, std::function<void()> letGo, std::function<void()> chooseAgain) {
+    auto letGone = std::make_shared<QPersistentModelIndex>();
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list,
+                     [list, letGone, letGo = std::move(letGo), chooseAgain = std::move(chooseAgain)] {
+                         const QModelIndex current = list->currentIndex();
+                         if (ChosenRow(list) < 0) {
+                             *letGone = current;
+                             letGo();
+                         } else if (current.isValid() && *letGone == current) {
+                             *letGone = QPersistentModelIndex();
+                             chooseAgain();
+                         }
+                     });
 }
 
 } // namespace ListRows

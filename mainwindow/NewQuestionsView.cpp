@@ -162,8 +162,19 @@ void TrevaMain::ShowQuestion(bool EditMode) {
             return;
         question = DOM_XML_parser::GetXMLNode(NewQuestionsNode, QuestionPath(ActiveQuestionNumber));
         if (question.isNull()) {
-            // A row whose question has gone from the archive goes from the list as well.
+            // A row whose question has gone from the archive goes from the list as well, and the
+            // page shows the row that takes its place: nothing shown stands for the question gone.
+            const int gone = ActiveQuestionNumber;
             DeleteQuestion(ActiveQuestionNumber, false);
+            const int row =
+                NewQuestionList::RowAfterDeletion(gone - 1, ListBox_Questions->topLevelItemCount());
+            if (row >= 0) {
+                SuppressControlEvents = true;
+                ListRows::SelectOnly(ListBox_Questions, row);
+                ListRows::SetListIndex(ListBox_Questions, row);
+                SuppressControlEvents = false;
+                ShowChosenQuestion();
+            }
             return;
         }
         ActiveNewQuestionNode = question;
@@ -277,22 +288,26 @@ void TrevaMain::DeleteSelectedRequests() {
         return;
 
     // From the last row up: removing a row leaves the numbers of the rows above it as they were.
-    int lowestRemoved = 0;
+    // A list out of step with its file stops the deleting, and the page shows what is left.
+    int lowestRemoved = -1;
     for (int i = ListBox_Questions->topLevelItemCount() - 1; i >= 0; --i) {
         if (!ListRows::IsSelected(ListBox_Questions, i))
             continue;
         if (DOM_XML_parser::GetXMLNode(NewQuestionsNode, QuestionPath(i + 1)).isNull())
-            return;
+            break;
         lowestRemoved = i;
         qint32 number = i + 1;
         DeleteQuestion(number, false);
     }
 
-    const int row = NewQuestionList::RowAfterDeletion(lowestRemoved, ListBox_Questions->topLevelItemCount());
-    SuppressControlEvents = true;
-    ListRows::SelectOnly(ListBox_Questions, row);
-    ListRows::SetListIndex(ListBox_Questions, row);
-    SuppressControlEvents = false;
+    if (lowestRemoved >= 0) {
+        const int row =
+            NewQuestionList::RowAfterDeletion(lowestRemoved, ListBox_Questions->topLevelItemCount());
+        SuppressControlEvents = true;
+        ListRows::SelectOnly(ListBox_Questions, row);
+        ListRows::SetListIndex(ListBox_Questions, row);
+        SuppressControlEvents = false;
+    }
     ShowChosenQuestion();
 }
 

@@ -121,6 +121,9 @@ void TrevaMain::ConnectPages() {
     };
     for (const auto& c : clicks)
         ConnectListClick(c.list, this, c.click);
+    connect(ListBox_DownloadedQuestions->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { EnablePageCommands(QuestionPage::QuesToAns); });
+    FollowAnswerChoices();
 
     const struct {
         QTreeWidget* list;
@@ -242,19 +245,25 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
     switch (which) {
     case QuestionPage::QuesToAns: {
         const bool shown = !ActiveQuestionToAnswerNode.isNull();
+        // The list's commands act on the chosen row: none while the shown row's choice is taken
+        // away.
+        const bool chosen = ListRows::ChosenRow(ListBox_DownloadedQuestions) >= 0;
         groups = {
             {shown,
              {CommandButton_ViewAskerQuesToAns, CommandButton_AskerHistoryQuesToAns,
-              CommandButton_InternetQuesToAns, CommandButton_MoreQuesToAns, CommandButton_More,
-              CommandButton_Internet, CommandButton_Answer, CommandButton_SearchQuesToAns,
-              CommandButton_QuickSearchQuesToAns}},
+              CommandButton_InternetQuesToAns, CommandButton_Internet}},
+            {shown && chosen,
+             {CommandButton_MoreQuesToAns, CommandButton_More, CommandButton_Answer,
+              CommandButton_SearchQuesToAns, CommandButton_QuickSearchQuesToAns}},
             // Each view's answer controls act on the answer that view chose.
             {shown && !ActiveAnswerNodeQuesToAns.isNull(),
              {CommandButton_ViewAnswererQuesToAns, CommandButton_AnswererHistoryQuesToAns}},
             {shown && !ActiveAnswerNode.isNull(),
              {CommandButton_ViewAnswerer, CommandButton_AnswererHistory, CommandButton_ViewRef1,
-              CommandButton_ViewRef2, CommandButton_ViewCommentator, CommandButton_VoterHistory}},
-            {ListBox_DownloadedQuestions->topLevelItemCount() > 0, {CommandButton_Delete}},
+              CommandButton_ViewRef2}},
+            {shown && !ActiveVoteNode.isNull(),
+             {CommandButton_ViewCommentator, CommandButton_VoterHistory, CommandButton_SendRebuttal}},
+            {chosen, {CommandButton_Delete}},
         };
         break;
     }
@@ -292,14 +301,14 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
             control->setEnabled(group.enabled);
     // The answer button says what it would do for the question shown: a draft is edited, else an
     // answer entered (an answer the service accepted is no draft to edit: what can be entered is a
-    // new one); with no question it offers to enter one, disabled.
+    // new one, and so is one on its way); with no question it offers to enter one, disabled.
     if (which == QuestionPage::QuesToAns) {
         const bool draft = !Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode).isEmpty() &&
-                           !AnswerSending::IsAccepted(ActiveQuestionToAnswerNode);
-        CommandButton_Answer->setText(TextElements::GetText(TextElements::CurrentMenuLanguage(),
-                                                            QStringLiteral("Dialog_MorvTreva"),
-                                                            draft ? QStringLiteral("Button_EditAnswer")
-                                                                  : QStringLiteral("Button_Answer")));
+                           !AnswerSending::IsAccepted(ActiveQuestionToAnswerNode) &&
+                           !AnswerSending::IsOnItsWay(ActiveQuestionToAnswerNode);
+        CommandButton_Answer->setText(TextElements::GetText(
+            TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+            draft ? QStringLiteral("Button_EditAnswer") : QStringLiteral("Button_Answer")));
     }
 }
 

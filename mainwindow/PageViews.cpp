@@ -254,7 +254,27 @@ void TrevaMain::AnswersListClick(QuestionPage which) {
     page.ActiveAnswer = page.AnswerNodes.value(row);
     DrawAnswer(page);
     FitAnswerLines();
+    EnablePageCommands(which);
     page.Answers->setFocus();
+}
+
+void TrevaMain::FollowAnswerChoices() {
+    ListRows::FollowChoice(
+        ListBox_Answers, [this] { LetGoClassicAnswer(); }, [this] { ListBox_Answers_Click(); });
+    ListRows::FollowChoice(
+        ListBox_Votes, [this] { LetGoReview(); }, [this] { ListBox_Votes_Click(); });
+    for (QuestionPage which :
+         {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues, QuestionPage::MyAns})
+        ListRows::FollowChoice(
+            PartsOf(which).Answers, [this, which] { LetGoAnswer(which); },
+            [this, which] { AnswersListClick(which); });
+}
+
+void TrevaMain::LetGoAnswer(QuestionPage which) {
+    const QuestionPageParts page = PartsOf(which);
+    page.ActiveAnswer = QDomElement();
+    DrawAnswer(page);
+    EnablePageCommands(which);
 }
 
 void TrevaMain::ListBox_AnswersAsk_Click() {
@@ -375,7 +395,24 @@ void TrevaMain::ListBox_Answers_Click() {
         *this, this, ActiveQuestionToAnswerNode, ActiveAnswerNode, ActiveVoteNode, VoteNodes, VotesNode,
         Field(ActiveQuestionToAnswerNode, "source_lang"), Field(ActiveQuestionToAnswerNode, "target_lang"));
     FitAnswerLines();
+    EnablePageCommands(QuestionPage::QuesToAns);
     ListBox_Answers->setFocus();
+}
+
+void TrevaMain::LetGoClassicAnswer() {
+    // Its reviews go with it.
+    ActiveAnswerNode = QDomElement();
+    VotesNode = QDomElement();
+    ActiveVoteNode = QDomElement();
+    VoteNodes.clear();
+    Miscelleanous::ClearAnswerDetails(this, true);
+    EnablePageCommands(QuestionPage::QuesToAns);
+}
+
+void TrevaMain::LetGoReview() {
+    ActiveVoteNode = QDomElement();
+    Miscelleanous::ShowVoteDetails(this, ActiveVoteNode, QString(), QString());
+    EnablePageCommands(QuestionPage::QuesToAns);
 }
 
 void TrevaMain::CommandButton_SendAddendum_Click() {

@@ -20,6 +20,8 @@
 // ---- The list of downloaded questions ----
 
 void TrevaMain::DisplayQuestionsToAnswer() {
+    // The row the member chose stays chosen by its question, wherever the new list puts it.
+    const QDomElement chosen = DownloadedQuestionOfRow(ListRows::ChosenRow(ListBox_DownloadedQuestions));
     ClearList();
     const QList<QuestionsToAnswerRows::Row> rows = QuestionsToAnswerRows::Rows(
         QuestionsToAnswerNode, Constants::Account().ServiceUserId, TrevaGroupsNode);
@@ -36,14 +38,17 @@ void TrevaMain::DisplayQuestionsToAnswer() {
 
     if (items.isEmpty()) {
         EnablePageCommands(QuestionPage::QuesToAns);
-    } else if (ListBox_DownloadedQuestions->selectionMode() == QAbstractItemView::SingleSelection) {
-        // Making the row current selects it, and the list's own click shows it.
-        ListBox_DownloadedQuestions->setCurrentItem(items.first());
     } else {
-        ListRows::SetListIndex(ListBox_DownloadedQuestions, 0);
-        items.first()->setSelected(true);
-        qint32 first = 0;
-        ShowDownloadedQuestion(first);
+        const qsizetype found = chosen.isNull() ? -1 : DownloadedRowQuestions().indexOf(chosen);
+        qint32 row = found < 0 ? 0 : qint32(found);
+        if (ListBox_DownloadedQuestions->selectionMode() == QAbstractItemView::SingleSelection) {
+            // Making the row current selects it, and the list's own click shows it.
+            ListBox_DownloadedQuestions->setCurrentItem(items.at(row));
+        } else {
+            ListRows::SetListIndex(ListBox_DownloadedQuestions, row);
+            items.at(row)->setSelected(true);
+            ShowDownloadedQuestion(row);
+        }
     }
     UpdateSendAnswers();
 }

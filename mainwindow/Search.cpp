@@ -29,7 +29,6 @@
 #include <QCheckBox>
 #include <QHash>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -79,6 +78,12 @@ QStringList ChosenEngines(const QDomElement& node, bool (*known)(const QString&)
     return names;
 }
 
+// The question of the list's row `number`, counted from 1.
+QDomElement ListedQuestion(const QDomElement& newQuestionsNode, int number) {
+    return DOM_XML_parser::GetXMLNode(newQuestionsNode,
+                                      QStringLiteral("question.") + QString::number(number));
+}
+
 // The listed question that went into the request with the pairing number; null when none did.
 QDomElement ListedQuestionOfPairing(const QDomElement& newQuestionsNode, const QString& pairing) {
     for (QDomElement q = newQuestionsNode.firstChildElement(QStringLiteral("question")); !q.isNull();
@@ -99,8 +104,8 @@ public:
         return Miscelleanous::GetResourceTypeName(type);
     }
     QString EngineTypeName(const QString& type) override { return Miscelleanous::GetEngineTypeName(type); }
-    int SelectedNewQuestionCount() const override {
-        return static_cast<int>(m_main.ListBox_Questions->selectedItems().size());
+    int SearchedNewQuestionCount() const override {
+        return static_cast<int>(m_main.SearchedListQuestions().size());
     }
     QString HelpButtonCaption() const override { return m_main.CommandButton_Help->text(); }
     void Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSearch) override {
@@ -175,24 +180,44 @@ void TrevaMain::CommandButton_Search_Click() {
     if (ListBox_Questions->topLevelItemCount() == 0)
         return;
     TakeEntryEdits();
-    if (QuestionExists(ActiveNewQuestionNode) != 0)
+    const QDomElement first = ListSearchFirstQuestion();
+    if (first.isNull())
         return;
     CommandButton_Search->setFocus();
-    if (ActiveNewQuestionNode.isNull())
-        return;
-    OpenSearchParams(ActiveNewQuestionNode, false, false);
+    // The options offered are those of the question whose languages the search takes.
+    OpenSearchParams(first, false, false);
 }
 
 void TrevaMain::CommandButton_QuickSearch_Click() {
     if (ListBox_Questions->topLevelItemCount() == 0)
         return;
     TakeEntryEdits();
-    if (QuestionExists(ActiveNewQuestionNode) != 0)
+    if (ListSearchFirstQuestion().isNull())
         return;
     CommandButton_QuickSearch->setFocus();
-    if (ActiveNewQuestionNode.isNull())
-        return;
     Search(false, false, false);
+}
+
+QList<QDomElement> TrevaMain::SearchedListQuestions() {
+    QList<QDomElement> questions;
+    for (const int row : ListRows::SelectedRows(ListBox_Questions))
+        if (QuestionCompleteSearch(row + 1, false))
+            questions << ListedQuestion(NewQuestionsNode, row + 1);
+    return questions;
+}
+
+QDomElement TrevaMain::ListSearchFirstQuestion() {
+    const QList<int> chosen = ListRows::SelectedRows(ListBox_Questions);
+    if (chosen.isEmpty())
+        return {};
+    // The questions searched are checked for twins, none of those left out: a twin of the
+    // question shown stops nothing when its row is not chosen.
+    const QList<QDomElement> searched = SearchedListQuestions();
+    for (const QDomElement& question : searched)
+        if (QuestionExists(question) != 0)
+            return {};
+    // Without a question complete enough, the search itself tells so.
+    return searched.isEmpty() ? ListedQuestion(NewQuestionsNode, chosen.first() + 1) : searched.first();
 }
 
 void TrevaMain::CommandButton_SearchQuesToAns_Click() {
@@ -291,9 +316,11 @@ void TrevaMain::Search(bool SingleMode, bool QuestionToAnswerMode, bool DirectSe
         RunSearch(SingleMode, SingleMode && QuestionToAnswerMode);
     } catch (...) {
     }
-    // What the search stored in the questions it searched (their pairing numbers, marks and
-    // results) reaches their file within seconds, however the search ended. A searched question of
-    // the entry that went into the list was reported as it went.
+    // However the search ended.
+    ReportSearchChanges(SingleMode, QuestionToAnswerMode);
+}
+
+void TrevaMain::ReportSearchChanges(bool SingleMode, bool QuestionToAnswerMode) {
     if (!SingleMode)
         ArchiveChanged(QStringLiteral("NewQuestions.xml"));
     else if (QuestionToAnswerMode)
@@ -317,8 +344,10 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         firstDocument = DOMNewQuestionsEntered;
         firstQuestion = NewQuestionEnteredNode;
     } else {
+        // The first question searched, whose languages choose the engines; never one shown whose
+        // row is not chosen.
         firstDocument = DOMNewQuestions;
-        firstQuestion = ActiveNewQuestionNode;
+        firstQuestion = SearchedListQuestions().value(0);
     }
     CurrentSourceLang =
         CatalogueCode(QuestionElement::ReadField(firstQuestion, QStringLiteral("source_lang")));
@@ -359,12 +388,11 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
                          .toInt();
 
     if (!SingleMode) {
-        QDomElement only;
+        const QList<QDomElement> searchedQuestions = SearchedListQuestions();
         const int rows = ListBox_Questions->topLevelItemCount();
         for (int i = 1; i <= rows; ++i) {
-            const QDomElement q = DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") +
-                                                                                   QString::number(i));
-            if (!ListRows::IsSelected(ListBox_Questions, i - 1) || !QuestionCompleteSearch(i, false)) {
+            const QDomElement q = ListedQuestion(NewQuestionsNode, i);
+            if (!searchedQuestions.contains(q)) {
                 QuestionElement::WriteField(DOMNewQuestions, q, QStringLiteral("asker_term_id"), QString());
                 continue;
             }
@@ -373,11 +401,10 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
             QuestionElement::WriteField(DOMNewQuestions, q, QStringLiteral("asker_term_id"), pairing);
             ++RequestCount;
             InsertXMLQuestion(request, i, pairing, false, false);
-            only = q;
         }
         if (RequestCount == 1) {
-            CollectEngineQueries(only, translationQueries, searchQueries, translationNames, searchNames,
-                                 bidirectional, restrictToLangs, bothLangs);
+            CollectEngineQueries(firstQuestion, translationQueries, searchQueries, translationNames,
+                                 searchNames, bidirectional, restrictToLangs, bothLangs);
         } else {
             // A batch searches the service only.
             translationNames.clear();
@@ -397,6 +424,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     }
 
     if (RequestCount == 0) {
+        ReportSearchChanges(SingleMode, QuestionToAnswerMode);
         TextElements::MessageText() = OwnText("NoNewCompleteRequests");
         MessageBoxUnicode::SetMessageAnswer(static_cast<qint16>(MessageBoxUnicode::MsgBoxW(
             TextElements::MessageText(), MessageBoxUnicode::Exclamation,
@@ -408,12 +436,10 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         DOM_XML_parser::SetXMLValue(DOMMyQuestions, DOMMyQuestions.documentElement(),
                                     QStringLiteral("header/last_id"), DOM_XML_parser::WriteElement,
                                     QString::number(counter));
-    // A list's counter is saved with the archive at the search's end; a search that ends before it
-    // has it saved all the same.
-    auto counterSaved = qScopeGuard([this, SingleMode] {
-        if (!SingleMode)
-            ArchiveChanged(QStringLiteral("MyQuestions.xml"));
-    });
+    // The numbers given reach their files whatever the exchange brings, before any of its boxes.
+    if (!SingleMode)
+        ArchiveChanged(QStringLiteral("MyQuestions.xml"));
+    ReportSearchChanges(SingleMode, QuestionToAnswerMode);
 
     // One run: the service record first, then the translation queries, then the web-search queries.
     ResizeConnectionRequests(0);
@@ -579,6 +605,10 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         log += QStringLiteral("\r\r");
     }
 
+    // Each question searched holds its marks and results in its file while a box below waits.
+    ReportSearchChanges(SingleMode, QuestionToAnswerMode);
+    SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
+
     // A failure is told whether or not success messages are wanted.
     if (!loginRefusal.isEmpty()) {
         // Only a search with engine records comes here, and it has one question: the log, then
@@ -598,9 +628,6 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
                                              TextElements::CurrentMenuLanguage()));
         }
     }
-
-    SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
-    counterSaved.dismiss();
 
     if (!SingleMode) {
         ShowChosenQuestion();
@@ -645,8 +672,7 @@ void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, Q
 
     const int rows = ListBox_Questions->topLevelItemCount();
     for (int n = 1; n <= rows; ++n) {
-        const QDomElement q =
-            DOM_XML_parser::GetXMLNode(NewQuestionsNode, QStringLiteral("question.") + QString::number(n));
+        const QDomElement q = ListedQuestion(NewQuestionsNode, n);
         if (QuestionElement::ReadField(q, QStringLiteral("asker_term_id")) != pairing)
             continue;
         SearchOutcome::StampSearched(DOMNewQuestions, q, nextSearchID, now);

@@ -318,6 +318,18 @@ bool TrevaMain::SaveArchive(const QString& FileName) {
     });
 }
 
+bool TrevaMain::SaveBeforeSending() {
+    const QString fileName = QStringLiteral("QuestionsToAnswer.xml");
+    QStringList fileNames = Archives.Waiting();
+    if (!fileNames.contains(fileName))
+        fileNames << fileName;
+    const QList<ArchiveStore::Failure> failed = Archives.Save(fileNames, true);
+    Archives.Tell(failed);
+    return std::none_of(failed.cbegin(), failed.cend(), [&fileName](const ArchiveStore::Failure& failure) {
+        return failure.fileName == fileName;
+    });
+}
+
 void TrevaMain::ArchiveChanged(const QString& FileName) {
     // The start lists what the files hold; closing saves everything itself.
     if (!Initialising && !ClosingDown)

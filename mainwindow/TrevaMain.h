@@ -658,6 +658,11 @@ public:
     void ArchiveChanged(const QString& FileName) override;
     // SaveDOM of the window's own archive by its name; whether its file now holds it.
     bool SaveArchive(const QString& FileName) override;
+    // "QuestionsToAnswer.xml" with every archive whose confirmed changes wait to be saved, at once.
+    bool SaveBeforeSending() override;
+    // The drafts a send left on their way are settled from the service at the start
+    // (AnswerSending::SettleAnswersOnTheirWay).
+    void SettleAnswersOnTheirWay();
     // The downloaded questions whose answers the service accepted move to the archive of answered
     // questions, as far as the files allow (AnswerSending::FinishAcceptedAnswers): at the start,
     // after every download, and by "Send answers" itself.
@@ -769,6 +774,9 @@ public:
     // service, in the web dictionaries and in web search engines, in one transport run, and
     // stores what came back in each question. `DirectSearch` has no effect.
     void Search(bool SingleMode = true, bool QuestionToAnswerMode = false, bool DirectSearch = false);
+    // The questions a search of the list takes, in list order: those of the chosen rows that are
+    // complete enough to be searched. Each brings its own languages; the first chooses the engines.
+    QList<QDomElement> SearchedListQuestions();
     // ---- The pages at work: archive lists, asking list, answering page, history pages ----
     // (ArchivePages.cpp, AskingList.cpp, DownloadedQuestions.cpp, PageCommands.cpp)
     // The question dialogs the pages open are built over the window; the program hands them in.
@@ -1154,7 +1162,14 @@ private:
     qint32 RequestCount = 0;
     void ConnectSearch();
     void OpenSearchParams(const QDomElement& question, bool single, bool toAnswer);
+    // The question whose languages and engines a search of the list offers, after the twins of
+    // every question it takes were looked for; null when there is nothing to search or a twin
+    // stopped it.
+    QDomElement ListSearchFirstQuestion();
     void RunSearch(bool SingleMode, bool QuestionToAnswerMode);
+    // What a search changed in the questions it took (pairing numbers, marks, results) is
+    // reported to their archive. A searched question of the entry was reported as it was filed.
+    void ReportSearchChanges(bool SingleMode, bool QuestionToAnswerMode);
     void CollectEngineQueries(const QDomElement& Question, QList<EngineQuery>& TranslationQueries,
                               QList<EngineQuery>& SearchQueries, const QStringList& TranslationEngineNames,
                               const QStringList& SearchEngineNames, bool Bidirectional, bool RestrToLangs,
@@ -1192,6 +1207,14 @@ private:
     // out with its answer instead.
     void ShowGlossaryFrame(QuestionPage page);
     void AnswersListClick(QuestionPage page);
+    // The answer or review a row of an answers or reviews list stands for goes with the row's
+    // choice.
+    void FollowAnswerChoices();
+    // A page's answer, or the classic view's answer or review, let go with its row's choice: the
+    // view shows none of it, and nothing acts on it until a row is chosen again.
+    void LetGoAnswer(QuestionPage page);
+    void LetGoClassicAnswer();
+    void LetGoReview();
     // Draws a page's question view, or its answer view with the page's chosen answer, from the
     // elements; the lists are left alone.
     void DrawQuestion(const QuestionPageParts& page);

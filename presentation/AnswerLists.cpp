@@ -101,9 +101,13 @@ AnswerListRows BuildAnswerListRows(const QDomElement& question, const QString& m
         row[2] = TextForView(answer, QStringLiteral("answer_term"), sourceLang, targetLang);
         // The member's draft that the service accepted is his answer as sent.
         if (i == own && value(answer, "saved").isEmpty()) {
-            row[3] = QStringLiteral("[") +
-                     TextElements::GetText(language, Group, QStringLiteral("NotYetSent")) +
-                     QStringLiteral(":] ");
+            // A draft that went out, or was about to, and that the service has not answered for.
+            const bool onItsWay = !value(answer, "on_its_way").isEmpty();
+            row[3] =
+                QStringLiteral("[") +
+                TextElements::GetText(language, Group,
+                                      onItsWay ? QStringLiteral("OnItsWay") : QStringLiteral("NotYetSent")) +
+                QStringLiteral(":] ");
         } else if (i == own || IsOwn(value(answer, "answerer_id"), memberId)) {
             row[3] = QStringLiteral("[") + TextElements::GetText(language, Group, QStringLiteral("Me")) +
                      QStringLiteral("] ");
@@ -182,6 +186,8 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
         return TextForView(AnswerNode, QLatin1String(field), SourceLang, TargetLang);
     };
     const QString me = main.Account().UserId;
+    // Taken before the lists are emptied: an emptied list lets go of what its row stood for.
+    const QDomElement keptVote = ActiveVoteNode;
 
     NamedControls::SetRemoteCaption(control("CommandButton_ViewCommentator"), QString());
     NamedControls::SetValue(control("TextBox_User"), QString());
@@ -270,7 +276,7 @@ void ShowAnswerDetails(PresentationWindow& main, QWidget* Dialog, const QDomElem
 
     // The answer shown again (a follow-up refreshed it, its page was drawn anew) keeps the review
     // the window had chosen of it; another answer starts at its first review.
-    const qsizetype chosen = ActiveVoteNode.isNull() ? -1 : VoteNodes.indexOf(ActiveVoteNode);
+    const qsizetype chosen = keptVote.isNull() ? -1 : VoteNodes.indexOf(keptVote);
     if (NamedControls::RowCount(votesList) > 0)
         NamedControls::SelectRow(votesList, chosen > 0 ? int(chosen) : 0);
     else

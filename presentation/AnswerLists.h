@@ -57,7 +57,7 @@ QString VoteLine(const QDomElement& VoteNode, const QString& MemberId);
 QString ReviewerShown(const QDomElement& VoteNode);
 
 // Fills `TextBox_User`, `CommandButton_ViewCommentator` and `TextBox_Comment` of `Dialog` with
-// the review; stops at the first control the window lacks.
+// the review, or empties them for none; stops at the first control the window lacks.
 void ShowVoteDetails(QWidget* Dialog, const QDomElement& VoteNode, const QString& SourceLang,
                      const QString& TargetLang);
 

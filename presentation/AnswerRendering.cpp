@@ -211,6 +211,7 @@ void BuildAnswerRichText(PresentationWindow& main, const QDomDocument& SourceDOM
     NamedControls::SetValue(AnswererBox, QString());
     NamedControls::SetValue(TimeAnsweredBox, QString());
     if (AnswerNode.isNull()) {
+        NamedControls::SetRemoteCaption(ViewAnswererButton, QString());
         if (AnswerView != nullptr)
             AnswerView->SetContent(QString());
         return;

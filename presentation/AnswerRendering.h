@@ -35,7 +35,7 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
 
 // Renders the answer into the page's view (which takes the links as its table) and fills the
 // answerer and time boxes and the view-answerer button's caption. The links name the main
-// window as their Dialog.
+// window as their Dialog. Without an answer all of them are emptied.
 void BuildAnswerRichText(PresentationWindow& main, const QDomDocument& SourceDOM,
                          const QDomElement& QuestionNode, const QDomElement& AnswerNode,
                          const QList<QDomElement>& AnswerNodes, QWidget* AnswererBox,

@@ -261,7 +261,9 @@ AnswerListRows BuildDetailsAnswerRows(const QDomElement& question, const QString
         }
         // The member's draft that the service accepted is his answer as sent.
         if (i == own && value(answer, "saved").isEmpty())
-            row += QLatin1Char('[') + label(language, "NotYetSent") + QStringLiteral(":] ");
+            row += QLatin1Char('[') +
+                   label(language, value(answer, "on_its_way").isEmpty() ? "NotYetSent" : "OnItsWay") +
+                   QStringLiteral(":] ");
         else if (i == own || IsOwn(value(answer, "answerer_id"), memberId))
             row += QLatin1Char('[') + label(language, "Me") + QStringLiteral(":] ");
         row += TextForView(answer, QStringLiteral("answer_term"), sourceLang, targetLang);

@@ -342,7 +342,7 @@ void SearchParams::UserForm_Initialize() {
     CheckBox_SearchEngines_Click();
     CheckBox_RestrictInternetSearchToLangs_Click();
 
-    if (!SingleMode && m_window.SelectedNewQuestionCount() > 1) {
+    if (!SingleMode && m_window.SearchedNewQuestionCount() > 1) {
         const QColor background = palette().color(QPalette::Window);
         CheckBox_LanguageResources->setEnabled(false);
         ListBox_LanguageResources->setEnabled(false);

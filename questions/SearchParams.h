@@ -25,8 +25,9 @@ public:
     // ("engine", "meta"); "" for a type without one.
     virtual QString ResourceTypeName(const QString& type) = 0;
     virtual QString EngineTypeName(const QString& type) = 0;
-    // How many rows of the asking page's list of new questions are selected.
-    virtual int SelectedNewQuestionCount() const = 0;
+    // How many questions of the asking page's list a search of the list takes: those of the
+    // chosen rows that are complete enough to be searched.
+    virtual int SearchedNewQuestionCount() const = 0;
     // The caption of the window's own help button.
     virtual QString HelpButtonCaption() const = 0;
     // `TrevaMain.Search`.

@@ -8,6 +8,8 @@
 #include "service/AccountCheck.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionMerge.h"
+#include "service/RequestDocuments.h"
+#include "service/ServiceExchange.h"
 #include "service/StartUpArchives.h"
 
 #include <algorithm>
@@ -76,7 +78,47 @@ QDomElement DraftAnswer(QDomDocument& doc, const QDomElement& question) {
     return answer;
 }
 
+const QString OnItsWayField = QStringLiteral("on_its_way");
+
+QDomElement Draft(const QDomElement& question) {
+    return DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
+}
+
+// The member's drafts that are about to go out are marked as on their way, in the name of the
+// member who sends them, and written with every change the member confirmed before: a start that
+// finds the mark asks the service what became of them, and none goes out twice by itself. A file
+// that cannot take them sends nothing; the member has been told why.
+bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
+                    const AccountCheck::Member& sender) {
+    QDomDocument& questions = main.QuestionsToAnswerDocument();
+    const QString now = QuestionElement::CurrentTime();
+    for (const QDomElement& q : sent)
+        for (const auto& [field, value] :
+             {std::pair{QStringLiteral("answerer_id"), sender.userId},
+              std::pair{QStringLiteral("answerer_name"), sender.userName}, std::pair{OnItsWayField, now}})
+            DOM_XML_parser::SetXMLValue(questions, q, QStringLiteral("my_answer/") + field,
+                                        DOM_XML_parser::WriteElement, value);
+    if (main.SaveBeforeSending())
+        return true;
+    for (const QDomElement& q : sent)
+        DOM_XML_parser::RemoveXMLNode(Draft(q), OnItsWayField);
+    return false;
+}
+
+// The draft is settled: accepted (the service's mark `saved`), or, with an empty `saved`, his again.
+void Settle(QDomDocument& questions, const QDomElement& question, const QString& saved) {
+    if (!saved.isEmpty())
+        DOM_XML_parser::SetXMLValue(questions, question, QStringLiteral("my_answer/saved"),
+                                    DOM_XML_parser::WriteElement, saved);
+    DOM_XML_parser::RemoveXMLNode(Draft(question), OnItsWayField);
+}
+
 } // namespace
+
+bool IsOnItsWay(const QDomElement& question) {
+    const QDomElement draft = Draft(question);
+    return !Field(draft, OnItsWayField).isEmpty() && Field(draft, QStringLiteral("saved")).isEmpty();
+}
 
 bool IsAccepted(const QDomElement& question) {
     return !Field(DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer")), QStringLiteral("saved"))
@@ -86,7 +128,7 @@ bool IsAccepted(const QDomElement& question) {
 bool IsSendable(AnswerSendingWindow& main, const QDomElement& question) {
     const QDomElement draft = DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
     return !draft.isNull() && Field(draft, QStringLiteral("saved")).isEmpty() &&
-           main.AnswerDraftStatus(question) == QLatin1String("+") &&
+           Field(draft, OnItsWayField).isEmpty() && main.AnswerDraftStatus(question) == QLatin1String("+") &&
            !Field(question, QStringLiteral("treva_id")).isEmpty();
 }
 
@@ -128,16 +170,9 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
     qint32 olderPosition = -1;
     for (QDomElement m = myAnswers.firstChildElement(); !m.isNull(); m = m.nextSiblingElement(), ++position) {
         if (!id.isEmpty() && Field(m, QStringLiteral("treva_id")) == id) {
-            QDomDocument single;
-            QDomElement alone = single.createElement(QStringLiteral("question"));
-            for (const QString& language : {QStringLiteral("source_lang"), QStringLiteral("target_lang")})
-                AppendElement(single, alone, language, Field(question, language));
-            InsertFirstAnswer(single, alone, answer);
-            QuestionMerge::Merge(myAnswersDoc, m, alone, QuestionMerge::Ties::EntryStays,
-                                 {QStringLiteral("answers")});
             filed.question = m;
             filed.position = position;
-            return filed;
+            break;
         }
         if (older.isNull() &&
             QuestionElement::CompareTimes(Field(m, QStringLiteral("time_asked")), timeAsked) < 0) {
@@ -145,17 +180,29 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
             olderPosition = position;
         }
     }
-    QDomElement copy = CopyAs(myAnswersDoc, question, QStringLiteral("question"));
-    DOM_XML_parser::RemoveXMLNode(copy, QStringLiteral("my_answer"));
-    InsertFirstAnswer(myAnswersDoc, copy, answer);
-    // The archive is kept newest first: a question older than every archived one goes last.
-    if (older.isNull())
-        QDomElement(myAnswers).appendChild(copy);
-    else
-        QDomElement(myAnswers).insertBefore(copy, older);
-    filed.question = copy;
-    filed.position = older.isNull() ? position : olderPosition;
-    filed.added = true;
+    if (filed.question.isNull()) {
+        // The question as downloaded, without the member's draft: its answers may hold the
+        // service's copy of this very answer already, which a download brought there.
+        QDomElement copy = CopyAs(myAnswersDoc, question, QStringLiteral("question"));
+        DOM_XML_parser::RemoveXMLNode(copy, QStringLiteral("my_answer"));
+        // The archive is kept newest first: a question older than every archived one goes last.
+        if (older.isNull())
+            QDomElement(myAnswers).appendChild(copy);
+        else
+            QDomElement(myAnswers).insertBefore(copy, older);
+        filed.question = copy;
+        filed.position = older.isNull() ? position : olderPosition;
+        filed.added = true;
+    }
+    // Either way the answer goes in through the merge, which joins it to its own copy the question
+    // holds, with or without the service's id, and to no other answer; else it becomes the first.
+    QDomDocument single;
+    QDomElement alone = single.createElement(QStringLiteral("question"));
+    for (const QString& language : {QStringLiteral("source_lang"), QStringLiteral("target_lang")})
+        AppendElement(single, alone, language, Field(question, language));
+    InsertFirstAnswer(single, alone, answer);
+    QuestionMerge::Merge(myAnswersDoc, filed.question, alone, QuestionMerge::Ties::EntryStays,
+                         {QStringLiteral("answers")});
     return filed;
 }
 
@@ -182,17 +229,30 @@ void SendAnswers(AnswerSendingWindow& main) {
     if (sender.userId.isEmpty())
         return;
     NameAnswerer(request, sender);
+    if (!MarkOnTheirWay(main, sent, sender))
+        return;
 
     QString xml = XmlWriter::Text(request);
     const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
-    if (reply.isNull() || reply.documentElement().isNull())
+    if (reply.isNull() || reply.documentElement().isNull()) {
+        // Where the request never left, the drafts are his again. Else whether the service took
+        // them is not known: they stay on their way until a start asks it.
+        if (!ServiceExchange::LastRequestLeft()) {
+            for (const QDomElement& q : sent)
+                Settle(questions, q, QString());
+            main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
+        }
+        for (const QDomElement& q : sent)
+            main.ShowChangedElement(q);
         return;
+    }
 
     const QDomElement requestBody =
         DOM_XML_parser::GetXMLNode(request.documentElement(), QStringLiteral("body"));
     const QDomElement replyBody = DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body"));
     QString log;
     QList<AcceptedAnswer> accepted;
+    bool refused = false;
     // Each reply question answers one request question: two answers to one id take the reply's
     // questions of that id in turn.
     QList<QDomElement> replied;
@@ -228,21 +288,22 @@ void SendAnswers(AnswerSendingWindow& main) {
         else
             log += QStringLiteral("Success: ") + serviceText(Field(rp, QStringLiteral("message")));
 
+        const QDomElement q = sent.value(i - 1);
+        if (!rp.isNull() && !error.isEmpty() && !q.isNull()) {
+            // Refused: the draft is his again, to mend and send.
+            Settle(questions, q, QString());
+            refused = true;
+        }
         if (!rp.isNull() && error.isEmpty()) {
-            const QDomElement q = sent.value(i - 1);
             if (!q.isNull()) {
                 // The mark that the service accepted the answer goes into the member's own draft,
-                // with the member it went out in the name of: it tells, whatever happens next,
-                // that this answer is sent. A reply without the service's mark is marked all
+                // which names the member it went out in the name of: it tells, whatever happens
+                // next, that this answer is sent. A reply without the service's mark is marked all
                 // the same.
                 QString saved = Field(rp, QStringLiteral("saved"));
                 if (saved.isEmpty())
                     saved = QuestionElement::CurrentTime();
-                for (const QString& field : {QStringLiteral("answerer_id"), QStringLiteral("answerer_name"),
-                                             QStringLiteral("saved")})
-                    DOM_XML_parser::SetXMLValue(
-                        questions, q, QStringLiteral("my_answer/") + field, DOM_XML_parser::WriteElement,
-                        field == QLatin1String("saved") ? saved : Field(answer, field));
+                Settle(questions, q, saved);
                 // A reply that leaves out the stored answer must not cost the member his answer:
                 // the answer the service accepted, as it was sent in his name, stands in for it.
                 // Among the service's answers it tells that it is typed text.
@@ -262,10 +323,13 @@ void SendAnswers(AnswerSendingWindow& main) {
     // holds their marks; it keeps them until the archive of answered questions holds them in its
     // own. Either way an accepted answer is never sent a second time.
     const int moved = accepted.isEmpty() ? 0 : FinishAcceptedAnswers(main, accepted);
-    // A question whose file could not take the mark stays where it is, shown as answered and sent.
-    for (const AcceptedAnswer& answer : accepted)
-        if (!answer.question.parentNode().isNull())
-            main.ShowChangedElement(answer.question);
+    if (accepted.isEmpty() && refused)
+        main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
+    // A question whose file could not take the mark stays where it is, shown as answered and sent;
+    // a refused draft as his to send, one the reply did not name as on its way.
+    for (const QDomElement& q : sent)
+        if (!q.parentNode().isNull())
+            main.ShowChangedElement(q);
     if (main.SuccessMessagesWanted() || moved == 0)
         main.ShowConnectionLog(log, Text(QStringLiteral("ConnectionLog")));
     main.DisableSendAnswers();
@@ -344,6 +408,86 @@ int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>
         main.RemoveDownloadedQuestion(marked.at(k));
     main.SaveArchive(QStringLiteral("MyAnswers.xml"));
     return int(marked.size());
+}
+
+int SettleAnswersOnTheirWay(AnswerSendingWindow& main) {
+    QDomDocument& questions = main.QuestionsToAnswerDocument();
+    const QDomElement body = DOM_XML_parser::GetXMLNode(questions.documentElement(), QStringLiteral("body"));
+    QList<QDomElement> onTheirWay;
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+        if (IsOnItsWay(q))
+            onTheirWay << q;
+    if (onTheirWay.isEmpty())
+        return 0;
+
+    // The service is asked for the questions' answers, as "Update" asks for them.
+    QDomDocument request = main.CreateXMLHeader(QStringLiteral("retrieve_answers"), QString());
+    QStringList asked;
+    for (const QDomElement& q : onTheirWay) {
+        const QString id = Field(q, QStringLiteral("treva_id"));
+        if (asked.contains(id))
+            continue;
+        asked << id;
+        RequestDocuments::InsertXMLQuestionUpdate(
+            request, QuestionElement::ReadText(q, QStringLiteral("term"), q), id);
+    }
+    QString xml = XmlWriter::Text(request);
+    const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
+    if (reply.isNull() || reply.documentElement().isNull())
+        return 0;
+    const QDomElement replyBody = DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body"));
+
+    QList<AcceptedAnswer> accepted;
+    bool cleared = false;
+    QList<QDomElement> taken;
+    for (const QDomElement& q : onTheirWay) {
+        const QString id = Field(q, QStringLiteral("treva_id"));
+        QDomElement rp;
+        for (QDomElement e = replyBody.firstChildElement(); !e.isNull() && rp.isNull();
+             e = e.nextSiblingElement())
+            if (Field(e, QStringLiteral("treva_id")) == id)
+                rp = e;
+        // A reply that does not name the question does not tell: the draft stays on its way.
+        if (rp.isNull())
+            continue;
+        // His answer at the service as he sent it. Where it is not told from an earlier answer of
+        // his alike in every word, one the archive of answers does not hold yet stands for it.
+        QStringList filed;
+        const QDomElement archived =
+            QuestionElement::FindQuestion(main.MyAnswersBody(), QStringLiteral("treva_id"), id);
+        for (QDomElement a =
+                 DOM_XML_parser::GetXMLNode(archived, QStringLiteral("answers")).firstChildElement();
+             !a.isNull(); a = a.nextSiblingElement())
+            filed << Field(a, QStringLiteral("reply_id"));
+        QDomElement found;
+        for (QDomElement a = DOM_XML_parser::GetXMLNode(rp, QStringLiteral("answers")).firstChildElement();
+             !a.isNull(); a = a.nextSiblingElement()) {
+            if (taken.contains(a) || !QuestionMerge::IsSentDraft(a, rp, Draft(q), q))
+                continue;
+            if (found.isNull() || filed.contains(Field(found, QStringLiteral("reply_id"))))
+                found = a;
+        }
+        if (found.isNull()) {
+            Settle(questions, q, QString());
+            cleared = true;
+            continue;
+        }
+        taken << found;
+        QString saved = Field(found, QStringLiteral("time_posted"));
+        if (saved.isEmpty())
+            saved = QuestionElement::CurrentTime();
+        Settle(questions, q, saved);
+        accepted.append({q, found});
+    }
+    if (!accepted.isEmpty())
+        FinishAcceptedAnswers(main, accepted);
+    else if (cleared)
+        main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
+    for (const QDomElement& q : onTheirWay)
+        if (!q.parentNode().isNull())
+            main.ShowChangedElement(q);
+    main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
+    return int(accepted.size());
 }
 
 } // namespace AnswerSending

@@ -34,6 +34,10 @@ public:
     // Saves the archive at once through the window's one saving path, telling a failure; whether
     // its file now holds what its document holds.
     virtual bool SaveArchive(const QString& fileName) = 0;
+    // Saves "QuestionsToAnswer.xml" at once, with every archive whose confirmed changes wait to be
+    // saved: what a send is about to do is on disk before it goes. Whether that file now holds
+    // what its document holds.
+    virtual bool SaveBeforeSending() = 0;
 };
 
 // Sending the member's complete, not yet accepted answers in one "send_answers" request, and
@@ -41,9 +45,15 @@ public:
 // into the archive of answered questions, with the accepted answer as its first answer.
 namespace AnswerSending {
 
-// The answer of `question` can be sent: it has a "my_answer" without "saved", its draft is
-// complete, and the question has a "treva_id".
+// The answer of `question` can be sent: it has a "my_answer" without "saved" and not on its way
+// (IsOnItsWay), its draft is complete, and the question has a "treva_id".
 bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
+
+// The member's draft of `question` went out, or was about to, and the service has not answered
+// for it: its "my_answer" carries the mark "on_its_way" (the local time the send began) and no
+// "saved". Until a start settles it from the service (SettleAnswersOnTheirWay) it is neither a
+// draft to change nor one to send.
+bool IsOnItsWay(const QDomElement& question);
 
 // The service accepted the answer of the downloaded question `question`: its own draft carries the
 // service's mark, "my_answer/saved". Such a draft is the answer as sent, never a draft to edit.
@@ -76,9 +86,12 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
                            const QDomElement& question, const QDomElement& answer);
 
 // The whole operation, started by the button "Send answers". The answers go out as the answers of
-// the member logged in (OperationWindow::OwnServiceMember); without him nothing is sent. Each
-// answer the service accepts is marked in its draft, and the marks are on disk before any question
-// moves (FinishAcceptedAnswers).
+// the member logged in (OperationWindow::OwnServiceMember); without him nothing is sent. Before
+// they go, each draft is marked as on its way, in his name, and written (SaveBeforeSending);
+// while that cannot be written nothing goes. Each answer the service accepts is marked in its
+// draft, and the marks are on disk before any question moves (FinishAcceptedAnswers); a refused
+// one is his draft again, and so are all where the request never left. One the reply does not
+// answer for stays on its way.
 void SendAnswers(AnswerSendingWindow& main);
 
 // An answer the service accepted, as it is to be filed: the question it answers and the answer as
@@ -99,5 +112,13 @@ struct AcceptedAnswer {
 // nothing moves: its file can hold nothing. A draft without the mark is never touched. Returns how
 // many moved.
 int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>& accepted = {});
+
+// Settles the drafts on their way (IsOnItsWay) from the service, which is asked for their
+// questions' answers as "Update" asks for them: his answer there, known by its answerer and its
+// term and explanation as read, marks the draft accepted and is filed (FinishAcceptedAnswers);
+// with none there the mark goes and the draft is his again, to send. Nothing is sent again here.
+// Without a reply, or for a question the reply does not name, a draft stays on its way. Returns
+// how many were accepted.
+int SettleAnswersOnTheirWay(AnswerSendingWindow& main);
 
 } // namespace AnswerSending

@@ -22,7 +22,7 @@ int AnswerCount(const QDomElement& reply) {
 void MergeIntoQuestion(QDomDocument archive, const QDomElement& question, const QDomElement& reply) {
     static const QStringList fields = {"status",        "term_gloss", "answer_term_gloss",
                                        "charset_gloss", "answers",    "notes"};
-    QuestionMerge::Merge(std::move(archive), question, reply, QuestionMerge::Ties::CopyWins, fields);
+    QuestionMerge::MergeReply(std::move(archive), question, reply, fields);
 }
 
 Result Apply(const QDomElement& requestBody, const QDomElement& replyBody, QDomDocument archive,

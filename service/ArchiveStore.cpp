@@ -235,6 +235,10 @@ void ArchiveStore::Changed(const QString& fileName) {
     Prepare();
 }
 
+QStringList ArchiveStore::Waiting() const {
+    return QStringList(m_changed.cbegin(), m_changed.cend());
+}
+
 void ArchiveStore::Prepare() {
     if (m_preparer != nullptr)
         return;

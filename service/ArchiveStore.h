@@ -64,6 +64,8 @@ public:
     // The member confirmed a change of the archive: it is saved within a few seconds, gathered
     // with the changes that follow it.
     void Changed(const QString& fileName);
+    // The archives whose confirmed changes wait for the gathered save.
+    QStringList Waiting() const;
     // The documents are released: nothing more is saved and no move is pending.
     void Forget();
     // Writes the changes gathered so far away from the window: the work of the gathering's timer.

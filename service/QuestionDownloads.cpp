@@ -52,18 +52,16 @@ QDomElement NewQuery(QDomDocument request) {
     return AddElement(request, body, "query");
 }
 
-// A copy of a reply question, as an archive question.
+// A copy of a reply question, as an archive question: what the service sets of it, and nothing
+// that a reply could slip into the member's own fields.
 QDomElement ArchiveCopy(QDomDocument archive, const QDomElement& reply) {
-    QDomElement copy = archive.importNode(reply, true).toElement();
-    copy.setTagName("question");
-    return copy;
+    return QuestionElement::ServiceCopy(std::move(archive), reply);
 }
 
 // A known question takes in the reply's answers; a reply question without any leaves them as they
 // are.
 void MergeAnswers(QDomDocument archive, const QDomElement& question, const QDomElement& reply) {
-    QuestionMerge::Merge(std::move(archive), question, reply, QuestionMerge::Ties::CopyWins,
-                         {QStringLiteral("answers")});
+    QuestionMerge::MergeReply(std::move(archive), question, reply, {QStringLiteral("answers")});
 }
 
 const QString TrevaId = QStringLiteral("treva_id");

@@ -9,8 +9,9 @@
 // Downloading questions from the service: other members' open questions by the member's download
 // filter ("retrieve_questions") into the questions to answer, and the member's own questions or
 // answers of a period ("retrieve_my_questions", "retrieve_my_answers") into his archives. Both
-// merge the reply into an archive body: questions it does not hold are added, the ones it holds
-// (found by "treva_id") take in the reply's answers (QuestionMerge), and lose none of their own.
+// merge the reply into an archive body: questions it does not hold are added with what the service
+// sets of them (QuestionElement::ServiceCopy), the ones it holds (found by "treva_id") take in the
+// reply's answers (QuestionMerge::MergeReply), and lose none of their own.
 namespace QuestionDownloads {
 
 // ---- Open questions ----

@@ -194,6 +194,62 @@ QDomElement WriteField(QDomDocument doc, const QDomElement& element, const QStri
     return WriteElement(doc, element, name, value);
 }
 
+const QList<QString>& ServiceFields() {
+    // "asker_email" reaches a downloaded question from the service only, and goes back to it with
+    // the member's answer.
+    static const QList<QString> fields = {"treva_id",
+                                          "term",
+                                          "context",
+                                          "term_context",
+                                          "source_lang",
+                                          "target_lang",
+                                          "explanation_lang",
+                                          "field",
+                                          "special_field",
+                                          "level",
+                                          "pwd",
+                                          "asker_id",
+                                          "asker_name",
+                                          "asker_email",
+                                          "time_asked",
+                                          "charset",
+                                          "restricted",
+                                          "individuals",
+                                          "teams",
+                                          "replies",
+                                          "status",
+                                          "grade",
+                                          "term_gloss",
+                                          "answer_term_gloss",
+                                          "charset_gloss",
+                                          "answers",
+                                          "notes"};
+    return fields;
+}
+
+bool IsServiceField(const QString& name) {
+    return ServiceFields().contains(name, Qt::CaseInsensitive);
+}
+
+QDomElement ServiceCopy(QDomDocument doc, const QDomElement& reply) {
+    QDomElement copy = doc.createElement(QStringLiteral("question"));
+    const QDomNamedNodeMap attributes = reply.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomAttr attribute = attributes.item(i).toAttr();
+        if (IsServiceField(attribute.name()))
+            copy.setAttribute(attribute.name(), attribute.value());
+    }
+    for (QDomElement child = reply.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+        // A "prop" element holds the field its "type" names, as readers find it.
+        const QString name = child.tagName() == QLatin1String("prop")
+                                 ? child.attribute(QStringLiteral("type"))
+                                 : child.tagName();
+        if (IsServiceField(name))
+            copy.appendChild(doc.importNode(child, true));
+    }
+    return copy;
+}
+
 QDomElement WriteElement(QDomDocument doc, const QDomElement& element, const QString& name,
                          const QString& value) {
     if (element.isNull())

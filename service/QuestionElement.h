@@ -88,6 +88,17 @@ void WriteText(QDomDocument doc, const QDomElement& element, const QString& fiel
 // typed: an explanation's notes are written so that they read as they do now.
 void WriteTypedText(QDomDocument doc, const QDomElement& element, const QString& field, const QString& text);
 
+// The fields of a question that a reply of the service sets: the question as asked, its asker,
+// addressees, status, glossary entry, answers and notes. What the program writes of its own (the
+// member's draft "my_answer" with its marks, local numbers, search results, request pairings) is
+// none of them.
+const QList<QString>& ServiceFields();
+// Whether `name` is one of ServiceFields (compared without case, as the merge compares names).
+bool IsServiceField(const QString& name);
+// A new "question" of `doc` holding what the reply's question `reply` holds of ServiceFields,
+// each in the form the reply holds it; nothing else of the reply comes with it.
+QDomElement ServiceCopy(QDomDocument doc, const QDomElement& reply);
+
 // Writes a field the way it is created: attribute fields update an existing attribute, else
 // an existing child element, else create the attribute; element fields update the child
 // element. Returns the element written to.

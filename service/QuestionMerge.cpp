@@ -207,10 +207,16 @@ QString Identity(const QDomElement& answer, const Languages& languages) {
            Comparable(explanation);
 }
 
-// Whether `held` and `given`, one of them without "reply_id", are one answer: the same answer as
-// read, given at the same time where both tell it.
+// Whether `held` and `given` are one answer: the same answer as read, given at the same time where
+// both tell it, the one the member's answer as he sent it and the other the service's copy of it,
+// whether or not that copy carries its id. Two answers with ids of their own are two; so are two
+// without one unless just one of them bears the service's time, which his draft as typed lacks.
 bool OneAnswer(const Copies& copies, const QDomElement& held, const QDomElement& given) {
-    if (Field(held, "reply_id").isEmpty() == Field(given, "reply_id").isEmpty())
+    const bool heldId = !Field(held, "reply_id").isEmpty();
+    const bool givenId = !Field(given, "reply_id").isEmpty();
+    if (heldId && givenId)
+        return false;
+    if (!heldId && !givenId && Field(held, "time_posted").isEmpty() == Field(given, "time_posted").isEmpty())
         return false;
     const QString heldTime = Field(held, "time_posted");
     const QString givenTime = Field(given, "time_posted");
@@ -508,6 +514,23 @@ void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, 
     Copies copies{std::move(doc), LanguagesOf(entry), LanguagesOf(copy)};
     copies.copyNewer = held.Order() == given.Order() ? ties == Ties::CopyWins : held.Order() < given.Order();
     MergeFields(copies, entry, copy, fields);
+}
+
+bool IsSentDraft(const QDomElement& answer, const QDomElement& question, const QDomElement& draft,
+                 const QDomElement& draftQuestion) {
+    return !draft.isNull() &&
+           Identity(answer, LanguagesOf(question)) == Identity(draft, LanguagesOf(draftQuestion));
+}
+
+void MergeReply(QDomDocument doc, const QDomElement& entry, const QDomElement& reply,
+                const QStringList& fields) {
+    QStringList taken;
+    for (const QString& field : fields)
+        if (QuestionElement::IsServiceField(field))
+            taken << field;
+    // With nothing left to take, an empty list would take every field.
+    if (!taken.isEmpty())
+        Merge(std::move(doc), entry, reply, Ties::CopyWins, taken);
 }
 
 } // namespace QuestionMerge

@@ -25,11 +25,12 @@ enum class Ties : quint8 { EntryStays, CopyWins };
 //   content; entries that share a key are matched one to one, each first to one alike in whole,
 //   the rest in the order each copy holds them, so that a copy merged with itself stays as it is
 //   and an entry one copy holds alone stays itself; an answer of one copy without "reply_id" (the
-//   member's own, filed as he sent it) is the answer of the other with an id that is that very
-//   answer: the same answerer, term and explanation as read (notes appended since aside) and, where
-//   both tell it, the same "time_posted"; it takes that answer's id. Two answers that both have ids, or both have none,
-//   are never joined so. An entry of one copy only is kept, in the order of the copies, and
-//   matched ones are merged field by field in turn;
+//   member's own, filed as he sent it) is the answer of the other that is that very answer: the
+//   same answerer, term and explanation as read (notes appended since aside) and, where both tell
+//   it, the same "time_posted"; it takes that answer's id, where it has one. Two answers that both
+//   have ids are never joined so, nor two without one unless one of them is his draft as he typed
+//   it (no "time_posted") and the other the service's copy (with it). An entry of one copy only is
+//   kept, in the order of the copies, and matched ones are merged field by field in turn;
 // - where both hold a field and differ (texts: as read), the newer copy's value stands: a closed question is
 //   newer than one not closed, then the one with the later service time (an answer's
 //   "time_posted", a note's "time_noted"), then the one with more graded answers; where the
@@ -37,5 +38,17 @@ enum class Ties : quint8 { EntryStays, CopyWins };
 // Which list a copy came from never decides.
 void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, Ties ties,
            const QStringList& fields = {});
+
+// Whether `answer`, an answer of the question `question` as the service holds it, is the member's
+// draft `draft` of the question `draftQuestion` as he sent it: the same answerer, term and
+// explanation as read, the notes the service may have appended since aside.
+bool IsSentDraft(const QDomElement& answer, const QDomElement& question, const QDomElement& draft,
+                 const QDomElement& draftQuestion);
+
+// Merges the service's copy of a question in a reply, `reply`, into `entry`: the fields named in
+// `fields` that a reply sets (QuestionElement::ServiceFields), never one of the member's own, the
+// service's state standing where the data cannot tell the newer copy.
+void MergeReply(QDomDocument doc, const QDomElement& entry, const QDomElement& reply,
+                const QStringList& fields);
 
 } // namespace QuestionMerge

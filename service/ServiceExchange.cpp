@@ -172,11 +172,23 @@ bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QStrin
     return true;
 }
 
+namespace {
+
+bool requestLeft = false;
+
+} // namespace
+
 bool Connect(ServiceWindow& window) {
     if (!RAS::EnsureOnline(window.OwnerWindow(), &window))
         return false;
+    // From here on the request may reach the service, whatever comes back.
+    requestLeft = true;
     Connecting::Run(&window, window.OwnerWindow());
     return true;
+}
+
+bool LastRequestLeft() {
+    return requestLeft;
 }
 
 ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument& reply) {
@@ -289,6 +301,7 @@ void AskToRegister(const QString& text) {
 
 QDomDocument ConnectToMorv(ServiceWindow& window, QString& xml, const QString& mode, bool httpCompress) {
     ResizeConnectionRequests(0);
+    requestLeft = false;
     QDomDocument reply;
     if (!PrepareMorvConnection(window, xml, mode, httpCompress) || !Connect(window))
         return reply;

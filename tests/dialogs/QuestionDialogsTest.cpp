@@ -3,11 +3,14 @@
 #include "dialogs/QuestionDetails.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/TextElements.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
 #include "tests/dialogs/FakeQuestionDialogsWindow.h"
+#include "tests/support/ArrangedAnswer.h"
 #include "tests/support/EnterKey.h"
+#include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -232,6 +235,100 @@ TEST_F(QuestionDialogsTest, RefreshShowsAReviewAndARebuttalSentInPlace) {
     EXPECT_EQ(NamedControls::SelectedRow(dialog.ListBox_Votes), 0);
     EXPECT_TRUE(NamedControls::Value(dialog.TextBox_Comment).contains("I stand by it"));
     EXPECT_EQ(dialog.TextBox_User->text(), "Dee");
+}
+
+// An answer or review whose row the member unchose (Ctrl+click) is let go: neither its button nor
+// its handler opens anything for it, its fields show none of it, and its row chosen again acts on
+// it again. Bob (21) answered and was reviewed by Cy; the asker (7) reviews and grades Bob.
+TEST_F(QuestionDialogsTest, AnAnswerOrReviewWhoseChoiceWasTakenAwayOpensNothing) {
+    using Button = QPushButton* QuestionWindow::*;
+    using Handler = void (QuestionDetails::*)();
+    const struct {
+        const char* name;
+        const char* member;
+        bool review; // the review's row unchosen, else the answer's
+        Button button;
+        Handler handler;
+    } cases[] = {
+        {"rebuttal, review unchosen", "21", true, &QuestionWindow::CommandButton_SendRebuttal,
+         &QuestionWindow::CommandButton_SendRebuttal_Click},
+        {"reviewer's history, review unchosen", "21", true, &QuestionWindow::CommandButton_VoterHistory,
+         &QuestionDetails::CommandButton_VoterHistory_Click},
+        {"rebuttal, answer unchosen", "21", false, &QuestionWindow::CommandButton_SendRebuttal,
+         &QuestionWindow::CommandButton_SendRebuttal_Click},
+        {"reviewer's history, answer unchosen", "21", false, &QuestionWindow::CommandButton_VoterHistory,
+         &QuestionDetails::CommandButton_VoterHistory_Click},
+        {"addendum, answer unchosen", "21", false, &QuestionWindow::CommandButton_SendAddendum,
+         &QuestionWindow::CommandButton_SendAddendum_Click},
+        {"review, answer unchosen", "7", false, &QuestionWindow::CommandButton_SendReview,
+         &QuestionWindow::CommandButton_SendReview_Click},
+        {"grade, answer unchosen", "7", false, &QuestionWindow::CommandButton_GradeThisAnswer,
+         &QuestionWindow::CommandButton_GradeThisAnswer_Click},
+        {"answerer's history, answer unchosen", "7", false, &QuestionWindow::CommandButton_AnswererHistory,
+         &QuestionDetails::CommandButton_AnswererHistory_Click},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every other case in German.
+        const int language = int(&c - cases) % 2;
+        TextElements::SetCurrentMenuLanguage(language);
+        main.account.UserId = c.member;
+        main.dialogs.opened.clear();
+        QuestionDetails dialog(main);
+        dialog.Mode = 99;
+        dialog.QuestionNode = question(1);
+        dialog.SourceDOM = archive;
+        dialog.OffersGrading = true;
+        dialog.PrepareQuestions();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const auto clickRow = [](QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers) {
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                              list->visualItemRect(list->topLevelItem(row)).center());
+        };
+        clickRow(dialog.ListBox_Answers, 1, Qt::NoModifier);
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(dialog.ActiveAnswerNode, "reply_id"), "2");
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(dialog.ActiveVoteNode, "voter_id"), "30");
+
+        // The windows the button and the handler open: a follow-up dialog, or the history's first
+        // question, closed at once.
+        const auto opened = [&] {
+            int boxes = 0;
+            const ArrangedAnswer arranged;
+            QTimer closing;
+            QObject::connect(&closing, &QTimer::timeout, [&boxes] {
+                if (QWidget* modal = QApplication::activeModalWidget();
+                    modal != nullptr && modal->isVisible()) {
+                    ++boxes;
+                    modal->close();
+                }
+            });
+            closing.start(5);
+            const qsizetype before = main.dialogs.opened.size();
+            (dialog.*c.button)->click();
+            (dialog.*c.handler)();
+            return boxes + int(main.dialogs.opened.size() - before);
+        };
+        EXPECT_EQ(opened(), 2);
+
+        QTreeWidget* list = c.review ? dialog.ListBox_Votes : dialog.ListBox_Answers;
+        const int row = c.review ? 0 : 1;
+        clickRow(list, row, Qt::ControlModifier);
+        ASSERT_TRUE(list->selectedItems().isEmpty());
+        EXPECT_TRUE(dialog.ActiveVoteNode.isNull());
+        EXPECT_EQ(dialog.ActiveAnswerNode.isNull(), !c.review);
+        EXPECT_EQ(dialog.TextBox_User->text(), "");
+        EXPECT_EQ(NamedControls::Value(dialog.TextBox_Comment), "");
+        EXPECT_FALSE((dialog.*c.button)->isEnabled() && (dialog.*c.button)->isVisibleTo(&dialog));
+        EXPECT_EQ(opened(), 0);
+        Grab(&dialog, QString("details-let-go-%1").arg(&c - cases));
+
+        clickRow(list, row, Qt::ControlModifier);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(dialog.ActiveVoteNode, "voter_id"), "30");
+        EXPECT_EQ(opened(), 2);
+        dialog.reject();
+    }
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 TEST_F(QuestionDialogsTest, ResultButtonsActOnTheShownQuestionInMemoryOnly) {

@@ -1,9 +1,12 @@
 // The program up to the moment it is killed, over the settings and program folders the
 // environment names, as the program starts it, the member's dialogs open over it:
 // - "send-answers N": "Send answers", stopped right after the Nth of its writes of the downloaded
-//   questions and the archive of answers (1: the downloaded questions with the service's marks,
-//   2: the archive of answers, 3: the downloaded questions without the accepted ones); it prints
-//   "written" and waits there.
+//   questions and the archive of answers (1: the downloaded questions with the drafts on their way,
+//   2: the downloaded questions with the service's marks, 3: the archive of answers, 4: the
+//   downloaded questions without the accepted ones), or with 0 right before the first of them; it
+//   prints "written" and waits there. With -1 it goes on, and ends by its session's end (SIGTERM)
+//   as the program does.
+// - "answer-and-send N": what "confirm" confirms, and at once "Send answers", stopped as above.
 // - "move N": the asking list's first row moved to the archive with "Move to archive", stopped
 //   right after the Nth of its writes of the asking list and the archive of the member's questions
 //   (1: the list with the question marked as on its way, 2: the archive, 3: the list without it);
@@ -15,12 +18,16 @@
 // - "search PLACE": a search at the service from PLACE: "entry" the term "Haus" typed in the
 //   entry, "list" the asking list's first two rows, "answering" the answering page's first
 //   question; it prints "searched" and runs on.
+// - "search-told PLACE": the same search with success messages on, each change saved 50 ms after
+//   it is reported; the box or log that tells its outcome is left open: it prints "told" once
+//   that waits, and waits there.
 // Either way it runs until it is killed.
 #include "common/Language.h"
 #include "dialogs/AnswerQuestion.h"
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/ListRows.h"
 #include "mainwindow/TrevaMain.h"
+#include "platform/SessionSignals.h"
 #include "presentation/CodeLabels.h"
 
 #include <QAbstractButton>
@@ -41,10 +48,18 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString scenario = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    const bool outcomeWaits = scenario == QLatin1String("search-told");
     // Boxes are answered with Yes or OK; the answer dialog gets a complete answer.
     QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [] {
+    QObject::connect(&answer, &QTimer::timeout, [outcomeWaits, told = false]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
+        if (outcomeWaits) {
+            if (!told && modal != nullptr && modal->objectName() != QLatin1String("Connecting")) {
+                told = true;
+                QTextStream(stdout) << "told" << Qt::endl;
+            }
+            return;
+        }
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             QAbstractButton* yes = box->button(QMessageBox::Yes);
             (yes != nullptr ? yes : box->button(QMessageBox::Ok))->click();
@@ -60,6 +75,8 @@ int main(int argc, char** argv) {
     answer.start(5);
 
     TrevaMain window;
+    const SessionSignals session;
+    QObject::connect(&session, &SessionSignals::EndRequested, &window, &TrevaMain::EndSession);
     window.TestHooks.WelcomeSeconds = 0;
     window.SetFieldListFiller(&Miscelleanous::FillFieldList);
     DialogFactory factory(window);
@@ -77,21 +94,51 @@ int main(int argc, char** argv) {
     }
     window.UserForm_Initialize();
     window.show();
-    window.CheckBox_SuccessMessage->setChecked(false);
+    window.CheckBox_SuccessMessage->setChecked(outcomeWaits);
+    if (outcomeWaits)
+        window.Archives.GatherMs = 50;
 
-    if (scenario == QLatin1String("send-answers")) {
+    // A question typed and filed on the asking list, then the first downloaded question answered
+    // in the answer dialog with OK: changes the member confirmed, saved a few seconds later.
+    const auto confirm = [&window] {
+        window.MultiPage1->setCurrentIndex(0);
+        window.TextBox_TermAsked->setFocus();
+        QTest::keyClicks(window.TextBox_TermAsked, QStringLiteral("barn"));
+        window.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(QStringLiteral("eng"), window.ComboBox_SourceLang));
+        window.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode(QStringLiteral("deu"), window.ComboBox_TargetLang));
+        window.CommandButton_AddToList->click();
+        window.MultiPage1->setCurrentIndex(1);
+        ListRows::SetListIndex(window.ListBox_DownloadedQuestions, 0);
+        window.CommandButton_Answer->click();
+    };
+
+    if (scenario == QLatin1String("send-answers") || scenario == QLatin1String("answer-and-send")) {
         const int stopAfter = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
-        window.Archives.AfterWrite = [stopAfter, writes = 0](const QString& fileName) mutable {
-            if (fileName != QLatin1String("MyAnswers.xml") &&
-                fileName != QLatin1String("QuestionsToAnswer.xml"))
-                return;
-            if (++writes < stopAfter)
-                return;
+        const auto stop = [] {
             QTextStream(stdout) << "written" << Qt::endl;
             for (;;)
                 QThread::sleep(1);
         };
+        const auto counted = [](const QString& fileName) {
+            return fileName == QLatin1String("MyAnswers.xml") ||
+                   fileName == QLatin1String("QuestionsToAnswer.xml");
+        };
+        if (scenario == QLatin1String("answer-and-send"))
+            confirm();
         window.MultiPage1->setCurrentIndex(1);
+        if (stopAfter == 0)
+            window.Archives.BeforeWrite = [stop, counted](const QString& fileName) {
+                if (counted(fileName))
+                    stop();
+            };
+        else if (stopAfter > 0)
+            window.Archives.AfterWrite = [stop, counted, stopAfter,
+                                          writes = 0](const QString& fileName) mutable {
+                if (counted(fileName) && ++writes >= stopAfter)
+                    stop();
+            };
         window.CommandButton_SendAnswers->click();
     } else if (scenario == QLatin1String("move")) {
         const int stopAfter = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
@@ -109,19 +156,9 @@ int main(int argc, char** argv) {
         ListRows::SelectOnly(window.ListBox_Questions, 0);
         window.CommandButton_MoveToArchive->click();
     } else if (scenario == QLatin1String("confirm")) {
-        window.MultiPage1->setCurrentIndex(0);
-        window.TextBox_TermAsked->setFocus();
-        QTest::keyClicks(window.TextBox_TermAsked, QStringLiteral("barn"));
-        window.ComboBox_SourceLang->setCurrentIndex(
-            Language::SelectListLanguageByCode(QStringLiteral("eng"), window.ComboBox_SourceLang));
-        window.ComboBox_TargetLang->setCurrentIndex(
-            Language::SelectListLanguageByCode(QStringLiteral("deu"), window.ComboBox_TargetLang));
-        window.CommandButton_AddToList->click();
-        window.MultiPage1->setCurrentIndex(1);
-        ListRows::SetListIndex(window.ListBox_DownloadedQuestions, 0);
-        window.CommandButton_Answer->click();
+        confirm();
         QTextStream(stdout) << "confirmed" << Qt::endl;
-    } else if (scenario == QLatin1String("search")) {
+    } else if (scenario == QLatin1String("search") || outcomeWaits) {
         const QString place = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
         if (place == QLatin1String("entry")) {
             window.MultiPage1->setCurrentIndex(0);

@@ -94,6 +94,17 @@ protected:
         ASSERT_TRUE(QDir().mkpath(path));
     }
 
+    // The downloaded questions' file takes the drafts "Send answers" marks as on their way, and
+    // then no write at all: the service's marks never reach it.
+    static void BlockAfterTheDraftsOnTheirWay(TrevaMain& m) {
+        m.Archives.AfterWrite = [blocked = false](const QString& fileName) mutable {
+            if (!blocked && fileName == QLatin1String("QuestionsToAnswer.xml")) {
+                blocked = true;
+                Block(fileName);
+            }
+        };
+    }
+
     // Moves the asking list's row to the archive with the button, answering Yes.
     void MoveRow(int row) {
         main->MultiPage1->setCurrentIndex(0);
@@ -374,6 +385,11 @@ public:
         m_process.kill();
         m_process.waitForFinished(10000);
     }
+    // Whether the session's end (SIGTERM) ended it, by itself, within ten seconds.
+    bool terminated() {
+        m_process.terminate();
+        return m_process.waitForFinished(10000) && m_process.exitStatus() == QProcess::NormalExit;
+    }
 
 private:
     QProcess m_process;
@@ -561,50 +577,145 @@ TEST_F(ArchiveMoves, AnAcceptedAnswerTheArchiveCouldNotSaveEndsInOneListOnceItCa
     EXPECT_EQ(Column(again.ListBox_MyAnswers, 0), QStringList{"heart"});
 }
 
-// "Send answers" is killed (SIGKILL) right after each of its three writes: the downloaded questions
-// with the service's mark, the archive of answers with the filed answer, the downloaded questions
-// without it. The next start finishes what was left: the question is in the archive of answers
-// once, with the answer as he typed it, German to Russian, and is never offered for sending again.
-TEST_F(ArchiveMoves, SendAnswersKilledAfterEachOfItsWritesLeavesTheAnswerFiledOnceAsTyped) {
+// "Send answers" is ended before, during and after each of its writes: killed (SIGKILL) right
+// before the drafts on their way reach the file, right after, while the service holds the request
+// unanswered, and right after each later write (the downloaded questions with the service's mark,
+// the archive of answers, the downloaded questions without the question); and ended by the session
+// (SIGTERM) while the service is slow. The draft was confirmed in the answer dialog a moment before,
+// or was on disk long before; the service answers with or without the answer's id, and holds the
+// answer or not when the next start asks. The next start files each answer the service holds once,
+// as he typed it, and leaves every other his draft to send; nothing is sent twice, nor anything
+// again by the program itself.
+TEST_F(ArchiveMoves, SendAnswersEndedBeforeDuringOrAfterEachWriteFilesEachAnswerOnceAndSendsNoneTwice) {
+    enum Outcome { NoDraft, Unsent, Filed };
+    enum End { Kill, Hold, Terminate };
     const struct Step {
-        int write;
-        bool downloadedOnDisk; // the downloaded questions' file holds the question, marked
-        bool archivedOnDisk;   // the archive's file holds it
-    } steps[] = {{1, true, false}, {2, true, true}, {3, false, true}};
+        const char* what;
+        int write; // the kill program's stop: 0 before the first write, N after the Nth
+        End end;
+        bool confirmedNow; // the draft typed in the answer dialog right before "Send answers"
+        bool withoutId;    // the reply leaves out the answer's id
+        bool forgotten;    // the service does not hold the answer when the next start asks
+        Outcome outcome;
+    } steps[] = {
+        {"killed before the drafts on their way are written, the draft on disk", 0, Kill, false, false, false,
+         Unsent},
+        {"killed before the drafts on their way are written, the draft just typed", 0, Kill, true, false,
+         false, NoDraft},
+        {"killed once the drafts on their way are written, the draft on disk", 1, Kill, false, false, false,
+         Unsent},
+        {"killed once the drafts on their way are written, the draft just typed", 1, Kill, true, false, false,
+         Unsent},
+        {"killed while the service holds the request, the draft just typed", -1, Hold, true, false, false,
+         Filed},
+        {"killed while the service holds the request, which it forgot", -1, Hold, false, false, true, Unsent},
+        {"ended by the session while the service is slow", -1, Terminate, false, false, false, Filed},
+        {"killed once the service's mark is written, the reply without the id", 2, Kill, true, true, false,
+         Filed},
+        {"killed once the archive of answers is written, the reply without the id", 3, Kill, false, true,
+         false, Filed},
+        {"killed once the archive of answers is written, the draft just typed", 3, Kill, true, false, false,
+         Filed},
+        {"killed once the question left the downloaded ones, the reply without the id", 4, Kill, false, true,
+         false, Filed},
+    };
+    const QString serviceQuestion =
+        "<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+        "<target_lang>rus</target_lang><status>open</status></question>";
+    // A request of the kind the test holds gets no answer while `holding` lasts.
+    bool holding = false;
+    server.setHandler([this, &holding](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response response = service.handle(request.method, request.target);
+        response.hang = holding && service.receivedKinds().constLast() == "send_answers";
+        return response;
+    });
     for (const Step& step : steps) {
-        SCOPED_TRACE(step.write);
-        WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+        SCOPED_TRACE(step.what);
+        service.replaceQuestion("3", serviceQuestion);
+        service.setAnswerSwitches({{}, {}, false, {}, step.withoutId});
+        WriteArchive("QuestionsToAnswer.xml",
+                     GermanToRussian("3", "heart", step.confirmedNow ? QString() : RussianDraft()));
         WriteArchive("MyAnswers.xml", QString());
+        WriteArchive("NewQuestions.xml", QString());
+        const qsizetype before = service.receivedKinds().count("send_answers");
+        holding = step.end != Kill;
         {
-            KilledProgram program(runtimeDir(), {"send-answers", QString::number(step.write)});
-            ASSERT_TRUE(program.printed("written")) << program.errors().toStdString();
-            EXPECT_EQ(SentType(), "send_answers");
+            KilledProgram program(runtimeDir(), {step.confirmedNow ? "answer-and-send" : "send-answers",
+                                                 QString::number(step.write)});
+            if (step.end == Kill) {
+                ASSERT_TRUE(program.printed("written")) << program.errors().toStdString();
+            } else {
+                ASSERT_TRUE(QTest::qWaitFor(
+                    [&] { return service.receivedKinds().count("send_answers") > before; }, 10000))
+                    << program.errors().toStdString();
+                if (step.end == Terminate) {
+                    EXPECT_TRUE(program.terminated()) << program.errors().toStdString();
+                }
+            }
         }
-        const QDomElement downloaded = QuestionOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3");
-        ASSERT_EQ(!downloaded.isNull(), step.downloadedOnDisk);
-        if (step.downloadedOnDisk) {
-            EXPECT_TRUE(AnswerSending::IsAccepted(downloaded));
+        holding = false;
+        // The question he filed on the asking list a moment before is on disk as soon as anything of
+        // "Send answers" is.
+        if (step.confirmedNow && step.write != 0) {
+            EXPECT_TRUE(TermsOnDisk("NewQuestions.xml").contains("barn"));
         }
-        ASSERT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), step.archivedOnDisk ? 1 : 0);
+        const qsizetype sent = service.receivedKinds().count("send_answers") - before;
+        EXPECT_EQ(sent, step.write == 0 || step.write == 1 ? 0 : 1);
+        if (step.forgotten)
+            service.replaceQuestion("3", serviceQuestion);
 
+        const QString typed =
+            step.confirmedNow ? QString("Scheune / a farm building") : TypedTerm + " / " + TypedExplanation;
         TrevaMain& restarted = StartAsMember();
         restarted.MultiPage1->setCurrentIndex(1);
-        EXPECT_EQ(restarted.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
-        EXPECT_FALSE(restarted.CommandButton_SendAnswers->isEnabled());
-        EXPECT_EQ(Column(restarted.ListBox_MyAnswers, 0), QStringList{"heart"});
-        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(restarted.MyAnswersNode, "3")),
-                  QStringList{TypedTerm + " / " + TypedExplanation});
-        EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
-        EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
-        const qsizetype requests = service.receivedKinds().size();
+        const QDomElement downloaded = QuestionOfId(restarted.QuestionsToAnswerNode, "3");
+        const QDomElement archived = QuestionOfId(restarted.MyAnswersNode, "3");
+        switch (step.outcome) {
+        case NoDraft:
+            ASSERT_FALSE(downloaded.isNull());
+            EXPECT_TRUE(DOM_XML_parser::GetXMLNode(downloaded, "my_answer").isNull());
+            EXPECT_FALSE(restarted.CommandButton_SendAnswers->isEnabled());
+            EXPECT_TRUE(archived.isNull());
+            break;
+        case Unsent:
+            ASSERT_FALSE(downloaded.isNull());
+            EXPECT_FALSE(AnswerSending::IsOnItsWay(downloaded));
+            EXPECT_FALSE(AnswerSending::IsAccepted(downloaded));
+            EXPECT_TRUE(AnswerSending::IsSendable(restarted, downloaded));
+            EXPECT_TRUE(restarted.CommandButton_SendAnswers->isEnabled());
+            EXPECT_EQ(Column(restarted.ListBox_DownloadedQuestions, 2), QStringList{"+"});
+            EXPECT_TRUE(archived.isNull());
+            EXPECT_TRUE(QuestionOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3")
+                            .firstChildElement("my_answer")
+                            .firstChildElement("on_its_way")
+                            .isNull());
+            break;
+        case Filed:
+            EXPECT_TRUE(downloaded.isNull());
+            EXPECT_EQ(restarted.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+            EXPECT_FALSE(restarted.CommandButton_SendAnswers->isEnabled());
+            EXPECT_EQ(Column(restarted.ListBox_MyAnswers, 0), QStringList{"heart"});
+            EXPECT_EQ(OwnAnswersAsRead(archived), QStringList{typed});
+            EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")), QStringList{typed});
+            EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
+            EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
+            break;
+        }
+        // The start sent nothing, and "Send answers" sends only what is a draft to send.
+        EXPECT_EQ(service.receivedKinds().count("send_answers") - before, sent);
         {
             ModalWindows windows;
             AnswerSending::SendAnswers(restarted);
-            EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(OwnText("NoAnswers"))});
+            if (step.outcome != Unsent) {
+                EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(OwnText("NoAnswers"))});
+            }
         }
-        EXPECT_EQ(service.receivedKinds().size(), requests);
+        EXPECT_EQ(service.receivedKinds().count("send_answers") - before,
+                  sent + (step.outcome == Unsent ? 1 : 0));
         main.reset();
     }
+    service.serveOn(server);
 }
 
 // A second answer to a question the archive already holds, accepted by the service before the
@@ -650,6 +761,30 @@ TEST_F(ArchiveMoves, AnAcceptedSecondAnswerToAnArchivedQuestionIsFiledBesideTheF
         onDisk.sort();
         EXPECT_EQ(onDisk, expected);
         EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
+        main.reset();
+    }
+}
+
+// A download merged the service's copy of his accepted answer into the downloaded question before
+// the question moved: the start, the archive of answers empty, files the question with that
+// answer once, whether or not the copy carries the service's id.
+TEST_F(ArchiveMoves, AMarkedQuestionHoldingTheServicesCopyOfItsAnswerIsFiledWithItOnce) {
+    const QString utf8 = "<answer_term>" + Unicode::AnsiToUnicode(TypedTerm.toUtf8()) +
+                         "</answer_term><answer_explanation>" +
+                         Unicode::AnsiToUnicode(TypedExplanation.toUtf8()) + "</answer_explanation>";
+    for (const QString& id : {QString("<reply_id>r3</reply_id>"), QString()}) {
+        SCOPED_TRACE(id.isEmpty() ? "without its id" : "with its id");
+        const QString copy = "<answers><answer>" + id + "<answerer_id>4711</answerer_id>" + utf8 +
+                             "<time_posted>2004-05-03 10:00:00</time_posted><charset>utf-8</charset></answer>"
+                             "</answers>";
+        WriteArchive("QuestionsToAnswer.xml",
+                     GermanToRussian("3", "heart", copy + RussianDraft("2004-05-03 10:00:00")));
+        WriteArchive("MyAnswers.xml", QString());
+        TrevaMain& m = StartAsMember();
+        EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+        const QStringList typed{TypedTerm + " / " + TypedExplanation};
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")), typed);
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")), typed);
         main.reset();
     }
 }
@@ -816,7 +951,7 @@ TEST_F(ArchiveMoves, AnAcceptedDraftOpensAsSentAndANewAnswerIsADraftOfItsOwn) {
     WriteArchive("MyAnswers.xml", QString());
     TrevaMain& m = StartAsMember();
     m.MultiPage1->setCurrentIndex(1);
-    Block("QuestionsToAnswer.xml");
+    BlockAfterTheDraftsOnTheirWay(m);
     {
         ModalWindows windows;
         QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
@@ -1003,6 +1138,81 @@ TEST_F(ArchiveMoves, TheNewAnswerCopyOfAnAcceptedQuestionIsTheQuestionTheMemberA
     EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"+"});
 }
 
+// A draft a send left on its way, which the start could not settle (the service did not answer):
+// its answer row says it is on its way, the answer dialog shows it as it went, unchanged by OK, and
+// "Send answers" does not offer it. Once the service answers at a start, the draft it does not hold
+// is his again, to send.
+TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
+    const QString onItsWay =
+        QString(RussianDraft())
+            .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>");
+    // The service holds the question, without an answer of his.
+    service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+                        "<target_lang>rus</target_lang><status>open</status></question>");
+    for (const char* language : {"0", "1"}) {
+        SCOPED_TRACE(language);
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+        WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", onItsWay));
+        WriteArchive("MyAnswers.xml", QString());
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::ServiceMessage);
+        {
+            ModalWindows windows;
+            StartAsMember();
+        }
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+        TrevaMain& m = *main;
+        ASSERT_EQ(service.receivedKinds().constLast(), "retrieve_answers");
+        m.MultiPage1->setCurrentIndex(1);
+        EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        ClickRow(m.ListBox_DownloadedQuestions, 0);
+        EXPECT_EQ(Column(m.ListBox_AnswersQuesToAns, 3), QStringList{"[" + OwnText("OnItsWay") + ":] "});
+        EXPECT_EQ(m.CommandButton_Answer->text(), OwnText("Button_Answer"));
+        Grab(&m, "answering-on-its-way");
+        const QString before = XmlWriter::Text(m.QuestionsToAnswerNode);
+        {
+            ModalWindows windows;
+            QStringList seen;
+            windows.answers["AnswerQuestion"] = [&seen](QWidget* modal) {
+                auto* dialog = static_cast<AnswerQuestion*>(modal);
+                seen << dialog->Frame_Answer->title()
+                     << QString::number(dialog->TextBox_Answer->isReadOnly());
+                Grab(dialog, "answer-on-its-way");
+                QTest::keyClicks(dialog->TextBox_Answer, "x");
+                ClickLater(dialog->CommandButton_OK);
+            };
+            QTest::mouseClick(m.CommandButton_Answer, Qt::LeftButton);
+            EXPECT_EQ(seen, QStringList({OwnText("Frame_AnswerOnItsWay"), "1"}));
+        }
+        EXPECT_EQ(XmlWriter::Text(m.QuestionsToAnswerNode), before);
+        EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        // The question's details say so too.
+        {
+            ModalWindows windows;
+            QStringList rows;
+            windows.answers["QuestionDetails"] = [&rows](QWidget* modal) {
+                auto* dialog = static_cast<QuestionDetails*>(modal);
+                rows = Column(dialog->ListBox_Answers, 0);
+                dialog->MultiPage_Results->setCurrentIndex(1);
+                Grab(dialog, "details-on-its-way");
+                dialog->reject();
+            };
+            QTest::mouseClick(m.CommandButton_MoreQuesToAns, Qt::LeftButton);
+            ASSERT_EQ(rows.size(), 1);
+            EXPECT_TRUE(rows.first().contains("[" + OwnText("OnItsWay") + ":]"))
+                << rows.first().toStdString();
+        }
+        EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
+        main.reset();
+    }
+    TrevaMain& again = StartAsMember();
+    again.MultiPage1->setCurrentIndex(1);
+    EXPECT_TRUE(again.CommandButton_SendAnswers->isEnabled());
+    ClickRow(again.ListBox_DownloadedQuestions, 0);
+    EXPECT_EQ(Column(again.ListBox_AnswersQuesToAns, 3), QStringList{"[" + OwnText("NotYetSent") + ":] "});
+    EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
+}
+
 // A question the service accepted an answer to, left among the downloaded questions while their
 // file could not take the mark, is finished by the next download once the file can: "Update",
 // "Download new questions" and "Download my answers" each bring the question into the archive of
@@ -1045,7 +1255,7 @@ TEST_F(ArchiveMoves, AnAcceptedQuestionARefusedWriteLeftIsFinishedByTheNextDownl
         WriteArchive("MyAnswers.xml", QString());
         TrevaMain& m = StartAsMember();
         m.MultiPage1->setCurrentIndex(1);
-        Block("QuestionsToAnswer.xml");
+        BlockAfterTheDraftsOnTheirWay(m);
         {
             ModalWindows windows;
             QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
@@ -1087,7 +1297,7 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
         TrevaMain& m = StartAsMember();
         m.MultiPage1->setCurrentIndex(1);
         // The service accepts both answers, but their file cannot take the marks: the questions stay.
-        Block("QuestionsToAnswer.xml");
+        BlockAfterTheDraftsOnTheirWay(m);
         {
             ModalWindows windows;
             QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
@@ -1148,7 +1358,7 @@ TEST_F(ArchiveMoves, AnAcceptedSecondAnswerToAnArchivedQuestionIsInNoOtherFileAn
     EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1033,1031"));
     TrevaMain& m = StartAsMember();
     m.MultiPage1->setCurrentIndex(1);
-    Block("QuestionsToAnswer.xml");
+    BlockAfterTheDraftsOnTheirWay(m);
     {
         ModalWindows windows;
         QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
@@ -1362,6 +1572,63 @@ TEST_F(ArchiveMoves, ASearchsMarksAndResultsSurviveAProgramKilledThreeSecondsLat
         EXPECT_TRUE(QTest::qWaitFor(place.onDisk, 3000));
         program.kill();
         EXPECT_TRUE(place.onDisk());
+    }
+}
+
+// A search whose outcome is told in a box or a log holds nothing in memory alone while that waits:
+// a program killed then keeps the questions' marks and results, and the next start shows them. The
+// service answers slowly, so that what was reported before the exchange is saved before the
+// search stores its outcome.
+TEST_F(ArchiveMoves, ASearchsMarksAndResultsAreInTheirFileWhileItsOutcomeWaitsToBeRead) {
+    server.setHandler([this](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response reply = service.handle(request.method, request.target);
+        reply.delayMs = 300;
+        return reply;
+    });
+    service.addSearchMatches(
+        "Haus", "<glossary><source_lang>deu</source_lang><target_lang>eng</target_lang>"
+                "<term_gloss>Haus</term_gloss><answer_term_gloss>house</answer_term_gloss></glossary>");
+    // The question of `term` in the archive's file: "searched", and whether it holds results.
+    const auto searched = [](const QString& fileName, const QString& term, bool results) {
+        const QDomElement body = ArchiveOnDisk(fileName).documentElement().firstChildElement("body");
+        for (QDomElement q = body.firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
+            if (q.firstChildElement("term").text() == term)
+                return q.attribute("searched") == "1" &&
+                       q.firstChildElement("search_results").firstChildElement("treva").isNull() != results;
+        return false;
+    };
+    const struct {
+        const char* place;
+        std::function<bool()> onDisk;
+        QStringList marks; // of the asking list after the start
+    } places[] = {
+        // Two questions: the log tells.
+        {"list",
+         [&] {
+             return searched("NewQuestions.xml", "Haust\u00fcr", false) &&
+                    searched("NewQuestions.xml", "Haus", true);
+         },
+         {"S-", "S+"}},
+        // Nothing found: a box tells.
+        {"answering", [&] { return searched("QuestionsToAnswer.xml", "barn", false); }, {}},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.place);
+        WriteArchive("NewQuestions.xml", place.place == QString("list")
+                                             ? Listed("Haust\u00fcr", "") + Listed("Haus", "")
+                                             : QString());
+        WriteArchive("QuestionsToAnswer.xml", Downloaded("11", "barn"));
+        WriteArchive("MyQuestions.xml", QString());
+        KilledProgram program(runtimeDir(), {"search-told", place.place});
+        ASSERT_TRUE(program.printed("told")) << program.errors().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(place.onDisk, 3000));
+        program.kill();
+        EXPECT_TRUE(place.onDisk());
+
+        TrevaMain& restarted = StartAsMember();
+        EXPECT_EQ(Column(restarted.ListBox_Questions, 1), place.marks);
+        main.reset();
     }
 }
 

@@ -209,11 +209,127 @@ TEST_F(FollowUpOpeners, TheClassicViewsAddendumOpensNothingForAnAnswerWhoseChoic
         if (!chosen)
             ClickRow(w.ListBox_Answers, 0, Qt::ControlModifier);
         ASSERT_EQ(ListRows::SelectedRows(w.ListBox_Answers).isEmpty(), !chosen);
-        ASSERT_TRUE(w.CommandButton_SendAddendum->isVisible());
+        // The answer let go, its buttons go with it; one pressed all the same opens nothing.
+        EXPECT_EQ(w.CommandButton_SendAddendum->isVisible(), chosen);
         ModalAnswer opened([](QWidget* modal) { modal->close(); });
-        QTest::mouseClick(w.CommandButton_SendAddendum, Qt::LeftButton);
+        w.CommandButton_SendAddendum->click();
         EXPECT_EQ(opened.answered(), chosen);
     }
+}
+
+// In the classic view an answer or review whose row the member unchose (Ctrl+click) is let go:
+// neither its button nor its handler opens anything for it, and its row chosen again acts on it
+// again. Anna rebuts on her own answer to the liver; Carl's answer to the heart is another's.
+TEST_F(FollowUpOpeners, TheClassicViewOpensNothingForAnAnswerOrReviewWhoseChoiceWasTakenAway) {
+    const struct {
+        const char* name;
+        int question; // the row of the downloaded question
+        bool review;  // the review's row unchosen, else the answer's
+        QPushButton* TrevaMain::*button;
+        void (TrevaMain::*handler)();
+    } cases[] = {
+        {"rebuttal, review unchosen", 1, true, &TrevaMain::CommandButton_SendRebuttal,
+         &TrevaMain::CommandButton_SendRebuttal_Click},
+        {"reviewer's history, review unchosen", 1, true, &TrevaMain::CommandButton_VoterHistory, nullptr},
+        {"reviewer's profile, review unchosen", 1, true, &TrevaMain::CommandButton_ViewCommentator,
+         &TrevaMain::CommandButton_ViewCommentator_Click},
+        {"rebuttal, answer unchosen", 1, false, &TrevaMain::CommandButton_SendRebuttal,
+         &TrevaMain::CommandButton_SendRebuttal_Click},
+        {"reviewer's history, answer unchosen", 1, false, &TrevaMain::CommandButton_VoterHistory, nullptr},
+        {"review, answer unchosen", 0, false, &TrevaMain::CommandButton_SendReview,
+         &TrevaMain::CommandButton_SendReview_Click},
+        {"answerer's history, answer unchosen", 0, false, &TrevaMain::CommandButton_AnswererHistory, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.reset();
+        // Every other case in German.
+        const int language = int(&c - cases) % 2;
+        TrevaMain& w = Open(language);
+        ClickRow(w.ListBox_DownloadedQuestions, c.question);
+        ClickRow(w.ListBox_Answers, 0);
+        ASSERT_FALSE(w.ActiveVoteNode.isNull());
+
+        // The windows the button and the handler open, each closed at once.
+        const auto opened = [&] {
+            int windows = 0;
+            const ArrangedAnswer arranged;
+            QTimer closing;
+            QObject::connect(&closing, &QTimer::timeout, [&windows] {
+                if (QWidget* modal = QApplication::activeModalWidget();
+                    modal != nullptr && modal->isVisible()) {
+                    ++windows;
+                    modal->close();
+                }
+            });
+            closing.start(5);
+            ((w).*c.button)->click();
+            if (c.handler)
+                ((w).*c.handler)();
+            return windows;
+        };
+        const int expected = c.handler ? 2 : 1;
+        EXPECT_EQ(opened(), expected);
+
+        QTreeWidget* list = c.review ? w.ListBox_Votes : w.ListBox_Answers;
+        ClickRow(list, 0, Qt::ControlModifier);
+        ASSERT_TRUE(ListRows::SelectedRows(list).isEmpty());
+        EXPECT_TRUE(w.ActiveVoteNode.isNull());
+        EXPECT_EQ(w.ActiveAnswerNode.isNull(), !c.review);
+        EXPECT_EQ(w.TextBox_User->text(), "");
+        EXPECT_EQ(w.TextBox_Comment->toPlainText(), "");
+        EXPECT_FALSE(((w).*c.button)->isEnabled() && ((w).*c.button)->isVisibleTo(&w));
+        EXPECT_EQ(opened(), 0);
+        Grab(&w, QString("classic-let-go-%1").arg(&c - cases));
+
+        ClickRow(list, 0, Qt::ControlModifier);
+        EXPECT_FALSE(w.ActiveVoteNode.isNull());
+        EXPECT_EQ(opened(), expected);
+    }
+}
+
+// On a page's answers list too, the answer whose row the member unchose is let go: its view shows
+// none of it, so that no link of the view acts on it, and the buttons on its answerer are off;
+// chosen again, it is back.
+TEST_F(FollowUpOpeners, APagesAnswerWhoseChoiceWasTakenAwayLeavesNoLinkInItsView) {
+    TrevaMain& w = Open();
+    TextView* view = MyAnswersPage(w, true);
+    ASSERT_TRUE(view->Text().contains(Link("Button_SendRebuttal"))) << view->Text().toStdString();
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen);
+        ClickRow(w.ListBox_AnswersMyAns, 0, Qt::ControlModifier);
+        ASSERT_EQ(ListRows::ChosenRow(w.ListBox_AnswersMyAns) == 0, chosen);
+        EXPECT_EQ(w.ActiveAnswerNodeMyAns.isNull(), !chosen);
+        EXPECT_EQ(view->Text().contains(Link("Button_SendRebuttal")), chosen);
+        EXPECT_EQ(w.CommandButton_ViewAnswererMyAns->text().isEmpty(), !chosen);
+        EXPECT_EQ(w.CommandButton_ViewAnswererMyAns->isEnabled(), chosen);
+        EXPECT_EQ(w.CommandButton_AnswererHistoryMyAns->isEnabled(), chosen);
+    }
+}
+
+// A rebuttal sent from the classic view shows there at once, under the review it answers, which
+// stays chosen.
+TEST_F(FollowUpOpeners, ARebuttalSentFromTheClassicViewShowsThereAtOnce) {
+    TrevaMain& w = Open();
+    ClickRow(w.ListBox_DownloadedQuestions, 1);
+    ClickRow(w.ListBox_Answers, 0);
+    ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "402");
+    {
+        ModalAnswer rebuttal([&](QWidget* modal) {
+            const auto closing = qScopeGuard([modal] { modal->close(); });
+            auto* dialog = qobject_cast<SendRebuttal*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            QTest::keyClicks(dialog->TextBox_Rebuttal, "It stands.");
+            QTest::mouseClick(dialog->CommandButton_SendRebuttal, Qt::LeftButton);
+        });
+        QTest::mouseClick(w.CommandButton_SendRebuttal, Qt::LeftButton);
+        ASSERT_TRUE(rebuttal.answered());
+    }
+    EXPECT_EQ(SentType(), "send_rebuttal");
+    EXPECT_EQ(ListRows::ChosenRow(w.ListBox_Votes), 0);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "402");
+    EXPECT_TRUE(w.TextBox_Comment->toPlainText().contains("It stands."))
+        << w.TextBox_Comment->toPlainText().toStdString();
 }
 
 TEST_F(FollowUpOpeners, TheRebuttalDialogShowsAndOpensTheReviewOfItsLink) {

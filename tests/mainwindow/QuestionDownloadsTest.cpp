@@ -4,6 +4,7 @@
 #include "tests/mainwindow/ServiceWindowTest.h"
 
 #include "common/Language.h"
+#include "common/XmlWriter.h"
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
@@ -160,6 +161,62 @@ TEST_F(Downloads, TheUpdateSendsTheKnownIdsAndTakesNewerQuestions) {
     EXPECT_EQ(Ids(m.QuestionsToAnswerNode), QStringList({"6007", "6002", "6001"}));
     EXPECT_EQ(DOM_XML_parser::GetXMLNode(m.QuestionsToAnswerNode, "question.3/answers").childNodes().size(),
               1);
+}
+
+// The download keeps the row the member chose by the question it shows, wherever the new questions
+// put it; with none chosen it shows the first row.
+TEST_F(Downloads, TheUpdateKeepsTheChosenQuestionChosen) {
+    for (const int chosen : {1, -1}) {
+        SCOPED_TRACE(chosen);
+        WriteArchive("QuestionsToAnswer.xml",
+                     Open("6002", "2004-05-03 08:00:00") + Open("6001", "2004-05-01 08:00:00"));
+        service.addQuestion(Open("6007", "2004-05-04 08:00:00"));
+        EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1033"));
+        TrevaMain& m = Start();
+        m.CheckBox_SuccessMessage->setChecked(false);
+        m.MultiPage1->setCurrentIndex(1);
+        ClickRow(m.ListBox_DownloadedQuestions, qMax(chosen, 0));
+        if (chosen < 0)
+            ClickRow(m.ListBox_DownloadedQuestions, 0, Qt::ControlModifier);
+
+        ModalWindows windows;
+        m.CommandButton_Update->click();
+
+        ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"6007", "6002", "6001"}));
+        const QString shown = chosen < 0 ? "6007" : "6001";
+        EXPECT_EQ(ListRows::ChosenRow(m.ListBox_DownloadedQuestions), chosen < 0 ? 0 : 2);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveQuestionToAnswerNode, "treva_id"), shown);
+        EXPECT_TRUE(m.TextBox_QuestionQuesToAns->Text().contains("term " + shown))
+            << m.TextBox_QuestionQuesToAns->Text().toStdString();
+        main.reset();
+    }
+}
+
+// The answering page's commands on the chosen row can be pressed only while a row is chosen: the
+// shown row unchosen (Ctrl+click), they are off, and on again once it is chosen again.
+TEST_F(Downloads, TheAnsweringPagesCommandsOnTheChosenRowAreOffWhileNoneIsChosen) {
+    WriteArchive("QuestionsToAnswer.xml",
+                 Open("6002", "2004-05-03 08:00:00") + Open("6001", "2004-05-01 08:00:00"));
+    // In German: the page is looked at in the language that needs the most room.
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "1"));
+    TrevaMain& m = Start();
+    m.MultiPage1->setCurrentIndex(1);
+    ClickRow(m.ListBox_DownloadedQuestions, 1);
+    const QList<QPushButton*> commands = {
+        m.CommandButton_Answer, m.CommandButton_Delete,          m.CommandButton_MoreQuesToAns,
+        m.CommandButton_More,   m.CommandButton_SearchQuesToAns, m.CommandButton_QuickSearchQuesToAns};
+    for (const bool chosen : {true, false, true}) {
+        SCOPED_TRACE(chosen);
+        if (ListRows::SelectedRows(m.ListBox_DownloadedQuestions).isEmpty() == chosen)
+            ClickRow(m.ListBox_DownloadedQuestions, 1, Qt::ControlModifier);
+        ASSERT_EQ(ListRows::ChosenRow(m.ListBox_DownloadedQuestions) == 1, chosen);
+        for (QPushButton* command : commands)
+            EXPECT_EQ(command->isEnabled(), chosen) << command->objectName().toStdString();
+        if (!chosen)
+            Grab(&m, "answering-page-none-chosen");
+        // The question shown stays shown, and so do the commands on it.
+        EXPECT_TRUE(m.CommandButton_InternetQuesToAns->isEnabled());
+    }
 }
 
 // The update reads the language pairs of the filter; without one it asks nothing and says where
@@ -398,6 +455,115 @@ TEST_F(Downloads, AFailedHistoryRequestIsNotReportedAsAnEmptyHistory) {
         EXPECT_EQ(service.requestCount(), requests + 1);
         ASSERT_GE(boxes.texts.size(), 2);
         EXPECT_EQ(boxes.texts.mid(2), after);
+    }
+}
+
+// ---- What a reply brings ----
+
+// The service's questions carry what is the member's own: a draft "my_answer", with and without the
+// service's mark, a local number, a request pairing, search results. Whatever brings them, new or
+// into a question the archive holds, none of it reaches an archive, in memory or on disk: no answer
+// is filed in his name and nothing becomes a draft to send.
+TEST_F(Downloads, NothingOfTheMembersOwnComesWithAReplysQuestion) {
+    const auto own = [](const QString& saved) {
+        return "<asker_term_id>5</asker_term_id><search_results><treva/></search_results>"
+               "<my_answer><answer_term>Forged</answer_term><answer_explanation>not his</answer_explanation>"
+               "<reply_confidence>5</reply_confidence><answerer_id>4711</answerer_id>" +
+               (saved.isEmpty() ? QString() : "<saved>" + saved + "</saved>") + "</my_answer>";
+    };
+    const auto answered = [](const QString& id) {
+        return "<answers><answer><reply_id>r" + id +
+               "</reply_id><answerer_id>4711</answerer_id><answer_term>his</answer_term></answer></answers>";
+    };
+    const auto withNumber = [](QString question) {
+        return question.replace("<question>", "<question search_id=\"88\">");
+    };
+    // Other members' questions he answered, and his own questions.
+    service.addQuestion(
+        withNumber(Open("6101", "2004-05-01 08:00:00", answered("1") + own("2004-05-02 08:00:00"))));
+    service.addQuestion(Open("6102", "2004-05-03 08:00:00", answered("2") + own({})));
+    service.addQuestion(withNumber(Own("6103", "2004-05-01 10:00:00"))
+                            .replace("</question>", own("2004-05-02 08:00:00") + "</question>"));
+    service.addQuestion(Own("6104", "2004-05-03 10:00:00").replace("</question>", own({}) + "</question>"));
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1033"));
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&, ModalWindows&)> act;
+        const char* kind;
+        const char* file;    // the archive the reply goes into ...
+        const char* arrived; // ... and what shows that it did
+    } roads[] = {
+        {"Download new questions",
+         [](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+                 ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
+             };
+             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+                 dialog->OptionButton_DoNotClear->click();
+                 ClickLater(dialog->CommandButton_OK);
+             };
+             m.CommandButton_DownloadQuestions->click();
+         },
+         "retrieve_questions", "QuestionsToAnswer.xml", "<treva_id>6102</treva_id>"},
+        {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); }, "retrieve_questions",
+         "QuestionsToAnswer.xml", "<treva_id>6102</treva_id>"},
+        {"Download my questions",
+         [](TrevaMain& m, ModalWindows& windows) {
+             AnswerDownloadMineOf2004(windows);
+             m.CommandButton_DownloadMyQuestions->click();
+         },
+         "retrieve_my_questions", "MyQuestions.xml", "<treva_id>6104</treva_id>"},
+        {"Download my answers",
+         [](TrevaMain& m, ModalWindows& windows) {
+             AnswerDownloadMineOf2004(windows);
+             m.CommandButton_DownloadMyAnswers->click();
+         },
+         "retrieve_my_answers", "MyAnswers.xml", "<treva_id>6102</treva_id>"},
+        {"Update items of My answers",
+         [this](TrevaMain& m, ModalWindows&) {
+             service.setReply("retrieve_answers",
+                              service.defaultHeaderXml({"anna", "s3cret", "4711", "Anna"}),
+                              service.questions().first());
+             ShowPageOf(m.ListBox_MyAnswers);
+             ClickRow(m.ListBox_MyAnswers, 0);
+             m.CommandButton_UpdateItems2->click();
+         },
+         "retrieve_answers", "MyAnswers.xml", "<reply_id>r1</reply_id>"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        // Each archive holds one of the questions already, without anything of the member's.
+        WriteArchive("QuestionsToAnswer.xml", Open("6101", "2004-05-01 08:00:00"));
+        WriteArchive("MyAnswers.xml", Open("6101", "2004-05-01 08:00:00"));
+        WriteArchive("MyQuestions.xml", Own("6103", "2004-05-01 10:00:00"));
+        TrevaMain& m = Start();
+        m.CheckBox_SuccessMessage->setChecked(false);
+        {
+            ModalWindows windows;
+            road.act(m, windows);
+        }
+        ASSERT_EQ(SentType(), road.kind);
+        const auto document = [&m](const QString& file) {
+            return XmlWriter::Text(file == "MyAnswers.xml"     ? m.DOMMyAnswers
+                                   : file == "MyQuestions.xml" ? m.DOMMyQuestions
+                                                               : m.DOMQuestionsToAnswer);
+        };
+        for (const char* file : {"QuestionsToAnswer.xml", "MyAnswers.xml", "MyQuestions.xml"}) {
+            SCOPED_TRACE(file);
+            const QString held = document(file);
+            const QString saved = XmlWriter::Text(ArchiveOnDisk(file));
+            for (const char* own : {"Forged", "my_answer", "search_id", "asker_term_id", "search_results"}) {
+                EXPECT_FALSE(held.contains(own)) << own;
+                EXPECT_FALSE(saved.contains(own)) << own;
+            }
+        }
+        // What the service sets came.
+        EXPECT_TRUE(document(road.file).contains(road.arrived));
+        EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        for (const QString& mark : Column(m.ListBox_DownloadedQuestions, 2))
+            EXPECT_EQ(mark, "");
+        main.reset();
     }
 }
 

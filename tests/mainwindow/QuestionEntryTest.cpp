@@ -527,6 +527,25 @@ TEST_F(DeletingQuestions, YesRemovesExactlyTheSelectedQuestions) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return onDisk() == left; }, 3000)) << onDisk().join(' ').toStdString();
 }
 
+// A list out of step with its file stops the deleting, and the page is shown anew all the same:
+// the row whose question has left the file goes, and the page no longer shows that question.
+TEST_F(DeletingQuestions, ADeletingStoppedByAListOutOfStepShowsThePageAnew) {
+    TrevaMain& m = StartWithTen();
+    ClickRow(9);
+    ASSERT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveNewQuestionNode, "term"), "term9");
+    const QDomElement gone = m.NewQuestionsNode.lastChildElement("question");
+    m.NewQuestionsNode.removeChild(gone);
+
+    ModalAnswer yes(QMessageBox::Yes);
+    m.CommandButton_DeleteRequest->click();
+    ASSERT_TRUE(yes.answered());
+
+    EXPECT_EQ(RowTerms(), ListedTerms());
+    EXPECT_NE(m.ActiveNewQuestionNode, gone);
+    EXPECT_FALSE(m.TextBox_QuestionNewQues->Text().contains("term9"))
+        << m.TextBox_QuestionNewQues->Text().toStdString();
+}
+
 TEST_F(DeletingQuestions, NoOrCancelRemovesNothing) {
     for (const auto button : {QMessageBox::No, QMessageBox::Cancel}) {
         TrevaMain& m = StartWithTen();

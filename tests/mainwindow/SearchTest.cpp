@@ -70,6 +70,8 @@ public:
     QList<QMessageBox::Icon> icons;
     QStringList titles; // every modal window answered
     QString grabAs;     // the name under which each message box is grabbed, when given
+    // Looks at the search options before their search is executed, when given.
+    std::function<void(QWidget*)> options;
 
 private:
     void Poll() {
@@ -87,6 +89,8 @@ private:
             QAbstractButton* ok = box->button(QMessageBox::Ok);
             (ok != nullptr ? ok : box->button(QMessageBox::No))->click();
         } else if (modal->objectName() == "SearchParams") {
+            if (options)
+                options(modal);
             ModalAnswer::clickButton(modal, OwnText("Button_ExecuteSearch"));
         } else {
             modal->close();
@@ -102,6 +106,14 @@ QString Question(const QString& term, const QString& source = "deu", const QStri
                  const QString& extra = QString(), const QString& attributes = QString()) {
     return "<question" + attributes + "><term>" + term + "</term><context>c</context><source_lang>" + source +
            "</source_lang><target_lang>" + target + "</target_lang>" + extra + "</question>";
+}
+
+// The element as its file would hold it.
+QString XmlOf(const QDomElement& element) {
+    QString xml;
+    QTextStream stream(&xml);
+    element.save(stream, -1);
+    return xml;
 }
 
 // A web source that closes the connection before it answers.
@@ -704,6 +716,111 @@ TEST_F(SearchWindow, TheShownButUnselectedRowIsNoTwinOfItself) {
         EXPECT_EQ(service.requestCount(), before + 1);
         EXPECT_EQ(Listed(2).attribute("searched"), "1");
         EXPECT_TRUE(Listed(1).attribute("searched").isEmpty());
+    }
+}
+
+// A search of the list takes the rows chosen, each with its own languages: the question shown but
+// not chosen (English to German) gives neither the dictionaries offered or asked nor the twins
+// looked for, and keeps its results; the chosen question (French to Italian) is searched in its
+// own dictionaries, and a twin of it stops the search.
+TEST_F(SearchWindow, AListSearchTakesTheChosenQuestionsLanguagesAndTwinsNotTheShownOnes) {
+    WriteArchive("TranslationEngines.xml", "<version>1.84</version>",
+                 "<eng><deu><LEO type='DIC'/></deu></eng><fra><ita><Intertran type='MT'/></ita></fra>");
+    const QString shown =
+        Question("house", "eng", "deu",
+                 "<search_results><internet><LEO><result><translation>Haus von einst</translation>"
+                 "</result></LEO></internet></search_results>",
+                 " searched='1'");
+    const QString chosen = Question("maison", "fra", "ita");
+    const struct {
+        const char* name;
+        QPushButton* TrevaMain::*button;
+        QString twin; // a third row, not chosen
+        bool stops;
+    } cases[] = {
+        {"Search, the shown one's twin", &TrevaMain::CommandButton_Search, Question("house", "eng", "deu"),
+         false},
+        {"S, the shown one's twin", &TrevaMain::CommandButton_QuickSearch, Question("house", "eng", "deu"),
+         false},
+        {"Search, the chosen one's twin", &TrevaMain::CommandButton_Search, Question("maison", "fra", "ita"),
+         true},
+        {"S, the chosen one's twin", &TrevaMain::CommandButton_QuickSearch, Question("maison", "fra", "ita"),
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(shown + chosen + c.twin);
+        SelectRows({0, 1});
+        QTreeWidget* list = main->ListBox_Questions;
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          list->visualItemRect(list->topLevelItem(0)).center());
+        ASSERT_EQ(ListRows::SelectedRows(list), QList<int>{1});
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(main->ActiveNewQuestionNode, "term"), "house");
+        const QString shownBefore = XmlOf(Listed(1).firstChildElement("search_results"));
+        const int before = service.requestCount();
+        const qsizetype askedBefore = EngineTargets().size();
+
+        QStringList offered;
+        ModalBoxes boxes;
+        boxes.options = [&offered](QWidget* options) {
+            const auto* resources = options->findChild<QTreeWidget*>("ListBox_LanguageResources");
+            for (int i = 0; resources != nullptr && i < resources->topLevelItemCount(); ++i)
+                offered << resources->topLevelItem(i)->text(0);
+        };
+        Click((*main).*c.button);
+
+        EXPECT_EQ(boxes.texts.contains(ModalAnswer::asShown(OwnText("ViewSameQuestion"))), c.stops)
+            << boxes.texts.join(" | ").toStdString();
+        EXPECT_EQ(XmlOf(Listed(1).firstChildElement("search_results")), shownBefore);
+        EXPECT_TRUE(Listed(1).attribute("time_searched").isEmpty());
+        const QList<QByteArray> asked = EngineTargets().mid(askedBefore);
+        if (c.stops) {
+            EXPECT_EQ(service.requestCount(), before);
+            EXPECT_TRUE(asked.isEmpty());
+            continue;
+        }
+        if (c.button == &TrevaMain::CommandButton_Search) {
+            EXPECT_TRUE(offered.join(' ').contains("Intertran")) << offered.join(" | ").toStdString();
+        }
+        EXPECT_EQ(service.requestCount(), before + 1);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_TRUE(asked.first().contains("tranexp.com")) << asked.first().toStdString();
+        EXPECT_EQ(Listed(2).attribute("searched"), "1");
+        EXPECT_TRUE(
+            DOM_XML_parser::GetXMLValue(Listed(2), "search_results/internet/Intertran/result/translation")
+                .contains(LookupFixtures::TranslationOnPage("Intertran")));
+        EXPECT_TRUE(Listed(3).attribute("searched").isEmpty());
+    }
+}
+
+// What the options dialog tells of a search of the list is what the search does: it speaks of the
+// service alone exactly when two questions or more are searched, which leaves the engines unasked;
+// a chosen row too incomplete to be searched counts for nothing.
+TEST_F(SearchWindow, TheOptionsDialogTellsOfABatchExactlyWhenTheSearchAsksNoEngine) {
+    WriteArchive("TranslationEngines.xml", "<version>1.84</version>",
+                 "<fra><ita><Intertran type='MT'/></ita></fra>");
+    const struct {
+        const char* name;
+        QString rows;
+        bool batch;
+    } cases[] = {
+        {"one complete, one incomplete", Question("maison", "fra", "ita") + Question("Garten", "deu", ""),
+         false},
+        {"two complete", Question("maison", "fra", "ita") + Question("jardin", "fra", "ita"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(c.rows);
+        SelectRows({0, 1});
+        const qsizetype askedBefore = EngineTargets().size();
+
+        ModalBoxes boxes;
+        Click(main->CommandButton_Search);
+
+        const bool told = boxes.texts.contains(ModalAnswer::asShown(OwnText("BatchOnlyTreva")));
+        EXPECT_EQ(told, c.batch) << boxes.texts.join(" | ").toStdString();
+        EXPECT_EQ(EngineTargets().size() == askedBefore, told);
+        EXPECT_EQ(Listed(1).attribute("searched"), "1");
     }
 }
 

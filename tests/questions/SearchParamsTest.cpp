@@ -34,7 +34,7 @@ public:
     }
     QString ResourceTypeName(const QString& type) override { return type == "MT" ? "Machine translation" : ""; }
     QString EngineTypeName(const QString& type) override { return type == "meta" ? "Meta search engine" : ""; }
-    int SelectedNewQuestionCount() const override { return selected; }
+    int SearchedNewQuestionCount() const override { return searched; }
     QString HelpButtonCaption() const override { return "Help!"; }
     void Search(bool single, bool toAnswer, bool direct) override {
         searches << QString("%1%2%3").arg(single).arg(toAnswer).arg(direct);
@@ -43,7 +43,7 @@ public:
     void ArchiveChanged(const QString& fileName) override { changed << fileName; }
     void SetCurrentDialogName(const QString& name) override { dialogName = name; }
 
-    int selected = 0;
+    int searched = 0;
     QStringList searches;
     QStringList changed; // the archives reported changed
     QPointer<QWidget> dialog;
@@ -481,7 +481,7 @@ TEST_F(SearchParamsTest, CancelLeavesSettingsAndFlagsAsTheyWere) {
 
 TEST_F(SearchParamsTest, ABatchOfQuestionsSearchesOnlyTheService) {
     EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
-    window.selected = 2;
+    window.searched = 2;
     ModalAnswer batch(QMessageBox::Ok);
     SearchParams& d = Open(false);
 
@@ -510,7 +510,7 @@ TEST_F(SearchParamsTest, ABatchOfQuestionsSearchesOnlyTheService) {
 
 TEST_F(SearchParamsTest, OneSelectedQuestionOrASingleSearchHasNoRestriction) {
     for (const bool single : {false, true}) {
-        window.selected = single ? 5 : 1;
+        window.searched = single ? 5 : 1;
         SearchParams& d = Open(single);
         EXPECT_TRUE(d.CheckBox_LanguageResources->isEnabled());
         EXPECT_TRUE(d.CheckBox_SearchEngines->isEnabled());

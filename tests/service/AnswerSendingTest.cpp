@@ -12,6 +12,7 @@
 #include "tests/support/MessageBoxRecorder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -56,6 +57,7 @@ public:
         store.Tell(failed);
         return failed.isEmpty();
     }
+    bool SaveBeforeSending() override { return SaveArchive("QuestionsToAnswer.xml"); }
 
     QDomDocument toAnswer, myAnswers;
     QDomElement myAnswersBody;
@@ -195,6 +197,10 @@ TEST_F(AnswerSendingTest, SendsTheCompleteUnsentAnswersAndFilesTheAcceptedOne) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(QuestionElement::FindQuestion(savedBody, "treva_id", "1"),
                                           "my_answer/saved"),
               "");
+    EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(savedBody, "treva_id", "1")));
+    EXPECT_TRUE(AnswerSending::IsSendable(
+        window, QuestionElement::FindQuestion(window.toAnswer.documentElement().firstChildElement("body"),
+                                              "treva_id", "1")));
 }
 
 TEST_F(AnswerSendingTest, AQuestionOlderThanEveryArchivedOneGoesLast) {
@@ -396,16 +402,68 @@ TEST_F(AnswerSendingTest, WithoutTheMemberNothingIsSentAndNothingChanges) {
     EXPECT_FALSE(window.sendButtonDisabled);
 }
 
-TEST_F(AnswerSendingTest, NoReplyKeepsEverythingAndTheButtonEnabled) {
+// The request left but no reply came: whether the service took the answers is not known. They
+// stay on their way, on disk too, neither drafts to change nor ones to send, until a start asks
+// the service; nothing else changes.
+TEST_F(AnswerSendingTest, NoReplyLeavesTheAnswersOnTheirWay) {
     loadFour("2004-05-02 12:00:00", TwoArchived);
     service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
-    const QString before = window.toAnswer.toString();
     MessageBoxRecorder boxes;
     AnswerSending::SendAnswers(window);
-    EXPECT_EQ(window.toAnswer.toString(), before);
     EXPECT_EQ(window.answered, 2);
     EXPECT_FALSE(window.sendButtonDisabled);
     EXPECT_EQ(window.versionChecks, 0);
+    EXPECT_TRUE(window.removed.isEmpty());
+    const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
+    const QDomElement bodyOnDisk =
+        onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body");
+    for (const char* id : {"1", "3"}) {
+        for (const QDomElement& question : {QuestionElement::FindQuestion(body, "treva_id", id),
+                                            QuestionElement::FindQuestion(bodyOnDisk, "treva_id", id)}) {
+            EXPECT_TRUE(AnswerSending::IsOnItsWay(question)) << id;
+            EXPECT_FALSE(AnswerSending::IsAccepted(question)) << id;
+            EXPECT_FALSE(AnswerSending::IsSendable(window, question)) << id;
+        }
+    }
+    // Shown anew as on their way.
+    EXPECT_EQ(window.changed.size(), 2);
+    EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(body, "treva_id", "4")));
+}
+
+// The request never left (the computer stays offline): the drafts are his again, to send, on disk
+// too.
+TEST_F(AnswerSendingTest, ARequestThatNeverLeftLeavesTheDraftsToSend) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    OnlineState::SetConnectedState(OnlineState::ConnectedState{false, OnlineState::ViaLan});
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "True"));
+    AnswerSending::SendAnswers(window);
+    EXPECT_EQ(service.requestCount(), 0);
+    const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
+    const QDomElement bodyOnDisk =
+        onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body");
+    for (const char* id : {"1", "3"}) {
+        EXPECT_TRUE(AnswerSending::IsSendable(window, QuestionElement::FindQuestion(body, "treva_id", id)))
+            << id;
+        EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", id)))
+            << id;
+    }
+}
+
+// The drafts about to go cannot be written as on their way: nothing is sent, the user is told
+// once, and the drafts stay his to send.
+TEST_F(AnswerSendingTest, WhileTheDownloadedQuestionsFileCannotTakeTheDraftsOnTheirWayNothingIsSent) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    QDir().mkpath(Directories::GetDatabasePath("QuestionsToAnswer.xml"));
+    MessageBoxRecorder boxes;
+    AnswerSending::SendAnswers(window);
+    EXPECT_EQ(service.receivedKinds(), QStringList());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("QuestionsToAnswer.xml")) << boxes.texts[0].toStdString();
+    const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
+    for (const char* id : {"1", "3"})
+        EXPECT_TRUE(AnswerSending::IsSendable(window, QuestionElement::FindQuestion(body, "treva_id", id)))
+            << id;
+    EXPECT_FALSE(window.sendButtonDisabled);
 }
 
 // The file of the downloaded questions cannot take the marks: the user is told once, and the
@@ -413,15 +471,22 @@ TEST_F(AnswerSendingTest, NoReplyKeepsEverythingAndTheButtonEnabled) {
 // archive of answered questions is not touched.
 TEST_F(AnswerSendingTest, WhileTheDownloadedQuestionsFileCannotTakeTheMarksNothingMoves) {
     loadFour("2004-05-02 12:00:00", TwoArchived);
-    // A folder where the file should be: the save cannot replace it.
-    QDir().mkpath(Directories::GetDatabasePath("QuestionsToAnswer.xml"));
+    // Once the drafts on their way are written, a folder where the file should be: no save can
+    // replace it.
+    window.store.AfterWrite = [blocked = false](const QString& fileName) mutable {
+        if (!blocked && fileName == "QuestionsToAnswer.xml") {
+            blocked = true;
+            QFile::remove(Directories::GetDatabasePath(fileName));
+            QDir().mkpath(Directories::GetDatabasePath(fileName));
+        }
+    };
     MessageBoxRecorder boxes;
     AnswerSending::SendAnswers(window);
     EXPECT_TRUE(window.removed.isEmpty());
     ASSERT_EQ(boxes.texts.size(), 1);
     EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
     EXPECT_TRUE(boxes.texts[0].contains("QuestionsToAnswer.xml")) << boxes.texts[0].toStdString();
-    EXPECT_EQ(window.saves, QStringList{"QuestionsToAnswer.xml"});
+    EXPECT_EQ(window.saves, QStringList({"QuestionsToAnswer.xml", "QuestionsToAnswer.xml"}));
     EXPECT_EQ(archivedIds(), (QStringList{"7", "8"}));
     const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
     for (const char* id : {"1", "3"}) {
@@ -451,12 +516,14 @@ TEST_F(AnswerSendingTest, TheMarksAreOnDiskBeforeTheAcceptedQuestionsMove) {
         steps << fileName + ": " +
                      (downloaded.isNull()                     ? "gone"
                       : AnswerSending::IsAccepted(downloaded) ? "marked"
+                      : AnswerSending::IsOnItsWay(downloaded) ? "on its way"
                                                               : "unmarked") +
                      (archived ? ", archived" : "");
     };
     AnswerSending::SendAnswers(window);
-    EXPECT_EQ(steps, QStringList({"QuestionsToAnswer.xml: marked", "MyAnswers.xml: marked, archived",
-                                  "QuestionsToAnswer.xml: gone, archived"}));
+    EXPECT_EQ(steps,
+              QStringList({"QuestionsToAnswer.xml: on its way", "QuestionsToAnswer.xml: marked",
+                           "MyAnswers.xml: marked, archived", "QuestionsToAnswer.xml: gone, archived"}));
     // The refused answer stays a draft to send again.
     EXPECT_FALSE(AnswerSending::IsAccepted(QuestionElement::FindQuestion(
         window.toAnswer.documentElement().firstChildElement("body"), "treva_id", "1")));
@@ -480,6 +547,14 @@ TEST_F(AnswerSendingTest, OnlyADraftTheServiceAcceptedMovesAndNothingIsCopiedInt
                              serviceRussian +
                              "</answer_term><answer_explanation>alt</answer_explanation><charset>windows-1251"
                              "</charset></answer></answers>";
+    const auto cp1251 = [](const char* text) {
+        return Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(1251, QString::fromUtf8(text)));
+    };
+    const QString serviceCopy = "<answers><answer><reply_id>r7</reply_id><answerer_id>4711</answerer_id>"
+                                "<answer_term>" +
+                                cp1251("Сердце") + "</answer_term><answer_explanation>" + cp1251("Орган") +
+                                "</answer_explanation><time_posted>2004-05-03 09:00:00</time_posted><charset>"
+                                "windows-1251</charset></answer></answers>";
     const auto marked = [](const QString& draft) {
         return QString(draft).replace("</my_answer>", "<saved>2004-05-03 10:00:00</saved></my_answer>");
     };
@@ -509,6 +584,12 @@ TEST_F(AnswerSendingTest, OnlyADraftTheServiceAcceptedMovesAndNothingIsCopiedInt
          Archived("3", "2004-05-02 12:00:00", answered), true, russian, 3},
         {"accepted, the question not archived",
          germanRussian(Question("3", "heart", "2004-05-02 12:00:00", marked(typedRussian))),
+         Archived("5", "2004-05-02 12:00:00", answered), true, russian, 1},
+        // A download gave the downloaded question the service's copy of his answer before it
+        // moved: that is the answer, filed once.
+        {"accepted, the question not archived, holding the service's copy of the answer",
+         germanRussian(Question("3", "heart", "2004-05-02 12:00:00", marked(typedRussian)))
+             .replace("<my_answer>", serviceCopy + "<my_answer>"),
          Archived("5", "2004-05-02 12:00:00", answered), true, russian, 1},
     };
     for (const Case& c : cases) {
@@ -630,6 +711,156 @@ TEST_F(AnswerSendingTest, ARefusedSaveOfTheAnsweredQuestionsKeepsTheAcceptedQues
     EXPECT_FALSE(QuestionElement::FindQuestion(
                      onDisk("MyAnswers.xml").documentElement().firstChildElement("body"), "treva_id", "3")
                      .isNull());
+}
+
+// Each draft that goes out is on disk as on its way in the name of the member who sends it, whoever
+// it named before (nobody, for a profile that did not know him yet, or another login's member). An
+// accepted answer that a crash leaves to be filed from the draft is so filed in his name.
+TEST_F(AnswerSendingTest, ADraftOnItsWayNamesTheMemberItGoesOutAsAndIsFiledSoFromItself) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    QString toAnswer = window.toAnswer.toString(-1);
+    const QString anna = "<answerer_id>4711</answerer_id><answerer_name>Anna</answerer_name>";
+    toAnswer.replace(toAnswer.indexOf(anna), anna.size(), "<answerer_id/><answerer_name/>");
+    toAnswer.replace(toAnswer.indexOf(anna), anna.size(),
+                     "<answerer_id>999</answerer_id><answerer_name>Someone</answerer_name>");
+    window.toAnswer = Parse(toAnswer);
+    QStringList namedOnItsWay;
+    window.store.AfterWrite = [&namedOnItsWay](const QString& fileName) {
+        if (!namedOnItsWay.isEmpty() || fileName != "QuestionsToAnswer.xml")
+            return;
+        const QDomElement body = onDisk(fileName).documentElement().firstChildElement("body");
+        for (const char* id : {"1", "3"}) {
+            const QDomElement question = QuestionElement::FindQuestion(body, "treva_id", id);
+            namedOnItsWay << (AnswerSending::IsOnItsWay(question) ? "on its way " : "") +
+                                 DOM_XML_parser::GetXMLValue(question, "my_answer/answerer_id") + " " +
+                                 DOM_XML_parser::GetXMLValue(question, "my_answer/answerer_name");
+        }
+    };
+    // The archive of answers cannot be written: the accepted questions wait, marked, in the file of
+    // the downloaded questions, as a crash leaves them.
+    QDir().mkpath(Directories::GetDatabasePath("MyAnswers.xml"));
+    {
+        MessageBoxRecorder boxes;
+        AnswerSending::SendAnswers(window);
+    }
+    EXPECT_EQ(namedOnItsWay, QStringList({"on its way 4711 Anna", "on its way 4711 Anna"}));
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("MyAnswers.xml")));
+
+    FakeAnswerWindow next;
+    next.server = window.server;
+    next.toAnswer = onDisk("QuestionsToAnswer.xml");
+    next.myAnswers = Parse(Archive(QString()));
+    next.myAnswersBody = next.myAnswers.documentElement().firstChildElement("body");
+    ASSERT_EQ(AnswerSending::FinishAcceptedAnswers(next), 3);
+    for (const char* id : {"1", "3"}) {
+        const QDomElement filed = QuestionElement::FindQuestion(next.myAnswersBody, "treva_id", id);
+        const QDomElement answers = DOM_XML_parser::GetXMLNode(filed, "answers");
+        EXPECT_EQ(answers.elementsByTagName("answer").size(), 1) << id;
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(answers, "answer/answerer_id"), "4711") << id;
+        EXPECT_EQ(QuestionElement::ReadText(answers.firstChildElement("answer"), "answerer_name", filed),
+                  "Anna")
+            << id;
+    }
+}
+
+// A draft a send left on its way is settled by what the service holds of the question when asked:
+// his answer there, as he sent it, is the accepted answer, filed once; another's answer, an answer
+// of his that says otherwise or none at all leaves it his draft to send. An earlier answer of his
+// alike in every word, filed already, does not stand for it while the service holds another. A
+// reply that does not name the question, or no reply, leaves it on its way. Nothing is sent.
+TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuestion) {
+    const QString draft =
+        Draft("Kern", "core", "4")
+            .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>");
+    const auto answer = [](const QString& id, const QString& answerer, const QString& explanation) {
+        return "<answer><reply_id>" + id + "</reply_id><answerer_id>" + answerer +
+               "</answerer_id><answer_term>Kern</answer_term><answer_explanation>" + explanation +
+               "</answer_explanation><time_posted>2004-05-04 09:00:01</time_posted><charset>utf-8</charset>"
+               "</answer>";
+    };
+    const auto held = [](const QString& answers) {
+        return "<question><treva_id>3</treva_id><status>open</status><answers>" + answers +
+               "</answers></question>";
+    };
+    enum Outcome { Accepted, ToSend, StaysOnItsWay };
+    const struct Case {
+        const char* what;
+        QString replyBody; // null: no reply at all
+        QString archived;  // the archive of answers
+        Outcome outcome;
+        QStringList filedIds; // the answers of the archived question afterwards
+    } cases[] = {
+        {"his answer as sent",
+         held(answer("r8", "900", "x") + answer("r3", "4711", "core")),
+         {},
+         Accepted,
+         {"r3"}},
+        {"his answer, with a note appended since",
+         held(answer("r3", "4711", "core" + Unicode::NoteSeparator() + "later")),
+         {},
+         Accepted,
+         {"r3"}},
+        {"another member's answer alike", held(answer("r8", "900", "core")), {}, ToSend, {}},
+        {"an answer of his that says otherwise", held(answer("r3", "4711", "pit")), {}, ToSend, {}},
+        {"no answer at all", held({}), {}, ToSend, {}},
+        {"his earlier answer alike, filed, and this one",
+         held(answer("r2", "4711", "core") + answer("r3", "4711", "core")),
+         Archived("3", "2004-05-02 12:00:00", "<answers>" + answer("r2", "4711", "core") + "</answers>"),
+         Accepted,
+         {"r3", "r2"}},
+        {"a reply without the question",
+         "<question><treva_id>9</treva_id></question>",
+         {},
+         StaysOnItsWay,
+         {}},
+        {"no reply", QString(), {}, StaysOnItsWay, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(Question("3", "heartC", "2004-05-02 12:00:00", draft), c.archived);
+        window.removed.clear();
+        const int requests = service.requestCount();
+        if (c.replyBody.isNull())
+            service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
+        else
+            service.setReply("retrieve_answers", service.defaultHeaderXml({"anna", "secret", "4711", "Anna"}),
+                             c.replyBody);
+        {
+            MessageBoxRecorder boxes;
+            EXPECT_EQ(AnswerSending::SettleAnswersOnTheirWay(window), c.outcome == Accepted ? 1 : 0);
+        }
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+        ASSERT_EQ(service.requestCount(), requests + 1);
+        EXPECT_EQ(service.receivedKinds().constLast(), "retrieve_answers");
+        if (!c.replyBody.isNull()) {
+            const QDomElement asked = service.lastRequest().documentElement();
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(asked, "body/question/treva_id"), "3");
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(asked, "body/question/term"), "heartC");
+        }
+        const QDomElement question = QuestionElement::FindQuestion(
+            window.toAnswer.documentElement().firstChildElement("body"), "treva_id", "3");
+        switch (c.outcome) {
+        case Accepted:
+            EXPECT_EQ(window.removed, QStringList{"3"});
+            break;
+        case ToSend:
+            EXPECT_TRUE(AnswerSending::IsSendable(window, question));
+            EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(
+                onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id",
+                "3")));
+            break;
+        case StaysOnItsWay:
+            EXPECT_TRUE(AnswerSending::IsOnItsWay(question));
+            EXPECT_FALSE(AnswerSending::IsSendable(window, question));
+            break;
+        }
+        QStringList filedIds;
+        const QDomElement archived = QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3");
+        for (QDomElement a = DOM_XML_parser::GetXMLNode(archived, "answers").firstChildElement(); !a.isNull();
+             a = a.nextSiblingElement())
+            filedIds << DOM_XML_parser::GetXMLValue(a, "reply_id");
+        EXPECT_EQ(filedIds, c.filedIds);
+    }
 }
 
 } // namespace

@@ -159,6 +159,25 @@ TEST_F(QuestionMergeTest, OnlyTheNamedFieldsAreMerged) {
 
 // Readers take an attribute before an element: a value taken from the other copy is where readers
 // find it, and nothing stale hides it or stands beside it.
+// A reply's question merged in gives only what the service sets, whatever fields a road names: the
+// member's draft and local number stay the entry's own.
+TEST_F(QuestionMergeTest, AReplyGivesOnlyWhatTheServiceSets) {
+    QDomDocument archive =
+        Parse("<question search_id='7'><treva_id>3</treva_id><status>open</status></question>");
+    const QDomDocument reply =
+        Parse("<question search_id='88'><treva_id>3</treva_id><status>closed</status><answers>" +
+              Answer("r1", "<answerer_id>900</answerer_id>") +
+              "</answers><my_answer><answer_term>Forged</answer_term><saved>2004-05-02 08:00:00</saved>"
+              "</my_answer></question>");
+    QuestionMerge::MergeReply(archive, Question(archive), Question(reply),
+                              {"status", "answers", "my_answer", "search_id"});
+    const QDomElement merged = Question(archive);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(merged, "status"), "closed");
+    EXPECT_EQ(Entries(merged, "answers", "reply_id"), QStringList{"r1"});
+    EXPECT_TRUE(DOM_XML_parser::GetXMLNode(merged, "my_answer").isNull());
+    EXPECT_EQ(merged.attribute("search_id"), "7");
+}
+
 TEST_F(QuestionMergeTest, ATakenValueIsWhereReadersFindIt) {
     QDomDocument archive = Parse("<question status='open'><level></level></question>");
     const QDomDocument other = Parse("<question level='pro'><status>closed</status></question>");
@@ -279,12 +298,14 @@ TEST_F(QuestionMergeTest, AnAcceptedAnswerIsKnownInTheServicesCopyAsRead) {
             Parse("<question>" + pair + "<my_answer><answerer_id>4711</answerer_id>" +
                   Typed(answer, p, p.text, true, false) + Element("answer_explanation", p.other) +
                   "<saved>2004-05-02 12:00</saved></my_answer></question>");
-        const auto archive = [&](const QString& answerer, const QString& term, const QString& appended) {
+        // `id` the service's id of the answer, or its time where the copy lacks the id.
+        const auto archive = [&](const QString& answerer, const QString& term, const QString& appended,
+                                 const QString& id = "<reply_id>r9</reply_id>") {
             const auto bytes = [&p](const QString& s) {
                 return Unicode::AnsiToUnicode(Unicode::UnicodeToMultiByte(p.codePage, s));
             };
-            return Parse("<body><question>" + pair + "<answers><answer><reply_id>r9</reply_id><answerer_id>" +
-                         answerer + "</answerer_id>" + Element("answer_term", bytes(term)) +
+            return Parse("<body><question>" + pair + "<answers><answer>" + id + "<answerer_id>" + answerer +
+                         "</answerer_id>" + Element("answer_term", bytes(term)) +
                          Element("answer_explanation", bytes(p.other) + appended) +
                          Element("charset", p.charsetName) + "</answer></answers></question></body>");
         };
@@ -294,6 +315,8 @@ TEST_F(QuestionMergeTest, AnAcceptedAnswerIsKnownInTheServicesCopyAsRead) {
             bool filed;
         } archives[] = {
             {"as sent", archive("4711", p.text, {}), true},
+            {"as sent, the service's copy without its id but with its time",
+             archive("4711", p.text, {}, "<time_posted>2004-05-02 12:00:00</time_posted>"), true},
             {"with a note appended", archive("4711", p.text, Unicode::NoteSeparator() + "later"), true},
             {"another term", archive("4711", p.other, {}), false},
             {"another answerer", archive("4712", p.text, {}), false},
@@ -511,6 +534,14 @@ TEST_F(QuestionMergeTest, EachAnswerOfTheMemberStaysItselfBesideHisOtherAnswersO
          newerFiledAt,
          answer("r3", "muscle", "2004-05-07 10:00:00"),
          {"r3:muscle", ":muscle"}},
+        {"the answer filed as typed and the service's copy of it without an id",
+         newerFiled,
+         newerFiledAt,
+         {":muscle"}},
+        {"the service's copy without an id and the answer filed as typed",
+         QString(olderFiled).replace("<answer>", "<answer><time_posted>2004-05-01 10:00:00</time_posted>"),
+         olderFiled,
+         {":organ"}},
     };
     for (const Case& c : cases) {
         for (const Ties ties : {Ties::EntryStays, Ties::CopyWins}) {
@@ -626,6 +657,9 @@ TEST_F(QuestionMergeTest, AnEntryOfASharedKeyIsMatchedToItsLikeNotToTheFirstOfTh
         return "<answer><reply_id>r1</reply_id><answerer_id>900</answerer_id><answer_term>" + term +
                "</answer_term></answer>";
     };
+    const auto graded = [](QString answer, const QString& grade) {
+        return answer.replace("</answer>", "<grade>" + grade + "</grade></answer>");
+    };
     const struct Case {
         const char* what;
         QString entry;
@@ -658,6 +692,20 @@ TEST_F(QuestionMergeTest, AnEntryOfASharedKeyIsMatchedToItsLikeNotToTheFirstOfTh
          "answers",
          "answer_term",
          {"Herz", "Herzen"}},
+        // Alike in neither copy, each graded since: matched in the order each copy holds them,
+        // each to one, so that no answer takes another's term and none loses its grade.
+        {"two answers of one id graded since, their terms",
+         "<answers>" + answer("Herz") + answer("Herzen") + "</answers>",
+         "<answers>" + graded(answer("Herz"), "3") + graded(answer("Herzen"), "2") + "</answers>",
+         "answers",
+         "answer_term",
+         {"Herz", "Herzen"}},
+        {"two answers of one id graded since, their grades",
+         "<answers>" + answer("Herz") + answer("Herzen") + "</answers>",
+         "<answers>" + graded(answer("Herz"), "3") + graded(answer("Herzen"), "2") + "</answers>",
+         "answers",
+         "grade",
+         {"3", "2"}},
     };
     for (const Case& c : cases) {
         for (const Ties ties : {Ties::EntryStays, Ties::CopyWins}) {
