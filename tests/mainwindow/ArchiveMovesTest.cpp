@@ -1042,7 +1042,7 @@ TEST_F(ArchiveMoves, TheNewAnswerCopyOfAnAcceptedQuestionIsTheQuestionTheMemberA
     TrevaMain& m = StartAsMember();
     m.CheckBox_SuccessMessage->setChecked(false);
     m.MultiPage1->setCurrentIndex(1);
-    Block("QuestionsToAnswer.xml");
+    BlockAfterTheDraftsOnTheirWay(m);
     {
         ModalWindows windows;
         QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
