@@ -61,6 +61,7 @@ public:
     QDomElement MyQuestionsNode() const override { return body; }
     QDomElement MyAnswersNode() const override { return body; }
     void CommandButton_Answer_Click() override {}
+    QDomElement QuestionToAnswer() const override { return {}; }
     void FollowChoice(QTreeWidget* list, std::function<void()> letGo,
                       std::function<void()> chooseAgain) override {
         ListRows::FollowChoice(list, std::move(letGo), std::move(chooseAgain));

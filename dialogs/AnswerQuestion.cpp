@@ -318,7 +318,7 @@ void AnswerQuestion::SetAnswerFields() {
 }
 
 void AnswerQuestion::WriteDraftMark() {
-    m_main.SetDownloadedCell(m_row, MarkColumn, Miscelleanous::GetAnswerDraftStatus(m_question));
+    m_main.SetDownloadedCell(m_row, MarkColumn, Miscelleanous::GetAnswerListMark(m_question));
 }
 
 void AnswerQuestion::SaveConfidence() {

@@ -7,8 +7,8 @@
 #include "presentation/ContentViewer.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
-#include "presentation/SearchResultLists.h"
 #include "presentation/SearchResultActions.h"
+#include "presentation/SearchResultLists.h"
 #include "presentation/TextView.h"
 #include "presentation/UserHistory.h"
 #include "service/QuestionElement.h"
@@ -254,7 +254,8 @@ Miscelleanous::ResultsChoice QuestionDetails::ResultsShown() const {
 void QuestionDetails::ShowQuestionResults() {
     TrevaHitsNode = DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/treva"));
     Miscelleanous::FillSearchResultLists(
-        QuestionElement::ReadText(ActiveQuestionNode, QStringLiteral("term"), ActiveQuestionNode), TrevaHitsNode,
+        QuestionElement::ReadText(ActiveQuestionNode, QStringLiteral("term"), ActiveQuestionNode),
+        TrevaHitsNode,
         DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/internet")),
         DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/internet_search")),
         ListBox_Treva, ListBox_Internet, ListBox_ResultLinks, ListBox_ResultEngines);
@@ -293,6 +294,16 @@ void QuestionDetails::CommandButton_Answer_Click() {
     if (const QWidget* pageButton =
             NamedControls::Find(Main().Presentation().MainWidget(), QStringLiteral("CommandButton_Answer")))
         CommandButton_Answer->setText(NamedControls::Caption(pageButton));
+    // A new answer to the question whose answer the service accepted went into its copy, which the
+    // member answers from now on: the details show that one, and the button answers it again.
+    const QDomElement answered = Main().QuestionToAnswer();
+    if (Mode == 99 && !answered.isNull() && answered != QuestionNode &&
+        DOM_XML_parser::GetXMLValue(answered, QStringLiteral("treva_id")) ==
+            DOM_XML_parser::GetXMLValue(QuestionNode, QStringLiteral("treva_id"))) {
+        QuestionNode = answered;
+        ListQuestions({QuestionNode}, false);
+        NamedControls::SelectRow(ListBox_Questions, 0);
+    }
     ShowQuestionAgain();
 }
 

@@ -25,6 +25,9 @@ public:
     virtual QDomElement MyAnswersNode() const = 0;
     // Opens the answer dialog on the question shown on the answering page.
     virtual void CommandButton_Answer_Click() = 0;
+    // The question shown on the answering page, which its answer button answers
+    // (`ActiveQuestionToAnswerNode`).
+    virtual QDomElement QuestionToAnswer() const = 0;
     // The window's one rule of chosen rows, for a dialog's list of one choice: `letGo` runs when
     // the current row's choice is taken away, `chooseAgain` when that row is chosen again.
     virtual void FollowChoice(QTreeWidget* list, std::function<void()> letGo,

@@ -62,8 +62,16 @@ void TrevaMain::AddMyAnswersRow(qint32 position) {
 }
 
 void TrevaMain::SelectMyAnswersRow(qint32 position) {
-    if (QTreeWidgetItem* item = ListBox_MyAnswers->topLevelItem(position))
-        ListBox_MyAnswers->setCurrentItem(item);
+    QTreeWidgetItem* item = ListBox_MyAnswers->topLevelItem(position);
+    if (item == nullptr)
+        return;
+    // The question that took the answer is shown anew, as a pick of its row shows it (a change of
+    // the current row does), also when its row was the current one already: with the member's new
+    // answer, not the answer shown before.
+    const bool current = ListBox_MyAnswers->currentItem() == item;
+    ListBox_MyAnswers->setCurrentItem(item);
+    if (current)
+        ListBox_MyAnswers_Click();
 }
 
 void TrevaMain::ShowConnectionLog(const QString& text, const QString& caption) {

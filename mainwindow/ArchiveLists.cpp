@@ -32,19 +32,33 @@ QString Mark(const QString& individuals, const QString& teams, const Member& mem
     return QString();
 }
 
-// The first answer of the question written by `userId`.
+// The answer of `userId` that his row shows when he answered the question more than once: his
+// latest, by the time the service posted it, whatever place a download, a send or an update gave
+// it among the answers. One filed as he sent it, before the service told its time, is later than
+// any the service timed; of equal times the first stands.
 QDomElement AnswerBy(const QDomElement& question, const QString& userId) {
     const QDomElement answers = question.firstChildElement(QStringLiteral("answers"));
+    QDomElement latest;
+    QString latestTime;
     for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
-         answer = answer.nextSiblingElement())
-        if (Miscelleanous::IsOwn(Field(answer, "answerer_id"), userId))
-            return answer;
-    return QDomElement();
+         answer = answer.nextSiblingElement()) {
+        if (!Miscelleanous::IsOwn(Field(answer, "answerer_id"), userId))
+            continue;
+        const QString time = Field(answer, "time_posted");
+        if (latest.isNull() || (!latestTime.isEmpty() &&
+                                (time.isEmpty() || QuestionElement::CompareTimes(time, latestTime) > 0))) {
+            latest = answer;
+            latestTime = time;
+        }
+    }
+    return latest;
 }
 
-// The archive's entry and the list's question are one question: the service's id names it, and
-// without one the local serial number given to it in the list, with the same term and the same
-// two languages (a number given twice must not make two questions one).
+// The mark of a question on its way from the asking list into the archive.
+const QString OnItsWay = QStringLiteral("to_archive");
+
+} // namespace
+
 bool SameQuestion(const QDomElement& entry, const QDomElement& question) {
     const QString id = Field(question, "treva_id");
     if (!id.isEmpty())
@@ -58,7 +72,16 @@ bool SameQuestion(const QDomElement& entry, const QDomElement& question) {
     return true;
 }
 
-} // namespace
+bool OnItsWayToArchive(const QDomElement& question) {
+    return question.hasAttribute(OnItsWay);
+}
+
+void MarkOnItsWayToArchive(QDomElement question, bool onItsWay) {
+    if (onItsWay)
+        question.setAttribute(OnItsWay, QStringLiteral("1"));
+    else
+        question.removeAttribute(OnItsWay);
+}
 
 QString LanguageNames::Name(const QString& code) {
     const auto found = m_names.constFind(code);

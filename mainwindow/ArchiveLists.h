@@ -42,8 +42,9 @@ struct Member {
 // character set) after "[P] " for a question addressed to the member, else "[T] " for one
 // addressed to a team of the member; the names of the source and target languages; in
 // `QuestionRows` mode "graded" or "-" and the number of answers or "-", otherwise the grade of
-// `userId`'s answer ("-" without one) once the question is closed and that answer's term;
-// and the question's identifier.
+// `userId`'s answer ("-" without one) once the question is closed and that answer's term (of
+// several answers of his, his latest: the row shows the same answer whatever order a download,
+// a send or an update leaves them in); and the question's identifier.
 QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& userId, const Member& member,
                        LanguageNames& names);
 
@@ -77,6 +78,17 @@ struct Insertion {
     QDomElement Before;
 };
 Insertion NewestFirstInsertion(const QDomNode& body, const QString& timeAsked);
+
+// Whether the archive's entry `entry` and `question` are one question: the service's id names it,
+// and without one the local number the list gave it, with the same term and the same two languages
+// (a number given twice must not make two questions one).
+bool SameQuestion(const QDomElement& entry, const QDomElement& question);
+
+// A question of the asking list on its way into the archive of the member's own questions: the
+// list's file holds it with this mark before the archive's file takes it, so that a start finds a
+// move that was cut short between the two writes and finishes it. The archive never holds the mark.
+bool OnItsWayToArchive(const QDomElement& question);
+void MarkOnItsWayToArchive(QDomElement question, bool onItsWay);
 
 // Files a copy of `question` into the archive `body` of `doc`, which holds each "treva_id" once.
 // A question without one is the entry of the same "search_id", term and both languages that has

@@ -13,6 +13,7 @@
 #include "mainwindow/PageDialogs.h"
 #include "questions/NewQuestionList.h"
 #include "service/QuestionElement.h"
+#include "service/StartUpArchives.h"
 
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -119,36 +120,63 @@ int TrevaMain::MoveChosenToArchive() {
                                                                                     QString::number(row + 1));
         if (listed.isNull() || MyQuestionsNode.isNull())
             continue;
-
-        // The number goes with the question into both files: the copy the list's file keeps until
-        // the archive's holds it is then the archived one, and moving it again merges the two.
-        if (QuestionElement::ReadField(listed, QStringLiteral("search_id")).isEmpty())
-            QuestionElement::WriteField(DOMNewQuestions, listed, QStringLiteral("search_id"),
-                                        QString::number(NextSearchID()));
-        // The archive stays ordered from the newest question to the oldest, and holds a question
-        // the service knows once: one downloaded there already takes in what the list's copy adds,
-        // and its row is shown anew. The position counts its questions only, as the list's rows do.
-        const ArchiveLists::Filed filed = ArchiveLists::FileQuestion(DOMMyQuestions, MyQuestionsNode, listed);
-        if (QuestionElement::ReadField(filed.Entry, QStringLiteral("search_id")).isEmpty())
-            QuestionElement::WriteField(DOMMyQuestions, filed.Entry, QStringLiteral("search_id"),
-                                        QuestionElement::ReadField(listed, QStringLiteral("search_id")));
-
-        ArchiveMove(QStringLiteral("NewQuestions.xml"), listed);
-        // The question shown leaves the list: nothing may act on it as the list's any more.
-        if (listed == ActiveNewQuestionNode)
-            ActiveNewQuestionNode = QDomElement();
-        QDomNode list = listed.parentNode();
-        list.removeChild(listed);
+        lastPosition = MoveListedToArchive(row, listed);
         lastMoved = row;
-        delete ListBox_Questions->takeTopLevelItem(row);
-        if (!filed.Added)
-            delete ListBox_MyQuestions->takeTopLevelItem(filed.Position);
-        DisplayXMLMyQuestions(filed.Position, 0);
-        lastPosition = filed.Position;
     }
-    if (lastMoved >= 0)
+    if (lastMoved >= 0) {
+        // The list's file holds the moved questions, marked as on their way, before the archive's
+        // file takes them: a program that ends between the two writes leaves a move that the next
+        // start finishes, never a question in both lists.
+        SaveDOM(DOMNewQuestions, QStringLiteral("NewQuestions.xml"));
         SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
+    }
     if (lastPosition >= 0)
         ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
     return lastMoved;
+}
+
+int TrevaMain::MoveListedToArchive(int row, QDomElement listed) {
+    // The mark is the list's file's own: the archive takes the question without it.
+    ArchiveLists::MarkOnItsWayToArchive(listed, false);
+    // The number goes with the question into both files: the copy the list's file keeps until
+    // the archive's holds it is then the archived one, and moving it again merges the two.
+    if (QuestionElement::ReadField(listed, QStringLiteral("search_id")).isEmpty())
+        QuestionElement::WriteField(DOMNewQuestions, listed, QStringLiteral("search_id"),
+                                    QString::number(NextSearchID()));
+    // The archive stays ordered from the newest question to the oldest, and holds a question
+    // the service knows once: one downloaded there already takes in what the list's copy adds,
+    // and its row is shown anew. The position counts its questions only, as the list's rows do.
+    const ArchiveLists::Filed filed = ArchiveLists::FileQuestion(DOMMyQuestions, MyQuestionsNode, listed);
+    if (QuestionElement::ReadField(filed.Entry, QStringLiteral("search_id")).isEmpty())
+        QuestionElement::WriteField(DOMMyQuestions, filed.Entry, QStringLiteral("search_id"),
+                                    QuestionElement::ReadField(listed, QStringLiteral("search_id")));
+
+    ArchiveLists::MarkOnItsWayToArchive(listed, true);
+    ArchiveMove(QStringLiteral("NewQuestions.xml"), listed);
+    // The question shown leaves the list: nothing may act on it as the list's any more.
+    if (listed == ActiveNewQuestionNode)
+        ActiveNewQuestionNode = QDomElement();
+    QDomNode list = listed.parentNode();
+    list.removeChild(listed);
+    delete ListBox_Questions->takeTopLevelItem(row);
+    if (!filed.Added)
+        delete ListBox_MyQuestions->takeTopLevelItem(filed.Position);
+    DisplayXMLMyQuestions(filed.Position, 0);
+    return filed.Position;
+}
+
+void TrevaMain::FinishMovesToArchive() {
+    // An archive that did not load could take nothing: the questions stay, marked, until it does.
+    if (MyQuestionsNode.isNull() || StartUpArchives::Held(QStringLiteral("MyQuestions.xml")))
+        return;
+    const QList<QDomElement> listed = ArchiveLists::Questions(NewQuestionsNode);
+    int lastPosition = -1;
+    for (qsizetype row = listed.size() - 1; row >= 0; --row)
+        if (ArchiveLists::OnItsWayToArchive(listed[row]))
+            lastPosition = MoveListedToArchive(int(row), listed[row]);
+    if (lastPosition < 0)
+        return;
+    // The list's file holds them marked already.
+    SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
+    ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
 }

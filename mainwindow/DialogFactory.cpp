@@ -90,6 +90,10 @@ void DialogFactory::CommandButton_Answer_Click() {
     ShowAnswerQuestion();
 }
 
+QDomElement DialogFactory::QuestionToAnswer() const {
+    return m_main.ActiveQuestionToAnswerNode;
+}
+
 void DialogFactory::FollowChoice(QTreeWidget* list, std::function<void()> letGo,
                                  std::function<void()> chooseAgain) {
     ListRows::FollowChoice(list, std::move(letGo), std::move(chooseAgain));

@@ -31,6 +31,7 @@ public:
     QDomElement MyQuestionsNode() const override;
     QDomElement MyAnswersNode() const override;
     void CommandButton_Answer_Click() override;
+    QDomElement QuestionToAnswer() const override;
     void FollowChoice(QTreeWidget* list, std::function<void()> letGo,
                       std::function<void()> chooseAgain) override;
 

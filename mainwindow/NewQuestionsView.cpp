@@ -389,8 +389,18 @@ quint8 TrevaMain::QuestionExists(const QDomElement& ActiveQuestionNode) {
         {MyQuestionsNode, ListBox_MyQuestions, 0, &TrevaMain::ListBox_MyQuestions_Click},
         {MyAnswersNode, ListBox_MyAnswers, 1, &TrevaMain::ListBox_MyAnswers_Click},
     };
+    // A listed question that a move cut short between its writes is in the archive too, and so is
+    // the copy of it being edited: that entry is itself, merged by its next move, never its twin.
+    // A question without an identifier was never listed.
+    const bool listed = !ArchiveLists::Identifier(ActiveQuestionNode).isEmpty();
     for (const Archive& archive : archives) {
-        const NewQuestionList::Duplicate found = NewQuestionList::FindDuplicate(archive.body, key);
+        const QList<QDomElement> entries =
+            listed ? ArchiveLists::Questions(archive.body) : QList<QDomElement>();
+        const NewQuestionList::Duplicate found =
+            NewQuestionList::FindDuplicate(archive.body, key, [&entries, &ActiveQuestionNode](int position) {
+                return position < entries.size() &&
+                       ArchiveLists::SameQuestion(entries[position], ActiveQuestionNode);
+            });
         if (found.kind == 0)
             continue;
         if (AskYes(OwnText("ViewSameQuestionArchive"))) {

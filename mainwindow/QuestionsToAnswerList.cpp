@@ -57,7 +57,7 @@ void TrevaMain::SetAnswerStatusInList(qint32& Index, qint32& Column,
                                       QDomElement& ActiveQuestionToAnswerNode) {
     if (QTreeWidgetItem* row = ListBox_DownloadedQuestions->topLevelItem(Index);
         row != nullptr && Column >= 0)
-        row->setText(Column, Miscelleanous::GetAnswerDraftStatus(ActiveQuestionToAnswerNode));
+        row->setText(Column, Miscelleanous::GetAnswerListMark(ActiveQuestionToAnswerNode));
     UpdateSendAnswers();
 }
 

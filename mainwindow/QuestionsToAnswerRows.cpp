@@ -73,7 +73,7 @@ Row RowOf(const QDomElement& question, const QString& memberId, const QDomNode& 
     row.caption =
         ReplyMark(fields[Replies]) + AddressMarkOf(fields[Individuals], fields[Teams], memberId, teamsBody) +
         QuestionElement::ReadText(question, "term", fields.mid(Term), fields[SourceLang], fields[TargetLang]);
-    row.draftMark = Miscelleanous::GetAnswerDraftStatus(question);
+    row.draftMark = Miscelleanous::GetAnswerListMark(question);
     row.trevaId = fields[TrevaId];
     row.searchId = fields[SearchId].toInt();
     return row;

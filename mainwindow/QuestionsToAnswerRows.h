@@ -13,7 +13,7 @@ namespace QuestionsToAnswerRows {
 struct Row {
     QString grade;     // column 0: the last non-empty grade among the question's answers
     QString caption;   // column 1: reply mark, address mark, term
-    QString draftMark; // column 2: the mark of the member's draft answer
+    QString draftMark; // column 2: the mark of the member's answer (Miscelleanous::GetAnswerListMark)
     QString trevaId;   // column 4
     qint32 searchId = 0; // the local number a search gave the question; 0 for none
 };

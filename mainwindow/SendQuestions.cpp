@@ -12,7 +12,6 @@
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
-#include "presentation/ActionLinks.h"
 #include "presentation/ContentViewer.h"
 #include "service/AccountCheck.h"
 #include "service/AnswerUpdates.h"
@@ -292,34 +291,30 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
     // The member's own answer as the reply names him, also before any reply had told his id.
     const QString userId = AccountCheck::MemberAfter(header).userId;
     const auto refreshRow = [&](qsizetype position, const QDomElement& rp, int answers) {
-        // The rows of the asking page's list show no answers.
+        // The rows of the asking page's list show no answers; those of My answers are drawn from
+        // their merged questions below.
         QTreeWidgetItem* row = askedRows.value(position);
-        if (Mode == 0 || row == nullptr)
+        if (Mode != 1 || row == nullptr)
             return;
-        if (Mode == 1) {
-            row->setText(3, QuestionElement::ReadField(rp, "grade"));
-            row->setText(4, QString::number(answers));
-            return;
-        }
-        // The member's own answer, in the question's own languages.
-        const QString sourceLang = QuestionElement::ReadField(rp, "source_lang");
-        const QString targetLang = QuestionElement::ReadField(rp, "target_lang");
-        const bool closed = QuestionElement::ReadField(rp, "status") == QLatin1String("closed");
-        const QDomElement answersNode = DOM_XML_parser::GetXMLNode(rp, "answers");
-        for (QDomElement answer = answersNode.firstChildElement(); !answer.isNull();
-             answer = answer.nextSiblingElement()) {
-            if (!Miscelleanous::IsOwn(QuestionElement::ReadField(answer, "answerer_id"), userId))
-                continue;
-            if (closed) {
-                const QString grade = QuestionElement::ReadField(answer, "grade");
-                row->setText(3, grade.isEmpty() ? QStringLiteral("-") : grade);
-            }
-            row->setText(4, QuestionElement::ReadText(answer, "answer_term", sourceLang, targetLang));
-        }
+        row->setText(3, QuestionElement::ReadField(rp, "grade"));
+        row->setText(4, QString::number(answers));
     };
     const AnswerUpdates::Result result =
         AnswerUpdates::Apply(Body(request), Body(reply), DOMDatabase, askedQuestions, language, refreshRow);
     TextElements::MessageText() = result.log;
+    // A row of My answers shows the member's answer of its merged question as the list shows it at
+    // any other time: the same answer of his before and after the update, and after a restart.
+    if (Mode == 2) {
+        ArchiveLists::LanguageNames names(language);
+        for (qsizetype k = 0; k < askedQuestions.size(); ++k) {
+            if (!result.merged.contains(askedQuestions[k]))
+                continue;
+            const QStringList texts = ArchiveLists::ArchiveRow(askedQuestions[k], ArchiveLists::AnswerRows,
+                                                               userId, {userId, TrevaGroupsNode}, names);
+            for (int column = 0; column < texts.size(); ++column)
+                askedRows[k]->setText(column, texts[column]);
+        }
+    }
 
     // The archive that changed is the one saved.
     if (result.updated > 0) {
@@ -329,7 +324,7 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
     if (CheckBox_SuccessMessage->isChecked() || result.updated == 0)
         ShowLog(this);
     // Each view that shows an updated question shows its new state, the page the update was started
-    // from among them; no other page is drawn anew. The archive lists' rows keep what the reply
+    // from among them; no other page is drawn anew. The rows of My questions keep what the reply
     // wrote into them; the asking list's rows, which it does not reach, take their marks from
     // their questions.
     for (const QDomElement& question : result.merged) {

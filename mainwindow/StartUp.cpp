@@ -191,6 +191,9 @@ void TrevaMain::UserForm_Initialize() {
     WaitForWelcome();
     delete m_welcome;
     m_welcome = nullptr;
+    // A move to the archive that a crash cut short is finished before the member works: the
+    // question is in one list.
+    FinishMovesToArchive();
     // What a crash or a refused write left of "Send answers" is finished before the member works:
     // an accepted answer is in the archive of answered questions, never offered again; a draft
     // that was on its way is settled from the service, never sent again by itself.

@@ -1150,6 +1150,13 @@ private:
     // Files the chosen rows' questions in the archive of the member's own questions and takes
     // them from the list; the lowest row moved, -1 for none.
     int MoveChosenToArchive();
+    // Files the question `listed` of the list's row `row` in the archive and takes it and its row
+    // from the list; its file keeps it, marked as on its way, until the archive's file holds it.
+    // Returns its position in the archive.
+    int MoveListedToArchive(int row, QDomElement listed);
+    // A move to the archive that a crash cut short between its writes is finished: every question
+    // the list's file holds marked as on its way is filed, and leaves the list.
+    void FinishMovesToArchive();
     // The asking page's question view, answer list and result lists, filled by the question
     // presentation and the search.
     void BuildQuestionRichTextAsk(const QDomElement& question);

@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Miscelleanous.h"
 #include "common/TextElements.h"
+#include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
 
 #include <QComboBox>
@@ -193,6 +194,10 @@ QString GetAnswerDraftStatus(const QDomNode& question) {
         return anything ? QStringLiteral("..") : QString();
     }
     return !explanation.isEmpty() && !confidence.isEmpty() ? QStringLiteral("+") : QStringLiteral("~");
+}
+
+QString GetAnswerListMark(const QDomElement& question) {
+    return AnswerSending::IsAccepted(question) ? QStringLiteral("T+") : GetAnswerDraftStatus(question);
 }
 
 } // namespace Miscelleanous

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDomElement>
 #include <QDomNode>
 #include <QString>
 #include <QVariant>
@@ -39,5 +40,10 @@ QString GetTeamNames(const QString& teamIds, const QDomNode& teamsNode);
 // "" nothing written, ".." something but no term, "~" a term without explanation or
 // confidence, "+" complete enough to send.
 QString GetAnswerDraftStatus(const QDomNode& question);
+
+// The mark of the member's answer in the list of downloaded questions: "T+" for the answer the
+// service accepted (it is at the service, as "T" marks a question sent on the asking page), else
+// the draft mark. An answer sent is never taken for a draft ready to send.
+QString GetAnswerListMark(const QDomElement& question);
 
 } // namespace Miscelleanous

@@ -67,6 +67,16 @@ void ShowRichTextInContentDialog(const QString& Text, const QString& Caption, co
 }
 
 void EditTextInContentDialog(QWidget* TextBox, const QString& Name, DialogHost* host) {
+    // What the box does not let the member change (the answer the service accepted) the larger box
+    // does not either: it shows it, and writes nothing back.
+    if (!NamedControls::Editable(TextBox)) {
+        // The field's label, without the colon the caption line adds.
+        QString caption = Name.trimmed();
+        if (caption.endsWith(QLatin1Char(':')))
+            caption.chop(1);
+        ShowTextInContentDialog(NamedControls::Value(TextBox), caption, host);
+        return;
+    }
     ShowContent* viewer = newViewer(host, nullptr);
     // Esc keeps the edit, as OK does; only Cancel and the close box drop it.
     viewer->SetEscapeButton(viewer->CommandButton_OK);

@@ -20,7 +20,8 @@ void ShowTextInContentDialog(const QString& Text, const QString& Caption, Dialog
 void ShowRichTextInContentDialog(const QString& Text, const QString& Caption, const TextCommands& Commands,
                                  PresentationWindow& main, DialogHost* host);
 // Edits the text of `TextBox` in the larger box; OK and Esc write it back, Cancel and the
-// close box do not. `Name` names the field in the caption line.
+// close box do not. `Name` names the field in the caption line. A box that is read-only is only
+// shown (ShowTextInContentDialog).
 void EditTextInContentDialog(QWidget* TextBox, const QString& Name, DialogHost* host);
 // Edits the localisation editor's header text `Text` under the window caption `Caption` and
 // the caption line `Label`, and gives back the text as the user left it: edited on OK, `Text`

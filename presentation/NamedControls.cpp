@@ -53,6 +53,16 @@ QString Value(const QWidget* control) {
     return {};
 }
 
+bool Editable(const QWidget* control) {
+    if (auto* lineEdit = qobject_cast<const QLineEdit*>(control))
+        return !lineEdit->isReadOnly();
+    if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
+        return !plain->isReadOnly();
+    if (auto* rich = qobject_cast<const QTextEdit*>(control))
+        return !rich->isReadOnly();
+    return false;
+}
+
 void SetValue(QWidget* control, const QString& text) {
     if (auto* view = qobject_cast<TextView*>(control)) {
         view->SetContent(text);

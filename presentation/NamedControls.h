@@ -19,6 +19,9 @@ QWidget* Find(const QWidget* window, const QString& name);
 // text, label); "" for anything else. A text view given a value loses its action ranges.
 QString Value(const QWidget* control);
 void SetValue(QWidget* control, const QString& text);
+// Whether the member can change the value of a text box: a line edit, plain-text or rich-text box
+// that is not read-only.
+bool Editable(const QWidget* control);
 // A button's or label's caption taken from a text of the service: "&" stays a character.
 void SetRemoteCaption(QWidget* control, const QString& text);
 // The caption of a button or label.

@@ -4,11 +4,13 @@
 #include "common/Language.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionMerge.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -114,6 +116,16 @@ void Find(QHash<QString, QDomElement>& known, const QString& id, const QDomEleme
         *entry = question;
 }
 
+// The same among the questions to answer, where one id may stand for two questions: while a
+// question whose answer the service accepted waits for its move, the member answers its "New
+// answer" copy, and that one takes in what the service brings.
+void FindAnswered(QHash<QString, QDomElement>& known, const QString& id, const QDomElement& question) {
+    const auto entry = known.find(id);
+    if (entry != known.end() &&
+        (entry->isNull() || (AnswerSending::IsAccepted(*entry) && !AnswerSending::IsAccepted(question))))
+        *entry = question;
+}
+
 // The leading number of a text as a count: blanks skipped, digits with an optional fraction;
 // 0 when the text does not begin with one.
 double LeadingNumber(const QString& text) {
@@ -192,10 +204,14 @@ bool WriteOpenQuestionsQuery(QDomDocument request, const DownloadFilter& filter,
         AddElement(request, updateElement, "last_question_time",
                    first.isNull() ? QString() : Field(first, TimeAsked));
         QDomElement ids;
+        // Each id once: a question whose answer the service accepted and its "New answer" copy
+        // share theirs.
+        QSet<QString> asked;
         for (QDomElement q = downloaded.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
             const QString id = Field(q, TrevaId);
-            if (id.isEmpty())
+            if (id.isEmpty() || asked.contains(id))
                 continue;
+            asked.insert(id);
             if (ids.isNull())
                 ids = AddElement(request, updateElement, "ids");
             AddElement(request, ids, "id", id);
@@ -209,7 +225,7 @@ MergeCounts MergeOpenQuestions(QDomDocument archive, const QDomElement& body, co
     QDomElement target = body;
     QHash<QString, QDomElement> known = ReplyIds(replyBody);
     for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
-        Find(known, Field(q, TrevaId), q);
+        FindAnswered(known, Field(q, TrevaId), q);
     // New questions go above everything the body held before, in the order of the reply.
     const QDomNode top = body.firstChild();
     for (QDomElement rp = replyBody.firstChildElement(); !rp.isNull(); rp = rp.nextSiblingElement()) {

@@ -38,7 +38,7 @@ QString RestrictionMode(const DownloadFilter& filter);
 // codes of its two locale ids; pairs with an unknown id left out), "fields" (unless all eight are
 // chosen), "level" (when one level alone is chosen), "status", "keyword", "count", and in update
 // mode "update" with the "time_asked" of the first downloaded question and the ids of all
-// downloaded questions. False, writing nothing, when the filter names no language pair at all.
+// downloaded questions, each once. False, writing nothing, when the filter names no language pair at all.
 bool WriteOpenQuestionsQuery(QDomDocument request, const DownloadFilter& filter, bool update,
                              const QDomElement& downloaded);
 
@@ -48,8 +48,9 @@ struct MergeCounts {
 };
 
 // Merges the reply's questions into the questions to answer: a known one takes in the reply's
-// "answers", each other one is inserted above all questions the body held before, in the order
-// of the reply.
+// "answers" (of two questions of one id, the one the member answers: not the one whose answer the
+// service accepted), each other one is inserted above all questions the body held before, in the
+// order of the reply.
 MergeCounts MergeOpenQuestions(QDomDocument archive, const QDomElement& body, const QDomElement& replyBody);
 
 // The report of a download in `language`: "NoQuestionsDownloaded"; "UpdatedQuestions" or

@@ -5,6 +5,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/QuestionMatching.h"
+#include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
@@ -441,6 +442,54 @@ TEST_F(AnswerQuestionTest, DoubleClickingInsideTheContextOrExplanationOpensItInT
     // Cancelled: the edit is not kept, and nothing asks.
     QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The answer the service accepted, opened with a double click in any of its boxes, is shown in the
+// larger box as it was sent, not edited: what is typed there reaches neither the box, nor OK, nor
+// the draft. In English and German.
+TEST_F(AnswerQuestionTest, AnAcceptedAnswerOpenedInTheLargerBoxIsShownNotEdited) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        load("<my_answer><answer_term>Herz</answer_term><answerer_id>4711</answerer_id><answer_explanation>"
+             "the organ</answer_explanation><reference_link1>a.example.org</reference_link1>"
+             "<reference_link2>b.example.org</reference_link2><reply_confidence>4</reply_confidence>"
+             "<saved>2004-05-03 10:00:00</saved></my_answer>");
+        const QString before = main.doc.toString();
+        AnswerQuestion* dialog = open();
+        const struct Box {
+            QWidget* box;
+            QWidget* clicked; // where the user double-clicks: a plain-text box in its viewport
+            QString sent;
+        } boxes[] = {
+            {dialog->TextBox_Answer, dialog->TextBox_Answer, "Herz"},
+            {dialog->TextBox_Explanation, dialog->TextBox_Explanation->viewport(), "the organ"},
+            {dialog->TextBox_References1, dialog->TextBox_References1, "a.example.org"},
+            {dialog->TextBox_References2, dialog->TextBox_References2, "b.example.org"},
+        };
+        for (const Box& box : boxes) {
+            SCOPED_TRACE(box.box->objectName().toStdString());
+            QString shown;
+            bool readOnly = false;
+            ModalAnswer edit([&](QWidget* modal) {
+                auto* content = modal->findChild<TextView*>("TextBox_Content");
+                shown = content->Text();
+                readOnly = content->isReadOnly();
+                Grab(modal, "answer-sent-larger-box");
+                QTest::keyClicks(content, "changed");
+                modal->findChild<QPushButton*>("CommandButton_OK")->click();
+            });
+            QTest::mouseDClick(box.clicked, Qt::LeftButton, {}, QPoint(10, 8));
+            ASSERT_TRUE(edit.answered());
+            EXPECT_EQ(shown, box.sent);
+            EXPECT_TRUE(readOnly);
+            EXPECT_EQ(NamedControls::Value(box.box), box.sent);
+        }
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(main.doc.toString(), before);
+        EXPECT_TRUE(main.changed.isEmpty());
+    }
 }
 
 TEST_F(AnswerQuestionTest, TheNotificationChoiceIsStoredAtOnce) {

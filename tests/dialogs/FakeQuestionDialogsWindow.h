@@ -56,6 +56,7 @@ public:
     QDomElement MyQuestionsNode() const override { return myQuestionsBody; }
     QDomElement MyAnswersNode() const override { return myAnswersBody; }
     void CommandButton_Answer_Click() override { ++answerClicks; }
+    QDomElement QuestionToAnswer() const override { return questionToAnswer; }
     // The window's own rule, as the program hands it to the dialogs.
     void FollowChoice(QTreeWidget* list, std::function<void()> letGo,
                       std::function<void()> chooseAgain) override {
@@ -78,4 +79,5 @@ public:
     QDomElement myQuestionsBody;
     QDomElement myAnswersBody;
     int answerClicks = 0;
+    QDomElement questionToAnswer;
 };

@@ -7,6 +7,10 @@
 //   prints "written" and waits there. With -1 it goes on, and ends by its session's end (SIGTERM)
 //   as the program does.
 // - "answer-and-send N": what "confirm" confirms, and at once "Send answers", stopped as above.
+// - "move N": the asking list's first row moved to the archive with "Move to archive", stopped
+//   right after the Nth of its writes of the asking list and the archive of the member's questions
+//   (1: the list with the question marked as on its way, 2: the archive, 3: the list without it);
+//   it prints "written" and waits there.
 // - "confirm": a question typed and filed on the asking list, then the first downloaded question
 //   answered in the answer dialog with OK; it prints "confirmed" and runs on.
 // - "hold-at FILE": the start stopped once it read the archive FILE, before it is listed; it
@@ -136,6 +140,21 @@ int main(int argc, char** argv) {
                     stop();
             };
         window.CommandButton_SendAnswers->click();
+    } else if (scenario == QLatin1String("move")) {
+        const int stopAfter = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1;
+        window.Archives.AfterWrite = [stopAfter, writes = 0](const QString& fileName) mutable {
+            if (fileName != QLatin1String("NewQuestions.xml") && fileName != QLatin1String("MyQuestions.xml"))
+                return;
+            if (++writes < stopAfter)
+                return;
+            QTextStream(stdout) << "written" << Qt::endl;
+            for (;;)
+                QThread::sleep(1);
+        };
+        window.MultiPage1->setCurrentIndex(0);
+        ListRows::SetListIndex(window.ListBox_Questions, 0);
+        ListRows::SelectOnly(window.ListBox_Questions, 0);
+        window.CommandButton_MoveToArchive->click();
     } else if (scenario == QLatin1String("confirm")) {
         confirm();
         QTextStream(stdout) << "confirmed" << Qt::endl;

@@ -10,6 +10,8 @@
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadQuestions.h"
+#include "dialogs/QuestionDetails.h"
+#include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
 #include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
@@ -197,7 +199,8 @@ TEST_F(ArchiveMoves, RowsMovedTogetherStayInTheListsFileInTheirOrder) {
 
 // Closing while the archive's file cannot be written: the list's file keeps the moved question,
 // the user is told, and closing again asks before anything is lost; at the session's end, with
-// nobody to ask, the list's file keeps it too. The next start lists it where its file has it.
+// nobody to ask, the list's file keeps it too, marked as on its way. The next start, the archive
+// writable again, finishes the move.
 TEST_F(ArchiveMoves, ClosingWhileTheArchiveCannotBeSavedKeepsTheMovedQuestionInTheListsFile) {
     for (const bool sessionEnd : {false, true}) {
         SCOPED_TRACE(sessionEnd ? "the session's end" : "Close, twice");
@@ -238,8 +241,9 @@ TEST_F(ArchiveMoves, ClosingWhileTheArchiveCannotBeSavedKeepsTheMovedQuestionInT
 
         ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("MyQuestions.xml")));
         TrevaMain& again = StartAsMember();
-        EXPECT_EQ(Column(again.ListBox_Questions, 0), QStringList({"Keller", "Dach"}));
-        EXPECT_EQ(again.ListBox_MyQuestions->topLevelItemCount(), 0);
+        EXPECT_EQ(Column(again.ListBox_Questions, 0), QStringList{"Dach"});
+        EXPECT_EQ(Column(again.ListBox_MyQuestions, 0), QStringList{"Keller"});
+        EXPECT_EQ(FilesHolding("Keller"), 1);
         main.reset();
     }
 }
@@ -395,7 +399,7 @@ private:
 // While the archive of the member's questions cannot be saved, nothing else is held back: after
 // a move, two questions sent, a row deleted and a search, the asking list's file holds every one
 // of those changes and keeps the moved question. The next start, the archive writable again,
-// shows the sent questions with their ids, the deleted row gone and the moved question once.
+// shows the sent questions with their ids, the deleted row gone, and finishes the move.
 TEST_F(ArchiveMoves, WhileTheArchiveCannotBeSavedTheListsFileTakesEveryChangeAndKeepsTheMovedQuestion) {
     WriteArchive("NewQuestions.xml", SentQuestion("Keller", "4001") + Listed("Dach", "") + Listed("Hof", "") +
                                          Searched("Tor", "8") + Searched("Tuer", "9"));
@@ -436,12 +440,100 @@ TEST_F(ArchiveMoves, WhileTheArchiveCannotBeSavedTheListsFileTakesEveryChangeAnd
 
     ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("MyQuestions.xml")));
     TrevaMain& again = StartAsMember();
-    EXPECT_EQ(Column(again.ListBox_Questions, 0), QStringList({"Keller", "Dach", "Hof", "Tuer"}));
-    EXPECT_EQ(Column(again.ListBox_Questions, 2).mid(1, 2), QStringList({"T-", "T-"}));
-    const QStringList ids = Fields(again.NewQuestionsNode, "treva_id").mid(1, 2);
+    EXPECT_EQ(Column(again.ListBox_Questions, 0), QStringList({"Dach", "Hof", "Tuer"}));
+    EXPECT_EQ(Column(again.ListBox_Questions, 2).mid(0, 2), QStringList({"T-", "T-"}));
+    const QStringList ids = Fields(again.NewQuestionsNode, "treva_id").mid(0, 2);
     EXPECT_TRUE(ids[0].toInt() >= 5001 && ids[1].toInt() >= 5001 && ids[0] != ids[1])
         << ids.join(' ').toStdString();
-    EXPECT_EQ(again.ListBox_MyQuestions->topLevelItemCount(), 0);
+    EXPECT_EQ(Column(again.ListBox_MyQuestions, 5), QStringList{"4001"});
+    EXPECT_EQ(FilesHolding("Keller"), 1);
+}
+
+// "Move to archive" is killed (SIGKILL) right after each of its three writes: the asking list's file
+// with the question marked as on its way, the archive's file, the list's file without it. The next
+// start finishes the move: the question is in the archive's file once, without the mark, and in one
+// list; a question of the list that was not moved stays.
+TEST_F(ArchiveMoves, MoveToArchiveKilledAfterEachOfItsWritesLeavesTheQuestionInOneList) {
+    const struct Step {
+        int write;
+        bool listedOnDisk;   // the list's file holds the question, marked
+        bool archivedOnDisk; // the archive's file holds it
+    } steps[] = {{1, true, false}, {2, true, true}, {3, false, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.write);
+        WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8"));
+        WriteArchive("MyQuestions.xml", QString());
+        {
+            KilledProgram program(runtimeDir(), {"move", QString::number(step.write)});
+            ASSERT_TRUE(program.printed("written")) << program.errors().toStdString();
+        }
+        const QDomElement listed =
+            QuestionElement::FindQuestion(BodyOnDisk("NewQuestions.xml"), "search_id", "7");
+        ASSERT_EQ(!listed.isNull(), step.listedOnDisk);
+        if (step.listedOnDisk) {
+            EXPECT_TRUE(ArchiveLists::OnItsWayToArchive(listed));
+        }
+        ASSERT_EQ(TermsOnDisk("MyQuestions.xml").count("Keller"), step.archivedOnDisk ? 1 : 0);
+
+        TrevaMain& restarted = StartAsMember();
+        EXPECT_EQ(Column(restarted.ListBox_Questions, 0), QStringList{"Dach"});
+        EXPECT_EQ(Column(restarted.ListBox_MyQuestions, 0), QStringList{"Keller"});
+        EXPECT_EQ(Column(restarted.ListBox_MyQuestions, 5), QStringList{"7"});
+        EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList{"Dach"});
+        EXPECT_EQ(TermsOnDisk("MyQuestions.xml"), QStringList{"Keller"});
+        EXPECT_FALSE(
+            ArchiveLists::OnItsWayToArchive(BodyOnDisk("MyQuestions.xml").firstChildElement("question")));
+        EXPECT_FALSE(
+            ArchiveLists::OnItsWayToArchive(restarted.MyQuestionsNode.firstChildElement("question")));
+        main.reset();
+    }
+}
+
+// Both lists hold a question without the mark, as files written before the mark existed, or a list's
+// file that could not take it, leave it: its copy in the archive is itself, not its twin. The listed
+// copy is searched at the service, from the list and while it is edited, and the next move merges
+// the two into one.
+TEST_F(ArchiveMoves, AQuestionInBothListsIsSearchedAndMergedByTheNextMove) {
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&)> search;
+    } roads[] = {
+        {"the list's search",
+         [](TrevaMain& m) { QTest::mouseClick(m.CommandButton_QuickSearch, Qt::LeftButton); }},
+        {"the edited question's search",
+         [](TrevaMain& m) {
+             QTest::mouseClick(m.CommandButton_EditQuestion, Qt::LeftButton);
+             QTest::mouseClick(m.CommandButton_QuickSearchSingle, Qt::LeftButton);
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8"));
+        WriteArchive("MyQuestions.xml", Searched("Keller", "7"));
+        TrevaMain& m = StartAsMember();
+        // Each click is a pick of its own, never a quick second pick that opens the details.
+        qint64 clock = 0;
+        m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+        m.CheckBox_SuccessMessage->setChecked(false);
+        ASSERT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Keller", "Dach"}));
+        const qsizetype requests = service.receivedKinds().size();
+        {
+            ModalWindows windows;
+            ClickRow(m.ListBox_Questions, 0);
+            road.search(m);
+            EXPECT_EQ(service.receivedKinds().mid(requests), QStringList{"search"});
+            EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join('\n').toStdString();
+        }
+        MoveRow(0);
+        EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList{"Dach"});
+        EXPECT_EQ(Column(m.ListBox_MyQuestions, 0), QStringList{"Keller"});
+        EXPECT_EQ(FilesHolding("Keller"), 1);
+        // The search's time went with the listed copy into the archive's.
+        EXPECT_FALSE(
+            QuestionElement::ReadField(m.MyQuestionsNode.firstChildElement("question"), "time_searched")
+                .isEmpty());
+        main.reset();
+    }
 }
 
 // "Send answers" while the archive of answers cannot be saved: the accepted question leaves the
@@ -915,7 +1007,9 @@ TEST_F(ArchiveMoves, AnAcceptedDraftOpensAsSentAndANewAnswerIsADraftOfItsOwn) {
         ASSERT_EQ(offered, OwnText("Button_NewAnswer"));
     }
     EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"3", "3"}));
-    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList({"+", "+"}));
+    // The answer sent is marked apart from the draft to send.
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList({"T+", "+"}));
+    Grab(&m, "answering-accepted-and-new-answer");
     EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
     const QDomElement sentOne = m.QuestionsToAnswerNode.firstChildElement("question");
     EXPECT_TRUE(AnswerSending::IsAccepted(sentOne));
@@ -934,6 +1028,114 @@ TEST_F(ArchiveMoves, AnAcceptedDraftOpensAsSentAndANewAnswerIsADraftOfItsOwn) {
     EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")).size(), 2);
     EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
     EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
+}
+
+// While a question whose answer the service accepted waits for its move, the member answers its
+// "New answer" copy: the details opened on the accepted question follow the copy once "New answer"
+// made it, and their answer button opens the copy again; "Update" asks for the id once, and the
+// answers it brings reach the copy, which stays when the accepted question moves. In German.
+TEST_F(ArchiveMoves, TheNewAnswerCopyOfAnAcceptedQuestionIsTheQuestionTheMemberAnswers) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "1"));
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1049"));
+    WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+    WriteArchive("MyAnswers.xml", QString());
+    TrevaMain& m = StartAsMember();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    m.MultiPage1->setCurrentIndex(1);
+    BlockAfterTheDraftsOnTheirWay(m);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+    ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T+"});
+    const QDomElement accepted = QuestionOfId(m.QuestionsToAnswerNode, "3");
+    ASSERT_TRUE(AnswerSending::IsAccepted(accepted));
+
+    ClickRow(m.ListBox_DownloadedQuestions, 0);
+    QDomElement shownAfterNewAnswer;
+    QStringList listedAfterNewAnswer;
+    QString openedAgain;
+    bool openedAgainReadOnly = true;
+    {
+        ModalAnswer details([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->objectName().toStdString();
+            ASSERT_EQ(dialog->QuestionNode, accepted);
+            {
+                ModalAnswer answer([](QWidget* inner) {
+                    QCoreApplication::processEvents();
+                    auto* answering = qobject_cast<AnswerQuestion*>(inner);
+                    ASSERT_NE(answering, nullptr);
+                    answering->CommandButton_Clear->click();
+                    QTest::keyClicks(answering->TextBox_Answer, "Kern");
+                    QTest::keyClicks(answering->TextBox_Explanation, "the core");
+                    answering->OptionButton_Confidence2->click();
+                    answering->CommandButton_OK->click();
+                });
+                QTest::mouseClick(dialog->CommandButton_Answer, Qt::LeftButton);
+                EXPECT_TRUE(answer.answered());
+            }
+            shownAfterNewAnswer = dialog->QuestionNode;
+            for (int row = 0; row < dialog->ListBox_Answers->topLevelItemCount(); ++row)
+                listedAfterNewAnswer << dialog->ListBox_Answers->topLevelItem(row)->text(0);
+            Grab(dialog, "details-follow-new-answer");
+            {
+                ModalAnswer again([&](QWidget* inner) {
+                    QCoreApplication::processEvents();
+                    auto* answering = qobject_cast<AnswerQuestion*>(inner);
+                    ASSERT_NE(answering, nullptr);
+                    openedAgain = answering->TextBox_Answer->text();
+                    openedAgainReadOnly = answering->TextBox_Answer->isReadOnly();
+                    answering->reject();
+                });
+                QTest::mouseClick(dialog->CommandButton_Answer, Qt::LeftButton);
+                EXPECT_TRUE(again.answered());
+            }
+            dialog->reject();
+        });
+        QTest::mouseClick(m.CommandButton_MoreQuesToAns, Qt::LeftButton);
+        ASSERT_TRUE(details.answered());
+    }
+    ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"3", "3"}));
+    const QDomElement copy = accepted.nextSiblingElement("question");
+    ASSERT_FALSE(AnswerSending::IsAccepted(copy));
+    EXPECT_EQ(shownAfterNewAnswer, copy);
+    // The copy's one answer: the new draft, not yet sent.
+    ASSERT_EQ(listedAfterNewAnswer.size(), 1);
+    EXPECT_TRUE(listedAfterNewAnswer[0].endsWith(OwnText("NotYetSent") + ":] Kern"))
+        << listedAfterNewAnswer[0].toStdString();
+    EXPECT_EQ(openedAgain, "Kern");
+    EXPECT_FALSE(openedAgainReadOnly);
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList({"T+", "+"}));
+    Grab(&m, "answering-accepted-and-new-answer");
+
+    // Another member's answer arrives at the service.
+    service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+                        "<target_lang>rus</target_lang><status>open</status><answers><answer><reply_id>r9"
+                        "</reply_id><answerer_id>900</answerer_id><answer_term>Herzchen</answer_term>"
+                        "</answer></answers></question>");
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_Update, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "retrieve_questions");
+    }
+    QStringList asked;
+    const QDomElement ids =
+        DOM_XML_parser::GetXMLNode(service.lastRequest().documentElement(), "body/query/update/ids");
+    for (QDomElement id = ids.firstChildElement("id"); !id.isNull(); id = id.nextSiblingElement("id"))
+        asked << id.text();
+    EXPECT_EQ(asked, QStringList{"3"});
+    // The accepted question moved; the copy stays, with the new answer and the draft.
+    EXPECT_EQ(QuestionsOfId(m.MyAnswersNode, "3"), 1);
+    ASSERT_EQ(QuestionsOfId(m.QuestionsToAnswerNode, "3"), 1);
+    EXPECT_EQ(QuestionOfId(m.QuestionsToAnswerNode, "3"), copy);
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(copy, "answers/answer/answer_term"), "Herzchen");
+    EXPECT_EQ(QuestionElement::ReadField(copy, "my_answer/answer_term"), "Kern");
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"+"});
 }
 
 // A draft a send left on its way, which the start could not settle (the service did not answer):
@@ -1216,6 +1418,94 @@ TEST_F(ArchiveMoves, AnAcceptedSecondAnswerToAnArchivedQuestionIsInNoOtherFileAn
                                              "my_answer/answer_term"),
                   QString::fromUtf8("Lungenflügel"));
     }
+}
+
+// A second answer of the member's to a question the archive of answers holds, sent while My answers
+// shows that question with his first answer chosen: the page shows the question anew at once, its
+// one row with his new answer, its views with every answer and the new one chosen, not the first.
+TEST_F(ArchiveMoves, MyAnswersShowsASecondAnswerAtOnceWhenItIsSent) {
+    const QString question =
+        "<question time_asked=\"2004-05-02 12:00:00\" asker_id=\"903\"><treva_id>5</treva_id><term>lung"
+        "</term><source_lang>eng</source_lang><target_lang>deu</target_lang><answers><answer><reply_id>r2"
+        "</reply_id><answerer_id>4711</answerer_id><answer_term>Lunge</answer_term><answer_explanation>organ"
+        "</answer_explanation><reply_confidence>5</reply_confidence><time_posted>2004-05-02 13:00:00"
+        "</time_posted></answer></answers></question>";
+    service.addQuestion(question);
+    service.setClock("2004-05-04 10:00:00");
+    WriteArchive("MyAnswers.xml", question);
+    WriteArchive("QuestionsToAnswer.xml",
+                 Downloaded("5", "lung",
+                            "<my_answer><answer_term>Flügel</answer_term><answerer_id>4711</answerer_id>"
+                            "<answer_explanation>the wing</answer_explanation><reply_confidence>4"
+                            "</reply_confidence></my_answer>"));
+    TrevaMain& m = StartAsMember();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    m.MultiPage1->setCurrentIndex(2);
+    m.MultiPage_MyHistory->setCurrentIndex(1);
+    ClickRow(m.ListBox_MyAnswers, 0);
+    ASSERT_TRUE(m.TextBox_AnswerMyAns->Text().contains("organ"))
+        << m.TextBox_AnswerMyAns->Text().toStdString();
+
+    m.MultiPage1->setCurrentIndex(1);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    ASSERT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+    m.MultiPage1->setCurrentIndex(2);
+    Grab(&m, "my-answers-after-second-send");
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 0), QStringList{"lung"});
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 4), QStringList{QString::fromUtf8("Flügel")});
+    QStringList listed = Column(m.ListBox_AnswersMyAns, 2);
+    listed.sort();
+    EXPECT_EQ(listed, QStringList({QString::fromUtf8("Flügel"), "Lunge"}));
+    EXPECT_TRUE(m.TextBox_AnswerMyAns->Text().contains("the wing"))
+        << m.TextBox_AnswerMyAns->Text().toStdString();
+}
+
+// The member answered a question twice, his answers downloaded in the order the service posted
+// them: the row of My answers shows his latest answer, the same before and after "Update items",
+// whose reply lists them in another order, and after a restart.
+TEST_F(ArchiveMoves, MyAnswersShowsTheSameAnswerOfTheMembersBeforeAndAfterUpdateItems) {
+    const QString others = "<answer><reply_id>r1</reply_id><answerer_id>900</answerer_id><answer_term>Atem"
+                           "</answer_term><time_posted>2004-05-02 12:30:00</time_posted></answer>";
+    const QString first = "<answer><reply_id>r2</reply_id><answerer_id>4711</answerer_id><answer_term>Lunge"
+                          "</answer_term><time_posted>2004-05-02 13:00:00</time_posted></answer>";
+    const QString second =
+        QString::fromUtf8("<answer><reply_id>r5</reply_id><answerer_id>4711</answerer_id>"
+                          "<answer_term>Flügel</answer_term><time_posted>2004-05-04 10:00:00"
+                          "</time_posted></answer>");
+    const auto question = [](const QString& status, const QString& answers) {
+        return "<question time_asked=\"2004-05-02 12:00:00\" "
+               "asker_id=\"903\"><treva_id>5</treva_id><term>lung"
+               "</term><source_lang>eng</source_lang><target_lang>deu</target_lang><status>" +
+               status + "</status><answers>" + answers + "</answers></question>";
+    };
+    WriteArchive("MyAnswers.xml", question("open", others + first + second));
+    // Graded since, the service lists the graded answer first.
+    service.addQuestion(
+        question("closed", QString(second).replace("</answer_term>", "</answer_term><grade>4</grade>") +
+                               others + first));
+    const QStringList latest = {QString::fromUtf8("Flügel")};
+    TrevaMain& m = StartAsMember();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    m.MultiPage1->setCurrentIndex(2);
+    m.MultiPage_MyHistory->setCurrentIndex(1);
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 4), latest);
+    {
+        ModalWindows windows;
+        ClickRow(m.ListBox_MyAnswers, 0);
+        QTest::mouseClick(m.CommandButton_UpdateItems2, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "retrieve_answers");
+    }
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 4), latest);
+    EXPECT_EQ(Column(m.ListBox_MyAnswers, 3), QStringList{"4"});
+    main.reset();
+
+    TrevaMain& again = StartAsMember();
+    EXPECT_EQ(Column(again.ListBox_MyAnswers, 4), latest);
+    EXPECT_EQ(Column(again.ListBox_MyAnswers, 3), QStringList{"4"});
 }
 
 // What the member confirms reaches its file a few seconds later, not at closing: a question filed

@@ -386,35 +386,41 @@ TEST_F(PagesWindow, MovingToTheArchiveNeverDropsAQuestionWhenTheArchiveHasNoBody
 }
 
 // After "Move to archive" the asking page shows what its list now holds: the question of the row
-// chosen, or with none left the question being entered, and only the buttons that apply to the
-// rows chosen are enabled. Among the ways in: the shown row's choice taken away before the move,
-// and the last row moved. In English and German.
+// where the first chosen row stood (the last row when that is gone), or with none left the question
+// being entered, and only the buttons that apply to the rows chosen are enabled. Among the ways in:
+// the shown row's choice taken away before the move, rows apart moved together, and the last rows
+// moved. In English and German.
 TEST_F(PagesWindow, AfterAMoveToTheArchiveThePageShowsWhatTheListHolds) {
     const QString searched = Pair + "<searched>1</searched><time_asked>2005-02-01 10:00:00</time_asked>";
     const struct Case {
         const char* name;
         QList<std::pair<int, Qt::KeyboardModifiers>> clicks;
         QStringList left;
+        int shown = -1;     // the row chosen and shown afterwards
         bool typed = false; // a question typed into the entry meanwhile, filed when the move asks
     } cases[] = {
-        {"one of three", {{1, {}}}, {"alpha", "gamma"}},
+        {"one of four", {{1, {}}}, {"alpha", "gamma", "delta"}, 1},
         {"the shown row unchosen",
          {{0, {}}, {2, Qt::ControlModifier}, {2, Qt::ControlModifier}},
-         {"beta", "gamma"}},
+         {"beta", "gamma", "delta"},
+         0},
         {"the shown row unchosen, the row below it moved",
          {{2, {}}, {1, Qt::ControlModifier}, {2, Qt::ControlModifier}},
-         {"alpha", "gamma"}},
-        {"every row", {{0, {}}, {2, Qt::ShiftModifier}}, {}},
-        {"a question typed meanwhile", {{1, {}}}, {"alpha", "gamma", "Garten"}, true},
+         {"alpha", "gamma", "delta"},
+         1},
+        {"two rows apart", {{0, {}}, {2, Qt::ControlModifier}}, {"beta", "delta"}, 0},
+        {"the last two rows", {{2, {}}, {3, Qt::ShiftModifier}}, {"alpha", "beta"}, 1},
+        {"every row", {{0, {}}, {3, Qt::ShiftModifier}}, {}},
+        {"a question typed meanwhile", {{1, {}}}, {"alpha", "gamma", "delta", "Garten"}, 1, true},
     };
     for (const char* language : {"0", "1"})
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", language " + language);
             main.reset();
             EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
-            WriteArchive("NewQuestions.xml", Q("<term>alpha</term>" + searched) +
-                                                 Q("<term>beta</term>" + searched) +
-                                                 Q("<term>gamma</term>" + searched));
+            WriteArchive("NewQuestions.xml",
+                         Q("<term>alpha</term>" + searched) + Q("<term>beta</term>" + searched) +
+                             Q("<term>gamma</term>" + searched) + Q("<term>delta</term>" + searched));
             TrevaMain& w = Start();
             QTreeWidget* list = w.ListBox_Questions;
             for (const auto& [row, modifiers] : c.clicks) {
@@ -446,7 +452,7 @@ TEST_F(PagesWindow, AfterAMoveToTheArchiveThePageShowsWhatTheListHolds) {
                 // Nor does the window hold on to a moved question as the one shown.
                 EXPECT_TRUE(w.ActiveNewQuestionNode.isNull());
             } else {
-                ASSERT_EQ(chosen.size(), 1);
+                ASSERT_EQ(chosen, QList<int>{c.shown});
                 EXPECT_EQ(ListRows::ChosenRow(list), chosen[0]);
                 const QString term = c.left[chosen[0]];
                 EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveNewQuestionNode, "term"), term);

@@ -337,6 +337,7 @@ TEST_F(StartUp, OneKilledStartSetsNothingAsideTwoInARowDoAndAKilledStartStillHas
 
 // A local number is given once: the highest of each question archive, met as the start lists it, is
 // below every number given afterwards, also to a question of that archive that the listing gives one.
+// The highest stands between lower ones, neither first nor last.
 TEST_F(StartUp, TheNumbersGivenAreAboveTheHighestOfEachQuestionArchive) {
     const struct {
         const char* fileName;
@@ -356,7 +357,9 @@ TEST_F(StartUp, TheNumbersGivenAreAboveTheHighestOfEachQuestionArchive) {
             ("<?xml version=\"1.0\"?><treva><header><type>Treva questions database</type></header><body>"
              "<question><term>without</term><source_lang>eng</source_lang><target_lang>deu</target_lang>"
              "</question><question search_id=\"7\"><term>low</term></question><question search_id=\"" +
-             QString::number(archive.highest) + "\"><term>high</term></question></body></treva>")
+             QString::number(archive.highest) +
+             "\"><term>high</term></question><question search_id=\"5\"><term>lower</term></question>"
+             "</body></treva>")
                 .toUtf8());
         EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "3"));
         Start().UserForm_Initialize();

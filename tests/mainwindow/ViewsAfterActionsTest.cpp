@@ -559,9 +559,12 @@ TEST_F(ViewsAfterActions, AfterSendingAnswersTheViewShowsWhatTheListSelects) {
     EXPECT_FALSE(w.TextBox_QuestionQuesToAns->Text().contains("heartA"));
 }
 
-// A second answer to a question that My answers shows already, answered there before: its row
-// and its answers list show the new answer at once, beside the first, which stays chosen.
+// A second answer to a question that My answers shows already, answered there before: the page
+// shows the question anew at once, as a pick of its row does, its row and its answers list with
+// the new answer beside the first, and the new one chosen, not the first.
 TEST_F(ViewsAfterActions, ASecondAnswerShowsAtOnceInMyAnswers) {
+    // The service takes the second answer after the first.
+    service.setClock("2004-05-04 12:00:00");
     const QString draft =
         "<my_answer><answer_term>Kern</answer_term><answerer_id>4711</answerer_id>"
         "<answer_explanation>inside</answer_explanation><reply_confidence>5</reply_confidence></my_answer>";
@@ -591,9 +594,9 @@ TEST_F(ViewsAfterActions, ASecondAnswerShowsAtOnceInMyAnswers) {
     EXPECT_EQ(Column(w.ListBox_MyAnswers, 4), QStringList{"Kern"});
     EXPECT_EQ(ListRows::ListIndex(w.ListBox_MyAnswers), 0);
     EXPECT_EQ(Column(w.ListBox_AnswersMyAns, 2), QStringList({"Kern", "Herz"}));
-    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNodeMyAns, "reply_id"), "r51");
-    EXPECT_EQ(ListRows::ListIndex(w.ListBox_AnswersMyAns), 1);
-    EXPECT_TRUE(w.TextBox_AnswerMyAns->Text().contains("Herz"))
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNodeMyAns, "answer_term"), "Kern");
+    EXPECT_EQ(ListRows::ListIndex(w.ListBox_AnswersMyAns), 0);
+    EXPECT_TRUE(w.TextBox_AnswerMyAns->Text().contains("inside"))
         << w.TextBox_AnswerMyAns->Text().toStdString();
 }
 

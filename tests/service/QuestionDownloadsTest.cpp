@@ -198,6 +198,41 @@ TEST_F(QuestionDownloadsTest, NewOpenQuestionsGoOnTopInReplyOrderAndKnownOnesGet
     EXPECT_EQ(Body(archive).lastChildElement().firstChildElement("answers").text(), "kept");
 }
 
+// One id stands for two downloaded questions while the one whose answer the service accepted waits
+// for its move beside its "New answer" copy: the reply's answers go into the copy, which the member
+// answers, wherever either stands; an update asks for the id once.
+TEST_F(QuestionDownloadsTest, TheAnswersOfAnIdGoIntoTheQuestionTheMemberAnswers) {
+    const QString accepted =
+        "<question><treva_id>5</treva_id><term>accepted</term><my_answer><answer_term>Herz"
+        "</answer_term><saved>2004-05-03 10:00:00</saved></my_answer></question>";
+    const QString copy = "<question><treva_id>5</treva_id><term>copy</term><my_answer><answer_term>Kern"
+                         "</answer_term></my_answer></question>";
+    const QDomDocument reply =
+        Parse("<treva><body><question><treva_id>5</treva_id><answers><answer><reply_id>r9"
+              "</reply_id></answer></answers></question></body></treva>");
+    for (const bool copyFirst : {false, true}) {
+        SCOPED_TRACE(copyFirst);
+        QDomDocument archive =
+            Parse("<treva><body>" + (copyFirst ? copy + accepted : accepted + copy) + "</body></treva>");
+        const MergeCounts counts = QuestionDownloads::MergeOpenQuestions(archive, Body(archive), Body(reply));
+        EXPECT_EQ(counts.updated, 1);
+        EXPECT_EQ(counts.added, 0);
+        QStringList answered;
+        for (QDomElement q = Body(archive).firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+            answered << q.firstChildElement("term").text() + ":" +
+                            DOM_XML_parser::GetXMLValue(q, "answers/answer/reply_id");
+        EXPECT_EQ(answered,
+                  copyFirst ? QStringList({"copy:r9", "accepted:"}) : QStringList({"accepted:", "copy:r9"}));
+
+        QuestionDownloads::DownloadFilter filter;
+        filter.languagePairs = "1031,1033";
+        QDomDocument request = NewRequest();
+        QuestionDownloads::WriteOpenQuestionsQuery(request, filter, true, Body(archive));
+        EXPECT_EQ(ChildNames(Query(request).firstChildElement("update").firstChildElement("ids")),
+                  QStringList{"id"});
+    }
+}
+
 TEST_F(QuestionDownloadsTest, TheReportNamesWhatTheDownloadBrought) {
     const struct {
         int added;
