@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <iterator>
+
 // The sanitizer build: g++ says so by __SANITIZE_ADDRESS__, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
 #define CONNECTING_TEST_SANITIZED
@@ -509,6 +511,49 @@ TEST_F(ConnectingTest, AnAddressThatNamesNoReachableHostIsFetchedFromNowhere) {
     }
 }
 
+// A proxy setting that names no host and port the connection can go to sends nothing, neither to
+// the proxy nor past it, and the record names the proxy settings as the cause.
+TEST_F(ConnectingTest, AProxySettingThatNamesNoReachableProxySendsNothing) {
+    server.setHandler([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("page"); });
+    const QString port = QString::number(server.port());
+    const struct {
+        QString server;
+        QString port;
+    } proxies[] = {
+        {"127.0.0.1", "0"},          {"127.0.0.1", "99999"},   {"127.0.0.1", port + "x"},
+        {"127.0.0.1:" + port, port}, {"user@127.0.0.1", port}, {"127.0.0.1/x", port},
+        {"127.0.0.1#", port},
+    };
+    for (const bool secure : {false, true}) {
+        for (const auto& proxy : proxies) {
+            ConnectionRequest& r = add("google", secure ? "https://secure.example/page" : url("/page"));
+            r.UseProxy = true;
+            r.ProxyServer = proxy.server;
+            r.ProxyPort = proxy.port;
+        }
+    }
+
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().value(0).raw.toStdString();
+    for (int i = 1; i <= ConnectionRequestsUpperBound(); ++i) {
+        SCOPED_TRACE(rec(i).ProxyServer.toStdString() + " / " + rec(i).ProxyPort.toStdString());
+        EXPECT_TRUE(rec(i).Result.Refused);
+        EXPECT_EQ(rec(i).Result.ErrorText, Http::ConnErrorText(12005, Http::StatusText("ErrNoProxyAddress")));
+    }
+
+    // Blanks around the setting are no part of it: the proxy is reached.
+    ResizeConnectionRequests(0);
+    ConnectionRequest& r = add("google", "http://www.example.com/page");
+    r.UseProxy = true;
+    r.ProxyServer = " 127.0.0.1 ";
+    r.ProxyPort = " " + port + " ";
+    Connecting::Run(&mainWindow);
+    EXPECT_EQ(rec(1).Result.Response, "page");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].target, "http://www.example.com/page");
+}
+
 TEST_F(ConnectingTest, SecureRecordThroughProxyAsksForATunnel) {
     server.setHandler([](const LoopbackHttpServer::Request&) {
         LoopbackHttpServer::Response refused = LoopbackHttpServer::text("no tunnels here");
@@ -609,6 +654,54 @@ TEST_F(BrowserFetchTest, BrowserOptionTakesEveryRecord) {
     EXPECT_EQ(timerId, 0);
     EXPECT_EQ(rec(1).Result.Response, "<reply>ok</reply>");
     EXPECT_EQ(rec(2).Result.Response, "<html><head></head><body>page</body></html>");
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+// Either road reads the address as the one parse does: what names user information, no host or a
+// port it cannot read goes nowhere, not even to the host the browser would guess, and each record
+// says why. A server setting "http://host@127.0.0.1:PORT/..." was fetched by the browser, login in
+// its query, from the host after the "@".
+TEST_F(BrowserFetchTest, EitherRoadFetchesNothingFromAnAddressThatNamesNoReachableHost) {
+    server.route("/page", LoopbackHttpServer::text("<html><body>page</body></html>"));
+    const QString port = QString::number(server.port());
+    const QString addresses[] = {
+        "http://host@127.0.0.1:" + port + "/page?login=anna",
+        "http://user:pw@127.0.0.1:" + port + "/page",
+        "http://:" + port + "/page",
+        "http:///page",
+        "http://127.0.0.1:" + port + "abc/page",
+        "http://127.0.0.1:0/page",
+        "http://127.0.0.1:99999/page",
+        "127.0.0.1:" + port + "0000/page",
+    };
+    for (const bool browser : {false, true}) {
+        SCOPED_TRACE(browser ? "through the browser" : "through the socket");
+        ResizeConnectionRequests(0);
+        mainWindow.browserOption = browser;
+        for (const QString& address : addresses)
+            add("Morvane", address);
+
+        run();
+
+        EXPECT_TRUE(server.requests().isEmpty()) << server.requests().value(0).raw.toStdString();
+        for (int i = 1; i <= int(std::size(addresses)); ++i) {
+            SCOPED_TRACE(addresses[i - 1].toStdString());
+            EXPECT_TRUE(rec(i).Result.Refused);
+            EXPECT_EQ(rec(i).Result.ErrorText,
+                      Http::ConnErrorText(12005, Http::StatusText("ErrNoWebAddress")));
+            EXPECT_TRUE(rec(i).Result.Response.isEmpty());
+        }
+    }
+    // The same server, named as it is, is reached by both.
+    for (const bool browser : {false, true}) {
+        ResizeConnectionRequests(0);
+        mainWindow.browserOption = browser;
+        add("google", "[127.0.0.1]:" + port + "/page");
+        add("google", "127.0.0.1:" + port + "/page");
+        run();
+        EXPECT_TRUE(rec(1).Result.Refused) << browser;
+        EXPECT_EQ(rec(2).Result.Response, "<html><body>page</body></html>") << browser;
+    }
     EXPECT_EQ(server.requests().size(), 2);
 }
 
