@@ -551,9 +551,10 @@ TEST_F(DomXmlDocuments, DecodingInOnePassEqualsReplacingEscapeByEscape) {
 TEST_F(DomXmlDocuments, DecodingCostGrowsWithTheTextOnly) {
     const QString small = q("a[_1_]").repeated(250000);
     const QString large = q("a[_1_]").repeated(2000000);
-    EXPECT_LT(
-        CostGrowth([&small] { DecodeInvalidXMLChars(small); }, [&large] { DecodeInvalidXMLChars(large); }),
-        20.0);
+    constexpr double bound = 20.0;
+    EXPECT_LT(CostGrowth([&small] { DecodeInvalidXMLChars(small); },
+                         [&large] { DecodeInvalidXMLChars(large); }, bound),
+              bound);
 }
 
 // A reply with control characters becomes loadable once escaped, and its texts come back whole

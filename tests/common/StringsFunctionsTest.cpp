@@ -298,9 +298,10 @@ TEST(StringsFunctions, ReplaceAllGivesWhatQtsReplaceGives) {
 TEST(StringsFunctions, ReplaceAllCostGrowsWithTheTextOnly) {
     const QString small = QString("</td>").repeated(250000);
     const QString large = QString("</td>").repeated(2000000);
+    constexpr double bound = 20.0;
     EXPECT_LT(CostGrowth([&small] { SF::ReplaceAll(small, u"</td>", u"\r\n"); },
-                         [&large] { SF::ReplaceAll(large, u"</td>", u"\r\n"); }),
-              20.0);
+                         [&large] { SF::ReplaceAll(large, u"</td>", u"\r\n"); }, bound),
+              bound);
 }
 
 } // namespace

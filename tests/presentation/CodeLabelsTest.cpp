@@ -142,9 +142,10 @@ TEST_F(CodeLabelsTest, TeamNamesCostGrowsWithTheFieldAndTheTeamsOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        constexpr double bound = 20.0;
         const double growth = CostGrowth([&c] { GetTeamNames(c.smallField, c.smallTeams); },
-                                         [&c] { GetTeamNames(c.largeField, c.largeTeams); });
-        EXPECT_LT(growth, 20.0);
+                                         [&c] { GetTeamNames(c.largeField, c.largeTeams); }, bound);
+        EXPECT_LT(growth, bound);
     }
     EXPECT_EQ(GetTeamNames(ids(3), someTeams.documentElement()), "Team 1, Team 2, Team 3");
 }
