@@ -2,6 +2,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/WebBrowser.h"
+#include "platform/Winsock.h"
 #include "tests/support/ArrangedAnswer.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
@@ -554,6 +555,23 @@ TEST_F(ConnectingTest, AProxySettingThatNamesNoReachableProxySendsNothing) {
     EXPECT_EQ(server.requests()[0].target, "http://www.example.com/page");
 }
 
+// An IPv6 address is connected to as the address it is, not looked up as a name with brackets.
+TEST_F(ConnectingTest, AnIPv6AddressIsConnectedToAsAnAddress) {
+    for (const QString& address : {QStringLiteral("http://[::1]:%1/x"), QStringLiteral("[::1]:%1/x")})
+        add("google", address.arg(LoopbackHttpServer::refusedPort()));
+
+    Connecting::Run(&mainWindow);
+
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(rec(i).Host, "[::1]");
+        EXPECT_TRUE(rec(i).Finished);
+        EXPECT_TRUE(rec(i).Result.ErrorText.startsWith("A connection error has occurred."));
+        // Whatever the machine's loopback answers, no name was looked up.
+        EXPECT_FALSE(rec(i).Result.ErrorText.contains(QString::number(Winsock::sckHostNotFound)))
+            << rec(i).Result.ErrorText.toStdString();
+    }
+}
+
 TEST_F(ConnectingTest, SecureRecordThroughProxyAsksForATunnel) {
     server.setHandler([](const LoopbackHttpServer::Request&) {
         LoopbackHttpServer::Response refused = LoopbackHttpServer::text("no tunnels here");
@@ -703,6 +721,26 @@ TEST_F(BrowserFetchTest, EitherRoadFetchesNothingFromAnAddressThatNamesNoReachab
         EXPECT_EQ(rec(2).Result.Response, "<html><body>page</body></html>") << browser;
     }
     EXPECT_EQ(server.requests().size(), 2);
+}
+
+// The browser follows a redirect only where the one parse reads it to lead, as the socket does, and
+// the record says why it stopped: at an address that names no reachable host, or out of TLS.
+TEST_F(BrowserFetchTest, ARedirectTheBrowserRefusesIsToldByItsCause) {
+    const QByteArray elsewhere = "http://user@127.0.0.1:" + QByteArray::number(server.port()) + "/page";
+    server.route("/moved", LoopbackHttpServer::redirect(302, elsewhere));
+    server.route("/page", LoopbackHttpServer::text("<html><body>page</body></html>"));
+    mainWindow.browserOption = true;
+    add("google", url("/moved"));
+
+    run();
+
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].target, "/moved");
+    EXPECT_TRUE(rec(1).Result.Refused);
+    EXPECT_EQ(rec(1).Result.RefusedRedirect, QString::fromLatin1(elsewhere));
+    EXPECT_EQ(rec(1).Result.ErrorText,
+              Http::ConnErrorText(Http::ErrorRedirectFailed, Http::StatusText("ErrRedirectNoAddress")));
+    EXPECT_TRUE(rec(1).Result.Response.isEmpty());
 }
 
 TEST_F(BrowserFetchTest, NoBrowserCoversTheDialog) {
