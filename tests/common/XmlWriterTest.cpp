@@ -138,10 +138,11 @@ TEST_F(XmlWriterTest, AnElementOfManyAttributesReadsBackAsItWas) {
 // element's attributes from the start for each of them, or copied what it wrote at each closing
 // tag, costs sixty-four times as much or more, and is stopped long before.
 TEST_F(XmlWriterTest, CostGrowsWithTheSizeOfTheDocumentOnly) {
-    // Documents as the program reads them: through the loader, within its bounds.
+    // Documents as the program reads them: through the loader, within its bounds (null otherwise).
     const auto loaded = [](QString xml) {
         QDomDocument doc;
-        EXPECT_EQ(DOM_XML_parser::LoadXMLString(xml, doc), QString());
+        if (!DOM_XML_parser::LoadXMLString(xml, doc).isEmpty())
+            doc.clear();
         return doc;
     };
     const auto archive = [&loaded](int questions) {
@@ -189,12 +190,11 @@ TEST_F(XmlWriterTest, CostGrowsWithTheSizeOfTheDocumentOnly) {
     constexpr double bound = 32.0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        // Made for each case alone: the measuring shares no more memory than it needs.
-        const QDomDocument small = c.document(c.small);
-        const QDomDocument large = c.document(8 * c.small);
-        const double growth =
-            CostGrowth([&small] { XmlWriter::Text(small); }, [&large] { XmlWriter::Text(large); }, bound);
-        EXPECT_LT(growth, bound);
+        const auto writing = [&c](int count) {
+            return [&c, count]() -> CostWork { return [doc = c.document(count)] { XmlWriter::Text(doc); }; };
+        };
+        ASSERT_FALSE(c.document(8 * c.small).documentElement().isNull());
+        EXPECT_LT(CostGrowth(writing(c.small), writing(8 * c.small), bound), bound);
     }
 }
 

@@ -14,6 +14,10 @@
 #include <limits>
 #include <optional>
 
+// Work to measure, made with its own input by a call of its maker.
+using CostWork = std::function<void()>;
+using CostWorkMaker = std::function<CostWork()>;
+
 namespace CostGrowthDetail {
 
 inline double cpuSeconds() {
@@ -22,14 +26,30 @@ inline double cpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-// The least CPU time of up to `runs` runs of `work`, after one run that pays for what any run needs
-// once (here also for every page of memory the process shares with the test until it writes to
-// it). A run that takes less than `enough` ends the runs, the first one too: it tells what a test
-// asks. The runs take place in a child process that the system stops once a run has taken `limit`
-// seconds of CPU time (the first run `firstLimit`): nothing then, within seconds, where the work
-// would have run for minutes.
-inline std::optional<double> leastInChild(const std::function<void()>& work, int runs, double firstLimit,
-                                          double limit, double enough = 0) {
+// Runs `step` and gives its CPU time, or ends the process once the step has taken `limit` seconds
+// of CPU time (a tenth of a second at least, many ticks of the system's clock), not a tick more.
+inline double timed(const std::function<void()>& step, double limit) {
+    const long long microseconds = static_cast<long long>(std::ceil(std::max(limit, 0.1) * 1e6));
+    itimerval armed{};
+    armed.it_value.tv_sec = time_t(microseconds / 1000000);
+    armed.it_value.tv_usec = suseconds_t(microseconds % 1000000);
+    setitimer(ITIMER_PROF, &armed, nullptr);
+    const double start = cpuSeconds();
+    step();
+    const double taken = cpuSeconds() - start;
+    const itimerval stopped{};
+    setitimer(ITIMER_PROF, &stopped, nullptr);
+    return taken;
+}
+
+// The least CPU time of up to `runs` runs of the work `make` makes. A child process makes the work
+// with its input (within `makeLimit` seconds), so that it shares no memory of the test that a run
+// would first have to copy, and runs it, each run within `limit` seconds: nothing then, within
+// seconds, where the work would have run for minutes. The first run pays for what any run needs
+// once; a run that takes less than `enough` ends the runs, the first one too, as it tells what a
+// test asks.
+inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, double makeLimit, double limit,
+                                          double enough = 0) {
     int channel[2];
     if (pipe(channel) != 0)
         return std::nullopt;
@@ -48,29 +68,13 @@ inline std::optional<double> leastInChild(const std::function<void()>& work, int
         sigemptyset(&profiling);
         sigaddset(&profiling, SIGPROF);
         sigprocmask(SIG_UNBLOCK, &profiling, nullptr);
-        // A run may take its limit (a tenth of a second at least, many ticks of the system's
-        // clock), and not a tick more: the signal ends the process.
-        const auto timed = [&work](double seconds) {
-            const long long microseconds = static_cast<long long>(std::ceil(std::max(seconds, 0.1) * 1e6));
-            itimerval armed{};
-            armed.it_value.tv_sec = time_t(microseconds / 1000000);
-            armed.it_value.tv_usec = suseconds_t(microseconds % 1000000);
-            setitimer(ITIMER_PROF, &armed, nullptr);
-            const double start = cpuSeconds();
-            work();
-            const double taken = cpuSeconds() - start;
-            const itimerval stopped{};
-            setitimer(ITIMER_PROF, &stopped, nullptr);
-            return taken;
-        };
-        double least = timed(firstLimit);
+        CostWork work;
+        timed([&] { work = make(); }, makeLimit);
+        double least = timed(work, limit);
         if (least >= enough) {
             least = std::numeric_limits<double>::infinity();
-            for (int run = 0; run < runs; ++run) {
-                least = std::min(least, timed(limit));
-                if (least < enough)
-                    break;
-            }
+            for (int run = 0; run < runs && least >= enough; ++run)
+                least = std::min(least, timed(work, limit));
         }
         const ssize_t written = write(channel[1], &least, sizeof least);
         _exit(written == sizeof least ? 0 : 1);
@@ -78,7 +82,7 @@ inline std::optional<double> leastInChild(const std::function<void()>& work, int
     close(channel[1]);
     // The system stops the child by its CPU time; the clock on the wall only guards against a
     // child that waits for something and never takes its CPU time at all.
-    const int wallMilliseconds = 60000 + int(std::ceil((firstLimit + limit * runs) * 10 * 1000));
+    const int wallMilliseconds = 60000 + int(std::ceil((makeLimit + limit * (runs + 1)) * 10 * 1000));
     pollfd ready{channel[0], POLLIN, 0};
     std::optional<double> least;
     if (poll(&ready, 1, wallMilliseconds) > 0) {
@@ -98,30 +102,26 @@ inline std::optional<double> leastInChild(const std::function<void()>& work, int
 
 } // namespace CostGrowthDetail
 
-// How many times more CPU time `large` takes than `small`. The time is CPU time, so other work on
-// a busy machine does not count, and each is the least of a few runs, so that an interrupt or a
-// cold cache does not either. For work `factor` times larger, a walk in linear time gives about
-// `factor`, one in quadratic time about its square: a test compares with a bound between the two,
-// with room on both sides for what noise is left.
+// How many times more CPU time the work `large` makes takes than the work `small` makes. The time is
+// CPU time, so other work on a busy machine does not count, and each is the least of a few runs, so
+// that an interrupt or a cold cache does not either. For work `factor` times larger, a walk in
+// linear time gives about `factor`, one in quadratic time about its square: a test compares with a
+// bound between the two, with room on both sides for what noise is left.
 //
 // Each work is bounded, so that a walk grown quadratic fails within seconds, with infinity or its
-// growth, instead of running for minutes: the first run of either (which also pays for the memory
-// the child process takes over) is stopped after three seconds, a later run of the smaller after
-// one (a test's smaller work takes milliseconds), a later run of the larger once it has taken twice
-// `bound` times the smaller, or two seconds; and the larger runs no more once one run came within
-// the bound, or two did not.
-inline double CostGrowth(const std::function<void()>& small, const std::function<void()>& large, double bound,
-                         int runs = 3) {
-    constexpr double FirstRunLimit = 3.0;
+// growth, instead of running for minutes: a run of the smaller is stopped after a second (a test's
+// smaller work takes milliseconds), a run of the larger once it has taken twice `bound` times the
+// smaller, and the larger runs no more once one run came within the bound, or two did not. Making
+// the input may take up to ten seconds.
+inline double CostGrowth(const CostWorkMaker& small, const CostWorkMaker& large, double bound, int runs = 3) {
+    constexpr double MakeLimit = 10.0;
     constexpr double SmallLimit = 1.0;
-    constexpr double LargeLimit = 2.0;
     const std::optional<double> smallCost =
-        CostGrowthDetail::leastInChild(small, runs, FirstRunLimit, SmallLimit);
+        CostGrowthDetail::leastInChild(small, runs, MakeLimit, SmallLimit);
     if (!smallCost)
         return std::numeric_limits<double>::infinity();
     const double reference = std::max(*smallCost, 1e-6);
-    const double limit = std::min(2 * bound * reference, LargeLimit);
     const std::optional<double> largeCost =
-        CostGrowthDetail::leastInChild(large, std::min(runs, 2), FirstRunLimit, limit, bound * reference);
+        CostGrowthDetail::leastInChild(large, 2, MakeLimit, 2 * bound * reference, bound * reference);
     return largeCost ? *largeCost / reference : std::numeric_limits<double>::infinity();
 }
