@@ -216,14 +216,17 @@ void download(const QString& url, const QString& target) {
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = WebBrowser::Network()->get(request);
     QUrl refusedRedirect;
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, &refusedRedirect](const QUrl& to) {
-        if (Http::MayRedirect(reply->url(), to)) {
-            emit reply->redirectAllowed();
-        } else {
-            refusedRedirect = to;
-            reply->abort();
-        }
-    });
+    // Each hop is judged from the one before it: the reply may name its new address already.
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [reply, &refusedRedirect, hop = address](const QUrl& to) mutable {
+                         if (Http::MayRedirect(hop, to)) {
+                             hop = to;
+                             emit reply->redirectAllowed();
+                         } else {
+                             refusedRedirect = to;
+                             reply->abort();
+                         }
+                     });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         if (file.write(reply->readAll()) < 0)

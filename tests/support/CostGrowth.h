@@ -44,12 +44,12 @@ inline double timed(const std::function<void()>& step, double limit) {
 
 // The least CPU time of up to `runs` runs of the work `make` makes. A child process makes the work
 // with its input (within `makeLimit` seconds), so that it shares no memory of the test that a run
-// would first have to copy, and runs it, each run within `limit` seconds: nothing then, within
-// seconds, where the work would have run for minutes. The first run pays for what any run needs
-// once; a run that takes less than `enough` ends the runs, the first one too, as it tells what a
-// test asks.
-inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, double makeLimit, double limit,
-                                          double enough = 0) {
+// would first have to copy, and runs it: first once, within `firstLimit` seconds, paying for what
+// any run needs once (the memory it takes from the system, page by page), then each run within
+// `limit` seconds; nothing then, within seconds, where the work would have run for minutes. A run
+// that takes less than `enough` ends the runs, the first one too, as it tells what a test asks.
+inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, double makeLimit,
+                                          double firstLimit, double limit, double enough = 0) {
     int channel[2];
     if (pipe(channel) != 0)
         return std::nullopt;
@@ -70,7 +70,7 @@ inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, d
         sigprocmask(SIG_UNBLOCK, &profiling, nullptr);
         CostWork work;
         timed([&] { work = make(); }, makeLimit);
-        double least = timed(work, limit);
+        double least = timed(work, firstLimit);
         if (least >= enough) {
             least = std::numeric_limits<double>::infinity();
             for (int run = 0; run < runs && least >= enough; ++run)
@@ -82,7 +82,7 @@ inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, d
     close(channel[1]);
     // The system stops the child by its CPU time; the clock on the wall only guards against a
     // child that waits for something and never takes its CPU time at all.
-    const int wallMilliseconds = 60000 + int(std::ceil((makeLimit + limit * (runs + 1)) * 10 * 1000));
+    const int wallMilliseconds = 60000 + int(std::ceil((makeLimit + firstLimit + limit * runs) * 10 * 1000));
     pollfd ready{channel[0], POLLIN, 0};
     std::optional<double> least;
     if (poll(&ready, 1, wallMilliseconds) > 0) {
@@ -109,19 +109,19 @@ inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, d
 // bound between the two, with room on both sides for what noise is left.
 //
 // Each work is bounded, so that a walk grown quadratic fails within seconds, with infinity or its
-// growth, instead of running for minutes: a run of the smaller is stopped after a second (a test's
-// smaller work takes milliseconds), a run of the larger once it has taken twice `bound` times the
+// growth, instead of running for minutes: a run is stopped after a second (a test's smaller work
+// takes milliseconds), a later run of the larger once it has taken twice `bound` times the
 // smaller, and the larger runs no more once one run came within the bound, or two did not. Making
 // the input may take up to ten seconds.
 inline double CostGrowth(const CostWorkMaker& small, const CostWorkMaker& large, double bound, int runs = 3) {
     constexpr double MakeLimit = 10.0;
-    constexpr double SmallLimit = 1.0;
+    constexpr double RunLimit = 1.0;
     const std::optional<double> smallCost =
-        CostGrowthDetail::leastInChild(small, runs, MakeLimit, SmallLimit);
+        CostGrowthDetail::leastInChild(small, runs, MakeLimit, RunLimit, RunLimit);
     if (!smallCost)
         return std::numeric_limits<double>::infinity();
     const double reference = std::max(*smallCost, 1e-6);
-    const std::optional<double> largeCost =
-        CostGrowthDetail::leastInChild(large, 2, MakeLimit, 2 * bound * reference, bound * reference);
+    const std::optional<double> largeCost = CostGrowthDetail::leastInChild(
+        large, 2, MakeLimit, RunLimit, std::min(2 * bound * reference, RunLimit), bound * reference);
     return largeCost ? *largeCost / reference : std::numeric_limits<double>::infinity();
 }

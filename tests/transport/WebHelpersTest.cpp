@@ -461,6 +461,19 @@ TEST_F(WebHelpersTest, ADownloadFetchesOnlyWhatItsAddressIsReadAs) {
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(filesIn(downloads).isEmpty());
 
+    // Nor out of TLS, however many hops it took before.
+    LoopbackHttpServer secure;
+    ASSERT_TRUE(secure.listenSecure());
+    secure.route("/setup.exe", LoopbackHttpServer::redirect(302, "/setup-1.3.exe"));
+    secure.route("/setup-1.3.exe", LoopbackHttpServer::redirect(302, url("/c.pdf").toLatin1()));
+    {
+        const TrustedTestCertificate trust;
+        EXPECT_EQ(downloadError(secure.origin() + "/setup.exe", downloads, 3), -2146697208);
+    }
+    EXPECT_EQ(secure.requests().size(), 2);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(filesIn(downloads).isEmpty());
+
     // A redirect to what it is read as is followed.
     server.route("/moved-on.pdf", LoopbackHttpServer::redirect(302, url("/b.pdf").toLatin1()));
     EXPECT_EQ(read(Internet::URLDownload(url("/moved-on.pdf"), downloads, 3)), "content of /b.pdf");
