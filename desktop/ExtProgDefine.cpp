@@ -10,6 +10,7 @@
 #include "desktop/Keyboard.h"
 #include "desktop/ProgramListBox.h"
 #include "platform/VirtualKeys.h"
+#include "presentation/TextView.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -161,7 +162,7 @@ void ExtProgDefine::FirstActivation() {
     TextBox_ProgramFile->setText(definition.ProgramFile);
     TextBox_ProgramNameInWindowTitle->setText(definition.WindowTitle);
     m_recordedCommands = definition.Commands;
-    TextBox_Command->setPlainText(definition.CommandsDisplay);
+    SetPlainTextWithinBounds(TextBox_Command, definition.CommandsDisplay);
 }
 
 void ExtProgDefine::ComboBox_Predefined_Change() {

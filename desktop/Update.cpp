@@ -7,6 +7,7 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "presentation/TextView.h"
 
 #include <QButtonGroup>
 #include <QDate>
@@ -170,10 +171,10 @@ void Update::FillDialog() {
         SettingsWrites::Note(saveMoment(wallClockNow().addDays(-1)));
     }
     const int language = TextElements::CurrentMenuLanguage();
-    TextBox_NewVersionAvailable->setPlainText(
-        TextElements::GetText(language, Group, QStringLiteral("NewVersionAvailable")) + QLatin1Char(' ') +
-        Shown(QStringLiteral("no")) + QStringLiteral("\r\r") +
-        TextElements::GetText(language, Group, QStringLiteral("Recommendation")));
+    SetPlainTextWithinBounds(TextBox_NewVersionAvailable,
+                             TextElements::GetText(language, Group, QStringLiteral("NewVersionAvailable")) +
+                                 QLatin1Char(' ') + Shown(QStringLiteral("no")) + QStringLiteral("\r\r") +
+                                 TextElements::GetText(language, Group, QStringLiteral("Recommendation")));
     TextBox_FileName->setText(Shown(QStringLiteral("type")));
     // "Bytes" is the same in every language.
     TextBox_FileSize->setText(StringsFunctions::FormatDigitGroups(InstallSize()) + QStringLiteral(" Bytes"));

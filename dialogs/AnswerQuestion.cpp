@@ -219,7 +219,7 @@ void AnswerQuestion::UserForm_Initialize() {
     m_main.SetActiveMyAnswerNode(draft);
     TextBox_Answer->setEnabled(true);
     TextBox_Answer->setText(read(draft, "answer_term"));
-    TextBox_Explanation->setPlainText(read(draft, "answer_explanation"));
+    SetPlainTextWithinBounds(TextBox_Explanation, read(draft, "answer_explanation"));
     Miscelleanous::FocusAndScrollToTop(TextBox_Explanation, this);
     TextBox_References1->setText(read(draft, "reference_link1"));
     TextBox_References2->setText(read(draft, "reference_link2"));

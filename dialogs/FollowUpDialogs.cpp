@@ -5,6 +5,7 @@
 #include "dialogs/SendAddendum.h"
 #include "dialogs/SendPeerReview.h"
 #include "dialogs/SendRebuttal.h"
+#include "presentation/TextView.h"
 
 #include <QPlainTextEdit>
 
@@ -20,7 +21,7 @@ void ShowSendPeerReview(OperationWindow& main, const SendPeerReviewMembers& memb
 
 void ShowSendRebuttal(OperationWindow& main, const SendRebuttalMembers& members) {
     auto* dialog = new SendRebuttal(main);
-    dialog->TextBox_Rebuttal->setPlainText(members.TextBox_Rebuttal);
+    SetPlainTextWithinBounds(dialog->TextBox_Rebuttal, members.TextBox_Rebuttal);
     dialog->Members.SourceForm = members.Dialog;
     dialog->Members.ActiveQuestionNode = members.ActiveQuestionNode;
     dialog->Members.ActiveAnswerNode = members.ActiveAnswerNode;

@@ -1,5 +1,6 @@
 #include "dialogs/SendAddendum.h"
 
+#include "presentation/TextView.h"
 #include "service/AccountCheck.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"
@@ -84,7 +85,8 @@ void SendAddendum::FirstActivation() {
     const QString source = Field(question, "source_lang");
     const QString target = Field(question, "target_lang");
     TextBox_Answer->setText(QuestionElement::ReadText(answer, QStringLiteral("answer_term"), source, target));
-    TextBox_Explanation->setPlainText(
+    SetPlainTextWithinBounds(
+        TextBox_Explanation,
         QuestionElement::ReadTextWithNotes(answer, QStringLiteral("answer_explanation"), source, target));
 }
 

@@ -11,6 +11,7 @@
 #include "localize/RichTextBoxMakros.h"
 #include "localize/SearchText.h"
 #include "platform/VirtualKeys.h"
+#include "presentation/TextView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -418,7 +419,7 @@ void LocalizeEdit::Display() {
     if (k < 0 || k >= NoOfElements)
         return;
     const QString& reference = m_source.Elements.at(k).Text;
-    TextBox_Source->setPlainText(reference);
+    SetPlainTextWithinBounds(TextBox_Source, reference);
     // An untranslated repetition of an earlier text shows that text's translation.
     if (m_translation.Elements.at(k).Text.isEmpty()) {
         for (int j = 0; j < NoOfElements; ++j) {
@@ -521,7 +522,7 @@ QString LocalizeEdit::boxText(const QPlainTextEdit* box) {
 
 void LocalizeEdit::setTranslationBox(const QString& text) {
     if (boxText(TextBox_Translation) != text)
-        TextBox_Translation->setPlainText(text);
+        SetPlainTextWithinBounds(TextBox_Translation, text);
 }
 
 void LocalizeEdit::ComboBox_TargetLang_AfterUpdate() {
@@ -682,7 +683,7 @@ void LocalizeEdit::QualityChecking() {
         QualityCheck::Report(source, translation, checkOptions(), TextElements::CurrentMenuLanguage());
     report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     report.replace(u'\r', u'\n');
-    TextBox_QualityCheck->setPlainText(report);
+    SetPlainTextWithinBounds(TextBox_QualityCheck, report);
     if (!translation.isEmpty())
         MultiPage1->setCurrentIndex(0);
 }

@@ -14,6 +14,7 @@
 #include "presentation/QuestionRendering.h"
 #include "presentation/SearchResultActions.h"
 #include "presentation/SearchResultLists.h"
+#include "presentation/TextView.h"
 #include "presentation/UserHistory.h"
 #include "presentation/ViewPlace.h"
 #include "service/QuestionElement.h"
@@ -445,7 +446,7 @@ QString TrevaMain::ContextText() const {
 }
 
 void TrevaMain::SetContextText(const QString& text) {
-    TextBox_Context->setPlainText(text);
+    SetPlainTextWithinBounds(TextBox_Context, text);
 }
 
 // ---- Result lists and history buttons ----

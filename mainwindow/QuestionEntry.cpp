@@ -14,6 +14,7 @@
 #include "common/Variables.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
+#include "presentation/TextView.h"
 #include "questions/NewQuestionList.h"
 #include "questions/QuestionEntry.h"
 #include "service/QuestionElement.h"
@@ -67,7 +68,7 @@ void SetBoxText(QWidget* box, const QString& text) {
     if (auto* line = qobject_cast<QLineEdit*>(box))
         line->setText(text);
     else if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
-        multi->setPlainText(text);
+        SetPlainTextWithinBounds(multi, text);
 }
 
 bool IsLocked(const QWidget* control) {

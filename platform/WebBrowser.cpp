@@ -1,5 +1,6 @@
 #include "platform/WebBrowser.h"
 
+#include "platform/HttpAddress.h"
 #include "platform/UnbrokenRuns.h"
 #include "platform/Winsock.h"
 
@@ -470,16 +471,20 @@ void WebBrowser::Navigate(const QString& url, int flags, const QString& targetFr
                           const QByteArray& postData, const QString& headers) {
     Q_UNUSED(flags);
     Q_UNUSED(targetFrame);
-    const QUrl location = QUrl::fromUserInput(url);
-    if (IsWebAddress(location)) {
+    // Fetched from where the one reading of the address says, as the transport's socket would
+    // fetch it: nothing when it names no host and port that may be reached.
+    const QUrl target = Http::RequestUrl(Http::ParseAddress(url));
+    if (!target.isEmpty()) {
         m_history.resize(m_current + 1);
-        m_history.append(location);
+        m_history.append(target);
         m_current = m_history.size() - 1;
+        load(target, postData, headers);
+    } else {
+        load(QUrl(url), postData, headers, false);
     }
-    load(location, postData, headers);
 }
 
-void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString& headers) {
+void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString& headers, bool fetch) {
     Stop();
     m_page.clear();
     m_body.clear();
@@ -494,7 +499,7 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
 
     // Only web pages: the page text goes on to scrapers and windows, and local
     // files or other schemes have no business there.
-    if (!IsWebAddress(m_location)) {
+    if (!fetch) {
         // Nothing is loaded: the page shown before goes.
         if (isVisible())
             render();
@@ -503,6 +508,9 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     }
 
     QNetworkRequest request(m_location);
+    // Each redirect is read as the address was.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     for (const QString& line : headers.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         const qsizetype colon = line.indexOf(u':');
         if (colon <= 0)
@@ -534,6 +542,20 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     connect(m_reply.data(), &QNetworkReply::finished, this, &WebBrowser::onFinished);
     connect(m_reply.data(), &QNetworkReply::sslErrors, this,
             [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
+    // Each hop is judged from the one before it: the reply may name its new address already.
+    connect(m_reply.data(), &QNetworkReply::redirected, this,
+            [this, hop = m_location](const QUrl& target) mutable {
+                if (!m_reply)
+                    return;
+                if (Http::MayRedirect(hop, target)) {
+                    hop = target;
+                    emit m_reply->redirectAllowed();
+                    return;
+                }
+                // Nothing of a refused redirect is fetched; the navigation ends without a page.
+                m_refusedRedirect = target;
+                m_reply->abort();
+            });
 }
 
 void WebBrowser::Stop() {
@@ -610,11 +632,8 @@ void WebBrowser::onFinished() {
     // A server's own error page is a page like any other; only a navigation that
     // got no answer at all leaves the browser without a document.
     // A refusal for safety is told by its cause: trying again would not mend it.
-    if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError)
         m_secureRefusal = Winsock::HandshakeErrorNumber(m_sslErrors);
-    } else if (reply->error() == QNetworkReply::InsecureRedirectError) {
-        m_refusedRedirect = m_location.resolved(QUrl(QString::fromLatin1(reply->rawHeader("Location"))));
-    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     // Nothing of a refused navigation is kept, not even the page of the redirect refused.
     const bool answered =

@@ -62,7 +62,8 @@ public:
     int Left() const;
     void SetLeft(int left);
 
-    // Starts loading url and returns at once. Post data turns the request into a
+    // Starts loading url, from where Http::ParseAddress reads it to lead (nothing is loaded
+    // from an address it refuses), and returns at once. Post data turns the request into a
     // POST; headers are "Name: value" lines separated by CR LF. flags and
     // targetFrame are accepted for the caller's sake: there are no frames here. A
     // web address becomes the newest history entry (the entries after the current
@@ -92,7 +93,8 @@ public:
     // Why the last navigation was refused for its safety: the number of a failed TLS handshake
     // (as Winsock::HandshakeErrorNumber gives it), else 0.
     int SecureRefusal() const;
-    // The address of a redirect out of TLS that the last navigation refused, else empty.
+    // The address of a redirect that the last navigation refused (one out of TLS, or one that
+    // names no host and port Http::ParseAddress reads as the network access does), else empty.
     QUrl RefusedRedirect() const;
 
     // The loaded document, empty while none is there.
@@ -115,7 +117,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void load(const QUrl& url, const QByteArray& postData, const QString& headers);
+    // Loads url, or with `fetch` false shows that nothing was loaded from it.
+    void load(const QUrl& url, const QByteArray& postData, const QString& headers, bool fetch = true);
     void onFinished();
     void render();
     void followLink(const QUrl& link);

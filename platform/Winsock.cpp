@@ -10,6 +10,12 @@
 
 namespace {
 
+// An IPv6 address as an address names it ("[::1]"), as the socket takes it ("::1").
+QString withoutBrackets(const QString& host) {
+    return host.size() > 2 && host.startsWith(u'[') && host.endsWith(u']') ? host.mid(1, host.size() - 2)
+                                                                           : host;
+}
+
 int errorNumber(QAbstractSocket::SocketError error) {
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
@@ -96,7 +102,7 @@ void Winsock::Connect(const QString& host, int port, bool secure, const QString&
     if (secure && !proxyHost.isEmpty()) {
         // Only a secure connection tunnels through the proxy; a plain request is
         // written to the proxy itself by the caller.
-        m_socket->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, proxyHost,
+        m_socket->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, withoutBrackets(proxyHost),
                                          quint16(qBound(0, proxyPort, 65535)), proxyUser, proxyPassword));
     } else {
         m_socket->setProxy(QNetworkProxy::NoProxy);
@@ -107,9 +113,9 @@ void Winsock::Connect(const QString& host, int port, bool secure, const QString&
     connect(m_socket, &QSslSocket::disconnected, this, &Winsock::onDisconnected);
     m_state = sckResolvingHost;
     if (secure)
-        m_socket->connectToHostEncrypted(host, quint16(port));
+        m_socket->connectToHostEncrypted(withoutBrackets(host), quint16(port));
     else
-        m_socket->connectToHost(host, quint16(port));
+        m_socket->connectToHost(withoutBrackets(host), quint16(port));
 }
 
 void Winsock::SendData(const QByteArray& data) {

@@ -62,8 +62,9 @@ public:
     // Ends any connection at once; no event follows for it.
     void Close();
 
-    // Connects to host and port. With `secure` the connection speaks TLS to `host`
-    // (the server name checked against its certificate). A non-empty proxyHost makes a
+    // Connects to host and port; an IPv6 address may stand in its brackets ("[::1]"). With
+    // `secure` the connection speaks TLS to `host` (the server name checked against its
+    // certificate). A non-empty proxyHost makes a
     // secure connection go through that HTTP proxy's CONNECT tunnel, with Basic
     // credentials when both are given. An invalid port or an empty host ends in the
     // Error event, never in an exception.

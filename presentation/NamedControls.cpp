@@ -72,7 +72,7 @@ void SetValue(QWidget* control, const QString& text) {
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         SetPlainTextWithinBounds(plain, text);
     } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
-        rich->setPlainText(text);
+        SetPlainTextWithinBounds(rich, text);
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setTextFormat(Qt::PlainText);
         label->setText(text);

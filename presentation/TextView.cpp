@@ -12,6 +12,12 @@ void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text) {
     box->setPlainText(text);
 }
 
+void SetPlainTextWithinBounds(QTextEdit* box, const QString& text) {
+    box->setWordWrapMode(holdsAbsurdWord(text) ? QTextOption::WrapAnywhere
+                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setPlainText(text);
+}
+
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
     // A read-only box still shows its caret, which the links are found by.

@@ -8,12 +8,12 @@
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
 #include "service/ServiceExchange.h"
+#include "transport/Http.h"
 
 #include <QHash>
 #include <QList>
 #include <QLocale>
 #include <QSet>
-#include <QUrl>
 
 #include <cmath>
 #include <optional>
@@ -68,14 +68,15 @@ std::optional<QString> Value(const QDomElement& header, const QString& name) {
 }
 
 void ApplyServer(AccountWindow& window, const QDomElement& header) {
-    const QString server = DOM_XML_parser::GetXMLValue(header, QStringLiteral("treva_server"));
+    const QString named = DOM_XML_parser::GetXMLValue(header, QStringLiteral("treva_server"));
+    const std::optional<QString> server = named.isEmpty() ? std::nullopt : ServiceHost(named);
     // A reply that names a foreign server is ignored with its path: the login must not follow it.
-    if (!server.isEmpty() && !IsServiceHost(server))
+    if (!named.isEmpty() && !server)
         return;
-    if (!server.isEmpty()) {
-        // A reply names a host; the member's choice of TLS stays with it.
+    if (server) {
+        // A reply names a host, kept as it was read; the member's choice of TLS stays with it.
         const QString kept =
-            ServiceExchange::NamesTls(window.TrevaServerMember()) ? "https://" + server : server;
+            ServiceExchange::NamesTls(window.TrevaServerMember()) ? "https://" + *server : *server;
         window.TrevaServerMember() = kept;
         SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("TrevaServer"), kept));
     }
@@ -235,12 +236,20 @@ auto ViewedMember() {
 
 } // namespace
 
+std::optional<QString> ServiceHost(const QString& server) {
+    // A host and a port at most, read as every address that reaches the network is; blanks
+    // around it are no part of it.
+    const QString text = server.trimmed();
+    if (text.contains(u'/') || text.contains(u'?') || text.contains(u'#'))
+        return std::nullopt;
+    const Http::Address address = Http::ParseAddress(QStringLiteral("http://") + text);
+    if (!address.valid || !ServiceConfig::IsServiceDomainHost(address.host))
+        return std::nullopt;
+    return address.defaultPort ? address.host : address.host + u':' + QString::number(address.port);
+}
+
 bool IsServiceHost(const QString& server) {
-    const QUrl url(QStringLiteral("http://") + server.trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || !url.userInfo().isEmpty() || !url.path().isEmpty() || url.hasQuery() ||
-        url.hasFragment() || url.host().isEmpty())
-        return false;
-    return ServiceConfig::IsServiceDomainHost(url.host());
+    return ServiceHost(server).has_value();
 }
 
 QString MessageLabel(const QString& messageDate) {

@@ -4,6 +4,8 @@
 #include <QDomElement>
 #include <QString>
 
+#include <optional>
+
 #include "service/ServiceExchange.h"
 
 // What the account and version check needs of the main window besides the round trip.
@@ -62,9 +64,12 @@ void ForgetMember(AccountWindow& window);
 // Shows the service message stored by the last check again; nothing when there is none.
 void ShowLastMorvMessage(AccountWindow& window);
 
-// True for a host name, optionally with ":port", that is the service's domain or lies in it
-// (ServiceConfig::IsServiceDomainHost). The loopback is no service host: a reply must not
-// move the member's login to a program on his own computer.
+// The host, with ":port" when it names another than http's, that `server` (a host name, optionally
+// with ":port", blanks around it dropped) names as Http::ParseAddress reads it, when it is the
+// service's domain or lies in it (ServiceConfig::IsServiceDomainHost); nothing otherwise. The
+// loopback is no service host: a reply must not move the member's login to a program on his own
+// computer.
+std::optional<QString> ServiceHost(const QString& server);
 bool IsServiceHost(const QString& server);
 
 // The label of a service message: "MorvMessage" of the window's texts and the date.

@@ -63,6 +63,15 @@ const char* secureRefusalKey(int number) {
     }
 }
 
+// Ends a record whose address, or whose proxy, names no host and port the transport may reach:
+// nothing goes anywhere, and the record says why.
+void refuseAddress(ConnectionRequest& r, const char* key) {
+    r.Result.Refused = true;
+    if (r.Result.ErrorText.isEmpty())
+        r.Result.ErrorText = Http::ConnErrorText(Http::ErrorInvalidAddress, Http::StatusText(key));
+    r.Finished = true;
+}
+
 } // namespace
 
 Connecting::Connecting(TrevaMainInterface* mainWindow, QWidget* parent)
@@ -172,12 +181,17 @@ void Connecting::Connect() {
     for (int i = 1; i <= count; ++i) {
         ConnectionRequest& r = record(i);
         if (r.UseBrowser) {
-            r.Browser = CreateBrowser(i);
-            r.BrowserReady = r.Browser != nullptr;
-            if (r.BrowserReady)
-                SetBar(i, 2);
-            else
-                r.Finished = true;
+            // The browser goes where the one reading of the address says, as the socket does.
+            if (!Http::ParseAddress(r.NavURL).valid) {
+                refuseAddress(r, "ErrNoWebAddress");
+            } else {
+                r.Browser = CreateBrowser(i);
+                r.BrowserReady = r.Browser != nullptr;
+                if (r.BrowserReady)
+                    SetBar(i, 2);
+                else
+                    r.Finished = true;
+            }
         }
         if (r.BrowserReady && (AllNavigated || r.Name.toLower() != "bmw"))
             Navigate(i);
@@ -205,13 +219,9 @@ void Connecting::EstablishConnection(int Index) {
     if (isBrowserRecord(r) || r.Finished || m_unloaded)
         return;
     if (r.Host.isEmpty()) {
-        // The address names no host the transport may reach (Http::ParseAddress): nothing goes
-        // anywhere. The caller's completion check ends the run.
-        r.Result.Refused = true;
-        if (r.Result.ErrorText.isEmpty())
-            r.Result.ErrorText =
-                Http::ConnErrorText(Http::ErrorInvalidAddress, Http::StatusText("ErrNoWebAddress"));
-        r.Finished = true;
+        // The address, or else the proxy, names no host the transport may reach
+        // (Http::PrepareRequest). The caller's completion check ends the run.
+        refuseAddress(r, Http::ParseAddress(r.URL).valid ? "ErrNoProxyAddress" : "ErrNoWebAddress");
         return;
     }
     r.LocalPort = 0;
@@ -499,9 +509,12 @@ void Connecting::GetWebBrowserResult(int Index) {
                    !target.isEmpty() && r.Result.ErrorText.isEmpty()) {
             r.Result.Refused = true;
             r.Result.RefusedRedirect = target.toString();
+            // Refused either for leaving TLS or for naming no address the transport may reach.
             r.Result.ErrorText = Http::ConnErrorText(
-                Http::ErrorRedirectFailed,
-                Http::StatusText("ErrRedirectLeavesTls").replace(QStringLiteral("{v1}"), target.toString()));
+                Http::ErrorRedirectFailed, Http::ParseAddress(target.toString()).valid
+                                               ? Http::StatusText("ErrRedirectLeavesTls")
+                                                     .replace(QStringLiteral("{v1}"), target.toString())
+                                               : Http::StatusText("ErrRedirectNoAddress"));
         }
         if (!browser->HasDocument() && r.Result.ErrorText.isEmpty()) {
             r.Result.ErrorText =

@@ -60,16 +60,20 @@ bool startsWithScheme(const QString& url, const QString& scheme) {
     return url.startsWith(scheme, Qt::CaseInsensitive);
 }
 
-// Whether `text` can be a host: at least one character, none a blank or a control character
-// (the host goes into the request's "Host" line).
-bool isHostText(QStringView text) {
-    return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c.unicode() <= 0x20 || c.unicode() == 0x7F || c == u'\\';
-    });
-}
-
-bool isDigits(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+// The proxy setting read as an address: its server (a name, or an IP address, an IPv6 address with
+// or without its brackets) and its port, blanks around either dropped. Anything beyond a host and
+// a port (a path, a query, a fragment that would hide the port) leaves it unread.
+Address readProxy(const QString& server, const QString& port) {
+    QString host = server.trimmed();
+    const QString number = port.trimmed();
+    const auto beyondHostAndPort = [](const QString& text) {
+        return text.contains(u'/') || text.contains(u'?') || text.contains(u'#');
+    };
+    if (beyondHostAndPort(host) || beyondHostAndPort(number))
+        return {};
+    if (host.contains(u':') && !host.startsWith(u'['))
+        host = u'[' + host + u']';
+    return ParseAddress("http://" + host + u':' + number);
 }
 
 QString byteText(const QByteArray& bytes) {
@@ -224,85 +228,30 @@ void tellStatus(ConnectionRequest& request) {
 
 } // namespace
 
-Address ParseAddress(const QString& url) {
-    Address address;
-    QString rest = url;
-    const qsizetype hash = rest.indexOf(u'#');
-    if (hash >= 0)
-        rest.truncate(hash);
-    const auto authorityEnd = [](const QString& text) {
-        qsizetype end = text.size();
-        for (const QChar stop : {QChar('/'), QChar('?')}) {
-            const qsizetype at = text.indexOf(stop);
-            if (at >= 0 && at < end)
-                end = at;
-        }
-        return end;
-    };
-    qsizetype end = authorityEnd(rest);
-    const qsizetype colon = rest.indexOf(u':');
-    if (colon >= 0 && colon < end) {
-        const QStringView scheme = QStringView(rest).left(colon);
-        const bool secure = scheme.compare(u"https", Qt::CaseInsensitive) == 0;
-        const bool web = secure || scheme.compare(u"http", Qt::CaseInsensitive) == 0;
-        if (QStringView(rest).mid(colon + 1).startsWith(u"//")) {
-            if (!web)
-                return address;
-            address.tls = secure;
-            rest = rest.mid(colon + 3);
-            end = authorityEnd(rest);
-        } else if (const QStringView port = QStringView(rest).mid(colon + 1, end - colon - 1);
-                   web || port.isEmpty() || !isDigits(port)) {
-            // A scheme without "//" ("https:host", "https:@host", "mailto:…", "ftp:/x") names no
-            // host: read as a host and a port, the rest would be fetched in the clear from a host
-            // it only seems to name.
-            return address;
-        }
-    }
-    QString host = rest.left(end);
-    address.target = rest.mid(end);
-    if (address.target.isEmpty() || address.target.startsWith(u'?'))
-        address.target.prepend(u'/');
-    // User information before the host is refused: what it seems to name is not where the
-    // request goes.
-    if (host.contains(u'@'))
-        return address;
-    qsizetype portColon = host.indexOf(u':');
-    if (host.startsWith(u'[')) {
-        const qsizetype close = host.indexOf(u']');
-        portColon = close >= 0 ? host.indexOf(u':', close) : -1;
-    }
-    const int defaultPort = address.tls ? 443 : 80;
-    address.port = defaultPort;
-    if (portColon >= 0) {
-        bool ok = false;
-        const int port = host.mid(portColon + 1).toInt(&ok);
-        if (ok && port > 0 && port <= 65535)
-            address.port = port;
-        host.truncate(portColon);
-    }
-    if (!isHostText(host))
-        return address;
-    address.host = host;
-    address.defaultPort = address.port == defaultPort;
-    address.valid = true;
-    return address;
-}
-
 void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
     if (request.URL.isEmpty())
         return;
     // The one reading of the address: the redirect check reads it the same way.
     const Address origin = ParseAddress(request.URL);
     request.UseTls = origin.tls;
-    if (!origin.valid) {
+    const auto refuse = [&request] {
         request.Host.clear();
         request.Port = 0;
         request.Path.clear();
         request.RequestText.clear();
-        return;
-    }
+    };
+    if (!origin.valid)
+        return refuse();
     const bool viaProxy = request.UseProxy && !request.ProxyPort.isEmpty() && !request.ProxyServer.isEmpty();
+    if (viaProxy) {
+        // The proxy is read as every address is. One that names no host and port the connection
+        // can go to sends nothing, rather than sending past the proxy the member named.
+        const Address proxy = readProxy(request.ProxyServer, request.ProxyPort);
+        if (!proxy.valid)
+            return refuse();
+        request.ProxyServer = proxy.host;
+        request.ProxyPort = QString::number(proxy.port);
+    }
     // A secure request goes through the proxy's tunnel: the socket is told the proxy
     // and the request inside the tunnel is the origin's, as if direct.
     const bool proxyForm = viaProxy && !request.UseTls;
@@ -310,9 +259,7 @@ void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
         origin.defaultPort ? origin.host : origin.host + ':' + QString::number(origin.port);
     if (proxyForm) {
         request.Host = request.ProxyServer;
-        bool ok = false;
-        const int port = request.ProxyPort.trimmed().toInt(&ok);
-        request.Port = ok ? port : 0;
+        request.Port = request.ProxyPort.toInt();
         request.Path = "http://" + hostLine + origin.target;
     } else {
         request.Host = origin.host;

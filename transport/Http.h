@@ -4,9 +4,12 @@
 #include <QDateTime>
 #include <QString>
 
+#include "platform/HttpAddress.h"
+
 struct ConnectionRequest;
 
-// The transport's HTTP/1.1 layer: writes the raw request of a socket record of the
+// The transport's HTTP/1.1 layer (the reading of an address, Http::ParseAddress, lies with the
+// browser control below it): writes the raw request of a socket record of the
 // request table, collects the arriving bytes, and splits and decodes the response
 // once the connection has ended (redirects, chunked transfer coding, gzip content
 // coding, downloads, authentication demands). Plain functions on one record, so the
@@ -21,25 +24,11 @@ inline constexpr int MaxBodySize = 64 * 1024 * 1024;
 // Redirects followed for one record before it ends with an error text.
 inline constexpr int MaxRedirects = 10;
 
-// Where a request goes: scheme, host and port read once from its address, for every check of
-// the address and for the connection alike.
-struct Address {
-    // False when the address names no host the transport may reach: a scheme other than
-    // http and https, a scheme without "//" ("https:host"), user information before the host
-    // ("https://user@host"), or no host at all. Such an address is never fetched.
-    bool valid = false;
-    bool tls = false; // "https://", in any case
-    QString host;
-    int port = 80;           // the address's port, or the scheme's (a port that is no number counts as none)
-    bool defaultPort = true; // the port is the scheme's
-    QString target;          // path and query, "/" at least; the fragment is never sent
-};
-// An address without a scheme ("host:8080/path") is read as http.
-Address ParseAddress(const QString& url);
-
 // Sets Host, Port, UseTls, Path and RequestText of the record from its URL (as ParseAddress
 // reads it), its proxy fields and its credentials. Nothing happens when the URL is empty; an
-// address that is not valid leaves Host, Path and RequestText empty. `now` is the time written
+// address that is not valid, or a proxy whose server and port ParseAddress does not read as a
+// host and a port, leaves Host, Path and RequestText empty. The proxy fields then hold the host
+// and the port as read. `now` is the time written
 // into the "Last-Modified" line.
 void PrepareRequest(ConnectionRequest& request, const QDateTime& now = QDateTime::currentDateTime());
 

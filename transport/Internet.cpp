@@ -6,6 +6,7 @@
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
+#include "platform/HttpAddress.h"
 #include "platform/WebBrowser.h"
 
 #include <QApplication>
@@ -120,17 +121,40 @@ bool breaksLine(const QString& text) {
     });
 }
 
+// A character of the name before the "@" of a mail address: letters and digits of any script and
+// the few marks a mailbox name may hold. A blank, a comma or a semicolon would begin a second
+// address for the mail program, a control character a header line of the sender's choosing.
+bool isMailboxCharacter(QChar c) {
+    if (c.unicode() < 0x80)
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+               QStringView(u"!#$%&'*+-/=^_`{|}~.").contains(c);
+    return c.isLetterOrNumber() || c.isMark() || c.isHighSurrogate() || c.isLowSurrogate();
+}
+
+// Whether `to` is one mail address, decoded, blanks included: a mailbox name, one "@" and a host
+// as the one reading of an address reads it.
+bool isOneMailAddress(const QString& to) {
+    const qsizetype at = to.indexOf(u'@');
+    if (at <= 0 || to.indexOf(u'@', at + 1) >= 0)
+        return false;
+    const QStringView mailbox = QStringView(to).left(at);
+    const QString domain = to.mid(at + 1);
+    const Http::Address host = Http::ParseAddress(QStringLiteral("http://") + domain);
+    return std::all_of(mailbox.begin(), mailbox.end(), isMailboxCharacter) && host.valid &&
+           host.defaultPort && host.host == domain;
+}
+
 // A mail address hands the mail program one address, a subject and a body, and nothing else: not
 // an attachment it would take from the user's files, nor copies to others. The first subject and
-// body are kept, under the names mail programs know. Empty (refused) when the address names more
-// than one recipient, or the address or the subject carries a line break, encoded or not.
+// body are kept, under the names mail programs know. Empty (refused) when the address is not one
+// address, or the subject carries a line break, encoded or not.
 QUrl mailOnly(const QUrl& address) {
     QString to = address.path(QUrl::FullyDecoded);
     // An encoded "?" in the address would be a query again once the mail program decodes it.
     const qsizetype question = to.indexOf(u'?');
     if (question >= 0)
         to.truncate(question);
-    if (to.contains(u',') || to.contains(u';') || breaksLine(to))
+    if (!isOneMailAddress(to))
         return {};
     const QList<QPair<QString, QString>> given = QUrlQuery(address).queryItems(QUrl::FullyEncoded);
     QUrlQuery kept;
@@ -166,11 +190,18 @@ QString fileNameOfURL(const QString& url) {
     return name;
 }
 
+// The web address a download or the user's browser fetches, as the one reading of an address
+// reads it; empty for anything else, and for an address that names no scheme.
+QUrl webAddress(const QString& url) {
+    const bool namesScheme = url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                             url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return namesScheme ? Http::RequestUrl(Http::ParseAddress(url)) : QUrl();
+}
+
 // Fetches url into target, whole or not at all, as a file that is never executable.
 void download(const QString& url, const QString& target) {
-    const QUrl address(url);
-    const QString scheme = address.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    const QUrl address = webAddress(url);
+    if (address.isEmpty())
         raise(ErrorUnknownProtocol, QStringLiteral("Only web addresses can be downloaded: %1").arg(url));
 
     QSaveFile file(target);
@@ -180,7 +211,22 @@ void download(const QString& url, const QString& target) {
     QNetworkRequest request(address);
     // A server that stops sending must not hold the program for ever.
     request.setTransferTimeout(60000);
+    // Each redirect is read as the address was.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = WebBrowser::Network()->get(request);
+    QUrl refusedRedirect;
+    // Each hop is judged from the one before it: the reply may name its new address already.
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [reply, &refusedRedirect, hop = address](const QUrl& to) mutable {
+                         if (Http::MayRedirect(hop, to)) {
+                             hop = to;
+                             emit reply->redirectAllowed();
+                         } else {
+                             refusedRedirect = to;
+                             reply->abort();
+                         }
+                     });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         if (file.write(reply->readAll()) < 0)
@@ -197,7 +243,9 @@ void download(const QString& url, const QString& target) {
     }
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText =
-        error == QNetworkReply::OperationCanceledError ? file.errorString() : reply->errorString();
+        !refusedRedirect.isEmpty()
+            ? QStringLiteral("the redirect to %1 was refused").arg(refusedRedirect.toString())
+            : (error == QNetworkReply::OperationCanceledError ? file.errorString() : reply->errorString());
     reply->deleteLater();
     if (error != QNetworkReply::NoError)
         raise(ErrorDownloadFailure, QStringLiteral("Download of %1 failed: %2").arg(url, errorText));
@@ -362,7 +410,9 @@ bool FileExists(const QString& path) {
 }
 
 void DownloadWithBrowserDialog(const QString& url) {
-    OpenURL(url);
+    const QUrl address = webAddress(url.trimmed());
+    if (!address.isEmpty())
+        OpenURL(address.toString(QUrl::FullyEncoded));
 }
 
 } // namespace Internet

@@ -549,11 +549,13 @@ TEST_F(DomXmlDocuments, DecodingInOnePassEqualsReplacingEscapeByEscape) {
 // never with its square: eight times as much costs about eight times as much, where replacing
 // escape by escape, moving the rest of the text each time, costs thirty times as much or more.
 TEST_F(DomXmlDocuments, DecodingCostGrowsWithTheTextOnly) {
-    const QString small = q("a[_1_]").repeated(250000);
-    const QString large = q("a[_1_]").repeated(2000000);
-    EXPECT_LT(
-        CostGrowth([&small] { DecodeInvalidXMLChars(small); }, [&large] { DecodeInvalidXMLChars(large); }),
-        20.0);
+    const auto decoding = [](int escapes) {
+        return [escapes]() -> CostWork {
+            return [text = q("a[_1_]").repeated(escapes)] { DecodeInvalidXMLChars(text); };
+        };
+    };
+    constexpr double bound = 20.0;
+    EXPECT_LT(CostGrowth(decoding(250000), decoding(2000000), bound), bound);
 }
 
 // A reply with control characters becomes loadable once escaped, and its texts come back whole

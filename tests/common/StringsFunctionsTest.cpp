@@ -296,11 +296,13 @@ TEST(StringsFunctions, ReplaceAllGivesWhatQtsReplaceGives) {
 // costs: eight times as much text costs about eight times as much, where Qt's replace, moving the
 // rest of the text after every thousand occurrences, costs thirty times as much or more.
 TEST(StringsFunctions, ReplaceAllCostGrowsWithTheTextOnly) {
-    const QString small = QString("</td>").repeated(250000);
-    const QString large = QString("</td>").repeated(2000000);
-    EXPECT_LT(CostGrowth([&small] { SF::ReplaceAll(small, u"</td>", u"\r\n"); },
-                         [&large] { SF::ReplaceAll(large, u"</td>", u"\r\n"); }),
-              20.0);
+    const auto replacing = [](int tags) {
+        return [tags]() -> CostWork {
+            return [page = QString("</td>").repeated(tags)] { SF::ReplaceAll(page, u"</td>", u"\r\n"); };
+        };
+    };
+    constexpr double bound = 20.0;
+    EXPECT_LT(CostGrowth(replacing(250000), replacing(2000000), bound), bound);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "common/XmlWriter.h"
 
+#include "common/DOM_XML_parser.h"
 #include "tests/support/CostGrowth.h"
 #include "tests/support/TrevaTest.h"
 
@@ -7,6 +8,8 @@
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 #include <QTextStream>
+
+#include <functional>
 
 namespace {
 
@@ -128,46 +131,70 @@ TEST_F(XmlWriterTest, AnElementOfManyAttributesReadsBackAsItWas) {
     }
 }
 
-// The writer's cost grows with what it writes, never with its square: an archive of many questions
-// or an element of many attributes is written in time proportional to its size. Work eight times
-// larger costs about eight times as much (up to twice that where the larger work no longer fits the
-// processor's caches); a writer that walked an element's attributes from the start for each of
-// them, or copied what it wrote at each closing tag, costs sixty-four times as much or more.
+// The writer's cost grows with what it writes, never with its square: an archive of many questions,
+// elements nested as deep as the loader takes them and elements of as many attributes as it takes
+// are written in time proportional to their size. Work eight times larger costs about eight times as much (up
+// to twice that where the larger work no longer fits the processor's caches); a writer that walked an
+// element's attributes from the start for each of them, or copied what it wrote at each closing
+// tag, costs sixty-four times as much or more, and is stopped long before.
 TEST_F(XmlWriterTest, CostGrowsWithTheSizeOfTheDocumentOnly) {
-    // Nested, so that every closing tag comes after all the rest was written.
-    const auto elements = [](int count) {
+    // Documents as the program reads them: through the loader, within its bounds (null otherwise).
+    const auto loaded = [](QString xml) {
         QDomDocument doc;
-        // Built from the inside out: Qt's appendChild walks up to the document.
-        QDomElement inner = doc.createElement("term");
-        for (int i = 0; i < count; ++i) {
-            QDomElement question = doc.createElement("question_of_a_member_with_all_its_answers");
-            question.appendChild(inner);
-            inner = question;
-        }
-        doc.appendChild(inner);
+        if (!DOM_XML_parser::LoadXMLString(xml, doc).isEmpty())
+            doc.clear();
         return doc;
     };
-    const auto attributes = [](int count) {
-        QDomDocument doc;
-        QDomElement root = doc.createElement("treva");
-        doc.appendChild(root);
-        for (int i = 0; i < count; ++i)
-            root.setAttribute(QStringLiteral("a%1").arg(i), QStringLiteral("v"));
-        return doc;
+    const auto archive = [&loaded](int questions) {
+        const QString question = QStringLiteral(
+            "<question status=\"open\" asker_id=\"4711\" asker_name=\"Anna &amp; Bert\">"
+            "<treva_id>%1</treva_id><term>heart &lt;organ&gt;</term>"
+            "<context>a sound \"heart\" &amp; a warm one\r\nsecond line</context>"
+            "<source_lang>eng</source_lang><target_lang>deu</target_lang><charset>utf-16</charset>"
+            "<answers><answer><reply_id>r%1</reply_id><answerer_name>Carl</answerer_name>"
+            "<answer_term>Herz</answer_term><answer_explanation>The organ &amp; more.</answer_explanation>"
+            "<votes><vote><voter_name>Dora</voter_name><agreement>agree</agreement></vote></votes>"
+            "</answer></answers></question>");
+        QString xml = QStringLiteral("<?xml version=\"1.0\"?><treva><header><type>Treva questions database"
+                                     "</type></header><body>");
+        for (int i = 0; i < questions; ++i)
+            xml += question.arg(i);
+        return loaded(xml + QStringLiteral("</body></treva>"));
+    };
+    // Nests side by side, each as deep as the loader takes a document: every closing tag of a nest
+    // comes after all of it was written.
+    const auto nests = [&loaded](int count) {
+        const int depth = DOM_XML_parser::MaxDepth - 2;
+        const QString nest = QStringLiteral("<question_of_a_member_with_its_answers>").repeated(depth) +
+                             QStringLiteral("term") +
+                             QStringLiteral("</question_of_a_member_with_its_answers>").repeated(depth);
+        return loaded(QStringLiteral("<treva>") + nest.repeated(count) + QStringLiteral("</treva>"));
+    };
+    // Elements with as many attributes as an element read may hold.
+    const auto attributes = [&loaded](int count) {
+        QString element = QStringLiteral("<question");
+        for (int i = 0; i < DOM_XML_parser::MaxAttributes; ++i)
+            element += QStringLiteral(" a%1=\"v&amp;%1\"").arg(i);
+        element += QStringLiteral("/>");
+        return loaded(QStringLiteral("<treva>") + element.repeated(count) + QStringLiteral("</treva>"));
     };
     const struct {
         const char* name;
-        QDomDocument small;
-        QDomDocument large;
+        std::function<QDomDocument(int)> document;
+        int small;
     } cases[] = {
-        {"elements", elements(2000), elements(16000)},
-        {"attributes of one element", attributes(1000), attributes(8000)},
+        {"an archive", archive, 250},
+        {"elements nested as deep as a document is read", nests, 8},
+        {"elements with as many attributes as a document read may hold", attributes, 10},
     };
+    constexpr double bound = 32.0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const double growth =
-            CostGrowth([&c] { XmlWriter::Text(c.small); }, [&c] { XmlWriter::Text(c.large); });
-        EXPECT_LT(growth, 32.0);
+        const auto writing = [&c](int count) {
+            return [&c, count]() -> CostWork { return [doc = c.document(count)] { XmlWriter::Text(doc); }; };
+        };
+        ASSERT_FALSE(c.document(8 * c.small).documentElement().isNull());
+        EXPECT_LT(CostGrowth(writing(c.small), writing(8 * c.small), bound), bound);
     }
 }
 

@@ -352,6 +352,41 @@ TEST_F(VersionCheck, ARepliedServerIsTakenOnlyInTheServicesDomain) {
     EXPECT_EQ(boxes.texts, QStringList());
 }
 
+// A host a reply names is read as every address is and kept as it was read: blanks around it are
+// no part of it, so the next request still reaches the service; a host with a blank inside, or a
+// port that is no port, is no host at all and changes nothing.
+TEST_F(VersionCheck, ARepliedServerIsKeptAsItWasRead) {
+    BoxAnswerer boxes;
+    ServiceConfig::SetTestHost("127.0.0.1");
+    TrevaServiceStandIn::AccountHeader account;
+    const QString port = QString::number(server.port());
+    const QStringList refused = {"127.0.0. 1:" + port,         "127.0.0.1 :" + port,
+                                 "127.0.0.1:" + port + "0000", QStringLiteral("127.0.0.1:0"),
+                                 "127.0.0.1:" + port + "/x",   "http://127.0.0.1:" + port};
+    for (const QString& named : refused) {
+        SCOPED_TRACE(named.toStdString());
+        account.trevaServer = named;
+        account.trevaPath = "moved.php";
+        service.setAccountHeader(account);
+        main->VersionCheck(ReplyHeader(), false);
+        EXPECT_EQ(main->TrevaServer, Loopback());
+        EXPECT_EQ(Setting("TrevaServer"), Loopback());
+        EXPECT_NE(main->TrevaPath, "moved.php");
+    }
+
+    account.trevaServer = " \t127.0.0.1:" + port + "\r\n ";
+    account.trevaPath = QString();
+    service.setAccountHeader(account);
+    main->VersionCheck(ReplyHeader(), false);
+    ServiceConfig::SetTestHost({});
+    EXPECT_EQ(main->TrevaServer, Loopback());
+    EXPECT_EQ(Setting("TrevaServer"), Loopback());
+    const int requests = service.requestCount();
+    ReplyHeader();
+    EXPECT_EQ(service.requestCount(), requests + 1);
+    EXPECT_EQ(boxes.texts, QStringList());
+}
+
 TEST_F(VersionCheck, SelectedTeamsSurviveTheMergeAtEveryLevelAndAmongSameNamedSiblings) {
     QDomDocument& teams = main->DOMTrevaGroups;
     // "My teams" itself is ticked too.

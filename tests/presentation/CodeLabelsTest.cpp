@@ -125,28 +125,25 @@ TEST_F(CodeLabelsTest, TeamNamesCostGrowsWithTheFieldAndTheTeamsOnly) {
             field += QString::number(i) + u'#';
         return field;
     };
-    const QDomDocument few = teams(3);
-    const QDomDocument someTeams = teams(100);
-    const QDomDocument manyTeams = teams(800);
+    const auto reading = [&teams](QString field, int teamCount) {
+        return [&teams, field, teamCount]() -> CostWork {
+            return [field, doc = teams(teamCount)] { GetTeamNames(field, doc.documentElement()); };
+        };
+    };
     const struct {
         const char* name;
-        QString smallField;
-        QDomElement smallTeams;
-        QString largeField;
-        QDomElement largeTeams;
+        CostWorkMaker small;
+        CostWorkMaker large;
     } cases[] = {
-        {"empty fields", QString(2500, u'#'), few.documentElement(), QString(20000, u'#'),
-         few.documentElement()},
-        {"as many teams as ids", ids(100), someTeams.documentElement(), ids(800),
-         manyTeams.documentElement()},
+        {"empty fields", reading(QString(2500, u'#'), 3), reading(QString(20000, u'#'), 3)},
+        {"as many teams as ids", reading(ids(100), 100), reading(ids(800), 800)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const double growth = CostGrowth([&c] { GetTeamNames(c.smallField, c.smallTeams); },
-                                         [&c] { GetTeamNames(c.largeField, c.largeTeams); });
-        EXPECT_LT(growth, 20.0);
+        constexpr double bound = 20.0;
+        EXPECT_LT(CostGrowth(c.small, c.large, bound), bound);
     }
-    EXPECT_EQ(GetTeamNames(ids(3), someTeams.documentElement()), "Team 1, Team 2, Team 3");
+    EXPECT_EQ(GetTeamNames(ids(3), teams(100).documentElement()), "Team 1, Team 2, Team 3");
 }
 
 TEST_F(CodeLabelsTest, DraftMarks) {

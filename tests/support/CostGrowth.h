@@ -1,32 +1,127 @@
 #pragma once
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
+#include <limits>
+#include <optional>
 
-// How many times more CPU time `large` takes than `small`. The time is this thread's CPU time, so
-// other work on a busy machine does not count, and each is the least of a few runs, so that an
-// interrupt or a cold cache does not either. For work `factor` times larger, a walk in linear
-// time gives about `factor`, one in quadratic time about its square: a test compares with a bound
-// between the two, with room on both sides for what noise is left.
-inline double CostGrowth(const std::function<void()>& small, const std::function<void()>& large,
-                         int runs = 3) {
-    const auto least = [runs](const std::function<void()>& work) {
-        double best = 0;
-        for (int run = 0; run < runs; ++run) {
-            timespec start{};
-            timespec end{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-            work();
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-            const double seconds =
-                double(end.tv_sec - start.tv_sec) + double(end.tv_nsec - start.tv_nsec) * 1e-9;
-            best = run == 0 ? seconds : std::min(best, seconds);
+// Work to measure, made with its own input by a call of its maker.
+using CostWork = std::function<void()>;
+using CostWorkMaker = std::function<CostWork()>;
+
+namespace CostGrowthDetail {
+
+inline double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// Runs `step` and gives its CPU time, or ends the process once the step has taken `limit` seconds
+// of CPU time (a tenth of a second at least, many ticks of the system's clock), not a tick more.
+inline double timed(const std::function<void()>& step, double limit) {
+    const long long microseconds = static_cast<long long>(std::ceil(std::max(limit, 0.1) * 1e6));
+    itimerval armed{};
+    armed.it_value.tv_sec = time_t(microseconds / 1000000);
+    armed.it_value.tv_usec = suseconds_t(microseconds % 1000000);
+    setitimer(ITIMER_PROF, &armed, nullptr);
+    const double start = cpuSeconds();
+    step();
+    const double taken = cpuSeconds() - start;
+    const itimerval stopped{};
+    setitimer(ITIMER_PROF, &stopped, nullptr);
+    return taken;
+}
+
+// The least CPU time of up to `runs` runs of the work `make` makes. A child process makes the work
+// with its input (within `makeLimit` seconds), so that it shares no memory of the test that a run
+// would first have to copy, and runs it: first once, within `firstLimit` seconds, paying for what
+// any run needs once (the memory it takes from the system, page by page), then each run within
+// `limit` seconds; nothing then, within seconds, where the work would have run for minutes. A run
+// that takes less than `enough` ends the runs, the first one too, as it tells what a test asks.
+inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, double makeLimit,
+                                          double firstLimit, double limit, double enough = 0) {
+    int channel[2];
+    if (pipe(channel) != 0)
+        return std::nullopt;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child < 0) {
+        close(channel[0]);
+        close(channel[1]);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        close(channel[0]);
+        signal(SIGPROF, SIG_DFL);
+        sigset_t profiling;
+        sigemptyset(&profiling);
+        sigaddset(&profiling, SIGPROF);
+        sigprocmask(SIG_UNBLOCK, &profiling, nullptr);
+        CostWork work;
+        timed([&] { work = make(); }, makeLimit);
+        double least = timed(work, firstLimit);
+        if (least >= enough) {
+            least = std::numeric_limits<double>::infinity();
+            for (int run = 0; run < runs && least >= enough; ++run)
+                least = std::min(least, timed(work, limit));
         }
-        return best;
-    };
-    small(); // the first run pays for what any run needs once
-    const double smallCost = least(small);
-    return least(large) / std::max(smallCost, 1e-9);
+        const ssize_t written = write(channel[1], &least, sizeof least);
+        _exit(written == sizeof least ? 0 : 1);
+    }
+    close(channel[1]);
+    // The system stops the child by its CPU time; the clock on the wall only guards against a
+    // child that waits for something and never takes its CPU time at all.
+    const int wallMilliseconds = 60000 + int(std::ceil((makeLimit + firstLimit + limit * runs) * 10 * 1000));
+    pollfd ready{channel[0], POLLIN, 0};
+    std::optional<double> least;
+    if (poll(&ready, 1, wallMilliseconds) > 0) {
+        double reported = 0;
+        if (read(channel[0], &reported, sizeof reported) == sizeof reported)
+            least = reported;
+    } else {
+        kill(child, SIGKILL);
+    }
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return least;
+}
+
+} // namespace CostGrowthDetail
+
+// How many times more CPU time the work `large` makes takes than the work `small` makes. The time is
+// CPU time, so other work on a busy machine does not count, and each is the least of a few runs, so
+// that an interrupt or a cold cache does not either. For work `factor` times larger, a walk in
+// linear time gives about `factor`, one in quadratic time about its square: a test compares with a
+// bound between the two, with room on both sides for what noise is left.
+//
+// Each work is bounded, so that a walk grown quadratic fails within seconds, with infinity or its
+// growth, instead of running for minutes: a run is stopped after a second (a test's smaller work
+// takes milliseconds), a later run of the larger once it has taken twice `bound` times the
+// smaller, and the larger runs no more once one run came within the bound, or two did not. Making
+// the input may take up to ten seconds.
+inline double CostGrowth(const CostWorkMaker& small, const CostWorkMaker& large, double bound, int runs = 3) {
+    constexpr double MakeLimit = 10.0;
+    constexpr double RunLimit = 1.0;
+    const std::optional<double> smallCost =
+        CostGrowthDetail::leastInChild(small, runs, MakeLimit, RunLimit, RunLimit);
+    if (!smallCost)
+        return std::numeric_limits<double>::infinity();
+    const double reference = std::max(*smallCost, 1e-6);
+    const std::optional<double> largeCost = CostGrowthDetail::leastInChild(
+        large, 2, MakeLimit, RunLimit, std::min(2 * bound * reference, RunLimit), bound * reference);
+    return largeCost ? *largeCost / reference : std::numeric_limits<double>::infinity();
 }

@@ -2,6 +2,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/WebBrowser.h"
+#include "platform/Winsock.h"
 #include "tests/support/ArrangedAnswer.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
@@ -19,6 +20,8 @@
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
+
+#include <iterator>
 
 // The sanitizer build: g++ says so by __SANITIZE_ADDRESS__, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -509,6 +512,66 @@ TEST_F(ConnectingTest, AnAddressThatNamesNoReachableHostIsFetchedFromNowhere) {
     }
 }
 
+// A proxy setting that names no host and port the connection can go to sends nothing, neither to
+// the proxy nor past it, and the record names the proxy settings as the cause.
+TEST_F(ConnectingTest, AProxySettingThatNamesNoReachableProxySendsNothing) {
+    server.setHandler([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("page"); });
+    const QString port = QString::number(server.port());
+    const struct {
+        QString server;
+        QString port;
+    } proxies[] = {
+        {"127.0.0.1", "0"},          {"127.0.0.1", "99999"},   {"127.0.0.1", port + "x"},
+        {"127.0.0.1:" + port, port}, {"user@127.0.0.1", port}, {"127.0.0.1/x", port},
+        {"127.0.0.1#", port},
+    };
+    for (const bool secure : {false, true}) {
+        for (const auto& proxy : proxies) {
+            ConnectionRequest& r = add("google", secure ? "https://secure.example/page" : url("/page"));
+            r.UseProxy = true;
+            r.ProxyServer = proxy.server;
+            r.ProxyPort = proxy.port;
+        }
+    }
+
+    Connecting::Run(&mainWindow);
+
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().value(0).raw.toStdString();
+    for (int i = 1; i <= ConnectionRequestsUpperBound(); ++i) {
+        SCOPED_TRACE(rec(i).ProxyServer.toStdString() + " / " + rec(i).ProxyPort.toStdString());
+        EXPECT_TRUE(rec(i).Result.Refused);
+        EXPECT_EQ(rec(i).Result.ErrorText, Http::ConnErrorText(12005, Http::StatusText("ErrNoProxyAddress")));
+    }
+
+    // Blanks around the setting are no part of it: the proxy is reached.
+    ResizeConnectionRequests(0);
+    ConnectionRequest& r = add("google", "http://www.example.com/page");
+    r.UseProxy = true;
+    r.ProxyServer = " 127.0.0.1 ";
+    r.ProxyPort = " " + port + " ";
+    Connecting::Run(&mainWindow);
+    EXPECT_EQ(rec(1).Result.Response, "page");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].target, "http://www.example.com/page");
+}
+
+// An IPv6 address is connected to as the address it is, not looked up as a name with brackets.
+TEST_F(ConnectingTest, AnIPv6AddressIsConnectedToAsAnAddress) {
+    for (const QString& address : {QStringLiteral("http://[::1]:%1/x"), QStringLiteral("[::1]:%1/x")})
+        add("google", address.arg(LoopbackHttpServer::refusedPort()));
+
+    Connecting::Run(&mainWindow);
+
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(rec(i).Host, "[::1]");
+        EXPECT_TRUE(rec(i).Finished);
+        EXPECT_TRUE(rec(i).Result.ErrorText.startsWith("A connection error has occurred."));
+        // Whatever the machine's loopback answers, no name was looked up.
+        EXPECT_FALSE(rec(i).Result.ErrorText.contains(QString::number(Winsock::sckHostNotFound)))
+            << rec(i).Result.ErrorText.toStdString();
+    }
+}
+
 TEST_F(ConnectingTest, SecureRecordThroughProxyAsksForATunnel) {
     server.setHandler([](const LoopbackHttpServer::Request&) {
         LoopbackHttpServer::Response refused = LoopbackHttpServer::text("no tunnels here");
@@ -610,6 +673,74 @@ TEST_F(BrowserFetchTest, BrowserOptionTakesEveryRecord) {
     EXPECT_EQ(rec(1).Result.Response, "<reply>ok</reply>");
     EXPECT_EQ(rec(2).Result.Response, "<html><head></head><body>page</body></html>");
     EXPECT_EQ(server.requests().size(), 2);
+}
+
+// Either road reads the address as the one parse does: what names user information, no host or a
+// port it cannot read goes nowhere, not even to the host the browser would guess, and each record
+// says why. A server setting "http://host@127.0.0.1:PORT/..." was fetched by the browser, login in
+// its query, from the host after the "@".
+TEST_F(BrowserFetchTest, EitherRoadFetchesNothingFromAnAddressThatNamesNoReachableHost) {
+    server.route("/page", LoopbackHttpServer::text("<html><body>page</body></html>"));
+    const QString port = QString::number(server.port());
+    const QString addresses[] = {
+        "http://host@127.0.0.1:" + port + "/page?login=anna",
+        "http://user:pw@127.0.0.1:" + port + "/page",
+        "http://:" + port + "/page",
+        "http:///page",
+        "http://127.0.0.1:" + port + "abc/page",
+        "http://127.0.0.1:0/page",
+        "http://127.0.0.1:99999/page",
+        "127.0.0.1:" + port + "0000/page",
+    };
+    for (const bool browser : {false, true}) {
+        SCOPED_TRACE(browser ? "through the browser" : "through the socket");
+        ResizeConnectionRequests(0);
+        mainWindow.browserOption = browser;
+        for (const QString& address : addresses)
+            add("Morvane", address);
+
+        run();
+
+        EXPECT_TRUE(server.requests().isEmpty()) << server.requests().value(0).raw.toStdString();
+        for (int i = 1; i <= int(std::size(addresses)); ++i) {
+            SCOPED_TRACE(addresses[i - 1].toStdString());
+            EXPECT_TRUE(rec(i).Result.Refused);
+            EXPECT_EQ(rec(i).Result.ErrorText,
+                      Http::ConnErrorText(12005, Http::StatusText("ErrNoWebAddress")));
+            EXPECT_TRUE(rec(i).Result.Response.isEmpty());
+        }
+    }
+    // The same server, named as it is, is reached by both.
+    for (const bool browser : {false, true}) {
+        ResizeConnectionRequests(0);
+        mainWindow.browserOption = browser;
+        add("google", "[127.0.0.1]:" + port + "/page");
+        add("google", "127.0.0.1:" + port + "/page");
+        run();
+        EXPECT_TRUE(rec(1).Result.Refused) << browser;
+        EXPECT_EQ(rec(2).Result.Response, "<html><body>page</body></html>") << browser;
+    }
+    EXPECT_EQ(server.requests().size(), 2);
+}
+
+// The browser follows a redirect only where the one parse reads it to lead, as the socket does, and
+// the record says why it stopped: at an address that names no reachable host, or out of TLS.
+TEST_F(BrowserFetchTest, ARedirectTheBrowserRefusesIsToldByItsCause) {
+    const QByteArray elsewhere = "http://user@127.0.0.1:" + QByteArray::number(server.port()) + "/page";
+    server.route("/moved", LoopbackHttpServer::redirect(302, elsewhere));
+    server.route("/page", LoopbackHttpServer::text("<html><body>page</body></html>"));
+    mainWindow.browserOption = true;
+    add("google", url("/moved"));
+
+    run();
+
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests()[0].target, "/moved");
+    EXPECT_TRUE(rec(1).Result.Refused);
+    EXPECT_EQ(rec(1).Result.RefusedRedirect, QString::fromLatin1(elsewhere));
+    EXPECT_EQ(rec(1).Result.ErrorText,
+              Http::ConnErrorText(Http::ErrorRedirectFailed, Http::StatusText("ErrRedirectNoAddress")));
+    EXPECT_TRUE(rec(1).Result.Response.isEmpty());
 }
 
 TEST_F(BrowserFetchTest, NoBrowserCoversTheDialog) {

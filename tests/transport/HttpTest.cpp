@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -62,14 +63,11 @@ TEST_F(HttpTest, PrepareRequestFindsConnectionTargetAndPath) {
         {"direct without prefix", requestFor("h:8080/a b?q=1"), "h", 8080, "/a%20b?q=1", "h:8080", false},
         {"no path", requestFor("http://h"), "h", 80, "/", "h", false},
         {"query without path", requestFor("http://h?q=1"), "h", 80, "/?q=1", "h", false},
-        {"port not a number", requestFor("http://h:abc/x"), "h", 80, "/x", "h", false},
         {"default port written out", requestFor("http://h:80/x"), "h", 80, "/x", "h", false},
         {"fragment not sent", requestFor("http://h/x#top"), "h", 80, "/x", "h", false},
         {"https", requestFor("https://secure.example/x?y"), "secure.example", 443, "/x?y", "secure.example",
          true},
         {"proxy", withProxy(requestFor("s/x"), "p", "3128"), "p", 3128, "http://s/x", "s", false},
-        {"proxy port not a number", withProxy(requestFor("http://s:81/x"), "p", "port"), "p", 0,
-         "http://s:81/x", "s:81", false},
         {"proxy without server is direct", withProxy(requestFor("http://s/x"), "", "3128"), "s", 80, "/x",
          "s", false},
         // A secure request goes through the proxy's tunnel and asks the origin directly.
@@ -104,12 +102,26 @@ TEST_F(HttpTest, EmptyUrlPreparesNothing) {
 // scheme without "//" would send in the clear to the host after "@", user information names a
 // host the request does not go to.
 TEST_F(HttpTest, AddressesThatNameNoReachableHostPrepareNothing) {
-    for (const char* url : {"https:@127.0.0.1/path", "HTTPS:@evil.example/x", "https:evil.example/x",
-                            "http:evil.example", "http://", "https://", "https:///x", "//evil.example/x",
-                            "http://user@evil.example/", "https://user:pw@good.example@evil.example/",
-                            "http://good.example\\@evil.example/", "http://ho st/", "http://:8080/",
-                            "mailto:anna@example.com", "javascript:alert(1)", "ftp://example.com/x",
-                            "ftp:/example.com/x", "ftp:/)/other/x", "h:", "h:?x"}) {
+    for (const char* url : {"https:@127.0.0.1/path",
+                            "HTTPS:@evil.example/x",
+                            "https:evil.example/x",
+                            "http:evil.example",
+                            "http://",
+                            "https://",
+                            "https:///x",
+                            "//evil.example/x",
+                            "http://user@evil.example/",
+                            "https://user:pw@good.example@evil.example/",
+                            "http://good.example\\@evil.example/",
+                            "http://ho st/",
+                            "http://:8080/",
+                            "mailto:anna@example.com",
+                            "javascript:alert(1)",
+                            "ftp://example.com/x",
+                            "ftp:/example.com/x",
+                            "ftp:/)/other/x",
+                            "h:",
+                            "h:?x"}) {
         for (const bool proxy : {false, true}) {
             ConnectionRequest r = proxy ? withProxy(requestFor(url), "p", "3128") : requestFor(url);
             Http::PrepareRequest(r, fixedTime);
@@ -137,6 +149,146 @@ TEST_F(HttpTest, AddressesThatNameNoReachableHostPrepareNothing) {
         EXPECT_EQ(address.tls, c.tls) << c.url;
         EXPECT_EQ(address.host, c.host) << c.url;
         EXPECT_EQ(address.port, c.port) << c.url;
+    }
+}
+
+// A port is read or the address is refused: one taken for the scheme's would send the request, the
+// login in its query, to another server than the one named. An IPv6 address stands in its brackets,
+// with a scheme or without one, as any host does.
+TEST_F(HttpTest, ThePortAndTheHostAreReadOrTheAddressIsRefused) {
+    for (const char* url : {"http://h:0/",
+                            "http://h:99999/",
+                            "http://h:65536/",
+                            "http://h:abc/",
+                            "http://h:/",
+                            "http://h:80abc/",
+                            "http://h:+80/",
+                            "http://h: 80/",
+                            "h:0/x",
+                            "h:99999/x",
+                            "http://[::1]:0/",
+                            "[::1]:99999/x",
+                            "[::1]:abc/x",
+                            "[::1]:/x",
+                            "[::1]x/",
+                            "[::1",
+                            "http://[::1/",
+                            "http://[zz::1]/",
+                            "[127.0.0.1]/x",
+                            "::1/x",
+                            "http://[::1%25eth0]/",
+                            "http://ex%61mple.com/",
+                            "http://a\"b/",
+                            "http://a<b/",
+                            "http://a,b/",
+                            "http://a;b/"}) {
+        EXPECT_FALSE(Http::ParseAddress(url).valid) << url;
+        ConnectionRequest r = requestFor(url);
+        Http::PrepareRequest(r, fixedTime);
+        EXPECT_TRUE(r.Host.isEmpty()) << url;
+        EXPECT_TRUE(r.RequestText.isEmpty()) << url;
+    }
+    const struct {
+        const char* url;
+        bool tls;
+        QString host;
+        int port;
+        QString target;
+        QString requestUrl; // as the network access takes it
+    } read[] = {
+        {"[::1]:8080/x", false, "[::1]", 8080, "/x", "http://[::1]:8080/x"},
+        {"[::1]/x?q=a b", false, "[::1]", 80, "/x?q=a b", "http://[::1]/x?q=a%20b"},
+        {"http://[::1]:8080/x", false, "[::1]", 8080, "/x", "http://[::1]:8080/x"},
+        {"HTTPS://[2001:db8::7]/", true, "[2001:db8::7]", 443, "/", "https://[2001:db8::7]/"},
+        {"h:65535/x", false, "h", 65535, "/x", "http://h:65535/x"},
+        {"http://h:1", false, "h", 1, "/", "http://h:1/"},
+        {"http://h:00080/", false, "h", 80, "/", "http://h/"},
+        {"https://h:443?a=b#frag", true, "h", 443, "/?a=b", "https://h/?a=b"},
+        {"http://Secure-Host_1.example.:81/p", false, "Secure-Host_1.example.", 81, "/p",
+         "http://secure-host_1.example.:81/p"},
+        {"http://m\u00fcller.example/", false, "m\u00fcller.example", 80, "/",
+         "http://xn--mller-kva.example/"},
+    };
+    for (const auto& c : read) {
+        const Http::Address address = Http::ParseAddress(QString::fromUtf8(c.url));
+        ASSERT_TRUE(address.valid) << c.url;
+        EXPECT_EQ(address.tls, c.tls) << c.url;
+        EXPECT_EQ(address.host, c.host) << c.url;
+        EXPECT_EQ(address.port, c.port) << c.url;
+        EXPECT_EQ(address.target, c.target) << c.url;
+        EXPECT_EQ(Http::RequestUrl(address).toString(QUrl::FullyEncoded), c.requestUrl) << c.url;
+    }
+    EXPECT_TRUE(Http::RequestUrl(Http::ParseAddress("http://user@h/")).isEmpty());
+}
+
+// The network access follows a redirect only where the one reading of its address leads, and
+// never out of TLS.
+TEST_F(HttpTest, ARedirectIsFollowedOnlyToWhatTheAddressIsReadAs) {
+    const QUrl plain("http://a.example/x");
+    const QUrl secure("https://a.example/x");
+    const struct {
+        QUrl from;
+        QUrl to;
+        bool followed;
+    } cases[] = {
+        {plain, QUrl("http://b.example/y"), true},          {plain, QUrl("https://b.example:8443/y"), true},
+        {secure, QUrl("https://b.example/y"), true},        {plain, QUrl("http://[::1]:8080/y"), true},
+        {secure, QUrl("http://b.example/y"), false},        {plain, QUrl("http://user@127.0.0.1/y"), false},
+        {plain, QUrl("http://user:pw@b.example/y"), false}, {plain, QUrl("ftp://b.example/y"), false},
+        {plain, QUrl("file:///etc/passwd"), false},         {plain, QUrl("http:///y"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Http::MayRedirect(c.from, c.to), c.followed) << c.to.toString().toStdString();
+}
+
+// The proxy is read as every address is: blanks around its setting are no part of it, an IPv6
+// address may stand without its brackets, and a proxy that names no host and port sends nothing,
+// rather than sending past the proxy the member named.
+TEST_F(HttpTest, TheProxyIsReadAsEveryAddressIs) {
+    const struct {
+        const char* server;
+        const char* port;
+        QString host; // empty: nothing is sent
+        int hostPort;
+    } cases[] = {
+        {"proxy.local", "3128", "proxy.local", 3128},
+        {"  proxy.local ", " 3128  ", "proxy.local", 3128},
+        {"::1", "8080", "[::1]", 8080},
+        {"[::1]", "8080", "[::1]", 8080},
+        {"proxy.local", "0", "", 0},
+        {"proxy.local", "99999", "", 0},
+        {"proxy.local", "proxy", "", 0},
+        {"proxy.local", "31 28", "", 0},
+        {"proxy.local:3128", "3128", "", 0},
+        {"http://proxy.local", "3128", "", 0},
+        {"user@proxy.local", "3128", "", 0},
+        {"proxy.local/x", "3128", "", 0},
+        {"proxy.local#", "3128", "", 0},
+        {"proxy.local", "3128#", "", 0},
+        {"proxy.local", "3128/x", "", 0},
+        {"prox y", "3128", "", 0},
+    };
+    for (const bool secure : {false, true}) {
+        for (const auto& c : cases) {
+            const QString at = QString(c.server) + " / " + c.port + (secure ? " (https)" : "");
+            ConnectionRequest r =
+                withProxy(requestFor(secure ? "https://www.example.com/x" : "http://www.example.com/x"),
+                          c.server, c.port);
+            Http::PrepareRequest(r, fixedTime);
+            if (c.host.isEmpty()) {
+                EXPECT_TRUE(r.Host.isEmpty()) << at.toStdString();
+                EXPECT_TRUE(r.RequestText.isEmpty()) << at.toStdString();
+                continue;
+            }
+            // A plain request is sent to the proxy; a secure one goes through its tunnel.
+            EXPECT_EQ(r.Host, secure ? "www.example.com" : c.host) << at.toStdString();
+            EXPECT_EQ(r.Port, secure ? 443 : c.hostPort) << at.toStdString();
+            EXPECT_EQ(r.ProxyServer, c.host) << at.toStdString();
+            EXPECT_EQ(r.ProxyPort, QString::number(c.hostPort)) << at.toStdString();
+            EXPECT_TRUE(r.RequestText.startsWith(secure ? "GET /x HTTP/1.1\r\n"
+                                                        : "GET http://www.example.com/x HTTP/1.1\r\n"))
+                << r.RequestText.toStdString();
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextOption>
+#include <QUrl>
 
 #include <atomic>
 #include <chrono>
@@ -198,6 +199,38 @@ TEST_F(WebBrowserTest, OnlyWebAddressesAreLoaded) {
         EXPECT_TRUE(browser.DocumentOuterHtml().isEmpty()) << address;
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// The browser loads from where the one reading of an address leads, and follows a redirect only
+// there: user information, no host or a port that is no port loads nothing at all, not from the
+// host after the "@" either.
+TEST_F(WebBrowserTest, LoadsOnlyWhatTheAddressIsReadAs) {
+    server.route("/page", LoopbackHttpServer::text("<body>page</body>"));
+    const QString port = QString::number(server.port());
+    const QString refused[] = {
+        "http://host@127.0.0.1:" + port + "/page", "http://:" + port + "/page",
+        "http://127.0.0.1:" + port + "abc/page",   "http://127.0.0.1:0/page",
+        "127.0.0.1:" + port + "0000/page",
+    };
+    for (const QString& address : refused) {
+        WebBrowser browser;
+        load(browser, address);
+        EXPECT_FALSE(browser.HasDocument()) << text(address);
+    }
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().value(0).raw.toStdString();
+
+    server.route("/moved",
+                 LoopbackHttpServer::redirect(302, ("http://user@127.0.0.1:" + port + "/page").toLatin1()));
+    WebBrowser browser;
+    load(browser, url("/moved"));
+    EXPECT_FALSE(browser.HasDocument());
+    EXPECT_EQ(browser.RefusedRedirect(), QUrl("http://user@127.0.0.1:" + port + "/page"));
+    ASSERT_EQ(server.requests().size(), 1);
+
+    // Without a scheme, the address is read as http.
+    load(browser, "127.0.0.1:" + port + "/page");
+    EXPECT_EQ(text(browser.BodyInnerHtml()), "page");
+    EXPECT_TRUE(browser.RefusedRedirect().isEmpty());
 }
 
 TEST_F(WebBrowserTest, StopLeavesTheBrowserIdleWithoutAPage) {

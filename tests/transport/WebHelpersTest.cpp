@@ -213,6 +213,17 @@ TEST_F(WebHelpersTest, OpenURLPassesOnlyWebAndMailAddresses) {
         {"mailto:anna@example.com,eve@example.org", nullptr},
         {"mailto:anna@example.com%2Ceve@example.org", nullptr},
         {"mailto:anna@example.com;eve@example.org", nullptr},
+        // One address, blanks included: a blank begins a second one for the mail program.
+        {"mailto:anna@example.com%20eve@example.org", nullptr},
+        {"mailto:anna%20eve@example.org", nullptr},
+        {"mailto:%22anna%20eve%22@example.org", nullptr},
+        {"mailto:anna@example.com%20", nullptr},
+        {"mailto:anna@example.com%3Ceve@example.org%3E", nullptr},
+        {"mailto:anna", nullptr},
+        {"mailto:anna@", nullptr},
+        {"mailto:anna@exa%20mple.com", nullptr},
+        {"mailto:anna@example.com:25", nullptr},
+        {"mailto:anna.b+tag@sub.example.com", "mailto:anna.b+tag@sub.example.com"},
         {"mailto:anna@example.com%0ABcc:eve@example.org", nullptr},
         {"mailto:anna@example.com%0D%0ABcc:%20eve@example.org", nullptr},
         {"mailto:anna@example.com?subject=Hi%0D%0ABcc:%20eve@example.org", nullptr},
@@ -423,7 +434,49 @@ TEST_F(WebHelpersTest, BrowserControlIsAddedHidden) {
 TEST_F(WebHelpersTest, DownloadWithBrowserDialogHandsWebAddressesToTheBrowser) {
     Internet::DownloadWithBrowserDialog("https://example.com/setup.exe");
     Internet::DownloadWithBrowserDialog("javascript:alert(1)");
-    EXPECT_EQ(opened, QStringList{"https://example.com/setup.exe"});
+    // The browser gets the address as the one reading of it reads it, or nothing.
+    Internet::DownloadWithBrowserDialog("https://user@example.com/setup.exe");
+    Internet::DownloadWithBrowserDialog("https://example.com:0/setup.exe");
+    Internet::DownloadWithBrowserDialog("https://:443/setup.exe");
+    Internet::DownloadWithBrowserDialog(" https://example.com:8443/new setup.exe");
+    EXPECT_EQ(opened,
+              QStringList({"https://example.com/setup.exe", "https://example.com:8443/new setup.exe"}));
+}
+
+// A download goes where the one reading of its address leads: an address with user information,
+// without a host or with a port that is no port fetches nothing, nor does a redirect to one.
+TEST_F(WebHelpersTest, ADownloadFetchesOnlyWhatItsAddressIsReadAs) {
+    QDir().mkpath(downloads);
+    const QString port = QString::number(server.port());
+    const QStringList refused = {"http://host@127.0.0.1:" + port + "/a.pdf", "http://:" + port + "/a.pdf",
+                                 "http://127.0.0.1:" + port + "abc/a.pdf", "http://127.0.0.1:0/a.pdf",
+                                 "127.0.0.1:" + port + "/a.pdf"};
+    for (const QString& address : refused)
+        EXPECT_EQ(downloadError(address, downloads, 3), -2146697203) << address.toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+
+    server.route("/moved.pdf",
+                 LoopbackHttpServer::redirect(302, ("http://user@127.0.0.1:" + port + "/a.pdf").toLatin1()));
+    EXPECT_EQ(downloadError(url("/moved.pdf"), downloads, 3), -2146697208);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(filesIn(downloads).isEmpty());
+
+    // Nor out of TLS, however many hops it took before.
+    LoopbackHttpServer secure;
+    ASSERT_TRUE(secure.listenSecure());
+    secure.route("/setup.exe", LoopbackHttpServer::redirect(302, "/setup-1.3.exe"));
+    secure.route("/setup-1.3.exe", LoopbackHttpServer::redirect(302, url("/c.pdf").toLatin1()));
+    {
+        const TrustedTestCertificate trust;
+        EXPECT_EQ(downloadError(secure.origin() + "/setup.exe", downloads, 3), -2146697208);
+    }
+    EXPECT_EQ(secure.requests().size(), 2);
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(filesIn(downloads).isEmpty());
+
+    // A redirect to what it is read as is followed.
+    server.route("/moved-on.pdf", LoopbackHttpServer::redirect(302, url("/b.pdf").toLatin1()));
+    EXPECT_EQ(read(Internet::URLDownload(url("/moved-on.pdf"), downloads, 3)), "content of /b.pdf");
 }
 
 } // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+// The one reading of an address that reaches the network. The browser control stands below the
+// transport, and both fetch what this reading names: scheme, host and port are read here once,
+// and every road (the socket transport, the browser control, downloads, the update, the proxy
+// setting, a host a reply names) connects to what was read, never to another parser's idea of
+// the same text.
+namespace Http {
+
+// Where a request goes: scheme, host and port read once from its address, for every check of
+// the address and for the connection alike.
+struct Address {
+    // False when the address names no host the transport may reach: a scheme other than
+    // http and https, a scheme without "//" ("https:host"), user information before the host
+    // ("https://user@host"), no host at all, a host that is neither a name nor an IP address,
+    // or a port that is no number from 1 to 65535. Such an address is never fetched.
+    bool valid = false;
+    bool tls = false; // "https://", in any case
+    // A name of letters, digits, "-", "_" and "." (a name in another script included), or an IP
+    // address; an IPv6 address in its brackets ("[::1]").
+    QString host;
+    int port = 80;           // the address's port, or the scheme's
+    bool defaultPort = true; // the port is the scheme's
+    QString target;          // path and query, "/" at least; the fragment is never sent
+};
+// An address without a scheme ("host:8080/path", "[::1]:8080/path") is read as http.
+Address ParseAddress(const QString& url);
+
+// The address as the network access takes it, built from what ParseAddress read: empty for an
+// address that is not valid.
+QUrl RequestUrl(const Address& address);
+
+// Whether the network access may follow a redirect from `from` to `to`: only to an address that
+// ParseAddress reads as the network access would fetch it, and never from https to http.
+bool MayRedirect(const QUrl& from, const QUrl& to);
+
+} // namespace Http
