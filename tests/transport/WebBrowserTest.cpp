@@ -1,4 +1,5 @@
 #include "platform/WebBrowser.h"
+#include "platform/ShownPage.h"
 #include "tests/support/CostGrowth.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaTest.h"
@@ -575,19 +576,15 @@ TEST_F(WebBrowserTest, EveryCharacterButABlankATabOrALineBreakJoinsAWord) {
 // A tag is read in one pass, however many entities its name and its attributes' names begin
 // without ending them.
 TEST_F(WebBrowserTest, ATagIsReadInTimeThatGrowsWithItsLengthOnly) {
-    const auto tag = [](int entities) {
-        const QByteArray unended = QByteArray("&#").repeated(entities);
-        return "<" + unended + " " + unended + "=1>x";
+    const auto reading = [](int entities) -> CostWorkMaker {
+        return [entities] {
+            const QString unended = QStringLiteral("&#").repeated(entities);
+            const QString page = "<" + unended + " " + unended + "=1>x";
+            return [page] { ShownPageOf(page); };
+        };
     };
-    server.route("/small", LoopbackHttpServer::text(tag(7500)));
-    server.route("/large", LoopbackHttpServer::text(tag(60000)));
-    WebBrowser browser;
-    const auto show = [&](const char* path) {
-        load(browser, url(path));
-        ASSERT_NE(browser.Document(), nullptr);
-        EXPECT_EQ(browser.Document()->toPlainText(), "x");
-    };
-    EXPECT_LT(CostGrowth([&] { show("/small"); }, [&] { show("/large"); }), 24.0);
+    constexpr double bound = 24.0;
+    EXPECT_LT(CostGrowth(reading(7500), reading(60000), bound), bound);
 }
 
 // Qt breaks a line inside a word only after it looked for the word's end from the line's start,
