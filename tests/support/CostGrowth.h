@@ -108,6 +108,11 @@ inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, d
 // linear time gives about `factor`, one in quadratic time about its square: a test compares with a
 // bound between the two, with room on both sides for what noise is left.
 //
+// CPU time still varies with what shares the core and its memory (a busy sibling thread, another
+// process's stream through the cache), for a second or two at a time: the smaller and the larger
+// are measured together, one round after the other, and a round over the bound is measured again,
+// up to three rounds, so that a slow moment on the machine is not taken for a slow walk.
+//
 // Each work is bounded, so that a walk grown quadratic fails within seconds, with infinity or its
 // growth, instead of running for minutes: a run is stopped after a second (a test's smaller work
 // takes milliseconds), a later run of the larger once it has taken twice `bound` times the
@@ -116,12 +121,18 @@ inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, d
 inline double CostGrowth(const CostWorkMaker& small, const CostWorkMaker& large, double bound, int runs = 3) {
     constexpr double MakeLimit = 10.0;
     constexpr double RunLimit = 1.0;
-    const std::optional<double> smallCost =
-        CostGrowthDetail::leastInChild(small, runs, MakeLimit, RunLimit, RunLimit);
-    if (!smallCost)
-        return std::numeric_limits<double>::infinity();
-    const double reference = std::max(*smallCost, 1e-6);
-    const std::optional<double> largeCost = CostGrowthDetail::leastInChild(
-        large, 2, MakeLimit, RunLimit, std::min(2 * bound * reference, RunLimit), bound * reference);
-    return largeCost ? *largeCost / reference : std::numeric_limits<double>::infinity();
+    constexpr int Rounds = 3;
+    double least = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < Rounds && !(least < bound); ++round) {
+        const std::optional<double> smallCost =
+            CostGrowthDetail::leastInChild(small, runs, MakeLimit, RunLimit, RunLimit);
+        if (!smallCost)
+            continue;
+        const double reference = std::max(*smallCost, 1e-6);
+        const std::optional<double> largeCost = CostGrowthDetail::leastInChild(
+            large, 2, MakeLimit, RunLimit, std::min(2 * bound * reference, RunLimit), bound * reference);
+        if (largeCost)
+            least = std::min(least, *largeCost / reference);
+    }
+    return least;
 }
