@@ -314,17 +314,7 @@ TEST_F(FollowUpOpeners, ARebuttalSentFromTheClassicViewShowsThereAtOnce) {
     ClickRow(w.ListBox_DownloadedQuestions, 1);
     ClickRow(w.ListBox_Answers, 0);
     ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "402");
-    {
-        ModalAnswer rebuttal([&](QWidget* modal) {
-            const auto closing = qScopeGuard([modal] { modal->close(); });
-            auto* dialog = qobject_cast<SendRebuttal*>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            QTest::keyClicks(dialog->TextBox_Rebuttal, "It stands.");
-            QTest::mouseClick(dialog->CommandButton_SendRebuttal, Qt::LeftButton);
-        });
-        QTest::mouseClick(w.CommandButton_SendRebuttal, Qt::LeftButton);
-        ASSERT_TRUE(rebuttal.answered());
-    }
+    ASSERT_TRUE(SendRebuttalFromTheWindow(w, "It stands."));
     EXPECT_EQ(SentType(), "send_rebuttal");
     EXPECT_EQ(ListRows::ChosenRow(w.ListBox_Votes), 0);
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "402");

@@ -7,6 +7,7 @@
 #include "common/Variables.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/QuestionDetails.h"
+#include "dialogs/SendRebuttal.h"
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/TrevaMain.h"
 #include "platform/OnlineState.h"
@@ -31,6 +32,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -133,10 +135,9 @@ private:
 // "CommandButton_", in one line.
 inline QString OfferedButtons(QuestionDetails* dialog) {
     QStringList shown;
-    for (QPushButton* button :
-         {dialog->CommandButton_GradeThisAnswer, dialog->CommandButton_SendReview,
-          dialog->CommandButton_SendRebuttal, dialog->CommandButton_SendAddendum,
-          dialog->CommandButton_SendInfo, dialog->CommandButton_RequestInfo})
+    for (QPushButton* button : {dialog->CommandButton_GradeThisAnswer, dialog->CommandButton_SendReview,
+                                dialog->CommandButton_SendRebuttal, dialog->CommandButton_SendAddendum,
+                                dialog->CommandButton_SendInfo, dialog->CommandButton_RequestInfo})
         if (button->isVisibleTo(dialog))
             shown << button->objectName().mid(QString("CommandButton_").size());
     return shown.join(' ');
@@ -145,6 +146,21 @@ inline QString OfferedButtons(QuestionDetails* dialog) {
 // Clicks the button once the modal loop that is about to start runs.
 inline void ClickLater(QAbstractButton* button) {
     QTimer::singleShot(0, button, &QAbstractButton::click);
+}
+
+// Presses the window's "Send rebuttal" for the chosen review and sends `text` from the dialog it
+// opens; false where no such dialog came.
+inline bool SendRebuttalFromTheWindow(TrevaMain& w, const QString& text) {
+    ModalAnswer rebuttal([&](QWidget* modal) {
+        const auto closing = qScopeGuard([modal] { modal->close(); });
+        QCoreApplication::processEvents();
+        auto* dialog = qobject_cast<SendRebuttal*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        QTest::keyClicks(dialog->TextBox_Rebuttal, text);
+        QTest::mouseClick(dialog->CommandButton_SendRebuttal, Qt::LeftButton);
+    });
+    QTest::mouseClick(w.CommandButton_SendRebuttal, Qt::LeftButton);
+    return rebuttal.answered();
 }
 
 // Answers the next "DownloadMine" dialog: the member's questions or answers of 2004 to 2024.

@@ -259,17 +259,7 @@ TEST_F(ViewsAfterActions, ARebuttalOfTheSecondReviewKeepsThatReviewShownAlsoInAn
     QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
     ASSERT_TRUE(ChooseOwnAnswerAndSecondReview(w.ListBox_Answers, w.ListBox_Votes, w.TextBox_User));
 
-    {
-        ModalAnswer rebuttal([&](QWidget* modal) {
-            QCoreApplication::processEvents();
-            auto* dialog = qobject_cast<SendRebuttal*>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            QTest::keyClicks(dialog->TextBox_Rebuttal, "It stands.");
-            QTest::mouseClick(dialog->CommandButton_SendRebuttal, Qt::LeftButton);
-        });
-        QTest::mouseClick(w.CommandButton_SendRebuttal, Qt::LeftButton);
-        ASSERT_TRUE(rebuttal.answered());
-    }
+    ASSERT_TRUE(SendRebuttalFromTheWindow(w, "It stands."));
     ASSERT_EQ(SentType(), "send_rebuttal");
     ASSERT_EQ(Sent("body/rebuttal/voter_id"), "302");
 

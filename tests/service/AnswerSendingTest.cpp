@@ -101,6 +101,8 @@ QString Archived(const QString& id, const QString& timeAsked, const QString& ans
            "</term>" + answers + "</question>";
 }
 
+const QString TwoArchived = Archived("7", "2004-05-03 10:00:00") + Archived("8", "2004-05-01 09:00:00");
+
 class AnswerSendingTest : public StandInTest {
 protected:
     void SetUp() override {
@@ -126,6 +128,18 @@ protected:
              myAnswers);
     }
 
+    // The first draft names nobody (saved before the profile knew the member), the second another
+    // login's member; the others name the member who logs in.
+    void loadFourNamingNobodyAndAnotherMember() {
+        loadFour("2004-05-02 12:00:00", TwoArchived);
+        QString toAnswer = window.toAnswer.toString(-1);
+        const QString anna = "<answerer_id>4711</answerer_id><answerer_name>Anna</answerer_name>";
+        toAnswer.replace(toAnswer.indexOf(anna), anna.size(), "<answerer_id/><answerer_name/>");
+        toAnswer.replace(toAnswer.indexOf(anna), anna.size(),
+                         "<answerer_id>999</answerer_id><answerer_name>Someone</answerer_name>");
+        window.toAnswer = Parse(toAnswer);
+    }
+
     QStringList archivedIds() const {
         QStringList ids;
         for (QDomElement q = window.myAnswersBody.firstChildElement(); !q.isNull();
@@ -140,8 +154,6 @@ protected:
 
     FakeAnswerWindow window;
 };
-
-const QString TwoArchived = Archived("7", "2004-05-03 10:00:00") + Archived("8", "2004-05-01 09:00:00");
 
 TEST_F(AnswerSendingTest, SendsTheCompleteUnsentAnswersAndFilesTheAcceptedOne) {
     loadFour("2004-05-02 12:00:00", TwoArchived);
@@ -337,13 +349,7 @@ TEST_F(AnswerSendingTest, AnswersInAnotherMembersNameAreRefusedAndTheLogShownWit
 // A draft saved before the profile knew the member names nobody, one saved under another login
 // another member: each answer goes out as the answer of the member who sends it, otherwise as drafted.
 TEST_F(AnswerSendingTest, EveryAnswerGoesOutInTheNameOfTheMemberWhoSendsIt) {
-    loadFour("2004-05-02 12:00:00", TwoArchived);
-    QString toAnswer = window.toAnswer.toString(-1);
-    const QString anna = "<answerer_id>4711</answerer_id><answerer_name>Anna</answerer_name>";
-    toAnswer.replace(toAnswer.indexOf(anna), anna.size(), "<answerer_id/><answerer_name/>");
-    toAnswer.replace(toAnswer.indexOf(anna), anna.size(),
-                     "<answerer_id>999</answerer_id><answerer_name>Someone</answerer_name>");
-    window.toAnswer = Parse(toAnswer);
+    loadFourNamingNobodyAndAnotherMember();
     AnswerSending::SendAnswers(window);
 
     const QDomElement body = service.lastRequest().documentElement().firstChildElement("body");
@@ -717,13 +723,7 @@ TEST_F(AnswerSendingTest, ARefusedSaveOfTheAnsweredQuestionsKeepsTheAcceptedQues
 // it named before (nobody, for a profile that did not know him yet, or another login's member). An
 // accepted answer that a crash leaves to be filed from the draft is so filed in his name.
 TEST_F(AnswerSendingTest, ADraftOnItsWayNamesTheMemberItGoesOutAsAndIsFiledSoFromItself) {
-    loadFour("2004-05-02 12:00:00", TwoArchived);
-    QString toAnswer = window.toAnswer.toString(-1);
-    const QString anna = "<answerer_id>4711</answerer_id><answerer_name>Anna</answerer_name>";
-    toAnswer.replace(toAnswer.indexOf(anna), anna.size(), "<answerer_id/><answerer_name/>");
-    toAnswer.replace(toAnswer.indexOf(anna), anna.size(),
-                     "<answerer_id>999</answerer_id><answerer_name>Someone</answerer_name>");
-    window.toAnswer = Parse(toAnswer);
+    loadFourNamingNobodyAndAnotherMember();
     QStringList namedOnItsWay;
     window.store.AfterWrite = [&namedOnItsWay](const QString& fileName) {
         if (!namedOnItsWay.isEmpty() || fileName != "QuestionsToAnswer.xml")
