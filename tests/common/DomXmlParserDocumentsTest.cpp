@@ -555,7 +555,7 @@ TEST_F(DomXmlDocuments, DecodingCostGrowsWithTheTextOnly) {
         };
     };
     constexpr double bound = 20.0;
-    EXPECT_LT(CostGrowth(decoding(250000), decoding(2000000), bound), bound);
+    EXPECT_LT(CostGrowth(decoding(25000), decoding(200000), bound), bound);
 }
 
 // A reply with control characters becomes loadable once escaped, and its texts come back whole

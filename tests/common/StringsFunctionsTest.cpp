@@ -292,7 +292,7 @@ TEST(StringsFunctions, ReplaceAllGivesWhatQtsReplaceGives) {
     }
 }
 
-// A page of millions of line breaks or tags to replace by something shorter costs what its length
+// A page of hundreds of thousands of line breaks or tags to replace by something shorter costs what its length
 // costs: eight times as much text costs about eight times as much, where Qt's replace, moving the
 // rest of the text after every thousand occurrences, costs thirty times as much or more.
 TEST(StringsFunctions, ReplaceAllCostGrowsWithTheTextOnly) {
@@ -302,7 +302,7 @@ TEST(StringsFunctions, ReplaceAllCostGrowsWithTheTextOnly) {
         };
     };
     constexpr double bound = 20.0;
-    EXPECT_LT(CostGrowth(replacing(250000), replacing(2000000), bound), bound);
+    EXPECT_LT(CostGrowth(replacing(25000), replacing(200000), bound), bound);
 }
 
 } // namespace

@@ -42,14 +42,14 @@ inline double timed(const std::function<void()>& step, double limit) {
     return taken;
 }
 
-// The least CPU time of up to `runs` runs of the work `make` makes. A child process makes the work
-// with its input (within `makeLimit` seconds), so that it shares no memory of the test that a run
-// would first have to copy, and runs it: first once, within `firstLimit` seconds, paying for what
-// any run needs once (the memory it takes from the system, page by page), then each run within
-// `limit` seconds; nothing then, within seconds, where the work would have run for minutes. A run
-// that takes less than `enough` ends the runs, the first one too, as it tells what a test asks.
+// The least CPU time of `runs` runs of the work `make` makes. A child process makes the work with
+// its input (within `makeLimit` seconds), so that it shares no memory of the test that a run would
+// first have to copy, and runs it: first once, within `firstLimit` seconds and not counted, as it
+// pays for what any run needs once (the memory it takes from the system, page by page, which a
+// smaller work may find still free from its making), then each counted run within `limit` seconds;
+// nothing then, within seconds, where the work would have run for minutes.
 inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, double makeLimit,
-                                          double firstLimit, double limit, double enough = 0) {
+                                          double firstLimit, double limit) {
     int channel[2];
     if (pipe(channel) != 0)
         return std::nullopt;
@@ -70,12 +70,10 @@ inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, d
         sigprocmask(SIG_UNBLOCK, &profiling, nullptr);
         CostWork work;
         timed([&] { work = make(); }, makeLimit);
-        double least = timed(work, firstLimit);
-        if (least >= enough) {
-            least = std::numeric_limits<double>::infinity();
-            for (int run = 0; run < runs && least >= enough; ++run)
-                least = std::min(least, timed(work, limit));
-        }
+        timed(work, firstLimit);
+        double least = std::numeric_limits<double>::infinity();
+        for (int run = 0; run < runs; ++run)
+            least = std::min(least, timed(work, limit));
         const ssize_t written = write(channel[1], &least, sizeof least);
         _exit(written == sizeof least ? 0 : 1);
     }
@@ -115,9 +113,8 @@ inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, d
 //
 // Each work is bounded, so that a walk grown quadratic fails within seconds, with infinity or its
 // growth, instead of running for minutes: a run is stopped after a second (a test's smaller work
-// takes milliseconds), a later run of the larger once it has taken twice `bound` times the
-// smaller, and the larger runs no more once one run came within the bound, or two did not. Making
-// the input may take up to ten seconds.
+// takes milliseconds), a counted run of the larger once it has taken twice `bound` times the
+// smaller. Making the input may take up to ten seconds.
 inline double CostGrowth(const CostWorkMaker& small, const CostWorkMaker& large, double bound, int runs = 3) {
     constexpr double MakeLimit = 10.0;
     constexpr double RunLimit = 1.0;
@@ -130,7 +127,7 @@ inline double CostGrowth(const CostWorkMaker& small, const CostWorkMaker& large,
             continue;
         const double reference = std::max(*smallCost, 1e-6);
         const std::optional<double> largeCost = CostGrowthDetail::leastInChild(
-            large, 2, MakeLimit, RunLimit, std::min(2 * bound * reference, RunLimit), bound * reference);
+            large, runs, MakeLimit, RunLimit, std::min(2 * bound * reference, RunLimit));
         if (largeCost)
             least = std::min(least, *largeCost / reference);
     }
