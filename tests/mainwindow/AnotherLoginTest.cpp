@@ -337,6 +337,63 @@ TEST_F(AnotherLogin, APasswordTypedAfterARefusedCheckAsksAgain) {
     EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
 }
 
+// A service action right after the login was typed, before the frame was left, carries the new
+// pair: it is the check of that pair. What it tells is told once; nothing is asked again when the
+// member moves on, nor when he then types yet another login without its password (which would try
+// the password just checked for him).
+TEST_F(AnotherLogin, AServiceActionRightAfterTheLoginIsTheCheckOfItsPair) {
+    for (const bool right : {true, false}) {
+        SCOPED_TRACE(right ? "the right password" : "a wrong password");
+        main.reset();
+        LogInAs({"anna", "s3cret", "4711", "Anna"});
+        Constants::ResetState();
+        TrevaMain& w = StartWithDialogs();
+        const qsizetype asked = service.receivedKinds().size();
+        const auto askedSince = [&] { return service.receivedKinds().mid(asked); };
+        windows.boxes.clear();
+        // Not registering, however often asked; the version told is only read.
+        windows.boxButtons = QList<QMessageBox::StandardButton>(10, QMessageBox::No);
+        if (right)
+            windows.boxButtons.first() = QMessageBox::Ok;
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+        QApplication::processEvents();
+        const QString password = right ? Bert.password : QString("wrong");
+        for (const auto& [box, text] :
+             {std::pair(w.TextBox_MorvLoginID, Bert.login), std::pair(w.TextBox_Password, password),
+              std::pair(w.TextBox_RepeatPassword, password)}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
+            QApplication::processEvents();
+        }
+        // The action starts before the focus' move is handled, as one that a key or an add-in's
+        // message starts does.
+        QTest::mouseClick(w.CommandButton_CheckVersion, Qt::LeftButton);
+        QTest::qWait(50);
+        // The version told, or the refusal.
+        ASSERT_EQ(askedSince(), QStringList({"send_version_info"}));
+        ASSERT_EQ(windows.boxes.size(), 1) << windows.boxes.join(" | ").toStdString();
+        EXPECT_EQ(Constants::Account().ServiceUserId, right ? "4712" : "");
+
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QTest::mouseClick(w.TextBox_Name, Qt::LeftButton);
+        QTest::qWait(50);
+        QTest::mouseClick(w.TextBox_MorvLoginID, Qt::LeftButton);
+        ASSERT_EQ(w.focusWidget(), w.TextBox_MorvLoginID);
+        QTest::keyClick(w.TextBox_MorvLoginID, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.TextBox_MorvLoginID, "carl");
+        QApplication::processEvents();
+        QTest::mouseClick(w.TextBox_Email, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_EQ(askedSince(), QStringList({"send_version_info"}));
+        EXPECT_EQ(windows.boxes.size(), 1) << windows.boxes.join(" | ").toStdString();
+        EXPECT_EQ(Constants::Account().ServiceUserId, "");
+    }
+}
+
 // The settings name Bert, but Anna logs in: the reply to her "Update" names her, and every view
 // that offered by Bert offers by her at once, not only after a restart.
 TEST_F(AnotherLogin, AReplyThatCorrectsTheMemberRedrawsThePages) {
