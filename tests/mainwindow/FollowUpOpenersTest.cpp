@@ -332,6 +332,70 @@ TEST_F(FollowUpOpeners, ARebuttalSentFromTheClassicViewShowsThereAtOnce) {
         << w.TextBox_Comment->toPlainText().toStdString();
 }
 
+// The details of two of Anna's answers, opened while the settings still name Bert: the question
+// shown stays shown once its row's choice is taken away, and when the reply to the information
+// asked for it names Anna, the window shows the note and offers Anna what is hers to do.
+TEST_F(FollowUpOpeners, TheDetailsFollowTheirQuestionAndTheMemberWhenTheQuestionsRowWasUnchosen) {
+    WriteArchive("MyAnswers.xml",
+                 Q("<treva_id>7</treva_id>" + Asker("204", "Hans") + "<term>spleen</term>" + Pair + Asked +
+                   "<answers>" + Answer("r71", "4711", "Anna", "Milz") + "</answers>") +
+                     Q("<treva_id>9</treva_id>" + Asker("206", "Jan") + "<term>bone</term>" + Pair + Asked +
+                       "<answers>" + Answer("r91", "4711", "Anna", "Knochen") + "</answers>"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "MyAnswersView", "1"));
+    // The service takes the request from the member logged in, whom its reply names.
+    service.setReplyBuilder(
+        "request_info", [this](const QDomDocument&, const TrevaServiceStandIn::Member& m) {
+            return TrevaServiceStandIn::Reply{service.defaultHeaderXml(m),
+                                              "<info><treva_id>7</treva_id><time_noted>2004-05-04 10:00:00"
+                                              "</time_noted></info>"};
+        });
+    TrevaMain& w = StartAsMember();
+    Constants::Account().ServiceUserId = "4712";
+    Constants::Account().ServiceUserName = "Bert";
+    w.MultiPage1->setCurrentIndex(2);
+    w.MultiPage_MyHistory->setCurrentIndex(1);
+    ClickRow(w.ListBox_MyAnswers, 0);
+    ClickRow(w.ListBox_MyAnswers, 1, Qt::ShiftModifier);
+    ASSERT_EQ(ListRows::SelectedRows(w.ListBox_MyAnswers), QList<int>({0, 1}));
+    QString before, after, context, term;
+    bool sent = false;
+    ModalAnswer details([&](QWidget* modal) {
+        const auto closing = qScopeGuard([modal] { modal->close(); });
+        QCoreApplication::processEvents();
+        auto* dialog = qobject_cast<QuestionDetails*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        ClickRow(dialog->ListBox_Questions, 0);
+        ClickRow(dialog->ListBox_Answers, 0);
+        before = OfferedButtons(dialog);
+        ClickRow(dialog->ListBox_Questions, 0, Qt::ControlModifier);
+        ASSERT_TRUE(ListRows::SelectedRows(dialog->ListBox_Questions).isEmpty());
+        ModalAnswer info([&](QWidget* modal) {
+            const auto closing = qScopeGuard([modal] { modal->close(); });
+            auto* dialog = qobject_cast<MoreInfo*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            QTest::keyClicks(dialog->TextBox_InfoTitle, "Which organ?");
+            QTest::keyClicks(dialog->TextBox_InfoText, "Of a calf?");
+            QTest::mouseClick(dialog->CommandButton_SendInfo, Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->CommandButton_RequestInfo, Qt::LeftButton);
+        sent = info.answered();
+        after = OfferedButtons(dialog);
+        term = dialog->TextBox_Term->text();
+        context = dialog->TextBox_Context->Text();
+        Grab(dialog, "details-question-unchosen-after-info");
+    });
+    QTest::mouseClick(w.CommandButton_ViewSelectedMyAns, Qt::LeftButton);
+    ASSERT_TRUE(details.answered());
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(SentType(), "request_info");
+    EXPECT_EQ(Sent("body/info/treva_id"), "7");
+    EXPECT_EQ(Constants::Account().ServiceUserId, "4711");
+    EXPECT_EQ(term, "spleen");
+    EXPECT_TRUE(context.contains("Which organ?")) << context.toStdString();
+    EXPECT_EQ(before, "SendReview RequestInfo");
+    EXPECT_EQ(after, "SendAddendum RequestInfo");
+}
+
 TEST_F(FollowUpOpeners, TheRebuttalDialogShowsAndOpensTheReviewOfItsLink) {
     for (const int language : {0, 1}) {
         main.reset();
