@@ -307,6 +307,48 @@ TEST_F(FollowUpOpeners, APagesAnswerWhoseChoiceWasTakenAwayLeavesNoLinkInItsView
     }
 }
 
+// Each page's answerer buttons act on the answer its list chose: none while that choice is taken
+// away, and the same answer's member again once it is chosen again.
+TEST_F(FollowUpOpeners, EachPagesAnswererButtonsGoWithItsAnswersChoice) {
+    TrevaMain& w = Open();
+    const struct {
+        int page, historyPage;
+        QTreeWidget* questions;
+        QTreeWidget* answers;
+        QPushButton* profile;
+        QPushButton* history;
+        const char* answerer;
+    } pages[] = {
+        {0, 0, w.ListBox_Questions, w.ListBox_AnswersAsk, w.CommandButton_ViewAnswererAsk,
+         w.CommandButton_AnswererHistoryAsk, "Rita"},
+        {1, 0, w.ListBox_DownloadedQuestions, w.ListBox_AnswersQuesToAns,
+         w.CommandButton_ViewAnswererQuesToAns, w.CommandButton_AnswererHistoryQuesToAns, "Carl"},
+        {2, 0, w.ListBox_MyQuestions, w.ListBox_AnswersMyQues, w.CommandButton_ViewAnswererMyQues,
+         w.CommandButton_AnswererHistoryMyQues, "Olga"},
+        {2, 1, w.ListBox_MyAnswers, w.ListBox_AnswersMyAns, w.CommandButton_ViewAnswererMyAns,
+         w.CommandButton_AnswererHistoryMyAns, "Anna"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.answers->objectName().toStdString());
+        w.MultiPage1->setCurrentIndex(page.page);
+        w.MultiPage_MyHistory->setCurrentIndex(page.historyPage);
+        // The answering page in its compact view, where its answers list stands.
+        if (page.page == 1 && w.Frame_QuestionQuesToAns->isHidden())
+            QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+        ClickRow(page.questions, 0);
+        ClickRow(page.answers, 0);
+        ASSERT_EQ(ListRows::ChosenRow(page.answers), 0);
+        for (const bool chosen : {false, true}) {
+            SCOPED_TRACE(chosen ? "chosen again" : "choice taken away");
+            ClickRow(page.answers, 0, Qt::ControlModifier);
+            ASSERT_EQ(ListRows::ChosenRow(page.answers) == 0, chosen);
+            EXPECT_EQ(page.profile->isEnabled(), chosen);
+            EXPECT_EQ(page.history->isEnabled(), chosen);
+            EXPECT_EQ(page.profile->text(), chosen ? page.answerer : "");
+        }
+    }
+}
+
 // A rebuttal sent from the classic view shows there at once, under the review it answers, which
 // stays chosen.
 TEST_F(FollowUpOpeners, ARebuttalSentFromTheClassicViewShowsThereAtOnce) {
