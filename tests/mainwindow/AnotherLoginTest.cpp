@@ -398,8 +398,9 @@ TEST_F(AnotherLogin, AServiceActionRightAfterTheLoginIsTheCheckOfItsPair) {
             ASSERT_EQ(askedSince(), kinds);
             // What the action tells, the refusal among it.
             const qsizetype told = windows.boxes.size();
-            if (!right)
+            if (!right) {
                 ASSERT_EQ(told, 1) << windows.boxes.join(" | ").toStdString();
+            }
             EXPECT_EQ(Constants::Account().ServiceUserId, right ? "4712" : "");
 
             w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
