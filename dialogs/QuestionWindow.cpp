@@ -465,7 +465,12 @@ void QuestionWindow::ListBox_Questions_Click() {
     const int row = NamedControls::SelectedRow(ListBox_Questions);
     if (ListBox_Questions->topLevelItemCount() == 0 || row < 0 || row >= m_questionNodes.size())
         return;
-    ActiveQuestionNode = m_questionNodes.at(row);
+    ShowQuestion(m_questionNodes.at(row));
+    ListBox_Questions->setFocus();
+}
+
+void QuestionWindow::ShowQuestion(const QDomElement& question) {
+    ActiveQuestionNode = question;
     // The answer members belong to the question shown: choosing its answer sets them again.
     ActiveAnswerNode = QDomElement();
     VotesNode = QDomElement();
@@ -482,15 +487,17 @@ void QuestionWindow::ListBox_Questions_Click() {
     FitQuestionLines();
     EnableAnswerCommands();
     ShowQuestionResults();
-    ListBox_Questions->setFocus();
 }
 
 void QuestionWindow::ShowQuestionAgain() {
+    if (ActiveQuestionNode.isNull())
+        return;
     const QDomElement answer = ActiveAnswerNode;
     const QDomElement vote = ActiveVoteNode;
     const Miscelleanous::ResultsChoice results = ResultsShown();
     const Miscelleanous::ViewPlace place(this);
-    ListBox_Questions_Click();
+    // The question shown, also when its row's choice was taken away since.
+    ShowQuestion(ActiveQuestionNode);
     results.Restore();
     const auto choose = [](QTreeWidget* list, const QList<QDomElement>& nodes, const QDomElement& chosen) {
         const qsizetype row = chosen.isNull() ? -1 : nodes.indexOf(chosen);

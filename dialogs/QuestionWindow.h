@@ -170,6 +170,8 @@ protected:
 private:
     // Each line of the question widens the controls whose texts it cuts.
     void FitQuestionLines();
+    // Shows `question` with its answers, the first of them chosen.
+    void ShowQuestion(const QDomElement& question);
     // The answer or review let go with its row's choice: the window shows none of it, and nothing
     // acts on it until a row is chosen again.
     void LetGoAnswer();

@@ -274,6 +274,11 @@ void TrevaMain::ActivateButtons() {
     CommandButton_UpdateAnswers->setEnabled(buttons.updateAnswers);
     CommandButton_MoveToArchive->setEnabled(buttons.moveToArchive);
     CommandButton_DeleteRequest->setEnabled(buttons.deleteRequest);
+    EnableDetailsAsk();
+}
+
+void TrevaMain::EnableDetailsAsk() {
+    CommandButton_DetailsAsk->setEnabled(ListRows::ChosenRow(ListBox_Questions) >= 0);
 }
 
 // ---- Deleting questions ----

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -121,8 +122,18 @@ void TrevaMain::ConnectPages() {
     };
     for (const auto& c : clicks)
         ConnectListClick(c.list, this, c.click);
-    connect(ListBox_DownloadedQuestions->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { EnablePageCommands(QuestionPage::QuesToAns); });
+    // The commands on the chosen rows follow the choice, also where it changes without a new
+    // current row.
+    const std::pair<QTreeWidget*, QuestionPage> choices[] = {
+        {ListBox_DownloadedQuestions, QuestionPage::QuesToAns},
+        {ListBox_MyQuestions, QuestionPage::MyQues},
+        {ListBox_MyAnswers, QuestionPage::MyAns},
+    };
+    for (const auto& choice : choices) {
+        const QuestionPage page = choice.second;
+        connect(choice.first->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this, page] { EnablePageCommands(page); });
+    }
     FollowAnswerChoices();
 
     const struct {
@@ -269,31 +280,39 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
     }
     case QuestionPage::MyQues: {
         const bool shown = !ActiveMyQuestionNode.isNull();
+        // The list's commands act on the chosen rows, the details on the shown one while it is
+        // chosen: none while no row is.
+        const bool chosen = !ListRows::SelectedRows(ListBox_MyQuestions).isEmpty();
         groups = {
             {shown,
-             {CommandButton_ViewAskerMyQues, CommandButton_AskerHistoryMyQues, CommandButton_InternetMyQues,
-              CommandButton_MoreMyQues}},
+             {CommandButton_ViewAskerMyQues, CommandButton_AskerHistoryMyQues, CommandButton_InternetMyQues}},
+            {shown && chosen, {CommandButton_MoreMyQues}},
             {shown && !ActiveAnswerNodeMyQues.isNull(),
              {CommandButton_ViewAnswererMyQues, CommandButton_AnswererHistoryMyQues}},
-            {ListBox_MyQuestions->topLevelItemCount() > 0,
+            {chosen,
              {CommandButton_ViewSelectedMyQues, CommandButton_DeleteMyQues, CommandButton_UpdateItems1}},
         };
         break;
     }
     case QuestionPage::MyAns: {
         const bool shown = !ActiveMyAnswerNode.isNull();
+        const bool chosen = !ListRows::SelectedRows(ListBox_MyAnswers).isEmpty();
         groups = {
             {shown,
-             {CommandButton_ViewAskerMyAns, CommandButton_AskerHistoryMyAns, CommandButton_InternetMyAns,
-              CommandButton_MoreMyAns}},
+             {CommandButton_ViewAskerMyAns, CommandButton_AskerHistoryMyAns, CommandButton_InternetMyAns}},
+            {shown && chosen, {CommandButton_MoreMyAns}},
             {shown && !ActiveAnswerNodeMyAns.isNull(),
              {CommandButton_ViewAnswererMyAns, CommandButton_AnswererHistoryMyAns}},
-            {ListBox_MyAnswers->topLevelItemCount() > 0,
+            {chosen,
              {CommandButton_ViewSelectedMyAns, CommandButton_DeleteMyAns, CommandButton_UpdateItems2}},
         };
         break;
     }
     case QuestionPage::Ask:
+        groups = {
+            {!ActiveAnswerNodeAsk.isNull(),
+             {CommandButton_ViewAnswererAsk, CommandButton_AnswererHistoryAsk}},
+        };
         break;
     }
     for (const Group& group : groups)

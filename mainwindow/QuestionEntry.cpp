@@ -24,6 +24,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHash>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -264,6 +265,9 @@ void TrevaMain::ConnectQuestionEntry() {
             &TrevaMain::CommandButton_DeleteRequest_Click);
     connect(ListBox_Questions, &QTreeWidget::itemSelectionChanged, this,
             &TrevaMain::ListBox_Questions_Change);
+    // Ctrl with an arrow key moves the current row and chooses nothing.
+    connect(ListBox_Questions->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TrevaMain::EnableDetailsAsk);
 }
 
 // ---- Reading the entry controls ----

@@ -153,7 +153,10 @@ bool TrevaMain::LoginCheck() {
 }
 
 QDomDocument TrevaMain::ConnectToMorv(QString& XMLText, const QString& Mode, bool HTTPCompress) {
-    return ServiceExchange::ConnectToMorv(*this, XMLText, Mode, HTTPCompress);
+    QDomDocument reply = ServiceExchange::ConnectToMorv(*this, XMLText, Mode, HTTPCompress);
+    if (ServiceExchange::LastRequestLeft())
+        PairAsked();
+    return reply;
 }
 
 bool TrevaMain::PrepareMorvConnection(QString& Content, const QString& Mode, bool HTTPCompress) {
@@ -161,7 +164,18 @@ bool TrevaMain::PrepareMorvConnection(QString& Content, const QString& Mode, boo
 }
 
 bool TrevaMain::Connect() {
-    return ServiceExchange::Connect(*this);
+    if (!ServiceExchange::Connect(*this))
+        return false;
+    PairAsked();
+    return true;
+}
+
+void TrevaMain::PairAsked() {
+    // Every request carries the login and password as they stand on the settings page: one that
+    // went out was the check of that pair, whatever it brought, and told what it found. The check
+    // of another login is not made again, and a later login waits for a password of its own.
+    MemberRenewalDue = false;
+    PasswordEntered = false;
 }
 
 void TrevaMain::RetrieveConnectionResults(QDomDocument& DOMReply, int& ErrorCode) {

@@ -737,6 +737,8 @@ public:
     void ShowQuestion(bool EditMode = false);
     // Enables the buttons under the list of new questions by what the selected rows went through.
     void ActivateButtons();
+    // The details are those of the current row while it is chosen.
+    void EnableDetailsAsk();
     void CommandButton_DeleteRequest_Click();
     // Removes list question `QuestionID` (from 1); a number that pointed at the removed last
     // question then points at the new last one, unless `Sendemodus`.
@@ -1082,6 +1084,8 @@ private:
     // the user has left the frame of the login's boxes, with no dialog open; the next service
     // action that comes first tells who the member is just as well.
     void RenewMemberWhenDue();
+    // A request went out with the login and password as typed.
+    void PairAsked();
     bool ClosingDown = false;
     qint32 MyQuestionsViewMode = 0;
     qint32 QuestionsToAnswerViewMode = 0;

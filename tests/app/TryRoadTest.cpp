@@ -365,8 +365,8 @@ class TryFolders : public ArchiveTest {
 protected:
     // The folder scripts/try would share with the hosts beside it, refused as another user could
     // leave it: a link to a folder of his, or a folder others may enter.
-    QString RefusedSharedFolder(bool link) {
-        const QString shared = tmp.filePath(QString("trevanet-runtime-%1").arg(::geteuid()));
+    QString RefusedSharedFolder(bool link, const QString& temp) {
+        const QString shared = QDir(temp).filePath(QString("trevanet-runtime-%1").arg(::geteuid()));
         if (link) {
             EXPECT_TRUE(QFile::link(elsewhere.path(), shared));
         } else {
@@ -385,16 +385,29 @@ protected:
 // term the add-in sends there reaches the program. Another settings folder, another try, has
 // another.
 TEST_F(TryFolders, TheProgramAndAHostBesideItMeetInOneFolderWhenTheSharedOneIsRefused) {
-    for (const bool link : {true, false}) {
-        SCOPED_TRACE(link ? "a link" : "a folder others may enter");
-        const QString shared = RefusedSharedFolder(link);
-        const QString ofTheTry = RuntimeFolderOfAScriptRun(tmp.path(), registryRoot());
-        const QString ofTheHost = RuntimeFolderOfAScriptRun(
-            tmp.path(), registryRoot() + "/../" + QFileInfo(registryRoot()).fileName());
+    // The temporary folder and the settings folder as the scripts take them, and with spaces and
+    // letters beyond ASCII in their names.
+    const QString spaced = tmp.filePath("Temp Ordner \u00e4");
+    ASSERT_TRUE(QDir().mkpath(spaced + "/Einstellungen \u00fc"));
+    const struct {
+        bool link;
+        QString temp, settings;
+    } cases[] = {
+        {true, tmp.path(), registryRoot()},
+        {false, tmp.path(), registryRoot()},
+        {true, spaced, spaced + "/Einstellungen \u00fc"},
+    };
+    for (const auto& [link, temp, settings] : cases) {
+        SCOPED_TRACE((link ? "a link in " : "a folder others may enter in ") + temp.toStdString());
+        const QString shared = RefusedSharedFolder(link, temp);
+        const QString ofTheTry = RuntimeFolderOfAScriptRun(temp, settings);
+        const QString ofTheHost =
+            RuntimeFolderOfAScriptRun(temp, settings + "/../" + QFileInfo(settings).fileName());
         EXPECT_EQ(ofTheHost, ofTheTry);
         EXPECT_NE(ofTheTry, shared);
+        EXPECT_TRUE(ofTheTry.startsWith(temp + "/")) << ofTheTry.toStdString();
         EXPECT_TRUE(PrivateFolder(ofTheTry)) << ofTheTry.toStdString();
-        EXPECT_NE(RuntimeFolderOfAScriptRun(tmp.path(), programDir()), ofTheTry);
+        EXPECT_NE(RuntimeFolderOfAScriptRun(temp, programDir()), ofTheTry);
 
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(ofTheTry));
         CopyData::Receiver program(RemoteMessage::ReceiverTitle);
@@ -415,7 +428,7 @@ TEST_F(TryFolders, TheProgramAndAHostBesideItMeetInOneFolderWhenTheSharedOneIsRe
 // run names that same folder: the program does not listen there and the add-in sends nothing,
 // and both tell which folder it is (CopyData::RuntimeFolder).
 TEST_F(TryFolders, AFallbackThatCannotBePrivateIsTheOneBothRefuse) {
-    RefusedSharedFolder(true);
+    RefusedSharedFolder(true, tmp.path());
     const QString fallback = RuntimeFolderOfAScriptRun(tmp.path(), registryRoot());
     ASSERT_TRUE(QDir(fallback).removeRecursively());
     ASSERT_TRUE(QFile::link(elsewhere.path(), fallback));

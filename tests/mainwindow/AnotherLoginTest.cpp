@@ -7,7 +7,9 @@
 
 #include "tests/mainwindow/ServiceWindowTest.h"
 
+#include "app/DesktopIntegration.h"
 #include "common/Language.h"
+#include "desktop/KeyEventsCode.h"
 #include "dialogs/MoreInfo.h"
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/SelectTrevaGroup.h"
@@ -335,6 +337,90 @@ TEST_F(AnotherLogin, APasswordTypedAfterARefusedCheckAsksAgain) {
     EXPECT_EQ(service.receivedKinds(), QStringList({"send_version_info", "send_version_info"}));
     EXPECT_EQ(windows.boxes.size(), 1);
     EXPECT_EQ(Constants::Account().ServiceUserId, "4712");
+}
+
+// A service action right after the login was typed, before the frame was left, carries the new
+// pair: it is the check of that pair. What it tells is told once; nothing is asked again when the
+// member moves on, nor when he then types yet another login without its password (which would try
+// the password just checked for him). The action is the version check's button, or the search of
+// the entered question that F6 starts from the password's box.
+TEST_F(AnotherLogin, AServiceActionRightAfterTheLoginIsTheCheckOfItsPair) {
+    // The search asks the service alone.
+    EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "False"));
+    for (const bool search : {false, true}) {
+        for (const bool right : {true, false}) {
+            SCOPED_TRACE(std::string(search ? "F6, " : "the button, ") +
+                         (right ? "the right password" : "a wrong password"));
+            main.reset();
+            LogInAs({"anna", "s3cret", "4711", "Anna"});
+            Constants::ResetState();
+            TrevaMain& w = StartWithDialogs();
+            // The shortcuts' key codes come with the desktop integration, as the program hands it in.
+            DesktopIntegration desktop(w, KeyEventsCode::FormSources(), nullptr);
+            w.SetDesktopDialogs(&desktop);
+            const qsizetype asked = service.receivedKinds().size();
+            const auto askedSince = [&] { return service.receivedKinds().mid(asked); };
+            windows.boxes.clear();
+            // Not registering, however often asked; what the action tells is only read.
+            windows.boxButtons = QList<QMessageBox::StandardButton>(10, QMessageBox::No);
+            if (right)
+                windows.boxButtons.first() = QMessageBox::Ok;
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            if (search) {
+                w.TextBox_TermAsked->setFocus();
+                QTest::keyClicks(w.TextBox_TermAsked, "liver");
+                w.ComboBox_SourceLang->setCurrentIndex(
+                    Language::SelectListLanguageByCode("eng", w.ComboBox_SourceLang));
+                w.ComboBox_TargetLang->setCurrentIndex(
+                    Language::SelectListLanguageByCode("deu", w.ComboBox_TargetLang));
+            }
+            w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+            QApplication::processEvents();
+            const QString password = right ? Bert.password : QString("wrong");
+            for (const auto& [box, text] :
+                 {std::pair(w.TextBox_MorvLoginID, Bert.login), std::pair(w.TextBox_Password, password),
+                  std::pair(w.TextBox_RepeatPassword, password)}) {
+                QTest::mouseClick(box, Qt::LeftButton);
+                // Ctrl+A is a shortcut of the window.
+                box->selectAll();
+                QTest::keyClicks(box, text);
+                QApplication::processEvents();
+            }
+            // The action starts before the focus' move is handled.
+            if (search)
+                QTest::keyClick(w.TextBox_RepeatPassword, Qt::Key_F6);
+            else
+                QTest::mouseClick(w.CommandButton_CheckVersion, Qt::LeftButton);
+            QTest::qWait(50);
+            const QStringList kinds = {search ? "search" : "send_version_info"};
+            ASSERT_EQ(askedSince(), kinds);
+            // What the action tells, the refusal among it.
+            const qsizetype told = windows.boxes.size();
+            if (!right) {
+                ASSERT_EQ(told, 1) << windows.boxes.join(" | ").toStdString();
+            }
+            EXPECT_EQ(Constants::Account().ServiceUserId, right ? "4712" : "");
+
+            w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            QTest::mouseClick(w.TextBox_Name, Qt::LeftButton);
+            QTest::qWait(50);
+            QTest::mouseClick(w.TextBox_MorvLoginID, Qt::LeftButton);
+            ASSERT_EQ(w.focusWidget(), w.TextBox_MorvLoginID);
+            w.TextBox_MorvLoginID->selectAll();
+            QTest::keyClicks(w.TextBox_MorvLoginID, "carl");
+            QApplication::processEvents();
+            QTest::mouseClick(w.TextBox_Email, Qt::LeftButton);
+            QTest::qWait(50);
+            EXPECT_EQ(askedSince(), kinds);
+            EXPECT_EQ(windows.boxes.size(), told) << windows.boxes.join(" | ").toStdString();
+            EXPECT_EQ(Constants::Account().ServiceUserId, "");
+            w.SetDesktopDialogs(nullptr);
+        }
+    }
 }
 
 // The settings name Bert, but Anna logs in: the reply to her "Update" names her, and every view

@@ -307,6 +307,48 @@ TEST_F(FollowUpOpeners, APagesAnswerWhoseChoiceWasTakenAwayLeavesNoLinkInItsView
     }
 }
 
+// Each page's answerer buttons act on the answer its list chose: none while that choice is taken
+// away, and the same answer's member again once it is chosen again.
+TEST_F(FollowUpOpeners, EachPagesAnswererButtonsGoWithItsAnswersChoice) {
+    TrevaMain& w = Open();
+    const struct {
+        int page, historyPage;
+        QTreeWidget* questions;
+        QTreeWidget* answers;
+        QPushButton* profile;
+        QPushButton* history;
+        const char* answerer;
+    } pages[] = {
+        {0, 0, w.ListBox_Questions, w.ListBox_AnswersAsk, w.CommandButton_ViewAnswererAsk,
+         w.CommandButton_AnswererHistoryAsk, "Rita"},
+        {1, 0, w.ListBox_DownloadedQuestions, w.ListBox_AnswersQuesToAns,
+         w.CommandButton_ViewAnswererQuesToAns, w.CommandButton_AnswererHistoryQuesToAns, "Carl"},
+        {2, 0, w.ListBox_MyQuestions, w.ListBox_AnswersMyQues, w.CommandButton_ViewAnswererMyQues,
+         w.CommandButton_AnswererHistoryMyQues, "Olga"},
+        {2, 1, w.ListBox_MyAnswers, w.ListBox_AnswersMyAns, w.CommandButton_ViewAnswererMyAns,
+         w.CommandButton_AnswererHistoryMyAns, "Anna"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.answers->objectName().toStdString());
+        w.MultiPage1->setCurrentIndex(page.page);
+        w.MultiPage_MyHistory->setCurrentIndex(page.historyPage);
+        // The answering page in its compact view, where its answers list stands.
+        if (page.page == 1 && w.Frame_QuestionQuesToAns->isHidden())
+            QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+        ClickRow(page.questions, 0);
+        ClickRow(page.answers, 0);
+        ASSERT_EQ(ListRows::ChosenRow(page.answers), 0);
+        for (const bool chosen : {false, true}) {
+            SCOPED_TRACE(chosen ? "chosen again" : "choice taken away");
+            ClickRow(page.answers, 0, Qt::ControlModifier);
+            ASSERT_EQ(ListRows::ChosenRow(page.answers) == 0, chosen);
+            EXPECT_EQ(page.profile->isEnabled(), chosen);
+            EXPECT_EQ(page.history->isEnabled(), chosen);
+            EXPECT_EQ(page.profile->text(), chosen ? page.answerer : "");
+        }
+    }
+}
+
 // A rebuttal sent from the classic view shows there at once, under the review it answers, which
 // stays chosen.
 TEST_F(FollowUpOpeners, ARebuttalSentFromTheClassicViewShowsThereAtOnce) {
@@ -320,6 +362,70 @@ TEST_F(FollowUpOpeners, ARebuttalSentFromTheClassicViewShowsThereAtOnce) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), "402");
     EXPECT_TRUE(w.TextBox_Comment->toPlainText().contains("It stands."))
         << w.TextBox_Comment->toPlainText().toStdString();
+}
+
+// The details of two of Anna's answers, opened while the settings still name Bert: the question
+// shown stays shown once its row's choice is taken away, and when the reply to the information
+// asked for it names Anna, the window shows the note and offers Anna what is hers to do.
+TEST_F(FollowUpOpeners, TheDetailsFollowTheirQuestionAndTheMemberWhenTheQuestionsRowWasUnchosen) {
+    WriteArchive("MyAnswers.xml",
+                 Q("<treva_id>7</treva_id>" + Asker("204", "Hans") + "<term>spleen</term>" + Pair + Asked +
+                   "<answers>" + Answer("r71", "4711", "Anna", "Milz") + "</answers>") +
+                     Q("<treva_id>9</treva_id>" + Asker("206", "Jan") + "<term>bone</term>" + Pair + Asked +
+                       "<answers>" + Answer("r91", "4711", "Anna", "Knochen") + "</answers>"));
+    EXPECT_TRUE(Variables::SaveSetting("General", "MyAnswersView", "1"));
+    // The service takes the request from the member logged in, whom its reply names.
+    service.setReplyBuilder(
+        "request_info", [this](const QDomDocument&, const TrevaServiceStandIn::Member& m) {
+            return TrevaServiceStandIn::Reply{service.defaultHeaderXml(m),
+                                              "<info><treva_id>7</treva_id><time_noted>2004-05-04 10:00:00"
+                                              "</time_noted></info>"};
+        });
+    TrevaMain& w = StartAsMember();
+    Constants::Account().ServiceUserId = "4712";
+    Constants::Account().ServiceUserName = "Bert";
+    w.MultiPage1->setCurrentIndex(2);
+    w.MultiPage_MyHistory->setCurrentIndex(1);
+    ClickRow(w.ListBox_MyAnswers, 0);
+    ClickRow(w.ListBox_MyAnswers, 1, Qt::ShiftModifier);
+    ASSERT_EQ(ListRows::SelectedRows(w.ListBox_MyAnswers), QList<int>({0, 1}));
+    QString before, after, context, term;
+    bool sent = false;
+    ModalAnswer details([&](QWidget* modal) {
+        const auto closing = qScopeGuard([modal] { modal->close(); });
+        QCoreApplication::processEvents();
+        auto* dialog = qobject_cast<QuestionDetails*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        ClickRow(dialog->ListBox_Questions, 0);
+        ClickRow(dialog->ListBox_Answers, 0);
+        before = OfferedButtons(dialog);
+        ClickRow(dialog->ListBox_Questions, 0, Qt::ControlModifier);
+        ASSERT_TRUE(ListRows::SelectedRows(dialog->ListBox_Questions).isEmpty());
+        ModalAnswer info([&](QWidget* modal) {
+            const auto closing = qScopeGuard([modal] { modal->close(); });
+            auto* dialog = qobject_cast<MoreInfo*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            QTest::keyClicks(dialog->TextBox_InfoTitle, "Which organ?");
+            QTest::keyClicks(dialog->TextBox_InfoText, "Of a calf?");
+            QTest::mouseClick(dialog->CommandButton_SendInfo, Qt::LeftButton);
+        });
+        QTest::mouseClick(dialog->CommandButton_RequestInfo, Qt::LeftButton);
+        sent = info.answered();
+        after = OfferedButtons(dialog);
+        term = dialog->TextBox_Term->text();
+        context = dialog->TextBox_Context->Text();
+        Grab(dialog, "details-question-unchosen-after-info");
+    });
+    QTest::mouseClick(w.CommandButton_ViewSelectedMyAns, Qt::LeftButton);
+    ASSERT_TRUE(details.answered());
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(SentType(), "request_info");
+    EXPECT_EQ(Sent("body/info/treva_id"), "7");
+    EXPECT_EQ(Constants::Account().ServiceUserId, "4711");
+    EXPECT_EQ(term, "spleen");
+    EXPECT_TRUE(context.contains("Which organ?")) << context.toStdString();
+    EXPECT_EQ(before, "SendReview RequestInfo");
+    EXPECT_EQ(after, "SendAddendum RequestInfo");
 }
 
 TEST_F(FollowUpOpeners, TheRebuttalDialogShowsAndOpensTheReviewOfItsLink) {

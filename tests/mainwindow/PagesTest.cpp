@@ -1020,6 +1020,120 @@ TEST_F(PagesWindow, NoRoadActsOnAShownRowWhoseChoiceWasTakenAway) {
     }
 }
 
+// A history page's commands on its chosen rows, and the asking page's details of the shown row,
+// can be pressed only while a row is chosen: on the start, once the shown row's choice is taken
+// away (Ctrl+click) and again once it is chosen, in either view, and once every row is deleted.
+TEST_F(PagesWindow, TheCommandsOnTheChosenRowsAreOffWhileNoneIsChosen) {
+    const struct {
+        const char* name;
+        int page;
+        int historyPage;
+        const char* viewSetting; // the history page's view: detail (0) or table (1)
+        const char* view;
+        QTreeWidget* TrevaMain::*list;
+        QList<QPushButton * TrevaMain::*> commands;
+        QPushButton* TrevaMain::*deleteButton;
+    } cases[] = {
+        {"own questions",
+         2,
+         0,
+         "MyQuestionsView",
+         "0",
+         &TrevaMain::ListBox_MyQuestions,
+         {&TrevaMain::CommandButton_DeleteMyQues, &TrevaMain::CommandButton_MoreMyQues,
+          &TrevaMain::CommandButton_UpdateItems1},
+         &TrevaMain::CommandButton_DeleteMyQues},
+        {"own questions, table",
+         2,
+         0,
+         "MyQuestionsView",
+         "1",
+         &TrevaMain::ListBox_MyQuestions,
+         {&TrevaMain::CommandButton_DeleteMyQues, &TrevaMain::CommandButton_ViewSelectedMyQues,
+          &TrevaMain::CommandButton_UpdateItems1},
+         &TrevaMain::CommandButton_DeleteMyQues},
+        {"own answers",
+         2,
+         1,
+         "MyAnswersView",
+         "0",
+         &TrevaMain::ListBox_MyAnswers,
+         {&TrevaMain::CommandButton_DeleteMyAns, &TrevaMain::CommandButton_MoreMyAns,
+          &TrevaMain::CommandButton_UpdateItems2},
+         &TrevaMain::CommandButton_DeleteMyAns},
+        {"own answers, table",
+         2,
+         1,
+         "MyAnswersView",
+         "1",
+         &TrevaMain::ListBox_MyAnswers,
+         {&TrevaMain::CommandButton_DeleteMyAns, &TrevaMain::CommandButton_ViewSelectedMyAns,
+          &TrevaMain::CommandButton_UpdateItems2},
+         &TrevaMain::CommandButton_DeleteMyAns},
+        {"asking list",
+         0,
+         0,
+         "MyQuestionsView",
+         "0",
+         &TrevaMain::ListBox_Questions,
+         {&TrevaMain::CommandButton_DetailsAsk, &TrevaMain::CommandButton_DeleteRequest},
+         &TrevaMain::CommandButton_DeleteRequest},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main.reset();
+        WriteArchive("NewQuestions.xml", Q("<term>n1</term>" + Pair) + Q("<term>n2</term>" + Pair));
+        WriteArchive("MyQuestions.xml",
+                     Q("<term>a</term><treva_id>1</treva_id>") + Q("<term>b</term><treva_id>2</treva_id>"));
+        WriteArchive("MyAnswers.xml",
+                     Q("<term>c</term><treva_id>3</treva_id>") + Q("<term>d</term><treva_id>4</treva_id>"));
+        EXPECT_TRUE(Variables::SaveSetting("General", c.viewSetting, c.view));
+        // Every other pair of cases in German.
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number((&c - cases) / 2 % 2)));
+        TrevaMain& w = Start();
+        w.MultiPage1->setCurrentIndex(c.page);
+        w.MultiPage_MyHistory->setCurrentIndex(c.historyPage);
+        QApplication::processEvents();
+        QTreeWidget* list = w.*c.list;
+        const auto expectOffered = [&](bool offered, const char* when) {
+            ASSERT_EQ(!ListRows::SelectedRows(list).isEmpty(), offered) << when;
+            for (QPushButton* TrevaMain::*command : c.commands)
+                EXPECT_EQ((w.*command)->isEnabled(), offered)
+                    << (w.*command)->objectName().toStdString() << ", " << when;
+        };
+        expectOffered(!ListRows::SelectedRows(list).isEmpty(), "started");
+        clock += 10000;
+        ClickRow(list, 1);
+        expectOffered(true, "chosen");
+        clock += 10000;
+        ClickRow(list, 1, Qt::ControlModifier);
+        expectOffered(false, "choice taken away");
+        Grab(&w, QString("none-chosen-%1").arg(&c - cases));
+        clock += 10000;
+        ClickRow(list, 1, Qt::ControlModifier);
+        expectOffered(true, "chosen again");
+        if (list == w.ListBox_Questions) {
+            // Ctrl with an arrow moves the current row alone: the details are those of a current
+            // row that is not chosen, the deletion that of the chosen rows.
+            for (const bool away : {true, false}) {
+                QTest::keyClick(list, away ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
+                ASSERT_EQ(ListRows::ListIndex(list), away ? 0 : 1);
+                ASSERT_EQ(ListRows::SelectedRows(list), QList<int>{1});
+                EXPECT_EQ(w.CommandButton_DetailsAsk->isEnabled(), !away) << away;
+                EXPECT_TRUE(w.CommandButton_DeleteRequest->isEnabled()) << away;
+            }
+        }
+
+        // Every row deleted, one after the other.
+        for (int left = 2; left > 0; --left) {
+            EveryBox yes(QMessageBox::Yes);
+            QTest::mouseClick(w.*c.deleteButton, Qt::LeftButton);
+            ASSERT_EQ(list->topLevelItemCount(), left - 1);
+        }
+        expectOffered(false, "every row deleted");
+    }
+}
+
 // The quick second pick of the asking list is a pick of the row chosen: a Ctrl+click that takes
 // the shown row's choice away at once opens nothing, and neither does a click that chooses it
 // again.
