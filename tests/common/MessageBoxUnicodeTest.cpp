@@ -332,11 +332,10 @@ TEST_F(MessageBoxUnicodeTest, AWordWiderThanTheBoxBreaksWhereItsLineIsFull) {
         TextElements::SetCurrentMenuLanguage(language);
         for (const auto& word : words) {
             SCOPED_TRACE(QString("%1 in language %2").arg(word.name).arg(language).toStdString());
-            const QString report =
-                FailedSearchReport(language) + word.word + "\r" + FailedSearchReport(language);
+            const QString report = word.word + "\r" + FailedSearchReport(language);
             ModalAnswer answer([&](QWidget* modal) {
-                ExpectWithinTheScreenAndWhole(modal, ModalAnswer::asShown(report));
                 Grab(modal, QString("message-with-%1").arg(word.word.size()));
+                ExpectWithinTheScreenAndWhole(modal, ModalAnswer::asShown(report));
                 ModalAnswer::pressKey(modal, Qt::Key_Return);
             });
             EXPECT_EQ(MsgBoxW(report, 64, q("Information")), MessageBoxUnicode::IdOK);
