@@ -1,15 +1,16 @@
 #include "common/MessageBoxUnicode.h"
 
 #include "common/Unattended.h"
+#include "platform/UnbrokenRuns.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QList>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QThread>
@@ -59,6 +60,14 @@ QMessageBox::Icon iconOf(int style) {
         return QMessageBox::NoIcon;
     }
 }
+
+// A message's text as it scrolls: a text box that keeps its text off the scroll bar.
+class MessageText : public QPlainTextEdit {
+public:
+    explicit MessageText(QWidget* parent) : QPlainTextEdit(parent) {
+        setViewportMargins(0, 0, qMax(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing), 6), 0);
+    }
+};
 
 // A message box that keeps to the screen it is on. Qt fits the box to its whole text, whatever
 // its length: a long report would reach below the screen with its buttons. Such a text scrolls
@@ -111,27 +120,27 @@ private:
                 return;
             // The controls as they stand at the size Qt has just given the box.
             grid->setGeometry(rect());
-            auto* scroll = new QScrollArea(this);
-            scroll->setObjectName(QStringLiteral("ScrollArea_Message"));
-            scroll->setFrameShape(QFrame::NoFrame);
-            scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-            scroll->setWidgetResizable(true);
-            scroll->setFocusPolicy(Qt::NoFocus);
-            delete grid->replaceWidget(label, scroll);
-            scroll->setWidget(label);
-            scroll->viewport()->setAutoFillBackground(false);
-            label->setAutoFillBackground(false);
-            // The text keeps off the scroll bar.
-            label->setContentsMargins(0, 0, qMax(style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing), 6),
-                                      0);
+            // The text scrolls in a text box in the label's place: a label in a scrolling part
+            // would take the width of its longest word and break no word, so that the lines of a
+            // text holding an unbroken run wider than the box (an address, a word of absurd
+            // length) would run on past its edge, where nothing scrolls to them.
+            auto* text = new MessageText(this);
+            text->setObjectName(QStringLiteral("TextBox_Message"));
+            text->setReadOnly(true);
+            text->setTextInteractionFlags(label->textInteractionFlags());
+            text->setFrameShape(QFrame::NoFrame);
+            text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            text->setFocusPolicy(Qt::NoFocus);
+            text->viewport()->setAutoFillBackground(false);
+            text->document()->setDocumentMargin(0);
+            // Prompts carry service replies, scraped pages and other members' texts.
+            SetPlainTextWithinBounds(text, label->text());
+            delete grid->replaceWidget(label, text);
+            label->hide();
             // The text keeps its width beside the scroll bar where the screen has room; else it
             // wraps a little narrower.
-            boxWidth += scroll->verticalScrollBar()->sizeHint().width();
-            if (boxWidth > maxWidth) {
-                boxWidth = qMin(width(), maxWidth);
-                label->setWordWrap(true);
-            }
+            boxWidth = qMin(boxWidth + text->verticalScrollBar()->sizeHint().width(), maxWidth);
             m_scrolls = true;
         }
         setFixedSize(boxWidth, maxHeight);

@@ -9,8 +9,8 @@
 #include "desktop/ExternalPrograms.h"
 #include "desktop/Keyboard.h"
 #include "desktop/ProgramListBox.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/VirtualKeys.h"
-#include "presentation/TextView.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -7,7 +7,7 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
-#include "presentation/TextView.h"
+#include "platform/UnbrokenRuns.h"
 
 #include <QButtonGroup>
 #include <QDate>

@@ -5,7 +5,7 @@
 #include "dialogs/SendAddendum.h"
 #include "dialogs/SendPeerReview.h"
 #include "dialogs/SendRebuttal.h"
-#include "presentation/TextView.h"
+#include "platform/UnbrokenRuns.h"
 
 #include <QPlainTextEdit>
 

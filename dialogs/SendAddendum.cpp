@@ -1,6 +1,6 @@
 #include "dialogs/SendAddendum.h"
 
-#include "presentation/TextView.h"
+#include "platform/UnbrokenRuns.h"
 #include "service/AccountCheck.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"

@@ -2,8 +2,8 @@
 
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/AnswerLists.h"
-#include "presentation/TextView.h"
 #include "presentation/ViewText.h"
 #include "service/Constants.h"
 #include "service/FollowUps.h"

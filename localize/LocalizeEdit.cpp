@@ -10,8 +10,8 @@
 #include "common/Variables.h"
 #include "localize/RichTextBoxMakros.h"
 #include "localize/SearchText.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/VirtualKeys.h"
-#include "presentation/TextView.h"
 
 #include <QCheckBox>
 #include <QComboBox>

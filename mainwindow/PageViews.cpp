@@ -7,6 +7,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "mainwindow/ListRows.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ActionLinks.h"
 #include "presentation/AnswerLists.h"
 #include "presentation/AnswerRendering.h"

@@ -14,7 +14,7 @@
 #include "common/Variables.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
-#include "presentation/TextView.h"
+#include "platform/UnbrokenRuns.h"
 #include "questions/NewQuestionList.h"
 #include "questions/QuestionEntry.h"
 #include "service/QuestionElement.h"

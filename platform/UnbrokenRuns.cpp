@@ -1,5 +1,9 @@
 #include "platform/UnbrokenRuns.h"
 
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QTextOption>
+
 #include <algorithm>
 
 namespace UnbrokenRuns {
@@ -31,3 +35,22 @@ bool HoldsAbsurdWord(QStringView text) {
 }
 
 } // namespace UnbrokenRuns
+
+namespace {
+
+// Both kinds of box take the one rule of where a word of absurd length begins.
+template <typename Box> void setWithinBounds(Box* box, const QString& text) {
+    box->setWordWrapMode(UnbrokenRuns::HoldsAbsurdWord(text) ? QTextOption::WrapAnywhere
+                                                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setPlainText(text);
+}
+
+} // namespace
+
+void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text) {
+    setWithinBounds(box, text);
+}
+
+void SetPlainTextWithinBounds(QTextEdit* box, const QString& text) {
+    setWithinBounds(box, text);
+}

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 #include <QStringView>
+
+class QPlainTextEdit;
+class QTextEdit;
 
 // Qt breaks a line inside a word only after it looked for the word's end from the line's start, in
 // time that grows with the square of the word's length: a text with a word of a few hundred thousand
@@ -37,3 +41,10 @@ private:
 bool HoldsAbsurdWord(QStringView text);
 
 } // namespace UnbrokenRuns
+
+// Shows `text` in a plain text box whose lines break anywhere when the text holds a word of absurd
+// length, which Qt would lay out in time that grows with its square, and word by word otherwise.
+// Every text from outside (another member's, a page's, a service's) is shown so.
+void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text);
+// The same for a rich-text box that shows a text as plain text.
+void SetPlainTextWithinBounds(QTextEdit* box, const QString& text);

@@ -1,5 +1,6 @@
 #include "presentation/NamedControls.h"
 
+#include "platform/UnbrokenRuns.h"
 #include "presentation/TextView.h"
 
 #include <QAbstractButton>

@@ -4,26 +4,6 @@
 
 #include <QKeyEvent>
 #include <QTextDocument>
-#include <QTextOption>
-
-namespace {
-
-// Both kinds of box take the one rule of where a word of absurd length begins.
-template <typename Box> void setWithinBounds(Box* box, const QString& text) {
-    box->setWordWrapMode(UnbrokenRuns::HoldsAbsurdWord(text) ? QTextOption::WrapAnywhere
-                                                             : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    box->setPlainText(text);
-}
-
-} // namespace
-
-void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text) {
-    setWithinBounds(box, text);
-}
-
-void SetPlainTextWithinBounds(QTextEdit* box, const QString& text) {
-    setWithinBounds(box, text);
-}
 
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);

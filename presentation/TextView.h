@@ -4,14 +4,6 @@
 
 #include <QPlainTextEdit>
 #include <QString>
-#include <QTextEdit>
-
-// Shows `text` in a plain text box whose lines break anywhere when the text holds a word of absurd
-// length, which Qt would lay out in time that grows with its square, and word by word otherwise.
-// Every text from outside (another member's, a page's) is shown so.
-void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text);
-// The same for a rich-text box that shows a text as plain text.
-void SetPlainTextWithinBounds(QTextEdit* box, const QString& text);
 
 // The text box of the question and answer views and of the content viewer: plain text with a
 // caret, read-only unless made editable. It keeps the table of action ranges built with its

@@ -1,18 +1,23 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -24,7 +29,36 @@ QString q(const char* s) {
     return QString::fromUtf8(s);
 }
 
-class MessageBoxUnicodeTest : public TrevaTest {};
+class MessageBoxUnicodeTest : public TrevaTest {
+protected:
+    // Whether the test runs on a screen of 800 by 600. The platform takes its screens when the
+    // process starts: elsewhere the test runs in a process of its own that has that screen, and fails
+    // where that one fails.
+    bool onASmallScreen() {
+        const QSize small(800, 600);
+        if (QGuiApplication::primaryScreen()->size() == small)
+            return true;
+        const QString config = programDir() + "/screen.json";
+        writeFile(config, QString(R"({"screens": [{"name": "small", "width": %1, "height": %2}]})")
+                              .arg(small.width())
+                              .arg(small.height())
+                              .toUtf8());
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(
+            QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=" + QString(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
+             "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
+        EXPECT_TRUE(run.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return false;
+    }
+};
 
 // What a box showed, taken when it is found.
 struct Shown {
@@ -231,47 +265,34 @@ void ExpectWithinTheScreenAndWhole(QWidget* modal, const QString& text) {
     EXPECT_TRUE(ok->isVisible());
     EXPECT_TRUE(screen.contains(QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size())));
 
-    // The whole text, laid out in full, and its last line scrolled into view.
+    // The whole text, every line of it within the box it scrolls in, and its last line scrolled
+    // into view.
     EXPECT_EQ(box->text(), text);
-    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
-    auto* scroll = box->findChild<QScrollArea*>();
-    ASSERT_NE(label, nullptr);
-    ASSERT_NE(scroll, nullptr);
-    EXPECT_EQ(scroll->widget(), label);
-    const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
-    EXPECT_GE(label->height(), needed);
-    EXPECT_LE(label->width(), scroll->viewport()->width());
-    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    EXPECT_LE(label->mapTo(scroll->viewport(), QPoint(0, label->height())).y(), scroll->viewport()->height());
+    auto* shown = box->findChild<QPlainTextEdit*>("TextBox_Message");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_EQ(shown->toPlainText(), text);
+    const int width = shown->viewport()->width();
+    EXPECT_GT(width, 200);
+    QAbstractTextDocumentLayout* layout = shown->document()->documentLayout();
+    for (QTextBlock block = shown->document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block);
+        for (int line = 0; line < block.layout()->lineCount(); ++line)
+            ASSERT_LE(block.layout()->lineAt(line).naturalTextWidth(), width)
+                << "line " << line << " of " << block.text().left(80).toStdString();
+    }
+    QScrollBar* down = shown->verticalScrollBar();
+    down->setValue(down->maximum());
+    QTextCursor end(shown->document());
+    end.movePosition(QTextCursor::End);
+    EXPECT_LE(shown->cursorRect(end).bottom(), shown->viewport()->height());
 }
 
 // A message taller than the screen keeps to the screen: its text scrolls inside the box, whose
-// buttons stay in reach, and every line of the text can be scrolled to. The screen is one of 800
-// by 600; the platform takes its screens when the process starts, so the test runs in a process of
-// its own unless it has that screen already.
+// buttons stay in reach, and every line of the text can be scrolled to.
 TEST_F(MessageBoxUnicodeTest, ATextTallerThanTheScreenScrollsInsideABoxThatFitsIt) {
-    const QSize small(800, 600);
-    if (QGuiApplication::primaryScreen()->size() != small) {
-        const QString config = programDir() + "/screen.json";
-        writeFile(config, QString(R"({"screens": [{"name": "small", "width": %1, "height": %2}]})")
-                              .arg(small.width())
-                              .arg(small.height())
-                              .toUtf8());
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen:configfile=" + config);
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(
-            QCoreApplication::applicationFilePath(),
-            {"--gtest_filter=" + QString(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
-             "." + ::testing::UnitTest::GetInstance()->current_test_info()->name()});
-        ASSERT_TRUE(run.waitForFinished(60000));
-        const QString output = QString::fromLocal8Bit(run.readAll());
-        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    if (!onASmallScreen())
         return;
-    }
     QWidget owner;
     owner.setGeometry(100, 80, 500, 300);
     owner.show();
@@ -291,11 +312,44 @@ TEST_F(MessageBoxUnicodeTest, ATextTallerThanTheScreenScrollsInsideABoxThatFitsI
     TextElements::SetCurrentMenuLanguage(0);
 }
 
+// A message taller than the screen that holds a word wider than the box, an address of a few
+// hundred letters or a word of absurd length, shows it whole: the word breaks where its line is
+// full, and every other line stays within the box too.
+TEST_F(MessageBoxUnicodeTest, AWordWiderThanTheBoxBreaksWhereItsLineIsFull) {
+    if (!onASmallScreen())
+        return;
+    QWidget owner;
+    owner.setGeometry(100, 80, 500, 300);
+    owner.show();
+    const struct {
+        const char* name;
+        QString word;
+    } words[] = {
+        {"an address", "https://example.org/" + QString(280, u'x')},
+        {"a word of absurd length", QString(UnbrokenRuns::Bound + 1, u'a')},
+    };
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        for (const auto& word : words) {
+            SCOPED_TRACE(QString("%1 in language %2").arg(word.name).arg(language).toStdString());
+            const QString report = word.word + "\r" + FailedSearchReport(language);
+            ModalAnswer answer([&](QWidget* modal) {
+                Grab(modal, QString("message-with-%1").arg(word.word.size()));
+                ExpectWithinTheScreenAndWhole(modal, ModalAnswer::asShown(report));
+                ModalAnswer::pressKey(modal, Qt::Key_Return);
+            });
+            EXPECT_EQ(MsgBoxW(report, 64, q("Information")), MessageBoxUnicode::IdOK);
+            EXPECT_TRUE(answer.answered());
+        }
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+}
+
 // A message that fits keeps the plain box: no scrolling part.
 TEST_F(MessageBoxUnicodeTest, AMessageThatFitsDoesNotScroll) {
     bool scrolls = true;
     ModalAnswer answer([&](QWidget* box) {
-        scrolls = box->findChild<QScrollArea*>() != nullptr;
+        scrolls = box->findChild<QPlainTextEdit*>("TextBox_Message") != nullptr;
         ModalAnswer::clickButton(box, QMessageBox::Ok);
     });
     MsgBoxW(q("one\rtwo\rthree"), 64, q("Information"));

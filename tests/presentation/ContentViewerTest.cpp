@@ -2,6 +2,7 @@
 
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ShowContent.h"
 #include "presentation/TextView.h"
 #include "tests/presentation/PresentationFakes.h"
