@@ -1138,6 +1138,126 @@ TEST_F(ArchiveMoves, TheNewAnswerCopyOfAnAcceptedQuestionIsTheQuestionTheMemberA
     EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"+"});
 }
 
+// An accepted question has one "New answer" copy: "New answer" on the accepted question, while the
+// copy holds his new draft, reaches that draft, from the page's answer button, from the row's double
+// click and from the details' answer button. The draft is shown to go on with, and what he adds goes
+// into it; no second copy of the question is made, and the details follow the copy.
+TEST_F(ArchiveMoves, ANewAnswerToAnAcceptedQuestionReachesItsCopyOnEveryRoad) {
+    WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+    WriteArchive("MyAnswers.xml", QString());
+    TrevaMain& m = StartAsMember();
+    m.MultiPage1->setCurrentIndex(1);
+    BlockAfterTheDraftsOnTheirWay(m);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+    const QDomElement accepted = QuestionOfId(m.QuestionsToAnswerNode, "3");
+    ASSERT_TRUE(AnswerSending::IsAccepted(accepted));
+    // Each click is a pick of its own.
+    qint64 clock = 0;
+    m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+
+    // What the answer dialog shows once "New answer" is pressed on the accepted question, and what
+    // is typed on.
+    struct Seen {
+        QString answer;
+        bool readOnly = true;
+        QString frame;
+    };
+    const auto newAnswer = [](Seen& seen, const QString& typed) {
+        return [&seen, typed](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<AnswerQuestion*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->objectName().toStdString();
+            ASSERT_EQ(dialog->CommandButton_Clear->text(), OwnText("Button_NewAnswer"));
+            dialog->CommandButton_Clear->click();
+            seen = {dialog->TextBox_Answer->text(), dialog->TextBox_Answer->isReadOnly(),
+                    dialog->Frame_Answer->title()};
+            Grab(dialog, "answer-new-answer-" + QString(seen.answer.isEmpty() ? "copied" : "reached"));
+            dialog->TextBox_Answer->end(false);
+            QTest::keyClicks(dialog->TextBox_Answer, typed);
+            if (seen.answer.isEmpty()) {
+                QTest::keyClicks(dialog->TextBox_Explanation, "the core");
+                dialog->OptionButton_Confidence2->click();
+            }
+            dialog->CommandButton_OK->click();
+        };
+    };
+    ClickRow(m.ListBox_DownloadedQuestions, 0);
+    {
+        Seen seen;
+        ModalAnswer answer(newAnswer(seen, "Kern"));
+        QTest::mouseClick(m.CommandButton_Answer, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+        ASSERT_TRUE(seen.answer.isEmpty());
+    }
+    ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"3", "3"}));
+    const QDomElement copy = accepted.nextSiblingElement("question");
+    ASSERT_EQ(QuestionElement::ReadField(copy, "my_answer/answer_term"), "Kern");
+
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&, Seen&, const QString&)> answer;
+    } roads[] = {
+        {"the page's answer button",
+         [&newAnswer](TrevaMain& w, Seen& seen, const QString& typed) {
+             ModalAnswer answer(newAnswer(seen, typed));
+             QTest::mouseClick(w.CommandButton_Answer, Qt::LeftButton);
+             EXPECT_TRUE(answer.answered());
+         }},
+        {"the row's double click",
+         [&newAnswer](TrevaMain& w, Seen& seen, const QString& typed) {
+             ModalAnswer answer(newAnswer(seen, typed));
+             QTreeWidget* list = w.ListBox_DownloadedQuestions;
+             const QRect rect = list->visualItemRect(list->topLevelItem(0));
+             const QPoint at(rect.left() + 5, rect.center().y());
+             // The view takes a double click only after a press on the same row, as the user makes it.
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+             EXPECT_TRUE(answer.answered());
+         }},
+        {"the details' answer button",
+         [&newAnswer, accepted, copy](TrevaMain& w, Seen& seen, const QString& typed) {
+             ModalAnswer details([&](QWidget* modal) {
+                 QCoreApplication::processEvents();
+                 auto* dialog = qobject_cast<QuestionDetails*>(modal);
+                 ASSERT_NE(dialog, nullptr) << modal->objectName().toStdString();
+                 ASSERT_EQ(dialog->QuestionNode, accepted);
+                 {
+                     ModalAnswer answer(newAnswer(seen, typed));
+                     QTest::mouseClick(dialog->CommandButton_Answer, Qt::LeftButton);
+                     EXPECT_TRUE(answer.answered());
+                 }
+                 EXPECT_EQ(dialog->QuestionNode, copy);
+                 dialog->reject();
+             });
+             QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton);
+             EXPECT_TRUE(details.answered());
+         }},
+    };
+    QString draft = "Kern";
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ClickRow(m.ListBox_DownloadedQuestions, 0);
+        ASSERT_EQ(m.ActiveQuestionToAnswerNode, accepted);
+        Seen seen;
+        road.answer(m, seen, "e");
+        EXPECT_EQ(seen.answer, draft);
+        EXPECT_FALSE(seen.readOnly);
+        EXPECT_EQ(seen.frame, OwnText("Frame_Answer"));
+        draft += "e";
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"3", "3"}));
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList({"T+", "+"}));
+        EXPECT_EQ(QuestionElement::ReadField(copy, "my_answer/answer_term"), draft);
+        EXPECT_EQ(QuestionElement::ReadField(accepted, "my_answer/answer_term"), TypedTerm);
+        EXPECT_EQ(ListRows::ChosenRow(m.ListBox_DownloadedQuestions), 1);
+        EXPECT_EQ(m.ActiveQuestionToAnswerNode, copy);
+    }
+}
+
 // A draft a send left on its way, which the start could not settle (the service did not answer):
 // its answer row says it is on its way, the answer dialog shows it as it went, unchanged by OK, and
 // "Send answers" does not offer it. Once the service answers at a start, the draft it does not hold
@@ -1165,6 +1285,8 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
         ASSERT_EQ(service.receivedKinds().constLast(), "retrieve_answers");
         m.MultiPage1->setCurrentIndex(1);
         EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        // Listed apart from a draft to send and from an answer the service accepted.
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
         ClickRow(m.ListBox_DownloadedQuestions, 0);
         EXPECT_EQ(Column(m.ListBox_AnswersQuesToAns, 3), QStringList{"[" + OwnText("OnItsWay") + ":] "});
         EXPECT_EQ(m.CommandButton_Answer->text(), OwnText("Button_Answer"));
@@ -1186,6 +1308,7 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
         }
         EXPECT_EQ(XmlWriter::Text(m.QuestionsToAnswerNode), before);
         EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
         // The question's details say so too.
         {
             ModalWindows windows;
@@ -1208,6 +1331,7 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
     TrevaMain& again = StartAsMember();
     again.MultiPage1->setCurrentIndex(1);
     EXPECT_TRUE(again.CommandButton_SendAnswers->isEnabled());
+    EXPECT_EQ(Column(again.ListBox_DownloadedQuestions, 2), QStringList{"+"});
     ClickRow(again.ListBox_DownloadedQuestions, 0);
     EXPECT_EQ(Column(again.ListBox_AnswersQuesToAns, 3), QStringList{"[" + OwnText("NotYetSent") + ":] "});
     EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
