@@ -1337,6 +1337,81 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
     EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
 }
 
+// A draft left on its way, which the start could not settle, meets "Update" and "Download new
+// questions", whose reply brings the service's copy of his answer among the question's answers.
+// Nothing is sent again, the draft stays as it went, and the next start files the answer once.
+TEST_F(ArchiveMoves, ADraftOnItsWayMeetsADownloadThatBringsItsServiceCopy) {
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1049"));
+    const QString onItsWay =
+        QString(RussianDraft())
+            .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>");
+    service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+                        "<target_lang>rus</target_lang><status>open</status><answers><answer><reply_id>r3"
+                        "</reply_id><answerer_id>4711</answerer_id><answer_term>" +
+                        TypedTerm + "</answer_term><answer_explanation>" + TypedExplanation +
+                        "</answer_explanation><time_posted>2004-05-04 09:00:01</time_posted><charset>utf-8"
+                        "</charset></answer></answers></question>");
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&, ModalWindows&)> download;
+    } roads[] = {
+        {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); }},
+        {"Download new questions",
+         [](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+                 ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
+             };
+             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+                 dialog->OptionButton_DoNotClear->click();
+                 ClickLater(dialog->CommandButton_OK);
+             };
+             m.CommandButton_DownloadQuestions->click();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", onItsWay));
+        WriteArchive("MyAnswers.xml", QString());
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::ServiceMessage);
+        {
+            ModalWindows windows;
+            StartAsMember();
+        }
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+        TrevaMain& m = *main;
+        m.MultiPage1->setCurrentIndex(1);
+        ASSERT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
+        {
+            ModalWindows windows;
+            road.download(m, windows);
+            ASSERT_EQ(SentType(), "retrieve_questions");
+        }
+        EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
+        const QDomElement downloaded = QuestionOfId(m.QuestionsToAnswerNode, "3");
+        EXPECT_EQ(QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(downloaded, "my_answer"),
+                                            "answer_term", downloaded),
+                  TypedTerm);
+        EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
+        ClickRow(m.ListBox_DownloadedQuestions, 0);
+        Grab(&m, "answering-on-its-way-downloaded");
+        const QStringList rows = Column(m.ListBox_AnswersQuesToAns, 3);
+        EXPECT_FALSE(rows.join('|').contains(OwnText("NotYetSent"))) << rows.join('|').toStdString();
+        main.reset();
+
+        TrevaMain& again = StartAsMember();
+        EXPECT_EQ(again.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(again.MyAnswersNode, "3")),
+                  QStringList{TypedTerm + " / " + TypedExplanation});
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")),
+                  QStringList{TypedTerm + " / " + TypedExplanation});
+        EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
+        main.reset();
+    }
+}
+
 // A question the service accepted an answer to, left among the downloaded questions while their
 // file could not take the mark, is finished by the next download once the file can: "Update",
 // "Download new questions" and "Download my answers" each bring the question into the archive of
