@@ -489,10 +489,47 @@ TEST_F(ArchiveMoves, MoveToArchiveKilledAfterEachOfItsWritesLeavesTheQuestionInO
     }
 }
 
-// Both lists hold a question without the mark, as files written before the mark existed, or a list's
-// file that could not take it, leave it: its copy in the archive is itself, not its twin. The listed
-// copy is searched at the service, from the list and while it is edited, and the next move merges
-// the two into one.
+// The asking list's file cannot take the mark of a question about to move: the move is told as the
+// file's failure and does not happen, neither in the archive's file nor in the window, and the
+// question stays the list's, unmarked. Once the file can be written the same move goes through.
+TEST_F(ArchiveMoves, AMoveWhoseMarkTheListsFileCannotTakeLeavesTheQuestionInTheList) {
+    WriteArchive("NewQuestions.xml", Searched("Dach", "8") + Searched("Keller", "7"));
+    WriteArchive("MyQuestions.xml", QString());
+    TrevaMain& m = StartAsMember();
+    // Each click is a pick of its own, never a quick second pick that opens the details.
+    qint64 clock = 0;
+    m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+    Block("NewQuestions.xml");
+    {
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::Yes};
+        ClickRow(m.ListBox_Questions, 1);
+        QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+        ASSERT_EQ(windows.boxes.size(), 2) << windows.boxes.join('\n').toStdString();
+        EXPECT_TRUE(windows.boxes[1].contains("NewQuestions.xml")) << windows.boxes[1].toStdString();
+    }
+    EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Dach", "Keller"}));
+    EXPECT_EQ(ListRows::ChosenRow(m.ListBox_Questions), 1);
+    EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
+    EXPECT_TRUE(m.MyQuestionsNode.firstChildElement("question").isNull());
+    EXPECT_FALSE(TermsOnDisk("MyQuestions.xml").contains("Keller"));
+    for (const QString& term : {"Dach", "Keller"}) {
+        const QDomElement listed = QuestionElement::FindQuestion(m.NewQuestionsNode, "term", term);
+        ASSERT_FALSE(listed.isNull()) << term.toStdString();
+        EXPECT_FALSE(ArchiveLists::OnItsWayToArchive(listed)) << term.toStdString();
+    }
+
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("NewQuestions.xml")));
+    MoveRow(1);
+    EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList{"Dach"});
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 0), QStringList{"Keller"});
+    EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList{"Dach"});
+    EXPECT_EQ(TermsOnDisk("MyQuestions.xml"), QStringList{"Keller"});
+}
+
+// Both lists hold a question without the mark, as files written before the mark existed leave it: its copy in
+// the archive is itself, not its twin. The listed copy is searched at the service, from the list and while it
+// is edited, and the next move merges the two into one.
 TEST_F(ArchiveMoves, AQuestionInBothListsIsSearchedAndMergedByTheNextMove) {
     const struct Road {
         const char* name;
