@@ -4,6 +4,7 @@
 // that did not load is never saved over.
 #include "tests/mainwindow/ServiceWindowTest.h"
 
+#include "app/DesktopIntegration.h"
 #include "common/Language.h"
 #include "common/Unicode.h"
 #include "common/XmlWriter.h"
@@ -1177,8 +1178,9 @@ TEST_F(ArchiveMoves, TheNewAnswerCopyOfAnAcceptedQuestionIsTheQuestionTheMemberA
 
 // An accepted question has one "New answer" copy: "New answer" on the accepted question, while the
 // copy holds his new draft, reaches that draft, from the page's answer button, from the row's double
-// click and from the details' answer button. The draft is shown to go on with, and what he adds goes
-// into it; no second copy of the question is made, and the details follow the copy.
+// click, from the answering key and from the details' answer button. The draft is shown to go on
+// with, and what he adds goes into it; no second copy of the question is made, and the details
+// follow the copy.
 TEST_F(ArchiveMoves, ANewAnswerToAnAcceptedQuestionReachesItsCopyOnEveryRoad) {
     WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
     WriteArchive("MyAnswers.xml", QString());
@@ -1254,6 +1256,17 @@ TEST_F(ArchiveMoves, ANewAnswerToAnAcceptedQuestionReachesItsCopyOnEveryRoad) {
              // The view takes a double click only after a press on the same row, as the user makes it.
              QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
              QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+             EXPECT_TRUE(answer.answered());
+         }},
+        {"the answering key",
+         [&newAnswer](TrevaMain& w, Seen& seen, const QString& typed) {
+             // The key codes come with the desktop integration, as the program hands it in.
+             DesktopIntegration desktop(w, KeyEventsCode::FormSources(), nullptr);
+             w.SetDesktopDialogs(&desktop);
+             ModalAnswer answer(newAnswer(seen, typed));
+             w.ListBox_DownloadedQuestions->setFocus();
+             QTest::keyClick(w.ListBox_DownloadedQuestions, Qt::Key_F8);
+             w.SetDesktopDialogs(nullptr);
              EXPECT_TRUE(answer.answered());
          }},
         {"the details' answer button",
