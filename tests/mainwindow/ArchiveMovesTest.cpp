@@ -514,10 +514,10 @@ TEST_F(ArchiveMoves, AMoveWhoseMarkTheListsFileCannotTakeLeavesTheQuestionInTheL
     EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
     EXPECT_TRUE(m.MyQuestionsNode.firstChildElement("question").isNull());
     EXPECT_FALSE(TermsOnDisk("MyQuestions.xml").contains("Keller"));
-    for (const QString& term : {"Dach", "Keller"}) {
+    for (const char* term : {"Dach", "Keller"}) {
         const QDomElement listed = QuestionElement::FindQuestion(m.NewQuestionsNode, "term", term);
-        ASSERT_FALSE(listed.isNull()) << term.toStdString();
-        EXPECT_FALSE(ArchiveLists::OnItsWayToArchive(listed)) << term.toStdString();
+        ASSERT_FALSE(listed.isNull()) << term;
+        EXPECT_FALSE(ArchiveLists::OnItsWayToArchive(listed)) << term;
     }
 
     ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("NewQuestions.xml")));
