@@ -266,11 +266,19 @@ void AnswerQuestion::StartNewAnswer() {
     for (int i = 0; i < 5; ++i)
         ConfidenceButton(i)->setChecked(false);
     m_confidence->setExclusive(true);
-    CheckBox_NotifyMe->setChecked(Variables::GetSetting(Variables::SettingBoolean, QStringLiteral("General"),
-                                                        QStringLiteral("NotifyReview"),
-                                                        QStringLiteral("True"))
-                                      .toBool());
     SetBackground(TextBox_Answer, true);
+    if (!AnswerSending::NewAnswerCopy(m_main.QuestionsToAnswerBody(), m_question).isNull()) {
+        // The question has its copy already: the new answer is that copy's draft, shown as it
+        // stands, never a second copy nor a draft typed over.
+        m_newAnswer = false;
+        m_main.NewAnswerQuestion(m_question);
+        UserForm_Initialize();
+    } else {
+        CheckBox_NotifyMe->setChecked(
+            Variables::GetSetting(Variables::SettingBoolean, QStringLiteral("General"),
+                                  QStringLiteral("NotifyReview"), QStringLiteral("True"))
+                .toBool());
+    }
     SetAnswerFields();
     int language = TextElements::CurrentMenuLanguage();
     ChangeLang(language);

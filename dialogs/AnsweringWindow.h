@@ -28,9 +28,11 @@ public:
     virtual void SetActiveMyAnswerNode(const QDomElement& answer) = 0;
     // Enables `CommandButton_SendAnswers`.
     virtual void EnableSendAnswers() = 0;
-    // A new answer to `answered`, a downloaded question whose draft the service accepted, starts a
-    // draft of its own: a copy of the question without that draft, placed after it, listed and its
-    // row made the selected one; the accepted draft stays as it is. Null when none can be made.
+    // A new answer to `answered`, a downloaded question whose draft went to the service
+    // (AnswerSending::AnswerWent), is the draft of its copy: the one it has
+    // (AnswerSending::NewAnswerCopy), else a new copy of the question without that draft, placed
+    // after it and listed. The copy's row is made the selected one; the draft that went stays as it
+    // is. Null when none can be made.
     virtual QDomElement NewAnswerQuestion(const QDomElement& answered) = 0;
     // Shows the selected downloaded question on the answering page again.
     virtual void ListBox_DownloadedQuestions_Click() = 0;

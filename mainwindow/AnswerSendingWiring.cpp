@@ -43,14 +43,18 @@ void TrevaMain::RemoveDownloadedQuestion(const QDomElement& question) {
 QDomElement TrevaMain::NewAnswerQuestion(const QDomElement& answered) {
     if (answered.isNull() || answered.parentNode() != QuestionsToAnswerNode)
         return {};
-    // The question as downloaded, without the draft the service accepted, which stays where it is
-    // until it is filed with the member's answers.
-    QDomElement copy = answered.cloneNode(true).toElement();
-    for (QDomElement draft = copy.firstChildElement(QStringLiteral("my_answer")); !draft.isNull();
-         draft = copy.firstChildElement(QStringLiteral("my_answer")))
-        copy.removeChild(draft);
-    QuestionsToAnswerNode.insertAfter(copy, answered);
-    DisplayQuestionsToAnswer();
+    // One copy per question whose answer went: the member answers the one he has.
+    QDomElement copy = AnswerSending::NewAnswerCopy(QuestionsToAnswerNode, answered);
+    if (copy.isNull()) {
+        // The question as downloaded, without the draft that went, which stays where it is until it
+        // is filed with the member's answers.
+        copy = answered.cloneNode(true).toElement();
+        for (QDomElement draft = copy.firstChildElement(QStringLiteral("my_answer")); !draft.isNull();
+             draft = copy.firstChildElement(QStringLiteral("my_answer")))
+            copy.removeChild(draft);
+        QuestionsToAnswerNode.insertAfter(copy, answered);
+        DisplayQuestionsToAnswer();
+    }
     const int row = int(DownloadedRowQuestions().indexOf(copy));
     ListRows::SetListIndex(ListBox_DownloadedQuestions, row);
     ListRows::SelectOnly(ListBox_DownloadedQuestions, row);

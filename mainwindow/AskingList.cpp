@@ -15,9 +15,12 @@
 #include "service/QuestionElement.h"
 #include "service/StartUpArchives.h"
 
+#include <QList>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+
+#include <utility>
 
 namespace {
 
@@ -106,8 +109,8 @@ int TrevaMain::MoveChosenToArchive() {
         ~Release() { flag = false; }
     } release{SuppressControlEvents};
 
-    int lastMoved = -1;
-    int lastPosition = -1;
+    // The chosen rows from the last up, each with its question.
+    QList<std::pair<int, QDomElement>> chosen;
     for (int row = ListBox_Questions->topLevelItemCount() - 1; row >= 0; --row) {
         const QTreeWidgetItem* item = ListBox_Questions->topLevelItem(row);
         // The question being entered was neither searched nor sent: it stays.
@@ -120,29 +123,45 @@ int TrevaMain::MoveChosenToArchive() {
                                                                                     QString::number(row + 1));
         if (listed.isNull() || MyQuestionsNode.isNull())
             continue;
+        chosen.append({row, listed});
+    }
+    if (chosen.isEmpty())
+        return -1;
+    // The list's file holds the chosen questions, marked as on their way and with the numbers they
+    // are filed by, before the archive's file takes them: a program that ends between the two
+    // writes leaves a move that the next start finishes, never a question in both lists. A file
+    // that cannot take the marks moves nothing: the questions stay the list's, the first of them
+    // shown again.
+    for (const auto& [row, listed] : chosen) {
+        NumberForTheArchive(listed);
+        ArchiveLists::MarkOnItsWayToArchive(listed, true);
+    }
+    if (!SaveArchive(QStringLiteral("NewQuestions.xml"))) {
+        for (const auto& [row, listed] : chosen)
+            ArchiveLists::MarkOnItsWayToArchive(listed, false);
+        return chosen.constLast().first;
+    }
+    int lastPosition = -1;
+    for (const auto& [row, listed] : chosen)
         lastPosition = MoveListedToArchive(row, listed);
-        lastMoved = row;
-    }
-    if (lastMoved >= 0) {
-        // The list's file holds the moved questions, marked as on their way, before the archive's
-        // file takes them: a program that ends between the two writes leaves a move that the next
-        // start finishes, never a question in both lists.
-        SaveDOM(DOMNewQuestions, QStringLiteral("NewQuestions.xml"));
-        SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
-    }
+    SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
     if (lastPosition >= 0)
         ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
-    return lastMoved;
+    return chosen.constLast().first;
 }
 
-int TrevaMain::MoveListedToArchive(int row, QDomElement listed) {
-    // The mark is the list's file's own: the archive takes the question without it.
-    ArchiveLists::MarkOnItsWayToArchive(listed, false);
+void TrevaMain::NumberForTheArchive(QDomElement listed) {
     // The number goes with the question into both files: the copy the list's file keeps until
     // the archive's holds it is then the archived one, and moving it again merges the two.
     if (QuestionElement::ReadField(listed, QStringLiteral("search_id")).isEmpty())
         QuestionElement::WriteField(DOMNewQuestions, listed, QStringLiteral("search_id"),
                                     QString::number(NextSearchID()));
+}
+
+int TrevaMain::MoveListedToArchive(int row, QDomElement listed) {
+    // The mark is the list's file's own: the archive takes the question without it.
+    ArchiveLists::MarkOnItsWayToArchive(listed, false);
+    NumberForTheArchive(listed);
     // The archive stays ordered from the newest question to the oldest, and holds a question
     // the service knows once: one downloaded there already takes in what the list's copy adds,
     // and its row is shown anew. The position counts its questions only, as the list's rows do.

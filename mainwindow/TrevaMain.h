@@ -1152,8 +1152,11 @@ private:
     void ShowEntryPromptsAgain(int previousLanguage);
     void DeleteSelectedRequests();
     // Files the chosen rows' questions in the archive of the member's own questions and takes
-    // them from the list; the lowest row moved, -1 for none.
+    // them from the list; the lowest row moved, -1 for none. While the list's file cannot take
+    // them marked as on their way none moves, and the lowest chosen row is returned.
     int MoveChosenToArchive();
+    // Gives the list's question `listed` the local number it is filed by, unless it has one.
+    void NumberForTheArchive(QDomElement listed);
     // Files the question `listed` of the list's row `row` in the archive and takes it and its row
     // from the list; its file keeps it, marked as on its way, until the archive's file holds it.
     // Returns its position in the archive.

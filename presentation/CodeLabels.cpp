@@ -197,7 +197,11 @@ QString GetAnswerDraftStatus(const QDomNode& question) {
 }
 
 QString GetAnswerListMark(const QDomElement& question) {
-    return AnswerSending::IsAccepted(question) ? QStringLiteral("T+") : GetAnswerDraftStatus(question);
+    if (AnswerSending::IsAccepted(question))
+        return QStringLiteral("T+");
+    if (AnswerSending::IsOnItsWay(question))
+        return QStringLiteral("T?");
+    return GetAnswerDraftStatus(question);
 }
 
 } // namespace Miscelleanous

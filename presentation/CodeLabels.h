@@ -42,8 +42,9 @@ QString GetTeamNames(const QString& teamIds, const QDomNode& teamsNode);
 QString GetAnswerDraftStatus(const QDomNode& question);
 
 // The mark of the member's answer in the list of downloaded questions: "T+" for the answer the
-// service accepted (it is at the service, as "T" marks a question sent on the asking page), else
-// the draft mark. An answer sent is never taken for a draft ready to send.
+// service accepted (it is at the service, as "T" marks a question sent on the asking page), "T?"
+// for one on its way that the service has not told of yet, else the draft mark. An answer sent is
+// never taken for a draft ready to send.
 QString GetAnswerListMark(const QDomElement& question);
 
 } // namespace Miscelleanous

@@ -125,6 +125,21 @@ bool IsAccepted(const QDomElement& question) {
                 .isEmpty();
 }
 
+bool AnswerWent(const QDomElement& question) {
+    const QDomElement draft = Draft(question);
+    return !Field(draft, QStringLiteral("saved")).isEmpty() || !Field(draft, OnItsWayField).isEmpty();
+}
+
+QDomElement NewAnswerCopy(const QDomElement& body, const QDomElement& question) {
+    const QString id = Field(question, QStringLiteral("treva_id"));
+    if (id.isEmpty())
+        return {};
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+        if (q != question && Field(q, QStringLiteral("treva_id")) == id && !AnswerWent(q))
+            return q;
+    return {};
+}
+
 bool IsSendable(AnswerSendingWindow& main, const QDomElement& question) {
     const QDomElement draft = DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
     return !draft.isNull() && Field(draft, QStringLiteral("saved")).isEmpty() &&
@@ -235,9 +250,10 @@ void SendAnswers(AnswerSendingWindow& main) {
     QString xml = XmlWriter::Text(request);
     const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
     if (reply.isNull() || reply.documentElement().isNull()) {
-        // Where the request never left, the drafts are his again. Else whether the service took
-        // them is not known: they stay on their way until a start asks it.
-        if (!ServiceExchange::LastRequestLeft()) {
+        // Where the request never left, or the service refused the login, the drafts are his
+        // again. Else whether the service took them is not known: they stay on their way until a
+        // start asks it.
+        if (!ServiceExchange::LastRequestMayBeTaken()) {
             for (const QDomElement& q : sent)
                 Settle(questions, q, QString());
             main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));

@@ -59,6 +59,16 @@ bool IsOnItsWay(const QDomElement& question);
 // service's mark, "my_answer/saved". Such a draft is the answer as sent, never a draft to edit.
 bool IsAccepted(const QDomElement& question);
 
+// The member's answer of `question` went to the service: it is accepted (IsAccepted) or on its way
+// (IsOnItsWay). It is the answer as sent; what he answers of the question from now on is the draft
+// of its "New answer" copy (NewAnswerCopy).
+bool AnswerWent(const QDomElement& question);
+
+// The "New answer" copy of `question`, whose answer went (AnswerWent), among the downloaded
+// questions below `body`: the first other question of its "treva_id" whose own answer has not gone.
+// Null when there is none. A question has one such copy: a new answer to it goes into that one.
+QDomElement NewAnswerCopy(const QDomElement& body, const QDomElement& question);
+
 // Whether the archive of answered questions below `myAnswers` holds the accepted answer of the
 // downloaded question `question` already: its question, with this very answer, as the service
 // stored it or as it was filed. His other answers to the question are not this one.
@@ -90,8 +100,8 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
 // they go, each draft is marked as on its way, in his name, and written (SaveBeforeSending);
 // while that cannot be written nothing goes. Each answer the service accepts is marked in its
 // draft, and the marks are on disk before any question moves (FinishAcceptedAnswers); a refused
-// one is his draft again, and so are all where the request never left. One the reply does not
-// answer for stays on its way.
+// one is his draft again, and so are all where the request never left or the service refused the
+// login. One the reply does not answer for stays on its way.
 void SendAnswers(AnswerSendingWindow& main);
 
 // An answer the service accepted, as it is to be filed: the question it answers and the answer as

@@ -117,12 +117,12 @@ void Find(QHash<QString, QDomElement>& known, const QString& id, const QDomEleme
 }
 
 // The same among the questions to answer, where one id may stand for two questions: while a
-// question whose answer the service accepted waits for its move, the member answers its "New
-// answer" copy, and that one takes in what the service brings.
+// question whose answer went (accepted, waiting for its move, or on its way) is kept, the member
+// answers its "New answer" copy, and that one takes in what the service brings.
 void FindAnswered(QHash<QString, QDomElement>& known, const QString& id, const QDomElement& question) {
     const auto entry = known.find(id);
     if (entry != known.end() &&
-        (entry->isNull() || (AnswerSending::IsAccepted(*entry) && !AnswerSending::IsAccepted(question))))
+        (entry->isNull() || (AnswerSending::AnswerWent(*entry) && !AnswerSending::AnswerWent(question))))
         *entry = question;
 }
 

@@ -174,7 +174,7 @@ bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QStrin
 
 namespace {
 
-bool requestLeft = false;
+bool requestMayBeTaken = false;
 
 } // namespace
 
@@ -182,13 +182,13 @@ bool Connect(ServiceWindow& window) {
     if (!RAS::EnsureOnline(window.OwnerWindow(), &window))
         return false;
     // From here on the request may reach the service, whatever comes back.
-    requestLeft = true;
+    requestMayBeTaken = true;
     Connecting::Run(&window, window.OwnerWindow());
     return true;
 }
 
-bool LastRequestLeft() {
-    return requestLeft;
+bool LastRequestMayBeTaken() {
+    return requestMayBeTaken;
 }
 
 ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument& reply) {
@@ -301,12 +301,15 @@ void AskToRegister(const QString& text) {
 
 QDomDocument ConnectToMorv(ServiceWindow& window, QString& xml, const QString& mode, bool httpCompress) {
     ResizeConnectionRequests(0);
-    requestLeft = false;
+    requestMayBeTaken = false;
     QDomDocument reply;
     if (!PrepareMorvConnection(window, xml, mode, httpCompress) || !Connect(window))
         return reply;
     int errorCode = ReplyLoaded;
     RetrieveConnectionResults(window, reply, errorCode);
+    // A refused login is the service's answer to the whole request: it took nothing of it.
+    if (errorCode == AuthenticationFailed)
+        requestMayBeTaken = false;
     return errorCode == ReplyLoaded ? reply : QDomDocument();
 }
 

@@ -4,6 +4,7 @@
 // that did not load is never saved over.
 #include "tests/mainwindow/ServiceWindowTest.h"
 
+#include "app/DesktopIntegration.h"
 #include "common/Language.h"
 #include "common/Unicode.h"
 #include "common/XmlWriter.h"
@@ -489,10 +490,47 @@ TEST_F(ArchiveMoves, MoveToArchiveKilledAfterEachOfItsWritesLeavesTheQuestionInO
     }
 }
 
-// Both lists hold a question without the mark, as files written before the mark existed, or a list's
-// file that could not take it, leave it: its copy in the archive is itself, not its twin. The listed
-// copy is searched at the service, from the list and while it is edited, and the next move merges
-// the two into one.
+// The asking list's file cannot take the mark of a question about to move: the move is told as the
+// file's failure and does not happen, neither in the archive's file nor in the window, and the
+// question stays the list's, unmarked. Once the file can be written the same move goes through.
+TEST_F(ArchiveMoves, AMoveWhoseMarkTheListsFileCannotTakeLeavesTheQuestionInTheList) {
+    WriteArchive("NewQuestions.xml", Searched("Dach", "8") + Searched("Keller", "7"));
+    WriteArchive("MyQuestions.xml", QString());
+    TrevaMain& m = StartAsMember();
+    // Each click is a pick of its own, never a quick second pick that opens the details.
+    qint64 clock = 0;
+    m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+    Block("NewQuestions.xml");
+    {
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::Yes};
+        ClickRow(m.ListBox_Questions, 1);
+        QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+        ASSERT_EQ(windows.boxes.size(), 2) << windows.boxes.join('\n').toStdString();
+        EXPECT_TRUE(windows.boxes[1].contains("NewQuestions.xml")) << windows.boxes[1].toStdString();
+    }
+    EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Dach", "Keller"}));
+    EXPECT_EQ(ListRows::ChosenRow(m.ListBox_Questions), 1);
+    EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
+    EXPECT_TRUE(m.MyQuestionsNode.firstChildElement("question").isNull());
+    EXPECT_FALSE(TermsOnDisk("MyQuestions.xml").contains("Keller"));
+    for (const char* term : {"Dach", "Keller"}) {
+        const QDomElement listed = QuestionElement::FindQuestion(m.NewQuestionsNode, "term", term);
+        ASSERT_FALSE(listed.isNull()) << term;
+        EXPECT_FALSE(ArchiveLists::OnItsWayToArchive(listed)) << term;
+    }
+
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("NewQuestions.xml")));
+    MoveRow(1);
+    EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList{"Dach"});
+    EXPECT_EQ(Column(m.ListBox_MyQuestions, 0), QStringList{"Keller"});
+    EXPECT_EQ(TermsOnDisk("NewQuestions.xml"), QStringList{"Dach"});
+    EXPECT_EQ(TermsOnDisk("MyQuestions.xml"), QStringList{"Keller"});
+}
+
+// Both lists hold a question without the mark, as files written before the mark existed leave it: its copy in
+// the archive is itself, not its twin. The listed copy is searched at the service, from the list and while it
+// is edited, and the next move merges the two into one.
 TEST_F(ArchiveMoves, AQuestionInBothListsIsSearchedAndMergedByTheNextMove) {
     const struct Road {
         const char* name;
@@ -1138,6 +1176,138 @@ TEST_F(ArchiveMoves, TheNewAnswerCopyOfAnAcceptedQuestionIsTheQuestionTheMemberA
     EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"+"});
 }
 
+// An accepted question has one "New answer" copy: "New answer" on the accepted question, while the
+// copy holds his new draft, reaches that draft, from the page's answer button, from the row's double
+// click, from the answering key and from the details' answer button. The draft is shown to go on
+// with, and what he adds goes into it; no second copy of the question is made, and the details
+// follow the copy.
+TEST_F(ArchiveMoves, ANewAnswerToAnAcceptedQuestionReachesItsCopyOnEveryRoad) {
+    WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+    WriteArchive("MyAnswers.xml", QString());
+    TrevaMain& m = StartAsMember();
+    m.MultiPage1->setCurrentIndex(1);
+    BlockAfterTheDraftsOnTheirWay(m);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(SentType(), "send_answers");
+    }
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+    const QDomElement accepted = QuestionOfId(m.QuestionsToAnswerNode, "3");
+    ASSERT_TRUE(AnswerSending::IsAccepted(accepted));
+    // Each click is a pick of its own.
+    qint64 clock = 0;
+    m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+
+    // What the answer dialog shows once "New answer" is pressed on the accepted question, and what
+    // is typed on.
+    struct Seen {
+        QString answer;
+        bool readOnly = true;
+        QString frame;
+    };
+    const auto newAnswer = [](Seen& seen, const QString& typed) {
+        return [&seen, typed](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<AnswerQuestion*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->objectName().toStdString();
+            ASSERT_EQ(dialog->CommandButton_Clear->text(), OwnText("Button_NewAnswer"));
+            dialog->CommandButton_Clear->click();
+            seen = {dialog->TextBox_Answer->text(), dialog->TextBox_Answer->isReadOnly(),
+                    dialog->Frame_Answer->title()};
+            Grab(dialog, "answer-new-answer-" + QString(seen.answer.isEmpty() ? "copied" : "reached"));
+            dialog->TextBox_Answer->end(false);
+            QTest::keyClicks(dialog->TextBox_Answer, typed);
+            if (seen.answer.isEmpty()) {
+                QTest::keyClicks(dialog->TextBox_Explanation, "the core");
+                dialog->OptionButton_Confidence2->click();
+            }
+            dialog->CommandButton_OK->click();
+        };
+    };
+    ClickRow(m.ListBox_DownloadedQuestions, 0);
+    {
+        Seen seen;
+        ModalAnswer answer(newAnswer(seen, "Kern"));
+        QTest::mouseClick(m.CommandButton_Answer, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+        ASSERT_TRUE(seen.answer.isEmpty());
+    }
+    ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"3", "3"}));
+    const QDomElement copy = accepted.nextSiblingElement("question");
+    ASSERT_EQ(QuestionElement::ReadField(copy, "my_answer/answer_term"), "Kern");
+
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&, Seen&, const QString&)> answer;
+    } roads[] = {
+        {"the page's answer button",
+         [&newAnswer](TrevaMain& w, Seen& seen, const QString& typed) {
+             ModalAnswer answer(newAnswer(seen, typed));
+             QTest::mouseClick(w.CommandButton_Answer, Qt::LeftButton);
+             EXPECT_TRUE(answer.answered());
+         }},
+        {"the row's double click",
+         [&newAnswer](TrevaMain& w, Seen& seen, const QString& typed) {
+             ModalAnswer answer(newAnswer(seen, typed));
+             QTreeWidget* list = w.ListBox_DownloadedQuestions;
+             const QRect rect = list->visualItemRect(list->topLevelItem(0));
+             const QPoint at(rect.left() + 5, rect.center().y());
+             // The view takes a double click only after a press on the same row, as the user makes it.
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+             EXPECT_TRUE(answer.answered());
+         }},
+        {"the answering key",
+         [&newAnswer](TrevaMain& w, Seen& seen, const QString& typed) {
+             // The key codes come with the desktop integration, as the program hands it in.
+             DesktopIntegration desktop(w, KeyEventsCode::FormSources(), nullptr);
+             w.SetDesktopDialogs(&desktop);
+             ModalAnswer answer(newAnswer(seen, typed));
+             w.ListBox_DownloadedQuestions->setFocus();
+             QTest::keyClick(w.ListBox_DownloadedQuestions, Qt::Key_F8);
+             w.SetDesktopDialogs(nullptr);
+             EXPECT_TRUE(answer.answered());
+         }},
+        {"the details' answer button",
+         [&newAnswer, accepted, copy](TrevaMain& w, Seen& seen, const QString& typed) {
+             ModalAnswer details([&](QWidget* modal) {
+                 QCoreApplication::processEvents();
+                 auto* dialog = qobject_cast<QuestionDetails*>(modal);
+                 ASSERT_NE(dialog, nullptr) << modal->objectName().toStdString();
+                 ASSERT_EQ(dialog->QuestionNode, accepted);
+                 {
+                     ModalAnswer answer(newAnswer(seen, typed));
+                     QTest::mouseClick(dialog->CommandButton_Answer, Qt::LeftButton);
+                     EXPECT_TRUE(answer.answered());
+                 }
+                 EXPECT_EQ(dialog->QuestionNode, copy);
+                 dialog->reject();
+             });
+             QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton);
+             EXPECT_TRUE(details.answered());
+         }},
+    };
+    QString draft = "Kern";
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        ClickRow(m.ListBox_DownloadedQuestions, 0);
+        ASSERT_EQ(m.ActiveQuestionToAnswerNode, accepted);
+        Seen seen;
+        road.answer(m, seen, "e");
+        EXPECT_EQ(seen.answer, draft);
+        EXPECT_FALSE(seen.readOnly);
+        EXPECT_EQ(seen.frame, OwnText("Frame_Answer"));
+        draft += "e";
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"3", "3"}));
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList({"T+", "+"}));
+        EXPECT_EQ(QuestionElement::ReadField(copy, "my_answer/answer_term"), draft);
+        EXPECT_EQ(QuestionElement::ReadField(accepted, "my_answer/answer_term"), TypedTerm);
+        EXPECT_EQ(ListRows::ChosenRow(m.ListBox_DownloadedQuestions), 1);
+        EXPECT_EQ(m.ActiveQuestionToAnswerNode, copy);
+    }
+}
+
 // A draft a send left on its way, which the start could not settle (the service did not answer):
 // its answer row says it is on its way, the answer dialog shows it as it went, unchanged by OK, and
 // "Send answers" does not offer it. Once the service answers at a start, the draft it does not hold
@@ -1165,6 +1335,8 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
         ASSERT_EQ(service.receivedKinds().constLast(), "retrieve_answers");
         m.MultiPage1->setCurrentIndex(1);
         EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        // Listed apart from a draft to send and from an answer the service accepted.
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
         ClickRow(m.ListBox_DownloadedQuestions, 0);
         EXPECT_EQ(Column(m.ListBox_AnswersQuesToAns, 3), QStringList{"[" + OwnText("OnItsWay") + ":] "});
         EXPECT_EQ(m.CommandButton_Answer->text(), OwnText("Button_Answer"));
@@ -1186,6 +1358,7 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
         }
         EXPECT_EQ(XmlWriter::Text(m.QuestionsToAnswerNode), before);
         EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
         // The question's details say so too.
         {
             ModalWindows windows;
@@ -1208,9 +1381,85 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
     TrevaMain& again = StartAsMember();
     again.MultiPage1->setCurrentIndex(1);
     EXPECT_TRUE(again.CommandButton_SendAnswers->isEnabled());
+    EXPECT_EQ(Column(again.ListBox_DownloadedQuestions, 2), QStringList{"+"});
     ClickRow(again.ListBox_DownloadedQuestions, 0);
     EXPECT_EQ(Column(again.ListBox_AnswersQuesToAns, 3), QStringList{"[" + OwnText("NotYetSent") + ":] "});
     EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
+}
+
+// A draft left on its way, which the start could not settle, meets "Update" and "Download new
+// questions", whose reply brings the service's copy of his answer among the question's answers.
+// Nothing is sent again, the draft stays as it went, and the next start files the answer once.
+TEST_F(ArchiveMoves, ADraftOnItsWayMeetsADownloadThatBringsItsServiceCopy) {
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1049"));
+    const QString onItsWay =
+        QString(RussianDraft())
+            .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>");
+    service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+                        "<target_lang>rus</target_lang><status>open</status><answers><answer><reply_id>r3"
+                        "</reply_id><answerer_id>4711</answerer_id><answer_term>" +
+                        TypedTerm + "</answer_term><answer_explanation>" + TypedExplanation +
+                        "</answer_explanation><time_posted>2004-05-04 09:00:01</time_posted><charset>utf-8"
+                        "</charset></answer></answers></question>");
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&, ModalWindows&)> download;
+    } roads[] = {
+        {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); }},
+        {"Download new questions",
+         [](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+                 ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
+             };
+             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+                 dialog->OptionButton_DoNotClear->click();
+                 ClickLater(dialog->CommandButton_OK);
+             };
+             m.CommandButton_DownloadQuestions->click();
+         }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", onItsWay));
+        WriteArchive("MyAnswers.xml", QString());
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::ServiceMessage);
+        {
+            ModalWindows windows;
+            StartAsMember();
+        }
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+        TrevaMain& m = *main;
+        m.MultiPage1->setCurrentIndex(1);
+        ASSERT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
+        {
+            ModalWindows windows;
+            road.download(m, windows);
+            ASSERT_EQ(SentType(), "retrieve_questions");
+        }
+        EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
+        const QDomElement downloaded = QuestionOfId(m.QuestionsToAnswerNode, "3");
+        EXPECT_EQ(QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(downloaded, "my_answer"),
+                                            "answer_term", downloaded),
+                  TypedTerm);
+        EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
+        ClickRow(m.ListBox_DownloadedQuestions, 0);
+        Grab(&m, "answering-on-its-way-downloaded");
+        const QStringList rows = Column(m.ListBox_AnswersQuesToAns, 3);
+        EXPECT_FALSE(rows.join('|').contains(OwnText("NotYetSent"))) << rows.join('|').toStdString();
+        main.reset();
+
+        TrevaMain& again = StartAsMember();
+        EXPECT_EQ(again.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(again.MyAnswersNode, "3")),
+                  QStringList{TypedTerm + " / " + TypedExplanation});
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")),
+                  QStringList{TypedTerm + " / " + TypedExplanation});
+        EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
+        main.reset();
+    }
 }
 
 // A question the service accepted an answer to, left among the downloaded questions while their

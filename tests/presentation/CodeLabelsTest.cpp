@@ -169,4 +169,31 @@ TEST_F(CodeLabelsTest, DraftMarks) {
     }
 }
 
+// The list of downloaded questions tells the member's answer that went apart from a draft: "T+" the
+// service accepted it, "T?" it is on its way and the service has not told; whatever the draft holds.
+TEST_F(CodeLabelsTest, AnswerListMarks) {
+    const QString complete = "<answer_term>Haus</answer_term><answer_explanation>e</answer_explanation>"
+                             "<reply_confidence>4</reply_confidence>";
+    const struct {
+        QString draft;
+        const char* mark;
+    } cases[] = {
+        {"", ""},
+        {"<my_answer>" + complete + "</my_answer>", "+"},
+        {"<my_answer><answer_term>Haus</answer_term></my_answer>", "~"},
+        {"<my_answer>" + complete + "<saved>2004-05-03 10:00:00</saved></my_answer>", "T+"},
+        {"<my_answer>" + complete + "<on_its_way>2004-05-03 10:00:00</on_its_way></my_answer>", "T?"},
+        {"<my_answer><answer_term>Haus</answer_term><on_its_way>2004-05-03 10:00:00</on_its_way></my_answer>",
+         "T?"},
+        // Accepted once it was on its way: the service's mark tells.
+        {"<my_answer>" + complete +
+             "<on_its_way>2004-05-03 10:00:00</on_its_way><saved>2004-05-03 10:00:01</saved></my_answer>",
+         "T+"},
+    };
+    for (const auto& c : cases) {
+        const QDomDocument question = Xml("<question><term>house</term>" + c.draft + "</question>");
+        EXPECT_EQ(GetAnswerListMark(question.documentElement()), c.mark) << c.draft.toStdString();
+    }
+}
+
 } // namespace

@@ -455,6 +455,39 @@ TEST_F(AnswerSendingTest, ARequestThatNeverLeftLeavesTheDraftsToSend) {
     }
 }
 
+// The service refuses the login (a wrong password): it took nothing of the request, and the drafts
+// are his again, on disk too. Once the login is mended they go at the next "Send answers".
+TEST_F(AnswerSendingTest, ARefusedLoginLeavesTheDraftsToSend) {
+    loadFour("2004-05-02 12:00:00", TwoArchived);
+    EXPECT_TRUE(Variables::SaveSetting(
+        "General", "2", StringsFunctions::ScrambleText(1, "wrong", 0, ServiceConfig::CredentialKey)));
+    {
+        MessageBoxRecorder boxes(QMessageBox::No);
+        AnswerSending::SendAnswers(window);
+        ASSERT_EQ(service.receivedKinds(), QStringList{"send_answers"});
+        EXPECT_FALSE(boxes.texts.isEmpty());
+    }
+    const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
+    const QDomElement bodyOnDisk =
+        onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body");
+    for (const char* id : {"1", "3"}) {
+        EXPECT_TRUE(AnswerSending::IsSendable(window, QuestionElement::FindQuestion(body, "treva_id", id)))
+            << id;
+        EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", id)))
+            << id;
+    }
+    EXPECT_TRUE(window.removed.isEmpty());
+
+    EXPECT_TRUE(Variables::SaveSetting(
+        "General", "2", StringsFunctions::ScrambleText(1, "secret", 0, ServiceConfig::CredentialKey)));
+    {
+        MessageBoxRecorder boxes;
+        AnswerSending::SendAnswers(window);
+    }
+    EXPECT_EQ(service.receivedKinds(), QStringList({"send_answers", "send_answers"}));
+    EXPECT_EQ(window.removed, QStringList({"3", "2", "1"}));
+}
+
 // The drafts about to go cannot be written as on their way: nothing is sent, the user is told
 // once, and the drafts stay his to send.
 TEST_F(AnswerSendingTest, WhileTheDownloadedQuestionsFileCannotTakeTheDraftsOnTheirWayNothingIsSent) {

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -198,20 +200,23 @@ TEST_F(QuestionDownloadsTest, NewOpenQuestionsGoOnTopInReplyOrderAndKnownOnesGet
     EXPECT_EQ(Body(archive).lastChildElement().firstChildElement("answers").text(), "kept");
 }
 
-// One id stands for two downloaded questions while the one whose answer the service accepted waits
-// for its move beside its "New answer" copy: the reply's answers go into the copy, which the member
-// answers, wherever either stands; an update asks for the id once.
+// One id stands for two downloaded questions while the one whose answer went (the service accepted
+// it and it waits for its move, or it is on its way) is kept beside its "New answer" copy: the
+// reply's answers go into the copy, which the member answers, wherever either stands; an update
+// asks for the id once.
 TEST_F(QuestionDownloadsTest, TheAnswersOfAnIdGoIntoTheQuestionTheMemberAnswers) {
-    const QString accepted =
-        "<question><treva_id>5</treva_id><term>accepted</term><my_answer><answer_term>Herz"
-        "</answer_term><saved>2004-05-03 10:00:00</saved></my_answer></question>";
     const QString copy = "<question><treva_id>5</treva_id><term>copy</term><my_answer><answer_term>Kern"
                          "</answer_term></my_answer></question>";
     const QDomDocument reply =
         Parse("<treva><body><question><treva_id>5</treva_id><answers><answer><reply_id>r9"
               "</reply_id></answer></answers></question></body></treva>");
-    for (const bool copyFirst : {false, true}) {
-        SCOPED_TRACE(copyFirst);
+    for (const auto& [copyFirst, mark] : {std::pair{false, "saved"}, std::pair{true, "saved"},
+                                          std::pair{false, "on_its_way"}, std::pair{true, "on_its_way"}}) {
+        SCOPED_TRACE(std::string(mark) + (copyFirst ? ", the copy first" : ""));
+        const QString accepted =
+            QString("<question><treva_id>5</treva_id><term>accepted</term><my_answer><answer_term>Herz"
+                    "</answer_term><%1>2004-05-03 10:00:00</%1></my_answer></question>")
+                .arg(mark);
         QDomDocument archive =
             Parse("<treva><body>" + (copyFirst ? copy + accepted : accepted + copy) + "</body></treva>");
         const MergeCounts counts = QuestionDownloads::MergeOpenQuestions(archive, Body(archive), Body(reply));
