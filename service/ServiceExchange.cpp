@@ -174,7 +174,8 @@ bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QStrin
 
 namespace {
 
-bool requestMayBeTaken = false;
+bool requestLeft = false;
+bool loginRefused = false;
 
 } // namespace
 
@@ -182,13 +183,17 @@ bool Connect(ServiceWindow& window) {
     if (!RAS::EnsureOnline(window.OwnerWindow(), &window))
         return false;
     // From here on the request may reach the service, whatever comes back.
-    requestMayBeTaken = true;
+    requestLeft = true;
     Connecting::Run(&window, window.OwnerWindow());
     return true;
 }
 
+bool LastRequestLeft() {
+    return requestLeft;
+}
+
 bool LastRequestMayBeTaken() {
-    return requestMayBeTaken;
+    return requestLeft && !loginRefused;
 }
 
 ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument& reply) {
@@ -301,15 +306,15 @@ void AskToRegister(const QString& text) {
 
 QDomDocument ConnectToMorv(ServiceWindow& window, QString& xml, const QString& mode, bool httpCompress) {
     ResizeConnectionRequests(0);
-    requestMayBeTaken = false;
+    requestLeft = false;
+    loginRefused = false;
     QDomDocument reply;
     if (!PrepareMorvConnection(window, xml, mode, httpCompress) || !Connect(window))
         return reply;
     int errorCode = ReplyLoaded;
     RetrieveConnectionResults(window, reply, errorCode);
     // A refused login is the service's answer to the whole request: it took nothing of it.
-    if (errorCode == AuthenticationFailed)
-        requestMayBeTaken = false;
+    loginRefused = errorCode == AuthenticationFailed;
     return errorCode == ReplyLoaded ? reply : QDomDocument();
 }
 

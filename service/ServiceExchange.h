@@ -121,10 +121,13 @@ void AskToRegister(const QString& text);
 // when any step failed (the failure has been shown). `xml` holds the encoded request afterwards.
 QDomDocument ConnectToMorv(ServiceWindow& window, QString& xml, const QString& mode, bool httpCompress);
 
-// Whether the service may have taken the last round trip's request: it was handed to the
-// transport, from when on it may have reached the service whether or not a reply came back, and
-// the service did not refuse it whole by refusing the login. Before that (no login, the computer
+// Whether the last round trip handed its request to the transport: from then on it may have
+// reached the service, whether or not a reply came back. Before that (no login, the computer
 // offline) nothing left.
+bool LastRequestLeft();
+
+// Whether the service may have taken the last round trip's request: it left, and the service did
+// not refuse it whole by refusing the login.
 bool LastRequestMayBeTaken();
 
 // Shows the code of every character 0-8 and 14-31 of the text, one message box each.
