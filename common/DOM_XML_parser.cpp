@@ -233,9 +233,17 @@ const QString TooManyAttributes =
 // Index just past `closing` from `pos`, or the end of the text.
 template <typename Char>
 qsizetype passed(std::basic_string_view<Char> text, qsizetype pos, std::string_view closing) {
-    const std::basic_string<Char> what(closing.begin(), closing.end());
-    const size_t at = text.find(what, size_t(pos));
-    return at == text.npos ? qsizetype(text.size()) : qsizetype(at + what.size());
+    const qsizetype size = qsizetype(text.size());
+    const qsizetype length = qsizetype(closing.size());
+    for (size_t at = text.find(Char(closing.front()), size_t(pos)); at != text.npos;
+         at = text.find(Char(closing.front()), at + 1)) {
+        if (size - qsizetype(at) < length)
+            break;
+        if (std::equal(closing.begin() + 1, closing.end(), text.begin() + at + 1,
+                       [](char a, Char b) { return Char(a) == b; }))
+            return qsizetype(at) + length;
+    }
+    return size;
 }
 
 template <typename Char>
@@ -243,6 +251,11 @@ bool startsAt(std::basic_string_view<Char> text, qsizetype pos, std::string_view
     return qsizetype(text.size()) - pos >= qsizetype(what.size()) &&
            std::equal(what.begin(), what.end(), text.begin() + pos,
                       [](char a, Char b) { return Char(a) == b; });
+}
+
+// What a start tag's reading stops at: its end, a quote, or the "=" of an attribute.
+constexpr bool stopsTagReading(char16_t c) {
+    return c == u'>' || c == u'"' || c == u'\'' || c == u'=';
 }
 
 // The bound a text passes first, or none.
@@ -260,29 +273,38 @@ template <typename Char> Excess excessOf(std::basic_string_view<Char> text) {
         if (open == text.npos)
             return Excess::None;
         i = qsizetype(open) + 1;
-        if (startsAt(text, i, "!--")) {
-            i = passed(text, i + 3, "-->");
-        } else if (startsAt(text, i, "![CDATA[")) {
-            i = passed(text, i + 8, "]]>");
-        } else if (startsAt(text, i, "?")) {
+        if (i >= size)
+            return Excess::None;
+        // One look at the character after "<" tells what the markup is.
+        const Char kind = text[i];
+        if (kind == Char('!')) {
+            if (startsAt(text, i, "!--"))
+                i = passed(text, i + 3, "-->");
+            else if (startsAt(text, i, "![CDATA["))
+                i = passed(text, i + 8, "]]>");
+            else
+                i = passed(text, i, ">");
+        } else if (kind == Char('?')) {
             i = passed(text, i + 1, "?>");
-        } else if (startsAt(text, i, "!")) {
-            i = passed(text, i, ">");
-        } else if (startsAt(text, i, "/")) {
+        } else if (kind == Char('/')) {
             depth = std::max(depth - 1, 0);
             i = passed(text, i, ">");
         } else {
             // A start tag, whose values may hold ">", "/" and "=".
-            Char quote = 0;
             int attributes = 0;
-            for (; i < size && (quote != 0 || text[i] != Char('>')); ++i) {
-                if (quote == 0 && (text[i] == Char('"') || text[i] == Char('\''))) {
-                    quote = text[i];
-                } else if (quote != 0 && text[i] == quote) {
-                    quote = 0;
-                } else if (quote == 0 && text[i] == Char('=') && ++attributes > MaxAttributes) {
-                    return Excess::Attributes;
+            while (i < size) {
+                while (i < size && !stopsTagReading(char16_t(text[i])))
+                    ++i;
+                if (i == size || text[i] == Char('>'))
+                    break;
+                if (text[i] == Char('=')) {
+                    if (++attributes > MaxAttributes)
+                        return Excess::Attributes;
+                    ++i;
+                    continue;
                 }
+                const size_t closed = text.find(text[i], size_t(i) + 1);
+                i = closed == text.npos ? size : qsizetype(closed) + 1;
             }
             if (i < size && text[i - 1] != Char('/') && ++depth > MaxDepth)
                 return Excess::Depth;

@@ -6,6 +6,7 @@
 #include "common/basLcidCp.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QListWidget>
 #include <QLocale>
 
@@ -282,6 +283,9 @@ struct State {
     int language = 0;
     QList<LanguageRecord> table;
     QList<LanguageRecord> displayList;
+    // The first row of the table of each three-letter code: the lists read the code pages of the
+    // same few codes for thousands of questions.
+    QHash<QString, qsizetype> firstOfCode;
 };
 
 State& state() {
@@ -335,8 +339,13 @@ void build(int language) {
             displayList.append(table[i]);
     }
 
+    QHash<QString, qsizetype> firstOfCode;
+    for (qsizetype i = table.size() - 1; i >= 1; --i)
+        firstOfCode.insert(table[i].Code3, i);
+
     s.table = std::move(table);
     s.displayList = std::move(displayList);
+    s.firstOfCode = std::move(firstOfCode);
 }
 
 template <typename Predicate> const LanguageRecord* findRecord(Predicate matches) {
@@ -500,6 +509,12 @@ QString GetLangCodeFromCountryCode(const QString& code) {
 }
 
 qint32 GetLCIDForLocaleName(const QString& name) {
+    if (!name.contains(u'-')) {
+        // No region: the first record of the code, whatever its region.
+        const State& s = state();
+        const auto first = s.firstOfCode.constFind(name.toLower());
+        return first != s.firstOfCode.constEnd() && !name.isEmpty() ? s.table[*first].LCID : 0;
+    }
     const QString language = Variables::GetField(name, 1, QStringLiteral("-")).toLower();
     const QString region = Variables::GetField(name, 2, QStringLiteral("-")).toUpper();
     if (language.isEmpty())

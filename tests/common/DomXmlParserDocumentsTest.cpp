@@ -6,10 +6,13 @@
 #include <QDomNamedNodeMap>
 #include <QDomProcessingInstruction>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QStringEncoder>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -293,9 +296,9 @@ TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
         });
         ASSERT_TRUE(fileError.has_value());
         QString text = c.content.startsWith("\xFF\xFE") ? QString() : QString::fromUtf8(c.content);
-        std::optional<QString> textError = EndsInTime([text]() mutable {
+        std::optional<QString> textError = EndsInTime([loaded = text]() mutable {
             QDomDocument doc;
-            return LoadXMLString(text, doc);
+            return LoadXMLString(loaded, doc);
         });
         ASSERT_TRUE(textError.has_value());
         if (c.refusal) {
@@ -313,6 +316,136 @@ TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
     QDomDocument doc;
     EXPECT_TRUE(LoadXMLFile(large, doc).contains(q("larger than 1 GiB")));
     EXPECT_TRUE(doc.documentElement().isNull());
+}
+
+// The bound a text passes first, read one character at a time: 'd' for depth, 'a' for attributes,
+// or none. What a comment, a section, an instruction or a declaration holds, and what a quoted
+// value holds, is no markup; an end tag closes one level; a start tag not ended by "/>" opens one.
+char PassedBoundReadCharByChar(const QString& text) {
+    const auto passed = [&text](qsizetype pos, const char* closing) {
+        const qsizetype at = pos > text.size() ? -1 : text.indexOf(QLatin1String(closing), pos);
+        return at < 0 ? text.size() : at + qsizetype(qstrlen(closing));
+    };
+    const auto startsAt = [&text](qsizetype pos, const char* what) {
+        return QStringView(text).mid(pos).startsWith(QLatin1String(what));
+    };
+    int depth = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype open = text.indexOf(u'<', i);
+        if (open < 0)
+            return 0;
+        i = open + 1;
+        if (startsAt(i, "!--")) {
+            i = passed(i + 3, "-->");
+        } else if (startsAt(i, "![CDATA[")) {
+            i = passed(i + 8, "]]>");
+        } else if (startsAt(i, "?")) {
+            i = passed(i + 1, "?>");
+        } else if (startsAt(i, "!")) {
+            i = passed(i, ">");
+        } else if (startsAt(i, "/")) {
+            depth = std::max(depth - 1, 0);
+            i = passed(i, ">");
+        } else {
+            QChar quote;
+            int attributes = 0;
+            for (; i < text.size() && (!quote.isNull() || text[i] != u'>'); ++i) {
+                if (quote.isNull() && (text[i] == u'"' || text[i] == u'\''))
+                    quote = text[i];
+                else if (!quote.isNull() && text[i] == quote)
+                    quote = QChar();
+                else if (quote.isNull() && text[i] == u'=' && ++attributes > 256)
+                    return 'a';
+            }
+            if (i < text.size() && text[i - 1] != u'/' && ++depth > 512)
+                return 'd';
+            ++i;
+        }
+    }
+    return 0;
+}
+
+// The bounds are counted in one quick pass before a document is parsed: on documents of every
+// kind of markup, well-formed or broken off anywhere, near both bounds, that pass refuses exactly
+// what a reading of one character at a time finds past a bound, read from a text or from a file.
+TEST_F(DomXmlDocuments, TheBoundsRefuseWhatAReadingCharacterByCharacterFindsPastThem) {
+    QRandomGenerator random(79);
+    const auto pick = [&random](const QList<QByteArray>& from) {
+        return from[random.bounded(int(from.size()))];
+    };
+    const QList<QByteArray> inValues = {"", "x", ">", "=", "/", "'", "\"", "<a>", "ä€", "/>", "a=b"};
+    const QList<QByteArray> inMarkup = {"",  "<a>", "<a x='1'>", "-", "--", "->", "]",    "]]", "]>",
+                                        "?", "? >", ">",         "=", "'",  "\"", "<!--", "ä"};
+    const auto tag = [&]() {
+        QByteArray tag = "<a";
+        // A few attributes, any of them odd, or about as many as may be, well quoted.
+        const bool many = random.bounded(4) == 0;
+        const int attributes = many ? 250 + random.bounded(10) : random.bounded(3);
+        for (int n = 0; n < attributes; ++n) {
+            const QByteArray value = pick(inValues);
+            const QByteArray quote =
+                value.contains('"') || (!value.contains('\'') && random.bounded(2)) ? "'" : "\"";
+            tag += !many && random.bounded(5) == 0 ? " x" + value : " x=" + quote + value + quote;
+        }
+        return tag + (random.bounded(3) == 0 ? "/>" : ">");
+    };
+    const auto piece = [&]() -> QByteArray {
+        switch (random.bounded(10)) {
+        case 0:
+            return "<!-- " + pick(inMarkup) + pick(inMarkup) + " -->";
+        case 1:
+            return "<![CDATA[" + pick(inMarkup) + pick(inMarkup) + "]]>";
+        case 2:
+            return "<?pi " + pick(inMarkup) + pick(inMarkup) + "?>";
+        case 3:
+            return "<!ENTITY " + pick(inMarkup) + ">";
+        case 4:
+            return "</a>";
+        case 5:
+            return QByteArray("</a>").repeated(random.bounded(300));
+        case 6:
+            return tag().repeated(random.bounded(300));
+        case 7:
+            return pick(inValues) + pick(inMarkup);
+        default:
+            return tag();
+        }
+    };
+    QSet<char> outcomes;
+    for (int sample = 0; sample < 400; ++sample) {
+        QByteArray content;
+        for (int n = 1 + random.bounded(12); n > 0; --n)
+            content += piece();
+        // Broken off anywhere, in the middle of any markup.
+        if (random.bounded(3) == 0)
+            content.truncate(random.bounded(int(content.size()) + 1));
+        const QString text = QString::fromUtf8(content);
+        const char expected = PassedBoundReadCharByChar(text);
+        outcomes.insert(expected);
+        const auto refusal = [](const QString& error) -> char {
+            return error.contains(q("nested more than 512 levels")) ? 'd'
+                   : error.contains(q("more than 256 attributes"))  ? 'a'
+                                                                    : 0;
+        };
+        // Each load is waited for a bounded time: a pass that never ends fails here in seconds.
+        const std::optional<QString> fromText = EndsInTime([loaded = text]() mutable {
+            QDomDocument doc;
+            return LoadXMLString(loaded, doc);
+        });
+        ASSERT_TRUE(fromText.has_value()) << content.left(2000).toStdString();
+        ASSERT_EQ(refusal(*fromText), expected) << content.left(2000).toStdString();
+        if (sample % 4 == 0) {
+            const QString path = writeFile(q("bounds.xml"), content);
+            const std::optional<QString> fromFile = EndsInTime([path] {
+                QDomDocument doc;
+                return LoadXMLFile(path, doc);
+            });
+            ASSERT_TRUE(fromFile.has_value()) << content.left(2000).toStdString();
+            ASSERT_EQ(refusal(*fromFile), expected) << content.left(2000).toStdString();
+        }
+    }
+    // The documents reach both bounds and stay within them.
+    EXPECT_EQ(outcomes, QSet<char>({0, 'a', 'd'}));
 }
 
 // An archive may declare any encoding the parser knows, and the parser reads its markup in that

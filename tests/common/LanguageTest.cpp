@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -180,6 +181,54 @@ TEST_F(LanguageTest, LookupsByIdAndCodes) {
     EXPECT_EQ(Language::GetLCIDForLocaleName(".bo"), 0x07EC);
     EXPECT_EQ(Language::GetLCIDForLocaleName("xyz"), 0);
     EXPECT_EQ(Language::GetLCIDForLocaleName(""), 0);
+}
+
+// A name without a region is looked up for thousands of questions at a start; it finds what a
+// plain walk of the table finds, and what the same name with an empty region finds, in every
+// build of the table, for every code the table holds in any case and for names it does not hold.
+TEST_F(LanguageTest, ANameWithoutARegionFindsTheFirstRecordOfItsCode) {
+    QRandomGenerator random(79);
+    const QString letters = q("abcdeflnrsuxyzADEFNRSUÄäß.-");
+    const auto check = [&](const char* build) {
+        const QList<LanguageRecord>& table = Language::LanguageTable();
+        const auto plainWalk = [&table](const QString& name) {
+            for (qsizetype i = 1; i < table.size(); ++i)
+                if (!name.isEmpty() && table[i].Code3 == name.toLower())
+                    return table[i].LCID;
+            return 0;
+        };
+        QStringList names = {q(""), q("-"), q("."), q("DEU"), q("Deu"), q("ned"), q("dut"), q("xyz")};
+        for (qsizetype i = 1; i < table.size(); ++i)
+            names << table[i].Code3 << table[i].Code3.toUpper() << table[i].AltCode3 << table[i].Code2
+                  << table[i].Code3 + q("x") << table[i].Code3.left(2);
+        for (int sample = 0; sample < 2000; ++sample) {
+            QString name;
+            for (int n = random.bounded(5); n > 0; --n)
+                name += letters[random.bounded(int(letters.size()))];
+            names << name;
+        }
+        int found = 0;
+        for (const QString& name : names) {
+            if (name.contains(u'-'))
+                continue;
+            const qint32 lcid = Language::GetLCIDForLocaleName(name);
+            ASSERT_EQ(lcid, plainWalk(name)) << build << " " << qPrintable(name);
+            ASSERT_EQ(lcid, Language::GetLCIDForLocaleName(name + q("-")))
+                << build << " " << qPrintable(name);
+            found += lcid != 0;
+        }
+        if (table.isEmpty())
+            EXPECT_EQ(found, 0) << build;
+        else
+            EXPECT_GT(found, 240) << build;
+    };
+    check("before any build");
+    buildEnglish();
+    check("English");
+    Language::FillLanguageTable(1, 1, false);
+    check("German");
+    Language::ResetLanguageTable();
+    EXPECT_EQ(Language::GetLCIDForLocaleName(q("deu")), 0);
 }
 
 TEST_F(LanguageTest, CodePagesOfLanguages) {
