@@ -450,13 +450,7 @@ TEST_F(AnotherLogin, AnOpenQuestionWindowFollowsTheMemberAReplyNames) {
     ASSERT_TRUE(Variables::SaveSetting("General", "MorvUserName", Bert.userName));
     // A level that may ask for information.
     ASSERT_TRUE(Variables::SaveSetting("General", "MorvUserLevel", "3"));
-    // The service takes the request from the member logged in, whom its reply names.
-    service.setReplyBuilder(
-        "request_info", [this](const QDomDocument&, const TrevaServiceStandIn::Member& m) {
-            return TrevaServiceStandIn::Reply{service.defaultHeaderXml(m),
-                                              "<info><treva_id>7</treva_id><time_noted>2004-05-04 10:00:00"
-                                              "</time_noted></info>"};
-        });
+    ServeInfoRequestsOnQuestion7();
     TrevaMain& w = StartWithDialogs();
     w.MultiPage1->setCurrentIndex(2);
     w.MultiPage_MyHistory->setCurrentIndex(1);

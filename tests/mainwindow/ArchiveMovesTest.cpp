@@ -95,15 +95,23 @@ protected:
         ASSERT_TRUE(QDir().mkpath(path));
     }
 
-    // The downloaded questions' file takes the drafts "Send answers" marks as on their way, and
-    // then no write at all: the service's marks never reach it.
-    static void BlockAfterTheDraftsOnTheirWay(TrevaMain& m) {
+    // "Send answers" on the answering page, which the service accepts whole, while the downloaded
+    // questions' file takes the drafts marked as on their way and then no write at all: the
+    // service's marks never reach it. The file can be written again afterwards.
+    void SendAnswersWhoseAcceptanceTheListCannotTake(TrevaMain& m) {
+        m.MultiPage1->setCurrentIndex(1);
         m.Archives.AfterWrite = [blocked = false](const QString& fileName) mutable {
             if (!blocked && fileName == QLatin1String("QuestionsToAnswer.xml")) {
                 blocked = true;
                 Block(fileName);
             }
         };
+        {
+            ModalWindows windows;
+            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+            ASSERT_EQ(SentType(), "send_answers");
+        }
+        ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
     }
 
     // Moves the asking list's row to the archive with the button, answering Yes.
@@ -988,14 +996,7 @@ TEST_F(ArchiveMoves, AnAcceptedDraftOpensAsSentAndANewAnswerIsADraftOfItsOwn) {
     WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
     WriteArchive("MyAnswers.xml", QString());
     TrevaMain& m = StartAsMember();
-    m.MultiPage1->setCurrentIndex(1);
-    BlockAfterTheDraftsOnTheirWay(m);
-    {
-        ModalWindows windows;
-        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
-        ASSERT_EQ(SentType(), "send_answers");
-    }
-    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+    ASSERT_NO_FATAL_FAILURE(SendAnswersWhoseAcceptanceTheListCannotTake(m));
     ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList{"3"});
     EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
     ClickRow(m.ListBox_DownloadedQuestions, 0);
@@ -1079,14 +1080,7 @@ TEST_F(ArchiveMoves, TheNewAnswerCopyOfAnAcceptedQuestionIsTheQuestionTheMemberA
     WriteArchive("MyAnswers.xml", QString());
     TrevaMain& m = StartAsMember();
     m.CheckBox_SuccessMessage->setChecked(false);
-    m.MultiPage1->setCurrentIndex(1);
-    BlockAfterTheDraftsOnTheirWay(m);
-    {
-        ModalWindows windows;
-        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
-        ASSERT_EQ(SentType(), "send_answers");
-    }
-    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+    ASSERT_NO_FATAL_FAILURE(SendAnswersWhoseAcceptanceTheListCannotTake(m));
     ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T+"});
     const QDomElement accepted = QuestionOfId(m.QuestionsToAnswerNode, "3");
     ASSERT_TRUE(AnswerSending::IsAccepted(accepted));
@@ -1185,14 +1179,7 @@ TEST_F(ArchiveMoves, ANewAnswerToAnAcceptedQuestionReachesItsCopyOnEveryRoad) {
     WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
     WriteArchive("MyAnswers.xml", QString());
     TrevaMain& m = StartAsMember();
-    m.MultiPage1->setCurrentIndex(1);
-    BlockAfterTheDraftsOnTheirWay(m);
-    {
-        ModalWindows windows;
-        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
-        ASSERT_EQ(SentType(), "send_answers");
-    }
-    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+    ASSERT_NO_FATAL_FAILURE(SendAnswersWhoseAcceptanceTheListCannotTake(m));
     const QDomElement accepted = QuestionOfId(m.QuestionsToAnswerNode, "3");
     ASSERT_TRUE(AnswerSending::IsAccepted(accepted));
     // Each click is a pick of its own.
@@ -1407,18 +1394,7 @@ TEST_F(ArchiveMoves, ADraftOnItsWayMeetsADownloadThatBringsItsServiceCopy) {
         std::function<void(TrevaMain&, ModalWindows&)> download;
     } roads[] = {
         {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); }},
-        {"Download new questions",
-         [](TrevaMain& m, ModalWindows& windows) {
-             windows.answers["DownloadQuestions"] = [](QWidget* modal) {
-                 ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
-             };
-             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
-                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
-                 dialog->OptionButton_DoNotClear->click();
-                 ClickLater(dialog->CommandButton_OK);
-             };
-             m.CommandButton_DownloadQuestions->click();
-         }},
+        {"Download new questions", DownloadNewQuestionsKeepingTheList},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
@@ -1478,19 +1454,7 @@ TEST_F(ArchiveMoves, AnAcceptedQuestionARefusedWriteLeftIsFinishedByTheNextDownl
     } roads[] = {
         {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); },
          "retrieve_questions"},
-        {"Download new questions",
-         [](TrevaMain& m, ModalWindows& windows) {
-             windows.answers["DownloadQuestions"] = [](QWidget* modal) {
-                 ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
-             };
-             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
-                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
-                 dialog->OptionButton_DoNotClear->click();
-                 ClickLater(dialog->CommandButton_OK);
-             };
-             m.CommandButton_DownloadQuestions->click();
-         },
-         "retrieve_questions"},
+        {"Download new questions", DownloadNewQuestionsKeepingTheList, "retrieve_questions"},
         {"Download my answers",
          [](TrevaMain& m, ModalWindows& windows) {
              AnswerDownloadMineOf2004(windows);
@@ -1503,14 +1467,7 @@ TEST_F(ArchiveMoves, AnAcceptedQuestionARefusedWriteLeftIsFinishedByTheNextDownl
         WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
         WriteArchive("MyAnswers.xml", QString());
         TrevaMain& m = StartAsMember();
-        m.MultiPage1->setCurrentIndex(1);
-        BlockAfterTheDraftsOnTheirWay(m);
-        {
-            ModalWindows windows;
-            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
-            ASSERT_EQ(SentType(), "send_answers");
-        }
-        ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+        ASSERT_NO_FATAL_FAILURE(SendAnswersWhoseAcceptanceTheListCannotTake(m));
         ASSERT_TRUE(AnswerSending::IsAccepted(QuestionOfId(m.QuestionsToAnswerNode, "3")));
         {
             ModalWindows windows;
@@ -1544,15 +1501,8 @@ TEST_F(ArchiveMoves, DeletingOrClearingAnAcceptedAnswerInNoOtherFileAsks) {
         WriteArchive("MyAnswers.xml",
                      Archived("5", "lung").replace("<answer>", "<answer><reply_id>r5</reply_id>"));
         TrevaMain& m = StartAsMember();
-        m.MultiPage1->setCurrentIndex(1);
         // The service accepts both answers, but their file cannot take the marks: the questions stay.
-        BlockAfterTheDraftsOnTheirWay(m);
-        {
-            ModalWindows windows;
-            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
-            ASSERT_EQ(SentType(), "send_answers");
-        }
-        ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+        ASSERT_NO_FATAL_FAILURE(SendAnswersWhoseAcceptanceTheListCannotTake(m));
         ASSERT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 2);
         const struct {
             int row;
@@ -1606,14 +1556,7 @@ TEST_F(ArchiveMoves, AnAcceptedSecondAnswerToAnArchivedQuestionIsInNoOtherFileAn
     WriteArchive("MyAnswers.xml", Archived("5", "lung"));
     EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1033,1031"));
     TrevaMain& m = StartAsMember();
-    m.MultiPage1->setCurrentIndex(1);
-    BlockAfterTheDraftsOnTheirWay(m);
-    {
-        ModalWindows windows;
-        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
-        ASSERT_EQ(SentType(), "send_answers");
-    }
-    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("QuestionsToAnswer.xml")));
+    ASSERT_NO_FATAL_FAILURE(SendAnswersWhoseAcceptanceTheListCannotTake(m));
     ASSERT_TRUE(AnswerSending::IsAccepted(m.QuestionsToAnswerNode.firstChildElement("question")));
     const auto clearAll = [](QWidget* modal) {
         auto* dialog = static_cast<ClearDownloadedQues*>(modal);

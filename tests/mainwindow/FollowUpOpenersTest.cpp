@@ -374,13 +374,7 @@ TEST_F(FollowUpOpeners, TheDetailsFollowTheirQuestionAndTheMemberWhenTheQuestion
                      Q("<treva_id>9</treva_id>" + Asker("206", "Jan") + "<term>bone</term>" + Pair + Asked +
                        "<answers>" + Answer("r91", "4711", "Anna", "Knochen") + "</answers>"));
     EXPECT_TRUE(Variables::SaveSetting("General", "MyAnswersView", "1"));
-    // The service takes the request from the member logged in, whom its reply names.
-    service.setReplyBuilder(
-        "request_info", [this](const QDomDocument&, const TrevaServiceStandIn::Member& m) {
-            return TrevaServiceStandIn::Reply{service.defaultHeaderXml(m),
-                                              "<info><treva_id>7</treva_id><time_noted>2004-05-04 10:00:00"
-                                              "</time_noted></info>"};
-        });
+    ServeInfoRequestsOnQuestion7();
     TrevaMain& w = StartAsMember();
     Constants::Account().ServiceUserId = "4712";
     Constants::Account().ServiceUserName = "Bert";

@@ -490,19 +490,8 @@ TEST_F(Downloads, NothingOfTheMembersOwnComesWithAReplysQuestion) {
         const char* file;    // the archive the reply goes into ...
         const char* arrived; // ... and what shows that it did
     } roads[] = {
-        {"Download new questions",
-         [](TrevaMain& m, ModalWindows& windows) {
-             windows.answers["DownloadQuestions"] = [](QWidget* modal) {
-                 ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
-             };
-             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
-                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
-                 dialog->OptionButton_DoNotClear->click();
-                 ClickLater(dialog->CommandButton_OK);
-             };
-             m.CommandButton_DownloadQuestions->click();
-         },
-         "retrieve_questions", "QuestionsToAnswer.xml", "<treva_id>6102</treva_id>"},
+        {"Download new questions", DownloadNewQuestionsKeepingTheList, "retrieve_questions",
+         "QuestionsToAnswer.xml", "<treva_id>6102</treva_id>"},
         {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); }, "retrieve_questions",
          "QuestionsToAnswer.xml", "<treva_id>6102</treva_id>"},
         {"Download my questions",

@@ -5,7 +5,9 @@
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadMine.h"
+#include "dialogs/DownloadQuestions.h"
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/SendRebuttal.h"
 #include "mainwindow/DialogFactory.h"
@@ -32,6 +34,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
@@ -163,6 +166,19 @@ inline bool SendRebuttalFromTheWindow(TrevaMain& w, const QString& text) {
     return rebuttal.answered();
 }
 
+// "Download new questions" with the dialog's choices as they stand, keeping the questions listed.
+inline void DownloadNewQuestionsKeepingTheList(TrevaMain& m, ModalWindows& windows) {
+    windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+        ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
+    };
+    windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+        auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+        dialog->OptionButton_DoNotClear->click();
+        ClickLater(dialog->CommandButton_OK);
+    };
+    m.CommandButton_DownloadQuestions->click();
+}
+
 // Answers the next "DownloadMine" dialog: the member's questions or answers of 2004 to 2024.
 inline void AnswerDownloadMineOf2004(ModalWindows& windows) {
     windows.answers["DownloadMine"] = [](QWidget* modal) {
@@ -247,6 +263,17 @@ protected:
 
     static QString OwnText(const char* key) {
         return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_MorvTreva", key);
+    }
+
+    // The service notes an information request on question 7 from the member logged in, whom its
+    // reply names.
+    void ServeInfoRequestsOnQuestion7() {
+        service.setReplyBuilder("request_info", [this](const QDomDocument&,
+                                                       const TrevaServiceStandIn::Member& m) {
+            return TrevaServiceStandIn::Reply{service.defaultHeaderXml(m),
+                                              "<info><treva_id>7</treva_id><time_noted>2004-05-04 10:00:00"
+                                              "</time_noted></info>"};
+        });
     }
 
     // The request the service received last, and a value below its root.

@@ -140,6 +140,20 @@ protected:
         window.toAnswer = Parse(toAnswer);
     }
 
+    // The complete drafts of `loadFour` (A and C) are his to send, and on disk none is on its way.
+    void expectTheCompleteDraftsToSend() {
+        const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
+        const QDomElement bodyOnDisk =
+            onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body");
+        for (const char* id : {"1", "3"}) {
+            EXPECT_TRUE(
+                AnswerSending::IsSendable(window, QuestionElement::FindQuestion(body, "treva_id", id)))
+                << id;
+            EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", id)))
+                << id;
+        }
+    }
+
     QStringList archivedIds() const {
         QStringList ids;
         for (QDomElement q = window.myAnswersBody.firstChildElement(); !q.isNull();
@@ -444,15 +458,7 @@ TEST_F(AnswerSendingTest, ARequestThatNeverLeftLeavesTheDraftsToSend) {
     EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "True"));
     AnswerSending::SendAnswers(window);
     EXPECT_EQ(service.requestCount(), 0);
-    const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
-    const QDomElement bodyOnDisk =
-        onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body");
-    for (const char* id : {"1", "3"}) {
-        EXPECT_TRUE(AnswerSending::IsSendable(window, QuestionElement::FindQuestion(body, "treva_id", id)))
-            << id;
-        EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", id)))
-            << id;
-    }
+    expectTheCompleteDraftsToSend();
 }
 
 // The service refuses the login (a wrong password): it took nothing of the request, and the drafts
@@ -467,15 +473,7 @@ TEST_F(AnswerSendingTest, ARefusedLoginLeavesTheDraftsToSend) {
         ASSERT_EQ(service.receivedKinds(), QStringList{"send_answers"});
         EXPECT_FALSE(boxes.texts.isEmpty());
     }
-    const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
-    const QDomElement bodyOnDisk =
-        onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body");
-    for (const char* id : {"1", "3"}) {
-        EXPECT_TRUE(AnswerSending::IsSendable(window, QuestionElement::FindQuestion(body, "treva_id", id)))
-            << id;
-        EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", id)))
-            << id;
-    }
+    expectTheCompleteDraftsToSend();
     EXPECT_TRUE(window.removed.isEmpty());
 
     EXPECT_TRUE(Variables::SaveSetting(
