@@ -2,7 +2,6 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +12,13 @@
 #include <functional>
 #include <limits>
 #include <optional>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/allocator_interface.h>
+#define COST_GROWTH_DRAINS_QUARANTINE 1
+#endif
+#endif
 
 // Work to measure, made with its own input by a call of its maker.
 using CostWork = std::function<void()>;
@@ -27,18 +33,25 @@ inline double cpuSeconds() {
 }
 
 // Runs `step` and gives its CPU time, or ends the process once the step has taken `limit` seconds
-// of CPU time (a tenth of a second at least, many ticks of the system's clock), not a tick more.
+// of this thread's CPU time (a tenth of a second at least). The timer runs on the thread's own
+// clock, which counts exactly what the step takes: the process's interval timer, sampled at the
+// system's ticks, was seen to fire at a fraction of its time.
 inline double timed(const std::function<void()>& step, double limit) {
-    const long long microseconds = static_cast<long long>(std::ceil(std::max(limit, 0.1) * 1e6));
-    itimerval armed{};
-    armed.it_value.tv_sec = time_t(microseconds / 1000000);
-    armed.it_value.tv_usec = suseconds_t(microseconds % 1000000);
-    setitimer(ITIMER_PROF, &armed, nullptr);
+    const long long nanoseconds = static_cast<long long>(std::ceil(std::max(limit, 0.1) * 1e9));
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGPROF;
+    timer_t timer{};
+    if (timer_create(CLOCK_THREAD_CPUTIME_ID, &event, &timer) != 0)
+        _exit(2);
+    itimerspec armed{};
+    armed.it_value.tv_sec = time_t(nanoseconds / 1000000000);
+    armed.it_value.tv_nsec = long(nanoseconds % 1000000000);
+    timer_settime(timer, 0, &armed, nullptr);
     const double start = cpuSeconds();
     step();
     const double taken = cpuSeconds() - start;
-    const itimerval stopped{};
-    setitimer(ITIMER_PROF, &stopped, nullptr);
+    timer_delete(timer);
     return taken;
 }
 
@@ -68,6 +81,11 @@ inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, d
         sigemptyset(&profiling);
         sigaddset(&profiling, SIGPROF);
         sigprocmask(SIG_UNBLOCK, &profiling, nullptr);
+#ifdef COST_GROWTH_DRAINS_QUARANTINE
+        // The sanitizer keeps freed memory in a quarantine that the child takes over as full as
+        // the test process left it; drained once now, it is not drained in the middle of a run.
+        __sanitizer_purge_allocator();
+#endif
         CostWork work;
         timed([&] { work = make(); }, makeLimit);
         timed(work, firstLimit);
