@@ -6,6 +6,7 @@
 #include "presentation/ShowContent.h"
 #include "presentation/TextView.h"
 #include "tests/presentation/PresentationFakes.h"
+#include "tests/support/BreakCharacters.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
@@ -143,20 +144,14 @@ TEST_F(ContentViewerTest, ATextWithAWordOfAbsurdLengthBreaksItsLinesAnywhere) {
 TEST_F(ContentViewerTest, EveryCharacterButABlankATabOrALineBreakJoinsAWord) {
     QPlainTextEdit box;
     const QString half(5001, u'a');
-    int joiners = 0;
-    for (char32_t c = 0; c <= QChar::LastValidCodePoint; ++c) {
-        const QChar::Category category = QChar::category(c);
-        const bool lineBreak = category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
-                               c == u'\t' || c == u'\n' || c == u'\r';
-        if (category != QChar::Separator_Space && category != QChar::Other_Format && !lineBreak)
-            continue;
-        ++joiners;
+    const QList<char32_t> characters = SpacesFormatsAndLineBreaks();
+    ASSERT_GT(characters.size(), 100);
+    for (const char32_t c : characters) {
         SCOPED_TRACE(QString::number(c, 16).toStdString());
         SetPlainTextWithinBounds(&box, half + QString::fromUcs4(&c, 1) + half);
-        EXPECT_EQ(box.wordWrapMode(), c == u' ' || lineBreak ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                             : QTextOption::WrapAnywhere);
+        EXPECT_EQ(box.wordWrapMode(), LineSurelyBreaksAt(c) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                            : QTextOption::WrapAnywhere);
     }
-    EXPECT_GT(joiners, 100);
 }
 
 TEST_F(ContentViewerTest, EscapeClosesTheReadOnlyViewer) {

@@ -1,5 +1,6 @@
 #include "platform/WebBrowser.h"
 #include "platform/ShownPage.h"
+#include "tests/support/BreakCharacters.h"
 #include "tests/support/CostGrowth.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaTest.h"
@@ -522,14 +523,9 @@ TEST_F(WebBrowserTest, EveryCharacterButABlankATabOrALineBreakJoinsAWord) {
     auto* view = browser.findChild<QTextBrowser*>();
     ASSERT_NE(view, nullptr);
     const QString half(5001, u'a');
-    int joiners = 0;
-    for (char32_t c = 0; c <= QChar::LastValidCodePoint; ++c) {
-        const QChar::Category category = QChar::category(c);
-        const bool lineBreak = category == QChar::Separator_Line || category == QChar::Separator_Paragraph ||
-                               c == u'\t' || c == u'\n' || c == u'\r';
-        if (category != QChar::Separator_Space && category != QChar::Other_Format && !lineBreak)
-            continue;
-        ++joiners;
+    const QList<char32_t> characters = SpacesFormatsAndLineBreaks();
+    ASSERT_GT(characters.size(), 100);
+    for (const char32_t c : characters) {
         SCOPED_TRACE(QString::number(c, 16).toStdString());
         server.route("/joined", LoopbackHttpServer::text(
                                     "<p>" + (half + QString::fromUcs4(&c, 1) + half).toUtf8() + "</p>",
@@ -537,10 +533,9 @@ TEST_F(WebBrowserTest, EveryCharacterButABlankATabOrALineBreakJoinsAWord) {
         load(browser, url("/joined"));
         ASSERT_NE(browser.Document(), nullptr);
         ASSERT_FALSE(view->toPlainText().contains(u'<'));
-        EXPECT_EQ(view->wordWrapMode(), c == u' ' || lineBreak ? QTextOption::WrapAtWordBoundaryOrAnywhere
-                                                               : QTextOption::WrapAnywhere);
+        EXPECT_EQ(view->wordWrapMode(), LineSurelyBreaksAt(c) ? QTextOption::WrapAtWordBoundaryOrAnywhere
+                                                              : QTextOption::WrapAnywhere);
     }
-    EXPECT_GT(joiners, 100);
 
     const QByteArray words = (QByteArray(99, 'a') + ' ').repeated(120);
     const struct {
