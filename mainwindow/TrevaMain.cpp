@@ -328,12 +328,21 @@ void TrevaMain::ArchiveMove(const QString& Giver, const QDomElement& Question) {
     Archives.Moved(Giver, Question);
 }
 
-bool TrevaMain::SaveArchive(const QString& FileName) {
-    const QList<ArchiveStore::Failure> failed = Archives.Save({FileName}, true);
-    Archives.Tell(failed);
-    return std::none_of(failed.cbegin(), failed.cend(), [&FileName](const ArchiveStore::Failure& failure) {
-        return failure.fileName == FileName;
+namespace {
+
+// Saves `fileNames` at once and tells what failed; whether `fileName` among them was saved.
+bool SavedWith(ArchiveStore& archives, const QStringList& fileNames, const QString& fileName) {
+    const QList<ArchiveStore::Failure> failed = archives.Save(fileNames, true);
+    archives.Tell(failed);
+    return std::none_of(failed.cbegin(), failed.cend(), [&fileName](const ArchiveStore::Failure& failure) {
+        return failure.fileName == fileName;
     });
+}
+
+} // namespace
+
+bool TrevaMain::SaveArchive(const QString& FileName) {
+    return SavedWith(Archives, {FileName}, FileName);
 }
 
 bool TrevaMain::SaveBeforeSending() {
@@ -341,11 +350,7 @@ bool TrevaMain::SaveBeforeSending() {
     QStringList fileNames = Archives.Waiting();
     if (!fileNames.contains(fileName))
         fileNames << fileName;
-    const QList<ArchiveStore::Failure> failed = Archives.Save(fileNames, true);
-    Archives.Tell(failed);
-    return std::none_of(failed.cbegin(), failed.cend(), [&fileName](const ArchiveStore::Failure& failure) {
-        return failure.fileName == fileName;
-    });
+    return SavedWith(Archives, fileNames, fileName);
 }
 
 void TrevaMain::ArchiveChanged(const QString& FileName) {

@@ -6,7 +6,6 @@
 #include "platform/Winsock.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,9 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
-
-#include <algorithm>
-#include <initializer_list>
 
 namespace {
 

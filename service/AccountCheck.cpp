@@ -5,6 +5,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/HttpAddress.h"
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
 #include "service/ServiceExchange.h"
@@ -246,10 +247,6 @@ std::optional<QString> ServiceHost(const QString& server) {
     if (!address.valid || !ServiceConfig::IsServiceDomainHost(address.host))
         return std::nullopt;
     return address.defaultPort ? address.host : address.host + u':' + QString::number(address.port);
-}
-
-bool IsServiceHost(const QString& server) {
-    return ServiceHost(server).has_value();
 }
 
 QString MessageLabel(const QString& messageDate) {

@@ -70,7 +70,6 @@ void ShowLastMorvMessage(AccountWindow& window);
 // loopback is no service host: a reply must not move the member's login to a program on his own
 // computer.
 std::optional<QString> ServiceHost(const QString& server);
-bool IsServiceHost(const QString& server);
 
 // The label of a service message: "MorvMessage" of the window's texts and the date.
 QString MessageLabel(const QString& messageDate);

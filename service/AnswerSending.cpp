@@ -13,6 +13,7 @@
 #include "service/StartUpArchives.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace AnswerSending {
 namespace {

@@ -4,6 +4,7 @@
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
+#include "platform/HttpAddress.h"
 #include "service/ServiceConfig.h"
 #include "transport/Connecting.h"
 #include "transport/ConnectionRequests.h"

@@ -12,6 +12,7 @@
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/HttpAddress.h"
 #include "platform/WebBrowser.h"
 #include "platform/Winsock.h"
 #include "transport/ConnectionRequests.h"

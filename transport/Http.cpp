@@ -11,6 +11,7 @@
 #include "common/Base64Coding.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/HttpAddress.h"
 #include "transport/CWinInet_URL.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Internet.h"

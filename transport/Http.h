@@ -4,8 +4,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include "platform/HttpAddress.h"
-
 struct ConnectionRequest;
 
 // The transport's HTTP/1.1 layer (the reading of an address, Http::ParseAddress, lies with the

@@ -307,12 +307,12 @@ TEST_F(VersionCheck, ARepliedServerIsTakenOnlyInTheServicesDomain) {
         {"10.0.0.1", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AccountCheck::IsServiceHost(c.server), c.taken) << c.server;
+        EXPECT_EQ(AccountCheck::ServiceHost(c.server).has_value(), c.taken) << c.server;
     // The tests' loopback host counts only once they name it, and only that host.
     ServiceConfig::SetTestHost("127.0.0.1");
-    EXPECT_TRUE(AccountCheck::IsServiceHost("127.0.0.1:9"));
-    EXPECT_FALSE(AccountCheck::IsServiceHost("localhost:8080"));
-    EXPECT_FALSE(AccountCheck::IsServiceHost("[::1]:80"));
+    EXPECT_TRUE(AccountCheck::ServiceHost("127.0.0.1:9").has_value());
+    EXPECT_FALSE(AccountCheck::ServiceHost("localhost:8080").has_value());
+    EXPECT_FALSE(AccountCheck::ServiceHost("[::1]:80").has_value());
     ServiceConfig::SetTestHost({});
 
     // A foreign server in a reply changes neither the server nor the path; the next request goes

@@ -1,5 +1,6 @@
 #include "transport/Http.h"
 #include "common/TextElements.h"
+#include "platform/HttpAddress.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
