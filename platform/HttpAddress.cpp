@@ -1,6 +1,8 @@
 #include "platform/HttpAddress.h"
 
 #include <QHostAddress>
+#include <QNetworkReply>
+#include <QObject>
 #include <QStringView>
 
 #include <algorithm>
@@ -172,6 +174,20 @@ bool MayRedirect(const QUrl& from, const QUrl& to) {
     return !read.isEmpty() && read.scheme() == to.scheme().toLower() &&
            read.host().compare(to.host(), Qt::CaseInsensitive) == 0 &&
            read.port(defaultPort) == to.port(defaultPort);
+}
+
+void GuardRedirects(QNetworkReply* reply, const QObject* context, const QUrl& start,
+                    std::function<void(const QUrl&)> refused) {
+    QObject::connect(reply, &QNetworkReply::redirected, context,
+                     [reply, hop = start, refused = std::move(refused)](const QUrl& target) mutable {
+                         if (MayRedirect(hop, target)) {
+                             hop = target;
+                             emit reply->redirectAllowed();
+                             return;
+                         }
+                         refused(target);
+                         reply->abort();
+                     });
 }
 
 } // namespace Http

@@ -3,6 +3,11 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
+class QNetworkReply;
+class QObject;
+
 // The one reading of an address that reaches the network. The browser control stands below the
 // transport, and both fetch what this reading names: scheme, host and port are read here once,
 // and every road (the socket transport, the browser control, downloads, the update, the proxy
@@ -36,5 +41,12 @@ QUrl RequestUrl(const Address& address);
 // Whether the network access may follow a redirect from `from` to `to`: only to an address that
 // ParseAddress reads as the network access would fetch it, and never from https to http.
 bool MayRedirect(const QUrl& from, const QUrl& to);
+
+// Lets `reply`, asked with a user-verified redirect policy from `start`, follow each redirect that
+// MayRedirect allows, judging each hop from the one before it (a reply may name its new address
+// already); a refused one is handed to `refused` and the reply aborted, so that nothing of it is
+// fetched. The check lives as long as `context`.
+void GuardRedirects(QNetworkReply* reply, const QObject* context, const QUrl& start,
+                    std::function<void(const QUrl&)> refused);
 
 } // namespace Http

@@ -246,20 +246,9 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     connect(m_reply.data(), &QNetworkReply::finished, this, &WebBrowser::onFinished);
     connect(m_reply.data(), &QNetworkReply::sslErrors, this,
             [this](const QList<QSslError>& errors) { m_sslErrors = errors; });
-    // Each hop is judged from the one before it: the reply may name its new address already.
-    connect(m_reply.data(), &QNetworkReply::redirected, this,
-            [this, hop = m_location](const QUrl& target) mutable {
-                if (!m_reply)
-                    return;
-                if (Http::MayRedirect(hop, target)) {
-                    hop = target;
-                    emit m_reply->redirectAllowed();
-                    return;
-                }
-                // Nothing of a refused redirect is fetched; the navigation ends without a page.
-                m_refusedRedirect = target;
-                m_reply->abort();
-            });
+    // Nothing of a refused redirect is fetched; the navigation ends without a page.
+    Http::GuardRedirects(m_reply.data(), this, m_location,
+                         [this](const QUrl& target) { m_refusedRedirect = target; });
 }
 
 void WebBrowser::Stop() {

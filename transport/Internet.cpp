@@ -216,17 +216,7 @@ void download(const QString& url, const QString& target) {
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = WebBrowser::Network()->get(request);
     QUrl refusedRedirect;
-    // Each hop is judged from the one before it: the reply may name its new address already.
-    QObject::connect(reply, &QNetworkReply::redirected, reply,
-                     [reply, &refusedRedirect, hop = address](const QUrl& to) mutable {
-                         if (Http::MayRedirect(hop, to)) {
-                             hop = to;
-                             emit reply->redirectAllowed();
-                         } else {
-                             refusedRedirect = to;
-                             reply->abort();
-                         }
-                     });
+    Http::GuardRedirects(reply, reply, address, [&refusedRedirect](const QUrl& to) { refusedRedirect = to; });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         if (file.write(reply->readAll()) < 0)
