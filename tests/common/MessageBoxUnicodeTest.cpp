@@ -347,8 +347,9 @@ TEST_F(MessageBoxUnicodeTest, AWordWiderThanTheBoxBreaksWhereItsLineIsFull) {
                     ExpectWithinTheScreenAndWhole(modal, ModalAnswer::asShown(report));
                     // Shown whole without scrolling; the box is answered whatever it shows.
                     if (const auto* shown = modal->findChild<QPlainTextEdit*>("TextBox_Message");
-                        shown != nullptr && !tall && word.fitsOnTheScreen)
+                        shown != nullptr && !tall && word.fitsOnTheScreen) {
                         EXPECT_EQ(shown->verticalScrollBar()->maximum(), 0);
+                    }
                     ModalAnswer::pressKey(modal, Qt::Key_Return);
                 });
                 EXPECT_EQ(MsgBoxW(report, 64, q("Information")), MessageBoxUnicode::IdOK);
