@@ -10,12 +10,18 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
 
 namespace MessageBoxUnicode {
 
@@ -109,10 +115,12 @@ private:
             frame = parentWidget()->window()->windowHandle()->frameMargins();
         const int maxHeight = available.height() - frame.top() - frame.bottom();
         const int maxWidth = available.width() - frame.left() - frame.right();
-        if (height() <= maxHeight)
+        const bool tooTall = height() > maxHeight;
+        if (m_scrolls && !tooTall)
             return;
 
         int boxWidth = width();
+        int boxHeight = maxHeight;
         if (!m_scrolls) {
             auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
             auto* grid = qobject_cast<QGridLayout*>(layout());
@@ -120,10 +128,13 @@ private:
                 return;
             // The controls as they stand at the size Qt has just given the box.
             grid->setGeometry(rect());
-            // The text scrolls in a text box in the label's place: a label in a scrolling part
-            // would take the width of its longest word and break no word, so that the lines of a
-            // text holding an unbroken run wider than the box (an address, a word of absurd
-            // length) would run on past its edge, where nothing scrolls to them.
+            // A label breaks no word: one wider than the box (an address, a path, a word of absurd
+            // length) would run on past its edge, where nothing scrolls to it.
+            const bool wordCut = label->wordWrap() && label->minimumSizeHint().width() > label->width();
+            if (!tooTall && !wordCut)
+                return;
+            // The text goes into a text box in the label's place, which breaks such a word where its
+            // line is full; a text taller than the screen scrolls in it.
             auto* text = new MessageText(this);
             text->setObjectName(QStringLiteral("TextBox_Message"));
             text->setReadOnly(true);
@@ -136,14 +147,38 @@ private:
             text->document()->setDocumentMargin(0);
             // Prompts carry service replies, scraped pages and other members' texts.
             SetPlainTextWithinBounds(text, label->text());
+            const QRect place = label->geometry();
             delete grid->replaceWidget(label, text);
             label->hide();
             // The text keeps its width beside the scroll bar where the screen has room; else it
             // wraps a little narrower.
             boxWidth = qMin(boxWidth + text->verticalScrollBar()->sizeHint().width(), maxWidth);
+            if (!tooTall) {
+                // The box as tall as its text needs in the label's place, widened as the box is,
+                // within the screen: the text laid out as the text box lays it out, and a pixel more
+                // for the rounding of its lines.
+                text->setGeometry(QRect(place.topLeft(), place.size() + QSize(boxWidth - width(), 0)));
+                QResizeEvent resized(text->size(), QSize());
+                QCoreApplication::sendEvent(text, &resized);
+                QTextOption option;
+                option.setWrapMode(text->wordWrapMode());
+                qreal textHeight = 0;
+                for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+                    QTextLayout lines(block.text(), text->font());
+                    lines.setTextOption(option);
+                    lines.beginLayout();
+                    for (QTextLine line = lines.createLine(); line.isValid(); line = lines.createLine()) {
+                        line.setLeadingIncluded(true);
+                        line.setLineWidth(text->viewport()->width());
+                        textHeight += line.height();
+                    }
+                    lines.endLayout();
+                }
+                boxHeight = qMin(maxHeight, height() + qCeil(textHeight) + 1 - text->viewport()->height());
+            }
             m_scrolls = true;
         }
-        setFixedSize(boxWidth, maxHeight);
+        setFixedSize(boxWidth, boxHeight);
 
         // Over the owner as Qt places a dialog, within the screen.
         const QRect over = parentWidget() != nullptr ? parentWidget()->window()->frameGeometry() : available;

@@ -87,9 +87,15 @@ qsizetype wordEnd(QStringView page, qsizetype at, bool* empty = nullptr) {
     return at;
 }
 
-// A tag's or an attribute's name as Qt looks it up: lower case, its numeric entities decoded
-// ("tab&#108;e" is a table).
+// A tag's or an attribute's name as Qt looks it up: what its quotes hold where it stands in quotes
+// ("<'table'>" is a table), lower case, its numeric entities decoded ("tab&#108;e" is a table).
 QString tagName(QStringView word) {
+    if (!word.isEmpty() && (word.front() == u'"' || word.front() == u'\'')) {
+        const QChar quote = word.front();
+        word = word.mid(1);
+        if (!word.isEmpty() && word.back() == quote)
+            word.chop(1);
+    }
     QString name;
     for (qsizetype i = 0; i < word.size(); ++i) {
         if (word[i] == u'&' && i + 1 < word.size() && word[i + 1] == u'#') {

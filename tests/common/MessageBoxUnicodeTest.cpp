@@ -312,9 +312,9 @@ TEST_F(MessageBoxUnicodeTest, ATextTallerThanTheScreenScrollsInsideABoxThatFitsI
     TextElements::SetCurrentMenuLanguage(0);
 }
 
-// A message taller than the screen that holds a word wider than the box, an address of a few
-// hundred letters or a word of absurd length, shows it whole: the word breaks where its line is
-// full, and every other line stays within the box too.
+// A message that holds a word wider than the box, an address or a path of a few hundred letters or
+// a word of absurd length, shows it whole: the word breaks where its line is full, and every other
+// line stays within the box too. A message that fits the screen is shown whole without scrolling.
 TEST_F(MessageBoxUnicodeTest, AWordWiderThanTheBoxBreaksWhereItsLineIsFull) {
     if (!onASmallScreen())
         return;
@@ -324,22 +324,37 @@ TEST_F(MessageBoxUnicodeTest, AWordWiderThanTheBoxBreaksWhereItsLineIsFull) {
     const struct {
         const char* name;
         QString word;
+        bool fitsOnTheScreen; // broken into lines, in a message of a few lines
     } words[] = {
-        {"an address", "https://example.org/" + QString(280, u'x')},
-        {"a word of absurd length", QString(UnbrokenRuns::Bound + 1, u'a')},
+        {"an address", "https://example.org/" + QString(280, u'x'), true},
+        {"a word of absurd length", QString(UnbrokenRuns::Bound + 1, u'a'), false},
     };
     for (const int language : {0, 1}) {
         TextElements::SetCurrentMenuLanguage(language);
         for (const auto& word : words) {
-            SCOPED_TRACE(QString("%1 in language %2").arg(word.name).arg(language).toStdString());
-            const QString report = word.word + "\r" + FailedSearchReport(language);
-            ModalAnswer answer([&](QWidget* modal) {
-                Grab(modal, QString("message-with-%1").arg(word.word.size()));
-                ExpectWithinTheScreenAndWhole(modal, ModalAnswer::asShown(report));
-                ModalAnswer::pressKey(modal, Qt::Key_Return);
-            });
-            EXPECT_EQ(MsgBoxW(report, 64, q("Information")), MessageBoxUnicode::IdOK);
-            EXPECT_TRUE(answer.answered());
+            for (const bool tall : {true, false}) {
+                SCOPED_TRACE(QString("%1 in language %2, %3")
+                                 .arg(word.name)
+                                 .arg(language)
+                                 .arg(tall ? "taller than the screen" : "a few lines")
+                                 .toStdString());
+                const QString report =
+                    tall ? word.word + "\r" + FailedSearchReport(language)
+                         : FailedSearchReport(language).section(u'\r', 0, 0) + "\r" + word.word + "/end";
+                ModalAnswer answer([&](QWidget* modal) {
+                    Grab(modal,
+                         QString("message-with-%1-%2").arg(word.word.size()).arg(tall ? "tall" : "short"));
+                    ExpectWithinTheScreenAndWhole(modal, ModalAnswer::asShown(report));
+                    // Shown whole without scrolling; the box is answered whatever it shows.
+                    if (const auto* shown = modal->findChild<QPlainTextEdit*>("TextBox_Message");
+                        shown != nullptr && !tall && word.fitsOnTheScreen) {
+                        EXPECT_EQ(shown->verticalScrollBar()->maximum(), 0);
+                    }
+                    ModalAnswer::pressKey(modal, Qt::Key_Return);
+                });
+                EXPECT_EQ(MsgBoxW(report, 64, q("Information")), MessageBoxUnicode::IdOK);
+                EXPECT_TRUE(answer.answered());
+            }
         }
     }
     TextElements::SetCurrentMenuLanguage(0);

@@ -330,6 +330,10 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
         {"tables 15 deep, a blank after each \"<\"", nest("< table><tr><td>", TableEnd, 15), "text/html",
          true},
         {"tables 15 deep, named by an entity", nest("<tab&#108;e><tr><td>", TableEnd, 15), "text/html", true},
+        {"tables 15 deep, named in double quotes", nest("<\"table\"><\"tr\"><\"td\">", TableEnd, 15),
+         "text/html", true},
+        {"tables 15 deep, named in single quotes", nest("<'table'><'tr'><'td'>", TableEnd, 15), "text/html",
+         true},
         {"tables 15 deep after a tag whose attributes a \"/\" ends",
          "<p x / y=\">" + nest(Table, TableEnd, 15) + "\">", "text/html", true},
         {"tables 15 deep after an end tag with a quoted \">\"",
@@ -493,7 +497,8 @@ TEST_F(WebBrowserTest, ALongTableOfSmallTablesStaysRichText) {
 // pictures of a page out and answers every one it names with the same.
 TEST_F(WebBrowserTest, PicturesNeverReachTheLayout) {
     const QByteArray page =
-        "<body background=back.png><p>" + QByteArray("<img src=pic.png>x").repeated(1000) + "</p><p>" +
+        "<body background=back.png><p>" + QByteArray("<img src=pic.png>x").repeated(1000) +
+        QByteArray("<'img' src=pic.png><\"IMG\" src=pic.png>").repeated(10) + "</p><p>" +
         QByteArray("<span style=\"background-image: url(pic.png)\">y </span>").repeated(1000) +
         "</p><table background=pic.png><tr>" + QByteArray("<td background=cell.png>z</td>").repeated(200) +
         "</tr></table></body>";
