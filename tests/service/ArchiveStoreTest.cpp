@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -258,6 +259,8 @@ TEST_F(ArchiveStoreTest, ChangesThatGoOnAreSavedAFewSecondsAfterTheFirst) {
         if (writtenAfter < 0)
             writtenAfter = sinceFirst.elapsed();
     };
+    // A write still on its way when the test ends lands while what it reports to still lives.
+    const auto landed = qScopeGuard([this] { store.Forget(); });
     // A change every 50 ms for two seconds.
     for (int i = 0; i < 40; ++i) {
         list.documentElement().firstChildElement("body").appendChild(
