@@ -21,10 +21,6 @@ void TrevaMain::FinishAcceptedAnswers() {
     AnswerSending::FinishAcceptedAnswers(*this);
 }
 
-void TrevaMain::SettleAnswersOnTheirWay() {
-    AnswerSending::SettleAnswersOnTheirWay(*this);
-}
-
 bool TrevaMain::SuccessMessagesWanted() const {
     return CheckBox_SuccessMessage && CheckBox_SuccessMessage->isChecked();
 }

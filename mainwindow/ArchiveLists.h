@@ -106,9 +106,9 @@ struct Filed {
 };
 Filed FileQuestion(QDomDocument doc, const QDomElement& body, const QDomElement& question);
 
-// Whether clearing by kind removes a downloaded question whose draft answer has the mark `mark`:
+// Whether clearing by kind removes a downloaded question whose answer has the list's mark `mark`:
 // one without a draft ("") when `unanswered`, one partly answered ("~", "..") when
-// `partlyAnswered`; a complete draft ("+") never.
+// `partlyAnswered`; a complete draft ("+"), an answer on its way ("T?") or accepted ("T+") never.
 bool ChosenForClearing(const QString& mark, bool unanswered, bool partlyAnswered);
 
 } // namespace ArchiveLists

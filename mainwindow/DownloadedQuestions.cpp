@@ -69,9 +69,11 @@ bool AcceptedUnfiled(const QDomElement& question, const QDomNode& myAnswers) {
 }
 
 // Whether the question holds an answer of the member's that is in no other archive: a draft with
-// anything entered that the service has not accepted, or an accepted one that the archive of
-// answered questions does not hold.
+// anything entered that was not sent, or an accepted one that the archive of answered questions
+// does not hold. One on its way is asked for in words of its own.
 bool HoldsUnfiledAnswer(const QDomElement& question, const QDomNode& myAnswers) {
+    if (AnswerSending::IsOnItsWay(question))
+        return false;
     return AnswerSending::IsAccepted(question) ? AcceptedUnfiled(question, myAnswers)
                                                : !Miscelleanous::GetAnswerDraftStatus(question).isEmpty();
 }
@@ -79,6 +81,14 @@ bool HoldsUnfiledAnswer(const QDomElement& question, const QDomNode& myAnswers) 
 int UnfiledAnswers(const QList<QDomElement>& questions, const QDomNode& myAnswers) {
     return int(std::count_if(questions.begin(), questions.end(), [&](const QDomElement& question) {
         return !question.isNull() && HoldsUnfiledAnswer(question, myAnswers);
+    }));
+}
+
+// The answers on their way among the questions, which may be at the service already and are filed
+// with the member's answers only from their questions.
+int AnswersOnTheirWay(const QList<QDomElement>& questions) {
+    return int(std::count_if(questions.begin(), questions.end(), [](const QDomElement& question) {
+        return !question.isNull() && AnswerSending::IsOnItsWay(question);
     }));
 }
 
@@ -181,9 +191,11 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
     // them change nothing. It is the one asked about.
     const QDomElement question = DownloadedQuestionOfRow(Index);
     if (!NoConfirm) {
-        // An accepted answer in no other archive is asked for, as clearing the list asks for it.
+        // An accepted answer in no other archive is asked for, as clearing the list asks for it,
+        // and an answer on its way, which may be at the service already, in words of its own.
         // Each of these answers is in no other file: Return keeps it.
-        const char* key = AcceptedUnfiled(question, MyAnswersNode)
+        const char* key = AnswerSending::IsOnItsWay(question) ? "DeleteAnswerOnItsWay"
+                          : AcceptedUnfiled(question, MyAnswersNode)
                               ? "DeleteUnfiledAnswer"
                               : DeleteConfirmationKey(Miscelleanous::GetAnswerDraftStatus(question));
         if (key && !AskYes(OwnText(key), MessageBoxUnicode::DefaultButton2))
@@ -237,6 +249,12 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
         // Yes drops answers the member has sent nowhere: Return keeps them.
         if (drafts > 0 && !AskYes(prompt, MessageBoxUnicode::DefaultButton2))
             return;
+        const int onTheirWay = AnswersOnTheirWay(ArchiveLists::Questions(QuestionsToAnswerNode));
+        if (onTheirWay > 0 &&
+            !AskYes(
+                OwnText("ClearAnswersOnTheirWay").replace(QLatin1String("{v1}"), QString::number(onTheirWay)),
+                MessageBoxUnicode::DefaultButton2))
+            return;
         for (const QDomElement& question : ArchiveLists::Questions(QuestionsToAnswerNode))
             QuestionsToAnswerNode.removeChild(question);
         ShowNoDownloadedQuestion();
@@ -245,10 +263,11 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
         QList<int> cleared;
         QList<QDomElement> questions;
         const QList<QDomElement> ofRows = DownloadedRowQuestions();
+        // By the row's mark: an answer on its way or accepted is never one of the kinds.
         for (int row = 0; row < int(ofRows.size()); ++row)
             if (!ofRows.at(row).isNull() &&
-                ArchiveLists::ChosenForClearing(Miscelleanous::GetAnswerDraftStatus(ofRows.at(row)),
-                                                Unanswered, PartlyAnswered)) {
+                ArchiveLists::ChosenForClearing(Miscelleanous::GetAnswerListMark(ofRows.at(row)), Unanswered,
+                                                PartlyAnswered)) {
                 cleared.prepend(row);
                 questions.append(ofRows.at(row));
             }

@@ -11,6 +11,7 @@
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
 #include "service/AccountCheck.h"
+#include "service/AnswerSending.h"
 #include "service/Constants.h"
 #include "service/LocalArchives.h"
 #include "service/QuestionDownloads.h"
@@ -70,6 +71,8 @@ void TrevaMain::DownloadNewQuestions(bool Update) {
         counts = QuestionDownloads::MergeOpenQuestions(DOMQuestionsToAnswer, QuestionsToAnswerNode, body);
         SaveDOM(DOMQuestionsToAnswer, "QuestionsToAnswer.xml");
         DisplayQuestionsToAnswer();
+        // The answers a reply brings settle the member's answers on their way to its questions.
+        AnswerSending::SettleFromReply(*this, body);
         FinishAcceptedAnswers();
     }
     NoOfNew = counts.added;
@@ -110,11 +113,17 @@ qint32 TrevaMain::DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument
     if (const QDomElement body = ReplyPart(reply, "body"); !body.isNull())
         counts = QuestionDownloads::MergeOwnQuestions(DOMDatabase, BodyNode, body);
     // The member's own archive holds what came before the report waits for him; another member's
-    // history is no archive.
-    if (counts.added + counts.updated > 0 && !DOMDatabase.isNull())
+    // history is no archive, and its answers settle none of his.
+    bool own = false;
+    if (!DOMDatabase.isNull())
         for (const LocalArchives::ArchiveFile& archive : LocalArchives::Archives())
-            if (*ArchiveDocument(archive.fileName) == DOMDatabase)
-                SaveDOM(DOMDatabase, archive.fileName);
+            if (*ArchiveDocument(archive.fileName) == DOMDatabase) {
+                own = true;
+                if (counts.added + counts.updated > 0)
+                    SaveDOM(DOMDatabase, archive.fileName);
+            }
+    if (own)
+        AnswerSending::SettleFromReply(*this, ReplyPart(reply, "body"));
     ShowReport(QuestionDownloads::Report(counts, TextElements::CurrentMenuLanguage()));
     VersionCheck(ReplyPart(reply, "header"), false);
     // Questions whose answers came anew have changed as much as new ones: both are saved and shown.

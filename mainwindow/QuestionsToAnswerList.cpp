@@ -63,10 +63,11 @@ void TrevaMain::SetAnswerStatusInList(qint32& Index, qint32& Column,
 
 void TrevaMain::UpdateSendAnswers() {
     // There is something to send while a listed question carries a complete draft answer that the
-    // service has not accepted yet.
+    // service has not accepted yet, or one on its way, which "Send answers" settles first.
     bool sendable = false;
     for (const QDomElement& question : DownloadedRowQuestions())
-        if (!question.isNull() && AnswerSending::IsSendable(*this, question)) {
+        if (!question.isNull() &&
+            (AnswerSending::IsSendable(*this, question) || AnswerSending::IsOnItsWay(question))) {
             sendable = true;
             break;
         }

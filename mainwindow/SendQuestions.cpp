@@ -14,6 +14,7 @@
 #include "mainwindow/ListRows.h"
 #include "presentation/ContentViewer.h"
 #include "service/AccountCheck.h"
+#include "service/AnswerSending.h"
 #include "service/AnswerUpdates.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionSending.h"
@@ -321,6 +322,8 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         static const char* const files[] = {"NewQuestions.xml", "MyQuestions.xml", "MyAnswers.xml"};
         SaveDOM(DOMDatabase, files[Mode < 3 ? Mode : 1]);
     }
+    // The answers the reply brings settle the member's answers on their way to its questions.
+    AnswerSending::SettleFromReply(*this, Body(reply));
     if (CheckBox_SuccessMessage->isChecked() || result.updated == 0)
         ShowLog(this);
     // Each view that shows an updated question shows its new state, the page the update was started

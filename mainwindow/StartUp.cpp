@@ -195,10 +195,10 @@ void TrevaMain::UserForm_Initialize() {
     // question is in one list.
     FinishMovesToArchive();
     // What a crash or a refused write left of "Send answers" is finished before the member works:
-    // an accepted answer is in the archive of answered questions, never offered again; a draft
-    // that was on its way is settled from the service, never sent again by itself.
+    // an accepted answer is in the archive of answered questions, never offered again. A draft
+    // that was on its way waits, never sent again by itself, for the next road that asks the
+    // service anyway: the start makes no round trip the member did not ask for.
     FinishAcceptedAnswers();
-    SettleAnswersOnTheirWay();
     ReportSetAsideArchives();
     ReportHeldArchives();
     ReportUnwrittenArchives();

@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 TrevaMain::TrevaMain(QWidget* parent)
     : QWidget(parent), Archives([this](const QString& fileName) { return ArchiveDocument(fileName); }) {
@@ -95,11 +96,23 @@ void TrevaMain::ChangeLang(int& L) {
 // ---- Account and version check ----
 
 void TrevaMain::VersionCheck(const QDomElement& XMLHeader, bool ShowVersionInfo) {
+    if (XMLHeader.isNull() || XMLHeader != m_filedHeader)
+        FileReplyHeader(XMLHeader);
+    m_filedHeader = QDomElement();
+    // The views follow another member once the road that asked has done its own work with them.
+    if (std::exchange(m_memberChangedByReply, false))
+        MemberChanged();
+    AccountCheck::TellHeader(*this, XMLHeader, ShowVersionInfo);
+}
+
+void TrevaMain::FileReplyHeader(const QDomElement& header) {
+    if (header.isNull())
+        return;
     // Every reply names the member who sent its request: a check of another login still due has
     // its answer.
-    if (!XMLHeader.isNull())
-        MemberRenewalDue = false;
-    AccountCheck::VersionCheck(*this, XMLHeader, ShowVersionInfo);
+    MemberRenewalDue = false;
+    m_memberChangedByReply = AccountCheck::FileHeader(*this, header) || m_memberChangedByReply;
+    m_filedHeader = header;
 }
 
 void TrevaMain::SendVersionInfo(bool ShowVersionInfo) {
@@ -156,6 +169,8 @@ QDomDocument TrevaMain::ConnectToMorv(QString& XMLText, const QString& Mode, boo
     QDomDocument reply = ServiceExchange::ConnectToMorv(*this, XMLText, Mode, HTTPCompress);
     if (ServiceExchange::LastRequestLeft())
         PairAsked();
+    // The teams and engines a reply brings are on disk before any box of the road that asked.
+    FileReplyHeader(DOM_XML_parser::GetXMLNode(reply.documentElement(), "header"));
     return reply;
 }
 
@@ -166,7 +181,8 @@ bool TrevaMain::PrepareMorvConnection(QString& Content, const QString& Mode, boo
 bool TrevaMain::Connect() {
     if (!ServiceExchange::Connect(*this))
         return false;
-    PairAsked();
+    if (ServiceExchange::LastRequestLeft())
+        PairAsked();
     return true;
 }
 
@@ -180,6 +196,8 @@ void TrevaMain::PairAsked() {
 
 void TrevaMain::RetrieveConnectionResults(QDomDocument& DOMReply, int& ErrorCode) {
     ServiceExchange::RetrieveConnectionResults(*this, DOMReply, ErrorCode);
+    if (ErrorCode == ServiceExchange::ReplyLoaded)
+        FileReplyHeader(DOM_XML_parser::GetXMLNode(DOMReply.documentElement(), "header"));
 }
 
 void TrevaMain::CheckForCriticalChar(const QString& InputString) {

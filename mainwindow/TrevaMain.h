@@ -660,9 +660,6 @@ public:
     bool SaveArchive(const QString& FileName) override;
     // "QuestionsToAnswer.xml" with every archive whose confirmed changes wait to be saved, at once.
     bool SaveBeforeSending() override;
-    // The drafts a send left on their way are settled from the service at the start
-    // (AnswerSending::SettleAnswersOnTheirWay).
-    void SettleAnswersOnTheirWay();
     // The downloaded questions whose answers the service accepted move to the archive of answered
     // questions, as far as the files allow (AnswerSending::FinishAcceptedAnswers): at the start,
     // after every download, and by "Send answers" itself.
@@ -1086,6 +1083,12 @@ private:
     void RenewMemberWhenDue();
     // A request went out with the login and password as typed.
     void PairAsked();
+    // Files what the header of a reply that just arrived brings (AccountCheck::FileHeader), before
+    // the road that asked for it shows any box of its own; its VersionCheck does not file it again.
+    void FileReplyHeader(const QDomElement& header);
+    // The header filed last, and whether a header filed since the last check named another member.
+    QDomElement m_filedHeader;
+    bool m_memberChangedByReply = false;
     bool ClosingDown = false;
     qint32 MyQuestionsViewMode = 0;
     qint32 QuestionsToAnswerViewMode = 0;

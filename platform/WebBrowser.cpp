@@ -198,6 +198,7 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     m_tooLarge = false;
     m_sslErrors.clear();
     m_secureRefusal = 0;
+    m_requestSent = false;
     m_refusedRedirect.clear();
     m_location = url;
 
@@ -241,6 +242,10 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
             m_reply->abort();
         }
     };
+    // An answer comes only to a request that was sent.
+    const auto sent = [this] { m_requestSent = true; };
+    connect(m_reply.data(), &QNetworkReply::requestSent, this, sent);
+    connect(m_reply.data(), &QNetworkReply::metaDataChanged, this, sent);
     connect(m_reply.data(), &QNetworkReply::metaDataChanged, this, guard);
     connect(m_reply.data(), &QNetworkReply::readyRead, this, guard);
     connect(m_reply.data(), &QNetworkReply::finished, this, &WebBrowser::onFinished);
@@ -308,6 +313,10 @@ QUrl WebBrowser::LocationURL() const {
 
 bool WebBrowser::HasDocument() const {
     return m_hasDocument;
+}
+
+bool WebBrowser::RequestSent() const {
+    return m_requestSent;
 }
 
 QString WebBrowser::HttpStatus() const {

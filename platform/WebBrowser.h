@@ -86,6 +86,8 @@ public:
     // False when nothing was loaded, or when the last navigation failed without
     // any answer of the server or with a page above MaxPageSize.
     bool HasDocument() const;
+    // The request of the last navigation was sent, whether or not an answer came.
+    bool RequestSent() const;
     // The HTTP status of the last answer, after redirects ("200 OK", "502 Bad Gateway"); empty
     // when no server answered. A document may be a server's error page.
     QString HttpStatus() const;
@@ -137,5 +139,6 @@ private:
     bool m_tooLarge = false;
     QList<QSslError> m_sslErrors; // of the running navigation's handshake
     int m_secureRefusal = 0;
+    bool m_requestSent = false;
     QUrl m_refusedRedirect;
 };

@@ -109,6 +109,7 @@ void Winsock::Connect(const QString& host, int port, bool secure, const QString&
     }
     connect(m_socket, secure ? &QSslSocket::encrypted : &QSslSocket::connected, this, &Winsock::onConnected);
     connect(m_socket, &QSslSocket::readyRead, this, &Winsock::onReadyRead);
+    connect(m_socket, &QSslSocket::bytesWritten, this, &Winsock::onBytesWritten);
     connect(m_socket, &QSslSocket::errorOccurred, this, &Winsock::onErrorOccurred);
     connect(m_socket, &QSslSocket::disconnected, this, &Winsock::onDisconnected);
     m_state = sckResolvingHost;
@@ -154,6 +155,11 @@ void Winsock::onConnected() {
 void Winsock::onReadyRead() {
     if (m_socket && m_socket->bytesAvailable() > 0)
         emit DataArrival(m_socket->bytesAvailable());
+}
+
+void Winsock::onBytesWritten(qint64 bytes) {
+    if (m_socket)
+        emit SendProgress(bytes, m_socket->bytesToWrite());
 }
 
 void Winsock::onErrorOccurred() {

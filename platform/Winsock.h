@@ -9,8 +9,8 @@
 class QSslSocket;
 
 // The socket control of the transport dialog: an asynchronous TCP client that
-// connects, sends the request, hands over what arrives and reports the end of the
-// connection through four events. For an https address it speaks TLS with the
+// connects, sends the request, hands over what arrives and reports what was sent and the end of
+// the connection through its events. For an https address it speaks TLS with the
 // certificate checks on, directly or through an HTTP proxy's tunnel.
 class Winsock : public QObject {
     Q_OBJECT
@@ -83,12 +83,15 @@ public:
 signals:
     void ConnectEvent();
     void DataArrival(qint64 bytesTotal);
+    // Bytes handed over by SendData were written to the connection; `bytesRemaining` wait still.
+    void SendProgress(qint64 bytesSent, qint64 bytesRemaining);
     void Error(int number, const QString& description);
     void CloseEvent();
 
 private:
     void onConnected();
     void onReadyRead();
+    void onBytesWritten(qint64 bytes);
     void onErrorOccurred();
     void onDisconnected();
     void failLater(int number, const QString& description);

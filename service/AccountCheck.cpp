@@ -313,9 +313,9 @@ void MergeEngines(QDomDocument& catalogue, QDomElement& body, const QDomElement&
                                 DOM_XML_parser::GetXMLValue(serviceEngines, QStringLiteral("version")));
 }
 
-void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo) {
+bool FileHeader(AccountWindow& window, const QDomElement& header) {
     if (header.isNull())
-        return;
+        return false;
     SettingsWrites::Action writes;
     ApplyServer(window, header);
     const auto viewedBefore = ViewedMember();
@@ -330,8 +330,6 @@ void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVer
                                                       window.TeamsDocument().documentElement(), "body", 0);
         MergeTeams(window.TeamsDocument(), teamsBody, newTeams);
     }
-    if (ViewedMember() != viewedBefore)
-        window.MemberChanged();
     if (teams)
         window.SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
 
@@ -341,11 +339,23 @@ void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVer
         window.SaveDOM(window.TranslationCatalogue(), QStringLiteral("TranslationEngines.xml"));
     }
 
-    // The service's own messages come last: they may hold the user for a while, and the update
-    // may end the program.
     writes.Tell();
+    return ViewedMember() != viewedBefore;
+}
+
+void TellHeader(AccountWindow& window, const QDomElement& header, bool showVersionInfo) {
+    if (header.isNull())
+        return;
     ApplyMessage(window, header);
     ApplyNewVersion(window, header, showVersionInfo);
+}
+
+void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo) {
+    if (FileHeader(window, header))
+        window.MemberChanged();
+    // The service's own messages come last: they may hold the user for a while, and the update
+    // may end the program.
+    TellHeader(window, header, showVersionInfo);
 }
 
 Member MemberAfter(const QDomElement& header) {

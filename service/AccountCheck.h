@@ -44,6 +44,15 @@ namespace AccountCheck {
 // is taken only when it lies in the service's own domain.
 void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo);
 
+// The parts of VersionCheck. FileHeader stores everything the header changes (the server, the
+// account, the teams, the engines) and shows nothing but a setting that could not be written; it
+// returns whether the member the views decide by is another now, for whom the views are to be
+// drawn again (AccountWindow::MemberChanged). TellHeader shows the service's message and offers the
+// update. The window files the header of every reply as soon as it arrives, and has the views
+// follow and tells the rest once the road that asked is done with its own boxes.
+bool FileHeader(AccountWindow& window, const QDomElement& header);
+void TellHeader(AccountWindow& window, const QDomElement& header, bool showVersionInfo);
+
 // The member's id and name as the check of `header` leaves them: what the reply tells, else what
 // is known (a null header gives what is known). What an operation stores from a reply before the
 // reply's check runs takes the member from here, so that the first reply of a new profile already

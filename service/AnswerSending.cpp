@@ -80,25 +80,58 @@ QDomElement DraftAnswer(QDomDocument& doc, const QDomElement& question) {
 }
 
 const QString OnItsWayField = QStringLiteral("on_its_way");
+// The attribute of the mark that lists the service's ids of the answers to the question that the
+// member's archives knew when the draft went, separated by blanks.
+const QString KnownRepliesAttribute = QStringLiteral("known_replies");
 
 QDomElement Draft(const QDomElement& question) {
     return DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
 }
 
+QDomElement Body(const QDomDocument& doc) {
+    return DOM_XML_parser::GetXMLNode(doc.documentElement(), QStringLiteral("body"));
+}
+
+// The service's ids of the answers to the question `id` that the member's archives hold: the
+// downloaded questions and the archive of answered questions.
+QStringList KnownReplies(AnswerSendingWindow& main, const QString& id) {
+    QStringList known;
+    for (const QDomElement& body : {Body(main.QuestionsToAnswerDocument()), main.MyAnswersBody()})
+        for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
+            if (Field(q, QStringLiteral("treva_id")) != id)
+                continue;
+            for (QDomElement a = DOM_XML_parser::GetXMLNode(q, QStringLiteral("answers")).firstChildElement();
+                 !a.isNull(); a = a.nextSiblingElement())
+                if (const QString reply = Field(a, QStringLiteral("reply_id"));
+                    !reply.isEmpty() && !known.contains(reply))
+                    known << reply;
+        }
+    return known;
+}
+
 // The member's drafts that are about to go out are marked as on their way, in the name of the
-// member who sends them, and written with every change the member confirmed before: a start that
-// finds the mark asks the service what became of them, and none goes out twice by itself. A file
-// that cannot take them sends nothing; the member has been told why.
+// member who sends them, with the ids of the answers to their questions his archives know, and
+// written with every change the member confirmed before: the next road that asks the service
+// settles them by the answer of his that none of those ids names, and none goes out twice by
+// itself. A file that cannot take them sends nothing; the member has been told why.
 bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
                     const AccountCheck::Member& sender) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
     const QString now = QuestionElement::CurrentTime();
+    QList<QStringList> known;
     for (const QDomElement& q : sent)
+        known << KnownReplies(main, Field(q, QStringLiteral("treva_id")));
+    for (qsizetype k = 0; k < sent.size(); ++k) {
+        const QDomElement& q = sent[k];
         for (const auto& [field, value] :
              {std::pair{QStringLiteral("answerer_id"), sender.userId},
               std::pair{QStringLiteral("answerer_name"), sender.userName}, std::pair{OnItsWayField, now}})
             DOM_XML_parser::SetXMLValue(questions, q, QStringLiteral("my_answer/") + field,
                                         DOM_XML_parser::WriteElement, value);
+        if (!known[k].isEmpty())
+            DOM_XML_parser::GetXMLNode(Draft(q), OnItsWayField)
+                .setAttribute(KnownRepliesAttribute, known[k].join(u' '));
+    }
     if (main.SaveBeforeSending())
         return true;
     for (const QDomElement& q : sent)
@@ -112,6 +145,133 @@ void Settle(QDomDocument& questions, const QDomElement& question, const QString&
         DOM_XML_parser::SetXMLValue(questions, question, QStringLiteral("my_answer/saved"),
                                     DOM_XML_parser::WriteElement, saved);
     DOM_XML_parser::RemoveXMLNode(Draft(question), OnItsWayField);
+}
+
+// The drafts on their way among the downloaded questions, in order.
+QList<QDomElement> OnTheirWay(AnswerSendingWindow& main) {
+    QList<QDomElement> onTheirWay;
+    for (QDomElement q = Body(main.QuestionsToAnswerDocument()).firstChildElement(); !q.isNull();
+         q = q.nextSiblingElement())
+        if (IsOnItsWay(q))
+            onTheirWay << q;
+    return onTheirWay;
+}
+
+// The answer at the service that the draft of `question`, on its way, became, among the answers of
+// the reply's question `held`: what only it can be, an answer of the member it went out as whose id
+// none of his archives knew when it went. The text as read only chooses among several such. An
+// answer `taken` by another draft is none.
+QDomElement AnswerAtService(const QDomElement& question, const QDomElement& held,
+                            const QList<QDomElement>& taken) {
+    const QDomElement draft = Draft(question);
+    const QString answerer = Field(draft, QStringLiteral("answerer_id"));
+    if (answerer.isEmpty())
+        return {};
+    const QStringList known = DOM_XML_parser::GetXMLNode(draft, OnItsWayField)
+                                  .attribute(KnownRepliesAttribute)
+                                  .split(u' ', Qt::SkipEmptyParts);
+    QDomElement first;
+    for (QDomElement a = DOM_XML_parser::GetXMLNode(held, QStringLiteral("answers")).firstChildElement();
+         !a.isNull(); a = a.nextSiblingElement()) {
+        const QString reply = Field(a, QStringLiteral("reply_id"));
+        if (taken.contains(a) || Field(a, QStringLiteral("answerer_id")) != answerer ||
+            (!reply.isEmpty() && known.contains(reply)))
+            continue;
+        if (QuestionMerge::IsSentDraft(a, held, draft, question))
+            return a;
+        if (first.isNull())
+            first = a;
+    }
+    return first;
+}
+
+// What a reply that brings questions with their answers told of the drafts on their way.
+struct Settling {
+    QList<AcceptedAnswer> accepted; // his answer is at the service: the draft is marked accepted
+    QList<QDomElement> again;       // the question has no such answer: the draft is his again
+    QList<QDomElement> unnamed;     // the reply does not name the question: nothing is told
+};
+
+// Settles each draft of `onTheirWay` whose question the reply's body `replyBody` names, by the
+// answers the reply gives it.
+Settling SettleFrom(AnswerSendingWindow& main, const QList<QDomElement>& onTheirWay,
+                    const QDomElement& replyBody) {
+    QDomDocument& questions = main.QuestionsToAnswerDocument();
+    Settling settling;
+    QList<QDomElement> taken;
+    for (const QDomElement& q : onTheirWay) {
+        const QDomElement held = QuestionElement::FindQuestion(replyBody, QStringLiteral("treva_id"),
+                                                               Field(q, QStringLiteral("treva_id")));
+        if (held.isNull()) {
+            settling.unnamed << q;
+            continue;
+        }
+        const QDomElement found = AnswerAtService(q, held, taken);
+        if (found.isNull()) {
+            Settle(questions, q, QString());
+            settling.again << q;
+            continue;
+        }
+        taken << found;
+        QString saved = Field(found, QStringLiteral("time_posted"));
+        if (saved.isEmpty())
+            saved = QuestionElement::CurrentTime();
+        Settle(questions, q, saved);
+        settling.accepted.append({q, found});
+    }
+    return settling;
+}
+
+// The settled drafts reach the files: each accepted answer is filed (FinishAcceptedAnswers), a
+// draft that is his again is on disk so, and every question is shown as it now stands. Returns
+// how many questions moved.
+int FinishSettling(AnswerSendingWindow& main, const QList<QDomElement>& onTheirWay,
+                   const Settling& settling) {
+    int moved = 0;
+    if (!settling.accepted.isEmpty())
+        moved = FinishAcceptedAnswers(main, settling.accepted);
+    else if (!settling.again.isEmpty())
+        main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
+    for (const QDomElement& q : onTheirWay)
+        if (!q.parentNode().isNull())
+            main.ShowChangedElement(q);
+    return moved;
+}
+
+// The log's lines for a draft settled before the send: the question's term and the answer as the
+// member reads them, then what became of it.
+QString SettledLine(const QDomElement& question, const QString& key) {
+    return QStringLiteral("\"") + QuestionElement::ReadText(question, QStringLiteral("term"), question) +
+           QStringLiteral("\" -> \"") +
+           QuestionElement::ReadText(Draft(question), QStringLiteral("answer_term"), question) +
+           QStringLiteral("\"") + CR + Text(key) + CR + CR;
+}
+
+// Asks the service for the questions of the drafts on their way, as "Update" asks for them.
+QDomDocument AskForTheirQuestions(AnswerSendingWindow& main, const QList<QDomElement>& onTheirWay) {
+    QDomDocument request = main.CreateXMLHeader(QStringLiteral("retrieve_answers"), QString());
+    QStringList asked;
+    for (const QDomElement& q : onTheirWay) {
+        const QString id = Field(q, QStringLiteral("treva_id"));
+        if (asked.contains(id))
+            continue;
+        asked << id;
+        RequestDocuments::InsertXMLQuestionUpdate(
+            request, QuestionElement::ReadText(q, QStringLiteral("term"), q), id);
+    }
+    QString xml = XmlWriter::Text(request);
+    return main.ConnectToMorv(xml, QString(), true);
+}
+
+// The end of a run that reached the service: the log, shown when the member wants success
+// messages, when nothing moved or when it tells what he must read; the button; the check of the
+// last reply.
+void FinishRun(AnswerSendingWindow& main, const QString& log, int moved, bool tell,
+               const QDomDocument& reply) {
+    if (main.SuccessMessagesWanted() || moved == 0 || tell)
+        main.ShowConnectionLog(log, Text(QStringLiteral("ConnectionLog")));
+    main.DisableSendAnswers();
+    main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
 }
 
 } // namespace
@@ -230,13 +390,12 @@ void SendAnswers(AnswerSendingWindow& main) {
     if (body.isNull())
         return;
 
-    QDomDocument request = main.CreateXMLHeader(QStringLiteral("send_answers"), QString());
     main.SetNoOfQuestionsAnswered(0);
-    // The questions whose answers go, in request order: each reply question is filed into its own.
-    const QList<QDomElement> sent = AddAnswersToRequest(main, request, body);
-    const auto count = qint32(sent.size());
-    main.SetNoOfQuestionsAnswered(count);
-    if (count == 0) {
+    const QList<QDomElement> onTheirWay = OnTheirWay(main);
+    bool sendable = false;
+    for (QDomElement q = body.firstChildElement(); !q.isNull() && !sendable; q = q.nextSiblingElement())
+        sendable = IsSendable(main, q);
+    if (!sendable && onTheirWay.isEmpty()) {
         MessageBoxUnicode::MsgBoxW(Text(QStringLiteral("NoAnswers")), MessageBoxUnicode::Information,
                                    TextElements::GetMsgBoxTitle(0, TextElements::CurrentMenuLanguage()));
         return;
@@ -244,16 +403,57 @@ void SendAnswers(AnswerSendingWindow& main) {
     const AccountCheck::Member sender = main.OwnServiceMember();
     if (sender.userId.isEmpty())
         return;
-    NameAnswerer(request, sender);
-    if (!MarkOnTheirWay(main, sent, sender))
+
+    QString log;
+    int moved = 0;
+    // A line of the log that the member reads whether or not he wants success messages.
+    bool tell = false;
+    QDomDocument settlingReply;
+    if (!onTheirWay.isEmpty()) {
+        // The drafts a send left on their way are settled first, from what the service holds of
+        // their questions: what it holds is filed once, and the rest goes out with the drafts to
+        // send. Without a reply nothing goes: the failure was told, and "Send answers" tries again.
+        settlingReply = AskForTheirQuestions(main, onTheirWay);
+        if (settlingReply.isNull() || settlingReply.documentElement().isNull())
+            return;
+        Settling settling = SettleFrom(main, onTheirWay, Body(settlingReply));
+        for (const AcceptedAnswer& accepted : settling.accepted)
+            log += SettledLine(accepted.question, QStringLiteral("AnswerAtService"));
+        // A question the service does not name (deleted or expired there) tells nothing of the
+        // answer: the draft is his again, to send, and the log says so once.
+        for (const QDomElement& q : settling.unnamed) {
+            Settle(questions, q, QString());
+            log += SettledLine(q, QStringLiteral("QuestionNotNamed"));
+        }
+        tell = !settling.unnamed.isEmpty();
+        settling.again += settling.unnamed;
+        moved += FinishSettling(main, onTheirWay, settling);
+    }
+
+    QDomDocument request = main.CreateXMLHeader(QStringLiteral("send_answers"), QString());
+    // The questions whose answers go, in request order: each reply question is filed into its own.
+    const QList<QDomElement> sent = AddAnswersToRequest(main, request, body);
+    const auto count = qint32(sent.size());
+    main.SetNoOfQuestionsAnswered(count);
+    if (count == 0) {
+        // Every draft was on its way, and the service held each.
+        FinishRun(main, log, moved, tell, settlingReply);
         return;
+    }
+    NameAnswerer(request, sender);
+    if (!MarkOnTheirWay(main, sent, sender)) {
+        // Nothing goes; what settling did is told all the same.
+        if (!settlingReply.isNull())
+            FinishRun(main, log, moved, tell, settlingReply);
+        return;
+    }
 
     QString xml = XmlWriter::Text(request);
     const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
     if (reply.isNull() || reply.documentElement().isNull()) {
         // Where the request never left, or the service refused the login, the drafts are his
-        // again. Else whether the service took them is not known: they stay on their way until a
-        // start asks it.
+        // again. Else whether the service took them is not known: they stay on their way until the
+        // next road that asks the service settles them.
         if (!ServiceExchange::LastRequestMayBeTaken()) {
             for (const QDomElement& q : sent)
                 Settle(questions, q, QString());
@@ -267,7 +467,6 @@ void SendAnswers(AnswerSendingWindow& main) {
     const QDomElement requestBody =
         DOM_XML_parser::GetXMLNode(request.documentElement(), QStringLiteral("body"));
     const QDomElement replyBody = DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body"));
-    QString log;
     QList<AcceptedAnswer> accepted;
     bool refused = false;
     // Each reply question answers one request question: two answers to one id take the reply's
@@ -339,7 +538,7 @@ void SendAnswers(AnswerSendingWindow& main) {
     // The accepted questions leave the downloaded ones once the file of the downloaded questions
     // holds their marks; it keeps them until the archive of answered questions holds them in its
     // own. Either way an accepted answer is never sent a second time.
-    const int moved = accepted.isEmpty() ? 0 : FinishAcceptedAnswers(main, accepted);
+    moved += accepted.isEmpty() ? 0 : FinishAcceptedAnswers(main, accepted);
     if (accepted.isEmpty() && refused)
         main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
     // A question whose file could not take the mark stays where it is, shown as answered and sent;
@@ -347,10 +546,7 @@ void SendAnswers(AnswerSendingWindow& main) {
     for (const QDomElement& q : sent)
         if (!q.parentNode().isNull())
             main.ShowChangedElement(q);
-    if (main.SuccessMessagesWanted() || moved == 0)
-        main.ShowConnectionLog(log, Text(QStringLiteral("ConnectionLog")));
-    main.DisableSendAnswers();
-    main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
+    FinishRun(main, log, moved, tell, reply);
 }
 
 bool AcceptedAnswerFiled(const QDomElement& question, const QDomNode& myAnswers) {
@@ -427,84 +623,13 @@ int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>
     return int(marked.size());
 }
 
-int SettleAnswersOnTheirWay(AnswerSendingWindow& main) {
-    QDomDocument& questions = main.QuestionsToAnswerDocument();
-    const QDomElement body = DOM_XML_parser::GetXMLNode(questions.documentElement(), QStringLiteral("body"));
-    QList<QDomElement> onTheirWay;
-    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
-        if (IsOnItsWay(q))
-            onTheirWay << q;
-    if (onTheirWay.isEmpty())
+int SettleFromReply(AnswerSendingWindow& main, const QDomElement& replyBody) {
+    const QList<QDomElement> onTheirWay = OnTheirWay(main);
+    if (onTheirWay.isEmpty() || replyBody.isNull())
         return 0;
-
-    // The service is asked for the questions' answers, as "Update" asks for them.
-    QDomDocument request = main.CreateXMLHeader(QStringLiteral("retrieve_answers"), QString());
-    QStringList asked;
-    for (const QDomElement& q : onTheirWay) {
-        const QString id = Field(q, QStringLiteral("treva_id"));
-        if (asked.contains(id))
-            continue;
-        asked << id;
-        RequestDocuments::InsertXMLQuestionUpdate(
-            request, QuestionElement::ReadText(q, QStringLiteral("term"), q), id);
-    }
-    QString xml = XmlWriter::Text(request);
-    const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
-    if (reply.isNull() || reply.documentElement().isNull())
-        return 0;
-    const QDomElement replyBody = DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body"));
-
-    QList<AcceptedAnswer> accepted;
-    bool cleared = false;
-    QList<QDomElement> taken;
-    for (const QDomElement& q : onTheirWay) {
-        const QString id = Field(q, QStringLiteral("treva_id"));
-        QDomElement rp;
-        for (QDomElement e = replyBody.firstChildElement(); !e.isNull() && rp.isNull();
-             e = e.nextSiblingElement())
-            if (Field(e, QStringLiteral("treva_id")) == id)
-                rp = e;
-        // A reply that does not name the question does not tell: the draft stays on its way.
-        if (rp.isNull())
-            continue;
-        // His answer at the service as he sent it. Where it is not told from an earlier answer of
-        // his alike in every word, one the archive of answers does not hold yet stands for it.
-        QStringList filed;
-        const QDomElement archived =
-            QuestionElement::FindQuestion(main.MyAnswersBody(), QStringLiteral("treva_id"), id);
-        for (QDomElement a =
-                 DOM_XML_parser::GetXMLNode(archived, QStringLiteral("answers")).firstChildElement();
-             !a.isNull(); a = a.nextSiblingElement())
-            filed << Field(a, QStringLiteral("reply_id"));
-        QDomElement found;
-        for (QDomElement a = DOM_XML_parser::GetXMLNode(rp, QStringLiteral("answers")).firstChildElement();
-             !a.isNull(); a = a.nextSiblingElement()) {
-            if (taken.contains(a) || !QuestionMerge::IsSentDraft(a, rp, Draft(q), q))
-                continue;
-            if (found.isNull() || filed.contains(Field(found, QStringLiteral("reply_id"))))
-                found = a;
-        }
-        if (found.isNull()) {
-            Settle(questions, q, QString());
-            cleared = true;
-            continue;
-        }
-        taken << found;
-        QString saved = Field(found, QStringLiteral("time_posted"));
-        if (saved.isEmpty())
-            saved = QuestionElement::CurrentTime();
-        Settle(questions, q, saved);
-        accepted.append({q, found});
-    }
-    if (!accepted.isEmpty())
-        FinishAcceptedAnswers(main, accepted);
-    else if (cleared)
-        main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
-    for (const QDomElement& q : onTheirWay)
-        if (!q.parentNode().isNull())
-            main.ShowChangedElement(q);
-    main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
-    return int(accepted.size());
+    const Settling settling = SettleFrom(main, onTheirWay, replyBody);
+    FinishSettling(main, onTheirWay, settling);
+    return int(settling.accepted.size() + settling.again.size());
 }
 
 } // namespace AnswerSending

@@ -50,9 +50,10 @@ namespace AnswerSending {
 bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 
 // The member's draft of `question` went out, or was about to, and the service has not answered
-// for it: its "my_answer" carries the mark "on_its_way" (the local time the send began) and no
-// "saved". Until a start settles it from the service (SettleAnswersOnTheirWay) it is neither a
-// draft to change nor one to send.
+// for it: its "my_answer" carries the mark "on_its_way" (the local time the send began, with the
+// ids of the answers to the question that the member's archives knew then) and no "saved". Until
+// the next road that asks the service settles it ("Send answers" first of all, SettleFromReply) it
+// is neither a draft to change nor one to send by itself.
 bool IsOnItsWay(const QDomElement& question);
 
 // The service accepted the answer of the downloaded question `question`: its own draft carries the
@@ -96,12 +97,15 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
                            const QDomElement& question, const QDomElement& answer);
 
 // The whole operation, started by the button "Send answers". The answers go out as the answers of
-// the member logged in (OperationWindow::OwnServiceMember); without him nothing is sent. Before
-// they go, each draft is marked as on its way, in his name, and written (SaveBeforeSending);
-// while that cannot be written nothing goes. Each answer the service accepts is marked in its
-// draft, and the marks are on disk before any question moves (FinishAcceptedAnswers); a refused
-// one is his draft again, and so are all where the request never left or the service refused the
-// login. One the reply does not answer for stays on its way.
+// the member logged in (OperationWindow::OwnServiceMember); without him nothing is sent. Drafts a
+// send left on their way are settled first: the service is asked for their questions as "Update"
+// asks; his answer there is filed, and the rest, with every question the service does not name
+// (which the log tells), are his drafts again and go out with the others in the same run; without
+// a reply nothing goes. Before they go, the drafts are marked as on their way, in his name, and
+// written (SaveBeforeSending); while that cannot be written nothing goes. Each answer the service
+// accepts is marked in its draft, and the marks are on disk before any question moves
+// (FinishAcceptedAnswers); a refused one is his draft again, and so are all where the request
+// never left or the service refused the login. One the reply does not answer for stays on its way.
 void SendAnswers(AnswerSendingWindow& main);
 
 // An answer the service accepted, as it is to be filed: the question it answers and the answer as
@@ -123,12 +127,12 @@ struct AcceptedAnswer {
 // many moved.
 int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>& accepted = {});
 
-// Settles the drafts on their way (IsOnItsWay) from the service, which is asked for their
-// questions' answers as "Update" asks for them: his answer there, known by its answerer and its
-// term and explanation as read, marks the draft accepted and is filed (FinishAcceptedAnswers);
-// with none there the mark goes and the draft is his again, to send. Nothing is sent again here.
-// Without a reply, or for a question the reply does not name, a draft stays on its way. Returns
-// how many were accepted.
-int SettleAnswersOnTheirWay(AnswerSendingWindow& main);
+// Settles the drafts on their way (IsOnItsWay) whose questions the body of a reply that brings
+// questions with their answers names ("Update", the downloads): his answer there, an answer of the
+// member the draft went out as whose id none of his archives knew when it went (the text as read
+// choosing among several), marks the draft accepted and is filed (FinishAcceptedAnswers); with none
+// there the mark goes and the draft is his again, to send. A question the reply does not name
+// leaves its draft on its way. Nothing is sent here. Returns how many drafts were settled.
+int SettleFromReply(AnswerSendingWindow& main, const QDomElement& replyBody);
 
 } // namespace AnswerSending

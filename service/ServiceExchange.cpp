@@ -180,11 +180,13 @@ bool loginRefused = false;
 } // namespace
 
 bool Connect(ServiceWindow& window) {
+    requestLeft = false;
     if (!RAS::EnsureOnline(window.OwnerWindow(), &window))
         return false;
-    // From here on the request may reach the service, whatever comes back.
-    requestLeft = true;
     Connecting::Run(&window, window.OwnerWindow());
+    // The service may have taken the request once its bytes were written to a connection, whatever
+    // came back; a connection refused, or never made, took nothing.
+    requestLeft = ConnectionRequestsUpperBound() >= 1 && ConnectionRequests()[1].Result.RequestSent;
     return true;
 }
 

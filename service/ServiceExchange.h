@@ -121,9 +121,9 @@ void AskToRegister(const QString& text);
 // when any step failed (the failure has been shown). `xml` holds the encoded request afterwards.
 QDomDocument ConnectToMorv(ServiceWindow& window, QString& xml, const QString& mode, bool httpCompress);
 
-// Whether the last round trip handed its request to the transport: from then on it may have
-// reached the service, whether or not a reply came back. Before that (no login, the computer
-// offline) nothing left.
+// Whether the last round trip wrote its request to a connection: from then on it may have reached
+// the service, whether or not a reply came back. Before that (no login, the computer offline, a
+// connection refused or never made) nothing left.
 bool LastRequestLeft();
 
 // Whether the service may have taken the last round trip's request: it left, and the service did

@@ -250,6 +250,8 @@ Winsock* Connecting::socketFor(int Index) {
     connect(socket, &Winsock::ConnectEvent, this, [this, Index] { Winsock_Connect(Index); });
     connect(socket, &Winsock::DataArrival, this,
             [this, Index](qint64 bytes) { Winsock_DataArrival(Index, bytes); });
+    // From the first byte written on, the server may have taken the request.
+    connect(socket, &Winsock::SendProgress, this, [Index] { record(Index).Result.RequestSent = true; });
     connect(socket, &Winsock::Error, this, [this, Index](int number, const QString& description) {
         Winsock_Error(Index, number, description);
     });
@@ -480,6 +482,7 @@ void Connecting::GetWebBrowserResult(int Index) {
     if (!r.Browser)
         return;
     WebBrowser* browser = r.Browser;
+    r.Result.RequestSent = r.Result.RequestSent || browser->RequestSent();
     if (r.UseBrowser && r.BrowserReady && !browser->Busy()) {
         QString page;
         if (r.Name != "Morvane") {

@@ -43,6 +43,9 @@ struct ConnectionResult {
     // it may not follow, a server whose certificate is not trusted, no TLS where TLS was asked.
     // Trying again does not help; `ErrorText` says why.
     bool Refused = false;
+    // Bytes of the request were written to a connection: from then on the server may have taken
+    // it, whatever comes back. A connection refused or never made took nothing.
+    bool RequestSent = false;
 };
 
 // One HTTP fetch of the request table. A new record starts with empty texts, false,

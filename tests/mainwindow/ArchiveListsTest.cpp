@@ -284,7 +284,7 @@ TEST_F(ArchiveListsTest, ClearingByKind) {
     const QList<Case> cases = {
         {"", true, false, true},   {"", false, true, false},  {"~", false, true, true},
         {"..", false, true, true}, {"~", true, false, false}, {"+", true, true, false},
-        {"", false, false, false},
+        {"", false, false, false}, {"T?", true, true, false}, {"T+", true, true, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ArchiveLists::ChosenForClearing(c.mark, c.unanswered, c.partly), c.chosen)

@@ -629,11 +629,12 @@ TEST_F(ArchiveMoves, AnAcceptedAnswerTheArchiveCouldNotSaveEndsInOneListOnceItCa
 // the archive of answers, the downloaded questions without the question); and ended by the session
 // (SIGTERM) while the service is slow. The draft was confirmed in the answer dialog a moment before,
 // or was on disk long before; the service answers with or without the answer's id, and holds the
-// answer or not when the next start asks. The next start files each answer the service holds once,
-// as he typed it, and leaves every other his draft to send; nothing is sent twice, nor anything
-// again by the program itself.
+// answer or not when "Send answers" asks again. The next start asks the service nothing: it files
+// each answer whose acceptance reached the file, and shows a draft on its way as such. The next
+// "Send answers" settles that one first: an answer the service holds is filed once, as he typed it,
+// and one it does not hold is sent; nothing is sent twice, nor anything by the program itself.
 TEST_F(ArchiveMoves, SendAnswersEndedBeforeDuringOrAfterEachWriteFilesEachAnswerOnceAndSendsNoneTwice) {
-    enum Outcome { NoDraft, Unsent, Filed };
+    enum Outcome { NoDraft, Unsent, OnItsWay, Filed };
     enum End { Kill, Hold, Terminate };
     const struct Step {
         const char* what;
@@ -641,21 +642,22 @@ TEST_F(ArchiveMoves, SendAnswersEndedBeforeDuringOrAfterEachWriteFilesEachAnswer
         End end;
         bool confirmedNow; // the draft typed in the answer dialog right before "Send answers"
         bool withoutId;    // the reply leaves out the answer's id
-        bool forgotten;    // the service does not hold the answer when the next start asks
-        Outcome outcome;
+        bool forgotten;    // the service does not hold the answer when "Send answers" asks again
+        Outcome outcome;   // at the next start
     } steps[] = {
         {"killed before the drafts on their way are written, the draft on disk", 0, Kill, false, false, false,
          Unsent},
         {"killed before the drafts on their way are written, the draft just typed", 0, Kill, true, false,
          false, NoDraft},
         {"killed once the drafts on their way are written, the draft on disk", 1, Kill, false, false, false,
-         Unsent},
+         OnItsWay},
         {"killed once the drafts on their way are written, the draft just typed", 1, Kill, true, false, false,
-         Unsent},
+         OnItsWay},
         {"killed while the service holds the request, the draft just typed", -1, Hold, true, false, false,
-         Filed},
-        {"killed while the service holds the request, which it forgot", -1, Hold, false, false, true, Unsent},
-        {"ended by the session while the service is slow", -1, Terminate, false, false, false, Filed},
+         OnItsWay},
+        {"killed while the service holds the request, which it forgot", -1, Hold, false, false, true,
+         OnItsWay},
+        {"ended by the session while the service is slow", -1, Terminate, false, false, false, OnItsWay},
         {"killed once the service's mark is written, the reply without the id", 2, Kill, true, true, false,
          Filed},
         {"killed once the archive of answers is written, the reply without the id", 3, Kill, false, true,
@@ -713,10 +715,16 @@ TEST_F(ArchiveMoves, SendAnswersEndedBeforeDuringOrAfterEachWriteFilesEachAnswer
 
         const QString typed =
             step.confirmedNow ? QString("Scheune / a farm building") : TypedTerm + " / " + TypedExplanation;
+        const qsizetype asked = service.requestCount();
         TrevaMain& restarted = StartAsMember();
         restarted.MultiPage1->setCurrentIndex(1);
+        // The start asked the service nothing.
+        EXPECT_EQ(service.requestCount(), asked);
         const QDomElement downloaded = QuestionOfId(restarted.QuestionsToAnswerNode, "3");
         const QDomElement archived = QuestionOfId(restarted.MyAnswersNode, "3");
+        // Whether "Send answers" is to send the answer: the service did not take it, or forgot it.
+        const bool toSend =
+            step.outcome == Unsent || (step.outcome == OnItsWay && (sent == 0 || step.forgotten));
         switch (step.outcome) {
         case NoDraft:
             ASSERT_FALSE(downloaded.isNull());
@@ -737,28 +745,40 @@ TEST_F(ArchiveMoves, SendAnswersEndedBeforeDuringOrAfterEachWriteFilesEachAnswer
                             .firstChildElement("on_its_way")
                             .isNull());
             break;
+        case OnItsWay:
+            ASSERT_FALSE(downloaded.isNull());
+            EXPECT_TRUE(AnswerSending::IsOnItsWay(downloaded));
+            EXPECT_FALSE(AnswerSending::IsSendable(restarted, downloaded));
+            EXPECT_TRUE(restarted.CommandButton_SendAnswers->isEnabled());
+            EXPECT_EQ(Column(restarted.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
+            EXPECT_TRUE(archived.isNull());
+            break;
         case Filed:
             EXPECT_TRUE(downloaded.isNull());
             EXPECT_EQ(restarted.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
             EXPECT_FALSE(restarted.CommandButton_SendAnswers->isEnabled());
+            break;
+        }
+        // "Send answers" settles a draft on its way first, and sends only what is a draft to send.
+        {
+            ModalWindows windows;
+            // With nothing to send the button is off: the operation itself says so.
+            if (step.outcome == NoDraft || step.outcome == Filed) {
+                AnswerSending::SendAnswers(restarted);
+                EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(OwnText("NoAnswers"))});
+            } else {
+                QTest::mouseClick(restarted.CommandButton_SendAnswers, Qt::LeftButton);
+            }
+        }
+        EXPECT_EQ(service.receivedKinds().count("send_answers") - before, sent + (toSend ? 1 : 0));
+        if (step.outcome != NoDraft) {
+            EXPECT_TRUE(QuestionOfId(restarted.QuestionsToAnswerNode, "3").isNull());
             EXPECT_EQ(Column(restarted.ListBox_MyAnswers, 0), QStringList{"heart"});
-            EXPECT_EQ(OwnAnswersAsRead(archived), QStringList{typed});
+            EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(restarted.MyAnswersNode, "3")), QStringList{typed});
             EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")), QStringList{typed});
             EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
             EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
-            break;
         }
-        // The start sent nothing, and "Send answers" sends only what is a draft to send.
-        EXPECT_EQ(service.receivedKinds().count("send_answers") - before, sent);
-        {
-            ModalWindows windows;
-            AnswerSending::SendAnswers(restarted);
-            if (step.outcome != Unsent) {
-                EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(OwnText("NoAnswers"))});
-            }
-        }
-        EXPECT_EQ(service.receivedKinds().count("send_answers") - before,
-                  sent + (step.outcome == Unsent ? 1 : 0));
         main.reset();
     }
     service.serveOn(server);
@@ -1295,11 +1315,11 @@ TEST_F(ArchiveMoves, ANewAnswerToAnAcceptedQuestionReachesItsCopyOnEveryRoad) {
     }
 }
 
-// A draft a send left on its way, which the start could not settle (the service did not answer):
-// its answer row says it is on its way, the answer dialog shows it as it went, unchanged by OK, and
-// "Send answers" does not offer it. Once the service answers at a start, the draft it does not hold
-// is his again, to send.
-TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
+// A draft a send left on its way is shown so at the next start, which asks the service nothing and
+// shows no box: its answer row says it is on its way, the answer dialog shows it as it went,
+// unchanged by OK, and nothing sends it by itself. "Send answers" stays offered: it asks the service
+// first, and the draft the service does not hold goes out in the same run and is filed once.
+TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoUntilTheNextSendAnswersSettlesIt) {
     const QString onItsWay =
         QString(RussianDraft())
             .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>");
@@ -1307,21 +1327,20 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
     service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
                         "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
                         "<target_lang>rus</target_lang><status>open</status></question>");
+    WriteArchive("MyAnswers.xml", QString());
     for (const char* language : {"0", "1"}) {
         SCOPED_TRACE(language);
         EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
         WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", onItsWay));
-        WriteArchive("MyAnswers.xml", QString());
-        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::ServiceMessage);
         {
             ModalWindows windows;
             StartAsMember();
+            EXPECT_TRUE(windows.names.isEmpty()) << windows.names.join(' ').toStdString();
         }
-        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
         TrevaMain& m = *main;
-        ASSERT_EQ(service.receivedKinds().constLast(), "retrieve_answers");
+        EXPECT_TRUE(service.receivedKinds().isEmpty()) << service.receivedKinds().join(' ').toStdString();
         m.MultiPage1->setCurrentIndex(1);
-        EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
         // Listed apart from a draft to send and from an answer the service accepted.
         EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
         ClickRow(m.ListBox_DownloadedQuestions, 0);
@@ -1344,7 +1363,7 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
             EXPECT_EQ(seen, QStringList({OwnText("Frame_AnswerOnItsWay"), "1"}));
         }
         EXPECT_EQ(XmlWriter::Text(m.QuestionsToAnswerNode), before);
-        EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+        EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
         EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
         // The question's details say so too.
         {
@@ -1362,22 +1381,28 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoAndNotOfferedUntilTheServiceTells) {
             EXPECT_TRUE(rows.first().contains("[" + OwnText("OnItsWay") + ":]"))
                 << rows.first().toStdString();
         }
-        EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
+        EXPECT_TRUE(service.receivedKinds().isEmpty()) << service.receivedKinds().join(' ').toStdString();
         main.reset();
     }
-    TrevaMain& again = StartAsMember();
-    again.MultiPage1->setCurrentIndex(1);
-    EXPECT_TRUE(again.CommandButton_SendAnswers->isEnabled());
-    EXPECT_EQ(Column(again.ListBox_DownloadedQuestions, 2), QStringList{"+"});
-    ClickRow(again.ListBox_DownloadedQuestions, 0);
-    EXPECT_EQ(Column(again.ListBox_AnswersQuesToAns, 3), QStringList{"[" + OwnText("NotYetSent") + ":] "});
-    EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
+    TrevaMain& m = StartAsMember();
+    m.MultiPage1->setCurrentIndex(1);
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+    }
+    EXPECT_EQ(service.receivedKinds(), QStringList({"retrieve_answers", "send_answers"}));
+    EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+    EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+    EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")),
+              QStringList{TypedTerm + " / " + TypedExplanation});
+    EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")),
+              QStringList{TypedTerm + " / " + TypedExplanation});
 }
 
-// A draft left on its way, which the start could not settle, meets "Update" and "Download new
-// questions", whose reply brings the service's copy of his answer among the question's answers.
-// Nothing is sent again, the draft stays as it went, and the next start files the answer once.
-TEST_F(ArchiveMoves, ADraftOnItsWayMeetsADownloadThatBringsItsServiceCopy) {
+// A draft left on its way meets "Update", "Download new questions" or "Download my answers", whose
+// reply brings the service's copy of his answer among the question's answers: that reply settles
+// it. Nothing is sent again, and the answer is filed once, at once, and stays so after a restart.
+TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledByADownloadThatBringsItsServiceCopy) {
     EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1049"));
     const QString onItsWay =
         QString(RussianDraft())
@@ -1392,39 +1417,38 @@ TEST_F(ArchiveMoves, ADraftOnItsWayMeetsADownloadThatBringsItsServiceCopy) {
     const struct Road {
         const char* name;
         std::function<void(TrevaMain&, ModalWindows&)> download;
+        const char* kind;
     } roads[] = {
-        {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); }},
-        {"Download new questions", DownloadNewQuestionsKeepingTheList},
+        {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); },
+         "retrieve_questions"},
+        {"Download new questions", DownloadNewQuestionsKeepingTheList, "retrieve_questions"},
+        {"Download my answers",
+         [](TrevaMain& m, ModalWindows& windows) {
+             AnswerDownloadMineOf2004(windows);
+             m.CommandButton_DownloadMyAnswers->click();
+         },
+         "retrieve_my_answers"},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", onItsWay));
         WriteArchive("MyAnswers.xml", QString());
-        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::ServiceMessage);
-        {
-            ModalWindows windows;
-            StartAsMember();
-        }
-        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
-        TrevaMain& m = *main;
+        TrevaMain& m = StartAsMember();
         m.MultiPage1->setCurrentIndex(1);
         ASSERT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
         {
             ModalWindows windows;
             road.download(m, windows);
-            ASSERT_EQ(SentType(), "retrieve_questions");
+            ASSERT_EQ(SentType(), road.kind);
         }
         EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
-        const QDomElement downloaded = QuestionOfId(m.QuestionsToAnswerNode, "3");
-        EXPECT_EQ(QuestionElement::ReadText(DOM_XML_parser::GetXMLNode(downloaded, "my_answer"),
-                                            "answer_term", downloaded),
-                  TypedTerm);
+        EXPECT_EQ(QuestionsOfId(m.QuestionsToAnswerNode, "3"), 0);
+        EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
         EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
-        EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
-        ClickRow(m.ListBox_DownloadedQuestions, 0);
-        Grab(&m, "answering-on-its-way-downloaded");
-        const QStringList rows = Column(m.ListBox_AnswersQuesToAns, 3);
-        EXPECT_FALSE(rows.join('|').contains(OwnText("NotYetSent"))) << rows.join('|').toStdString();
+        EXPECT_EQ(Column(m.ListBox_MyAnswers, 0), QStringList{"heart"});
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")),
+                  QStringList{TypedTerm + " / " + TypedExplanation});
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
         main.reset();
 
         TrevaMain& again = StartAsMember();

@@ -423,8 +423,8 @@ TEST_F(AnswerSendingTest, WithoutTheMemberNothingIsSentAndNothingChanges) {
 }
 
 // The request left but no reply came: whether the service took the answers is not known. They
-// stay on their way, on disk too, neither drafts to change nor ones to send, until a start asks
-// the service; nothing else changes.
+// stay on their way, on disk too, neither drafts to change nor ones to send, until the next road
+// that asks the service settles them; nothing else changes.
 TEST_F(AnswerSendingTest, NoReplyLeavesTheAnswersOnTheirWay) {
     loadFour("2004-05-02 12:00:00", TwoArchived);
     service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
@@ -450,15 +450,29 @@ TEST_F(AnswerSendingTest, NoReplyLeavesTheAnswersOnTheirWay) {
     EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(body, "treva_id", "4")));
 }
 
-// The request never left (the computer stays offline): the drafts are his again, to send, on disk
-// too.
+// The request never left: the computer stays offline, or the service's address refuses the
+// connection. The drafts are his again, to send, on disk too, and "Send answers" stays.
 TEST_F(AnswerSendingTest, ARequestThatNeverLeftLeavesTheDraftsToSend) {
-    loadFour("2004-05-02 12:00:00", TwoArchived);
-    OnlineState::SetConnectedState(OnlineState::ConnectedState{false, OnlineState::ViaLan});
-    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "True"));
-    AnswerSending::SendAnswers(window);
-    EXPECT_EQ(service.requestCount(), 0);
-    expectTheCompleteDraftsToSend();
+    const QString reachable = window.server;
+    for (const bool offline : {true, false}) {
+        SCOPED_TRACE(offline ? "offline" : "connection refused");
+        loadFour("2004-05-02 12:00:00", TwoArchived);
+        if (offline) {
+            OnlineState::SetConnectedState(OnlineState::ConnectedState{false, OnlineState::ViaLan});
+            EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "True"));
+        } else {
+            OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+            window.server = "127.0.0.1:" + QString::number(LoopbackHttpServer::refusedPort());
+        }
+        {
+            MessageBoxRecorder boxes;
+            AnswerSending::SendAnswers(window);
+        }
+        EXPECT_EQ(service.requestCount(), 0);
+        expectTheCompleteDraftsToSend();
+        EXPECT_FALSE(window.sendButtonDisabled);
+        window.server = reachable;
+    }
 }
 
 // The service refuses the login (a wrong password): it took nothing of the request, and the drafts
@@ -794,63 +808,100 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayNamesTheMemberItGoesOutAsAndIsFiledSoFro
     }
 }
 
-// A draft a send left on its way is settled by what the service holds of the question when asked:
-// his answer there, as he sent it, is the accepted answer, filed once; another's answer, an answer
-// of his that says otherwise or none at all leaves it his draft to send. An earlier answer of his
-// alike in every word, filed already, does not stand for it while the service holds another. A
-// reply that does not name the question, or no reply, leaves it on its way. Nothing is sent.
-TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuestion) {
-    const QString draft =
-        Draft("Kern", "core", "4")
-            .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>");
+// A draft a send left on its way is settled by the next "Send answers" from what the service holds
+// of its question when asked: his answer there, an answer of his whose id his archives did not know
+// when the draft went, is the accepted answer, filed once and not sent again, however the service
+// respaced, escaped or shortened its text; the text chooses only among several such. Another's
+// answer, an answer of his his archives knew, or none at all leave it his draft, sent in the same
+// run; so does a reply that does not name the question, which the log tells once. Without a reply
+// it stays on its way and nothing goes.
+TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuestionBeforeTheSend) {
+    const auto onItsWay = [](const QString& known) {
+        return Draft("Kern", "the core & pit", "4")
+            .replace("</my_answer>", "<on_its_way" +
+                                         (known.isEmpty() ? QString() : " known_replies=\"" + known + "\"") +
+                                         ">2004-05-04 09:00:00</on_its_way></my_answer>")
+            .replace("& pit", "&amp; pit");
+    };
     const auto answer = [](const QString& id, const QString& answerer, const QString& explanation) {
         return "<answer><reply_id>" + id + "</reply_id><answerer_id>" + answerer +
-               "</answerer_id><answer_term>Kern</answer_term><answer_explanation>" + explanation +
-               "</answer_explanation><time_posted>2004-05-04 09:00:01</time_posted><charset>utf-8</charset>"
-               "</answer>";
+               "</answerer_id><answer_term>Kern</answer_term>" +
+               (explanation.isNull() ? QString()
+                                     : "<answer_explanation>" + explanation + "</answer_explanation>") +
+               "<time_posted>2004-05-04 09:00:01</time_posted><charset>utf-8</charset></answer>";
     };
     const auto held = [](const QString& answers) {
         return "<question><treva_id>3</treva_id><status>open</status><answers>" + answers +
                "</answers></question>";
     };
-    enum Outcome { Accepted, ToSend, StaysOnItsWay };
+    const QString asSent = "the core &amp; pit";
+    enum Outcome { Filed, Sent, StaysOnItsWay };
     const struct Case {
         const char* what;
+        QString known;     // the ids the mark says his archives knew when it went
         QString replyBody; // null: no reply at all
         QString archived;  // the archive of answers
         Outcome outcome;
-        QStringList filedIds; // the answers of the archived question afterwards
+        // The answers of the archived question afterwards; where the answer was sent, "new" stands
+        // for the id the service gave it.
+        QStringList filedIds;
     } cases[] = {
         {"his answer as sent",
-         held(answer("r8", "900", "x") + answer("r3", "4711", "core")),
          {},
-         Accepted,
+         held(answer("r8", "900", asSent) + answer("r3", "4711", asSent)),
+         {},
+         Filed,
          {"r3"}},
         {"his answer, with a note appended since",
-         held(answer("r3", "4711", "core" + Unicode::NoteSeparator() + "later")),
          {},
-         Accepted,
+         held(answer("r3", "4711", asSent + Unicode::NoteSeparator() + "later")),
+         {},
+         Filed,
          {"r3"}},
-        {"another member's answer alike", held(answer("r8", "900", "core")), {}, ToSend, {}},
-        {"an answer of his that says otherwise", held(answer("r3", "4711", "pit")), {}, ToSend, {}},
-        {"no answer at all", held({}), {}, ToSend, {}},
-        {"his earlier answer alike, filed, and this one",
-         held(answer("r2", "4711", "core") + answer("r3", "4711", "core")),
-         Archived("3", "2004-05-02 12:00:00", "<answers>" + answer("r2", "4711", "core") + "</answers>"),
-         Accepted,
+        {"his answer respaced", {}, held(answer("r3", "4711", "the  core &amp;  pit ")), {}, Filed, {"r3"}},
+        {"his answer escaped once more",
+         {},
+         held(answer("r3", "4711", "the core &amp;amp; pit")),
+         {},
+         Filed,
+         {"r3"}},
+        {"his answer without its explanation", {}, held(answer("r3", "4711", QString())), {}, Filed, {"r3"}},
+        {"two answers of his, one filed before it went",
+         "r2",
+         held(answer("r2", "4711", asSent) + answer("r3", "4711", "the  core")),
+         Archived("3", "2004-05-02 12:00:00", "<answers>" + answer("r2", "4711", asSent) + "</answers>"),
+         Filed,
          {"r3", "r2"}},
+        {"two new answers of his: the text chooses",
+         {},
+         held(answer("r4", "4711", "another") + answer("r3", "4711", asSent)),
+         {},
+         Filed,
+         {"r3"}},
+        {"another member's answer alike", {}, held(answer("r8", "900", asSent)), {}, Sent, {"new"}},
+        {"only an answer of his his archives knew",
+         "r2",
+         held(answer("r2", "4711", asSent)),
+         Archived("3", "2004-05-02 12:00:00", "<answers>" + answer("r2", "4711", asSent) + "</answers>"),
+         Sent,
+         {"new", "r2"}},
+        {"no answer at all", {}, held({}), {}, Sent, {"new"}},
         {"a reply without the question",
+         {},
          "<question><treva_id>9</treva_id></question>",
          {},
-         StaysOnItsWay,
-         {}},
-        {"no reply", QString(), {}, StaysOnItsWay, {}},
+         Sent,
+         {"new"}},
+        {"no reply", {}, QString(), {}, StaysOnItsWay, {}},
     };
+    const QString notNamed = TextElements::GetText(0, "Dialog_MorvTreva", "QuestionNotNamed");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        load(Question("3", "heartC", "2004-05-02 12:00:00", draft), c.archived);
+        load(Question("3", "heartC", "2004-05-02 12:00:00", onItsWay(c.known)), c.archived);
         window.removed.clear();
-        const int requests = service.requestCount();
+        window.logs.clear();
+        window.sendButtonDisabled = false;
+        const qsizetype before = service.requestCount();
         if (c.replyBody.isNull())
             service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
         else
@@ -858,40 +909,105 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
                              c.replyBody);
         {
             MessageBoxRecorder boxes;
-            EXPECT_EQ(AnswerSending::SettleAnswersOnTheirWay(window), c.outcome == Accepted ? 1 : 0);
+            AnswerSending::SendAnswers(window);
         }
         service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
-        ASSERT_EQ(service.requestCount(), requests + 1);
-        EXPECT_EQ(service.receivedKinds().constLast(), "retrieve_answers");
-        if (!c.replyBody.isNull()) {
-            const QDomElement asked = service.lastRequest().documentElement();
-            EXPECT_EQ(DOM_XML_parser::GetXMLValue(asked, "body/question/treva_id"), "3");
-            EXPECT_EQ(DOM_XML_parser::GetXMLValue(asked, "body/question/term"), "heartC");
-        }
+        const QStringList asked = service.receivedKinds().mid(before);
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.first(), "retrieve_answers");
+        EXPECT_EQ(asked.count("send_answers"), c.outcome == Sent ? 1 : 0);
         const QDomElement question = QuestionElement::FindQuestion(
             window.toAnswer.documentElement().firstChildElement("body"), "treva_id", "3");
-        switch (c.outcome) {
-        case Accepted:
-            EXPECT_EQ(window.removed, QStringList{"3"});
-            break;
-        case ToSend:
-            EXPECT_TRUE(AnswerSending::IsSendable(window, question));
-            EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(
-                onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id",
-                "3")));
-            break;
-        case StaysOnItsWay:
+        if (c.outcome == StaysOnItsWay) {
             EXPECT_TRUE(AnswerSending::IsOnItsWay(question));
-            EXPECT_FALSE(AnswerSending::IsSendable(window, question));
-            break;
+            EXPECT_TRUE(window.removed.isEmpty());
+            EXPECT_FALSE(window.sendButtonDisabled);
+        } else {
+            EXPECT_EQ(window.removed, QStringList{"3"});
+            EXPECT_TRUE(window.sendButtonDisabled);
         }
+        if (c.outcome == Sent) {
+            const QDomElement went = service.lastRequest().documentElement().firstChildElement("body");
+            EXPECT_EQ(went.firstChildElement("question").attribute("treva_id"), "3");
+        }
+        // The log tells of a question the service does not name, once; nothing else here asks it.
+        const bool told = QString(c.what) == QLatin1String("a reply without the question");
+        EXPECT_EQ(window.logs.size(), told ? 1 : 0);
+        if (told)
+            EXPECT_EQ(window.logs.first().count(notNamed), 1) << window.logs.first().toStdString();
         QStringList filedIds;
         const QDomElement archived = QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3");
         for (QDomElement a = DOM_XML_parser::GetXMLNode(archived, "answers").firstChildElement(); !a.isNull();
              a = a.nextSiblingElement())
             filedIds << DOM_XML_parser::GetXMLValue(a, "reply_id");
-        EXPECT_EQ(filedIds, c.filedIds);
+        // The id the service gave an answer sent now is its own, first among his answers.
+        const QString given = c.filedIds.value(0) == "new" ? filedIds.value(0) : QString();
+        if (!given.isEmpty()) {
+            EXPECT_FALSE(c.filedIds.contains(given));
+        }
+        EXPECT_EQ(filedIds, QStringList(c.filedIds).replaceInStrings("new", given));
     }
+}
+
+// A reply that brings questions with their answers ("Update", a download) settles each draft on its
+// way whose question it names, as "Send answers" does, and sends nothing: his answer there is
+// filed, a question without it makes the draft his again; a draft whose question it does not name
+// stays on its way.
+TEST_F(AnswerSendingTest, AReplyThatBringsTheQuestionsSettlesTheDraftsOnTheirWayItNames) {
+    const auto onItsWay = [](const QString& term) {
+        return Draft(term, "organ", "5")
+            .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>");
+    };
+    load(Question("3", "heart", "2004-05-02 12:00:00", onItsWay("Herz")) +
+             Question("5", "lung", "2004-05-02 11:00:00", onItsWay("Lunge")) +
+             Question("6", "liver", "2004-05-02 10:00:00", onItsWay("Leber")),
+         TwoArchived);
+    const QDomDocument reply = Parse(
+        "<body><question><treva_id>3</treva_id><answers><answer><reply_id>r3</reply_id><answerer_id>4711"
+        "</answerer_id><answer_term>Herz</answer_term><answer_explanation>organ</answer_explanation>"
+        "<time_posted>2004-05-04 09:00:01</time_posted></answer></answers></question>"
+        "<question><treva_id>5</treva_id><answers><answer><reply_id>r9</reply_id><answerer_id>900"
+        "</answerer_id><answer_term>Lunge</answer_term></answer></answers></question></body>");
+    EXPECT_EQ(AnswerSending::SettleFromReply(window, reply.documentElement()), 2);
+    EXPECT_EQ(service.requestCount(), 0);
+    EXPECT_EQ(window.removed, QStringList{"3"});
+    EXPECT_EQ(
+        DOM_XML_parser::GetXMLValue(QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3"),
+                                    "answers/answer/reply_id"),
+        "r3");
+    const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
+    EXPECT_TRUE(AnswerSending::IsSendable(window, QuestionElement::FindQuestion(body, "treva_id", "5")));
+    EXPECT_TRUE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(body, "treva_id", "6")));
+    const QDomElement bodyOnDisk =
+        onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body");
+    EXPECT_TRUE(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", "3").isNull());
+    EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", "5")));
+    EXPECT_TRUE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", "6")));
+}
+
+// The mark of a draft that goes names the ids of the answers to its question that his archives
+// hold then, the downloaded question's and the archived one's: an answer of his among them is not
+// the one that went.
+TEST_F(AnswerSendingTest, TheMarkOfADraftOnItsWayNamesTheAnswersHisArchivesKnow) {
+    load(
+        Question("3", "heartC", "2004-05-02 12:00:00",
+                 "<answers><answer><reply_id>r1</reply_id><answerer_id>900</answerer_id></answer></answers>" +
+                     Draft("Kern", "core", "4")),
+        TwoArchived + Archived("3", "2004-05-02 12:00:00",
+                               "<answers><answer><reply_id>r2</reply_id><answerer_id>4711</answerer_id>"
+                               "</answer><answer><answerer_id>4711</answerer_id></answer></answers>"));
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
+    {
+        MessageBoxRecorder boxes;
+        AnswerSending::SendAnswers(window);
+    }
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+    const QDomElement mark = DOM_XML_parser::GetXMLNode(
+        QuestionElement::FindQuestion(
+            onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3"),
+        "my_answer/on_its_way");
+    ASSERT_FALSE(mark.isNull());
+    EXPECT_EQ(mark.attribute("known_replies").split(' '), QStringList({"r1", "r2"}));
 }
 
 } // namespace

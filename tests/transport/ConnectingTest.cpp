@@ -723,6 +723,39 @@ TEST_F(BrowserFetchTest, EitherRoadFetchesNothingFromAnAddressThatNamesNoReachab
     EXPECT_EQ(server.requests().size(), 2);
 }
 
+// On either road a request counts as sent once its bytes were written to a connection: a page
+// served and a server that never answers were sent to; a connection refused, and an address that
+// names no host to connect to, took nothing.
+TEST_F(BrowserFetchTest, ARequestIsSentOnlyOnceItsBytesReachAConnection) {
+    timeOutSoon();
+    server.route("/page", LoopbackHttpServer::text("<html><body>page</body></html>"));
+    LoopbackHttpServer::Response silent;
+    silent.hang = true;
+    server.route("/silent", silent);
+    const struct {
+        const char* what;
+        QString url;
+        bool sent;
+    } cases[] = {
+        {"a page served", url("/page"), true},
+        {"a server that never answers", url("/silent"), true},
+        {"a connection refused",
+         QStringLiteral("http://127.0.0.1:%1/page").arg(LoopbackHttpServer::refusedPort()), false},
+        {"an address without a host", "http:///page", false},
+    };
+    for (const bool browser : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (browser ? ", through the browser" : ", through the socket"));
+            ResizeConnectionRequests(0);
+            mainWindow.browserOption = browser;
+            add("Morvane", c.url);
+            // The browser's road ends by giving up the page it still waits for.
+            run(browser ? 1000 : 60000);
+            EXPECT_EQ(rec(1).Result.RequestSent, c.sent);
+        }
+    }
+}
+
 // The browser follows a redirect only where the one parse reads it to lead, as the socket does, and
 // the record says why it stopped: at an address that names no reachable host, or out of TLS.
 TEST_F(BrowserFetchTest, ARedirectTheBrowserRefusesIsToldByItsCause) {
