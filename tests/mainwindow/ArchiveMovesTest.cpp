@@ -14,12 +14,15 @@
 #include "dialogs/QuestionDetails.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
+#include "platform/CopyData.h"
+#include "platform/Registry.h"
 #include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
 #include "tests/support/WithoutPermissionOverride.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -28,6 +31,7 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 namespace {
@@ -832,27 +836,31 @@ TEST_F(ArchiveMoves, AnAcceptedSecondAnswerToAnArchivedQuestionIsFiledBesideTheF
 }
 
 // A download merged the service's copy of his accepted answer into the downloaded question before
-// the question moved: the start, the archive of answers empty, files the question with that
-// answer once, whether or not the copy carries the service's id.
+// the question moved, or into the archived question it moves to: the start files the question with
+// that answer once, whether or not the copy carries the service's id.
 TEST_F(ArchiveMoves, AMarkedQuestionHoldingTheServicesCopyOfItsAnswerIsFiledWithItOnce) {
     const QString utf8 = "<answer_term>" + Unicode::AnsiToUnicode(TypedTerm.toUtf8()) +
                          "</answer_term><answer_explanation>" +
                          Unicode::AnsiToUnicode(TypedExplanation.toUtf8()) + "</answer_explanation>";
-    for (const QString& id : {QString("<reply_id>r3</reply_id>"), QString()}) {
-        SCOPED_TRACE(id.isEmpty() ? "without its id" : "with its id");
-        const QString copy = "<answers><answer>" + id + "<answerer_id>4711</answerer_id>" + utf8 +
-                             "<time_posted>2004-05-03 10:00:00</time_posted><charset>utf-8</charset></answer>"
-                             "</answers>";
-        WriteArchive("QuestionsToAnswer.xml",
-                     GermanToRussian("3", "heart", copy + RussianDraft("2004-05-03 10:00:00")));
-        WriteArchive("MyAnswers.xml", QString());
-        TrevaMain& m = StartAsMember();
-        EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
-        const QStringList typed{TypedTerm + " / " + TypedExplanation};
-        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")), typed);
-        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")), typed);
-        main.reset();
-    }
+    for (const bool archived : {false, true})
+        for (const QString& id : {QString("<reply_id>r3</reply_id>"), QString()}) {
+            SCOPED_TRACE(std::string(archived ? "in the archived question" : "in the downloaded question") +
+                         (id.isEmpty() ? ", without its id" : ", with its id"));
+            const QString copy =
+                "<answers><answer>" + id + "<answerer_id>4711</answerer_id>" + utf8 +
+                "<time_posted>2004-05-03 10:00:00</time_posted><charset>utf-8</charset></answer>"
+                "</answers>";
+            WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart",
+                                                                  (archived ? QString() : copy) +
+                                                                      RussianDraft("2004-05-03 10:00:00")));
+            WriteArchive("MyAnswers.xml", archived ? GermanToRussian("3", "heart", copy) : QString());
+            TrevaMain& m = StartAsMember();
+            EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+            const QStringList typed{TypedTerm + " / " + TypedExplanation};
+            EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")), typed);
+            EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")), typed);
+            main.reset();
+        }
 }
 
 // The archive of answers cannot be written through "Send answers" and through closing, which the
@@ -1399,18 +1407,26 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoUntilTheNextSendAnswersSettlesIt) {
               QStringList{TypedTerm + " / " + TypedExplanation});
 }
 
-// A draft left on its way meets "Update", "Download new questions" or "Download my answers", whose
-// reply brings the service's copy of his answer among the question's answers: that reply settles
-// it. Nothing is sent again, and the answer is filed once, at once, and stays so after a restart.
+// A draft left on its way meets "Update", "Download new questions", "Download my answers" or
+// "Update items" of My answers, whose reply brings the service's copy of his answer among the
+// question's answers, beside his first answer, which his archive of answers held when the draft
+// went: that reply settles it. Nothing is sent again; the answer is filed once, at once, beside the
+// first, and stays so after a restart.
 TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledByADownloadThatBringsItsServiceCopy) {
     EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1049"));
     const QString onItsWay =
         QString(RussianDraft())
-            .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>");
-    service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
-                        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
-                        "<target_lang>rus</target_lang><status>open</status><answers><answer><reply_id>r3"
-                        "</reply_id><answerer_id>4711</answerer_id><answer_term>" +
+            .replace("</my_answer>", "<on_its_way known_replies=\"r2\">2004-05-04 09:00:00"
+                                     "</on_its_way></my_answer>");
+    const QString first =
+        "<answer><reply_id>r2</reply_id><answerer_id>4711</answerer_id><answer_term>Herzchen"
+        "</answer_term><answer_explanation>first</answer_explanation><time_posted>"
+        "2004-05-03 09:00:00</time_posted><charset>utf-8</charset></answer>";
+    const QString question = "<treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                             "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+                             "<target_lang>rus</target_lang><status>open</status>";
+    service.addQuestion("<question>" + question + "<answers>" + first +
+                        "<answer><reply_id>r3</reply_id><answerer_id>4711</answerer_id><answer_term>" +
                         TypedTerm + "</answer_term><answer_explanation>" + TypedExplanation +
                         "</answer_explanation><time_posted>2004-05-04 09:00:01</time_posted><charset>utf-8"
                         "</charset></answer></answers></question>");
@@ -1428,11 +1444,27 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledByADownloadThatBringsItsServiceCopy)
              m.CommandButton_DownloadMyAnswers->click();
          },
          "retrieve_my_answers"},
+        {"Update items of My answers",
+         [](TrevaMain& m, ModalWindows&) {
+             m.MultiPage1->setCurrentIndex(2);
+             m.MultiPage_MyHistory->setCurrentIndex(1);
+             ClickRow(m.ListBox_MyAnswers, 0);
+             m.CommandButton_UpdateItems2->click();
+         },
+         "retrieve_answers"},
     };
+    const auto bothAnswers = [](const QDomElement& archived) {
+        QStringList answers = OwnAnswersAsRead(archived);
+        answers.sort();
+        return answers;
+    };
+    QStringList both{"Herzchen / first", TypedTerm + " / " + TypedExplanation};
+    both.sort();
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", onItsWay));
-        WriteArchive("MyAnswers.xml", QString());
+        WriteArchive("MyAnswers.xml",
+                     "<question>" + question + "<answers>" + first + "</answers></question>");
         TrevaMain& m = StartAsMember();
         m.MultiPage1->setCurrentIndex(1);
         ASSERT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
@@ -1446,19 +1478,275 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledByADownloadThatBringsItsServiceCopy)
         EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
         EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
         EXPECT_EQ(Column(m.ListBox_MyAnswers, 0), QStringList{"heart"});
-        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")),
-                  QStringList{TypedTerm + " / " + TypedExplanation});
+        EXPECT_EQ(bothAnswers(QuestionOfId(m.MyAnswersNode, "3")), both);
         EXPECT_EQ(QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3"), 0);
         main.reset();
 
         TrevaMain& again = StartAsMember();
         EXPECT_EQ(again.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
-        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(again.MyAnswersNode, "3")),
-                  QStringList{TypedTerm + " / " + TypedExplanation});
-        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")),
-                  QStringList{TypedTerm + " / " + TypedExplanation});
+        EXPECT_EQ(bothAnswers(QuestionOfId(again.MyAnswersNode, "3")), both);
+        EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
+        EXPECT_EQ(bothAnswers(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")), both);
         EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
         main.reset();
+    }
+}
+
+// What the add-in asks of the program: the term "house" searched from English into German.
+QString AddinSearch() {
+    return "house" + QString(QChar(2)) + "eng" + QChar(2) + "deu" + QChar(1) + "2";
+}
+
+QString StartUpComplete() {
+    return Variables::RegReadValue(Registry::Root::CurrentUser, "Software\\Treva.NET\\General",
+                                   "StartUpComplete");
+}
+
+// A start over a draft on its way, while the service takes requests and never answers: the start
+// asks it nothing. The window shows and tells the add-ins that it is ready within moments, no dialog
+// or box comes up, and the search an add-in asked for while the program started is carried out.
+TEST_F(ArchiveMoves, AStartOverADraftOnItsWayWaitsForNoService) {
+    WriteArchive("QuestionsToAnswer.xml",
+                 GermanToRussian("3", "heart",
+                                 QString(RussianDraft())
+                                     .replace("</my_answer>",
+                                              "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>")));
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "30"));
+    server.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response silent;
+        silent.hang = true;
+        return silent;
+    });
+    // Every window that would wait for the member is noted and closed at once.
+    QStringList modals;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&modals] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr || !modal->isVisible())
+            return;
+        modals << modal->objectName();
+        modal->close();
+    });
+    watch.start(5);
+
+    main = std::make_unique<TrevaMain>();
+    TrevaMain& m = *main;
+    m.TestHooks.WelcomeSeconds = 0;
+    m.SetFieldListFiller(&Miscelleanous::FillFieldList);
+    // The search is seen to be pressed; what it then does is its own.
+    QObject::disconnect(m.CommandButton_SearchSingle, &QPushButton::clicked, nullptr, nullptr);
+    QSignalSpy searches(m.CommandButton_SearchSingle, &QPushButton::clicked);
+    m.TestHooks.BeforeArchiveLoad = [](const QString& fileName) {
+        if (fileName == "TrevaGroups.xml") {
+            EXPECT_TRUE(CopyData::Send("DS Treva.NET", AddinSearch()));
+        }
+    };
+    QElapsedTimer clock;
+    clock.start();
+    m.UserForm_Initialize();
+    m.show();
+    EXPECT_TRUE(QTest::qWaitFor([] { return StartUpComplete() == "1"; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&searches] { return searches.count() == 1; }, 3000));
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_TRUE(m.isVisible());
+    EXPECT_TRUE(modals.isEmpty()) << modals.join(' ').toStdString();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+    EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
+    EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
+}
+
+// "Send answers" whose round trip fails by the time-out, without a response, with a proxy's error
+// page or with the connection cut; once after the service took the answer and once before it did.
+// The draft, whose request reached the service's connection, stays on its way, neither changed nor
+// sent by itself, and "Send answers" stays offered, as the box's "try again" says. The second
+// "Send answers" of the session settles it: the answer is at the service once and filed once.
+TEST_F(ArchiveMoves, AFailedSendAnswersIsTriedAgainInTheSameSessionAndTheAnswerIsFiledOnce) {
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
+    const QString serviceQuestion =
+        "<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+        "<target_lang>rus</target_lang><status>open</status></question>";
+    service.addQuestion(serviceQuestion);
+    enum Cut { TimeOut, NoResponse, ErrorPage, CutConnection };
+    const struct {
+        const char* what;
+        Cut cut;
+    } cuts[] = {{"the time-out", TimeOut},
+                {"no response", NoResponse},
+                {"a proxy's error page", ErrorPage},
+                {"the connection cut", CutConnection}};
+    bool cutNext = false;
+    bool took = false;
+    Cut cut = TimeOut;
+    server.setHandler([&](const LoopbackHttpServer::Request& request) {
+        if (!cutNext)
+            return service.handle(request.method, request.target);
+        cutNext = false;
+        // The service is asked all the same; one that does not take the request answers it at once.
+        if (!took)
+            service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
+        LoopbackHttpServer::Response response = service.handle(request.method, request.target);
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+        switch (cut) {
+        case TimeOut:
+            response.hang = true;
+            break;
+        case NoResponse:
+            response = LoopbackHttpServer::Response{};
+            break;
+        case ErrorPage:
+            response = LoopbackHttpServer::text("<html><body><h1>502 Bad Gateway</h1></body></html>");
+            response.status = 502;
+            break;
+        case CutConnection:
+            response.body = QByteArray(200, 'x');
+            response.closeAfterBytes = 60;
+            break;
+        }
+        return response;
+    });
+    // His answers to the question as the service keeps them.
+    const auto heldAnswers = [this] {
+        QDomDocument held;
+        for (const QString& question : service.questions())
+            if (question.contains("<treva_id>3</treva_id>"))
+                held.setContent(question);
+        return held.documentElement().firstChildElement("answers").elementsByTagName("answer").size();
+    };
+    for (const auto& c : cuts) {
+        for (const bool serviceTook : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (serviceTook ? ", the service took it" : ", not taken"));
+            service.replaceQuestion("3", serviceQuestion);
+            WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+            WriteArchive("MyAnswers.xml", QString());
+            TrevaMain& m = StartAsMember();
+            m.MultiPage1->setCurrentIndex(1);
+            const qsizetype before = service.receivedKinds().size();
+            cutNext = true;
+            took = serviceTook;
+            cut = c.cut;
+            {
+                ModalWindows windows;
+                QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+                EXPECT_FALSE(windows.boxes.isEmpty());
+            }
+            EXPECT_EQ(heldAnswers(), serviceTook ? 1 : 0);
+            ASSERT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
+            EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
+            EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
+            {
+                ModalWindows windows;
+                QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+                EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join('\n').toStdString();
+            }
+            EXPECT_EQ(service.receivedKinds().mid(before),
+                      serviceTook ? QStringList({"send_answers", "retrieve_answers"})
+                                  : QStringList({"send_answers", "retrieve_answers", "send_answers"}));
+            EXPECT_EQ(heldAnswers(), 1);
+            EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+            EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+            EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(m.MyAnswersNode, "3")),
+                      QStringList{TypedTerm + " / " + TypedExplanation});
+            EXPECT_EQ(QuestionsOfId(BodyOnDisk("MyAnswers.xml"), "3"), 1);
+            EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")),
+                      QStringList{TypedTerm + " / " + TypedExplanation});
+            main.reset();
+        }
+    }
+    service.serveOn(server);
+}
+
+// An answer on its way may be at the service already, and is filed with his answers only from its
+// question: Delete, "Clear all" and the clearing "Download new questions" offers ask for it in words
+// of their own, in English and German, No standing first; No keeps it, Yes lets it go as asked.
+// Clearing by kind keeps it without asking, as it keeps an accepted answer.
+TEST_F(ArchiveMoves, DeletingOrClearingAnAnswerOnItsWayAsksInWordsOfItsOwn) {
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1033,1031"));
+    // The clearing dialog's OK for every question, or for the unanswered and partly answered ones.
+    const auto clearing = [](bool all) {
+        return [all](QWidget* modal) {
+            auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+            (all ? dialog->OptionButton_ClearAll : dialog->OptionButton_ClearSelected)->click();
+            dialog->CheckBox_Unanswered->setChecked(true);
+            dialog->CheckBox_PartlyAnswered->setChecked(true);
+            ClickLater(dialog->CommandButton_OK);
+        };
+    };
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&, ModalWindows&)> act;
+        const char* asked; // null: nothing is asked, and the question stays
+    } roads[] = {
+        {"Delete",
+         [](TrevaMain& m, ModalWindows&) {
+             ClickRow(m.ListBox_DownloadedQuestions, 0);
+             QTest::mouseClick(m.CommandButton_Delete, Qt::LeftButton);
+         },
+         "DeleteAnswerOnItsWay"},
+        {"Clear all",
+         [&clearing](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["ClearDownloadedQues"] = clearing(true);
+             QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+         },
+         "ClearAnswersOnTheirWay"},
+        {"the clearing of Download new questions",
+         [&clearing](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["DownloadQuestions"] = [](QWidget* modal) {
+                 ClickLater(static_cast<DownloadQuestions*>(modal)->CommandButton_DownloadQuestions);
+             };
+             windows.answers["ClearDownloadedQues"] = clearing(true);
+             m.CommandButton_DownloadQuestions->click();
+         },
+         "ClearAnswersOnTheirWay"},
+        {"Clearing by kind",
+         [&clearing](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["ClearDownloadedQues"] = clearing(false);
+             QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+         },
+         nullptr},
+    };
+    const QString onItsWay = CompleteDraft("Herz").replace(
+        "</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>");
+    for (const char* language : {"0", "1"}) {
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", language));
+        for (const Road& road : roads) {
+            for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+                SCOPED_TRACE(std::string(road.name) + ", language " + language +
+                             (answer == QMessageBox::Yes ? ", Yes" : ", No"));
+                WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", onItsWay));
+                TrevaMain& m = StartAsMember();
+                m.Archives.GatherMs = 50;
+                m.MultiPage1->setCurrentIndex(1);
+                ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
+                {
+                    ModalWindows windows;
+                    windows.boxButtons = {answer};
+                    if (answer == QMessageBox::No)
+                        windows.grabAs = QString("on-its-way-") + road.name[0] + language + "-";
+                    road.act(m, windows);
+                    if (road.asked == nullptr) {
+                        EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join('\n').toStdString();
+                    } else {
+                        ASSERT_FALSE(windows.boxes.isEmpty());
+                        EXPECT_EQ(windows.boxes[0],
+                                  ModalAnswer::asShown(OwnText(road.asked).replace("{v1}", "1")));
+                        EXPECT_EQ(windows.defaults[0], QMessageBox::No);
+                    }
+                }
+                const bool gone = road.asked != nullptr && answer == QMessageBox::Yes;
+                EXPECT_EQ(QuestionsOfId(m.QuestionsToAnswerNode, "3"), gone ? 0 : 1);
+                EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 4), gone ? QStringList() : QStringList{"3"});
+                if (!gone) {
+                    EXPECT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
+                }
+                // A deletion reaches the file a moment after it is confirmed.
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return QuestionsOfId(BodyOnDisk("QuestionsToAnswer.xml"), "3") == (gone ? 0 : 1); },
+                    3000));
+                main.reset();
+            }
+        }
     }
 }
 

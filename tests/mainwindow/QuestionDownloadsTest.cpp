@@ -475,13 +475,15 @@ TEST_F(Downloads, NothingOfTheMembersOwnComesWithAReplysQuestion) {
     const auto withNumber = [](QString question) {
         return question.replace("<question>", "<question search_id=\"88\">");
     };
-    // Other members' questions he answered, and his own questions.
+    // Other members' questions he answered, and his own questions; each with a local number, which
+    // readers take from an attribute first.
     service.addQuestion(
         withNumber(Open("6101", "2004-05-01 08:00:00", answered("1") + own("2004-05-02 08:00:00"))));
-    service.addQuestion(Open("6102", "2004-05-03 08:00:00", answered("2") + own({})));
+    service.addQuestion(withNumber(Open("6102", "2004-05-03 08:00:00", answered("2") + own({}))));
     service.addQuestion(withNumber(Own("6103", "2004-05-01 10:00:00"))
                             .replace("</question>", own("2004-05-02 08:00:00") + "</question>"));
-    service.addQuestion(Own("6104", "2004-05-03 10:00:00").replace("</question>", own({}) + "</question>"));
+    service.addQuestion(
+        withNumber(Own("6104", "2004-05-03 10:00:00")).replace("</question>", own({}) + "</question>"));
     EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1033"));
     const struct Road {
         const char* name;

@@ -6,6 +6,7 @@
 #include "tests/mainwindow/ServiceWindowTest.h"
 
 #include "dialogs/MoreInfo.h"
+#include "mainwindow/TrevaMain.h"
 #include "tests/mainwindow/QuestionXml.h"
 
 #include <QCheckBox>
@@ -13,7 +14,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -124,6 +128,98 @@ TEST_F(ReportedBeforeBoxes, TheTeamsOfAReplyAreOnDiskWhileTheServicesMessageWait
 
     ASSERT_EQ(windows.contents, QStringList({"Maintenance tonight"}));
     EXPECT_EQ(team, "11");
+}
+
+// Each road's own box or log waits for the member after the reply came: the teams the reply brings
+// are on disk already, before that box and before the service's message, so that a program killed
+// while it waits keeps them.
+TEST_F(ReportedBeforeBoxes, TheTeamsOfEveryRoadsReplyAreOnDiskWhileItsOwnBoxWaits) {
+    service.setTeamsOf("4711", "<legal name='Legal' size='5' id='11' type='team'/>");
+    const QString answered = "<treva_id>7</treva_id><asker_id>204</asker_id><asker_name>Hans</asker_name>"
+                             "<term>Lunge</term>" +
+                             Pair + Asked + "<status>open</status><answers>" +
+                             Answer("r71", "4711", "Anna", "lung") + "</answers>";
+    service.addQuestion(Q(answered));
+    ServeInfoRequestsOnQuestion7();
+    EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1033"));
+    const struct Road {
+        const char* name;
+        std::function<void(TrevaMain&, ModalWindows&)> act;
+        const char* kind;
+    } roads[] = {
+        {"Send answers",
+         [](TrevaMain& w, ModalWindows&) {
+             w.MultiPage1->setCurrentIndex(1);
+             w.CommandButton_SendAnswers->click();
+         },
+         "send_answers"},
+        {"Update items",
+         [](TrevaMain& w, ModalWindows&) {
+             w.MultiPage1->setCurrentIndex(2);
+             w.MultiPage_MyHistory->setCurrentIndex(1);
+             ClickRow(w.ListBox_MyAnswers, 0);
+             w.CommandButton_UpdateItems2->click();
+         },
+         "retrieve_answers"},
+        {"Download new questions", DownloadNewQuestionsKeepingTheList, "retrieve_questions"},
+        {"Download my answers",
+         [](TrevaMain& w, ModalWindows& windows) {
+             w.MultiPage1->setCurrentIndex(2);
+             AnswerDownloadMineOf2004(windows);
+             w.CommandButton_DownloadMyAnswers->click();
+         },
+         "retrieve_my_answers"},
+        {"Send questions",
+         [](TrevaMain& w, ModalWindows&) {
+             w.CheckBox_SendQuestionToAll->setChecked(true);
+             ClickRow(w.ListBox_Questions, 0);
+             w.CommandButton_SendQuestions->click();
+         },
+         "send_questions"},
+        {"Search",
+         [](TrevaMain& w, ModalWindows&) {
+             ClickRow(w.ListBox_Questions, 0);
+             QTest::mouseClick(w.CommandButton_QuickSearch, Qt::LeftButton);
+         },
+         "search"},
+        {"A follow-up",
+         [](TrevaMain& w, ModalWindows& windows) {
+             w.MultiPage1->setCurrentIndex(2);
+             w.MultiPage_MyHistory->setCurrentIndex(1);
+             ClickRow(w.ListBox_MyAnswers, 0);
+             ShowPageOf(w.TextBox_QuestionMyAns);
+             windows.answers["MoreInfo"] = [](QWidget* modal) {
+                 auto* dialog = static_cast<MoreInfo*>(modal);
+                 QTest::keyClicks(dialog->TextBox_InfoTitle, "Which organ?");
+                 QTest::keyClicks(dialog->TextBox_InfoText, "Of a calf?");
+                 ClickLater(dialog->CommandButton_SendInfo);
+             };
+             ClickLink(w.TextBox_QuestionMyAns, '[' + OwnText("Button_RequestInfo").toUpper() + ']');
+         },
+         "request_info"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        WriteArchive("TrevaGroups.xml", QString());
+        WriteArchive("NewQuestions.xml", Q("<term>alpha</term><context>first</context>" + Pair));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Q("<treva_id>5</treva_id><asker_id>900</asker_id><term>Herz</term>" + Pair + Asked +
+                       "<my_answer><answer_term>heart</answer_term><answerer_id>4711</answerer_id>"
+                       "<answer_explanation>organ</answer_explanation><reply_confidence>5</reply_confidence>"
+                       "</my_answer>"));
+        WriteArchive("MyAnswers.xml", Q(answered));
+        TrevaMain& w = Open();
+        QStringList teams;
+        windows.whileOpen = [&teams](QWidget*) {
+            teams << OnDisk("TrevaGroups.xml", "body/my_teams/legal/id");
+        };
+        road.act(w, windows);
+        EXPECT_EQ(SentType(), road.kind);
+        ASSERT_FALSE(teams.isEmpty());
+        EXPECT_EQ(teams.first(), "11");
+        windows.whileOpen = {};
+        main.reset();
+    }
 }
 
 } // namespace

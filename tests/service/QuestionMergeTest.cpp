@@ -542,6 +542,20 @@ TEST_F(QuestionMergeTest, EachAnswerOfTheMemberStaysItselfBesideHisOtherAnswersO
          QString(olderFiled).replace("<answer>", "<answer><time_posted>2004-05-01 10:00:00</time_posted>"),
          olderFiled,
          {":organ"}},
+        // Alike as read but not in whole, so that only the rule of answers alike joins them or not.
+        {"two answers with ids of their own, the one without its time",
+         QString(older).replace("<time_posted>2004-05-01 10:00:00</time_posted>", ""),
+         QString(older).replace("r1", "r4"),
+         {"r4:organ", "r1:organ"}},
+        {"two answers filed as typed, neither with a time",
+         olderFiled,
+         QString(olderFiled).replace("<answer>", "<answer><reply_confidence>4</reply_confidence>"),
+         {":organ", ":organ"}},
+        {"two answers filed without an id, both with one time",
+         answer("", "organ", "2004-05-01 10:00:00"),
+         QString(answer("", "organ", "2004-05-01 10:00:00"))
+             .replace("<answer>", "<answer><reply_confidence>4</reply_confidence>"),
+         {":organ", ":organ"}},
     };
     for (const Case& c : cases) {
         for (const Ties ties : {Ties::EntryStays, Ties::CopyWins}) {
