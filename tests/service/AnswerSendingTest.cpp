@@ -933,8 +933,9 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
         // The log tells of a question the service does not name, once; nothing else here asks it.
         const bool told = QString(c.what) == QLatin1String("a reply without the question");
         EXPECT_EQ(window.logs.size(), told ? 1 : 0);
-        if (told)
-            EXPECT_EQ(window.logs.first().count(notNamed), 1) << window.logs.first().toStdString();
+        if (told) {
+            EXPECT_EQ(window.logs.value(0).count(notNamed), 1) << window.logs.value(0).toStdString();
+        }
         QStringList filedIds;
         const QDomElement archived = QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3");
         for (QDomElement a = DOM_XML_parser::GetXMLNode(archived, "answers").firstChildElement(); !a.isNull();
