@@ -929,7 +929,8 @@ public:
 
     // ---- The list of downloaded questions (QuestionsToAnswerList.cpp) ----
     void SetAnswerStatusInList(qint32& Index, qint32& Column, QDomElement& ActiveQuestionToAnswerNode);
-    // `CommandButton_SendAnswers` follows the list: enabled exactly while a row is marked "+".
+    // `CommandButton_SendAnswers` follows the list: enabled exactly while a row is marked "+" or
+    // "T?" (an answer on its way, which the next "Send answers" settles first).
     void UpdateSendAnswers();
     // Empties the list of downloaded questions and the classic view's question and answers.
     void ClearList();
