@@ -4,6 +4,8 @@
 // that did not load is never saved over.
 #include "tests/mainwindow/ServiceWindowTest.h"
 
+#include "tests/mainwindow/KilledProgram.h"
+
 #include "app/DesktopIntegration.h"
 #include "common/Language.h"
 #include "common/Unicode.h"
@@ -360,50 +362,6 @@ QStringList OwnAnswersAsRead(const QDomElement& question) {
                            QuestionElement::ReadWholeText(a, "answer_explanation", source, target);
     return answers;
 }
-
-// A process of the program, over the test's folders, driven as `scenario` of the kill program.
-class KilledProgram {
-public:
-    KilledProgram(const QString& runtimeDir, const QStringList& scenario) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        // No keyring of whoever runs the tests is asked.
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir + "/no-bus");
-        m_process.setProcessEnvironment(environment);
-        m_process.start(TREVA_ARCHIVE_KILL, scenario);
-    }
-    ~KilledProgram() { kill(); }
-
-    // Whether it printed `line` within ten seconds.
-    bool printed(const QByteArray& line) {
-        if (!m_process.waitForStarted(10000))
-            return false;
-        return QTest::qWaitFor(
-                   [&] {
-                       m_output += m_process.readAllStandardOutput();
-                       return m_output.contains(line) || m_process.state() == QProcess::NotRunning;
-                   },
-                   10000) &&
-               m_output.contains(line);
-    }
-    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
-
-    void kill() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    // Whether the session's end (SIGTERM) ended it, by itself, within ten seconds.
-    bool terminated() {
-        m_process.terminate();
-        return m_process.waitForFinished(10000) && m_process.exitStatus() == QProcess::NormalExit;
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
 
 // While the archive of the member's questions cannot be saved, nothing else is held back: after
 // a move, two questions sent, a row deleted and a search, the asking list's file holds every one
