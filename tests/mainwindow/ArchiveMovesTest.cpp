@@ -559,6 +559,13 @@ TEST_F(ArchiveMoves, AnAcceptedAnswerTheArchiveCouldNotSaveEndsInOneListOnceItCa
         ASSERT_EQ(SentType(), "send_answers");
         ASSERT_EQ(windows.boxes.size(), 1);
         EXPECT_TRUE(windows.boxes[0].contains("MyAnswers.xml")) << windows.boxes[0].toStdString();
+        // The log tells where the accepted answer stands, though success messages are off.
+        ASSERT_EQ(windows.contents.size(), 1);
+        EXPECT_TRUE(windows.contents[0].contains(
+            TextElements::GetText(0, "Miscellaneous", "AnswerNotFiledYet").section(u'\r', 0, 0)))
+            << windows.contents[0].toStdString();
+        EXPECT_TRUE(windows.contents[0].contains(m.Archives.WhyUnsaved("MyAnswers.xml")))
+            << windows.contents[0].toStdString();
     }
     EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
     EXPECT_EQ(Column(m.ListBox_MyAnswers, 0), QStringList{"heart"});
