@@ -350,13 +350,16 @@ bool SavedWith(ArchiveStore& archives, const QStringList& fileNames, const QStri
                Save save = Save::Unasked, const QString& notDoneKey = {}) {
     const QList<ArchiveStore::Failure> failed =
         archives.Save(fileNames, true, save == Save::Asked ? QStringList{fileName} : QStringList());
-    archives.Tell(failed, notDoneKey.isEmpty()
+    const bool saved =
+        std::none_of(failed.cbegin(), failed.cend(), [&fileName](const ArchiveStore::Failure& failure) {
+            return failure.fileName == fileName;
+        });
+    // Another file's failure leaves the action done.
+    archives.Tell(failed, saved || notDoneKey.isEmpty()
                               ? QString()
                               : TextElements::GetText(TextElements::CurrentMenuLanguage(),
                                                       QStringLiteral("Miscellaneous"), notDoneKey));
-    return std::none_of(failed.cbegin(), failed.cend(), [&fileName](const ArchiveStore::Failure& failure) {
-        return failure.fileName == fileName;
-    });
+    return saved;
 }
 
 } // namespace

@@ -325,4 +325,34 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
     }
 }
 
+// "Send answers" writes every change waiting to be saved with the drafts on their way: a waiting
+// change whose file refuses it is told, but the drafts' file took them, and the answers go.
+TEST_F(RefusedWrites, AnotherFilesRefusalLeavesTheActionDone) {
+    WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8"));
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")));
+    TrevaMain& m = StartAsMember();
+    // The deletion waits to be saved.
+    m.Archives.GatherMs = 60000;
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        ClickRow(m.ListBox_Questions, 0);
+        QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
+        ASSERT_TRUE(yes.answered());
+    }
+    ASSERT_EQ(m.Archives.Waiting(), QStringList{"NewQuestions.xml"});
+    Block("NewQuestions.xml");
+    ModalWindows windows;
+    m.MultiPage1->setCurrentIndex(1);
+    QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+    EXPECT_EQ(SentType(), "send_answers");
+    const QStringList told =
+        windows.boxes.filter(QDir::toNativeSeparators(Directories::GetDatabasePath("NewQuestions.xml")));
+    ASSERT_EQ(told.size(), 1) << windows.boxes.join("\n---\n").toStdString();
+    EXPECT_FALSE(told[0].contains(ModalAnswer::asShown(MiscText("AnswersNotSent")))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].endsWith(ModalAnswer::asShown(MiscText("ArchivesWrittenAgain"))))
+        << told[0].toStdString();
+    main.reset();
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("NewQuestions.xml")));
+}
+
 } // namespace
