@@ -8,6 +8,7 @@
 #include "service/LocalArchives.h"
 #include "service/StartUpArchives.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -149,8 +150,11 @@ void ArchiveStore::Written(Job& job, QList<Failure>& failed) {
         // A file that is held takes nothing while the program runs: there is nothing to try again.
         if (job.refusal.isEmpty()) {
             m_failed.insert(job.fileName, line);
+            // While a file refuses its writes, which may last for hours, a retry holds the window
+            // for about a twentieth of the time at most: archives whose bytes take long to make are
+            // tried less often.
             if (!m_retry.isActive())
-                m_retry.start(RetryMs);
+                m_retry.start(int(std::max<qint64>(RetryMs, 20 * m_makingMs)));
         }
         return;
     }
@@ -355,6 +359,8 @@ void ArchiveStore::SaveGathered() {
     // The window makes the bytes of the documents as they stand, with what their givers keep, and
     // without it where the receiver is written first; the disk is written away from the window, so
     // that typing never waits for it. The documents themselves never leave the window's thread.
+    QElapsedTimer making;
+    making.start();
     for (Job& job : m_writing) {
         LocalArchives::StampSavingDate(job.document);
         if (MovePending(job.fileName) && planned.contains(job.receiver))
@@ -362,6 +368,7 @@ void ArchiveStore::SaveGathered() {
         WithKept(job.fileName, job.document, [this, &job] { job.bytes = Serialised(job); });
         job.document = QDomDocument();
     }
+    m_makingMs = making.elapsed();
     m_writer = QThread::create([this] {
         QSet<QString> saved;
         for (Job& job : m_writing) {

@@ -93,7 +93,7 @@ public:
     // How long a confirmed change waits for others before it is saved.
     int GatherMs = 2000;
     // How long after a failed save it is tried again, while its file refuses it: as often as
-    // steady work is saved, so that a retry costs the window no more than typing does.
+    // steady work is saved, or less often where making the archives' bytes holds the window long.
     int RetryMs = 2000;
     // Called after each archive file written or found unwritable (by the window's thread), not for
     // one that held what it would take; for tests that stop the program between two saves.
@@ -157,7 +157,8 @@ private:
     // The memory of each archive's last bytes made, for its next save.
     QHash<QString, QByteArray> m_spare;
     QSet<QString> m_changed;
-    // The archives whose changes an action of the member's asked to be told of, until saved.
+    // The archives with a change whose failure an action of the member's asks to hear of, until their
+    // next save.
     QSet<QString> m_asked;
     // The archives whose last save failed, each with its failure line; and the line last told of
     // each, until it is saved.
@@ -165,6 +166,8 @@ private:
     QHash<QString, QString> m_told;
     QTimer m_gather;
     QTimer m_retry;
+    // How long the window took to make the bytes of the last gathered save.
+    qint64 m_makingMs = 0;
     QThread* m_writer = nullptr;
     QList<Job> m_writing;
     QThread* m_preparer = nullptr;

@@ -318,8 +318,9 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
             EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Keller", "Dach", "Hof"}));
             EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
         }
-        if (QString(road.name) == "Send answers")
+        if (QString(road.name) == "Send answers") {
             EXPECT_FALSE(service.receivedKinds().contains("send_answers"));
+        }
         main.reset();
         ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath(road.fileName)));
     }
