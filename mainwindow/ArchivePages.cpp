@@ -464,8 +464,8 @@ bool TrevaMain::DeleteMyQuesOrAns(QTreeWidget* ListBox, const QDomElement& Quest
             }
         }
         ListBox->addTopLevelItems(kept);
-        ArchiveChanged(ListBox == ListBox_MyQuestions ? QStringLiteral("MyQuestions.xml")
-                                                      : QStringLiteral("MyAnswers.xml"));
+        ArchiveChangedByAction(ListBox == ListBox_MyQuestions ? QStringLiteral("MyQuestions.xml")
+                                                              : QStringLiteral("MyAnswers.xml"));
     }
 
     if (ListBox->topLevelItemCount() == 0) {

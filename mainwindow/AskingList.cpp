@@ -136,7 +136,7 @@ int TrevaMain::MoveChosenToArchive() {
         NumberForTheArchive(listed);
         ArchiveLists::MarkOnItsWayToArchive(listed, true);
     }
-    if (!SaveArchive(QStringLiteral("NewQuestions.xml"))) {
+    if (!SaveForAction(QStringLiteral("NewQuestions.xml"), QStringLiteral("MoveNotDone"))) {
         for (const auto& [row, listed] : chosen)
             ArchiveLists::MarkOnItsWayToArchive(listed, false);
         return chosen.constLast().first;
@@ -144,7 +144,7 @@ int TrevaMain::MoveChosenToArchive() {
     int lastPosition = -1;
     for (const auto& [row, listed] : chosen)
         lastPosition = MoveListedToArchive(row, listed);
-    SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
+    SaveForAction(QStringLiteral("MyQuestions.xml"));
     if (lastPosition >= 0)
         ListRows::SetListIndex(ListBox_MyQuestions, lastPosition);
     return chosen.constLast().first;

@@ -212,7 +212,7 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
     UpdateSendAnswers();
     // A removal without asking is part of an operation that saves the file itself.
     if (!NoConfirm)
-        ArchiveChanged(QStringLiteral("QuestionsToAnswer.xml"));
+        ArchiveChangedByAction(QStringLiteral("QuestionsToAnswer.xml"));
 
     if (list->topLevelItemCount() == 0) {
         ShowNoDownloadedQuestion();
@@ -289,7 +289,7 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
             ListRows::SetListIndex(list, row);
         }
     }
-    SaveDOM(DOMQuestionsToAnswer, QStringLiteral("QuestionsToAnswer.xml"));
+    SaveForAction(QStringLiteral("QuestionsToAnswer.xml"));
 }
 
 // Both views empty, the list too: nothing of a removed question stays on the page, neither its

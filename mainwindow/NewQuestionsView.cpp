@@ -306,6 +306,8 @@ void TrevaMain::DeleteSelectedRequests() {
     }
 
     if (lowestRemoved >= 0) {
+        // The member's deletion: a file that cannot take it is told every time.
+        ArchiveChangedByAction(QStringLiteral("NewQuestions.xml"));
         const int row =
             NewQuestionList::RowAfterDeletion(lowestRemoved, ListBox_Questions->topLevelItemCount());
         SuppressControlEvents = true;

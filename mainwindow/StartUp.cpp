@@ -225,7 +225,7 @@ bool TrevaMain::LoadArchive(int index, QDomDocument& document, QDomElement& body
         // The start tells it once it is done; a save of the archive before that, finishing an
         // accepted answer's move, says nothing more of it.
         UnwrittenNewArchives << archive.fileName + QStringLiteral(": ") + saveError;
-        Archives.ToldElsewhere(archive.fileName);
+        Archives.ToldElsewhere(archive.fileName, saveError);
     }
     body = StartUpArchives::ArchiveBody(document);
     StartUpArchives::MarkTypedQuestions(archive, document, body);

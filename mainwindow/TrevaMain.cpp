@@ -36,10 +36,15 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <utility>
 
 TrevaMain::TrevaMain(QWidget* parent)
     : QWidget(parent), Archives([this](const QString& fileName) { return ArchiveDocument(fileName); }) {
+    // A file that may not grow past the size the system allows the program fails its write, as a
+    // full disk does, and the archive is written again once it can be: the system's signal for it
+    // would end the program with every change it holds.
+    std::signal(SIGXFSZ, SIG_IGN);
     setObjectName("TrevaMain");
     setWindowTitle("Treva.NET");
     // The window is designed for 8-point type, the forms' usual size.
@@ -257,7 +262,10 @@ bool TrevaMain::CloseDialog(bool UnloadDialog) {
     SettingsWrites::Action writes;
     SettingsWrites::Note(StoreWindowSize());
     writes.Tell();
-    const QStringList failed = ArchiveStore::Lines(Archives.SaveAll(false));
+    const QList<ArchiveStore::Failure> failures = Archives.SaveAll(false);
+    const QStringList failed = ArchiveStore::Lines(failures);
+    // Told here, they are not told again by the saves that try them again while the window stays.
+    Archives.ToldElsewhere(failures);
 
     // The user is told which archives are not saved, and the window stays open so that nothing
     // is lost unseen; closing again with the same failures asks whether to close all the same,
@@ -318,7 +326,9 @@ void TrevaMain::CommitData() {
     // them they are released.
     if (Initialising || ClosingDown)
         return;
-    QStringList failed = ArchiveStore::Lines(Archives.SaveAll(false));
+    const QList<ArchiveStore::Failure> failures = Archives.SaveAll(false);
+    Archives.ToldElsewhere(failures);
+    QStringList failed = ArchiveStore::Lines(failures);
     const int language = TextElements::CurrentMenuLanguage();
     if (!StoreWindowSize())
         failed << TextElements::GetText(language, "Miscellaneous", "SettingsNotSaved")
@@ -348,13 +358,26 @@ void TrevaMain::ArchiveMove(const QString& Giver, const QDomElement& Question) {
 
 namespace {
 
-// Saves `fileNames` at once and tells what failed; whether `fileName` among them was saved.
-bool SavedWith(ArchiveStore& archives, const QStringList& fileNames, const QString& fileName) {
-    const QList<ArchiveStore::Failure> failed = archives.Save(fileNames, true);
-    archives.Tell(failed);
-    return std::none_of(failed.cbegin(), failed.cend(), [&fileName](const ArchiveStore::Failure& failure) {
-        return failure.fileName == fileName;
-    });
+// Whose save it is: nobody asked for it, or an action of the member's needs the file.
+enum class Save { Unasked, Asked };
+
+// Saves `fileNames` at once and tells what failed; whether `fileName` among them was saved. The
+// failure of `fileName` in a save the member's action asked for is told every time, followed by
+// `notDoneKey` (a text of "Miscellaneous": what the action did not do) when given.
+bool SavedWith(ArchiveStore& archives, const QStringList& fileNames, const QString& fileName,
+               Save save = Save::Unasked, const QString& notDoneKey = {}) {
+    const QList<ArchiveStore::Failure> failed =
+        archives.Save(fileNames, true, save == Save::Asked ? QStringList{fileName} : QStringList());
+    const bool saved =
+        std::none_of(failed.cbegin(), failed.cend(), [&fileName](const ArchiveStore::Failure& failure) {
+            return failure.fileName == fileName;
+        });
+    // Another file's failure leaves the action done.
+    archives.Tell(failed, saved || notDoneKey.isEmpty()
+                              ? QString()
+                              : TextElements::GetText(TextElements::CurrentMenuLanguage(),
+                                                      QStringLiteral("Miscellaneous"), notDoneKey));
+    return saved;
 }
 
 } // namespace
@@ -363,18 +386,31 @@ bool TrevaMain::SaveArchive(const QString& FileName) {
     return SavedWith(Archives, {FileName}, FileName);
 }
 
+bool TrevaMain::SaveForAction(const QString& FileName, const QString& NotDoneKey) {
+    return SavedWith(Archives, {FileName}, FileName, Save::Asked, NotDoneKey);
+}
+
 bool TrevaMain::SaveBeforeSending() {
     const QString fileName = QStringLiteral("QuestionsToAnswer.xml");
     QStringList fileNames = Archives.Waiting();
     if (!fileNames.contains(fileName))
         fileNames << fileName;
-    return SavedWith(Archives, fileNames, fileName);
+    return SavedWith(Archives, fileNames, fileName, Save::Asked, QStringLiteral("AnswersNotSent"));
+}
+
+QString TrevaMain::ArchiveFailure(const QString& FileName) {
+    return Archives.WhyUnsaved(FileName);
 }
 
 void TrevaMain::ArchiveChanged(const QString& FileName) {
     // The start lists what the files hold; closing saves everything itself.
     if (!Initialising && !ClosingDown)
         Archives.Changed(FileName);
+}
+
+void TrevaMain::ArchiveChangedByAction(const QString& FileName) {
+    if (!Initialising && !ClosingDown)
+        Archives.Changed(FileName, true);
 }
 
 void TrevaMain::ArchiveChangedAt(const QDomNode& node) {

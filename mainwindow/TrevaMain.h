@@ -656,10 +656,20 @@ public:
     void ArchiveMove(const QString& Giver, const QDomElement& Question) override;
     // The member confirmed a change of the archive: it is saved a few seconds later.
     void ArchiveChanged(const QString& FileName) override;
+    // The same for a change that is an action of the member's (a deletion): a failure of its save
+    // is told to him every time.
+    void ArchiveChangedByAction(const QString& FileName);
     // SaveDOM of the window's own archive by its name; whether its file now holds it.
     bool SaveArchive(const QString& FileName) override;
-    // "QuestionsToAnswer.xml" with every archive whose confirmed changes wait to be saved, at once.
+    // SaveArchive for an action of the member's that needs the file: its failure is told every
+    // time, followed by the text `NotDoneKey` of "Miscellaneous" (what the action did not do), or
+    // without it by what becomes of the changes.
+    bool SaveForAction(const QString& FileName, const QString& NotDoneKey = {});
+    // "QuestionsToAnswer.xml" with every archive whose confirmed changes wait to be saved, at once;
+    // a failure is told every time, with "No answer was sent".
     bool SaveBeforeSending() override;
+    // Why the archive's file does not hold what its last save was to write; empty when it does.
+    QString ArchiveFailure(const QString& FileName) override;
     // The downloaded questions whose answers the service accepted move to the archive of answered
     // questions, as far as the files allow (AnswerSending::FinishAcceptedAnswers): at the start,
     // after every download, and by "Send answers" itself.

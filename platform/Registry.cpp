@@ -240,6 +240,10 @@ struct RootText {
     QString text;
     bool readable = true;
     bool validUtf8 = true;
+    // The file is there and holds nothing but blanks: every write of the store leaves at least
+    // its first line, so such a file lost what it held (a crash of its system, a tool that
+    // emptied it) and is damaged, not a store without settings.
+    bool blank = false;
 };
 
 RootText readRoot(Root root) {
@@ -248,7 +252,8 @@ RootText readRoot(Root root) {
         return RootText{{}, !file.exists(), true};
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(file.readAll());
-    return RootText{std::move(text), true, !decoder.hasError()};
+    const bool blank = text.trimmed().isEmpty();
+    return RootText{std::move(text), true, !decoder.hasError(), blank};
 }
 
 // The lines that carry a header or a value: no blank lines, no comments.
@@ -443,7 +448,7 @@ template <typename Change> bool modify(Root root, Change change) {
     if (!current.readable)
         return false;
     Tree tree = Tree::parse(current.text);
-    tree.damaged = tree.damaged || !current.validUtf8;
+    tree.damaged = tree.damaged || !current.validUtf8 || current.blank;
     bool changed = false;
     const bool result = change(tree, changed);
     if (!changed)

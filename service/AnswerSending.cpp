@@ -139,6 +139,25 @@ bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
     return false;
 }
 
+QString OwnText(const QString& key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Miscellaneous"), key);
+}
+
+// The log's line of the accepted answer of `question` while the file of answered questions does
+// not hold it: which file refused it and why, and what files it later; empty once it is filed. A
+// question still among the downloaded ones waits for their file to take its mark, or for the
+// archive to take it; one that left them, for the archive's file.
+QString FilingLine(AnswerSendingWindow& main, const QDomElement& question) {
+    QStringList causes;
+    if (!question.parentNode().isNull())
+        causes << main.ArchiveFailure(QStringLiteral("QuestionsToAnswer.xml"));
+    causes << main.ArchiveFailure(QStringLiteral("MyAnswers.xml"));
+    causes.removeAll(QString());
+    if (causes.isEmpty() && question.parentNode().isNull())
+        return {};
+    return OwnText(QStringLiteral("AnswerNotFiledYet")).replace(QStringLiteral("{v1}"), causes.join(CR));
+}
+
 // The draft is settled: accepted (the service's mark `saved`), or, with an empty `saved`, his again.
 void Settle(QDomDocument& questions, const QDomElement& question, const QString& saved) {
     if (!saved.isEmpty())
@@ -468,6 +487,8 @@ void SendAnswers(AnswerSendingWindow& main) {
         DOM_XML_parser::GetXMLNode(request.documentElement(), QStringLiteral("body"));
     const QDomElement replyBody = DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("body"));
     QList<AcceptedAnswer> accepted;
+    // Where the log tells of each accepted answer whether it is filed, once that is done.
+    QList<std::pair<qsizetype, QDomElement>> filing;
     bool refused = false;
     // Each reply question answers one request question: two answers to one id take the reply's
     // questions of that id in turn.
@@ -530,6 +551,7 @@ void SendAnswers(AnswerSendingWindow& main) {
                                                   QuestionElement::TypedCharset);
                 }
                 accepted.append({q, stored});
+                filing.append({log.size(), q});
             }
         }
         log += CR + CR;
@@ -541,12 +563,19 @@ void SendAnswers(AnswerSendingWindow& main) {
     moved += accepted.isEmpty() ? 0 : FinishAcceptedAnswers(main, accepted);
     if (accepted.isEmpty() && refused)
         main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
+    // Below what the service said of each accepted answer, the log says where it stands here.
+    bool waiting = false;
+    for (auto at = filing.crbegin(); at != filing.crend(); ++at) {
+        const QString line = FilingLine(main, at->second);
+        waiting = waiting || !line.isEmpty();
+        log.insert(at->first, CR + (line.isEmpty() ? OwnText(QStringLiteral("AnswerFiled")) : line));
+    }
     // A question whose file could not take the mark stays where it is, shown as answered and sent;
     // a refused draft as his to send, one the reply did not name as on its way.
     for (const QDomElement& q : sent)
         if (!q.parentNode().isNull())
             main.ShowChangedElement(q);
-    FinishRun(main, log, moved, tell, reply);
+    FinishRun(main, log, moved, tell || waiting, reply);
 }
 
 bool AcceptedAnswerFiled(const QDomElement& question, const QDomNode& myAnswers) {

@@ -38,6 +38,9 @@ public:
     // saved: what a send is about to do is on disk before it goes. Whether that file now holds
     // what its document holds.
     virtual bool SaveBeforeSending() = 0;
+    // Why the archive's file does not hold what its last save was to write (the file and the
+    // cause); empty when it does.
+    virtual QString ArchiveFailure(const QString& fileName) = 0;
 };
 
 // Sending the member's complete, not yet accepted answers in one "send_answers" request, and
@@ -105,7 +108,9 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
 // written (SaveBeforeSending); while that cannot be written nothing goes. Each answer the service
 // accepts is marked in its draft, and the marks are on disk before any question moves
 // (FinishAcceptedAnswers); a refused one is his draft again, and so are all where the request
-// never left or the service refused the login. One the reply does not answer for stays on its way.
+// never left or the service refused the login. One the reply does not answer for stays on its way. The log tells of each accepted answer
+// whether the file of answered questions holds it or it waits for a file that refused it, and is
+// shown, whatever the member chose, while one waits.
 void SendAnswers(AnswerSendingWindow& main);
 
 // An answer the service accepted, as it is to be filed: the question it answers and the answer as

@@ -8,6 +8,7 @@
 #include "service/LocalArchives.h"
 #include "service/StartUpArchives.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
 
@@ -22,12 +23,20 @@ qsizetype Room(const QString& path) {
     return qsizetype(size + size / 16 + 4096);
 }
 
+// Why an archive that did not load is never saved over: its file may be all the member has of it.
+QString HeldRefusal() {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Miscellaneous"),
+                                 QStringLiteral("ArchiveNotLoaded"));
+}
+
 } // namespace
 
 ArchiveStore::ArchiveStore(Documents documents, QObject* parent)
     : QObject(parent), m_documents(std::move(documents)) {
     m_gather.setSingleShot(true);
     connect(&m_gather, &QTimer::timeout, this, &ArchiveStore::SaveGathered);
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &ArchiveStore::SaveGathered);
 }
 
 void ArchiveStore::Moved(const QString& giver, const QDomElement& question) {
@@ -45,11 +54,15 @@ ArchiveStore::~ArchiveStore() {
     TakePrepared();
 }
 
-QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames) {
+QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames, const QStringList& asked) {
     const QList<LocalArchives::ArchiveFile>& archives = LocalArchives::Archives();
+    QSet<QString> wanted(fileNames.cbegin(), fileNames.cend());
+    // What a failed save did not write goes with every later one: no change waits for another of
+    // its own archive, nor for closing, while a crash may come first.
+    for (auto failed = m_failed.cbegin(); failed != m_failed.cend(); ++failed)
+        wanted << failed.key();
     // A receiver's save that succeeds lets its giver drop the kept copies: the giver is saved
     // with it, so that its file does not hold them a moment longer than needed.
-    QSet<QString> wanted(fileNames.cbegin(), fileNames.cend());
     for (const LocalArchives::ArchiveFile& archive : archives)
         if (MovePending(archive.fileName) && wanted.contains(archive.givesTo))
             wanted << archive.fileName;
@@ -62,15 +75,15 @@ QList<ArchiveStore::Job> ArchiveStore::Plan(const QStringList& fileNames) {
         m_changed.remove(archive.fileName);
         Job job;
         job.fileName = archive.fileName;
+        job.asked = asked.contains(archive.fileName) || m_asked.contains(archive.fileName);
+        m_asked.remove(archive.fileName);
         job.receiver = archive.givesTo;
         job.document = *document;
         job.path = Directories::GetDatabasePath(archive.fileName);
         // An archive that did not load is never saved over: its file may be all the member has
         // of it.
         if (StartUpArchives::Held(archive.fileName))
-            job.refusal =
-                TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Miscellaneous"),
-                                      QStringLiteral("ArchiveNotLoaded"));
+            job.refusal = HeldRefusal();
         for (const LocalArchives::ArchiveFile& giver : archives)
             if (giver.givesTo == archive.fileName && MovePending(giver.fileName))
                 job.givers << std::make_pair(giver.fileName, m_kept.value(giver.fileName).size());
@@ -132,9 +145,20 @@ void ArchiveStore::Written(Job& job, QList<Failure>& failed) {
     m_spare.insert(job.fileName, std::move(job.leanWritten ? job.lean : job.bytes));
     job.lean = job.bytes = QByteArray();
     if (!job.saved) {
-        failed << Failure{job.fileName, LocalArchives::FailureLine(job.fileName, job.error)};
+        const QString line = LocalArchives::FailureLine(job.fileName, job.error);
+        failed << Failure{job.fileName, line, job.asked};
+        // A file that is held takes nothing while the program runs: there is nothing to try again.
+        if (job.refusal.isEmpty()) {
+            m_failed.insert(job.fileName, line);
+            // While a file refuses its writes, which may last for hours, a retry holds the window
+            // for about a twentieth of the time at most: archives whose bytes take long to make are
+            // tried less often.
+            if (!m_retry.isActive())
+                m_retry.start(int(std::max<qint64>(RetryMs, 20 * m_makingMs)));
+        }
         return;
     }
+    m_failed.remove(job.fileName);
     m_told.remove(job.fileName);
     // The receiver's file holds what its givers kept for it when it was written; what they gave
     // since, they keep.
@@ -174,14 +198,15 @@ void ArchiveStore::Write(Job& job, const QSet<QString>& saved) const {
     job.saved = LocalArchives::WriteArchive(bytes, job.path, job.error);
 }
 
-QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bool stamp) {
+QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bool stamp,
+                                                const QStringList& asked) {
     // A gathered save still on its way is written first: no older file lands after a newer one.
     // Its failures go with this save's, to be told with them once, by whoever tells them.
     QList<Failure> failed = Wait();
     QSet<QString> saved;
     // One file after the other: a giver is written after its receiver, without the copies it kept
     // for it once the receiver's file holds them.
-    for (Job& job : Plan(fileNames)) {
+    for (Job& job : Plan(fileNames, asked)) {
         if (stamp)
             LocalArchives::StampSavingDate(job.document);
         WithKept(job.fileName, job.document, [this, &job] { job.bytes = Serialised(job); });
@@ -190,8 +215,14 @@ QList<ArchiveStore::Failure> ArchiveStore::Save(const QStringList& fileNames, bo
             saved << job.fileName;
         if (job.wrote && AfterWrite)
             AfterWrite(job.fileName);
-        // A file written again has its latest outcome only.
-        failed.removeIf([&job](const Failure& failure) { return failure.fileName == job.fileName; });
+        // A file written again has its latest outcome only; an action of the member's that needed
+        // it before still hears of it.
+        failed.removeIf([&job](const Failure& failure) {
+            if (failure.fileName != job.fileName)
+                return false;
+            job.asked = job.asked || failure.asked;
+            return true;
+        });
         Written(job, failed);
     }
     return failed;
@@ -205,29 +236,53 @@ QList<ArchiveStore::Failure> ArchiveStore::SaveAll(bool stamp) {
     return Save(all, stamp);
 }
 
-void ArchiveStore::Tell(const QList<Failure>& failures) {
+void ArchiveStore::Tell(const QList<Failure>& failures, const QString& notDone) {
     QStringList lines;
-    for (const Failure& failure : failures)
-        if (!m_told.contains(failure.fileName)) {
-            m_told << failure.fileName;
-            lines << failure.line;
-        }
+    bool triedAgain = false;
+    for (const Failure& failure : failures) {
+        // A save nobody asked for, failing again for the same cause, has nothing new to tell.
+        if (!failure.asked && m_told.value(failure.fileName) == failure.line)
+            continue;
+        m_told.insert(failure.fileName, failure.line);
+        lines << failure.line;
+        triedAgain = triedAgain || m_failed.contains(failure.fileName);
+    }
     if (lines.isEmpty())
         return;
-    const QString title =
-        TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage());
+    const int language = TextElements::CurrentMenuLanguage();
+    QString text = lines.join(u'\r');
+    const QString after = !notDone.isEmpty() ? notDone
+                          : triedAgain ? TextElements::GetText(language, QStringLiteral("Miscellaneous"),
+                                                               QStringLiteral("ArchivesWrittenAgain"))
+                                       : QString();
+    if (!after.isEmpty())
+        text += QStringLiteral("\r\r") + after;
+    const QString title = TextElements::GetMsgBoxTitle(TextElements::TitleError, language);
     if (Unattended::Active())
-        Unattended::Log(title, lines.join(u'\r'));
+        Unattended::Log(title, text);
     else
-        MessageBoxUnicode::MsgBoxW(lines.join(u'\r'), MessageBoxUnicode::Critical, title);
+        MessageBoxUnicode::MsgBoxW(text, MessageBoxUnicode::Critical, title);
 }
 
-void ArchiveStore::ToldElsewhere(const QString& fileName) {
-    m_told << fileName;
+void ArchiveStore::ToldElsewhere(const QString& fileName, const QString& error) {
+    m_told.insert(fileName, LocalArchives::FailureLine(fileName, error));
 }
 
-void ArchiveStore::Changed(const QString& fileName) {
+void ArchiveStore::ToldElsewhere(const QList<Failure>& failures) {
+    for (const Failure& failure : failures)
+        m_told.insert(failure.fileName, failure.line);
+}
+
+QString ArchiveStore::WhyUnsaved(const QString& fileName) const {
+    if (StartUpArchives::Held(fileName))
+        return LocalArchives::FailureLine(fileName, HeldRefusal());
+    return m_failed.value(fileName);
+}
+
+void ArchiveStore::Changed(const QString& fileName, bool asked) {
     m_changed << fileName;
+    if (asked)
+        m_asked << fileName;
     // Gathered from the first change on, not from the last: steady work is still saved every
     // few seconds.
     if (!m_gather.isActive())
@@ -274,7 +329,10 @@ void ArchiveStore::Forget() {
     Wait();
     TakePrepared();
     m_gather.stop();
+    m_retry.stop();
     m_changed.clear();
+    m_asked.clear();
+    m_failed.clear();
     m_kept.clear();
     m_spare.clear();
 }
@@ -287,7 +345,7 @@ QStringList ArchiveStore::Lines(const QList<Failure>& failures) {
 }
 
 void ArchiveStore::SaveGathered() {
-    if (m_changed.isEmpty())
+    if (m_changed.isEmpty() && m_failed.isEmpty())
         return;
     // One write at a time: the next gathers until this one is done.
     if (m_writer != nullptr) {
@@ -301,6 +359,8 @@ void ArchiveStore::SaveGathered() {
     // The window makes the bytes of the documents as they stand, with what their givers keep, and
     // without it where the receiver is written first; the disk is written away from the window, so
     // that typing never waits for it. The documents themselves never leave the window's thread.
+    QElapsedTimer making;
+    making.start();
     for (Job& job : m_writing) {
         LocalArchives::StampSavingDate(job.document);
         if (MovePending(job.fileName) && planned.contains(job.receiver))
@@ -308,6 +368,7 @@ void ArchiveStore::SaveGathered() {
         WithKept(job.fileName, job.document, [this, &job] { job.bytes = Serialised(job); });
         job.document = QDomDocument();
     }
+    m_makingMs = making.elapsed();
     m_writer = QThread::create([this] {
         QSet<QString> saved;
         for (Job& job : m_writing) {

@@ -21,6 +21,12 @@
 // - "search-told PLACE": the same search with success messages on, each change saved 50 ms after
 //   it is reported; the box or log that tells its outcome is left open: it prints "told" once
 //   that waits, and waits there.
+// - "change-each": it prints "started" and waits for a line on its standard input; then each
+//   question archive gets a change of the member's: a question typed and filed on the asking list
+//   and the first downloaded question answered (as "confirm" does), the first row of "My
+//   questions" and of "My answers" deleted. Each change is saved 50 ms after it is reported, and a
+//   failed save tried again every 200 ms; once the last save of each of the four failed it prints
+//   "refused", and runs on.
 // Either way it runs until it is killed.
 #include "common/Language.h"
 #include "dialogs/AnswerQuestion.h"
@@ -39,11 +45,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSocketNotifier>
 #include <QTest>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <tuple>
+
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -155,6 +166,37 @@ int main(int argc, char** argv) {
         ListRows::SetListIndex(window.ListBox_Questions, 0);
         ListRows::SelectOnly(window.ListBox_Questions, 0);
         window.CommandButton_MoveToArchive->click();
+    } else if (scenario == QLatin1String("change-each")) {
+        window.Archives.GatherMs = 50;
+        window.Archives.RetryMs = 200;
+        auto* input = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, &app);
+        auto* refused = new QTimer(&app);
+        QObject::connect(refused, &QTimer::timeout, [&window, refused] {
+            for (const char* fileName :
+                 {"NewQuestions.xml", "QuestionsToAnswer.xml", "MyQuestions.xml", "MyAnswers.xml"})
+                if (window.Archives.WhyUnsaved(QLatin1String(fileName)).isEmpty())
+                    return;
+            refused->stop();
+            QTextStream(stdout) << "refused" << Qt::endl;
+        });
+        QObject::connect(input, &QSocketNotifier::activated, [&window, &confirm, input, refused] {
+            input->setEnabled(false);
+            char line[64];
+            if (::read(STDIN_FILENO, line, sizeof line) <= 0)
+                return;
+            confirm();
+            window.MultiPage1->setCurrentIndex(2);
+            for (auto [page, list, button] :
+                 {std::tuple{0, window.ListBox_MyQuestions, window.CommandButton_DeleteMyQues},
+                  std::tuple{1, window.ListBox_MyAnswers, window.CommandButton_DeleteMyAns}}) {
+                window.MultiPage_MyHistory->setCurrentIndex(page);
+                ListRows::SetListIndex(list, 0);
+                ListRows::SelectOnly(list, 0);
+                button->click();
+            }
+            refused->start(20);
+        });
+        QTextStream(stdout) << "started" << Qt::endl;
     } else if (scenario == QLatin1String("confirm")) {
         confirm();
         QTextStream(stdout) << "confirmed" << Qt::endl;

@@ -4,6 +4,8 @@
 // that did not load is never saved over.
 #include "tests/mainwindow/ServiceWindowTest.h"
 
+#include "tests/mainwindow/KilledProgram.h"
+
 #include "app/DesktopIntegration.h"
 #include "common/Language.h"
 #include "common/Unicode.h"
@@ -365,50 +367,6 @@ QStringList OwnAnswersAsRead(const QDomElement& question) {
     return answers;
 }
 
-// A process of the program, over the test's folders, driven as `scenario` of the kill program.
-class KilledProgram {
-public:
-    KilledProgram(const QString& runtimeDir, const QStringList& scenario) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        // No keyring of whoever runs the tests is asked.
-        environment.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + runtimeDir + "/no-bus");
-        m_process.setProcessEnvironment(environment);
-        m_process.start(TREVA_ARCHIVE_KILL, scenario);
-    }
-    ~KilledProgram() { kill(); }
-
-    // Whether it printed `line` within ten seconds.
-    bool printed(const QByteArray& line) {
-        if (!m_process.waitForStarted(10000))
-            return false;
-        return QTest::qWaitFor(
-                   [&] {
-                       m_output += m_process.readAllStandardOutput();
-                       return m_output.contains(line) || m_process.state() == QProcess::NotRunning;
-                   },
-                   10000) &&
-               m_output.contains(line);
-    }
-    QString errors() { return QString::fromLocal8Bit(m_process.readAllStandardError()); }
-
-    void kill() {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    // Whether the session's end (SIGTERM) ended it, by itself, within ten seconds.
-    bool terminated() {
-        m_process.terminate();
-        return m_process.waitForFinished(10000) && m_process.exitStatus() == QProcess::NormalExit;
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
 // While the archive of the member's questions cannot be saved, nothing else is held back: after
 // a move, two questions sent, a row deleted and a search, the asking list's file holds every one
 // of those changes and keeps the moved question. The next start, the archive writable again,
@@ -605,6 +563,13 @@ TEST_F(ArchiveMoves, AnAcceptedAnswerTheArchiveCouldNotSaveEndsInOneListOnceItCa
         ASSERT_EQ(SentType(), "send_answers");
         ASSERT_EQ(windows.boxes.size(), 1);
         EXPECT_TRUE(windows.boxes[0].contains("MyAnswers.xml")) << windows.boxes[0].toStdString();
+        // The log tells where the accepted answer stands, though success messages are off.
+        ASSERT_EQ(windows.contents.size(), 1);
+        EXPECT_TRUE(windows.contents[0].contains(
+            TextElements::GetText(0, "Miscellaneous", "AnswerNotFiledYet").section(u'\r', 0, 0)))
+            << windows.contents[0].toStdString();
+        EXPECT_TRUE(windows.contents[0].contains(m.Archives.WhyUnsaved("MyAnswers.xml")))
+            << windows.contents[0].toStdString();
     }
     EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
     EXPECT_EQ(Column(m.ListBox_MyAnswers, 0), QStringList{"heart"});

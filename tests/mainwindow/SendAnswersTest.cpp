@@ -144,7 +144,8 @@ TEST_F(SendAnswersWindowTest, TheButtonSendsTheCompleteAnswersAndFilesTheAccepte
     ASSERT_EQ(reader.logs.size(), 1);
     EXPECT_EQ(reader.titles[0], "Connection log");
     EXPECT_EQ(reader.logs[0], "1: \"heartA\" -> \"Herz\"\rAnswer too short.\r\r"
-                              "2: \"heartC\" -> \"Kern\"\rSuccess: Answer to \"heartC\" saved.\r\r");
+                              "2: \"heartC\" -> \"Kern\"\rSuccess: Answer to \"heartC\" saved.\r"
+                              "Filed in \"My answers\".\r\r");
     // B, accepted before but left among the downloaded questions, is filed with C.
     EXPECT_EQ(listedIds(), (QStringList{"1", "4"}));
     EXPECT_FALSE(main->CommandButton_SendAnswers->isEnabled());

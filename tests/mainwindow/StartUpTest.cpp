@@ -744,6 +744,30 @@ TEST_F(StartUp, TheDamagedSettingsAreToldInTheInterfaceLanguage) {
     }
 }
 
+// A settings file that is there but holds nothing (a crash of its system left it so, or a tool
+// emptied it) lost every setting: it is a damaged one, kept aside and told, never a first start.
+TEST_F(StartUp, AnEmptySettingsFileIsKeptAsideAndToldAsADamagedOne) {
+    const QString settings = QDir(Registry::Folder()).filePath("HKEY_CURRENT_USER.reg");
+    for (const QByteArray& empty : {QByteArray(), QByteArray("\n\r\n \n")}) {
+        SCOPED_TRACE(empty.size());
+        writeFile(settings, empty);
+        MessageBoxRecorder boxes;
+        Start().UserForm_Initialize();
+
+        const QStringList kept =
+            QDir(Registry::Folder()).entryList({"HKEY_CURRENT_USER.reg.damaged-2*"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        const QString copy = QDir(Registry::Folder()).filePath(kept.first());
+        EXPECT_EQ(readFile(copy), empty);
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(" | ").toStdString();
+        EXPECT_EQ(boxes.texts[0],
+                  ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "SettingsSetAside")
+                                           .replace("{v1}", QDir::toNativeSeparators(copy))));
+        main->CloseDialog(true);
+        ASSERT_TRUE(QFile::remove(copy));
+    }
+}
+
 // A save killed before its new file took the archive's place left that file beside it, as large as
 // the archive: the start that loads the archive removes it, and keeps the archive as it is.
 TEST_F(StartUp, TheStartRemovesWhatKilledSavesOfAnArchiveLeft) {

@@ -416,6 +416,23 @@ TEST_F(RegistryTest, AKeptDamagedFileIsGivenOnceToBeTold) {
     EXPECT_EQ(Registry::TakeKeptDamagedFiles(), QStringList());
 }
 
+// A file that is there but holds nothing lost what it held: the first write keeps it aside, to be
+// told, as a damaged one. A missing file is a store that holds nothing yet.
+TEST_F(RegistryTest, AnEmptyFileIsDamagedAndAMissingOneIsNot) {
+    ASSERT_TRUE(Key::Create(Root::CurrentUser, "Software\\Good")->SetValue("Fine", Value::String("yes")));
+    EXPECT_EQ(Registry::TakeKeptDamagedFiles(), QStringList());
+
+    writeFile(rootFile("HKEY_CURRENT_USER.reg"), "");
+    EXPECT_FALSE(Key::Open(Root::CurrentUser, "Software\\Good"));
+    ASSERT_TRUE(Key::Create(Root::CurrentUser, "Software\\Good")->SetValue("Fine", Value::String("again")));
+    const QStringList kept = Registry::TakeKeptDamagedFiles();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept.first().startsWith(rootFile("HKEY_CURRENT_USER.reg.damaged-")))
+        << kept.first().toStdString();
+    EXPECT_EQ(readFile(kept.first()), "");
+    EXPECT_EQ(Key::Open(Root::CurrentUser, "Software\\Good")->Query("Fine")->text, "again");
+}
+
 // A value named twice in the file (found by fuzzing: it read as the first line, and the next write
 // kept the second) reads the same before and after a write of another value.
 TEST_F(RegistryTest, AValueNamedTwiceKeepsWhatItReadsAcrossAWrite) {

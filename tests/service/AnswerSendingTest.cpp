@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
 #include "common/Language.h"
+#include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/XmlWriter.h"
 #include "service/ArchiveStore.h"
@@ -14,6 +15,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,9 +58,12 @@ public:
         saves << fileName;
         const QList<ArchiveStore::Failure> failed = store.Save({fileName}, true);
         store.Tell(failed);
-        return failed.isEmpty();
+        return std::none_of(
+            failed.cbegin(), failed.cend(),
+            [&fileName](const ArchiveStore::Failure& failure) { return failure.fileName == fileName; });
     }
     bool SaveBeforeSending() override { return SaveArchive("QuestionsToAnswer.xml"); }
+    QString ArchiveFailure(const QString& fileName) override { return store.WhyUnsaved(fileName); }
 
     QDomDocument toAnswer, myAnswers;
     QDomElement myAnswersBody;
@@ -102,6 +108,11 @@ QString Archived(const QString& id, const QString& timeAsked, const QString& ans
 }
 
 const QString TwoArchived = Archived("7", "2004-05-03 10:00:00") + Archived("8", "2004-05-01 09:00:00");
+
+// The log's line of an accepted answer that waits for a file, `why`.
+QString NotFiledYet(const QString& why) {
+    return TextElements::GetText(0, "Miscellaneous", "AnswerNotFiledYet").replace("{v1}", why);
+}
 
 class AnswerSendingTest : public StandInTest {
 protected:
@@ -192,7 +203,8 @@ TEST_F(AnswerSendingTest, SendsTheCompleteUnsentAnswersAndFilesTheAcceptedOne) {
 
     ASSERT_EQ(window.logs.size(), 1);
     EXPECT_EQ(window.logs[0], "1: \"heartA\" -> \"Herz\"\rAnswer too short.\r\r"
-                              "2: \"heartC\" -> \"Kern\"\rSuccess: Answer to \"heartC\" saved.\r\r");
+                              "2: \"heartC\" -> \"Kern\"\rSuccess: Answer to \"heartC\" saved.\r"
+                              "Filed in \"My answers\".\r\r");
     EXPECT_EQ(window.logCaption, "Connection log");
     // B, accepted before but left among the downloaded questions, is filed with C.
     EXPECT_EQ(window.removed, (QStringList{"3", "2"}));
@@ -539,6 +551,17 @@ TEST_F(AnswerSendingTest, WhileTheDownloadedQuestionsFileCannotTakeTheMarksNothi
     EXPECT_TRUE(boxes.texts[0].contains("QuestionsToAnswer.xml")) << boxes.texts[0].toStdString();
     EXPECT_EQ(window.saves, QStringList({"QuestionsToAnswer.xml", "QuestionsToAnswer.xml"}));
     EXPECT_EQ(archivedIds(), (QStringList{"7", "8"}));
+    // The log, shown although success messages are off, says of each accepted answer that the
+    // service took it and that it waits for the file, which it names with the cause.
+    const QString why = window.store.WhyUnsaved("QuestionsToAnswer.xml");
+    EXPECT_TRUE(
+        why.contains(QDir::toNativeSeparators(Directories::GetDatabasePath("QuestionsToAnswer.xml")) + ": "))
+        << why.toStdString();
+    ASSERT_EQ(window.logs.size(), 1);
+    EXPECT_EQ(window.logs[0], "1: \"heartA\" -> \"Herz\"\rSuccess: Answer to \"heartA\" saved.\r" +
+                                  NotFiledYet(why) +
+                                  "\r\r2: \"heartC\" -> \"Kern\"\rSuccess: Answer to \"heartC\" saved.\r" +
+                                  NotFiledYet(why) + "\r\r");
     const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
     for (const char* id : {"1", "3"}) {
         const QDomElement question = QuestionElement::FindQuestion(body, "treva_id", id);
@@ -707,6 +730,14 @@ TEST_F(AnswerSendingTest, ARefusedSaveOfTheAnsweredQuestionsKeepsTheAcceptedQues
             << boxes.texts[0].toStdString();
     }
     EXPECT_EQ(window.removed, (QStringList{"3", "2"}));
+    // The log, shown although success messages are off, says of the accepted answer that the
+    // service took it and that it waits for the archive's file, which it names with the cause.
+    const QString why = window.store.WhyUnsaved("MyAnswers.xml");
+    EXPECT_TRUE(why.contains(QDir::toNativeSeparators(blocked) + ": ")) << why.toStdString();
+    ASSERT_EQ(window.logs.size(), 1);
+    EXPECT_EQ(window.logs[0], "1: \"heartA\" -> \"Herz\"\rAnswer too short.\r\r"
+                              "2: \"heartC\" -> \"Kern\"\rSuccess: Answer to \"heartC\" saved.\r" +
+                                  NotFiledYet(why) + "\r\r");
     EXPECT_TRUE(window.store.MovePending("QuestionsToAnswer.xml"));
     const QDomElement kept = keptOnDisk();
     ASSERT_FALSE(kept.isNull());

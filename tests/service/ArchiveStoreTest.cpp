@@ -1,18 +1,20 @@
 #include "service/ArchiveStore.h"
 
 #include "common/Directories.h"
+#include "common/TextElements.h"
 #include "service/LocalArchives.h"
 #include "service/StartUpArchives.h"
 #include "tests/service/XmlTestHelpers.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -92,10 +94,13 @@ TEST_F(ArchiveStoreTest, TheGiverKeepsWhatItGaveUntilTheReceiverHoldsIt) {
     EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Dach", "Hof"}));
     EXPECT_EQ(Terms(list), QStringList{"Hof"});
 
-    // Another change of the list alone, saved alone: nothing is held back, nothing is lost.
+    // Another change of the list, saved for the list: nothing is held back, nothing is lost; the
+    // archive that failed goes with it, and fails again.
     list.documentElement().firstChildElement("body").appendChild(
         list.importNode(Parse(Question("4", "Tor")).documentElement(), true));
-    EXPECT_TRUE(store.Save({"NewQuestions.xml"}, true).isEmpty());
+    const QList<ArchiveStore::Failure> again = store.Save({"NewQuestions.xml"}, true);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again[0].fileName, "MyQuestions.xml");
     EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Dach", "Hof", "Tor"}));
     EXPECT_TRUE(store.MovePending("NewQuestions.xml"));
     EXPECT_TRUE(boxes.texts.isEmpty());
@@ -223,6 +228,70 @@ TEST_F(ArchiveStoreTest, AFailureIsToldOncePerFileUntilItIsSavedAgain) {
     ASSERT_TRUE(QDir().mkpath(blocked));
     store.Tell(store.Save({"MyQuestions.xml"}, true));
     EXPECT_EQ(boxes.texts.size(), 2);
+
+    // An action of the member's that needs the file is told of it every time, with what it did
+    // not do.
+    for (int i = 0; i < 2; ++i)
+        store.Tell(store.Save({"NewQuestions.xml"}, true, {"MyQuestions.xml"}), "Nothing was moved.");
+    ASSERT_EQ(boxes.texts.size(), 4);
+    EXPECT_TRUE(boxes.texts[3].contains(QDir::toNativeSeparators(blocked))) << boxes.texts[3].toStdString();
+    EXPECT_TRUE(boxes.texts[3].endsWith("Nothing was moved.")) << boxes.texts[3].toStdString();
+}
+
+// A save that failed leaves its archive changed: once its file can take it, it is written by the
+// next save of another archive, or by itself a moment later, with no change made since. Tried
+// again while its file refuses it, it tells nothing more; another cause is told once.
+TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
+    store.GatherMs = 50;
+    const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
+    const auto landed = qScopeGuard([this] { store.Forget(); });
+    for (const bool byItself : {true, false}) {
+        SCOPED_TRACE(byItself ? "tried again by itself" : "with the save of another archive");
+        const QString term = byItself ? "Zaun" : "Tor";
+        store.RetryMs = byItself ? 100 : 60000;
+        QFile::remove(blocked);
+        ASSERT_TRUE(QDir().mkpath(blocked));
+        archive.documentElement().firstChildElement("body").appendChild(
+            archive.importNode(Parse(Question("9", term)).documentElement(), true));
+        MessageBoxRecorder boxes;
+        written.clear();
+        store.Changed("MyQuestions.xml");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 3000));
+        EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(blocked)))
+            << boxes.texts[0].toStdString();
+        EXPECT_TRUE(
+            boxes.texts[0].endsWith(TextElements::GetText(0, "Miscellaneous", "ArchivesWrittenAgain")))
+            << boxes.texts[0].toStdString();
+        if (byItself) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return written.count("MyQuestions.xml") >= 3; }, 3000));
+            // Another cause: the file may not grow past a few bytes.
+            ASSERT_TRUE(QDir().rmdir(blocked));
+            {
+                const FileSizeLimit tooSmall(64);
+                ASSERT_TRUE(tooSmall.ok());
+                const qsizetype tries = written.count("MyQuestions.xml");
+                ASSERT_TRUE(
+                    QTest::qWaitFor([&] { return written.count("MyQuestions.xml") >= tries + 3; }, 3000));
+            }
+            ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join('\n').toStdString();
+            EXPECT_NE(boxes.texts[1], boxes.texts[0]);
+        } else {
+            ASSERT_TRUE(QDir().rmdir(blocked));
+            EXPECT_TRUE(store.Save({"NewQuestions.xml"}, true).isEmpty());
+        }
+        // The file is there once it is written.
+        const auto onDisk = [&term] {
+            QFile file(Directories::GetDatabasePath("MyQuestions.xml"));
+            QDomDocument doc;
+            return file.open(QIODevice::ReadOnly) && doc.setContent(&file) && Terms(doc).contains(term);
+        };
+        EXPECT_TRUE(QTest::qWaitFor(onDisk, 3000));
+        // Written, it is tried no more.
+        const qsizetype writes = written.size();
+        QTest::qWait(300);
+        EXPECT_EQ(written.size(), writes);
+        EXPECT_EQ(store.WhyUnsaved("MyQuestions.xml"), "");
+    }
 }
 
 // Changes confirmed one after another are written once, a moment after the first.

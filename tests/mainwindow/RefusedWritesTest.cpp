@@ -1,0 +1,359 @@
+// Archive files that refuse their writes, for each way a system refuses one: the program goes on,
+// writes what changed once the file can take it, without another change and before a crash can
+// take it; and every action of the member's that needs such a file tells him so, every time.
+#include "tests/mainwindow/ServiceWindowTest.h"
+
+#include "mainwindow/ListRows.h"
+#include "service/QuestionElement.h"
+#include "tests/mainwindow/KilledProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <linux/capability.h>
+#include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iostream>
+
+namespace {
+
+// A question with a context long enough that each archive holding one is larger than the
+// file-size limit of the test below.
+QString Padded(const QString& inside) {
+    return "<question>" + inside + "<context>" + QString("many words ").repeated(2000) +
+           "</context></question>";
+}
+
+// A question of the asking list, searched at the service.
+QString Searched(const QString& term, const QString& searchId) {
+    return "<question search_id=\"" + searchId + "\" searched=\"1\"><term>" + term +
+           "</term><context>c</context><source_lang>eng</source_lang><target_lang>deu</target_lang></"
+           "question>";
+}
+
+// A downloaded question, with its draft when given.
+QString Downloaded(const QString& id, const QString& term, const QString& draft = {}) {
+    return "<question pwd=\"pw" + id + "\" asker_id=\"903\" time_asked=\"2004-05-02 12:00:00\"><treva_id>" +
+           id + "</treva_id><term>" + term +
+           "</term><source_lang>eng</source_lang><target_lang>deu</target_lang>" + draft + "</question>";
+}
+
+QString CompleteDraft(const QString& term) {
+    return "<my_answer><answer_term>" + term +
+           "</answer_term><answerer_id>4711</answerer_id><answer_explanation>organ</answer_explanation>"
+           "<reply_confidence>5</reply_confidence></my_answer>";
+}
+
+QString MiscText(const char* key) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), "Miscellaneous", key);
+}
+
+const QStringList QuestionArchives = {"NewQuestions.xml", "QuestionsToAnswer.xml", "MyQuestions.xml",
+                                      "MyAnswers.xml"};
+
+class RefusedWrites : public MemberWindowTest {
+protected:
+    static QString Folder() {
+        return QFileInfo(Directories::GetDatabasePath("MyQuestions.xml")).absolutePath();
+    }
+
+    // A folder in the archive's place: no save can replace it, not even the superuser's.
+    static void Block(const QString& fileName) {
+        const QString path = Directories::GetDatabasePath(fileName);
+        QFile::remove(path);
+        ASSERT_TRUE(QDir().mkpath(path));
+    }
+
+    // What the archive's file holds; empty while it cannot be read.
+    static QDomDocument OnDisk(const QString& fileName) {
+        QFile file(Directories::GetDatabasePath(fileName));
+        QDomDocument doc;
+        if (!file.open(QIODevice::ReadOnly) || !doc.setContent(&file))
+            return {};
+        return doc;
+    }
+    static QDomElement Body(const QDomDocument& doc) {
+        return doc.documentElement().firstChildElement("body");
+    }
+    static int QuestionsOnDisk(const QString& fileName) {
+        const QDomDocument doc = OnDisk(fileName);
+        int count = 0;
+        for (QDomElement q = Body(doc).firstChildElement("question"); !q.isNull();
+             q = q.nextSiblingElement("question"))
+            ++count;
+        return count;
+    }
+
+    // What the four changes of the kill program's "change-each" left on disk, one line per archive
+    // that holds its change.
+    static QStringList ChangesOnDisk() {
+        QStringList held;
+        const QDomDocument listed = OnDisk("NewQuestions.xml");
+        if (!QuestionElement::FindQuestion(Body(listed), "term", "barn").isNull())
+            held << "NewQuestions.xml: the question typed";
+        const QDomDocument downloaded = OnDisk("QuestionsToAnswer.xml");
+        if (DOM_XML_parser::GetXMLValue(QuestionElement::FindQuestion(Body(downloaded), "treva_id", "3"),
+                                        "my_answer/answer_term") == "Scheune")
+            held << "QuestionsToAnswer.xml: the answer";
+        if (QuestionsOnDisk("MyQuestions.xml") == 1)
+            held << "MyQuestions.xml: a row deleted";
+        if (QuestionsOnDisk("MyAnswers.xml") == 1)
+            held << "MyAnswers.xml: a row deleted";
+        return held;
+    }
+};
+
+// The program runs while an archive's file refuses the write of a change the member made, for
+// each cause a system refuses writes for, and each question archive: the save that failed is tried
+// again by itself, and within seconds after the cause is gone the file holds the change, with no
+// other change made to it; killed then, the program leaves the change on disk.
+TEST_F(RefusedWrites, EachArchiveHoldsItsChangeWithinSecondsOfTheCauseGoingAndAfterAKill) {
+    const QStringList all = {"NewQuestions.xml: the question typed", "QuestionsToAnswer.xml: the answer",
+                             "MyQuestions.xml: a row deleted", "MyAnswers.xml: a row deleted"};
+    const QString folder = Folder();
+    const QFileDevice::Permissions writable = QFile::permissions(folder);
+    const QString filler = QDir(folder).filePath("filler");
+    // The limit of every file the program writes, below each archive's size.
+    constexpr rlim_t SizeLimit = 12 * 1024;
+    rlimit unlimited{};
+    const struct Cause {
+        const char* name;
+        // Before the archives are written, with the folder empty: false when it cannot be made here.
+        std::function<bool()> before;
+        std::function<void(KilledProgram&)> make;
+        std::function<void(KilledProgram&)> lift;
+        // In the program's process before it starts.
+        std::function<void()> inChild;
+        std::function<void()> after;
+    } causes[] = {
+        {"a folder in the file's place",
+         {},
+         [](KilledProgram&) {
+             for (const QString& fileName : QuestionArchives)
+                 Block(fileName);
+         },
+         [](KilledProgram&) {
+             for (const QString& fileName : QuestionArchives)
+                 ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath(fileName)));
+         },
+         {},
+         {}},
+        // Folder permissions bind the superuser only without the capabilities that override them:
+        // the program runs without them.
+        {"a read-only folder",
+         {},
+         [&](KilledProgram&) {
+             ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+         },
+         [&](KilledProgram&) { ASSERT_TRUE(QFile::setPermissions(folder, writable)); },
+         [] {
+             for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+                 ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+         },
+         {}},
+        // The archives' folder is a small file system of its own, filled up.
+        {"a full file system",
+         [&] {
+             if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=512k,mode=0700") ==
+                 0)
+                 return true;
+             std::cout << "[   NOTE   ] A full file system is not made here: mounting one is refused ("
+                       << std::strerror(errno) << ")." << std::endl;
+             return false;
+         },
+         [&](KilledProgram&) {
+             QFile fill(filler);
+             ASSERT_TRUE(fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+             const QByteArray block(4096, 'f');
+             while (fill.write(block) == block.size()) {
+             }
+         },
+         [&](KilledProgram&) { ASSERT_TRUE(QFile::remove(filler)); },
+         {},
+         [&] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); }},
+        // The system's limit of the size of a file the program may write, as a shell's "ulimit -f"
+        // sets it.
+        {"a file-size limit",
+         {},
+         [&](KilledProgram& program) {
+             ASSERT_EQ(::prlimit(pid_t(program.processId()), RLIMIT_FSIZE, nullptr, &unlimited), 0);
+             const rlimit limited{SizeLimit, unlimited.rlim_max};
+             ASSERT_EQ(::prlimit(pid_t(program.processId()), RLIMIT_FSIZE, &limited, nullptr), 0);
+         },
+         [&](KilledProgram& program) {
+             ASSERT_EQ(::prlimit(pid_t(program.processId()), RLIMIT_FSIZE, &unlimited, nullptr), 0);
+         },
+         {},
+         {}},
+    };
+    for (const Cause& cause : causes) {
+        SCOPED_TRACE(cause.name);
+        if (cause.before && !cause.before())
+            continue;
+        const auto done = qScopeGuard([&] {
+            QFile::setPermissions(folder, writable);
+            if (cause.after)
+                cause.after();
+        });
+        WriteArchive("NewQuestions.xml", Padded("<term>Hof</term><source_lang>eng</source_lang>"));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Padded("<treva_id>3</treva_id><term>heart</term><source_lang>eng</source_lang>"
+                            "<target_lang>deu</target_lang><asker_id>903</asker_id>"
+                            "<time_asked>2004-05-02 12:00:00</time_asked>"));
+        WriteArchive("MyQuestions.xml", Padded("<treva_id>5001</treva_id><term>Keller</term>") +
+                                            Padded("<treva_id>5002</treva_id><term>Dach</term>"));
+        WriteArchive("MyAnswers.xml", Padded("<treva_id>7</treva_id><term>lung</term>") +
+                                          Padded("<treva_id>8</treva_id><term>liver</term>"));
+        for (const QString& fileName : QuestionArchives)
+            ASSERT_GT(QFileInfo(Directories::GetDatabasePath(fileName)).size(), qint64(SizeLimit))
+                << fileName.toStdString();
+
+        KilledProgram program(runtimeDir(), {"change-each"}, cause.inChild);
+        ASSERT_TRUE(program.printed("started")) << program.errors().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cause.make(program));
+        ASSERT_TRUE(program.say("go"));
+        ASSERT_TRUE(program.printed("refused")) << program.errors().toStdString();
+        ASSERT_NO_FATAL_FAILURE(cause.lift(program));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ChangesOnDisk() == all; }, 5000))
+            << ChangesOnDisk().join(", ").toStdString() << "\n"
+            << program.errors().toStdString();
+        program.kill();
+        EXPECT_EQ(ChangesOnDisk(), all);
+    }
+}
+
+// The file of the member's action refuses it twice in a row: each time he is told which file
+// refused it and why, and what the action did not do. "Move to archive" and "Send answers" do
+// nothing; a deletion and a clearing are done in the window, their file written as soon as it can.
+TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
+    const struct Road {
+        const char* name;
+        QString fileName;
+        // Each is done twice in a row; the second may be another action.
+        std::function<void(TrevaMain&, ModalWindows&)> first, second;
+        QString notDone;
+    } roads[] = {
+        {"Move to archive",
+         "NewQuestions.xml",
+         [](TrevaMain& m, ModalWindows& windows) {
+             m.MultiPage1->setCurrentIndex(0);
+             ClickRow(m.ListBox_Questions, 0);
+             windows.boxButtons = {QMessageBox::Yes};
+             QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+         },
+         {},
+         MiscText("MoveNotDone")},
+        {"Send answers",
+         "QuestionsToAnswer.xml",
+         [](TrevaMain& m, ModalWindows&) {
+             m.MultiPage1->setCurrentIndex(1);
+             QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+         },
+         {},
+         MiscText("AnswersNotSent")},
+        {"Delete",
+         "QuestionsToAnswer.xml",
+         [](TrevaMain& m, ModalWindows&) {
+             m.MultiPage1->setCurrentIndex(1);
+             ClickRow(m.ListBox_DownloadedQuestions, 0);
+             QTest::mouseClick(m.CommandButton_Delete, Qt::LeftButton);
+         },
+         {},
+         MiscText("ArchivesWrittenAgain")},
+        {"Delete, then clear the list",
+         "QuestionsToAnswer.xml",
+         {},
+         [](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+                 dialog->OptionButton_ClearAll->click();
+                 ClickLater(dialog->CommandButton_OK);
+             };
+             // The drafts in no other archive are asked for.
+             windows.boxButtons = {QMessageBox::Yes};
+             QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+         },
+         MiscText("ArchivesWrittenAgain")},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        WriteArchive("NewQuestions.xml",
+                     Searched("Keller", "7") + Searched("Dach", "8") + Searched("Hof", "9"));
+        WriteArchive("MyQuestions.xml", QString());
+        // Two questions without a draft, deleted without a question, and two answered ones to send.
+        WriteArchive("QuestionsToAnswer.xml", Downloaded("5", "liver") + Downloaded("6", "kidney") +
+                                                  Downloaded("3", "heart", CompleteDraft("Herz")) +
+                                                  Downloaded("4", "lung", CompleteDraft("Lunge")));
+        TrevaMain& m = StartAsMember();
+        m.Archives.GatherMs = 50;
+        // Each click is a pick of its own, never a quick second pick that opens the details.
+        qint64 clock = 0;
+        m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+        const QString path = QDir::toNativeSeparators(Directories::GetDatabasePath(road.fileName));
+        Block(road.fileName);
+        ModalWindows windows;
+        const auto told = [&] { return windows.boxes.filter(path).size(); };
+        const Road& deletion = roads[2];
+        for (const auto& act :
+             {road.first ? road.first : deletion.first, road.second ? road.second : road.first}) {
+            const qsizetype before = told();
+            act(m, windows);
+            // A deletion's change is saved a moment after it is made.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return told() > before; }, 5000))
+                << windows.boxes.join("\n---\n").toStdString();
+            const QString box = windows.boxes.filter(path).constLast();
+            EXPECT_TRUE(box.contains(path + ": ")) << box.toStdString();
+            EXPECT_FALSE(box.section(path + ": ", 1).section('\n', 0, 0).trimmed().isEmpty())
+                << "no cause: " << box.toStdString();
+            EXPECT_TRUE(box.endsWith(ModalAnswer::asShown(road.notDone))) << box.toStdString();
+        }
+        EXPECT_EQ(told(), 2) << windows.boxes.join("\n---\n").toStdString();
+        if (road.fileName == "NewQuestions.xml") {
+            EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Keller", "Dach", "Hof"}));
+            EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
+        }
+        if (QString(road.name) == "Send answers") {
+            EXPECT_FALSE(service.receivedKinds().contains("send_answers"));
+        }
+        main.reset();
+        ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath(road.fileName)));
+    }
+}
+
+// "Send answers" writes every change waiting to be saved with the drafts on their way: a waiting
+// change whose file refuses it is told, but the drafts' file took them, and the answers go.
+TEST_F(RefusedWrites, AnotherFilesRefusalLeavesTheActionDone) {
+    WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8"));
+    WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")));
+    TrevaMain& m = StartAsMember();
+    // The deletion waits to be saved.
+    m.Archives.GatherMs = 60000;
+    {
+        ModalAnswer yes(QMessageBox::Yes);
+        ClickRow(m.ListBox_Questions, 0);
+        QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
+        ASSERT_TRUE(yes.answered());
+    }
+    ASSERT_EQ(m.Archives.Waiting(), QStringList{"NewQuestions.xml"});
+    Block("NewQuestions.xml");
+    ModalWindows windows;
+    m.MultiPage1->setCurrentIndex(1);
+    QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+    EXPECT_EQ(SentType(), "send_answers");
+    const QStringList told =
+        windows.boxes.filter(QDir::toNativeSeparators(Directories::GetDatabasePath("NewQuestions.xml")));
+    ASSERT_EQ(told.size(), 1) << windows.boxes.join("\n---\n").toStdString();
+    EXPECT_FALSE(told[0].contains(ModalAnswer::asShown(MiscText("AnswersNotSent")))) << told[0].toStdString();
+    EXPECT_TRUE(told[0].endsWith(ModalAnswer::asShown(MiscText("ArchivesWrittenAgain"))))
+        << told[0].toStdString();
+    main.reset();
+    ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("NewQuestions.xml")));
+}
+
+} // namespace
