@@ -468,6 +468,65 @@ TEST_F(QuestionDialogsTest, ResultButtonsActOnTheShownQuestionInMemoryOnly) {
     EXPECT_FALSE(dialog.CommandButton_AskerHistory->text().isEmpty());
 }
 
+// The details' result lists act on the row the user clicked or moved to: Delete takes that row's
+// entry, and none once a Ctrl+click took the row's choice away.
+TEST_F(QuestionDialogsTest, ResultListsDeleteTheRowChosenAndNoneWhoseChoiceWasTakenAway) {
+    using List = QTreeWidget* QuestionDetails::*;
+    using Button = QPushButton* QuestionDetails::*;
+    const struct {
+        const char* name;
+        List list;
+        Button remove;
+        const char* entries;
+        const char* shown;
+    } cases[] = {
+        {"dictionary hits", &QuestionDetails::ListBox_Internet,
+         &QuestionDetails::CommandButton_DeleteInternet, "search_results/internet/leo", "source"},
+        {"web hits", &QuestionDetails::ListBox_ResultLinks, &QuestionDetails::CommandButton_DeleteLink,
+         "search_results/internet_search/results", "title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument doc =
+            Xml("<treva><body><question><treva_id>9</treva_id><term>house</term><search_results>"
+                "<internet><leo url=\"http://leo.example/a\"><hit><source>A</source></hit>"
+                "<hit><source>B</source></hit></leo></internet>"
+                "<internet_search><results><r><title>A</title><link>http://a.example/</link></r>"
+                "<r><title>B</title><link>http://b.example/</link></r></results></internet_search>"
+                "</search_results></question></body></treva>");
+        QuestionDetails dialog(main);
+        dialog.Mode = 99;
+        dialog.SourceDOM = doc;
+        dialog.QuestionNode = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
+        dialog.PrepareQuestions();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget* list = dialog.*c.list;
+        // The pages that hold the list are shown, as the user shows them.
+        for (QWidget* page = list; page != nullptr; page = page->parentWidget())
+            if (auto* pages = qobject_cast<QTabWidget*>(
+                    page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
+                pages->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(list->isVisible());
+        const auto left = [&] {
+            QStringList texts;
+            const QDomElement entries = DOM_XML_parser::GetXMLNode(dialog.ActiveQuestionNode, c.entries);
+            for (QDomElement e = entries.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+                texts << DOM_XML_parser::GetXMLValue(e, c.shown);
+            return texts.join(' ').toStdString();
+        };
+        ClickListRow(list, 1);
+        ClickListRow(list, 1, Qt::ControlModifier);
+        QTest::mouseClick(dialog.*c.remove, Qt::LeftButton);
+        EXPECT_EQ(left(), "A B");
+        PressInList(list, Qt::Key_Up);
+        QTest::mouseClick(dialog.*c.remove, Qt::LeftButton);
+        EXPECT_EQ(left(), "B");
+        dialog.reject();
+    }
+}
+
 TEST_F(QuestionDialogsTest, HistoryOpensTheSelectedRowsAndGetsItsListBack) {
     QDomDocument history = Xml(Archive);
     History dialog(main);
