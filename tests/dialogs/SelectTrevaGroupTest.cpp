@@ -444,7 +444,7 @@ TEST_F(SelectTrevaGroupTest, DetailsAreThoseOfTheTeamChosenAndOfNoneWhoseChoiceW
         TextElements::SetCurrentMenuLanguage(language);
         auto dialog = Open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        QTest::mouseClick(dialog->OptionButton_SelectedGroups, Qt::LeftButton);
+        ClickIndicator(dialog->OptionButton_SelectedGroups);
         QTreeWidget* tree = dialog->TreeView_Groups;
         ASSERT_TRUE(tree->isEnabled());
         const QList<QTreeWidgetItem*> nodes = Nodes(tree);
