@@ -223,8 +223,9 @@ TEST_F(ProgramListsTest, EveryCommandTakesTheProgramChosenAndNoneWhoseChoiceWasT
             EXPECT_EQ(offered(), c.commands) << "after a click";
             // Each command that neither closes the dialog nor removes the row acts on it at once.
             for (const QString& command : c.commands.mid(0, c.commands.size() - (c.lastCloses ? 1 : 0))) {
-                if (command != "CommandButton_Remove")
+                if (command != "CommandButton_Remove") {
                     EXPECT_EQ(pressed(dialog.get(), command), what(command, "Lexicon"));
+                }
             }
 
             ClickListRow(list, 1, Qt::ControlModifier);
