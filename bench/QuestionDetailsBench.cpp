@@ -14,7 +14,6 @@
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/QuestionDialogsWindow.h"
 #include "dialogs/QuestionMatching.h"
-#include "mainwindow/ListRows.h"
 #include "presentation/ElementChanges.h"
 #include "presentation/PresentationWindow.h"
 
@@ -24,7 +23,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -62,10 +60,6 @@ public:
     QDomElement MyAnswersNode() const override { return body; }
     void CommandButton_Answer_Click() override {}
     QDomElement QuestionToAnswer() const override { return {}; }
-    void FollowChoice(QTreeWidget* list, std::function<void()> letGo,
-                      std::function<void()> chooseAgain) override {
-        ListRows::FollowChoice(list, std::move(letGo), std::move(chooseAgain));
-    }
 
     QTreeWidget* list;
     QDomElement body;

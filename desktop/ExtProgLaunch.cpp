@@ -1,5 +1,6 @@
 #include "desktop/ExtProgLaunch.h"
 
+#include "common/ListChoice.h"
 #include "common/NamedControl.h"
 #include "common/TextElements.h"
 #include "desktop/ExternalPrograms.h"
@@ -43,6 +44,8 @@ ExtProgLaunch::ExtProgLaunch(DialogHost* host, QWidget* parent)
     layout->addLayout(side);
     resize(480, 280);
 
+    // Launch starts the program chosen, and is offered only while one is.
+    ListChoice::EnableWhileChosen(ListBox_ExternalProgs, {CommandButton_OK});
     connect(CommandButton_OK, &QPushButton::clicked, this, &ExtProgLaunch::Execute);
     connect(ListBox_ExternalProgs, &QTreeWidget::itemDoubleClicked, this, &ExtProgLaunch::Execute);
     connect(CommandButton_Cancel, &QPushButton::clicked, this, &ExtProgLaunch::CommandButton_Cancel_Click);

@@ -1,5 +1,6 @@
 #include "desktop/ExtProgSelect.h"
 
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
 #include "common/TextElements.h"
@@ -48,6 +49,7 @@ ExtProgSelect::ExtProgSelect(DialogHost* host, QWidget* parent)
     layout->addLayout(side);
     setMinimumWidth(400);
 
+    ListChoice::EnableWhileChosen(ListBox_Programs, {CommandButton_OK});
     connect(CommandButton_OK, &QPushButton::clicked, this, &ExtProgSelect::CommandButton_OK_Click);
     connect(CommandButton_Cancel, &QPushButton::clicked, this, &ExtProgSelect::CommandButton_Cancel_Click);
     connect(CommandButton_Help, &QPushButton::clicked, this, &ExtProgSelect::CommandButton_Help_Click);
@@ -83,17 +85,18 @@ void ExtProgSelect::FirstActivation() {
 }
 
 bool ExtProgSelect::ProgramExists() const {
-    const QListWidgetItem* selected = ListBox_Programs->currentItem();
-    if (selected == nullptr || ProgramList == nullptr)
+    const int chosen = ListChoice::ChosenRow(ListBox_Programs);
+    if (chosen < 0 || ProgramList == nullptr)
         return false;
+    const QString name = ListBox_Programs->item(chosen)->text();
     for (int row = 0; row < ProgramList->ListCount(); ++row)
-        if (ProgramList->List(row, ProgramListBox::NameColumn) == selected->text())
+        if (ProgramList->List(row, ProgramListBox::NameColumn) == name)
             return true;
     return false;
 }
 
 void ExtProgSelect::CommandButton_OK_Click() {
-    if (ListBox_Programs->count() == 0 || ListBox_Programs->currentRow() < 0)
+    if (ListBox_Programs->count() == 0 || ListChoice::ChosenRow(ListBox_Programs) < 0)
         return;
     // The catalogue names programs without their definitions, so there is nothing to
     // append; one that is listed already is only reported.

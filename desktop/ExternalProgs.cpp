@@ -1,5 +1,6 @@
 #include "desktop/ExternalProgs.h"
 
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
 #include "common/SettingsWrites.h"
@@ -66,6 +67,9 @@ ExternalProgs::ExternalProgs(DialogHost* host, QWidget* parent)
     layout->addLayout(side);
     resize(560, 320);
 
+    // The commands on a program act on the one chosen, and are offered only while one is.
+    ListChoice::EnableWhileChosen(ListBox_ExternalProgs,
+                                  {CommandButton_Shortcut, CommandButton_Edit, CommandButton_Remove});
     connect(ListBox_ExternalProgs, &QTreeWidget::itemDoubleClicked, this,
             &ExternalProgs::ListBox_ExternalProgs_DblClick);
     connect(CommandButton_Shortcut, &QPushButton::clicked, this,

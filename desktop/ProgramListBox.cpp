@@ -1,5 +1,6 @@
 #include "desktop/ProgramListBox.h"
 
+#include "common/ListChoice.h"
 #include "desktop/ExternalProgramRecord.h"
 #include "desktop/Keyboard.h"
 
@@ -24,8 +25,7 @@ int ProgramListBox::ListCount() const {
 }
 
 int ProgramListBox::ListIndex() const {
-    QTreeWidgetItem* item = currentItem();
-    return item != nullptr && item->isSelected() ? indexOfTopLevelItem(item) : -1;
+    return ListChoice::ChosenRow(this);
 }
 
 void ProgramListBox::SetListIndex(int row) {

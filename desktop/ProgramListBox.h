@@ -26,7 +26,7 @@ public:
     explicit ProgramListBox(QWidget* parent = nullptr);
 
     int ListCount() const;
-    // The selected row; -1 when none is.
+    // The row the user chose; -1 when none is, also when the current row's choice was taken away.
     int ListIndex() const;
     // Selects the row; -1 clears the selection.
     void SetListIndex(int row);

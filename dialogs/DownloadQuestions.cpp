@@ -1,6 +1,7 @@
 #include "dialogs/DownloadQuestions.h"
 
 #include "common/Language.h"
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
 #include "common/SettingsWrites.h"
@@ -175,6 +176,8 @@ DownloadQuestions::DownloadQuestions(DownloadDialogsWindow* window, DialogHost* 
         connect(box, &QCheckBox::toggled, this, [this, box] { CheckLevel(box); });
     connect(CommandButton_AddLangPair, &QPushButton::clicked, this,
             &DownloadQuestions::CommandButton_AddLangPair_Click);
+    // Remove takes the pair chosen, and is offered only while one is.
+    ListChoice::EnableWhileChosen(ListBox_LanguagePairs, {CommandButton_DeleteLanguagePair});
     connect(CommandButton_DeleteLanguagePair, &QPushButton::clicked, this,
             &DownloadQuestions::CommandButton_DeleteLanguagePair_Click);
     connect(CommandButton_DownloadQuestions, &QPushButton::clicked, this,
@@ -344,10 +347,10 @@ void DownloadQuestions::CommandButton_AddLangPair_Click() {
 }
 
 void DownloadQuestions::CommandButton_DeleteLanguagePair_Click() {
-    const QList<QTreeWidgetItem*> selected = ListBox_LanguagePairs->selectedItems();
-    if (selected.isEmpty())
+    const int chosen = ListChoice::ChosenRow(ListBox_LanguagePairs);
+    if (chosen < 0)
         return;
-    delete selected.first();
+    delete ListBox_LanguagePairs->takeTopLevelItem(chosen);
     SettingsWrites::Note(SaveLanguagePairs());
 }
 

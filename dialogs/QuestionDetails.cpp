@@ -251,6 +251,11 @@ Miscelleanous::ResultsChoice QuestionDetails::ResultsShown() const {
             {MultiPage_Results, MultiPage_SearchResults, MultiPage_InternetSearchResults}};
 }
 
+// The result pages hold the answers too.
+QWidget* QuestionDetails::QuestionResultsArea() const {
+    return MultiPage_Results;
+}
+
 void QuestionDetails::ShowQuestionResults() {
     TrevaHitsNode = DOM_XML_parser::GetXMLNode(ActiveQuestionNode, QStringLiteral("search_results/treva"));
     Miscelleanous::FillSearchResultLists(
@@ -265,18 +270,17 @@ void QuestionDetails::ShowQuestionResults() {
 }
 
 void QuestionDetails::CommandButton_AskerHistory_Click() {
-    Miscelleanous::ShowUserHistory(
-        DOM_XML_parser::GetXMLValue(ActiveQuestionNode, QStringLiteral("asker_id")), TextBox_Asker->text(),
-        Miscelleanous::HistoryModes::Questions,
-        Main().Presentation().HistoryDocument(HistoryKind::AskersQuestions), ActiveQuestionNode,
-        Main().Presentation());
+    Miscelleanous::ShowUserHistory(DOM_XML_parser::GetXMLValue(ChosenQuestion(), QStringLiteral("asker_id")),
+                                   TextBox_Asker->text(), Miscelleanous::HistoryModes::Questions,
+                                   Main().Presentation().HistoryDocument(HistoryKind::AskersQuestions),
+                                   ChosenQuestion(), Main().Presentation());
 }
 
 void QuestionDetails::CommandButton_AnswererHistory_Click() {
     Miscelleanous::ShowUserHistory(
         DOM_XML_parser::GetXMLValue(ActiveAnswerNode, QStringLiteral("answerer_id")),
         TextBox_Answerer->text(), Miscelleanous::HistoryModes::Answers,
-        Main().Presentation().HistoryDocument(HistoryKind::AnswerersAnswers), ActiveQuestionNode,
+        Main().Presentation().HistoryDocument(HistoryKind::AnswerersAnswers), ChosenQuestion(),
         Main().Presentation());
 }
 
@@ -284,7 +288,7 @@ void QuestionDetails::CommandButton_VoterHistory_Click() {
     Miscelleanous::ShowUserHistory(DOM_XML_parser::GetXMLValue(ActiveVoteNode, QStringLiteral("voter_id")),
                                    TextBox_User->text(), Miscelleanous::HistoryModes::Answers,
                                    Main().Presentation().HistoryDocument(HistoryKind::VotersAnswers),
-                                   ActiveQuestionNode, Main().Presentation());
+                                   ChosenQuestion(), Main().Presentation());
 }
 
 void QuestionDetails::CommandButton_Answer_Click() {
@@ -308,55 +312,55 @@ void QuestionDetails::CommandButton_Answer_Click() {
 }
 
 void QuestionDetails::CommandButton_TrevaDetails_Click() {
+    if (ChosenQuestion().isNull())
+        return;
     Miscelleanous::ShowServiceHitDetails(Main().Presentation(), CommandButton_TrevaDetails, ListBox_Treva,
                                          SourceDOM, TrevaHitsNode);
 }
 
 void QuestionDetails::CommandButton_DeleteTreva_Click() {
-    Miscelleanous::DeleteServiceHit(Main().Presentation(), ListBox_Treva, ActiveQuestionNode);
+    Miscelleanous::DeleteServiceHit(Main().Presentation(), ListBox_Treva, ChosenQuestion());
 }
 
 void QuestionDetails::CommandButton_InternetDetails_Click() {
-    Miscelleanous::ShowDictionaryHitDetails(Main().Presentation(), ListBox_Internet, ActiveQuestionNode);
+    Miscelleanous::ShowDictionaryHitDetails(Main().Presentation(), ListBox_Internet, ChosenQuestion());
 }
 
 void QuestionDetails::CommandButton_SpecialViewSearchResult_Click() {
-    Miscelleanous::ShowDictionaryHitsInMiniBrowser(Main().Presentation(), ListBox_Internet,
-                                                   ActiveQuestionNode);
+    Miscelleanous::ShowDictionaryHitsInMiniBrowser(Main().Presentation(), ListBox_Internet, ChosenQuestion());
 }
 
 void QuestionDetails::CommandButton_ViewSearchResultInBrowser_Click() {
-    Miscelleanous::ViewDictionaryHitInBrowser(ListBox_Internet, ActiveQuestionNode);
+    Miscelleanous::ViewDictionaryHitInBrowser(ListBox_Internet, ChosenQuestion());
 }
 
 void QuestionDetails::CommandButton_DeleteInternet_Click() {
-    Miscelleanous::DeleteDictionaryHit(Main().Presentation(), ListBox_Internet, ActiveQuestionNode);
+    Miscelleanous::DeleteDictionaryHit(Main().Presentation(), ListBox_Internet, ChosenQuestion());
 }
 
 void QuestionDetails::CommandButton_SpecialViewLinks_Click() {
-    Miscelleanous::ShowWebResultsInMiniBrowser(Main().Presentation(), ListBox_ResultLinks,
-                                               ActiveQuestionNode);
+    Miscelleanous::ShowWebResultsInMiniBrowser(Main().Presentation(), ListBox_ResultLinks, ChosenQuestion());
 }
 
 void QuestionDetails::CommandButton_ViewLinkInBrowser_Click() {
-    Miscelleanous::ViewWebResultInBrowser(ListBox_ResultLinks, ActiveQuestionNode);
+    Miscelleanous::ViewWebResultInBrowser(ListBox_ResultLinks, ChosenQuestion());
 }
 
 void QuestionDetails::CommandButton_DeleteLink_Click() {
-    Miscelleanous::DeleteWebResult(Main().Presentation(), ListBox_ResultLinks, ActiveQuestionNode);
+    Miscelleanous::DeleteWebResult(Main().Presentation(), ListBox_ResultLinks, ChosenQuestion());
 }
 
 void QuestionDetails::CommandButton_SpecialViewEngines_Click() {
     Miscelleanous::ShowSearchEnginesInMiniBrowser(Main().Presentation(), ListBox_ResultEngines,
-                                                  ActiveQuestionNode);
+                                                  ChosenQuestion());
 }
 
 void QuestionDetails::CommandButton_ViewEngineInBrowser_Click() {
-    Miscelleanous::ViewSearchEngineInBrowser(ListBox_ResultEngines, ActiveQuestionNode);
+    Miscelleanous::ViewSearchEngineInBrowser(ListBox_ResultEngines, ChosenQuestion());
 }
 
 void QuestionDetails::CommandButton_DeleteEngine_Click() {
-    Miscelleanous::DeleteSearchEngineEntry(Main().Presentation(), ListBox_ResultEngines, ActiveQuestionNode);
+    Miscelleanous::DeleteSearchEngineEntry(Main().Presentation(), ListBox_ResultEngines, ChosenQuestion());
 }
 
 // A double click on a result list acts as the list's main button.

@@ -69,6 +69,7 @@ public:
 
 protected:
     void ShowQuestionResults() override;
+    QWidget* QuestionResultsArea() const override;
     Miscelleanous::ResultsChoice ResultsShown() const override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

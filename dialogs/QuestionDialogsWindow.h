@@ -2,11 +2,8 @@
 
 #include <QDomElement>
 
-#include <functional>
-
 class DialogHost;
 class PresentationWindow;
-class QTreeWidget;
 
 // What the question dialogs need of the main window beyond the presentation's interface: the
 // bodies of the member's own archives, and the answering page's answer button. The main window's
@@ -28,8 +25,4 @@ public:
     // The question shown on the answering page, which its answer button answers
     // (`ActiveQuestionToAnswerNode`).
     virtual QDomElement QuestionToAnswer() const = 0;
-    // The window's one rule of chosen rows, for a dialog's list of one choice: `letGo` runs when
-    // the current row's choice is taken away, `chooseAgain` when that row is chosen again.
-    virtual void FollowChoice(QTreeWidget* list, std::function<void()> letGo,
-                              std::function<void()> chooseAgain) = 0;
 };

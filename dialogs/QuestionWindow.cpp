@@ -1,6 +1,7 @@
 #include "dialogs/QuestionWindow.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/ListChoice.h"
 #include "common/Miscelleanous.h"
 #include "common/NamedControl.h"
 #include "common/TextElements.h"
@@ -73,28 +74,26 @@ QuestionWindow::QuestionWindow(const QString& formName, const QString& helpName,
     CommandButton_ViewInBrowser = NamedControl<QPushButton>(this, "CommandButton_ViewInBrowser");
     CommandButton_Cancel = NamedControl<QPushButton>(this, "CommandButton_Cancel");
 
-    // A click makes its row current before it selects it, and the handlers show the selected row:
-    // the row made current is selected first.
-    const std::pair<QTreeWidget*, void (QuestionWindow::*)()> clicks[] = {
-        {ListBox_Questions, &QuestionWindow::ListBox_Questions_Click},
-        {ListBox_Answers, &QuestionWindow::ListBox_Answers_Click},
-        {ListBox_Votes, &QuestionWindow::ListBox_Votes_Click},
-    };
-    for (const auto& click : clicks) {
-        QTreeWidget* list = click.first;
-        const auto handler = click.second;
-        connect(
-            list, &QTreeWidget::currentItemChanged, this, [this, list, handler](QTreeWidgetItem* current) {
-                if (current != nullptr && !current->isSelected())
-                    list->selectionModel()->select(list->currentIndex(), QItemSelectionModel::ClearAndSelect |
-                                                                             QItemSelectionModel::Rows);
-                (this->*handler)();
-            });
-    }
-    main.FollowChoice(
-        ListBox_Answers, [this] { LetGoAnswer(); }, [this] { ListBox_Answers_Click(); });
-    main.FollowChoice(
-        ListBox_Votes, [this] { LetGoReview(); }, [this] { ListBox_Votes_Click(); });
+    // Each list shows the row the user chose. A row whose choice is taken away lets go of what it
+    // stood for: the question takes its answer with it, the answer its reviews.
+    ListChoice::OnChoice(ListBox_Questions, [this](int row) {
+        if (row >= 0)
+            ListBox_Questions_Click();
+        else
+            LetGoQuestion();
+    });
+    ListChoice::OnChoice(ListBox_Answers, [this](int row) {
+        if (row >= 0)
+            ListBox_Answers_Click();
+        else
+            LetGoAnswer();
+    });
+    ListChoice::OnChoice(ListBox_Votes, [this](int row) {
+        if (row >= 0)
+            ListBox_Votes_Click();
+        else
+            LetGoReview();
+    });
     connect(CommandButton_ViewAsker, &QPushButton::clicked, this,
             &QuestionWindow::CommandButton_ViewAsker_Click);
     connect(CommandButton_ViewAnswerer, &QPushButton::clicked, this,
@@ -462,7 +461,7 @@ void QuestionWindow::ArrangeForOneQuestion(const OneQuestionLayout& l) {
 }
 
 void QuestionWindow::ListBox_Questions_Click() {
-    const int row = NamedControls::SelectedRow(ListBox_Questions);
+    const int row = ListChoice::ChosenRow(ListBox_Questions);
     if (ListBox_Questions->topLevelItemCount() == 0 || row < 0 || row >= m_questionNodes.size())
         return;
     ShowQuestion(m_questionNodes.at(row));
@@ -487,6 +486,11 @@ void QuestionWindow::ShowQuestion(const QDomElement& question) {
     FitQuestionLines();
     EnableAnswerCommands();
     ShowQuestionResults();
+    // Drawn again after a change while its row is not chosen, it stays let go.
+    if (ListChoice::ChosenRow(ListBox_Questions) < 0)
+        LetGoQuestion();
+    else
+        OfferQuestionCommands();
 }
 
 void QuestionWindow::ShowQuestionAgain() {
@@ -510,7 +514,7 @@ void QuestionWindow::ShowQuestionAgain() {
 }
 
 void QuestionWindow::ListBox_Answers_Click() {
-    const int row = NamedControls::SelectedRow(ListBox_Answers);
+    const int row = ListChoice::ChosenRow(ListBox_Answers);
     if (ListBox_Answers->topLevelItemCount() == 0 || row < 0)
         return;
     ActiveAnswerNode = row < m_answerNodes.size() ? m_answerNodes.at(row) : QDomElement();
@@ -526,6 +530,25 @@ void QuestionWindow::ListBox_Answers_Click() {
                                 m_main.Presentation().Account().UserId));
     EnableAnswerCommands();
     ListBox_Answers->setFocus();
+}
+
+void QuestionWindow::LetGoQuestion() {
+    // Its answer goes with it; the window still shows the question, and nothing acts on it.
+    LetGoAnswer();
+    OfferQuestionCommands();
+}
+
+QDomElement QuestionWindow::ChosenQuestion() const {
+    return ListChoice::ChosenRow(ListBox_Questions) >= 0 ? ActiveQuestionNode : QDomElement();
+}
+
+void QuestionWindow::OfferQuestionCommands() {
+    const bool chosen = ListChoice::ChosenRow(ListBox_Questions) >= 0;
+    for (QWidget* command : std::initializer_list<QWidget*>{
+             CommandButton_ViewAsker, CommandButton_AskerHistory, CommandButton_RequestInfo,
+             CommandButton_SendInfo, CommandButton_ViewInBrowser, QuestionResultsArea()})
+        if (command != nullptr)
+            command->setEnabled(chosen);
 }
 
 void QuestionWindow::LetGoAnswer() {
@@ -559,7 +582,7 @@ void QuestionWindow::EnableAnswerCommands() {
 }
 
 void QuestionWindow::ListBox_Votes_Click() {
-    const int row = NamedControls::SelectedRow(ListBox_Votes);
+    const int row = ListChoice::ChosenRow(ListBox_Votes);
     if (ListBox_Votes->topLevelItemCount() == 0 || row < 0)
         return;
     m_sourceLang = value(ActiveQuestionNode, "source_lang");
@@ -571,7 +594,7 @@ void QuestionWindow::ListBox_Votes_Click() {
 }
 
 void QuestionWindow::CommandButton_ViewAsker_Click() {
-    Internet::ViewUserInBrowser(value(ActiveQuestionNode, "asker_id"));
+    Internet::ViewUserInBrowser(value(ChosenQuestion(), "asker_id"));
 }
 
 void QuestionWindow::CommandButton_ViewAnswerer_Click() {
@@ -591,25 +614,25 @@ void QuestionWindow::CommandButton_ViewRef2_Click() {
 }
 
 void QuestionWindow::CommandButton_ViewInBrowser_Click() {
-    Internet::ViewQuestionInBrowser(this, value(ActiveQuestionNode, "treva_id"));
+    Internet::ViewQuestionInBrowser(this, value(ChosenQuestion(), "treva_id"));
 }
 
 void QuestionWindow::CommandButton_RequestInfo_Click() {
-    Miscelleanous::OpenRequestInfo(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode);
+    Miscelleanous::OpenRequestInfo(m_main.Presentation(), this, SourceDOM, ChosenQuestion());
 }
 
 void QuestionWindow::CommandButton_SendInfo_Click() {
-    Miscelleanous::OpenSendInfo(m_main.Presentation(), this, SourceDOM, ActiveQuestionNode);
+    Miscelleanous::OpenSendInfo(m_main.Presentation(), this, SourceDOM, ChosenQuestion());
 }
 
 void QuestionWindow::CommandButton_SendAddendum_Click() {
-    Miscelleanous::OpenSendAddendum(m_main.Presentation(), this, SourceDOM, ListBox_Answers,
-                                    ActiveQuestionNode, ActiveAnswerNode);
+    Miscelleanous::OpenSendAddendum(m_main.Presentation(), this, SourceDOM, ListBox_Answers, ChosenQuestion(),
+                                    ActiveAnswerNode);
 }
 
 void QuestionWindow::CommandButton_GradeThisAnswer_Click() {
-    Miscelleanous::OpenGradeAnswer(m_main.Presentation(), this, SourceDOM, ListBox_Answers,
-                                   ActiveQuestionNode, ActiveAnswerNode, m_answerNodes);
+    Miscelleanous::OpenGradeAnswer(m_main.Presentation(), this, SourceDOM, ListBox_Answers, ChosenQuestion(),
+                                   ActiveAnswerNode, m_answerNodes);
 }
 
 void QuestionWindow::CommandButton_SendReview_Click() {
@@ -618,8 +641,8 @@ void QuestionWindow::CommandButton_SendReview_Click() {
 }
 
 void QuestionWindow::CommandButton_SendRebuttal_Click() {
-    Miscelleanous::OpenSendRebuttal(m_main.Presentation(), this, SourceDOM, ListBox_Answers,
-                                    ActiveQuestionNode, ActiveAnswerNode, ActiveVoteNode, VotesNode);
+    Miscelleanous::OpenSendRebuttal(m_main.Presentation(), this, SourceDOM, ListBox_Answers, ChosenQuestion(),
+                                    ActiveAnswerNode, ActiveVoteNode, VotesNode);
 }
 
 void QuestionWindow::CommandButton_Cancel_Click() {
@@ -647,18 +670,19 @@ void QuestionWindow::showInContentViewer(QWidget* box) {
 }
 
 void QuestionWindow::onDoubleClick(QWidget* box) {
-    if (box == TextBox_Asker)
-        CommandButton_ViewAsker_Click();
-    else if (box == TextBox_Answerer)
-        CommandButton_ViewAnswerer_Click();
-    else if (box == TextBox_User)
-        CommandButton_ViewCommentator_Click();
-    else if (box == TextBox_References1)
-        CommandButton_ViewRef1_Click();
-    else if (box == TextBox_References2)
-        CommandButton_ViewRef2_Click();
-    else
-        showInContentViewer(box);
+    // A name or a reference does what its button does, and nothing while the button is off.
+    const std::pair<QWidget*, QPushButton*> buttons[] = {
+        {TextBox_Asker, CommandButton_ViewAsker},      {TextBox_Answerer, CommandButton_ViewAnswerer},
+        {TextBox_User, CommandButton_ViewCommentator}, {TextBox_References1, CommandButton_ViewRef1},
+        {TextBox_References2, CommandButton_ViewRef2},
+    };
+    for (const auto& [named, button] : buttons) {
+        if (box == named) {
+            button->click();
+            return;
+        }
+    }
+    showInContentViewer(box);
 }
 
 bool QuestionWindow::eventFilter(QObject* watched, QEvent* event) {

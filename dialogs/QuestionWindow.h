@@ -141,6 +141,9 @@ protected:
                    bool withHistoryButtons, QWidget* parent);
 
     QuestionDialogsWindow& Main() { return m_main; }
+    // The question shown while its row is chosen, which the commands act on; none once the row's
+    // choice was taken away.
+    QDomElement ChosenQuestion() const;
     // The widget holding the answer and review controls; the subclass places it.
     QWidget* AnswersArea() const { return m_answersArea; }
 
@@ -158,6 +161,8 @@ protected:
     void CopySharedCaptions();
     // Shows the selected question's results (the details dialog's result lists); nothing here.
     virtual void ShowQuestionResults() {}
+    // What shows the question's answers and results, and acts on them.
+    virtual QWidget* QuestionResultsArea() const { return m_answersArea; }
     // The result rows and pages chosen, to be chosen again once the question is shown anew.
     virtual Miscelleanous::ResultsChoice ResultsShown() const { return {}; }
     // Shows the question as an action, here or anywhere else, left it, with the answer, the review
@@ -172,6 +177,12 @@ private:
     void FitQuestionLines();
     // Shows `question` with its answers, the first of them chosen.
     void ShowQuestion(const QDomElement& question);
+    // The question let go with its row's choice: nothing acts on it or on its answers and results
+    // until a row is chosen again.
+    void LetGoQuestion();
+    // The commands on the question, its answers and its results can be pressed only while its row
+    // is chosen.
+    void OfferQuestionCommands();
     // The answer or review let go with its row's choice: the window shows none of it, and nothing
     // acts on it until a row is chosen again.
     void LetGoAnswer();

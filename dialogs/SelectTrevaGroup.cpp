@@ -1,6 +1,7 @@
 #include "dialogs/SelectTrevaGroup.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
 #include "common/SettingsWrites.h"
@@ -117,6 +118,8 @@ SelectTrevaGroup::SelectTrevaGroup(DownloadDialogsWindow* window, DialogHost* ho
         if (!m_changingTree)
             TreeView_Groups_NodeCheck(node);
     });
+    // The details are those of the team chosen in the tree: none once its choice is taken away.
+    ListChoice::EnableWhileChosen(TreeView_Groups, {CommandButton_DisplayDetails});
     connect(TextBox_Individual, &QLineEdit::editingFinished, this,
             &SelectTrevaGroup::TextBox_Individual_AfterUpdate);
     connect(CommandButton_DisplayDetails, &QPushButton::clicked, this,
@@ -306,6 +309,8 @@ void SelectTrevaGroup::TextBox_Individual_AfterUpdate() {
 }
 
 void SelectTrevaGroup::CommandButton_DisplayDetails_Click() {
+    if (!ListChoice::ChosenIndex(TreeView_Groups).isValid())
+        return;
     QString text;
     QTreeWidgetItem* node = TreeView_Groups->currentItem();
     const QDomElement team = NodeTeam(node);

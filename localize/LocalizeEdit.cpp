@@ -1,6 +1,7 @@
 #include "localize/LocalizeEdit.h"
 
 #include "common/Language.h"
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/Miscelleanous.h"
 #include "common/NamedControl.h"
@@ -13,6 +14,7 @@
 #include "platform/UnbrokenRuns.h"
 #include "platform/VirtualKeys.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -232,8 +234,15 @@ LocalizeEdit::LocalizeEdit(DialogHost* host, HeaderEditor headerEditor, QWidget*
         return true;
     });
 
-    connect(ListBox_Modules, &QListWidget::currentRowChanged, this, &LocalizeEdit::ListBox_Modules_Click);
-    connect(ListBox_Elements, &QListWidget::currentRowChanged, this, &LocalizeEdit::ListBox_Elements_Click);
+    // A module without its choice lists no elements; an element without its choice is shown, and
+    // nothing changes it.
+    ListChoice::OnChoice(ListBox_Modules, [this](int) { ListBox_Modules_Click(); });
+    ListChoice::OnChoice(ListBox_Elements, [this](int row) {
+        if (row >= 0)
+            ListBox_Elements_Click();
+        OfferEditing();
+    });
+    OfferEditing();
     connect(ComboBox_Source, &QComboBox::currentIndexChanged, this, &LocalizeEdit::ComboBox_Source_Change);
     connect(ComboBox_TargetLang, &QComboBox::activated, this, &LocalizeEdit::ComboBox_TargetLang_AfterUpdate);
     connect(TextBox_Translation, &QPlainTextEdit::textChanged, this,
@@ -369,9 +378,10 @@ void LocalizeEdit::ComboBox_Source_Change() {
 }
 
 int LocalizeEdit::selectedGroup() const {
-    const QListWidgetItem* module = ListBox_Modules->currentItem();
-    if (module == nullptr)
+    const int row = ListChoice::ChosenRow(ListBox_Modules);
+    if (row < 0)
         return -1;
+    const QListWidgetItem* module = ListBox_Modules->item(row);
     for (int g = 0; g < m_source.Groups.size(); ++g) {
         if (m_source.Groups.at(g).Name == module->text())
             return g;
@@ -381,9 +391,18 @@ int LocalizeEdit::selectedGroup() const {
 
 int LocalizeEdit::shownElement() const {
     const int group = selectedGroup();
-    if (group < 0)
+    const int element = ListChoice::ChosenRow(ListBox_Elements);
+    if (group < 0 || element < 0)
         return -1;
-    return m_source.Groups.at(group).FirstIndex + ListBox_Elements->currentRow();
+    return m_source.Groups.at(group).FirstIndex + element;
+}
+
+void LocalizeEdit::OfferEditing() {
+    const bool shown = shownElement() >= 0;
+    TextBox_Translation->setReadOnly(!shown);
+    for (const char* command : {"Copy", "Delete", "Undo", "Redo"})
+        if (auto* action = Toolbar1->findChild<QAction*>(QLatin1String(command), Qt::FindDirectChildrenOnly))
+            action->setEnabled(shown);
 }
 
 void LocalizeEdit::ListBox_Modules_Click() {
@@ -413,8 +432,6 @@ void LocalizeEdit::ListBox_Elements_Click() {
 }
 
 void LocalizeEdit::Display() {
-    if (ListBox_Modules->count() == 0 || ListBox_Elements->count() == 0 || ListBox_Elements->currentRow() < 0)
-        return;
     const int k = shownElement();
     if (k < 0 || k >= NoOfElements)
         return;
@@ -455,14 +472,15 @@ void LocalizeEdit::TextBox_Translation_Change() {
 
 void LocalizeEdit::SaveInArray() {
     m_tablesSaved = false;
-    const QListWidgetItem* module = ListBox_Modules->currentItem();
-    const QListWidgetItem* element = ListBox_Elements->currentItem();
-    if (module == nullptr || element == nullptr)
+    const int module = ListChoice::ChosenRow(ListBox_Modules);
+    const int element = ListChoice::ChosenRow(ListBox_Elements);
+    if (module < 0 || element < 0)
         return;
     // A typed line break is stored as the paragraph mark.
     QString text = boxText(TextBox_Translation);
     text.replace(u'\n', u'\r');
-    TextElements::StoreTextElement(module->text(), element->text(), text, m_translation, true);
+    TextElements::StoreTextElement(ListBox_Modules->item(module)->text(),
+                                   ListBox_Elements->item(element)->text(), text, m_translation, true);
 }
 
 bool LocalizeEdit::Save() {
@@ -481,7 +499,7 @@ bool LocalizeEdit::Save() {
 }
 
 void LocalizeEdit::CopySource() {
-    if (boxText(TextBox_Translation).isEmpty())
+    if (shownElement() >= 0 && boxText(TextBox_Translation).isEmpty())
         setTranslationBox(boxText(TextBox_Source));
 }
 

@@ -156,10 +156,14 @@ private:
     void TextBox_LowerTolMargin_AfterUpdate();
 
     void loadReference(int position);
-    // The group of the module selected; -1 when no group has its name.
+    // The group of the module chosen; -1 when none is chosen or no group has its name.
     int selectedGroup() const;
-    // The element shown (first index of the selected module + selected element row).
+    // The element shown (first index of the chosen module + chosen element row); -1 while either
+    // row's choice is taken away, when nothing may change it.
     int shownElement() const;
+    // The translation box and the commands that change it can be used only while an element is
+    // chosen.
+    void OfferEditing();
     QualityCheck::Options checkOptions() const;
     // The text of a box as typed, line breaks as LF.
     static QString boxText(const QPlainTextEdit* box);

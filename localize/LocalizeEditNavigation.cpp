@@ -304,18 +304,24 @@ void LocalizeEdit::CopySourceInNextTU() {
 }
 
 void LocalizeEdit::Undo() {
+    if (shownElement() < 0)
+        return;
     const RichTextBoxMakros::TextBoxAccess box{[this] { return boxText(TextBox_Translation); },
                                                [this](const QString& text) { setTranslationBox(text); }};
     RichTextBoxMakros::UndoFromList(box, m_undoPosition, m_undoList, m_undoRedoInProgress);
 }
 
 void LocalizeEdit::Redo() {
+    if (shownElement() < 0)
+        return;
     const RichTextBoxMakros::TextBoxAccess box{[this] { return boxText(TextBox_Translation); },
                                                [this](const QString& text) { setTranslationBox(text); }};
     RichTextBoxMakros::RedoFromList(box, m_undoPosition, m_undoList, m_undoRedoInProgress);
 }
 
 void LocalizeEdit::DeleteTranslation() {
+    if (shownElement() < 0)
+        return;
     setTranslationBox(QString());
 }
 

@@ -1,5 +1,6 @@
 #include "localize/LocalizeSelect.h"
 
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
 #include "common/Systemdialoge.h"
@@ -71,8 +72,11 @@ LocalizeSelect::LocalizeSelect(DialogHost* host, HeaderEditor headerEditor, QWid
     layout->addLayout(buttons);
     resize(440, 320);
 
-    connect(ListBox_Available, &QListWidget::currentRowChanged, this,
-            &LocalizeSelect::ListBox_Available_Click);
+    // Edit and Delete take the file of the chosen entry, Save as its language: none is offered for
+    // a row whose choice was taken away, nor Edit and Delete for a built-in language.
+    ListChoice::EnableWhileChosen(ListBox_Available, {CommandButton_Edit, CommandButton_Delete},
+                                  [](int row) { return row > 1; });
+    ListChoice::EnableWhileChosen(ListBox_Available, {CommandButton_SaveAs});
     connect(ListBox_Available, &QListWidget::itemDoubleClicked, this,
             &LocalizeSelect::ListBox_Available_DblClick);
     connect(CommandButton_Edit, &QPushButton::clicked, this, &LocalizeSelect::CommandButton_Edit_Click);
@@ -107,14 +111,8 @@ void LocalizeSelect::GetAvailableLangs() {
     ListBox_Available->setCurrentRow(0);
 }
 
-void LocalizeSelect::ListBox_Available_Click() {
-    const bool languageFile = ListBox_Available->currentRow() > 1;
-    CommandButton_Edit->setEnabled(languageFile);
-    CommandButton_Delete->setEnabled(languageFile);
-}
-
 void LocalizeSelect::ListBox_Available_DblClick() {
-    if (ListBox_Available->currentRow() <= 1)
+    if (ListChoice::ChosenRow(ListBox_Available) <= 1)
         return;
     CommandButton_Edit->setFocus();
     CommandButton_Edit_Click();
@@ -150,7 +148,7 @@ void LocalizeSelect::refillAndSelect(const QString& file, int otherwise) {
 }
 
 void LocalizeSelect::CommandButton_Edit_Click() {
-    const int row = ListBox_Available->currentRow();
+    const int row = ListChoice::ChosenRow(ListBox_Available);
     // The built-in languages have no file to edit.
     if (row <= 1)
         return;
@@ -191,13 +189,13 @@ void LocalizeSelect::CommandButton_New_Click() {
     TextTable table;
     TextElements::NewTextElementTable(table);
     QString header;
-    const int before = ListBox_Available->currentRow();
+    const int before = ListChoice::ChosenRow(ListBox_Available);
     TextElements::WriteLanguageFile(TextElements::CurrentMenuLanguage(), path, table, header, 0);
     refillAndSelect(path, before);
 }
 
 void LocalizeSelect::CommandButton_SaveAs_Click() {
-    const int row = ListBox_Available->currentRow();
+    const int row = ListChoice::ChosenRow(ListBox_Available);
     if (ListBox_Available->count() == 0 || row < 0)
         return;
     TextElements::EnsureLanguageFilesDir();
@@ -233,7 +231,7 @@ void LocalizeSelect::CommandButton_SaveAs_Click() {
 }
 
 void LocalizeSelect::CommandButton_Delete_Click() {
-    const int row = ListBox_Available->currentRow();
+    const int row = ListChoice::ChosenRow(ListBox_Available);
     if (ListBox_Available->count() == 0 || row <= 1)
         return;
     if (!confirmed("Delete"))

@@ -36,7 +36,6 @@ public:
     void CommandButton_Delete_Click();
 
 private:
-    void ListBox_Available_Click();
     void ListBox_Available_DblClick();
     void CommandButton_Close_Click();
 

@@ -1,6 +1,7 @@
 #include "lookup/MiniBrowser.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/NamedControl.h"
 #include "common/StringsFunctions.h"
@@ -104,7 +105,7 @@ MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
     NamedControls::SetPlace(CommandButton_ViewInBrowser, {162, 429, 213, 21});
     NamedControls::SetPlace(CommandButton_OK, {522, 429, 87, 21});
 
-    connect(ListBox_Links, &QTreeWidget::currentItemChanged, this, &MiniBrowser::ListBox_Links_Click);
+    ListChoice::OnChoice(ListBox_Links, [this](int) { ListBox_Links_Click(); });
     connect(WebBrowser1, &WebBrowser::DocumentComplete, this, &MiniBrowser::WebBrowser1_DocumentComplete);
     connect(WebBrowser1, &WebBrowser::ProgressChange, this, [this](qint64 progress, qint64 progressMax) {
         const auto clamp = [](qint64 value) {
@@ -180,7 +181,7 @@ void MiniBrowser::ListBox_Links_Click() {
         SettingListIndex = false;
         return;
     }
-    const int row = NamedControls::SelectedRow(ListBox_Links);
+    const int row = ListChoice::ChosenRow(ListBox_Links);
     if (ListBox_Links->topLevelItemCount() == 0 || row < 0)
         return;
     const QString address = NamedControls::Cell(ListBox_Links, row, 1);

@@ -1,5 +1,6 @@
 #include "lookup/ShowTranslationResults.h"
 
+#include "common/ListChoice.h"
 #include "common/Miscelleanous.h"
 #include "common/NamedControl.h"
 #include "presentation/NamedControls.h"
@@ -57,8 +58,9 @@ ShowTranslationResults::ShowTranslationResults(DialogHost* host, QWidget* parent
     NamedControls::SetPlace(CommandButton_ViewInBrowser, {132, 381, 120.75, 22.5});
     NamedControls::SetPlace(CommandButton_OK, {498, 381, 78.75, 22.5});
 
-    connect(ListBox_Engines, &QListWidget::currentRowChanged, this,
-            &ShowTranslationResults::ListBox_Engines_Click);
+    ListChoice::OnChoice(ListBox_Engines, [this](int) { ListBox_Engines_Click(); });
+    // The address is the chosen row's: with none chosen there is nothing to view.
+    ListChoice::EnableWhileChosen(ListBox_Engines, {CommandButton_ViewInBrowser});
     connect(CommandButton_Help, &QPushButton::clicked, this,
             &ShowTranslationResults::CommandButton_Help_Click);
     connect(CommandButton_ViewInBrowser, &QPushButton::clicked, this,
@@ -96,7 +98,7 @@ void ShowTranslationResults::FirstActivation() {
 }
 
 void ShowTranslationResults::ListBox_Engines_Click() {
-    const int row = ListBox_Engines->currentRow();
+    const int row = ListChoice::ChosenRow(ListBox_Engines);
     if (ListBox_Engines->count() == 0 || row < 0)
         return;
     const QList<Miscelleanous::DictionaryHit>& hits = Miscelleanous::DictionaryHits();
@@ -110,6 +112,8 @@ void ShowTranslationResults::ListBox_Engines_Click() {
 
 // The address is an archived result page: only web pages go to the user's browser.
 void ShowTranslationResults::CommandButton_ViewInBrowser_Click() {
+    if (ListChoice::ChosenRow(ListBox_Engines) < 0)
+        return;
     Internet::OpenWebPage(TextBox_URL->text());
 }
 

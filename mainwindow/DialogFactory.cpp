@@ -6,10 +6,7 @@
 #include "dialogs/QuestionDialogOpeners.h"
 #include "lookup/MiniBrowser.h"
 #include "lookup/ShowTranslationResults.h"
-#include "mainwindow/ListRows.h"
 #include "mainwindow/TrevaMain.h"
-
-#include <utility>
 
 void DialogFactory::ShowSendPeerReview(const SendPeerReviewMembers& members) {
     FollowUpDialogs::ShowSendPeerReview(m_main, members);
@@ -92,9 +89,4 @@ void DialogFactory::CommandButton_Answer_Click() {
 
 QDomElement DialogFactory::QuestionToAnswer() const {
     return m_main.ActiveQuestionToAnswerNode;
-}
-
-void DialogFactory::FollowChoice(QTreeWidget* list, std::function<void()> letGo,
-                                 std::function<void()> chooseAgain) {
-    ListRows::FollowChoice(list, std::move(letGo), std::move(chooseAgain));
 }

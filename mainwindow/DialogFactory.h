@@ -32,8 +32,6 @@ public:
     QDomElement MyAnswersNode() const override;
     void CommandButton_Answer_Click() override;
     QDomElement QuestionToAnswer() const override;
-    void FollowChoice(QTreeWidget* list, std::function<void()> letGo,
-                      std::function<void()> chooseAgain) override;
 
 private:
     TrevaMain& m_main;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/ListChoice.h"
+
 #include <QPersistentModelIndex>
 #include <QTreeWidget>
 
@@ -13,7 +15,7 @@
 // Every action and every opener of a list acts on the rows the user chose, its selected rows:
 // `SelectedRows` for an action on all of them, `ChosenRow` for one that acts on the row shown.
 // A current row whose choice was taken away (a Ctrl+click) is none of them, and what it stood for
-// is let go (`FollowChoice`).
+// is let go (`FollowChoice`). Which row is chosen is every list's one rule (common/ListChoice.h).
 namespace ListRows {
 
 // The current row; -1 for none.
@@ -28,12 +30,7 @@ inline void SetListIndex(QTreeWidget* list, int row) {
     list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
 }
 
-// Asked of the selection itself: an item's own flag follows it only through signals, which the
-// window holds back while it removes rows.
-inline bool IsSelected(const QTreeWidget* list, int row) {
-    return row >= 0 && row < list->topLevelItemCount() &&
-           list->selectionModel()->isSelected(list->model()->index(row, 0));
-}
+using ListChoice::IsSelected;
 
 // The selected rows in ascending order: `IsSelected` for every row, read from the selection's
 // ranges at once rather than asked row by row, which costs the number of ranges for each row.
@@ -50,12 +47,7 @@ inline QList<int> SelectedRows(const QTreeWidget* list) {
     return rows;
 }
 
-// The current row while the user has it chosen; -1 when there is none or its choice was taken
-// away.
-inline int ChosenRow(const QTreeWidget* list) {
-    const int row = ListIndex(list);
-    return IsSelected(list, row) ? row : -1;
-}
+using ListChoice::ChosenRow;
 
 // Selects `row` alone (none for -1).
 inline void SelectOnly(QTreeWidget* list, int row) {

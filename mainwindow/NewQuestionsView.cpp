@@ -274,11 +274,17 @@ void TrevaMain::ActivateButtons() {
     CommandButton_UpdateAnswers->setEnabled(buttons.updateAnswers);
     CommandButton_MoveToArchive->setEnabled(buttons.moveToArchive);
     CommandButton_DeleteRequest->setEnabled(buttons.deleteRequest);
-    EnableDetailsAsk();
+    EnableChosenRowCommandsAsk();
 }
 
-void TrevaMain::EnableDetailsAsk() {
-    CommandButton_DetailsAsk->setEnabled(ListRows::ChosenRow(ListBox_Questions) >= 0);
+void TrevaMain::EnableChosenRowCommandsAsk() {
+    const int chosen = ListRows::ChosenRow(ListBox_Questions);
+    CommandButton_DetailsAsk->setEnabled(chosen >= 0);
+    CommandButton_EditQuestion->setEnabled(chosen >= 0 && chosen == ShownQuestionRow());
+}
+
+int TrevaMain::ShownQuestionRow() const {
+    return int(ArchiveLists::Questions(NewQuestionsNode).indexOf(ActiveNewQuestionNode));
 }
 
 // ---- Deleting questions ----

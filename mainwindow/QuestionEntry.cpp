@@ -267,7 +267,7 @@ void TrevaMain::ConnectQuestionEntry() {
             &TrevaMain::ListBox_Questions_Change);
     // Ctrl with an arrow key moves the current row and chooses nothing.
     connect(ListBox_Questions->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &TrevaMain::EnableDetailsAsk);
+            &TrevaMain::EnableChosenRowCommandsAsk);
 }
 
 // ---- Reading the entry controls ----
@@ -551,9 +551,9 @@ void TrevaMain::CommandButton_EnterNext_Click() {
 
 void TrevaMain::CommandButton_EditQuestion_Click() {
     // The question the page shows is the one edited, whatever ran over the list since it was
-    // shown.
-    const int row = int(ArchiveLists::Questions(NewQuestionsNode).indexOf(ActiveNewQuestionNode));
-    if (row < 0)
+    // shown, and only while the user has its row chosen.
+    const int row = ShownQuestionRow();
+    if (row < 0 || row != ListRows::ChosenRow(ListBox_Questions))
         return;
     ActiveQuestionNumber = row + 1;
     EditedQuestion = ActiveNewQuestionNode;

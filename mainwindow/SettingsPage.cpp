@@ -4,6 +4,7 @@
 #include "mainwindow/TrevaMain.h"
 
 #include "common/Language.h"
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/StoredCredentials.h"
@@ -254,6 +255,8 @@ void TrevaMain::ConnectSettingsPage() {
     connect(CheckBox_AutoHangUp, &QCheckBox::clicked, this, &TrevaMain::CheckBox_AutoHangUp_Click);
     connect(CommandButton_DefineAsStandard, &QPushButton::clicked, this,
             &TrevaMain::CommandButton_DefineAsStandard_Click);
+    // The standard entry is the one chosen in the list: none is offered while no entry is.
+    ListChoice::EnableWhileChosen(ListBox_AvailableRAS, {CommandButton_DefineAsStandard});
 
     connect(CommandButton_ProxySettings, &QPushButton::clicked, this,
             &TrevaMain::CommandButton_ProxySettings_Click);

@@ -744,8 +744,11 @@ public:
     void ShowQuestion(bool EditMode = false);
     // Enables the buttons under the list of new questions by what the selected rows went through.
     void ActivateButtons();
-    // The details are those of the current row while it is chosen.
-    void EnableDetailsAsk();
+    // The details are those of the current row while it is chosen; Edit edits the question shown
+    // while its row is chosen.
+    void EnableChosenRowCommandsAsk();
+    // The row of the list question the page shows; -1 for none.
+    int ShownQuestionRow() const;
     void CommandButton_DeleteRequest_Click();
     // Removes list question `QuestionID` (from 1); a number that pointed at the removed last
     // question then points at the new last one, unless `Sendemodus`.

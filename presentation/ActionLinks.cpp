@@ -79,7 +79,8 @@ void ExecuteTextCommand(qint32 position, const TextCommands& commands, Presentat
 
 void OpenSendPeerReview(PresentationWindow& main, QWidget* Dialog, const QDomDocument& SourceDOM,
                         QWidget* AnswerList, const QDomElement& AnswerNode, const QDomElement& VotesNode) {
-    if (lacksSelection(AnswerList))
+    // A review belongs to a shown answer the member has chosen; an answer let go is none.
+    if (AnswerNode.isNull() || lacksSelection(AnswerList))
         return;
     const QString me = main.Account().UserId;
     // Nobody reviews his own answer.

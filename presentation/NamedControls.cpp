@@ -1,9 +1,11 @@
 #include "presentation/NamedControls.h"
 
+#include "common/ListChoice.h"
 #include "platform/UnbrokenRuns.h"
 #include "presentation/TextView.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -133,19 +135,8 @@ QString Cell(const QWidget* list, int row, int column) {
 }
 
 int SelectedRow(const QWidget* list) {
-    if (auto* tree = qobject_cast<const QTreeWidget*>(list)) {
-        if (QTreeWidgetItem* current = tree->currentItem(); current && current->isSelected())
-            return tree->indexOfTopLevelItem(current);
-        const QList<QTreeWidgetItem*> selected = tree->selectedItems();
-        return selected.isEmpty() ? -1 : tree->indexOfTopLevelItem(selected.first());
-    }
-    if (auto* widget = qobject_cast<const QListWidget*>(list)) {
-        if (QListWidgetItem* current = widget->currentItem(); current && current->isSelected())
-            return widget->row(current);
-        const QList<QListWidgetItem*> selected = widget->selectedItems();
-        return selected.isEmpty() ? -1 : widget->row(selected.first());
-    }
-    return -1;
+    const auto* view = qobject_cast<const QAbstractItemView*>(list);
+    return view != nullptr ? ListChoice::ChosenRow(view) : -1;
 }
 
 void SelectRow(QWidget* list, int row) {

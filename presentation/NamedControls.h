@@ -34,8 +34,8 @@ void Clear(QWidget* list);
 void AddRow(QWidget* list, const QStringList& columns);
 // The row of a column's text, or "" when there is none.
 QString Cell(const QWidget* list, int row, int column);
-// The selected row: the current row when it is selected, else the first selected; -1 when
-// no row is selected.
+// The row the user chose: the current row while it is selected; -1 when there is none or its
+// choice was taken away (common/ListChoice.h).
 int SelectedRow(const QWidget* list);
 // Makes `row` the current, selected row (the list reports it as its current-row change).
 void SelectRow(QWidget* list, int row);

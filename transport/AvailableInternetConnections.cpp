@@ -1,6 +1,7 @@
 #include "transport/AvailableInternetConnections.h"
 
 #include "common/Help.h"
+#include "common/ListChoice.h"
 #include "common/NamedControl.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
@@ -61,6 +62,8 @@ AvailableInternetConnections::AvailableInternetConnections(TrevaMainInterface* m
             &AvailableInternetConnections::CommandButton_Dial_Click);
     connect(ListBox_AvailableRAS, &QListWidget::itemDoubleClicked, this,
             &AvailableInternetConnections::CommandButton_Dial_Click);
+    // Both act on the entry chosen, and are offered only while there is one.
+    ListChoice::EnableWhileChosen(ListBox_AvailableRAS, {CommandButton_Dial, CommandButton_DefineAsStandard});
     connect(CommandButton_Cancel, &QPushButton::clicked, this,
             &AvailableInternetConnections::CommandButton_Cancel_Click);
     connect(CommandButton_Help, &QPushButton::clicked, this,
@@ -129,9 +132,11 @@ void AvailableInternetConnections::CommandButton_DefineAsStandard_Click() {
 }
 
 void AvailableInternetConnections::CommandButton_Dial_Click() {
-    QListWidgetItem* selected = ListBox_AvailableRAS->currentItem();
-    if (ListBox_AvailableRAS->count() == 0 || selected == nullptr || !selected->isSelected() ||
-        selected->text().isEmpty())
+    const int chosen = ListChoice::ChosenRow(ListBox_AvailableRAS);
+    if (ListBox_AvailableRAS->count() == 0 || chosen < 0)
+        return;
+    const QListWidgetItem* selected = ListBox_AvailableRAS->item(chosen);
+    if (selected->text().isEmpty())
         return;
     RAS::SetSelectedRAS(QString(selected->text()).remove(RAS::StandardMark()));
     SettingsWrites::Note(Variables::SaveSetting(Section, QStringLiteral("LastRAS"), RAS::SelectedRAS()));

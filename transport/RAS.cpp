@@ -1,5 +1,6 @@
 #include "transport/RAS.h"
 
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
@@ -108,16 +109,18 @@ void ListRASEntries(QListWidget* listBox, const QString& standardName) {
 }
 
 void DefineStandardRAS(QListWidget* listBox) {
-    if (listBox->count() == 0 || listBox->currentRow() < 0)
+    // The entry the user chose; none once its choice was taken away.
+    const int chosen = ListChoice::ChosenRow(listBox);
+    if (listBox->count() == 0 || chosen < 0)
         return;
-    if (listBox->currentItem()->text() == StandardRASName())
+    QListWidgetItem* selected = listBox->item(chosen);
+    if (selected->text() == StandardRASName())
         return;
     const QString mark = StandardMark();
     for (int i = 0; i < listBox->count(); ++i) {
         QListWidgetItem* item = listBox->item(i);
         item->setText(QString(item->text()).remove(mark));
     }
-    QListWidgetItem* selected = listBox->currentItem();
     SetStandardRASName(selected->text());
     SettingsWrites::Note(Variables::SaveSetting(Section, QStringLiteral("StandardRAS"), StandardRASName()));
     selected->setText(selected->text() + mark);

@@ -5,6 +5,7 @@
 #include "Add-ins/Word/EditShortcut.h"
 #include "Add-ins/Word/Menu.h"
 #include "Add-ins/Word/ShortcutFunctions.h"
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
@@ -135,6 +136,8 @@ DOTOptions::DOTOptions(Word::IWordHost& word, QWidget* parent)
     connect(CommandButton_Help, &QPushButton::clicked, this, &DialogBase::CommandButton_Help_Click);
     connect(CommandButton_EditShortcut, &QPushButton::clicked, this,
             &DOTOptions::CommandButton_EditShortcut_Click);
+    // The shortcut edited is the chosen command's: none is offered while no command is chosen.
+    ListChoice::EnableWhileChosen(ListBox_Shortcuts, {CommandButton_EditShortcut});
     connect(CommandButton_Default, &QPushButton::clicked, this, &DOTOptions::CommandButton_Default_Click);
     connect(OptionButton_System, &QRadioButton::toggled, this, &DOTOptions::ShortcutPresentationBestimmen);
     connect(ComboBox_InterfaceLang, &QComboBox::currentIndexChanged, this,
@@ -199,11 +202,13 @@ void DOTOptions::ShortcutPresentationBestimmen() {
 }
 
 void DOTOptions::LaunchEditShortcut(QTreeWidget* list) {
-    if (!list || list->topLevelItemCount() == 0 || !list->currentItem() || !list->currentItem()->isSelected())
+    const int row = list != nullptr ? ListChoice::ChosenRow(list) : -1;
+    if (row < 0)
         return;
+    const QTreeWidgetItem* chosen = list->topLevelItem(row);
     auto* editor = new EditShortcut(m_word, this);
     editor->List = list;
-    editor->SetCommandTexts(list->currentItem()->text(ColumnCaption), list->currentItem()->text(ColumnText));
+    editor->SetCommandTexts(chosen->text(ColumnCaption), chosen->text(ColumnText));
     editor->ShowModal();
 }
 

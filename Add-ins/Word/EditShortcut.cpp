@@ -3,6 +3,7 @@
 #include "Add-ins/Word/DOTOptions.h"
 #include "Add-ins/Word/DialogUtilities.h"
 #include "Add-ins/Word/ShortcutFunctions.h"
+#include "common/ListChoice.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/VirtualKeys.h"
@@ -148,8 +149,9 @@ void EditShortcut::GetAssignments() {
 }
 
 void EditShortcut::CommandButton_OK_Click() {
-    if (List && List->currentItem()) {
-        QTreeWidgetItem* item = List->currentItem();
+    // The row of the command whose shortcut was edited, the chosen one.
+    if (const int row = List != nullptr ? ListChoice::ChosenRow(List) : -1; row >= 0) {
+        QTreeWidgetItem* item = List->topLevelItem(row);
         item->setText(DOTOptions::ColumnKeysNow, m_newCodes);
         item->setText(
             DOTOptions::ColumnText,

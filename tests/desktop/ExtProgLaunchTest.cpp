@@ -16,6 +16,7 @@
 #include "tests/support/EnterKey.h"
 #include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -24,7 +25,9 @@
 #include <QDomDocument>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -33,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -118,6 +122,129 @@ TEST_F(ExtProgLaunchTest, CaptionsInEnglishAndGerman) {
     EXPECT_EQ(dialog->windowTitle(), "Lokales Programm starten");
     EXPECT_EQ(dialog->CommandButton_OK->text(), "Starten");
     EXPECT_EQ(dialog->Label_Shortcut->text(), "Tastenkürzel:");
+}
+
+// The lists of programs act on the program the user clicked or moved to, and on none once a
+// Ctrl+click took its choice away: every command on a program is off then, and pressed does
+// nothing. The list dialog and the launcher share the list; a table of both.
+class ProgramListsTest : public LaunchTest {
+protected:
+    // What pressing `button` did: the window it opened with the program it names, the program it
+    // removed or started; empty when it did nothing.
+    QString pressed(QDialog* dialog, const QString& button) {
+        auto* list = dialog->findChild<ProgramListBox*>("ListBox_ExternalProgs");
+        const QStringList before = names(list);
+        const qsizetype started = starts.size();
+        QString did;
+        // A launch shows the busy window, which closes itself; every other command opens a
+        // window that is closed here at once.
+        std::optional<ModalAnswer> answer;
+        if (button != "CommandButton_OK")
+            answer.emplace([&did](QWidget* modal) {
+                if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    ModalAnswer::clickButton(box, QMessageBox::Yes);
+                    return;
+                }
+                did = modal->objectName();
+                for (const char* name : {"TextBox_Command", "TextBox_Name"})
+                    if (auto* box = modal->findChild<QLineEdit*>(name))
+                        did += ' ' + box->text();
+                modal->findChild<QPushButton*>("CommandButton_Cancel")->click();
+            });
+        QTest::mouseClick(dialog->findChild<QPushButton*>(button), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (starts.size() > started)
+            did = "started " + QFileInfo(starts.last().Program).fileName();
+        for (const QString& name : before)
+            if (!names(list).contains(name))
+                did = "removed " + name;
+        return did;
+    }
+
+    static QStringList names(const ProgramListBox* list) {
+        QStringList texts;
+        for (int row = 0; row < list->ListCount(); ++row)
+            texts << list->List(row, ProgramListBox::NameColumn);
+        return texts;
+    }
+};
+
+TEST_F(ProgramListsTest, EveryCommandTakesTheProgramChosenAndNoneWhoseChoiceWasTakenAway) {
+    const QString editor = makeProgram("edit/editor");
+    const QString lexicon = makeProgram("dict/lexicon");
+    const auto what = [](const QString& command, const QString& program) -> QString {
+        if (command == "CommandButton_Shortcut")
+            return "EditShortCut " + program;
+        if (command == "CommandButton_Edit")
+            return "ExtProgDefine " + program;
+        if (command == "CommandButton_Remove")
+            return "removed " + program;
+        return "started " + program.toLower();
+    };
+    const struct {
+        const char* name;
+        std::function<QDialog*(RecordingHost*)> open;
+        QStringList commands;
+        // The last command closes the dialog: it is pressed last, and only once.
+        bool lastCloses;
+    } cases[] = {
+        {"programs list",
+         [](RecordingHost* host) -> QDialog* { return new ExternalProgs(host); },
+         {"CommandButton_Shortcut", "CommandButton_Edit", "CommandButton_Remove"},
+         false},
+        {"launcher",
+         [](RecordingHost* host) -> QDialog* { return new ExtProgLaunch(host); },
+         {"CommandButton_OK"},
+         true},
+    };
+    for (const int language : {0, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (language == 0 ? ", English" : ", German"));
+            TextElements::SetCurrentMenuLanguage(language);
+            setPrograms("Editor|..|113|..|" + definition(editor, "", "x") + "|-|Lexicon|..||..|" +
+                        definition(lexicon, "", "y"));
+            RecordingHost host;
+            std::unique_ptr<QDialog> dialog(c.open(&host));
+            dialog->show();
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            auto* list = dialog->findChild<ProgramListBox*>("ListBox_ExternalProgs");
+            const auto offered = [&] {
+                QStringList on;
+                for (const QString& command : c.commands)
+                    if (dialog->findChild<QPushButton*>(command)->isEnabled())
+                        on << command;
+                return on;
+            };
+            EXPECT_EQ(offered(), QStringList()) << "before a click";
+
+            ClickListRow(list, 1);
+            EXPECT_EQ(list->ListIndex(), 1);
+            EXPECT_EQ(offered(), c.commands) << "after a click";
+            // Each command that neither closes the dialog nor removes the row acts on it at once.
+            for (const QString& command : c.commands.mid(0, c.commands.size() - (c.lastCloses ? 1 : 0))) {
+                if (command != "CommandButton_Remove") {
+                    EXPECT_EQ(pressed(dialog.get(), command), what(command, "Lexicon"));
+                }
+            }
+
+            ClickListRow(list, 1, Qt::ControlModifier);
+            EXPECT_EQ(list->ListIndex(), -1);
+            EXPECT_EQ(list->currentIndex().row(), 1);
+            EXPECT_EQ(offered(), QStringList()) << "after a Ctrl+click";
+            Grab(dialog.get(), QString("program-list-unchosen-%1").arg(&c - cases));
+            for (const QString& command : c.commands)
+                EXPECT_EQ(pressed(dialog.get(), command), "") << command.toStdString();
+            EXPECT_EQ(names(list), QStringList({"Editor", "Lexicon"}));
+
+            PressInList(list, Qt::Key_Up);
+            EXPECT_EQ(list->ListIndex(), 0);
+            EXPECT_EQ(offered(), c.commands) << "after the up arrow";
+            for (const QString& command : c.commands)
+                EXPECT_EQ(pressed(dialog.get(), command), what(command, "Editor"));
+            EXPECT_EQ(dialog->isVisible(), !c.lastCloses);
+        }
+    }
 }
 
 using ExtProgSelectTest = LaunchTest;

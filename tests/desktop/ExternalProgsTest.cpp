@@ -369,8 +369,8 @@ TEST_F(ExternalProgsTest, F1AnywhereOpensHelpAndCaptionsFollowTheLanguage) {
     open();
     list()->setFocus();
     QTest::keyClick(list(), Qt::Key_F1);
-    dialog->CommandButton_Edit->setFocus();
-    QTest::keyClick(dialog->CommandButton_Edit, Qt::Key_F1);
+    dialog->CommandButton_Add->setFocus();
+    QTest::keyClick(dialog->CommandButton_Add, Qt::Key_F1);
     EXPECT_EQ(help.contexts.size(), 2);
     EXPECT_EQ(dialog->windowTitle(), "Local programs");
     int german = 1;

@@ -8,6 +8,7 @@
 #include "tests/dialogs/ClickIndicator.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -106,13 +107,24 @@ TEST_F(DownloadQuestionsTest, PairsAreAddedOnceAndStoredAtEveryChange) {
     // The combos keep their choice.
     EXPECT_EQ(Language::GetListLanguageLCID(0, dialog->ComboBox_SourceLang), 7);
 
-    dialog->ListBox_LanguagePairs->clearSelection();
+    // Remove takes the pair the user chose: with none chosen, or once a Ctrl+click took the
+    // choice away, it is off and removes nothing.
+    QTreeWidget* pairs = dialog->ListBox_LanguagePairs;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    pairs->clearSelection();
+    EXPECT_FALSE(dialog->CommandButton_DeleteLanguagePair->isEnabled());
     QTest::mouseClick(dialog->CommandButton_DeleteLanguagePair, Qt::LeftButton);
-    EXPECT_EQ(dialog->ListBox_LanguagePairs->topLevelItemCount(), 2);
-    dialog->ListBox_LanguagePairs->topLevelItem(0)->setSelected(true);
+    EXPECT_EQ(pairs->topLevelItemCount(), 2);
+    ClickListRow(pairs, 1);
+    ClickListRow(pairs, 1, Qt::ControlModifier);
+    EXPECT_FALSE(dialog->CommandButton_DeleteLanguagePair->isEnabled());
+    QTest::mouseClick(dialog->CommandButton_DeleteLanguagePair, Qt::LeftButton);
+    EXPECT_EQ(pairs->topLevelItemCount(), 2);
+    PressInList(pairs, Qt::Key_Up);
+    EXPECT_TRUE(dialog->CommandButton_DeleteLanguagePair->isEnabled());
     QTest::mouseClick(dialog->CommandButton_DeleteLanguagePair, Qt::LeftButton);
     EXPECT_EQ(Stored("LanguagePairs"), "7,7");
-    dialog->ListBox_LanguagePairs->topLevelItem(0)->setSelected(true);
+    ClickListRow(pairs, 0);
     QTest::mouseClick(dialog->CommandButton_DeleteLanguagePair, Qt::LeftButton);
     // An empty value reads as the default: "7,7" is gone.
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, Section, "LanguagePairs", QString()).toString(),

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "dialogs/QuestionDialogsWindow.h"
-#include "mainwindow/ListRows.h"
 #include "tests/presentation/PresentationFakes.h"
 
 #include <QLabel>
@@ -57,11 +56,6 @@ public:
     QDomElement MyAnswersNode() const override { return myAnswersBody; }
     void CommandButton_Answer_Click() override { ++answerClicks; }
     QDomElement QuestionToAnswer() const override { return questionToAnswer; }
-    // The window's own rule, as the program hands it to the dialogs.
-    void FollowChoice(QTreeWidget* list, std::function<void()> letGo,
-                      std::function<void()> chooseAgain) override {
-        ListRows::FollowChoice(list, std::move(letGo), std::move(chooseAgain));
-    }
 
     // Fills a history list with one row per id (column 5) and selects the rows given.
     static void fill(QTreeWidget* list, const QStringList& ids, const QList<int>& selected) {

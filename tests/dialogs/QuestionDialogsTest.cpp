@@ -3,6 +3,7 @@
 #include "dialogs/QuestionDetails.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/ListChoice.h"
 #include "common/TextElements.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/NamedControls.h"
@@ -11,6 +12,7 @@
 #include "tests/support/ArrangedAnswer.h"
 #include "tests/support/EnterKey.h"
 #include "tests/support/Grab.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -78,6 +80,25 @@ protected:
 
     static double points(const QWidget* control, int pixels) {
         return NamedControls::ToPoints(control, pixels);
+    }
+
+    // The windows a command opens by its button and by its handler: a follow-up dialog, or the
+    // history's first question, each closed at once.
+    int Opened(QuestionDetails& dialog, QPushButton* button, void (QuestionDetails::*handler)()) {
+        int boxes = 0;
+        const ArrangedAnswer arranged;
+        QTimer closing;
+        QObject::connect(&closing, &QTimer::timeout, [&boxes] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal->isVisible()) {
+                ++boxes;
+                modal->close();
+            }
+        });
+        closing.start(5);
+        const qsizetype before = main.dialogs.opened.size();
+        button->click();
+        (dialog.*handler)();
+        return boxes + int(main.dialogs.opened.size() - before);
     }
 
     FakeQuestionDialogsWindow main;
@@ -290,25 +311,7 @@ TEST_F(QuestionDialogsTest, AnAnswerOrReviewWhoseChoiceWasTakenAwayOpensNothing)
         ASSERT_EQ(DOM_XML_parser::GetXMLValue(dialog.ActiveAnswerNode, "reply_id"), "2");
         ASSERT_EQ(DOM_XML_parser::GetXMLValue(dialog.ActiveVoteNode, "voter_id"), "30");
 
-        // The windows the button and the handler open: a follow-up dialog, or the history's first
-        // question, closed at once.
-        const auto opened = [&] {
-            int boxes = 0;
-            const ArrangedAnswer arranged;
-            QTimer closing;
-            QObject::connect(&closing, &QTimer::timeout, [&boxes] {
-                if (QWidget* modal = QApplication::activeModalWidget();
-                    modal != nullptr && modal->isVisible()) {
-                    ++boxes;
-                    modal->close();
-                }
-            });
-            closing.start(5);
-            const qsizetype before = main.dialogs.opened.size();
-            (dialog.*c.button)->click();
-            (dialog.*c.handler)();
-            return boxes + int(main.dialogs.opened.size() - before);
-        };
+        const auto opened = [&] { return Opened(dialog, dialog.*c.button, c.handler); };
         EXPECT_EQ(opened(), 2);
 
         QTreeWidget* list = c.review ? dialog.ListBox_Votes : dialog.ListBox_Answers;
@@ -326,6 +329,73 @@ TEST_F(QuestionDialogsTest, AnAnswerOrReviewWhoseChoiceWasTakenAwayOpensNothing)
         clickRow(list, row, Qt::ControlModifier);
         EXPECT_EQ(DOM_XML_parser::GetXMLValue(dialog.ActiveVoteNode, "voter_id"), "30");
         EXPECT_EQ(opened(), 2);
+        dialog.reject();
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+}
+
+// The details of several questions show the question the user clicked or moved to. Once a
+// Ctrl+click took its row's choice away, the question and its answer are let go: every command on
+// them is off, and neither its button nor its handler opens anything until a row is chosen again.
+TEST_F(QuestionDialogsTest, AQuestionWhoseChoiceWasTakenAwayOpensNothing) {
+    using Button = QPushButton* QuestionWindow::*;
+    using Handler = void (QuestionDetails::*)();
+    const struct {
+        const char* name;
+        const char* member;
+        Button button;
+        Handler handler;
+    } cases[] = {
+        {"request info", "8", &QuestionWindow::CommandButton_RequestInfo,
+         &QuestionWindow::CommandButton_RequestInfo_Click},
+        {"send info", "7", &QuestionWindow::CommandButton_SendInfo,
+         &QuestionWindow::CommandButton_SendInfo_Click},
+        {"asker's history", "8", &QuestionWindow::CommandButton_AskerHistory,
+         &QuestionDetails::CommandButton_AskerHistory_Click},
+        {"grade", "7", &QuestionWindow::CommandButton_GradeThisAnswer,
+         &QuestionWindow::CommandButton_GradeThisAnswer_Click},
+        {"review", "7", &QuestionWindow::CommandButton_SendReview,
+         &QuestionWindow::CommandButton_SendReview_Click},
+        {"answerer's history", "7", &QuestionWindow::CommandButton_AnswererHistory,
+         &QuestionDetails::CommandButton_AnswererHistory_Click},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Every other case in German.
+        TextElements::SetCurrentMenuLanguage(int(&c - cases) % 2);
+        main.account.UserId = c.member;
+        FakeQuestionDialogsWindow::fill(main.myQuestions, RowIds, {0, 2});
+        QuestionDetails dialog(main);
+        dialog.Mode = 0;
+        dialog.SourceDOM = archive;
+        dialog.PrepareQuestions();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget* questions = dialog.ListBox_Questions;
+        ASSERT_EQ(rows(questions), QStringList({"alpha", "gamma"}));
+
+        ClickListRow(questions, 1);
+        EXPECT_EQ(dialog.TextBox_Term->text(), "gamma");
+        ClickListRow(questions, 0);
+        EXPECT_EQ(dialog.TextBox_Term->text(), "alpha");
+        ClickListRow(dialog.ListBox_Answers, 0);
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(dialog.ActiveAnswerNode, "reply_id"), "1");
+        EXPECT_EQ(Opened(dialog, dialog.*c.button, c.handler), 2);
+
+        ClickListRow(questions, 0, Qt::ControlModifier);
+        ASSERT_EQ(ListChoice::ChosenRow(questions), -1);
+        EXPECT_EQ(dialog.TextBox_Term->text(), "alpha");
+        EXPECT_TRUE(dialog.ActiveAnswerNode.isNull());
+        EXPECT_FALSE((dialog.*c.button)->isEnabled() && (dialog.*c.button)->isVisibleTo(&dialog));
+        EXPECT_EQ(Opened(dialog, dialog.*c.button, c.handler), 0);
+        Grab(&dialog, QString("details-question-let-go-%1").arg(&c - cases));
+
+        PressInList(questions, Qt::Key_Down);
+        EXPECT_EQ(dialog.TextBox_Term->text(), "gamma");
+        PressInList(questions, Qt::Key_Up);
+        EXPECT_EQ(dialog.TextBox_Term->text(), "alpha");
+        ClickListRow(dialog.ListBox_Answers, 0);
+        EXPECT_EQ(Opened(dialog, dialog.*c.button, c.handler), 2);
         dialog.reject();
     }
     TextElements::SetCurrentMenuLanguage(0);
@@ -396,6 +466,65 @@ TEST_F(QuestionDialogsTest, ResultButtonsActOnTheShownQuestionInMemoryOnly) {
     EXPECT_EQ(details.QuestionViewKind(), 2);
     EXPECT_EQ(details.findChild<QWidget*>("CommandButton_AskerHistory"), nullptr);
     EXPECT_FALSE(dialog.CommandButton_AskerHistory->text().isEmpty());
+}
+
+// The details' result lists act on the row the user clicked or moved to: Delete takes that row's
+// entry, and none once a Ctrl+click took the row's choice away.
+TEST_F(QuestionDialogsTest, ResultListsDeleteTheRowChosenAndNoneWhoseChoiceWasTakenAway) {
+    using List = QTreeWidget* QuestionDetails::*;
+    using Button = QPushButton* QuestionDetails::*;
+    const struct {
+        const char* name;
+        List list;
+        Button remove;
+        const char* entries;
+        const char* shown;
+    } cases[] = {
+        {"dictionary hits", &QuestionDetails::ListBox_Internet,
+         &QuestionDetails::CommandButton_DeleteInternet, "search_results/internet/leo", "source"},
+        {"web hits", &QuestionDetails::ListBox_ResultLinks, &QuestionDetails::CommandButton_DeleteLink,
+         "search_results/internet_search/results", "title"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument doc =
+            Xml("<treva><body><question><treva_id>9</treva_id><term>house</term><search_results>"
+                "<internet><leo url=\"http://leo.example/a\"><hit><source>A</source></hit>"
+                "<hit><source>B</source></hit></leo></internet>"
+                "<internet_search><results><r><title>A</title><link>http://a.example/</link></r>"
+                "<r><title>B</title><link>http://b.example/</link></r></results></internet_search>"
+                "</search_results></question></body></treva>");
+        QuestionDetails dialog(main);
+        dialog.Mode = 99;
+        dialog.SourceDOM = doc;
+        dialog.QuestionNode = DOM_XML_parser::GetXMLNode(doc.documentElement(), "body/question");
+        dialog.PrepareQuestions();
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QTreeWidget* list = dialog.*c.list;
+        // The pages that hold the list are shown, as the user shows them.
+        for (QWidget* page = list; page != nullptr; page = page->parentWidget())
+            if (auto* pages = qobject_cast<QTabWidget*>(
+                    page->parentWidget() ? page->parentWidget()->parentWidget() : nullptr))
+                pages->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(list->isVisible());
+        const auto left = [&] {
+            QStringList texts;
+            const QDomElement entries = DOM_XML_parser::GetXMLNode(dialog.ActiveQuestionNode, c.entries);
+            for (QDomElement e = entries.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+                texts << DOM_XML_parser::GetXMLValue(e, c.shown);
+            return texts.join(' ').toStdString();
+        };
+        ClickListRow(list, 1);
+        ClickListRow(list, 1, Qt::ControlModifier);
+        QTest::mouseClick(dialog.*c.remove, Qt::LeftButton);
+        EXPECT_EQ(left(), "A B");
+        PressInList(list, Qt::Key_Up);
+        QTest::mouseClick(dialog.*c.remove, Qt::LeftButton);
+        EXPECT_EQ(left(), "B");
+        dialog.reject();
+    }
 }
 
 TEST_F(QuestionDialogsTest, HistoryOpensTheSelectedRowsAndGetsItsListBack) {

@@ -7,7 +7,9 @@
 #include "platform/Registry.h"
 #include "tests/dialogs/ClickIndicator.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
+#include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -432,6 +434,54 @@ TEST_F(SelectTrevaGroupTest, DetailsShowTheTeamsValuesOrSayThereAreNone) {
     QTest::mouseClick(dialog->CommandButton_DisplayDetails, Qt::LeftButton);
     EXPECT_TRUE(none.answered());
     EXPECT_EQ(none.text(), "No details available.");
+}
+
+// "Display details" shows the team the user clicked or moved to in the tree; once a Ctrl+click
+// took the team's choice away it is off, and pressed shows nothing.
+TEST_F(SelectTrevaGroupTest, DetailsAreThoseOfTheTeamChosenAndOfNoneWhoseChoiceWasTakenAway) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        auto dialog = Open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        ClickIndicator(dialog->OptionButton_SelectedGroups);
+        QTreeWidget* tree = dialog->TreeView_Groups;
+        ASSERT_TRUE(tree->isEnabled());
+        const QList<QTreeWidgetItem*> nodes = Nodes(tree);
+        // The first line of what the button showed; empty when it showed nothing.
+        const auto details = [&] {
+            QString shown;
+            ModalAnswer answer([&shown](QWidget* modal) {
+                if (QWidget* box = modal->findChild<QWidget*>("TextBox_Content"))
+                    shown = box->property("plainText").toString().section('\n', 0, 0);
+                modal->close();
+            });
+            QTest::mouseClick(dialog->CommandButton_DisplayDetails, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            return shown.toStdString();
+        };
+        // The team stored as chosen is the current node from the start.
+        EXPECT_TRUE(dialog->CommandButton_DisplayDetails->isEnabled());
+        EXPECT_EQ(details(), "NAME:  Engineering");
+
+        ClickTreeItem(tree, nodes[2]);
+        EXPECT_TRUE(dialog->CommandButton_DisplayDetails->isEnabled());
+        EXPECT_EQ(details(), "NAME:  Patents");
+
+        ClickTreeItem(tree, nodes[2], Qt::ControlModifier);
+        ASSERT_EQ(tree->currentItem(), nodes[2]);
+        EXPECT_FALSE(nodes[2]->isSelected());
+        EXPECT_FALSE(dialog->CommandButton_DisplayDetails->isEnabled());
+        EXPECT_EQ(details(), "");
+        Grab(dialog.get(), "addressee-team-unchosen");
+
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tree->currentItem(), nodes[3]);
+        EXPECT_TRUE(dialog->CommandButton_DisplayDetails->isEnabled());
+        EXPECT_EQ(details(), "NAME:  EPO");
+        dialog->CommandButton_Cancel->click();
+    }
 }
 
 TEST_F(SelectTrevaGroupTest, F1AndTheHelpButtonOpenTheDialogsTopicAndItsNameIsReported) {

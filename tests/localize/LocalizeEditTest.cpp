@@ -10,6 +10,7 @@
 #include "tests/support/EnterKey.h"
 #include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -819,6 +820,70 @@ TEST_F(LocalizeEditTest, EditingKeysWorkOnTheBoxAndTheTable) {
     EXPECT_EQ(translationBox(editor), "");
     editor.Toolbar1->findChild<QToolButton*>("Undo")->click();
     EXPECT_EQ(translationBox(editor), "Quokka");
+}
+
+// The translation box and the commands that change it work on the element the user clicked or
+// moved to. Once a Ctrl+click took the element's choice away, the element stays shown and nothing
+// changes it: the box takes no typing, the editing buttons are off and the editing keys do
+// nothing. A module whose choice was taken away lists no elements.
+TEST_F(LocalizeEditTest, OnlyTheElementChosenIsChanged) {
+    const QString path = writeFrench();
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        LocalizeEdit editor(&host);
+        open(editor, path);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        QListWidget* modules = editor.ListBox_Modules;
+        QListWidget* elements = editor.ListBox_Elements;
+        const auto editable = [&] {
+            QStringList on;
+            if (!editor.TextBox_Translation->isReadOnly())
+                on << "box";
+            for (const char* command : {"Copy", "Delete", "Undo", "Redo"})
+                if (editor.Toolbar1->findChild<QToolButton*>(command)->isEnabled())
+                    on << command;
+            return on.join(' ').toStdString();
+        };
+        const auto deleteKey = [&] {
+            PressInList(elements, Qt::Key_Delete, Qt::AltModifier | Qt::ShiftModifier);
+        };
+
+        ClickListRow(modules, modules->row(modules->findItems("Dialogs", Qt::MatchExactly).value(0)));
+        ClickListRow(elements, elements->row(elements->findItems("Button_Close", Qt::MatchExactly).value(0)));
+        const int close = shownNumber(editor);
+        EXPECT_EQ(translationBox(editor), "Quokka");
+        EXPECT_EQ(editable(), "box Copy Delete Undo Redo");
+
+        ClickListRow(elements, elements->currentRow(), Qt::ControlModifier);
+        EXPECT_EQ(translationBox(editor), "Quokka");
+        EXPECT_EQ(editable(), "");
+        Grab(&editor, "language-editor-element-unchosen");
+        deleteKey();
+        editor.Toolbar1->findChild<QToolButton*>("Delete")->click();
+        focusTranslation(editor);
+        QTest::keyClicks(editor.TextBox_Translation, "x");
+        EXPECT_EQ(editor.TransferTranslation(close), "Quokka");
+        EXPECT_EQ(translationBox(editor), "Quokka");
+
+        PressInList(elements, Qt::Key_Up);
+        const int above = shownNumber(editor);
+        ASSERT_EQ(above, close - 1);
+        EXPECT_EQ(editable(), "box Copy Delete Undo Redo");
+        editor.Toolbar1->findChild<QToolButton*>("Copy")->click();
+        EXPECT_EQ(editor.TransferTranslation(above), editor.TransferSource(above));
+        deleteKey();
+        EXPECT_EQ(editor.TransferTranslation(above), "");
+        EXPECT_EQ(editor.TransferTranslation(close), "Quokka");
+
+        ClickListRow(modules, modules->currentRow(), Qt::ControlModifier);
+        EXPECT_EQ(elements->count(), 0);
+        EXPECT_EQ(editable(), "");
+        Grab(&editor, "language-editor-module-unchosen");
+        ClickListRow(modules, modules->currentRow(), Qt::ControlModifier);
+        EXPECT_EQ(elements->currentRow(), 0);
+        EXPECT_EQ(editable(), "box Copy Delete Undo Redo");
+    }
 }
 
 TEST_F(LocalizeEditTest, ToolbarButtonsCarryTheirKeysPicturesAndTooltips) {

@@ -1,14 +1,19 @@
 #include "localize/LocalizeSelect.h"
 
 #include "tests/localize/LanguageFileFixture.h"
+#include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/ModalAnswer.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -389,6 +394,71 @@ TEST_F(LocalizeSelectTest, ADeleteThatFailsIsToldAndAVanishedFileIsNot) {
     QTest::qWait(30);
     EXPECT_FALSE(none->answered());
     EXPECT_EQ(manager.ListBox_Available->count(), 2);
+}
+
+// Edit, Save as and Delete take the entry the user clicked or moved to. A Ctrl+click that takes
+// the choice away from French leaves nothing to act on: the three are off, and pressed they open
+// nothing and delete nothing; Edit and Delete are off for a built-in entry.
+TEST_F(LocalizeSelectTest, TheCommandsTakeTheEntryChosenAndNoneWhoseChoiceWasTakenAway) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        const QString french = writeLanguageFile("French", {"<<Dialogs>>"});
+        const QString klingon = writeKlingon();
+        LocalizeSelect manager(nullptr);
+        manager.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&manager));
+        QListWidget* list = manager.ListBox_Available;
+        ASSERT_EQ(entries(list).mid(2), QStringList({"French", "Klingon"}));
+        const auto offered = [&] {
+            QStringList on;
+            for (QPushButton* command :
+                 {manager.CommandButton_Edit, manager.CommandButton_SaveAs, manager.CommandButton_Delete})
+                if (command->isEnabled())
+                    on << command->objectName().mid(QString("CommandButton_").size());
+            return on.join(' ').toStdString();
+        };
+        // What pressing a command opened: a question, the editor, the save dialog; none for "".
+        const auto opened = [&](QPushButton* command) {
+            QString what;
+            ModalAnswer answer([&what](QWidget* modal) {
+                what = modal->metaObject()->className();
+                if (auto* box = qobject_cast<QMessageBox*>(modal))
+                    ModalAnswer::clickButton(box, QMessageBox::Yes);
+                else if (auto* editor = qobject_cast<LocalizeEdit*>(modal))
+                    editor->CommandButton_Cancel->click();
+                else
+                    ModalAnswer::pressKey(modal, Qt::Key_Escape);
+            });
+            QTest::mouseClick(command, Qt::LeftButton);
+            QApplication::setActiveWindow(&manager);
+            return what.toStdString();
+        };
+
+        ClickListRow(list, 2);
+        EXPECT_EQ(offered(), "Edit SaveAs Delete");
+        EXPECT_EQ(opened(manager.CommandButton_Edit), "LocalizeEdit");
+
+        ClickListRow(list, 2, Qt::ControlModifier);
+        ASSERT_EQ(list->currentRow(), 2);
+        EXPECT_EQ(offered(), "");
+        Grab(&manager, "language-files-unchosen");
+        for (QPushButton* command :
+             {manager.CommandButton_Edit, manager.CommandButton_SaveAs, manager.CommandButton_Delete})
+            EXPECT_EQ(opened(command), "") << command->objectName().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(french));
+
+        PressInList(list, Qt::Key_Up);
+        EXPECT_EQ(list->currentRow(), 1);
+        EXPECT_EQ(offered(), "SaveAs");
+        PressInList(list, Qt::Key_Down);
+        PressInList(list, Qt::Key_Down);
+        EXPECT_EQ(offered(), "Edit SaveAs Delete");
+        EXPECT_EQ(opened(manager.CommandButton_Delete), "QMessageBox");
+        EXPECT_FALSE(QFileInfo::exists(klingon));
+        EXPECT_TRUE(QFileInfo::exists(french));
+        QFile::remove(french);
+    }
 }
 
 TEST_F(LocalizeSelectTest, BuiltInEntriesAreNeitherDeletedNorEdited) {

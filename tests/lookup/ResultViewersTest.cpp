@@ -1,6 +1,7 @@
 #include "lookup/MiniBrowser.h"
 #include "lookup/ShowTranslationResults.h"
 
+#include "common/ListChoice.h"
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
 #include "platform/WebBrowser.h"
@@ -8,6 +9,8 @@
 #include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
 #include "tests/support/EnterKey.h"
+#include "tests/support/Grab.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -256,6 +259,47 @@ TEST_F(ResultViewersTest, MiniBrowserFindsTheRowOfAnEscapedAddress) {
     NamedControls::SelectRow(dialog.ListBox_Links, 2);
     waitForPage(dialog);
     EXPECT_EQ(row(dialog), "2");
+}
+
+// The list of pages follows the user, in either language: a click shows the page of the row
+// clicked, an arrow key the page of the row moved to, and a Ctrl+click that takes the row's
+// choice away fetches nothing and leaves the page as it is.
+TEST_F(ResultViewersTest, MiniBrowserShowsThePageOfTheRowClickedOrMovedTo) {
+    server.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body>page " + request.path().toLatin1() + "</body>");
+    });
+    const QStringList pages = {"/a", "/b", "/c"};
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        const qsizetype before = server.requests().size();
+        TextElements::SetCurrentMenuLanguage(language);
+        MiniBrowser dialog(nullptr);
+        dialog.StartIndex = 0;
+        dialog.ResultsNode = hits();
+        open(dialog);
+        waitForPage(dialog);
+        QTreeWidget* list = dialog.ListBox_Links;
+        const auto shows = [&](int row, const char* after) {
+            waitForPage(dialog);
+            EXPECT_EQ(ListChoice::ChosenRow(list), row) << after;
+            EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url(pages[row])) << after;
+            EXPECT_TRUE(dialog.TextBox_Info->Text().startsWith(url(pages[row]))) << after;
+        };
+        ClickListRow(list, 1);
+        shows(1, "a click on the second row");
+        ClickListRow(list, 2);
+        shows(2, "a click on the third row");
+        ClickListRow(list, 2, Qt::ControlModifier);
+        EXPECT_EQ(ListChoice::ChosenRow(list), -1);
+        EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/c"));
+        Grab(&dialog, "link-browser-unchosen");
+        PressInList(list, Qt::Key_Up);
+        shows(1, "the up arrow");
+        PressInList(list, Qt::Key_Down);
+        shows(2, "the down arrow");
+        Grab(&dialog, "link-browser-moved");
+        EXPECT_EQ(requestedPaths().mid(before), QStringList({"/a", "/b", "/c", "/b", "/c"}));
+    }
 }
 
 TEST_F(ResultViewersTest, MiniBrowserProgressFollowsTheRules) {
@@ -519,6 +563,51 @@ TEST_F(ResultViewersTest, TranslationResultsOpenOnlyWebAddresses) {
         EXPECT_TRUE(told.text().contains(address)) << told.text().toStdString();
     }
     EXPECT_EQ(opened, QStringList{"http://dict.leo.example/house"});
+}
+
+// The result viewer shows the entry clicked or moved to, and "View in browser" opens that entry's
+// address; while no entry is chosen, before the first click or once a Ctrl+click took the choice
+// away, it is off and opens nothing.
+TEST_F(ResultViewersTest, TranslationResultsViewTheEntryChosenAndNoneWhoseChoiceWasTakenAway) {
+    fillHits();
+    Miscelleanous::DictionaryHits()[1].URL = "http://dict.leo.example/to-house";
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        opened.clear();
+        TextElements::SetCurrentMenuLanguage(language);
+        ShowTranslationResults dialog(nullptr);
+        dialog.StartIndex = -1;
+        open(dialog);
+        QListWidget* list = dialog.ListBox_Engines;
+        QPushButton* view = dialog.CommandButton_ViewInBrowser;
+        const auto viewed = [&] {
+            opened.clear();
+            QTest::mouseClick(view, Qt::LeftButton);
+            return opened.join(' ').toStdString();
+        };
+        EXPECT_FALSE(view->isEnabled());
+        EXPECT_EQ(viewed(), "");
+
+        ClickListRow(list, 1);
+        EXPECT_EQ(shownOf(dialog), "Source: to house\nTranslation: unterbringen");
+        EXPECT_TRUE(view->isEnabled());
+        EXPECT_EQ(viewed(), "http://dict.leo.example/to-house");
+
+        ClickListRow(list, 1, Qt::ControlModifier);
+        ASSERT_EQ(list->currentRow(), 1);
+        EXPECT_EQ(ListChoice::ChosenRow(list), -1);
+        EXPECT_FALSE(view->isEnabled());
+        EXPECT_EQ(viewed(), "");
+        Grab(&dialog, "translation-results-unchosen");
+
+        PressInList(list, Qt::Key_Up);
+        EXPECT_EQ(shownOf(dialog), "Source: house\nTranslation: Haus");
+        EXPECT_TRUE(view->isEnabled());
+        EXPECT_EQ(viewed(), "http://dict.leo.example/house");
+        PressInList(list, Qt::Key_Down);
+        EXPECT_EQ(shownOf(dialog), "Source: to house\nTranslation: unterbringen");
+        EXPECT_EQ(viewed(), "http://dict.leo.example/to-house");
+    }
 }
 
 TEST_F(ResultViewersTest, TranslationResultsShowANewEntryFromItsFirstLineWithTheFocusInTheList) {

@@ -364,10 +364,11 @@ TEST_F(FollowUpOpeners, ARebuttalSentFromTheClassicViewShowsThereAtOnce) {
         << w.TextBox_Comment->toPlainText().toStdString();
 }
 
-// The details of two of Anna's answers, opened while the settings still name Bert: the question
-// shown stays shown once its row's choice is taken away, and when the reply to the information
-// asked for it names Anna, the window shows the note and offers Anna what is hers to do.
-TEST_F(FollowUpOpeners, TheDetailsFollowTheirQuestionAndTheMemberWhenTheQuestionsRowWasUnchosen) {
+// The details of two of Anna's answers, opened while the settings still name Bert. Once the
+// question's row is unchosen, nothing asks for information on it; chosen again, the information
+// is asked for, and when the reply names Anna, the window shows the note and offers Anna what is
+// hers to do.
+TEST_F(FollowUpOpeners, TheDetailsFollowTheirQuestionAndTheMemberAndAskNothingForAnUnchosenQuestion) {
     WriteArchive("MyAnswers.xml",
                  Q("<treva_id>7</treva_id>" + Asker("204", "Hans") + "<term>spleen</term>" + Pair + Asked +
                    "<answers>" + Answer("r71", "4711", "Anna", "Milz") + "</answers>") +
@@ -383,7 +384,8 @@ TEST_F(FollowUpOpeners, TheDetailsFollowTheirQuestionAndTheMemberWhenTheQuestion
     ClickRow(w.ListBox_MyAnswers, 0);
     ClickRow(w.ListBox_MyAnswers, 1, Qt::ShiftModifier);
     ASSERT_EQ(ListRows::SelectedRows(w.ListBox_MyAnswers), QList<int>({0, 1}));
-    QString before, after, context, term;
+    QString before, unchosen, after, context, term;
+    bool askedUnchosen = true;
     bool sent = false;
     ModalAnswer details([&](QWidget* modal) {
         const auto closing = qScopeGuard([modal] { modal->close(); });
@@ -395,6 +397,16 @@ TEST_F(FollowUpOpeners, TheDetailsFollowTheirQuestionAndTheMemberWhenTheQuestion
         before = OfferedButtons(dialog);
         ClickRow(dialog->ListBox_Questions, 0, Qt::ControlModifier);
         ASSERT_TRUE(ListRows::SelectedRows(dialog->ListBox_Questions).isEmpty());
+        unchosen = OfferedButtons(dialog);
+        EXPECT_FALSE(dialog->CommandButton_RequestInfo->isEnabled());
+        {
+            ModalAnswer nothing([](QWidget* modal) { modal->close(); });
+            QTest::mouseClick(dialog->CommandButton_RequestInfo, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            askedUnchosen = nothing.answered();
+        }
+        Grab(dialog, "details-question-unchosen");
+        ClickRow(dialog->ListBox_Questions, 0, Qt::ControlModifier);
         ModalAnswer info([&](QWidget* modal) {
             const auto closing = qScopeGuard([modal] { modal->close(); });
             auto* dialog = qobject_cast<MoreInfo*>(modal);
@@ -408,10 +420,11 @@ TEST_F(FollowUpOpeners, TheDetailsFollowTheirQuestionAndTheMemberWhenTheQuestion
         after = OfferedButtons(dialog);
         term = dialog->TextBox_Term->text();
         context = dialog->TextBox_Context->Text();
-        Grab(dialog, "details-question-unchosen-after-info");
+        Grab(dialog, "details-question-after-info");
     });
     QTest::mouseClick(w.CommandButton_ViewSelectedMyAns, Qt::LeftButton);
     ASSERT_TRUE(details.answered());
+    EXPECT_FALSE(askedUnchosen);
     ASSERT_TRUE(sent);
     EXPECT_EQ(SentType(), "request_info");
     EXPECT_EQ(Sent("body/info/treva_id"), "7");
@@ -419,6 +432,7 @@ TEST_F(FollowUpOpeners, TheDetailsFollowTheirQuestionAndTheMemberWhenTheQuestion
     EXPECT_EQ(term, "spleen");
     EXPECT_TRUE(context.contains("Which organ?")) << context.toStdString();
     EXPECT_EQ(before, "SendReview RequestInfo");
+    EXPECT_EQ(unchosen, "RequestInfo");
     EXPECT_EQ(after, "SendAddendum RequestInfo");
 }
 

@@ -137,6 +137,11 @@ protected:
         return ids;
     }
 
+    // Whether the asking page edits a listed question: its save button is offered.
+    static bool Editing(const TrevaMain& w) {
+        return w.CommandButton_SaveChanges->isVisibleTo(&w) && w.CommandButton_SaveChanges->isEnabled();
+    }
+
     static void ClickRow(QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = {}) {
         QApplication::processEvents();
         list->scrollToItem(list->topLevelItem(row));
@@ -963,6 +968,8 @@ TEST_F(PagesWindow, NoRoadActsOnAShownRowWhoseChoiceWasTakenAway) {
          [](TrevaMain& w) { QTest::keyClick(w.ListBox_Questions, Qt::Key_Delete); }},
         {"asking list, Move to archive", 0, 0, &TrevaMain::ListBox_Questions,
          [](TrevaMain& w) { w.MoveToArchive(); }},
+        {"asking list, Edit", 0, 0, &TrevaMain::ListBox_Questions,
+         click(&TrevaMain::CommandButton_EditQuestion)},
         {"answering page, Delete", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
          click(&TrevaMain::CommandButton_Delete)},
         {"answering page, More", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
@@ -1010,7 +1017,7 @@ TEST_F(PagesWindow, NoRoadActsOnAShownRowWhoseChoiceWasTakenAway) {
             road.take(w);
             QApplication::processEvents();
             const int acted = int(dialogs.details.size()) + dialogs.answerDialogs + declined.windows +
-                              (list->topLevelItemCount() != 2 ? 1 : 0);
+                              (list->topLevelItemCount() != 2 ? 1 : 0) + (Editing(w) ? 1 : 0);
             EXPECT_EQ(acted > 0, chosen)
                 << "details " << dialogs.details.size() << ", answer " << dialogs.answerDialogs
                 << ", windows " << declined.windows << ", rows " << list->topLevelItemCount();
@@ -1131,6 +1138,46 @@ TEST_F(PagesWindow, TheCommandsOnTheChosenRowsAreOffWhileNoneIsChosen) {
             ASSERT_EQ(list->topLevelItemCount(), left - 1);
         }
         expectOffered(false, "every row deleted");
+    }
+}
+
+// The asking page's Edit edits the question shown while the user has its row chosen: once a
+// Ctrl+click took the choice away it is off and edits nothing, and an arrow key that chooses
+// another row offers it for the question that row shows.
+TEST_F(PagesWindow, EditTakesTheShownQuestionOnlyWhileItsRowIsChosen) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        main.reset();
+        WriteArchive("NewQuestions.xml", Q("<term>n1</term>" + Pair) + Q("<term>n2</term>" + Pair));
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
+        TrevaMain& w = Start();
+        w.MultiPage1->setCurrentIndex(0);
+        QApplication::processEvents();
+        QTreeWidget* list = w.ListBox_Questions;
+        clock += 10000;
+        ClickRow(list, 1);
+        ASSERT_EQ(w.TextBox_QuestionNewQues->isVisible(), true);
+        ASSERT_TRUE(w.CommandButton_EditQuestion->isVisible());
+        EXPECT_TRUE(w.CommandButton_EditQuestion->isEnabled());
+
+        clock += 10000;
+        ClickRow(list, 1, Qt::ControlModifier);
+        ASSERT_EQ(ListRows::ChosenRow(list), -1);
+        EXPECT_FALSE(w.CommandButton_EditQuestion->isEnabled());
+        QTest::mouseClick(w.CommandButton_EditQuestion, Qt::LeftButton);
+        EXPECT_FALSE(Editing(w));
+        w.CommandButton_EditQuestion_Click();
+        EXPECT_FALSE(Editing(w));
+        Grab(&w, "asking-edit-unchosen");
+
+        clock += 10000;
+        QTest::keyClick(list, Qt::Key_Up);
+        QApplication::processEvents();
+        ASSERT_EQ(ListRows::ChosenRow(list), 0);
+        EXPECT_TRUE(w.CommandButton_EditQuestion->isEnabled());
+        QTest::mouseClick(w.CommandButton_EditQuestion, Qt::LeftButton);
+        EXPECT_TRUE(Editing(w));
+        EXPECT_EQ(w.TextBox_TermAsked->text(), "n1");
     }
 }
 

@@ -7,8 +7,10 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "mainwindow/InterfaceCaptions.h"
+#include "platform/OnlineState.h"
 #include "platform/Registry.h"
 #include "presentation/CodeLabels.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -195,6 +197,35 @@ TEST_F(SettingsPage, DialUpCheckBoxesStoreTheirSettingAndTellAboutTheLan) {
     ModalAnswer ok(QMessageBox::Ok);
     QTest::mouseClick(m.CheckBox_AutoHangUp, Qt::LeftButton, Qt::NoModifier, QPoint(6, 6));
     EXPECT_EQ(Stored("RAS", "AutoHangUp"), "0");
+}
+
+// "Define as standard" makes the entry the user clicked or moved to the standard; once a Ctrl+click
+// took the entry's choice away it is off, and pressed makes nothing the standard.
+TEST_F(SettingsPage, DefineAsStandardTakesTheEntryChosenAndNoneWhoseChoiceWasTakenAway) {
+    OnlineState::SetPhoneBookEntries({"Work", "Home", "Travel"});
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "StandardRAS", "Home"));
+    TrevaMain& m = Start();
+    QListWidget* list = m.ListBox_AvailableRAS;
+    ASSERT_EQ(list->count(), 3);
+    ClickListRow(list, 0);
+    EXPECT_TRUE(m.CommandButton_DefineAsStandard->isEnabled());
+    ClickListRow(list, 0, Qt::ControlModifier);
+    ASSERT_EQ(list->currentRow(), 0);
+    EXPECT_FALSE(m.CommandButton_DefineAsStandard->isEnabled());
+    {
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(m.CommandButton_DefineAsStandard, Qt::LeftButton);
+        EXPECT_FALSE(told.answered());
+    }
+    EXPECT_EQ(Stored("RAS", "StandardRAS"), "Home");
+
+    PressInList(list, Qt::Key_Down);
+    PressInList(list, Qt::Key_Down);
+    EXPECT_TRUE(m.CommandButton_DefineAsStandard->isEnabled());
+    ModalAnswer told(QMessageBox::Ok);
+    QTest::mouseClick(m.CommandButton_DefineAsStandard, Qt::LeftButton);
+    EXPECT_EQ(Stored("RAS", "StandardRAS"), "Travel");
+    OnlineState::Reset();
 }
 
 TEST_F(SettingsPage, WrongRepetitionEmptiesBothBoxesAndStoresAnEmptyPassword) {

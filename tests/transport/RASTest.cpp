@@ -1,10 +1,13 @@
 #include "transport/RAS.h"
+#include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/OnlineState.h"
+#include "tests/support/Grab.h"
+#include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 #include "tests/transport/FakeMainWindow.h"
-#include "tests/support/HelpTopicRecorder.h"
 #include "transport/AvailableInternetConnections.h"
 #include "transport/ConnectionRequests.h"
 
@@ -205,6 +208,49 @@ TEST_F(RASTest, DefineAsStandardMovesTheMark) {
     EXPECT_EQ(setting("StandardRAS"), "Travel");
     EXPECT_EQ(RAS::StandardRASName(), "Travel");
     EXPECT_EQ(mainWindow.initializeCount, refreshesAtOpening + 1);
+}
+
+// Dial and "Define as standard" take the entry the user clicked or moved to. Once a Ctrl+click
+// took its choice away both are off, and pressed they neither dial it nor make it the standard.
+TEST_F(RASTest, DialAndStandardTakeTheEntryChosenAndNoneWhoseChoiceWasTakenAway) {
+    OnlineState::SetPhoneBookEntries({"Home", "Office", "Travel"});
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "StandardRAS", "Home"));
+        AvailableInternetConnections dialog(&mainWindow);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget* list = dialog.ListBox_AvailableRAS;
+        const auto offered = [&] {
+            return dialog.CommandButton_Dial->isEnabled() &&
+                   dialog.CommandButton_DefineAsStandard->isEnabled();
+        };
+        ClickListRow(list, 2);
+        EXPECT_TRUE(offered());
+
+        ClickListRow(list, 2, Qt::ControlModifier);
+        ASSERT_EQ(list->currentRow(), 2);
+        EXPECT_FALSE(dialog.CommandButton_Dial->isEnabled());
+        EXPECT_FALSE(dialog.CommandButton_DefineAsStandard->isEnabled());
+        Grab(&dialog, "dial-up-unchosen");
+        QTest::mouseClick(dialog.CommandButton_DefineAsStandard, Qt::LeftButton);
+        QTest::mouseClick(dialog.CommandButton_Dial, Qt::LeftButton);
+        RAS::DefineStandardRAS(list);
+        EXPECT_EQ(setting("StandardRAS"), "Home");
+        EXPECT_EQ(items(list), (QStringList{"Home (Standard)", "Office", "Travel"}));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_TRUE(RAS::SelectedRAS().isEmpty());
+
+        PressInList(list, Qt::Key_Up);
+        EXPECT_TRUE(offered());
+        QTest::mouseClick(dialog.CommandButton_DefineAsStandard, Qt::LeftButton);
+        EXPECT_EQ(setting("StandardRAS"), "Office");
+        QTest::mouseClick(dialog.CommandButton_Dial, Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(RAS::SelectedRAS().toStdString(), "Office");
+        RAS::SetSelectedRAS(QString());
+    }
 }
 
 TEST_F(RASTest, DefineAsStandardWithoutSelectionChangesNothing) {

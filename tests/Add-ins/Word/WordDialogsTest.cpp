@@ -11,6 +11,7 @@
 #include "tests/support/FakeOpener.h"
 #include "tests/support/Grab.h"
 #include "tests/support/HelpSections.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/ShownToolTip.h"
@@ -415,6 +416,50 @@ TEST_F(WordDialogsTest, EditorTakesReturnAndEnterForOkAndEscapeForCancel) {
                           c.Codes);
             });
         }
+}
+
+// The shortcut editor opens for the command the user clicked or moved to in the options' list;
+// once a Ctrl+click took that command's choice away, "Edit" is off and opens nothing.
+TEST_F(WordDialogsTest, EditTakesTheCommandChosenAndNoneWhoseChoiceWasTakenAway) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        withOptions([&](DOTOptions* dialog) {
+            QTreeWidget* list = dialog->ListBox_Shortcuts;
+            // The command the editor was opened for; empty when none opened.
+            const auto edited = [&] {
+                QString command;
+                ModalAnswer editing([&command](QWidget* modal) {
+                    if (auto* editor = qobject_cast<EditShortcut*>(modal)) {
+                        command = editor->TextBox_Command->text();
+                        QTest::mouseClick(editor->CommandButton_Cancel, Qt::LeftButton);
+                    } else {
+                        modal->close();
+                    }
+                });
+                QTest::mouseClick(dialog->CommandButton_EditShortcut, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                return command.toStdString();
+            };
+            const auto caption = [&](int row) {
+                return list->topLevelItem(row)->text(DOTOptions::ColumnCaption).toStdString();
+            };
+            ClickListRow(list, 4);
+            EXPECT_TRUE(dialog->CommandButton_EditShortcut->isEnabled());
+            EXPECT_EQ(edited(), caption(4));
+
+            ClickListRow(list, 4, Qt::ControlModifier);
+            ASSERT_EQ(list->currentIndex().row(), 4);
+            EXPECT_FALSE(dialog->CommandButton_EditShortcut->isEnabled());
+            EXPECT_EQ(edited(), "");
+            Grab(dialog, "addin-options-unchosen");
+
+            PressInList(list, Qt::Key_Up);
+            EXPECT_TRUE(dialog->CommandButton_EditShortcut->isEnabled());
+            EXPECT_EQ(edited(), caption(3));
+        });
+    }
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 TEST_F(WordDialogsTest, EditorCancelChangesNothingAndWithoutARowNothingOpens) {
