@@ -40,11 +40,22 @@ private:
 
 bool HoldsAbsurdWord(QStringView text);
 
+// A letter with the marks and joiners that go with it is one cluster, which no line breaks inside
+// and which Qt shapes in time that grows with it faster than with its length: a letter carrying
+// tens of thousands of accents holds a box for seconds. No script needs more than a few characters
+// in one cluster (a letter with its marks, an emoji sequence): past this many, the rest of a
+// cluster is left out of what a box or a page shows, never out of what is kept.
+constexpr qsizetype MaxClusterCharacters = 16;
+
+// `text` as it is shown: each cluster cut to its first MaxClusterCharacters characters.
+QString WithinClusterBound(const QString& text);
+
 } // namespace UnbrokenRuns
 
 // Shows `text` in a plain text box whose lines break anywhere when the text holds a word of absurd
-// length, which Qt would lay out in time that grows with its square, and word by word otherwise.
-// Every text from outside (another member's, a page's, a service's) is shown so.
+// length, which Qt would lay out in time that grows with its square, and word by word otherwise;
+// each of its clusters within UnbrokenRuns::MaxClusterCharacters. Every text from outside (another
+// member's, a page's, a service's) is shown so.
 void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text);
 // The same for a rich-text box that shows a text as plain text.
 void SetPlainTextWithinBounds(QTextEdit* box, const QString& text);
