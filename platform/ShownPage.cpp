@@ -439,12 +439,14 @@ const GumboVector& childrenOf(const GumboNode* node) {
 // ---- Writing the page for Qt's rich text ----
 
 // Measured with Qt 6.4: an element takes 5 to 30 µs to lay out, 16 characters of text about as
-// much, a slot of a table's grid 100 to 200 µs whether a cell fills it or not (a table 200 slots
-// wide and 200 rows long, of 400 cells, takes 8 s), and what stands in n tables is laid out 2^n
-// times. A dictionary's result of 3,000 rows each holding a small table uses 80% of the budget and
-// takes 2 to 4 s; pages of text and menus use a few percent.
+// much, and what stands in n tables is laid out 2^n times. A slot of a table's grid takes 100 to
+// 200 µs each time it is laid out, whether a cell fills it or not: a table 200 slots wide and 200
+// rows long, of 400 cells, takes 8 s. A dictionary's result of 3,000 rows each holding a small
+// table, which takes 2 to 4 s, uses 45% of the budget of elements and 72% of that of slots; pages
+// of text and menus use a few percent.
 constexpr qint64 MaxLayoutWork = 100000;
 constexpr qint64 CharactersPerElement = 16;
+constexpr qint64 MaxGridSlots = 50000;
 constexpr int MaxNesting = 256;
 
 class PageWriter {
@@ -527,11 +529,13 @@ private:
         return m_work <= budget;
     }
 
+    // Counts the slots the grid's rows and cells so far make, each as often as it is laid out.
     bool countSlots(Grid& grid) {
         const qint64 total = grid.slotCount();
         const qint64 added = total - grid.counted;
         grid.counted = total;
-        return layOut(added * CharactersPerElement, grid.tables);
+        m_slots += grid.tables < 32 ? added << grid.tables : MaxGridSlots + 1;
+        return m_slots <= MaxGridSlots;
     }
 
     bool writeText(const QString& text, const Place& place) {
@@ -540,7 +544,9 @@ private:
         if (isTableStructure(place.parent) || text.isEmpty())
             return true;
         runs.Take(text, !place.keepsLines);
-        if (!layOut(text.size(), place.tables))
+        // More text than a page shown as its text holds is no page to lay out whole either.
+        m_characters += text.size();
+        if (m_characters > ShownPage::MaxShownText || !layOut(text.size(), place.tables))
             return false;
         appendEscaped(html, text, false);
         return true;
@@ -619,6 +625,8 @@ private:
     }
 
     qint64 m_work = 0; // in characters, as often as each is laid out
+    qsizetype m_characters = 0;
+    qint64 m_slots = 0;
     std::vector<Grid> m_grids;
 };
 

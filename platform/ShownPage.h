@@ -14,10 +14,12 @@
 // picture. Text is written escaped, each cluster within UnbrokenRuns::MaxClusterCharacters.
 //
 // A page is shown as rich text while what it writes stays within what Qt lays out in time:
-// - elements: every element written and every 16 characters of text count once for every time the
-//   layout lays them out, which is twice for every table around them, and a table's cells count by
-//   the slots of its grid (its rows times its widest row, spans included), filled or not;
-// - at most 256 elements open inside one another.
+// - at most 100,000 elements: every element written and every 16 characters of text count once
+//   for every time the layout lays them out, which is twice for every table around them;
+// - at most 50,000 slots of tables' grids, counted so too: a table's cells count by the slots of its
+//   grid (its rows times its widest row, spans included), filled or not;
+// - at most 256 elements open inside one another;
+// - at most MaxShownText characters of text.
 // Past that, and for a page the parser cannot read within its bounds (too long, or taking too
 // long), the page is shown as its text: words and line breaks as a reader sees them, entities read,
 // at most MaxShownText characters of it.

@@ -1,10 +1,10 @@
 #include "transport/RAS.h"
 #include "common/Variables.h"
 #include "platform/OnlineState.h"
+#include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 #include "tests/transport/FakeMainWindow.h"
-#include "tests/support/HelpTopicRecorder.h"
 #include "transport/AvailableInternetConnections.h"
 #include "transport/ConnectionRequests.h"
 
