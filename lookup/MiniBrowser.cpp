@@ -302,9 +302,11 @@ void MiniBrowser::CommandButton_Print_Click() {
         document->print(&printer);
 }
 
-// Only web pages go to the user's browser: the shown address came from a scraped page.
+// Only web pages go to the user's browser: the shown address came from a scraped page. One the
+// browser refused is named as refused, as it was given.
 void MiniBrowser::CommandButton_ViewInBrowser_Click() {
-    Internet::OpenWebPage(WebBrowser1->LocationURL().toString());
+    Internet::OpenWebPage(WebBrowser1->AddressRefused() ? WebBrowser1->RefusedAddress()
+                                                        : WebBrowser1->LocationURL().toString());
 }
 
 void MiniBrowser::CommandButton_OK_Click() {

@@ -35,7 +35,7 @@ bool HoldsAbsurdWord(QStringView text) {
     return counter.TooLong();
 }
 
-QString WithinClusterBound(const QString& text) {
+QString WithinClusterBound(const QString& text, QList<LeftOut>* leftOut) {
     // Below U+0300 only a carriage return joins what follows it (a line feed): a text of such
     // characters has no cluster longer than two.
     if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x300; }))
@@ -55,11 +55,24 @@ QString WithinClusterBound(const QString& text) {
             continue;
         shown += QStringView(text).mid(copied, kept - copied);
         copied = end;
+        if (leftOut)
+            leftOut->append({kept, end - kept});
     }
     if (copied == 0)
         return text;
     shown += QStringView(text).mid(copied);
     return shown;
+}
+
+qsizetype GivenPosition(qsizetype shown, const QList<LeftOut>& leftOut) {
+    qsizetype given = shown;
+    for (const LeftOut& part : leftOut) {
+        // What was left out stood right before this position of the text shown.
+        if (part.at > given)
+            break;
+        given += part.length;
+    }
+    return given;
 }
 
 } // namespace UnbrokenRuns

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -47,8 +48,18 @@ bool HoldsAbsurdWord(QStringView text);
 // cluster is left out of what a box or a page shows, never out of what is kept.
 constexpr qsizetype MaxClusterCharacters = 16;
 
-// `text` as it is shown: each cluster cut to its first MaxClusterCharacters characters.
-QString WithinClusterBound(const QString& text);
+// Where a text shown leaves characters of the text given out: from `at` on, `length` of them.
+struct LeftOut {
+    qsizetype at;
+    qsizetype length;
+};
+
+// `text` as it is shown: each cluster cut to its first MaxClusterCharacters characters; where
+// `leftOut` is given, it receives what was left out, in order.
+QString WithinClusterBound(const QString& text, QList<LeftOut>* leftOut = nullptr);
+
+// Where a position of the text shown stands in the text given.
+qsizetype GivenPosition(qsizetype shown, const QList<LeftOut>& leftOut);
 
 } // namespace UnbrokenRuns
 

@@ -190,6 +190,7 @@ void WebBrowser::Navigate(const QString& url, int flags, const QString& targetFr
 void WebBrowser::refuse(const QString& url) {
     load(QUrl(url), QByteArray(), QString(), false);
     m_addressRefused = true;
+    m_refusedAddress = url;
 }
 
 void WebBrowser::SetProxy(const std::optional<QNetworkProxy>& proxy) {
@@ -212,6 +213,7 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     m_secureRefusal = 0;
     m_refusedRedirect.clear();
     m_addressRefused = false;
+    m_refusedAddress.clear();
     m_proxyRefused = fetch && !m_proxy;
     m_location = url;
 
@@ -399,6 +401,10 @@ bool WebBrowser::AddressRefused() const {
 
 bool WebBrowser::ProxyRefused() const {
     return m_proxyRefused;
+}
+
+QString WebBrowser::RefusedAddress() const {
+    return m_refusedAddress;
 }
 
 QByteArray WebBrowser::Body() const {

@@ -111,6 +111,9 @@ public:
     // reads, or (with a readable address) the proxy set names none.
     bool AddressRefused() const;
     bool ProxyRefused() const;
+    // The address a refused navigation was given, as it was given (LocationURL cannot hold every
+    // text that is no address).
+    QString RefusedAddress() const;
 
     // The loaded document, empty while none is there.
     QString DocumentOuterHtml() const;
@@ -155,6 +158,7 @@ private:
     int m_secureRefusal = 0;
     QUrl m_refusedRedirect;
     bool m_addressRefused = false;
+    QString m_refusedAddress;
     bool m_proxyRefused = false;
     std::optional<QNetworkProxy> m_proxy = QNetworkProxy(QNetworkProxy::NoProxy);
     QString m_leftOutNote;
