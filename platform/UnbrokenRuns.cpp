@@ -80,8 +80,10 @@ qsizetype GivenPosition(qsizetype shown, const QList<LeftOut>& leftOut) {
 namespace {
 
 // Both kinds of box take the one rule of where a word of absurd length begins.
+// What a read-only box leaves out of a cluster is lost to no one; an editable box shows its text
+// whole, as what is edited there is what is kept.
 template <typename Box> void setWithinBounds(Box* box, const QString& text) {
-    const QString shown = UnbrokenRuns::WithinClusterBound(text);
+    const QString shown = box->isReadOnly() ? UnbrokenRuns::WithinClusterBound(text) : text;
     box->setWordWrapMode(UnbrokenRuns::HoldsAbsurdWord(shown) ? QTextOption::WrapAnywhere
                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
     box->setPlainText(shown);

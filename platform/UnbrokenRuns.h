@@ -65,8 +65,9 @@ qsizetype GivenPosition(qsizetype shown, const QList<LeftOut>& leftOut);
 
 // Shows `text` in a plain text box whose lines break anywhere when the text holds a word of absurd
 // length, which Qt would lay out in time that grows with its square, and word by word otherwise;
-// each of its clusters within UnbrokenRuns::MaxClusterCharacters. Every text from outside (another
-// member's, a page's, a service's) is shown so.
+// in a read-only box each of its clusters within UnbrokenRuns::MaxClusterCharacters (an editable
+// box shows the text it is to keep whole). Every text from outside (another member's, a page's, a
+// service's) is shown so.
 void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text);
 // The same for a rich-text box that shows a text as plain text.
 void SetPlainTextWithinBounds(QTextEdit* box, const QString& text);

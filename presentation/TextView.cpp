@@ -23,7 +23,8 @@ void TextView::SetContent(const QString& text, Miscelleanous::TextCommands comma
     m_commands = std::move(commands);
     // A position of the text shown is told as the position of the text given.
     m_leftOut.clear();
-    UnbrokenRuns::WithinClusterBound(text, &m_leftOut);
+    if (isReadOnly())
+        UnbrokenRuns::WithinClusterBound(text, &m_leftOut);
     m_settingContent = true;
     SetPlainTextWithinBounds(this, text);
     m_settingContent = false;
