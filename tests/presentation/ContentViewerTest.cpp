@@ -205,11 +205,13 @@ TEST_F(ContentViewerTest, ALetterWithTensOfThousandsOfAccentsShowsAFewOfThem) {
     ASSERT_TRUE(answer.answered());
     ASSERT_EQ(main.dialogs.moreInfos.size(), 1);
 
-    // Laid out as a plain text of as many characters is, not in the time the cluster would take.
+    // A box that shows it lays it out as a plain text of as many characters, not in the time the
+    // cluster would take.
     const auto showing = [](const QString& text) -> CostWorkMaker {
         return [text] {
             return [text] {
                 QTextEdit box;
+                box.setReadOnly(true);
                 SetPlainTextWithinBounds(&box, text);
                 box.document()->setTextWidth(200);
                 box.document()->documentLayout()->documentSize();
