@@ -11,6 +11,7 @@
 #include <atomic>
 #include <csetjmp>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
@@ -56,16 +57,17 @@ void onBudgetSpent(int) {
         t_state.store(CutPending);
 }
 
+// A real-time signal of its own, which nothing else of the program uses.
 int budgetSignal() {
-    static const int signal = [] {
-        const int number = SIGRTMIN + 4;
+    static const int number = [] {
+        const int chosen = SIGRTMIN + 4;
         struct sigaction action {};
         action.sa_handler = onBudgetSpent;
         sigemptyset(&action.sa_mask);
-        sigaction(number, &action, nullptr);
-        return number;
+        sigaction(chosen, &action, nullptr);
+        return chosen;
     }();
-    return signal;
+    return number;
 }
 
 // Memory for the parser that is given back all at once: each block begins with the one before.

@@ -51,8 +51,8 @@ public:
     // The browsers' session (cookies, connections), which the platform's own
     // downloads share with them.
     static QNetworkAccessManager* Network();
-    // An http or https address with a host: the only kind the browser loads, and the
-    // only kind that scraped or archived addresses may hand to the user's own browser.
+    // An http or https address with a host: the only kind of link of a page the browser
+    // follows (and then as Http::ParseAddress reads it).
     static bool IsWebAddress(const QUrl& url);
 
     // Settings of the browser's frame; they only record what the program asks.
