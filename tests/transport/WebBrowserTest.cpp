@@ -633,9 +633,10 @@ TEST_F(WebBrowserTest, ALongTableOfSmallTablesStaysRichText) {
         EXPECT_FALSE(shown.contains(u'<'));
         EXPECT_TRUE(shown.contains("Satz") || shown.contains(u'b'));
         EXPECT_EQ(shownRich(view->document()), c.rich);
-        if (c.rich)
+        if (c.rich) {
             EXPECT_EQ(view->document()->rootFrame()->childFrames().size(),
                       c.page.count("<table>") - c.page.count("<td><table>"));
+        }
     }
 }
 
