@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QNetworkProxy>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -285,7 +284,6 @@ void oneSearch(quint16 proxyPort) {
     BenchSettings::Save("RAS", "UseProxy", "True");
     BenchSettings::Save("RAS", "ProxyServer", "127.0.0.1");
     BenchSettings::Save("RAS", "ProxyPort", QString::number(proxyPort));
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", proxyPort));
 
     // 30 socket records: every engine fetched over a socket, for two terms.
     QList<Query> sockets = queriesFor(QStringLiteral("Haus"), false, false);
@@ -301,7 +299,6 @@ void oneSearch(quint16 proxyPort) {
     // The whole road of German to English, the five browser-only sites included: the
     // transport lets browsers settle for a fixed grace after the last page.
     report("one search, every engine of the pair", queriesFor(QStringLiteral("Haus"), true, true), single);
-    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
 }
 
 } // namespace

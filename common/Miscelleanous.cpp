@@ -486,6 +486,13 @@ void TellNotOpened(const QString& target, int language) {
         MessageBoxUnicode::Exclamation, TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
 }
 
+void TellRefused(const QString& address, int language) {
+    MessageBoxUnicode::MsgBoxW(
+        TextElements::GetText(language, QStringLiteral("Miscellaneous"), QStringLiteral("AddressRefused"))
+            .replace(QStringLiteral("{v1}"), address),
+        MessageBoxUnicode::Exclamation, TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+}
+
 DesktopServices::Failed WhenNotOpened(const QUrl& target, int language) {
     const QString named =
         target.isLocalFile() ? QDir::toNativeSeparators(target.toLocalFile()) : target.toString();

@@ -103,6 +103,12 @@ QString ValidateNumericInput(QLineEdit* control, int minimum, int maximum, int d
 // (Miscellaneous/"NotOpened", which names it), so that they can open it themselves.
 void TellNotOpened(const QString& target, int language);
 
+// Tells the user in `language` that `address`, handed on from outside (a page, another member's
+// answer), was not opened because it is no address the program opens (Miscellaneous/
+// "AddressRefused", which names it): user information before its host, a port that is no port,
+// no host, or another kind of address.
+void TellRefused(const QString& address, int language);
+
 // What an opener (DesktopServices::OpenUrl, HelpViewer::HtmlHelp) runs when `target` did not
 // open: TellNotOpened in `language`, naming a local file by its path and anything else by its
 // address.

@@ -11,6 +11,7 @@
 #include "platform/WebBrowser.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
+#include "transport/Http.h"
 #include "transport/Internet.h"
 
 #include <QCoreApplication>
@@ -144,6 +145,7 @@ void MiniBrowser::ChangeLang(int& language) {
     CommandButton_Help->setText(text(dialogs, "Button_Help"));
     CommandButton_ViewInBrowser->setText(text(group, "Button_ViewLinkInBrowser"));
     CommandButton_OK->setText(text(dialogs, "Button_Close"));
+    WebBrowser1->SetLeftOutNote(text(group, "PageTextLeftOut"));
 }
 
 void MiniBrowser::addRow(const QString& shown, const QString& address, const QString& hits,
@@ -156,6 +158,8 @@ void MiniBrowser::FirstActivation() {
         reject();
         return;
     }
+    // Every page comes through the member's proxy, as every other request of the program.
+    WebBrowser1->SetProxy(Internet::MemberProxy());
     const bool hits = !ResultsNode.isNull();
     const QDomElement listed = hits ? ResultsNode : EnginesNode;
     for (QDomNode child = listed.firstChild(); !child.isNull(); child = child.nextSibling()) {
@@ -211,6 +215,12 @@ void MiniBrowser::ListBox_Links_Click() {
 void MiniBrowser::WebBrowser1_DocumentComplete() {
     ProgressBar1->setValue(100);
     SetListIndex();
+    // A page that the member's proxy setting kept from going anywhere is told by that cause.
+    if (WebBrowser1->ProxyRefused()) {
+        const int language = TextElements::CurrentMenuLanguage();
+        MessageBoxUnicode::MsgBoxW(Http::StatusText("ErrNoProxyAddress"), MessageBoxUnicode::Exclamation,
+                                   TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+    }
 }
 
 void MiniBrowser::SetListIndex() {
@@ -293,9 +303,11 @@ void MiniBrowser::CommandButton_Print_Click() {
         document->print(&printer);
 }
 
-// Only web pages go to the user's browser: the shown address came from a scraped page.
+// Only web pages go to the user's browser: the shown address came from a scraped page. One the
+// browser refused is named as refused, as it was given.
 void MiniBrowser::CommandButton_ViewInBrowser_Click() {
-    Internet::OpenWebPage(WebBrowser1->LocationURL().toString());
+    Internet::OpenWebPage(WebBrowser1->AddressRefused() ? WebBrowser1->RefusedAddress()
+                                                        : WebBrowser1->LocationURL().toString());
 }
 
 void MiniBrowser::CommandButton_OK_Click() {

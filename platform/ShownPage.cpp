@@ -1,288 +1,760 @@
 #include "platform/ShownPage.h"
 
-#include <QHash>
-#include <QList>
+#include "platform/UnbrokenRuns.h"
+
+#include <gumbo.h>
+
+#include <QByteArray>
 #include <QStringView>
 
 #include <algorithm>
+#include <atomic>
+#include <csetjmp>
+#include <csignal>
+#include <cstddef>
+#include <cstdlib>
+#include <ctime>
 #include <initializer_list>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
-// ---- What Qt's rich text can show in time ----
+// ---- Reading the page within bounds ----
 
-// Qt's rich text takes time for every element of a page and every character it shows, more for
-// each level an element stands below others, and lays out what a table holds again for every table
-// around it: what stands in n tables is laid out 2^n times. Measured with Qt 6.4: an element takes
-// 5 to 30 µs to lay out, 16 characters of text about as much, and 40 ns more for each level above
-// it; a dictionary's result of 3,000 rows each holding a small table takes 2 s, 5,000 tables side
-// by side 0.5 s, 100 nests of tables 10 deep 4 s, 200 KB of text in tables 8 deep 25 s, and 4,000
-// open elements with 20,000 below them 3 s. A page is shown as rich text while what its layout must
-// do stays within one budget, counted in elements: every element, whatever its name, and every 16
-// characters of text, each as often as it is laid out; and while no element stands deeper than a
-// bound. Any other page is shown as its plain text, at once. A dictionary's result of 3,000 rows
-// with a table each uses 70% of the budget; pages of text and menus open a few dozen elements at
-// once.
+// The parser's tree builder takes, for every character and tag it reads, time that grows with what
+// stands open at that moment: 2,000 open formatting elements before a megabyte of text, or 20,000
+// of them that differ in an attribute, hold it for seconds, and no count of the raw page says how
+// much stands open without reading it as the parser does. So the parser gets a page of at most
+// MaxParsedCharacters, and at most ParseBudget of the thread's CPU time and ParseMemory of memory
+// to read it (a real page of that length takes a tenth of that time); a page it has not read then
+// is past the bounds, and its text is read from its first TextReadCharacters instead.
+constexpr qsizetype MaxParsedCharacters = 1000000;
+constexpr qsizetype TextReadCharacters = 65536;
+constexpr long ParseBudgetNanoseconds = 400 * 1000 * 1000;
+constexpr long ParseReminderNanoseconds = 10 * 1000 * 1000;
+constexpr size_t ParseMemory = 256 * 1024 * 1024;
+constexpr size_t ArenaBlock = 1024 * 1024;
+
+// The parse is cut where it stands: by a signal of the thread's CPU-time clock, or by the arena
+// when its memory is spent. Everything the parser holds lies in the arena, which goes whole; the
+// parser keeps nothing else. A signal that comes while the arena asks the system for memory only
+// notes the cut, and the arena makes it once it has the memory.
+enum ParseState : int { NotParsing, Parsing, Allocating, CutPending };
+thread_local sigjmp_buf t_cut;
+thread_local std::atomic<int> t_state{NotParsing};
+
+[[noreturn]] void cutTheParse() {
+    siglongjmp(t_cut, 1);
+}
+
+void onBudgetSpent(int) {
+    const int state = t_state.load();
+    if (state == Parsing)
+        cutTheParse();
+    if (state == Allocating)
+        t_state.store(CutPending);
+}
+
+// A real-time signal of its own, which nothing else of the program uses.
+int budgetSignal() {
+    static const int number = [] {
+        const int chosen = SIGRTMIN + 4;
+        struct sigaction action {};
+        action.sa_handler = onBudgetSpent;
+        sigemptyset(&action.sa_mask);
+        sigaction(chosen, &action, nullptr);
+        return chosen;
+    }();
+    return number;
+}
+
+// Memory for the parser that is given back all at once: each block begins with the one before.
+struct Arena {
+    char* last = nullptr;
+    char* at = nullptr;
+    size_t left = 0;
+    size_t taken = 0;
+
+    ~Arena() {
+        while (last) {
+            char* previous = *reinterpret_cast<char**>(last);
+            std::free(last);
+            last = previous;
+        }
+    }
+};
+
+void* allocate(void* userdata, size_t size) {
+    auto* arena = static_cast<Arena*>(userdata);
+    t_state.store(Allocating);
+    constexpr size_t Alignment = alignof(std::max_align_t);
+    size = std::max<size_t>((size + Alignment - 1) / Alignment * Alignment, Alignment);
+    if (size > arena->left) {
+        const size_t block = std::max(size + Alignment, ArenaBlock);
+        char* memory = arena->taken + block <= ParseMemory ? static_cast<char*>(std::malloc(block)) : nullptr;
+        if (memory == nullptr) {
+            t_state.store(Parsing);
+            cutTheParse();
+        }
+        *reinterpret_cast<char**>(memory) = arena->last;
+        arena->last = memory;
+        arena->at = memory + Alignment;
+        arena->left = block - Alignment;
+        arena->taken += block;
+    }
+    void* given = arena->at;
+    arena->at += size;
+    arena->left -= size;
+    if (t_state.exchange(Parsing) == CutPending)
+        cutTheParse();
+    return given;
+}
+
+void deallocate(void*, void*) {}
+
+// The tree of a page as the parser read it, or none where it did not read it within the bounds.
+class ParsedPage {
+public:
+    explicit ParsedPage(const QString& page) : m_utf8(page.toUtf8()) {
+        sigevent event{};
+        event.sigev_notify = SIGEV_THREAD_ID;
+        event.sigev_signo = budgetSignal();
+        event._sigev_un._tid = gettid();
+        timer_t timer{};
+        // Without its bound the parser is not asked at all.
+        if (timer_create(CLOCK_THREAD_CPUTIME_ID, &event, &timer) != 0)
+            return;
+        GumboOptions options = kGumboDefaultOptions;
+        options.allocator = allocate;
+        options.deallocator = deallocate;
+        options.userdata = &m_arena;
+        options.max_errors = 0;
+        GumboOutput* volatile output = nullptr;
+        if (sigsetjmp(t_cut, 1) == 0) {
+            t_state.store(Parsing);
+            itimerspec budget{};
+            budget.it_value.tv_nsec = ParseBudgetNanoseconds;
+            // Repeated, so that a cut the parser was too busy to take is taken soon after.
+            budget.it_interval.tv_nsec = ParseReminderNanoseconds;
+            timer_settime(timer, 0, &budget, nullptr);
+            output = gumbo_parse_with_options(&options, m_utf8.constData(), size_t(m_utf8.size()));
+        }
+        t_state.store(NotParsing);
+        timer_delete(timer);
+        m_output = output;
+    }
+    ParsedPage(const ParsedPage&) = delete;
+    ParsedPage& operator=(const ParsedPage&) = delete;
+
+    const GumboNode* Document() const { return m_output ? m_output->document : nullptr; }
+
+private:
+    QByteArray m_utf8; // the tree points into it
+    Arena m_arena;
+    GumboOutput* m_output = nullptr;
+};
+
+// ---- What is written, and where ----
+
+bool isOneOf(GumboTag tag, std::initializer_list<GumboTag> tags) {
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+// Elements whose content no reader sees: it is never written, nor read for the page's text.
+bool holdsNothingShown(const GumboNode* node) {
+    if (node->type == GUMBO_NODE_TEMPLATE)
+        return true;
+    const GumboElement& element = node->v.element;
+    return element.tag_namespace != GUMBO_NAMESPACE_HTML ||
+           isOneOf(element.tag, {GUMBO_TAG_HEAD, GUMBO_TAG_TITLE, GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE,
+                                 GUMBO_TAG_TEMPLATE, GUMBO_TAG_IFRAME, GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES,
+                                 GUMBO_TAG_SELECT, GUMBO_TAG_DATALIST, GUMBO_TAG_TEXTAREA, GUMBO_TAG_CANVAS,
+                                 GUMBO_TAG_VIDEO, GUMBO_TAG_AUDIO, GUMBO_TAG_MAP});
+}
+
+// The element of Qt's rich text a parsed element is written as, or GUMBO_TAG_UNKNOWN where it is
+// left out (its content is written all the same). Sections of a page are blocks, as they are to a
+// reader.
+GumboTag writtenAs(GumboTag tag) {
+    switch (tag) {
+    case GUMBO_TAG_A:
+    case GUMBO_TAG_ADDRESS:
+    case GUMBO_TAG_B:
+    case GUMBO_TAG_BIG:
+    case GUMBO_TAG_BLOCKQUOTE:
+    case GUMBO_TAG_BR:
+    case GUMBO_TAG_CENTER:
+    case GUMBO_TAG_CITE:
+    case GUMBO_TAG_CODE:
+    case GUMBO_TAG_DD:
+    case GUMBO_TAG_DFN:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_DL:
+    case GUMBO_TAG_DT:
+    case GUMBO_TAG_EM:
+    case GUMBO_TAG_FONT:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+    case GUMBO_TAG_HR:
+    case GUMBO_TAG_I:
+    case GUMBO_TAG_KBD:
+    case GUMBO_TAG_LI:
+    case GUMBO_TAG_NOBR:
+    case GUMBO_TAG_OL:
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_PRE:
+    case GUMBO_TAG_S:
+    case GUMBO_TAG_SAMP:
+    case GUMBO_TAG_SMALL:
+    case GUMBO_TAG_SPAN:
+    case GUMBO_TAG_STRONG:
+    case GUMBO_TAG_SUB:
+    case GUMBO_TAG_SUP:
+    case GUMBO_TAG_TABLE:
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_TH:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TR:
+    case GUMBO_TAG_TT:
+    case GUMBO_TAG_U:
+    case GUMBO_TAG_UL:
+    case GUMBO_TAG_VAR:
+        return tag;
+    case GUMBO_TAG_DEL:
+    case GUMBO_TAG_STRIKE:
+        return GUMBO_TAG_S;
+    case GUMBO_TAG_INS:
+        return GUMBO_TAG_U;
+    case GUMBO_TAG_MENU:
+    case GUMBO_TAG_DIR:
+        return GUMBO_TAG_UL;
+    case GUMBO_TAG_LISTING:
+    case GUMBO_TAG_XMP:
+    case GUMBO_TAG_PLAINTEXT:
+        return GUMBO_TAG_PRE;
+    case GUMBO_TAG_ARTICLE:
+    case GUMBO_TAG_ASIDE:
+    case GUMBO_TAG_DETAILS:
+    case GUMBO_TAG_FIELDSET:
+    case GUMBO_TAG_FIGCAPTION:
+    case GUMBO_TAG_FIGURE:
+    case GUMBO_TAG_FOOTER:
+    case GUMBO_TAG_FORM:
+    case GUMBO_TAG_HEADER:
+    case GUMBO_TAG_HGROUP:
+    case GUMBO_TAG_LEGEND:
+    case GUMBO_TAG_MAIN:
+    case GUMBO_TAG_NAV:
+    case GUMBO_TAG_SECTION:
+    case GUMBO_TAG_SUMMARY:
+        return GUMBO_TAG_DIV;
+    default:
+        return GUMBO_TAG_UNKNOWN;
+    }
+}
+
+bool isTableStructure(GumboTag tag) {
+    return isOneOf(tag, {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TR});
+}
+
+// Elements Qt's rich text lays out as blocks, through which it moves no paragraph out of another.
+bool isQtBlock(GumboTag tag) {
+    return isOneOf(tag, {GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER, GUMBO_TAG_DD, GUMBO_TAG_DIV, GUMBO_TAG_DL,
+                         GUMBO_TAG_DT,         GUMBO_TAG_H1,     GUMBO_TAG_H2, GUMBO_TAG_H3,  GUMBO_TAG_H4,
+                         GUMBO_TAG_H5,         GUMBO_TAG_H6,     GUMBO_TAG_HR, GUMBO_TAG_LI,  GUMBO_TAG_OL,
+                         GUMBO_TAG_P,          GUMBO_TAG_PRE,    GUMBO_TAG_TD, GUMBO_TAG_TH,  GUMBO_TAG_UL});
+}
+
+// Elements that a reader sees as lines of their own.
+bool isBlock(GumboTag tag) {
+    return isOneOf(tag, {GUMBO_TAG_ADDRESS, GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER, GUMBO_TAG_DD,
+                         GUMBO_TAG_DIV,     GUMBO_TAG_DL,         GUMBO_TAG_DT,     GUMBO_TAG_H1,
+                         GUMBO_TAG_H2,      GUMBO_TAG_H3,         GUMBO_TAG_H4,     GUMBO_TAG_H5,
+                         GUMBO_TAG_H6,      GUMBO_TAG_HR,         GUMBO_TAG_LI,     GUMBO_TAG_OL,
+                         GUMBO_TAG_P,       GUMBO_TAG_PRE,        GUMBO_TAG_TABLE,  GUMBO_TAG_TBODY,
+                         GUMBO_TAG_TD,      GUMBO_TAG_TFOOT,      GUMBO_TAG_TH,     GUMBO_TAG_THEAD,
+                         GUMBO_TAG_TR,      GUMBO_TAG_UL});
+}
+
+// Where the next thing written stands.
+struct Place {
+    GumboTag parent = GUMBO_TAG_BODY; // the innermost element written around it
+    bool inParagraph = false;         // the innermost block written around it is a paragraph
+    int tables = 0;                   // tables written around it
+    int depth = 0;                    // elements written around it
+    bool keepsLines = false;          // inside "nobr": its blanks break no line
+    qsizetype grid = -1;              // the grid of the innermost table written around it
+};
+
+// Whether Qt's rich text takes `tag` where it is written as standing there: it moves a cell out of
+// anything but a row, a row out of anything but a table or its sections, a paragraph out of
+// another, a list item out of another and a term out of anything but a list of terms, and it puts
+// nothing but rows into a table. Written elsewhere, the element is left out and its content kept.
+bool standsAt(GumboTag tag, const Place& place) {
+    switch (tag) {
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+        return place.parent == GUMBO_TAG_TR;
+    case GUMBO_TAG_TR:
+        return isOneOf(place.parent, {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT});
+    case GUMBO_TAG_TBODY:
+    case GUMBO_TAG_THEAD:
+    case GUMBO_TAG_TFOOT:
+        return place.parent == GUMBO_TAG_TABLE;
+    default:
+        break;
+    }
+    if (isTableStructure(place.parent))
+        return false;
+    switch (tag) {
+    case GUMBO_TAG_P:
+        return !place.inParagraph;
+    case GUMBO_TAG_LI:
+        return place.parent != GUMBO_TAG_LI;
+    case GUMBO_TAG_DT:
+        return place.parent == GUMBO_TAG_DL;
+    case GUMBO_TAG_DD:
+        return place.parent == GUMBO_TAG_DL || place.parent == GUMBO_TAG_DT;
+    default:
+        return true;
+    }
+}
+
+// ---- Attributes ----
+
+enum class ValueKind { Number, Word, Text };
+
+struct AllowedAttribute {
+    const char* name;
+    ValueKind kind;
+};
+
+// The attributes written, each of a listed form; every other is left out. No style sheet, picture
+// or font family: each would be looked up or applied apart from the elements counted.
+std::vector<AllowedAttribute> allowedAttributes(GumboTag tag) {
+    switch (tag) {
+    case GUMBO_TAG_A:
+        return {{"href", ValueKind::Text}, {"name", ValueKind::Text}};
+    case GUMBO_TAG_FONT:
+        return {{"color", ValueKind::Word}, {"size", ValueKind::Word}};
+    case GUMBO_TAG_TABLE:
+        return {{"border", ValueKind::Number},      {"cellspacing", ValueKind::Number},
+                {"cellpadding", ValueKind::Number}, {"width", ValueKind::Number},
+                {"bgcolor", ValueKind::Word},       {"align", ValueKind::Word}};
+    case GUMBO_TAG_TD:
+    case GUMBO_TAG_TH:
+        return {{"colspan", ValueKind::Number}, {"rowspan", ValueKind::Number}, {"width", ValueKind::Number},
+                {"bgcolor", ValueKind::Word},   {"align", ValueKind::Word},     {"valign", ValueKind::Word}};
+    case GUMBO_TAG_TR:
+        return {{"bgcolor", ValueKind::Word}, {"align", ValueKind::Word}, {"valign", ValueKind::Word}};
+    case GUMBO_TAG_OL:
+        return {{"type", ValueKind::Word}, {"start", ValueKind::Number}};
+    case GUMBO_TAG_UL:
+        return {{"type", ValueKind::Word}};
+    case GUMBO_TAG_P:
+    case GUMBO_TAG_DIV:
+    case GUMBO_TAG_H1:
+    case GUMBO_TAG_H2:
+    case GUMBO_TAG_H3:
+    case GUMBO_TAG_H4:
+    case GUMBO_TAG_H5:
+    case GUMBO_TAG_H6:
+        return {{"align", ValueKind::Word}, {"dir", ValueKind::Word}};
+    default:
+        return {};
+    }
+}
+
+constexpr qsizetype MaxTextValue = 2048;
+constexpr qsizetype MaxWordValue = 32;
+
+// A number of up to four digits, a width also in percent; a word of letters, digits and the marks
+// of a colour or a size; any text of up to MaxTextValue characters.
+bool isOfKind(QStringView value, ValueKind kind) {
+    switch (kind) {
+    case ValueKind::Number: {
+        const QStringView digits = value.endsWith(u'%') ? value.chopped(1) : value;
+        return !digits.isEmpty() && digits.size() <= 4 &&
+               std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    }
+    case ValueKind::Word:
+        return !value.isEmpty() && value.size() <= MaxWordValue &&
+               std::all_of(value.begin(), value.end(), [](QChar c) {
+                   return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') ||
+                          c == u'#' || c == u'+' || c == u'-' || c == u'.';
+               });
+    case ValueKind::Text:
+        return value.size() <= MaxTextValue;
+    }
+    return false;
+}
+
+void appendEscaped(QString& out, QStringView text, bool inAttribute) {
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case u'"':
+            if (inAttribute)
+                out += QLatin1String("&quot;");
+            else
+                out += c;
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+// A cell's span as written: 1 unless a listed number of at least 1 is given.
+int spanOf(const GumboElement& element, const char* name) {
+    const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, name);
+    if (attribute == nullptr)
+        return 1;
+    const QString value = QString::fromUtf8(attribute->value);
+    return isOfKind(value, ValueKind::Number) && !value.endsWith(u'%') ? std::max(1, value.toInt()) : 1;
+}
+
+QString textOf(const GumboNode* node) {
+    return UnbrokenRuns::WithinClusterBound(QString::fromUtf8(node->v.text.text));
+}
+
+const GumboVector& childrenOf(const GumboNode* node) {
+    return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+}
+
+// ---- Writing the page for Qt's rich text ----
+
+// Measured with Qt 6.4: an element takes 5 to 30 µs to lay out, 16 characters of text about as
+// much, and what stands in n tables is laid out 2^n times. A slot of a table's grid takes 100 to
+// 200 µs each time it is laid out, whether a cell fills it or not: a table 200 slots wide and 200
+// rows long, of 400 cells, takes 8 s. A dictionary's result of 3,000 rows each holding a small
+// table, which takes 2 to 4 s, uses 45% of the budget of elements and 72% of that of slots; pages
+// of text and menus use a few percent.
 constexpr qint64 MaxLayoutWork = 100000;
 constexpr qint64 CharactersPerElement = 16;
+constexpr qint64 MaxGridSlots = 50000;
 constexpr int MaxNesting = 256;
 
-bool isOneOf(QStringView name, std::initializer_list<QStringView> names) {
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// Elements that Qt's rich text never lets hold others.
-bool holdsNothing(QStringView name) {
-    return isOneOf(name, {u"br", u"hr", u"img", u"meta"});
-}
-
-// Elements within a line of text, through which a new paragraph closes the one before.
-bool isInline(QStringView name) {
-    return isOneOf(name,
-                   {u"a",      u"abbr",   u"acronym", u"b",    u"big", u"cite", u"code", u"dfn",   u"em",
-                    u"font",   u"i",      u"kbd",     u"nobr", u"q",   u"s",    u"samp", u"small", u"span",
-                    u"strike", u"strong", u"sub",     u"sup",  u"tt",  u"u",    u"var"});
-}
-
-// The end of an entity ("&...;", up to nine characters without a blank) that begins after `from`,
-// or `from` when none does.
-qsizetype entityEnd(QStringView text, qsizetype from) {
-    for (qsizetype j = from; j < text.size() && j - from < 9; ++j) {
-        if (text[j].isSpace())
-            break;
-        if (text[j] == u';')
-            return j + 1;
-    }
-    return from;
-}
-
-// Where a word of a tag ends as Qt's rich text reads it: a word in quotes runs to its closing
-// quote, any other to a blank, "=", "<", ">" or "/>". An entity is part of the word whatever it
-// holds, a quote or a ">" too. `empty` tells a word of no characters ("" counts as one).
-qsizetype wordEnd(QStringView page, qsizetype at, bool* empty = nullptr) {
-    const qsizetype size = page.size();
-    const qsizetype start = at;
-    if (at < size && (page[at] == u'"' || page[at] == u'\'')) {
-        const QChar quote = page[at++];
-        while (at < size) {
-            const QChar c = page[at++];
-            if (c == quote)
+class PageWriter {
+public:
+    // Writes the page from its parsed document; false once it is past the bounds.
+    bool Write(const GumboNode* document) {
+        struct Frame {
+            const GumboNode* node;
+            unsigned next;
+            GumboTag written; // GUMBO_TAG_UNKNOWN where the element was left out
+            Place inside;     // where its content stands
+        };
+        std::vector<Frame> frames{{document, 0, GUMBO_TAG_UNKNOWN, Place{}}};
+        while (!frames.empty()) {
+            Frame& frame = frames.back();
+            const GumboVector& children = childrenOf(frame.node);
+            if (frame.next >= children.length) {
+                if (frame.written != GUMBO_TAG_UNKNOWN)
+                    html +=
+                        QLatin1String("</") + QLatin1String(gumbo_normalized_tagname(frame.written)) + u'>';
+                frames.pop_back();
+                continue;
+            }
+            const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
+            const Place place = frame.inside;
+            switch (child->type) {
+            case GUMBO_NODE_TEXT:
+            case GUMBO_NODE_WHITESPACE:
+            case GUMBO_NODE_CDATA:
+                if (!writeText(textOf(child), place))
+                    return false;
                 break;
-            if (c == u'&')
-                at = entityEnd(page, at);
-        }
-        if (empty)
-            *empty = at - start <= 2;
-        return at;
-    }
-    while (at < size) {
-        const QChar c = page[at];
-        if (c == u'>' || c == u'<' || c == u'=' || c.isSpace() ||
-            (c == u'/' && at + 1 < size && page[at + 1] == u'>'))
-            break;
-        at = c == u'&' ? entityEnd(page, at + 1) : at + 1;
-    }
-    if (empty)
-        *empty = at == start;
-    return at;
-}
-
-// A tag's or an attribute's name as Qt looks it up: what its quotes hold where it stands in quotes
-// ("<'table'>" is a table), lower case, its numeric entities decoded ("tab&#108;e" is a table).
-QString tagName(QStringView word) {
-    if (!word.isEmpty() && (word.front() == u'"' || word.front() == u'\'')) {
-        const QChar quote = word.front();
-        word = word.mid(1);
-        if (!word.isEmpty() && word.back() == quote)
-            word.chop(1);
-    }
-    QString name;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        if (word[i] == u'&' && i + 1 < word.size() && word[i + 1] == u'#') {
-            const qsizetype end = entityEnd(word, i + 1) - 1;
-            if (end > i + 2) {
-                bool ok = false;
-                const QStringView digits = word.mid(i + 2, end - i - 2);
-                const uint code = digits.startsWith(u'x', Qt::CaseInsensitive) ? digits.mid(1).toUInt(&ok, 16)
-                                                                               : digits.toUInt(&ok, 10);
-                if (ok && code > 0 && code < 0x10000) {
-                    name += QChar(char16_t(code));
-                    i = end;
-                    continue;
-                }
+            case GUMBO_NODE_ELEMENT:
+            case GUMBO_NODE_TEMPLATE: {
+                if (holdsNothingShown(child))
+                    break;
+                Place inside = place;
+                GumboTag written = GUMBO_TAG_UNKNOWN;
+                if (!open(child->v.element, place, inside, written))
+                    return false;
+                frames.push_back({child, 0, written, inside});
+                break;
+            }
+            default:
+                break;
             }
         }
-        name += word[i];
+        return true;
     }
-    return name.toLower();
-}
 
-// Whether an attribute may keep the blanks of what its element holds from breaking lines (Qt lays
-// out a line of text kept whole so in time that grows with its square, as a word): the attribute
-// "nowrap", or a style that speaks of white space, or that an entity or an escape may hide.
-bool keepsLinesWhole(const QString& attribute, QStringView value) {
-    return attribute == u"nowrap" ||
-           (attribute == u"style" && (value.contains(u"white-space", Qt::CaseInsensitive) ||
-                                      value.contains(u'&') || value.contains(u'\\')));
+    QString html;
+    UnbrokenRuns::Counter runs;
+
+private:
+    // The grid of a table written: its slots are its rows times its widest row, where a cell spans
+    // its columns and reaches into the rows below it spans.
+    struct Grid {
+        struct Span {
+            qint64 rowsLeft;
+            qint64 width;
+        };
+        int tables = 0; // around its cells
+        qint64 rows = 0;
+        qint64 widest = 0;
+        qint64 rowWidth = 0;
+        qint64 counted = 0;      // slots already in the work
+        std::vector<Span> spans; // cells that reach into the rows below
+
+        qint64 slotCount() const {
+            qint64 below = 0;
+            for (const Span& span : spans)
+                below = std::max(below, span.rowsLeft);
+            return std::max(widest, rowWidth) * (rows + below);
+        }
+    };
+
+    bool layOut(qint64 characters, int tables) {
+        constexpr qint64 budget = MaxLayoutWork * CharactersPerElement;
+        m_work += tables < 32 ? characters << tables : budget + 1;
+        return m_work <= budget;
+    }
+
+    // Counts the slots the grid's rows and cells so far make, each as often as it is laid out.
+    bool countSlots(Grid& grid) {
+        const qint64 total = grid.slotCount();
+        const qint64 added = total - grid.counted;
+        grid.counted = total;
+        m_slots += grid.tables < 32 ? added << grid.tables : MaxGridSlots + 1;
+        return m_slots <= MaxGridSlots;
+    }
+
+    bool writeText(const QString& text, const Place& place) {
+        // Qt's rich text takes no text into a table but in its cells; the parser leaves only blanks
+        // there.
+        if (isTableStructure(place.parent) || text.isEmpty())
+            return true;
+        runs.Take(text, !place.keepsLines);
+        // More text than a page shown as its text holds is no page to lay out whole either.
+        m_characters += text.size();
+        if (m_characters > ShownPage::MaxShownText || !layOut(text.size(), place.tables))
+            return false;
+        appendEscaped(html, text, false);
+        return true;
+    }
+
+    // Writes the start of an element where it is written (`written` tells which) and where its
+    // content stands; false once past the bounds.
+    bool open(const GumboElement& element, const Place& place, Place& inside, GumboTag& written) {
+        const GumboTag tag = writtenAs(element.tag);
+        if (tag == GUMBO_TAG_UNKNOWN || !standsAt(tag, place))
+            return true;
+        if (place.depth + 1 > MaxNesting)
+            return false;
+        const QLatin1String name(gumbo_normalized_tagname(tag));
+        if (tag == GUMBO_TAG_BR || tag == GUMBO_TAG_HR) {
+            // A line ends there, and with it a run of characters.
+            runs.Take(u"\n", !place.keepsLines);
+            html += u'<' + name + u'>';
+            return layOut(CharactersPerElement, place.tables);
+        }
+        // Cells are counted by the slots of their table's grid.
+        const bool cell = tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH;
+        if (!cell && !layOut(CharactersPerElement, place.tables))
+            return false;
+        html += u'<' + name;
+        for (const AllowedAttribute& allowed : allowedAttributes(tag)) {
+            const GumboAttribute* attribute = gumbo_get_attribute(&element.attributes, allowed.name);
+            if (attribute == nullptr)
+                continue;
+            const QString value = QString::fromUtf8(attribute->value);
+            if (!isOfKind(value, allowed.kind))
+                continue;
+            if (!layOut(value.size(), place.tables))
+                return false;
+            html += u' ' + QLatin1String(allowed.name) + QLatin1String("=\"");
+            appendEscaped(html, value, true);
+            html += u'"';
+        }
+        html += u'>';
+        written = tag;
+
+        inside.parent = tag;
+        inside.depth = place.depth + 1;
+        if (isQtBlock(tag))
+            inside.inParagraph = tag == GUMBO_TAG_P;
+        inside.keepsLines = place.keepsLines || tag == GUMBO_TAG_NOBR;
+        if (tag == GUMBO_TAG_TABLE) {
+            inside.tables = place.tables + 1;
+            inside.grid = qsizetype(m_grids.size());
+            m_grids.emplace_back();
+            m_grids.back().tables = inside.tables;
+        } else if (tag == GUMBO_TAG_TR) {
+            Grid& grid = m_grids[size_t(place.grid)];
+            grid.widest = std::max(grid.widest, grid.rowWidth);
+            ++grid.rows;
+            grid.rowWidth = 0;
+            // The cells of the rows above that reach into this one take their width in it.
+            std::vector<Grid::Span> reaching;
+            for (Grid::Span span : grid.spans) {
+                grid.rowWidth += span.width;
+                if (--span.rowsLeft > 0)
+                    reaching.push_back(span);
+            }
+            grid.spans = std::move(reaching);
+            return countSlots(grid);
+        } else if (cell) {
+            Grid& grid = m_grids[size_t(place.grid)];
+            const int columns = spanOf(element, "colspan");
+            const int rows = spanOf(element, "rowspan");
+            grid.rowWidth += columns;
+            if (rows > 1)
+                grid.spans.push_back({rows - 1, columns});
+            return countSlots(grid);
+        }
+        return true;
+    }
+
+    qint64 m_work = 0; // in characters, as often as each is laid out
+    qsizetype m_characters = 0;
+    qint64 m_slots = 0;
+    std::vector<Grid> m_grids;
+};
+
+// ---- The page's text ----
+
+// Writes the text of a parsed page as a reader sees it: the words of its text, a blank for each
+// run of blanks, a line break where a block, a row or a line ends, a tab between cells, each run of
+// a preformatted block as it stands; at most ShownPage::MaxShownText characters.
+class TextWriter {
+public:
+    void Write(const GumboNode* document, ShownPage& shown) {
+        struct Frame {
+            const GumboNode* node;
+            unsigned next;
+            bool preformatted;
+        };
+        std::vector<Frame> frames{{document, 0, false}};
+        while (!frames.empty()) {
+            Frame& frame = frames.back();
+            const GumboVector& children = childrenOf(frame.node);
+            if (frame.next >= children.length) {
+                if (frame.node->type != GUMBO_NODE_DOCUMENT)
+                    close(writtenAs(frame.node->v.element.tag));
+                frames.pop_back();
+                continue;
+            }
+            const auto* child = static_cast<const GumboNode*>(children.data[frame.next++]);
+            const bool preformatted = frame.preformatted;
+            if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
+                child->type == GUMBO_NODE_CDATA) {
+                addText(textOf(child), preformatted);
+            } else if ((child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) &&
+                       !holdsNothingShown(child)) {
+                const GumboTag tag = writtenAs(child->v.element.tag);
+                if (tag == GUMBO_TAG_BR)
+                    lineBreak(1);
+                else if (isBlock(tag) && tag != GUMBO_TAG_TD && tag != GUMBO_TAG_TH)
+                    lineBreak(1);
+                frames.push_back({child, 0, preformatted || tag == GUMBO_TAG_PRE});
+            }
+            if (m_text.size() > ShownPage::MaxShownText) {
+                shown.leftOut = true;
+                break;
+            }
+        }
+        shown.text = m_text.left(ShownPage::MaxShownText).trimmed();
+    }
+
+private:
+    void close(GumboTag tag) {
+        if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH) {
+            if (!m_text.isEmpty() && !m_text.endsWith(u'\n'))
+                m_text += u'\t';
+            m_blank = true;
+        } else if (isBlock(tag)) {
+            lineBreak(tag == GUMBO_TAG_P || tag == GUMBO_TAG_TABLE ? 2 : 1);
+        }
+    }
+
+    // Ends the line, with `lines` line breaks at most in a row.
+    void lineBreak(int lines) {
+        while (m_text.endsWith(u' ') || m_text.endsWith(u'\t'))
+            m_text.chop(1);
+        int ending = 0;
+        while (ending < m_text.size() && m_text.at(m_text.size() - 1 - ending) == u'\n')
+            ++ending;
+        if (!m_text.isEmpty())
+            for (; ending < lines; ++ending)
+                m_text += u'\n';
+        m_blank = true;
+    }
+
+    void addText(const QString& text, bool preformatted) {
+        if (preformatted) {
+            m_text += text;
+            m_blank = text.endsWith(u'\n');
+            return;
+        }
+        for (const QChar c : text) {
+            if (c.isSpace()) {
+                if (!m_blank) {
+                    m_text += u' ';
+                    m_blank = true;
+                }
+                continue;
+            }
+            m_text += c;
+            m_blank = false;
+        }
+    }
+
+    QString m_text;
+    bool m_blank = true; // a blank here would add nothing
+};
+
+void writeTextOf(const GumboNode* document, ShownPage& shown) {
+    TextWriter().Write(document, shown);
+    UnbrokenRuns::Counter runs;
+    runs.Take(shown.text);
+    shown.breakAnywhere = runs.TooLong();
 }
 
 } // namespace
 
-ShownPage ShownPageOf(const QString& text) {
-    const QStringView page(text);
-    struct Open {
-        QString name;
-        int blocks = 0;          // elements not of a line, at or below this one
-        bool keepsLines = false; // its blanks, or those of an element around it, may break no line
-    };
+ShownPage ShownPageOf(const QString& page) {
     ShownPage shown;
-    QList<Open> stack;                       // innermost last
-    QHash<QString, QList<qsizetype>> openAt; // where in the stack each name is open
-    int tables = 0;
-    // Qt puts cells that stand in no table into one of its own, which lays them out as any other.
-    bool cellsOutsideTables = false;
-    qint64 work = 0;      // in characters, as often as each is laid out
-    qsizetype copied = 0; // the page before this is in the html shown or left out of it
-    const auto leaveOut = [&](qsizetype from, qsizetype to) {
-        shown.html += page.mid(copied, from - copied);
-        copied = to;
-    };
-    // Lays out `characters` where the page now stands; false once the work is past the budget.
-    const auto layOut = [&](qint64 characters) {
-        constexpr qint64 budget = MaxLayoutWork * CharactersPerElement;
-        const int around = cellsOutsideTables ? std::max(tables, 1) : tables;
-        work += around < 32 ? characters << around : budget + 1;
-        return work <= budget;
-    };
-    const auto innermost = [&openAt](std::initializer_list<QStringView> names) {
-        qsizetype at = -1;
-        for (const QStringView name : names) {
-            const auto found = openAt.constFind(name.toString());
-            if (found != openAt.cend() && !found->isEmpty())
-                at = std::max(at, found->last());
-        }
-        return at;
-    };
-    const auto closeDownTo = [&](qsizetype at) {
-        while (stack.size() > at) {
-            const Open closed = stack.takeLast();
-            openAt[closed.name].removeLast();
-            if (closed.name == u"table")
-                --tables;
-        }
-    };
-    const auto top = [&stack] { return stack.isEmpty() ? Open() : stack.last(); };
-    const auto skipBlanks = [&page](qsizetype at) {
-        while (at < page.size() && page[at].isSpace())
-            ++at;
-        return at;
-    };
-    const auto outOfBounds = [&shown] {
-        shown.withinBounds = false;
-        return shown;
-    };
-    const qsizetype size = page.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const qsizetype lt = page.indexOf(u'<', i);
-        const qsizetype textEnd = lt < 0 ? size : lt;
-        shown.runs.Take(page.mid(i, textEnd - i), !top().keepsLines);
-        if (!layOut(textEnd - i))
-            return outOfBounds();
-        if (lt < 0)
-            break;
-        i = skipBlanks(lt + 1);
-        if (i < size && page[i] == u'!') {
-            const bool comment = page.mid(i + 1).startsWith(u"--");
-            const qsizetype end = comment ? page.indexOf(u"-->", i + 3) : page.indexOf(u'>', i);
-            i = end < 0 ? size : end + (comment ? 3 : 1);
-            continue;
-        }
-        const bool closing = i < size && page[i] == u'/';
-        if (closing)
-            ++i;
-        const qsizetype nameEnd = wordEnd(page, i);
-        const QString name = tagName(page.mid(i, nameEnd - i).trimmed());
-        qsizetype at = nameEnd;
-        bool keepsLines = name == u"nobr";
-        if (!closing && at < size && page[at].isSpace()) {
-            while (true) {
-                at = skipBlanks(at);
-                if (at >= size || page[at] == u'>' || page[at] == u'/')
-                    break;
-                bool empty = false;
-                const qsizetype attributeStart = at;
-                at = wordEnd(page, at, &empty);
-                if (empty)
-                    break;
-                const QString attribute = tagName(page.mid(attributeStart, at - attributeStart));
-                QStringView value;
-                at = skipBlanks(at);
-                if (at < size && page[at] == u'=') {
-                    const qsizetype valueStart = skipBlanks(at + 1);
-                    at = wordEnd(page, valueStart);
-                    value = page.mid(valueStart, at - valueStart);
-                }
-                keepsLines = keepsLines || keepsLinesWhole(attribute, value);
+    if (page.size() <= MaxParsedCharacters) {
+        const ParsedPage parsed(page);
+        if (const GumboNode* document = parsed.Document()) {
+            PageWriter writer;
+            if (writer.Write(document)) {
+                shown.withinBounds = true;
+                shown.html = std::move(writer.html);
+                shown.breakAnywhere = writer.runs.TooLong();
+            } else {
+                writeTextOf(document, shown);
             }
+            return shown;
         }
-        bool selfClosing = false;
-        while (at < size && page[at] != u'>') {
-            selfClosing = selfClosing || (!closing && page[at] == u'/');
-            ++at;
-        }
-        i = at < size ? at + 1 : size;
-        if (closing) {
-            const auto found = openAt.constFind(name);
-            if (found != openAt.cend() && !found->isEmpty())
-                closeDownTo(found->last());
-            continue;
-        }
-        cellsOutsideTables = cellsOutsideTables || (tables == 0 && isOneOf(name, {u"td", u"th", u"tr"}));
-        if (!layOut(CharactersPerElement))
-            return outOfBounds();
-        if ((name == u"script" || name == u"style") && !selfClosing) {
-            qsizetype end = page.indexOf(QString(QStringLiteral("</") + name), i, Qt::CaseInsensitive);
-            end = end < 0 ? -1 : page.indexOf(u'>', end);
-            i = end < 0 ? size : end + 1;
-            leaveOut(lt, i);
-            continue;
-        }
-        if (name == u"img")
-            leaveOut(lt, i);
-        if (selfClosing || holdsNothing(name))
-            continue;
-
-        // What a new element closes first.
-        const auto closeWithin = [&](std::initializer_list<QStringView> names, QStringView scope) {
-            const qsizetype found = innermost(names);
-            if (found >= 0 && found > innermost({scope}))
-                closeDownTo(found);
-        };
-        if (name == u"td" || name == u"th") {
-            closeWithin({u"td", u"th"}, u"table");
-        } else if (name == u"tr") {
-            closeWithin({u"tr"}, u"table");
-        } else if (name == u"dt" || name == u"dd") {
-            closeWithin({u"dt", u"dd"}, u"dl");
-        } else if (name == u"p") {
-            const qsizetype found = innermost({u"p"});
-            if (found >= 0 && stack[found].blocks == top().blocks)
-                closeDownTo(found);
-        } else if (name == u"li" && top().name == u"li") {
-            closeDownTo(stack.size() - 1);
-        }
-
-        if (name == u"table")
-            ++tables;
-        openAt[name].append(stack.size());
-        stack.append({name, top().blocks + (isInline(name) ? 0 : 1), top().keepsLines || keepsLines});
-        if (stack.size() > MaxNesting)
-            return outOfBounds();
+        if (page.size() <= TextReadCharacters)
+            return shown;
     }
-    if (copied == 0)
-        shown.html = text;
-    else
-        shown.html += page.mid(copied);
+    // What the parser could not read within its bounds is told by the text of its beginning.
+    const ParsedPage beginning(page.left(TextReadCharacters));
+    if (const GumboNode* document = beginning.Document())
+        writeTextOf(document, shown);
+    shown.leftOut = true;
     return shown;
 }

@@ -1,30 +1,41 @@
 #pragma once
 
-#include "platform/UnbrokenRuns.h"
-
 #include <QString>
 
-// A page as Qt's rich text gets it, and whether it stays within the bounds.
+// A page as the link browser shows it, written by the program from what an HTML parser read of it,
+// never the page's own markup: Qt's rich text then reads exactly what was written, and the bounds
+// are counted on that.
+//
+// The page is read by gumbo, an HTML5 parser, as a browser reads it. From its tree the program
+// writes only the elements Qt's rich text shows, each with its end, where Qt's reader takes them
+// as written (a cell in a row, a row in a table, a paragraph in no other paragraph), with a few
+// attributes of a listed form; every other element is left out and its text kept, and what
+// scripts, style sheets, templates, frames and the page's head hold is never written, nor is any
+// picture. Text is written escaped, each cluster within UnbrokenRuns::MaxClusterCharacters.
+//
+// A page is shown as rich text while what it writes stays within what Qt lays out in time:
+// - at most 100,000 elements: every element written and every 16 characters of text count once
+//   for every time the layout lays them out, which is twice for every table around them;
+// - at most 50,000 slots of tables' grids, counted so too: a table's cells count by the slots of its
+//   grid (its rows times its widest row, spans included), filled or not;
+// - at most 256 elements open inside one another;
+// - at most MaxShownText characters of text.
+// Past that, and for a page the parser cannot read within its bounds (too long, or taking too
+// long), the page is shown as its text: words and line breaks as a reader sees them, entities read,
+// at most MaxShownText characters of it.
 struct ShownPage {
-    // The page without what the view never shows: scripts, style sheets and pictures. Qt's rich text
-    // reads the elements in scripts and style sheets as any others, and applies every rule of a
-    // style sheet to every element, in time that grows with their product; and it lays out a line
-    // again for every picture in it (a line of 4,000 pictures takes 10 s).
+    static constexpr qsizetype MaxShownText = 200000;
+
+    bool withinBounds = false;
+    // Within the bounds: the page written for Qt's rich text.
     QString html;
-    bool withinBounds = true;
-    UnbrokenRuns::Counter runs;
+    // Past them: the page's text.
+    QString text;
+    // Some of the page's text is not in `text`.
+    bool leftOut = false;
+    // What is shown holds a run of more than UnbrokenRuns::Bound characters at which no line
+    // surely breaks (blanks inside "nobr" included): its lines must break anywhere.
+    bool breakAnywhere = false;
 };
 
-// One pass over the page as it is shown, decoded, so that a declared encoding (UTF-7, UTF-16)
-// hides nothing, reading each tag as Qt reads it: every "<" opens a tag, blanks after it included
-// ("a < b" opens a "b"); a tag's attributes are read word by word until a "/" or ">", and the tag
-// then ends at the next ">" whatever quotes follow; an end tag ends at the next ">" after its name.
-// An end tag closes its element and what was left open inside it. As Qt closes them, a new cell or
-// row closes the cell or row before it in the same table, with all left open inside it, and a new
-// term the term before it in the same list; a new paragraph closes the one before through elements
-// of a line only, and a new list item the item it follows directly. Where a page leaves more open
-// than that, it is counted as nested, as Qt nests it or deeper. Comments and declarations hold no
-// elements and show no text. A run of shown text goes on through tags, even one that ends a line
-// (such a page at most breaks its lines anywhere), and through every blank in an element that may
-// keep its lines whole.
-ShownPage ShownPageOf(const QString& text);
+ShownPage ShownPageOf(const QString& page);

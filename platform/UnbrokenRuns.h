@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -40,11 +41,33 @@ private:
 
 bool HoldsAbsurdWord(QStringView text);
 
+// A letter with the marks and joiners that go with it is one cluster, which no line breaks inside
+// and which Qt shapes in time that grows with it faster than with its length: a letter carrying
+// tens of thousands of accents holds a box for seconds. No script needs more than a few characters
+// in one cluster (a letter with its marks, an emoji sequence): past this many, the rest of a
+// cluster is left out of what a box or a page shows, never out of what is kept.
+constexpr qsizetype MaxClusterCharacters = 16;
+
+// Where a text shown leaves characters of the text given out: from `at` on, `length` of them.
+struct LeftOut {
+    qsizetype at;
+    qsizetype length;
+};
+
+// `text` as it is shown: each cluster cut to its first MaxClusterCharacters characters; where
+// `leftOut` is given, it receives what was left out, in order.
+QString WithinClusterBound(const QString& text, QList<LeftOut>* leftOut = nullptr);
+
+// Where a position of the text shown stands in the text given.
+qsizetype GivenPosition(qsizetype shown, const QList<LeftOut>& leftOut);
+
 } // namespace UnbrokenRuns
 
 // Shows `text` in a plain text box whose lines break anywhere when the text holds a word of absurd
-// length, which Qt would lay out in time that grows with its square, and word by word otherwise.
-// Every text from outside (another member's, a page's, a service's) is shown so.
+// length, which Qt would lay out in time that grows with its square, and word by word otherwise;
+// in a read-only box each of its clusters within UnbrokenRuns::MaxClusterCharacters (an editable
+// box shows the text it is to keep whole). Every text from outside (another member's, a page's, a
+// service's) is shown so.
 void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text);
 // The same for a rich-text box that shows a text as plain text.
 void SetPlainTextWithinBounds(QTextEdit* box, const QString& text);

@@ -2,7 +2,6 @@
 
 #include "platform/HttpAddress.h"
 #include "platform/ShownPage.h"
-#include "platform/UnbrokenRuns.h"
 #include "platform/Winsock.h"
 
 #include <QCoreApplication>
@@ -150,7 +149,9 @@ bool WebBrowser::IsWebAddress(const QUrl& url) {
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
-WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_view(new PageView(this)) {
+WebBrowser::WebBrowser(QWidget* parent)
+    : QWidget(parent), m_view(new PageView(this)),
+      m_leftOutNote(QStringLiteral("[The rest of this page is too long to be shown here.]")) {
     m_view->setOpenLinks(false);
     m_view->setOpenExternalLinks(false);
     connect(m_view, &QTextBrowser::anchorClicked, this, &WebBrowser::followLink);
@@ -178,14 +179,26 @@ void WebBrowser::Navigate(const QString& url, int flags, const QString& targetFr
     // Fetched from where the one reading of the address says, as the transport's socket would
     // fetch it: nothing when it names no host and port that may be reached.
     const QUrl target = Http::RequestUrl(Http::ParseAddress(url));
-    if (!target.isEmpty()) {
-        m_history.resize(m_current + 1);
-        m_history.append(target);
-        m_current = m_history.size() - 1;
-        load(target, postData, headers);
-    } else {
-        load(QUrl(url), postData, headers, false);
-    }
+    if (target.isEmpty())
+        return refuse(url);
+    m_history.resize(m_current + 1);
+    m_history.append(target);
+    m_current = m_history.size() - 1;
+    load(target, postData, headers);
+}
+
+void WebBrowser::refuse(const QString& url) {
+    load(QUrl(url), QByteArray(), QString(), false);
+    m_addressRefused = true;
+    m_refusedAddress = url;
+}
+
+void WebBrowser::SetProxy(const std::optional<QNetworkProxy>& proxy) {
+    m_proxy = proxy;
+}
+
+void WebBrowser::SetLeftOutNote(const QString& note) {
+    m_leftOutNote = note;
 }
 
 void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString& headers, bool fetch) {
@@ -200,11 +213,14 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     m_secureRefusal = 0;
     m_requestSent = false;
     m_refusedRedirect.clear();
+    m_addressRefused = false;
+    m_refusedAddress.clear();
+    m_proxyRefused = fetch && !m_proxy;
     m_location = url;
 
     // Only web pages: the page text goes on to scrapers and windows, and local
-    // files or other schemes have no business there.
-    if (!fetch) {
+    // files or other schemes have no business there. Nothing goes past a proxy the member named.
+    if (!fetch || m_proxyRefused) {
         // Nothing is loaded: the page shown before goes.
         if (isVisible())
             render();
@@ -229,6 +245,10 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     }
 
     QNetworkAccessManager* network = Network();
+    // Every request of the session takes the proxy set right before it, so each goes as its owner
+    // says; they all read the same member's setting.
+    if (network->proxy() != *m_proxy)
+        network->setProxy(*m_proxy);
     m_reply = postData.isEmpty() ? network->get(request) : network->post(request, postData);
     connect(m_reply.data(), &QNetworkReply::downloadProgress, this, &WebBrowser::ProgressChange);
     // The page stays in memory until it is taken: one that is announced or arrives
@@ -366,13 +386,13 @@ void WebBrowser::showEvent(QShowEvent* event) {
 
 void WebBrowser::render() {
     const ShownPage shown = ShownPageOf(m_page);
-    m_view->setWordWrapMode(!shown.withinBounds || shown.runs.TooLong()
-                                ? QTextOption::WrapAnywhere
-                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_view->setWordWrapMode(shown.breakAnywhere ? QTextOption::WrapAnywhere
+                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
     if (shown.withinBounds)
         m_view->setHtml(shown.html);
     else
-        m_view->setPlainText(m_page);
+        m_view->setPlainText(shown.leftOut ? shown.text + QStringLiteral("\n\n") + m_leftOutNote
+                                           : shown.text);
     m_rendered = true;
 }
 
@@ -382,6 +402,18 @@ int WebBrowser::SecureRefusal() const {
 
 QUrl WebBrowser::RefusedRedirect() const {
     return m_refusedRedirect;
+}
+
+bool WebBrowser::AddressRefused() const {
+    return m_addressRefused;
+}
+
+bool WebBrowser::ProxyRefused() const {
+    return m_proxyRefused;
+}
+
+QString WebBrowser::RefusedAddress() const {
+    return m_refusedAddress;
 }
 
 QByteArray WebBrowser::Body() const {

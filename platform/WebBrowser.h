@@ -2,11 +2,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkProxy>
 #include <QPointer>
 #include <QSslError>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -15,8 +18,8 @@ class QTextDocument;
 
 // The web browser control that the transport dialog and the browser windows put
 // on themselves. It fetches a page with Qt's network access (cookies shared by all
-// browsers of the process, redirects, TLS, compressed bodies, the application's
-// proxy) and keeps the page as text.
+// browsers of the process, redirects, TLS, compressed bodies, the proxy its owner
+// names) and keeps the page as text.
 //
 // What the page text is: the raw HTML of the response body, decoded to Unicode by
 // the character set the server declares (Content-Type header, else a byte-order
@@ -27,9 +30,10 @@ class QTextDocument;
 // text; its body is the <body> element when the page has one, else the whole text
 // (a browser puts bare text into an implied body).
 //
-// A shown browser displays the page as simple rich text; it runs no script, applies no
-// style sheet and shows no picture or frame, and a page larger than the rich text lays
-// out in time it shows as its plain text. A click on a link of the page follows
+// A shown browser displays the page as the program writes it from what it read
+// (ShownPage): simple rich text that runs no script, applies no style sheet and shows no
+// picture or frame, or, for a page past its bounds, the page's text, whose end it may
+// leave out with a note. A click on a link of the page follows
 // it when it leads to a web page (http or https, resolved against the page's
 // address) and does nothing otherwise. Every page navigated to is an entry of the
 // browser's history, which GoBack and GoForward walk.
@@ -47,8 +51,8 @@ public:
     // The browsers' session (cookies, connections), which the platform's own
     // downloads share with them.
     static QNetworkAccessManager* Network();
-    // An http or https address with a host: the only kind the browser loads, and the
-    // only kind that scraped or archived addresses may hand to the user's own browser.
+    // An http or https address with a host: the only kind of link of a page the browser
+    // follows (and then as Http::ParseAddress reads it).
     static bool IsWebAddress(const QUrl& url);
 
     // Settings of the browser's frame; they only record what the program asks.
@@ -61,6 +65,13 @@ public:
 
     int Left() const;
     void SetLeft(int left);
+
+    // The proxy every later navigation goes through (no proxy: straight to the page's host). No
+    // value: the member asked for a proxy that names no host and port that can be reached, and no
+    // navigation sends anything (ProxyRefused tells). Until set, navigations go straight.
+    void SetProxy(const std::optional<QNetworkProxy>& proxy);
+    // What a page shown as its text says after it where the end of its text is left out.
+    void SetLeftOutNote(const QString& note);
 
     // Starts loading url, from where Http::ParseAddress reads it to lead (nothing is loaded
     // from an address it refuses), and returns at once. Post data turns the request into a
@@ -98,6 +109,13 @@ public:
     // The address of a redirect that the last navigation refused (one out of TLS, or one that
     // names no host and port Http::ParseAddress reads as the network access does), else empty.
     QUrl RefusedRedirect() const;
+    // The last navigation sent nothing: its address names no host and port Http::ParseAddress
+    // reads, or (with a readable address) the proxy set names none.
+    bool AddressRefused() const;
+    bool ProxyRefused() const;
+    // The address a refused navigation was given, as it was given (LocationURL cannot hold every
+    // text that is no address).
+    QString RefusedAddress() const;
 
     // The loaded document, empty while none is there.
     QString DocumentOuterHtml() const;
@@ -121,6 +139,7 @@ protected:
 private:
     // Loads url, or with `fetch` false shows that nothing was loaded from it.
     void load(const QUrl& url, const QByteArray& postData, const QString& headers, bool fetch = true);
+    void refuse(const QString& url);
     void onFinished();
     void render();
     void followLink(const QUrl& link);
@@ -141,4 +160,9 @@ private:
     int m_secureRefusal = 0;
     bool m_requestSent = false;
     QUrl m_refusedRedirect;
+    bool m_addressRefused = false;
+    QString m_refusedAddress;
+    bool m_proxyRefused = false;
+    std::optional<QNetworkProxy> m_proxy = QNetworkProxy(QNetworkProxy::NoProxy);
+    QString m_leftOutNote;
 };

@@ -105,10 +105,10 @@ void OpenReferenceLink(const QString& Reference) {
     const QString address = Reference.trimmed();
     if (address.isEmpty() || !address.contains(QLatin1Char('.')))
         return;
-    // A reference the opener refuses ("dict.example.org/x", a local path) still looks like an
-    // address to the user: it is named, so that they can open it themselves.
+    // A reference the opener refuses ("dict.example.org/x", a name before the host, a local path)
+    // still looks like an address to the user: it is named as refused.
     if (Internet::OpenURL(address) == 0)
-        TellNotOpened(address, TextElements::CurrentMenuLanguage());
+        TellRefused(address, TextElements::CurrentMenuLanguage());
 }
 
 void DeclareQuestionViewKind(QWidget* window, QuestionViewKind kind) {

@@ -21,6 +21,10 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
 void TextView::SetContent(const QString& text, Miscelleanous::TextCommands commands) {
     m_text = text;
     m_commands = std::move(commands);
+    // A position of the text shown is told as the position of the text given.
+    m_leftOut.clear();
+    if (isReadOnly())
+        UnbrokenRuns::WithinClusterBound(text, &m_leftOut);
     m_settingContent = true;
     SetPlainTextWithinBounds(this, text);
     m_settingContent = false;
@@ -36,7 +40,9 @@ QString TextView::Text() const {
 
 void TextView::mouseReleaseEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseReleaseEvent(event);
-    emit MouseUp(qint32(textCursor().selectionStart()), m_commands);
+    const qsizetype position = textCursor().selectionStart();
+    emit MouseUp(qint32(m_showsContent ? UnbrokenRuns::GivenPosition(position, m_leftOut) : position),
+                 m_commands);
 }
 
 void TextView::mouseDoubleClickEvent(QMouseEvent* event) {

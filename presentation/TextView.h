@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ActionLinks.h"
 
+#include <QList>
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -10,7 +12,7 @@
 // text; a mouse release reports the caret position (the start of the selection) with that
 // table. Positions are those of the text as given, provided every line break is a single
 // character (renderers write CR): Qt counts a CR LF pair as one break, which would shift every
-// later position by one.
+// later position by one. What the view leaves out of an over-long cluster it counts back in.
 class TextView : public QPlainTextEdit {
     Q_OBJECT
 
@@ -42,6 +44,8 @@ private:
     Miscelleanous::TextCommands m_commands;
     // The document shows `m_text` as SetContent gave it.
     bool m_showsContent = true;
+    // What the document leaves out of `m_text`.
+    QList<UnbrokenRuns::LeftOut> m_leftOut;
     bool m_settingContent = false;
     bool m_enterStartsNewLine = false;
 };

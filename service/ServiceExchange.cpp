@@ -3,7 +3,6 @@
 #include "common/Base64Coding.h"
 #include "common/DOM_XML_parser.h"
 #include "common/MessageBoxUnicode.h"
-#include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
@@ -158,17 +157,7 @@ bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QStrin
     record.BaseURL = baseURL;
     record.IsPost = false;
     record.AcceptGzip = httpCompress;
-    if (Variables::GetSetting(11, "RAS", "UseProxy", "False").toBool()) {
-        const QString server = Variables::GetSetting(8, "RAS", "ProxyServer", QString()).toString();
-        const QString port = Variables::GetSetting(8, "RAS", "ProxyPort", QString()).toString();
-        if (!server.isEmpty() && !port.isEmpty()) {
-            record.UseProxy = true;
-            record.ProxyServer = server;
-            record.ProxyPort = port;
-            record.ProxyUserName = Variables::GetSetting(8, "RAS", "ProxyUserName", QString()).toString();
-            record.ProxyPassword = StoredCredentials::Read(StoredCredentials::Secret::ProxyPassword);
-        }
-    }
+    Internet::TakeProxySettings(record);
     return true;
 }
 

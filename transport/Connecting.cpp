@@ -182,16 +182,15 @@ void Connecting::Connect() {
     for (int i = 1; i <= count; ++i) {
         ConnectionRequest& r = record(i);
         if (r.UseBrowser) {
-            // The browser goes where the one reading of the address says, as the socket does.
-            if (!Http::ParseAddress(r.NavURL).valid) {
-                refuseAddress(r, "ErrNoWebAddress");
+            r.Browser = CreateBrowser(i);
+            r.BrowserReady = r.Browser != nullptr;
+            if (r.BrowserReady) {
+                // Through the member's proxy, as the socket goes; the browser itself goes only
+                // where the one reading of the address says, and past no proxy the record names.
+                r.Browser->SetProxy(Http::BrowserProxy(r));
+                SetBar(i, 2);
             } else {
-                r.Browser = CreateBrowser(i);
-                r.BrowserReady = r.Browser != nullptr;
-                if (r.BrowserReady)
-                    SetBar(i, 2);
-                else
-                    r.Finished = true;
+                r.Finished = true;
             }
         }
         if (r.BrowserReady && (AllNavigated || r.Name.toLower() != "bmw"))
@@ -509,6 +508,13 @@ void Connecting::GetWebBrowserResult(int Index) {
             r.Result.Refused = true;
             r.Result.ErrorText =
                 Http::ConnErrorText(number, text(secureRefusalKey(number)).replace("{v1}", r.Host));
+        } else if (browser->AddressRefused() || browser->ProxyRefused()) {
+            // Nothing was sent, as on the socket road.
+            r.Result.Refused = true;
+            if (r.Result.ErrorText.isEmpty())
+                r.Result.ErrorText = Http::ConnErrorText(
+                    Http::ErrorInvalidAddress,
+                    Http::StatusText(browser->AddressRefused() ? "ErrNoWebAddress" : "ErrNoProxyAddress"));
         } else if (const QUrl target = browser->RefusedRedirect();
                    !target.isEmpty() && r.Result.ErrorText.isEmpty()) {
             r.Result.Refused = true;

@@ -243,7 +243,7 @@ void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
     };
     if (!origin.valid)
         return refuse();
-    const bool viaProxy = request.UseProxy && !request.ProxyPort.isEmpty() && !request.ProxyServer.isEmpty();
+    const bool viaProxy = request.UseProxy;
     if (viaProxy) {
         // The proxy is read as every address is. One that names no host and port the connection
         // can go to sends nothing, rather than sending past the proxy the member named.
@@ -295,6 +295,20 @@ void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
     request.RequestText = lines.join("\r\n") + "\r\n\r\n";
     if (request.IsPost)
         request.RequestText += request.Body;
+}
+
+std::optional<QNetworkProxy> BrowserProxy(const ConnectionRequest& request) {
+    if (!request.UseProxy)
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    const Address proxy = readProxy(request.ProxyServer, request.ProxyPort);
+    if (!proxy.valid)
+        return std::nullopt;
+    // The network access takes an IPv6 address without its brackets.
+    QString host = proxy.host;
+    if (host.startsWith(u'['))
+        host = host.mid(1, host.size() - 2);
+    return QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(proxy.port), request.ProxyUserName,
+                         request.ProxyPassword);
 }
 
 QByteArray RequestBytes(const ConnectionRequest& request) {

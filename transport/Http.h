@@ -2,7 +2,10 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QNetworkProxy>
 #include <QString>
+
+#include <optional>
 
 struct ConnectionRequest;
 
@@ -24,11 +27,15 @@ inline constexpr int MaxRedirects = 10;
 
 // Sets Host, Port, UseTls, Path and RequestText of the record from its URL (as ParseAddress
 // reads it), its proxy fields and its credentials. Nothing happens when the URL is empty; an
-// address that is not valid, or a proxy whose server and port ParseAddress does not read as a
-// host and a port, leaves Host, Path and RequestText empty. The proxy fields then hold the host
-// and the port as read. `now` is the time written
-// into the "Last-Modified" line.
+// address that is not valid, or (with UseProxy on) a proxy whose server and port ParseAddress does
+// not read as a host and a port, empty ones too, leaves Host, Path and RequestText empty. The proxy fields
+// then hold the host and the port as read. `now` is the time written into the "Last-Modified" line.
 void PrepareRequest(ConnectionRequest& request, const QDateTime& now = QDateTime::currentDateTime());
+
+// The proxy the browser control fetches the record through, read as PrepareRequest reads it: no
+// proxy when the record's UseProxy is off, and no value when its server and port name no host and
+// port that can be reached (nothing is then sent).
+std::optional<QNetworkProxy> BrowserProxy(const ConnectionRequest& request);
 
 // The bytes that go over the wire for the record's request text and body.
 QByteArray RequestBytes(const ConnectionRequest& request);

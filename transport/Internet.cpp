@@ -8,6 +8,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/HttpAddress.h"
 #include "platform/WebBrowser.h"
+#include "transport/Http.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,18 +44,27 @@ bool AddHTTPRequest(const EngineQuery& query) {
     request.IsPost = query.IsPost;
     request.TimeOut =
         Variables::GetSetting(Variables::SettingInteger, "Connection", "TimeOut", "60").toFloat();
-    const QString server = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyServer", "").toString();
-    const QString port = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyPort", "").toString();
-    if (Variables::GetSetting(Variables::SettingBoolean, "RAS", "UseProxy", "False").toBool() &&
-        !server.isEmpty() && !port.isEmpty()) {
-        request.UseProxy = true;
-        request.ProxyServer = server;
-        request.ProxyPort = port;
-        request.ProxyUserName =
-            Variables::GetSetting(Variables::SettingText, "RAS", "ProxyUserName", "").toString();
-        request.ProxyPassword = StoredCredentials::Read(StoredCredentials::Secret::ProxyPassword);
-    }
+    TakeProxySettings(request);
     return true;
+}
+
+void TakeProxySettings(ConnectionRequest& request) {
+    // A member who asked for a proxy is never sent past it: a setting that names none that can be
+    // reached sends nothing, and says so.
+    if (!Variables::GetSetting(Variables::SettingBoolean, "RAS", "UseProxy", "False").toBool())
+        return;
+    request.UseProxy = true;
+    request.ProxyServer = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyServer", "").toString();
+    request.ProxyPort = Variables::GetSetting(Variables::SettingText, "RAS", "ProxyPort", "").toString();
+    request.ProxyUserName =
+        Variables::GetSetting(Variables::SettingText, "RAS", "ProxyUserName", "").toString();
+    request.ProxyPassword = StoredCredentials::Read(StoredCredentials::Secret::ProxyPassword);
+}
+
+std::optional<QNetworkProxy> MemberProxy() {
+    ConnectionRequest settings;
+    TakeProxySettings(settings);
+    return Http::BrowserProxy(settings);
 }
 
 // ---- Browser, download and web-page helpers ----
@@ -190,12 +200,15 @@ QString fileNameOfURL(const QString& url) {
     return name;
 }
 
+bool namesWebScheme(const QString& url) {
+    return url.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) ||
+           url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+}
+
 // The web address a download or the user's browser fetches, as the one reading of an address
 // reads it; empty for anything else, and for an address that names no scheme.
 QUrl webAddress(const QString& url) {
-    const bool namesScheme = url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-                             url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-    return namesScheme ? Http::RequestUrl(Http::ParseAddress(url)) : QUrl();
+    return namesWebScheme(url) ? Http::RequestUrl(Http::ParseAddress(url)) : QUrl();
 }
 
 // Fetches url into target, whole or not at all, as a file that is never executable.
@@ -203,6 +216,12 @@ void download(const QString& url, const QString& target) {
     const QUrl address = webAddress(url);
     if (address.isEmpty())
         raise(ErrorUnknownProtocol, QStringLiteral("Only web addresses can be downloaded: %1").arg(url));
+
+    // Through the member's proxy, as every request: past it, nothing.
+    const std::optional<QNetworkProxy> proxy = MemberProxy();
+    if (!proxy)
+        raise(ErrorDownloadFailure,
+              QStringLiteral("Download of %1 failed: %2").arg(url, Http::StatusText("ErrNoProxyAddress")));
 
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
@@ -214,7 +233,10 @@ void download(const QString& url, const QString& target) {
     // Each redirect is read as the address was.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
-    QNetworkReply* reply = WebBrowser::Network()->get(request);
+    QNetworkAccessManager* network = WebBrowser::Network();
+    if (network->proxy() != *proxy)
+        network->setProxy(*proxy);
+    QNetworkReply* reply = network->get(request);
     QUrl refusedRedirect;
     Http::GuardRedirects(reply, reply, address, [&refusedRedirect](const QUrl& to) { refusedRedirect = to; });
     QEventLoop loop;
@@ -295,16 +317,18 @@ void ViewUserInBrowser(const QString& userId) {
         OpenURL(QStringLiteral("http://") + ServiceWebHost() + QStringLiteral("/profile/") + userId);
 }
 
+void TellRefused(const QString& address) {
+    Miscelleanous::TellRefused(address, TextElements::CurrentMenuLanguage());
+}
+
 void OpenWebPage(const QString& address) {
     const QString text = address.trimmed();
     if (text.isEmpty())
         return;
     // "www." names a web page as OpenURL reads it.
-    const bool www = text.startsWith(QLatin1String("www."), Qt::CaseInsensitive);
-    if (WebBrowser::IsWebAddress(QUrl(www ? QStringLiteral("http://") + text : text, QUrl::StrictMode)))
-        OpenURL(text);
-    else
-        Miscelleanous::TellNotOpened(text, TextElements::CurrentMenuLanguage());
+    const bool web = namesWebScheme(text) || text.startsWith(QLatin1String("www."), Qt::CaseInsensitive);
+    if (!web || OpenURL(text) == 0)
+        TellRefused(text);
 }
 
 int OpenURL(const QString& url) {
@@ -315,18 +339,23 @@ int OpenURL(const QString& url) {
         text.prepend(QStringLiteral("http://"));
 
     // The addresses come from other members and from scraped pages: only web and
-    // mail addresses go to the handler, and of local files only the program's own.
+    // mail addresses go to the handler, and of local files only the program's own. A web
+    // address goes as the one reading of it reads it, its fragment kept for the browser.
     QUrl address(text, QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
-    const bool web =
-        (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !address.host().isEmpty();
-    const bool mail = scheme == QLatin1String("mailto") && !address.path().isEmpty();
-    if (mail) {
+    const bool web = namesWebScheme(text);
+    const bool mail = !web && scheme == QLatin1String("mailto") && !address.path().isEmpty();
+    if (web) {
+        address = webAddress(text);
+        if (address.isEmpty())
+            return 0;
+        if (const qsizetype hash = text.indexOf(u'#'); hash >= 0)
+            address.setFragment(text.mid(hash + 1), QUrl::TolerantMode);
+    } else if (mail) {
         address = mailOnly(address);
         if (address.isEmpty())
             return 0;
-    }
-    if (!web && !mail) {
+    } else {
         QString path;
         if (scheme == QLatin1String("file") && address.host().isEmpty())
             path = address.toLocalFile();

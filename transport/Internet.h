@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QNetworkProxy>
 #include <QString>
+
+#include <optional>
 
 #include "transport/EngineQuery.h"
 
 class QWidget;
+struct ConnectionRequest;
 
 namespace Internet {
 
@@ -12,9 +16,18 @@ namespace Internet {
 
 // Appends one request built from `query` to the request table: its name, URL, the
 // URL's parts before and after its first "?", IsPost and AcceptGzip, the time-out
-// setting and, when the proxy is switched on and named, the proxy settings of "RAS".
+// setting and the member's proxy settings (TakeProxySettings).
 // An empty name or URL appends nothing and gives false.
 bool AddHTTPRequest(const EngineQuery& query);
+
+// Copies the member's proxy settings of "RAS" into a record when "use a proxy" is on, as they are
+// stored: the request then goes through that proxy, or, where they name no host and port that can
+// be reached (an empty one too), nowhere (Http::PrepareRequest, Http::BrowserProxy).
+void TakeProxySettings(ConnectionRequest& request);
+
+// The proxy the member's settings name for the browser control and downloads, read as a record's
+// (Http::BrowserProxy): no value where they name none that can be reached.
+std::optional<QNetworkProxy> MemberProxy();
 
 // ---- Browser, download and web-page helpers ----
 
@@ -36,17 +49,22 @@ void ViewUserInBrowser(const QString& userId);
 
 // Opens a web address (http, https, mailto; a bare "www." host is taken as http)
 // or a file that the program wrote itself (in its "Downloads" or "Help" folder)
-// with the default handler. Returns above 32 once the handler has it, 0 for an empty
-// text or a refused one (anything else: other schemes, other local or network paths),
-// a small number below 32 when no handler took it. When it was not opened, at once or
-// once the handler has given up, the user is told which address or file it was.
-// Refusals show nothing.
+// with the default handler. A web address goes as Http::ParseAddress reads it, and only where
+// it reads it; a mail address is one address at a host it reads. Returns above 32 once the
+// handler has it, 0 for an empty text or a refused one (anything else: user information, a port
+// that is no port, other schemes, other local or network paths), a small number below 32 when
+// no handler took it. When it was not opened, at once or once the handler has given up, the user
+// is told which address or file it was. Refusals show nothing: the callers that hand on
+// addresses from outside tell them (TellRefused).
 int OpenURL(const QString& url);
 
+// Tells the user that `address` was not opened because the program does not open such an
+// address (Miscellaneous/"AddressRefused").
+void TellRefused(const QString& address);
+
 // Opens an address taken from a fetched or archived page in the user's browser: only a web
-// page (WebBrowser::IsWebAddress) goes there through OpenURL; any other address is named to the
-// user (Miscellaneous/"NotOpened"), so that they can open it themselves. An empty text does
-// nothing.
+// page OpenURL opens goes there; any other address is named to the user as refused (TellRefused).
+// An empty text does nothing.
 void OpenWebPage(const QString& address);
 
 // Error of URLDownload and GetDownloadsFolder, with the number a caller may test,

@@ -15,7 +15,6 @@
 #include "transport/EngineQuery.h"
 #include "transport/Internet.h"
 
-#include <QNetworkProxy>
 
 namespace {
 
@@ -43,7 +42,6 @@ protected:
     }
 
     void TearDown() override {
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         ResizeConnectionRequests(0);
         TrevaTest::TearDown();
     }

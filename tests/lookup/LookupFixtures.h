@@ -10,7 +10,6 @@
 #include <QDomElement>
 #include <QFile>
 #include <QHash>
-#include <QNetworkProxy>
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -37,9 +36,8 @@ inline LoopbackHttpServer::Response EnginePage(const QString& host) {
     return LoopbackHttpServer::text(Page(page));
 }
 
-// Sends the program's requests through the loopback proxy on `port`, and the sites that only
-// work in a browser through the browser's proxy, which is the desktop's, not the program's
-// setting. The caller resets the desktop's proxy when it is done.
+// Sends the program's requests through the loopback proxy on `port`, over sockets and in the
+// browser alike.
 inline void UseLoopbackProxy(quint16 port) {
     EXPECT_TRUE(Variables::SaveSetting(QStringLiteral("Connection"), QStringLiteral("TimeOut"),
                                        QStringLiteral("30")));
@@ -49,8 +47,6 @@ inline void UseLoopbackProxy(quint16 port) {
                                        QStringLiteral("127.0.0.1")));
     EXPECT_TRUE(
         Variables::SaveSetting(QStringLiteral("RAS"), QStringLiteral("ProxyPort"), QString::number(port)));
-    QNetworkProxy::setApplicationProxy(
-        QNetworkProxy(QNetworkProxy::HttpProxy, QStringLiteral("127.0.0.1"), port));
 }
 
 // A word that the fixture page of a translation engine (by its catalogue name) translates the

@@ -3,6 +3,7 @@
 
 #include "common/ListChoice.h"
 #include "common/TextElements.h"
+#include "common/Variables.h"
 #include "platform/DesktopServices.h"
 #include "platform/WebBrowser.h"
 #include "presentation/NamedControls.h"
@@ -29,6 +30,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -350,6 +353,142 @@ TEST_F(ResultViewersTest, MiniBrowserNeitherRunsNorShowsScriptsAndOpensOnlyWebPa
     }
     EXPECT_EQ(opened, QStringList{url("/s")});
     EXPECT_EQ(requestedPaths(), QStringList{"/s"});
+}
+
+// Chooses a row of the link browser's list, as the other tests of the list do.
+void chooseRow(MiniBrowser& dialog, int row) {
+    NamedControls::SelectRow(dialog.ListBox_Links, row);
+}
+
+void useProxy(const QString& server, const QString& port) {
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", "True"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", server));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", port));
+}
+
+// With "use a proxy" on, every page of the link browser comes through the member's proxy: the rows'
+// pages, a link followed in a page, a page loaded again. None comes from its host.
+TEST_F(ResultViewersTest, TheLinkBrowserFetchesEveryPageThroughTheMembersProxy) {
+    server.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body><p>page " + request.path().toLatin1() +
+                                        "</p><a href=\"/linked\">more</a></body>");
+    });
+    useProxy("127.0.0.1", QString::number(server.port()));
+    MiniBrowser dialog(nullptr);
+    dialog.StartIndex = 0;
+    dialog.EnginesNode = parse("<internet><leo url=\"http://dict.leo.example/house\"/>"
+                               "<pons url=\"https://pons.example:8443/x\"/></internet>");
+    open(dialog);
+    waitForPage(dialog);
+    auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->toPlainText().contains("page /house"));
+
+    QSignalSpy complete(dialog.WebBrowser1, &WebBrowser::DocumentComplete);
+    emit view->anchorClicked(QUrl("/linked"));
+    ASSERT_TRUE(complete.wait(10000));
+    EXPECT_TRUE(view->toPlainText().contains("page /linked"));
+    QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
+    ASSERT_TRUE(complete.wait(10000));
+    chooseRow(dialog, 1);
+    ASSERT_TRUE(complete.wait(10000));
+
+    QStringList targets;
+    for (const LoopbackHttpServer::Request& request : server.requests())
+        targets << QString::fromLatin1(request.method + ' ' + request.target);
+    // A secure page goes through the proxy's tunnel, which this proxy does not open.
+    EXPECT_EQ(targets, QStringList({"GET http://dict.leo.example/house", "GET http://dict.leo.example/linked",
+                                    "GET http://dict.leo.example/linked", "CONNECT pons.example:8443"}));
+}
+
+// A proxy setting the one parse cannot read (a port in the server box, the port box empty) sends
+// nothing from the link browser, and the member is told that the proxy settings are the cause, in
+// the interface language.
+TEST_F(ResultViewersTest, AProxySettingWithoutAReadablePortSendsNothingFromTheLinkBrowserAndIsTold) {
+    server.setHandler([](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("page"); });
+    useProxy("127.0.0.1:" + QString::number(server.port()), "");
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        MiniBrowser dialog(nullptr);
+        dialog.StartIndex = 0;
+        dialog.EnginesNode = parse("<internet><leo url=\"%1/house\"/></internet>");
+        ModalAnswer told(QMessageBox::Ok);
+        open(dialog);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 5000));
+        EXPECT_EQ(told.text(), ModalAnswer::asShown(
+                                   TextElements::GetText(language, "Dialog_Connect", "ErrNoProxyAddress")));
+        EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// "View in browser" hands the desktop's browser only what the one parse reads: an address with a
+// name before its host or a port that is no port opens nothing, and the member is told it was
+// refused, by the address.
+TEST_F(ResultViewersTest, ViewInBrowserOpensOnlyWhatTheOneParseReads) {
+    MiniBrowser dialog(nullptr);
+    dialog.StartIndex = 0;
+    dialog.EnginesNode = parse("<internet><bank url=\"http://bank.example@evil.example/\"/>"
+                               "<port url=\"http://dict.example:99999/x\"/></internet>");
+    open(dialog);
+    waitForPage(dialog);
+    for (int r : {0, 1}) {
+        if (r > 0) {
+            chooseRow(dialog, r);
+            waitForPage(dialog);
+        }
+        const QString address = NamedControls::Cell(dialog.ListBox_Links, r, 1);
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(dialog.CommandButton_ViewInBrowser, Qt::LeftButton);
+        ASSERT_TRUE(told.answered()) << r;
+        EXPECT_EQ(told.text(),
+                  ModalAnswer::asShown(
+                      TextElements::GetText(0, "Miscellaneous", "AddressRefused").replace("{v1}", address)));
+    }
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// The link browser shows each page as the program wrote it: a dictionary's long result as rich
+// text, the page that held the program for half a minute and a page of megabytes as their text,
+// the latter with the note that the rest is left out, in the interface language.
+TEST_F(ResultViewersTest, TheLinkBrowserShowsEachPageRichOrAsItsText) {
+    const QByteArray row =
+        "<tr><td>house</td><td><table><tr><td>Haus</td><td>Geb\xc3\xa4ude</td></tr></table></td></tr>\n";
+    server.route("/dictionary", LoopbackHttpServer::text("<table>" + row.repeated(300) + "</table>",
+                                                         "text/html; charset=utf-8"));
+    server.route("/open", LoopbackHttpServer::text(
+                              QByteArray("<p><section><p><table><tr><td></section>").repeated(18) + "Haus"));
+    server.route("/megabytes",
+                 LoopbackHttpServer::text("<p>" + QByteArray("Haus und Hof ").repeated(300000)));
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        MiniBrowser dialog(nullptr);
+        dialog.StartIndex = 0;
+        dialog.EnginesNode = parse("<internet><dictionary url=\"%1/dictionary\"/><open url=\"%1/open\"/>"
+                                   "<megabytes url=\"%1/megabytes\"/></internet>");
+        open(dialog);
+        waitForPage(dialog);
+        auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->document()->rootFrame()->childFrames().size(), 1);
+        EXPECT_TRUE(view->toPlainText().contains(QString::fromUtf8("Geb\xc3\xa4ude")));
+        Grab(&dialog, "link-browser-dictionary");
+        const QString note = TextElements::GetText(language, "Dialog_MorvTreva", "PageTextLeftOut");
+        for (int r : {1, 2}) {
+            SCOPED_TRACE(r);
+            chooseRow(dialog, r);
+            waitForPage(dialog);
+            const QString shown = view->toPlainText();
+            EXPECT_TRUE(view->document()->rootFrame()->childFrames().isEmpty());
+            EXPECT_FALSE(shown.contains(u'<'));
+            EXPECT_TRUE(shown.startsWith("Haus"));
+            EXPECT_EQ(shown.endsWith(note), r == 2) << shown.right(200).toStdString();
+        }
+        Grab(&dialog, "link-browser-text");
+    }
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 // Types a path into the file dialog that opens next and presses Enter.

@@ -6,6 +6,7 @@
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/FollowUpDialogs.h"
 #include "localize/LocalizeEdit.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/DialogOpener.h"
 #include "presentation/NamedControls.h"
 #include "tests/mainwindow/ServiceWindowTest.h"
@@ -212,6 +213,45 @@ TEST_F(OutsideTextBoxes, EveryBoxOfAnOutsideTextBreaksTheLinesOfAWordOfAbsurdLen
     EXPECT_EQ(editor.TextBox_QualityCheck->wordWrapMode(), QTextOption::WrapAnywhere);
     editor.hide();
     TextElements::SetCurrentMenuLanguage(0);
+}
+
+// A letter carrying tens of thousands of accents is one cluster that Qt shapes in time that grows
+// with it: a box that shows a text shows the first few characters of it, and what is kept is the
+// text as it came; a box where the member edits a text shows it whole, as it is kept.
+TEST_F(OutsideTextBoxes, ALetterWithTensOfThousandsOfAccentsShowsAFewOfThemInEveryBox) {
+    const QString accents = QString(QChar(0x301)).repeated(40000);
+    const QString cluster = "Ha" + accents + "us";
+    const QString shownCluster = "Ha" + accents.left(UnbrokenRuns::MaxClusterCharacters - 1) + "us";
+    const QString edited = "Ha" + accents.left(2000) + "us";
+    WriteArchive("MyQuestions.xml", QString(), "<last_id>41</last_id>");
+    WriteArchive("QuestionsToAnswer.xml",
+                 "<question><treva_id>7</treva_id><term>Herz</term><context>" + cluster +
+                     "</context><source_lang>deu</source_lang><target_lang>eng</target_lang>"
+                     "<my_answer><answer_term>heart</answer_term><answer_explanation>" +
+                     edited + "</answer_explanation></my_answer></question>");
+    TrevaMain& w = StartAsMember();
+
+    w.SetContextText(cluster);
+    EXPECT_EQ(shownBy(w.TextBox_Context).text, shownCluster);
+
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    std::optional<Shown> context;
+    std::optional<Shown> explanation;
+    ModalAnswer look([&](QWidget* modal) {
+        QCoreApplication::processEvents(); // the first activation
+        context = shownBy(modal->findChild<QWidget*>("TextBox_Context"));
+        explanation = shownBy(modal->findChild<QWidget*>("TextBox_Explanation"));
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::mouseClick(w.CommandButton_Answer, Qt::LeftButton);
+    ASSERT_TRUE(look.answered());
+    EXPECT_EQ(context.value_or(Shown{}).text, shownCluster);
+    EXPECT_EQ(explanation.value_or(Shown{}).text, edited);
+    // What the archive keeps is the text as it came.
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(ArchiveOnDisk("QuestionsToAnswer.xml").documentElement(),
+                                          "body/question/context"),
+              cluster);
 }
 
 } // namespace

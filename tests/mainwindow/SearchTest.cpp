@@ -36,7 +36,6 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QNetworkProxy>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
@@ -163,7 +162,6 @@ protected:
 
     void TearDown() override {
         main.reset();
-        QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
         OnlineState::Reset();
         ResizeConnectionRequests(0);
         TrevaTest::TearDown();

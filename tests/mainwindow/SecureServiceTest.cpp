@@ -278,6 +278,27 @@ TEST_F(SecureService, ThroughTheWebBrowserARefusedConnectionIsToldByItsCause) {
     }
 }
 
+// With "use a proxy" on, a proxy setting the one parse cannot read (a port in the server box, the
+// port box empty) sends the service's request nowhere, through the socket and the "Internet
+// Explorer" option alike, and the member is told the proxy settings are the cause: the request
+// never goes past the proxy the member asked for.
+TEST_F(SecureService, AProxySettingWithoutAReadablePortSendsNothingOnEitherRoad) {
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", "True"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", "proxy.invalid:3128"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", ""));
+    for (const char* browser : {"False", "True"}) {
+        SCOPED_TRACE(browser);
+        EXPECT_TRUE(Variables::SaveSetting("Connection", "UseIE", browser));
+        Start(Host(plain));
+        MessageBoxRecorder boxes;
+
+        EXPECT_TRUE(VersionInfo().isNull());
+
+        EXPECT_EQ(boxes.texts, QStringList({RefusedBox(12005, "ErrNoProxyAddress", QString())}));
+    }
+    EXPECT_EQ(plainService.requestCount(), 0);
+}
+
 // Without a scheme the setting is a host reached over plain http, as before.
 TEST_F(SecureService, AServerSettingWithoutSchemeIsReachedOverHttp) {
     Start(Host(plain));

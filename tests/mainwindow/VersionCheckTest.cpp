@@ -308,6 +308,9 @@ TEST_F(VersionCheck, ARepliedServerIsTakenOnlyInTheServicesDomain) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AccountCheck::ServiceHost(c.server).has_value(), c.taken) << c.server;
+    // A host taken is kept as the parse read it, not as it was written.
+    EXPECT_EQ(AccountCheck::ServiceHost(" www.morvane.example:80 "), "www.morvane.example");
+    EXPECT_EQ(AccountCheck::ServiceHost("www.morvane.example:08080"), "www.morvane.example:8080");
     // The tests' loopback host counts only once they name it, and only that host.
     ServiceConfig::SetTestHost("127.0.0.1");
     EXPECT_TRUE(AccountCheck::ServiceHost("127.0.0.1:9").has_value());

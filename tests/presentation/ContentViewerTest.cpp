@@ -7,16 +7,20 @@
 #include "presentation/TextView.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/BreakCharacters.h"
+#include "tests/support/CostGrowth.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTextOption>
 #include <gtest/gtest.h>
 
@@ -179,6 +183,45 @@ TEST_F(ContentViewerTest, LinksWorkInTheViewerButNotInAPlainOneAfterIt) {
     EXPECT_EQ(main.dialogs.moreInfos.size(), 1);
 }
 
+// A letter carrying tens of thousands of accents is one cluster that no line breaks inside, and Qt
+// shapes it in time that grows with it: the view shows its first few characters, in about the time
+// a plain text as long takes, keeps the text it was given and finds a link after it where it is
+// shown.
+TEST_F(ContentViewerTest, ALetterWithTensOfThousandsOfAccentsShowsAFewOfThem) {
+    const QString accents = QString(QChar(0x301)).repeated(40000);
+    const QString given = "a" + accents + "[SEND INFO] more text";
+    TextCommands commands = infoLink();
+    commands[1].Start += 40001;
+    commands[1].End += 40001;
+    ModalAnswer answer([&](QWidget* modal) {
+        auto* view = modal->findChild<TextView*>("TextBox_Content");
+        EXPECT_EQ(view->toPlainText(),
+                  "a" + accents.left(UnbrokenRuns::MaxClusterCharacters - 1) + "[SEND INFO] more text");
+        EXPECT_EQ(view->Text(), given);
+        ClickAt(view, UnbrokenRuns::MaxClusterCharacters + 4);
+        ModalAnswer::pressKey(modal, Qt::Key_Escape);
+    });
+    ShowRichTextInContentDialog(given, "Content", commands, main, &host);
+    ASSERT_TRUE(answer.answered());
+    ASSERT_EQ(main.dialogs.moreInfos.size(), 1);
+
+    // A box that shows it lays it out as a plain text of as many characters, not in the time the
+    // cluster would take.
+    const auto showing = [](const QString& text) -> CostWorkMaker {
+        return [text] {
+            return [text] {
+                QTextEdit box;
+                box.setReadOnly(true);
+                SetPlainTextWithinBounds(&box, text);
+                box.document()->setTextWidth(200);
+                box.document()->documentLayout()->documentSize();
+            };
+        };
+    };
+    constexpr double bound = 8.0;
+    EXPECT_LT(CostGrowth(showing(QString(40001, u'a')), showing("a" + accents), bound), bound);
+}
+
 TEST_F(ContentViewerTest, ClickOutsideEveryLinkDoesNothing) {
     ModalAnswer answer([](QWidget* modal) {
         ClickAt(modal->findChild<TextView*>("TextBox_Content"), 15);
@@ -279,16 +322,20 @@ TEST_F(ContentViewerTest, GermanCaptions) {
     EXPECT_EQ(cancel, "Abbrechen");
 }
 
-// A reference opens only through the allow-listed opener; one that looks like an address but is
-// refused is named to the user, so that it does not fail unseen. What has no dot is no address.
+// A reference opens only through the allow-listed opener, as the one parse of an address reads it;
+// one that looks like an address but is refused (a name before its host, a port that is no port,
+// no scheme) is named to the user as refused, so that it does not fail unseen. What has no dot is
+// no address.
 TEST_F(ContentViewerTest, ReferenceLinksAreTrimmedAndAllowListed) {
     const struct {
         const char* reference;
         const char* opened; // what the handler got; none when refused
         const char* told;   // the address the box names; none when nothing is told
     } cases[] = {
-        {" www.example.org ", "http://www.example.org", nullptr},
+        {" www.example.org ", "http://www.example.org/", nullptr},
         {"https://ok.example/a", "https://ok.example/a", nullptr},
+        {"http://bank.example@evil.example/", nullptr, "http://bank.example@evil.example/"},
+        {"http://dict.example:99999/x", nullptr, "http://dict.example:99999/x"},
         {"   ", nullptr, nullptr},
         {"no dot here", nullptr, nullptr},
         {"dict.example.org/x", nullptr, "dict.example.org/x"},
@@ -303,11 +350,11 @@ TEST_F(ContentViewerTest, ReferenceLinksAreTrimmedAndAllowListed) {
             MessageBoxes boxes;
             OpenReferenceLink(c.reference);
             EXPECT_EQ(opened, c.opened ? QStringList{c.opened} : QStringList()) << c.reference;
-            const QStringList told = c.told
-                                         ? QStringList{ModalAnswer::asShown(
-                                               TextElements::GetText(language, "Miscellaneous", "NotOpened")
-                                                   .replace("{v1}", c.told))}
-                                         : QStringList();
+            const QStringList told =
+                c.told ? QStringList{ModalAnswer::asShown(
+                             TextElements::GetText(language, "Miscellaneous", "AddressRefused")
+                                 .replace("{v1}", c.told))}
+                       : QStringList();
             EXPECT_EQ(boxes.texts, told) << c.reference << " " << language;
         }
     }

@@ -320,7 +320,7 @@ TEST_F(SearchResultActionsTest, WebLinksGoOnlyThroughTheAllowListTrimmed) {
         ModalAnswer yes(QMessageBox::Yes);
         ViewWebResultInBrowser(&list, question);
     }
-    EXPECT_EQ(opened, QStringList({"http://www.home.example"}));
+    EXPECT_EQ(opened, QStringList({"http://www.home.example/"}));
 }
 
 // The link browser lists every engine once, the hit list every hit and an engine without hits

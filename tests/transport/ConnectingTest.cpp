@@ -756,6 +756,58 @@ TEST_F(BrowserFetchTest, ARequestIsSentOnlyOnceItsBytesReachAConnection) {
     }
 }
 
+// The browser road goes through the member's proxy as the socket road does: every request of its
+// pages reaches the proxy, none the page's host. A proxy setting that names no host and port (a
+// server with a port in it and an empty port box) sends nothing on either road, and each record
+// names the proxy settings as the cause.
+TEST_F(BrowserFetchTest, EitherRoadGoesThroughTheMembersProxyOrNowhere) {
+    server.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<html><body>" + request.target + "</body></html>");
+    });
+    const QString port = QString::number(server.port());
+    for (const bool browser : {false, true}) {
+        SCOPED_TRACE(browser ? "through the browser" : "through the socket");
+        ResizeConnectionRequests(0);
+        const qsizetype before = server.requests().size();
+        mainWindow.browserOption = browser;
+        ConnectionRequest& r = add("google", "http://www.example.com/search?q=x");
+        r.UseProxy = true;
+        r.ProxyServer = "127.0.0.1";
+        r.ProxyPort = port;
+
+        run();
+
+        ASSERT_EQ(server.requests().size(), before + 1);
+        EXPECT_EQ(server.requests().last().target, "http://www.example.com/search?q=x");
+        EXPECT_TRUE(rec(1).Result.Response.contains("http://www.example.com/search?q=x"));
+        EXPECT_TRUE(rec(1).Result.ErrorText.isEmpty()) << rec(1).Result.ErrorText.toStdString();
+
+        const struct {
+            QString server;
+            QString port;
+        } unreadable[] = {{"127.0.0.1:" + port, ""}, {"", port}, {"", ""}, {"127.0.0.1", "0"}};
+        ResizeConnectionRequests(0);
+        for (const auto& proxy : unreadable) {
+            ConnectionRequest& refused = add("google", url("/page"));
+            refused.UseProxy = true;
+            refused.ProxyServer = proxy.server;
+            refused.ProxyPort = proxy.port;
+        }
+
+        run();
+
+        EXPECT_EQ(server.requests().size(), before + 1) << server.requests().last().raw.toStdString();
+        for (int i = 1; i <= int(std::size(unreadable)); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(rec(i).UseBrowser, browser);
+            EXPECT_TRUE(rec(i).Result.Refused);
+            EXPECT_EQ(rec(i).Result.ErrorText,
+                      Http::ConnErrorText(12005, Http::StatusText("ErrNoProxyAddress")));
+            EXPECT_TRUE(rec(i).Result.Response.isEmpty());
+        }
+    }
+}
+
 // The browser follows a redirect only where the one parse reads it to lead, as the socket does, and
 // the record says why it stopped: at an address that names no reachable host, or out of TLS.
 TEST_F(BrowserFetchTest, ARedirectTheBrowserRefusesIsToldByItsCause) {

@@ -69,8 +69,6 @@ TEST_F(HttpTest, PrepareRequestFindsConnectionTargetAndPath) {
         {"https", requestFor("https://secure.example/x?y"), "secure.example", 443, "/x?y", "secure.example",
          true},
         {"proxy", withProxy(requestFor("s/x"), "p", "3128"), "p", 3128, "http://s/x", "s", false},
-        {"proxy without server is direct", withProxy(requestFor("http://s/x"), "", "3128"), "s", 80, "/x",
-         "s", false},
         // A secure request goes through the proxy's tunnel and asks the origin directly.
         {"https through proxy", withProxy(requestFor("https://s/x"), "p", "3128"), "s", 443, "/x", "s", true},
         // Nothing from a URL may end the request line or add a header line.
@@ -243,8 +241,8 @@ TEST_F(HttpTest, ARedirectIsFollowedOnlyToWhatTheAddressIsReadAs) {
 }
 
 // The proxy is read as every address is: blanks around its setting are no part of it, an IPv6
-// address may stand without its brackets, and a proxy that names no host and port sends nothing,
-// rather than sending past the proxy the member named.
+// address may stand without its brackets, and a proxy that names no host and port (an empty one
+// too) sends nothing, rather than sending past the proxy the member asked for.
 TEST_F(HttpTest, TheProxyIsReadAsEveryAddressIs) {
     const struct {
         const char* server;
@@ -268,6 +266,11 @@ TEST_F(HttpTest, TheProxyIsReadAsEveryAddressIs) {
         {"proxy.local", "3128#", "", 0},
         {"proxy.local", "3128/x", "", 0},
         {"prox y", "3128", "", 0},
+        // A member who asked for a proxy and named none is sent nowhere, not past it.
+        {"", "3128", "", 0},
+        {"proxy.local", "", "", 0},
+        {"proxy.invalid:3128", "", "", 0},
+        {"", "", "", 0},
     };
     for (const bool secure : {false, true}) {
         for (const auto& c : cases) {

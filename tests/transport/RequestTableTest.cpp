@@ -3,6 +3,10 @@
 #include "transport/ConnectionRequests.h"
 #include "transport/Internet.h"
 
+#include <QNetworkProxy>
+
+#include <optional>
+
 namespace {
 
 class RequestTableTest : public TrevaTest {
@@ -76,7 +80,9 @@ TEST_F(RequestTableTest, TimeOutAndFlagsAreCopied) {
     EXPECT_FLOAT_EQ(ConnectionRequests()[2].TimeOut, 25);
 }
 
-TEST_F(RequestTableTest, ProxyOnlyWhenSwitchedOnAndNamed) {
+// The member's proxy settings go into every request while "use a proxy" is on, as they are stored,
+// named or not: a request whose proxy names no host and port is then sent nowhere (never past it).
+TEST_F(RequestTableTest, TheProxySettingsGoWithEveryRequestWhileSwitchedOn) {
     struct Case {
         const char *use, *server, *port;
         bool expected;
@@ -84,8 +90,9 @@ TEST_F(RequestTableTest, ProxyOnlyWhenSwitchedOnAndNamed) {
     const Case cases[] = {
         {"True", "proxy.local", "3128", true},
         {"False", "proxy.local", "3128", false},
-        {"True", "", "3128", false},
-        {"True", "proxy.local", "", false},
+        {"True", "", "3128", true},
+        {"True", "proxy.invalid:3128", "", true},
+        {"True", "", "", true},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", c.use));
@@ -96,10 +103,23 @@ TEST_F(RequestTableTest, ProxyOnlyWhenSwitchedOnAndNamed) {
         ASSERT_TRUE(Internet::AddHTTPRequest(query("google", "http://h/")));
         const ConnectionRequest& r = ConnectionRequests().last();
         EXPECT_EQ(r.UseProxy, c.expected) << c.use << c.server << c.port;
-        EXPECT_EQ(r.ProxyServer, c.expected ? "proxy.local" : "");
-        EXPECT_EQ(r.ProxyPort, c.expected ? "3128" : "");
+        EXPECT_EQ(r.ProxyServer, c.expected ? c.server : "");
+        EXPECT_EQ(r.ProxyPort, c.expected ? c.port : "");
         EXPECT_EQ(r.ProxyUserName, c.expected ? "me" : "");
         EXPECT_EQ(r.ProxyPassword, c.expected ? "pw" : "");
+        // The browser and downloads read the same settings as the record.
+        const std::optional<QNetworkProxy> proxy = Internet::MemberProxy();
+        const bool readable = QString(c.server) == "proxy.local";
+        EXPECT_EQ(proxy.has_value(), !c.expected || readable) << c.use << c.server << c.port;
+        if (proxy && c.expected) {
+            EXPECT_EQ(proxy->type(), QNetworkProxy::HttpProxy);
+            EXPECT_EQ(proxy->hostName(), "proxy.local");
+            EXPECT_EQ(proxy->port(), 3128);
+            EXPECT_EQ(proxy->user(), "me");
+            EXPECT_EQ(proxy->password(), "pw");
+        } else if (proxy) {
+            EXPECT_EQ(proxy->type(), QNetworkProxy::NoProxy);
+        }
     }
 }
 

@@ -1,19 +1,25 @@
 #include "platform/WebBrowser.h"
 #include "platform/ShownPage.h"
+#include "platform/UnbrokenRuns.h"
 #include "tests/support/BreakCharacters.h"
 #include "tests/support/CostGrowth.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QColor>
 #include <QDir>
+#include <QFont>
 #include <QImage>
+#include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextOption>
 #include <QUrl>
 
@@ -218,6 +224,7 @@ TEST_F(WebBrowserTest, LoadsOnlyWhatTheAddressIsReadAs) {
         WebBrowser browser;
         load(browser, address);
         EXPECT_FALSE(browser.HasDocument()) << text(address);
+        EXPECT_TRUE(browser.AddressRefused()) << text(address);
     }
     EXPECT_TRUE(server.requests().isEmpty()) << server.requests().value(0).raw.toStdString();
 
@@ -233,6 +240,45 @@ TEST_F(WebBrowserTest, LoadsOnlyWhatTheAddressIsReadAs) {
     load(browser, "127.0.0.1:" + port + "/page");
     EXPECT_EQ(text(browser.BodyInnerHtml()), "page");
     EXPECT_TRUE(browser.RefusedRedirect().isEmpty());
+}
+
+// Every request of a browser goes through the proxy it is given: the page, a redirect, a link
+// followed, the history. A proxy setting that names none that can be reached sends nothing at all,
+// and the browser says why.
+TEST_F(WebBrowserTest, EveryRequestGoesThroughTheProxyItIsGiven) {
+    server.route("/page", LoopbackHttpServer::text("<body><a href=\"/next\">next</a></body>"));
+    server.route("/moved", LoopbackHttpServer::redirect(302, "http://www.example.com/page"));
+    server.route("/next", LoopbackHttpServer::text("<body>next page</body>"));
+    QWidget window;
+    WebBrowser browser(&window);
+    window.show();
+    browser.SetProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", server.port()));
+    load(browser, "http://www.example.com/moved");
+    EXPECT_EQ(text(browser.BodyInnerHtml()), "<a href=\"/next\">next</a>");
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    QSignalSpy complete(&browser, &WebBrowser::DocumentComplete);
+    emit view->anchorClicked(QUrl("/next"));
+    ASSERT_TRUE(complete.wait(10000));
+    browser.GoBack();
+    ASSERT_TRUE(complete.wait(10000));
+    QStringList targets;
+    for (const LoopbackHttpServer::Request& request : server.requests())
+        targets << QString::fromLatin1(request.target);
+    EXPECT_EQ(targets, QStringList({"http://www.example.com/moved", "http://www.example.com/page",
+                                    "http://www.example.com/next", "http://www.example.com/page"}));
+
+    browser.SetProxy(std::nullopt);
+    for (const QString& address : {QStringLiteral("http://www.example.com/page"), url("/page")}) {
+        load(browser, address);
+        EXPECT_TRUE(browser.ProxyRefused());
+        EXPECT_FALSE(browser.AddressRefused());
+        EXPECT_FALSE(browser.HasDocument());
+    }
+    browser.Refresh();
+    ASSERT_TRUE(complete.wait(10000));
+    EXPECT_TRUE(browser.ProxyRefused());
+    EXPECT_EQ(server.requests().size(), 4);
 }
 
 TEST_F(WebBrowserTest, StopLeavesTheBrowserIdleWithoutAPage) {
@@ -264,18 +310,6 @@ TEST_F(WebBrowserTest, AShownBrowserDisplaysThePageText) {
     EXPECT_TRUE(view->toPlainText().contains("Shown page"));
 }
 
-// Every element Qt's rich text knows (its documentation's list of the HTML it supports), and names
-// it does not know, which it reads all the same.
-const QList<QByteArray> ElementNames = {
-    "a",     "address", "b",     "big",   "blockquote", "body",   "br",       "center", "cite",
-    "code",  "dd",      "del",   "dfn",   "div",        "dl",     "dt",       "em",     "font",
-    "h1",    "h2",      "h3",    "h4",    "h5",         "h6",     "head",     "hr",     "html",
-    "i",     "img",     "kbd",   "meta",  "li",         "nobr",   "ol",       "p",      "pre",
-    "qt",    "s",       "samp",  "small", "span",       "strong", "sub",      "sup",    "table",
-    "tbody", "td",      "tfoot", "th",    "thead",      "title",  "tr",       "tt",     "u",
-    "ul",    "var",     "style", "input", "link",       "col",    "embed",    "wbr",    "source",
-    "area",  "param",   "frame", "base",  "script",     "option", "textarea", "x-y",    "zz"};
-
 QByteArray nest(const QByteArray& open, const QByteArray& close, int depth, const QByteArray& inner = "x") {
     return open.repeated(depth) + inner + close.repeated(depth);
 }
@@ -283,13 +317,77 @@ QByteArray nest(const QByteArray& open, const QByteArray& close, int depth, cons
 const QByteArray Table = "<table><tr><td>";
 const QByteArray TableEnd = "</td></tr></table>";
 
-// Qt's rich text takes time for every element and character of a page, grows with the square of its
-// nesting, and lays out what a table holds again for every table around it: a page past the bounds
-// is shown as its plain text, at once, and one within them as the page it is. The page is counted
-// as it is decoded: a page in UTF-7 or UTF-16 hides none of it. What real pages leave open (cells,
-// rows, items, terms and paragraphs closed by the next one, tags in comments, scripts and values)
-// is no nesting.
-TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
+// Whether a document shows a page as rich text: a table, a list, a heading, a link or a word in
+// bold or italics. A page shown as its text has none of them.
+bool shownRich(const QTextDocument* document) {
+    if (!document->rootFrame()->childFrames().isEmpty())
+        return true;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.textList() || block.blockFormat().headingLevel() > 0)
+            return true;
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            const QTextCharFormat format = fragment.fragment().charFormat();
+            if (format.fontWeight() > QFont::Normal || format.fontItalic() || format.isAnchor())
+                return true;
+        }
+    }
+    return false;
+}
+
+// The page is written from what the parser read, as the elements Qt's rich text shows, each with
+// its end, where Qt's reader takes it as written; everything else is left out, its text kept, and
+// what no reader sees (scripts, style sheets, the head, pictures) is not written at all.
+TEST_F(WebBrowserTest, APageIsWrittenAsTheElementsTheLayoutShows) {
+    const QString accent(QChar(0x301));
+    const struct {
+        const char* name;
+        QString page;
+        QString written;
+    } cases[] = {
+        {"elements of the layout", "<p>One <b>two</b> <i>three</i></p><ul><li>item</ul>",
+         "<p>One <b>two</b> <i>three</i></p><ul><li>item</li></ul>"},
+        {"each with its end", "<b>bold<i>both", "<b>bold<i>both</i></b>"},
+        {"crossed ends as a browser reads them", "<b>1<i>2</b>3</i>", "<b>1<i>2</i></b><i>3</i>"},
+        {"sections as blocks", "<section><article>Text</article></section><nav>Menu</nav>",
+         "<div><div>Text</div></div><div>Menu</div>"},
+        {"unknown elements left out, their text kept", "<x-y>kept</x-y> <blink>too</blink><wbr>!",
+         "kept too!"},
+        {"listed attributes of a listed form",
+         "<a href=\"next\" onclick=\"evil()\" style=\"color:red\" name=n>link</a>"
+         "<font face=\"Arial\" color=\"#ff0000\" size=\"+1\">f</font>",
+         "<a href=\"next\" name=\"n\">link</a><font color=\"#ff0000\" size=\"+1\">f</font>"},
+        {"a table and its cells",
+         "<table border=1 style=x><tr><td colspan=2 rowspan=abc width=50% nowrap>c</td></tr></table>",
+         "<table border=\"1\"><tbody><tr><td colspan=\"2\" width=\"50%\">c</td></tr></tbody></table>"},
+        {"text in a table before it", "<table>x<tr><td>c</table>",
+         "x<table><tbody><tr><td>c</td></tr></tbody></table>"},
+        {"what no reader sees",
+         "<title>T</title><style>p{}</style><script>a<b</script><template><b>t</b></template>"
+         "<select><option>o</select><iframe>f</iframe><img src=x alt=y><svg><text>s</text></svg>Shown",
+         "Shown"},
+        {"text escaped", "a &lt; b &amp; c &gt; d \"q\" <a href='x\"&lt;y'>l</a>",
+         "a &lt; b &amp; c &gt; d \"q\" <a href=\"x&quot;&lt;y\">l</a>"},
+        {"a paragraph in no other", "<p>a<button><p>b</button>c</p>", "<p>abc</p>"},
+        {"terms in lists of terms only", "<dd>d</dd><dl><dt>t<dd>d</dl>", "d<dl><dt>t</dt><dd>d</dd></dl>"},
+        {"renamed to what the layout knows", "<del>x</del><strike>y</strike><ins>z</ins><xmp>a<b></xmp>",
+         "<s>x</s><s>y</s><u>z</u><pre>a&lt;b&gt;</pre>"},
+        {"a cluster within its bound", "a" + accent.repeated(40) + "b",
+         "a" + accent.repeated(UnbrokenRuns::MaxClusterCharacters - 1) + "b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ShownPage shown = ShownPageOf(c.page);
+        ASSERT_TRUE(shown.withinBounds);
+        EXPECT_EQ(text(shown.html), text(c.written));
+    }
+}
+
+// A page whose layout would take Qt's rich text longer than the bounds allow is shown as its text:
+// the words and lines a reader sees, never its markup. Among them the pages that defeated a count
+// of the raw page: a paragraph, a section and a table left open eighteen times (tables 18 deep once
+// read, which Qt lays out in 28 s), the same with other elements, and the spellings earlier counts
+// missed. The page is read as it is decoded: in UTF-7 or UTF-16 it hides nothing.
+TEST_F(WebBrowserTest, APagePastTheBoundsIsShownAsItsText) {
     const auto utf16 = [](const QByteArray& page) {
         const QString text = QString::fromLatin1(page);
         return QByteArray("\xFF\xFE") +
@@ -312,56 +410,42 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
         ("<ul>" + QByteArray("<li>item\n").repeated(500) + "</ul>") +
         ("<dl>" + QByteArray("<dt>term<dd>meaning\n").repeated(500) + "</dl>") + nest(Table, TableEnd, 6) +
         QByteArray("<br><img src=x><hr>\n").repeated(500) + "</body></html>";
+    const QByteArray wideGrid = "<table><tr>" + QByteArray("<td>x</td>").repeated(200) + "</tr>" +
+                                QByteArray("<tr><td>y</td></tr>").repeated(200) + "</table>";
     const struct {
         const char* name;
         QByteArray page;
         QByteArray contentType;
-        bool plain;
+        bool rich;
     } cases[] = {
-        // Just past a bound first: the mended view shows them at once, an unmended one soon enough to
-        // tell.
-        {"tables 15 deep", nest(Table, TableEnd, 15), "text/html", true},
-        {"lists 257 deep", nest("<ul><li>", "</li></ul>", 128, "<ul>x</ul>"), "text/html", true},
-        {"257 open elements of a line", QByteArray("<b>").repeated(257) + "x", "text/html", true},
-        {"100,001 paragraphs", QByteArray("<p>").repeated(100001), "text/html", true},
-        {"tables 15 deep in UTF-16", utf16(nest(Table, TableEnd, 15)), "text/html; charset=utf-16", true},
-        {"tables 15 deep in UTF-7", utf7(nest(Table, TableEnd, 15)), "text/html; charset=utf-7", true},
-        // Tags written as Qt's rich text reads them, whatever a stricter reading would make of them.
-        {"tables 15 deep, a blank after each \"<\"", nest("< table><tr><td>", TableEnd, 15), "text/html",
-         true},
-        {"tables 15 deep, named by an entity", nest("<tab&#108;e><tr><td>", TableEnd, 15), "text/html", true},
-        {"tables 15 deep, named in double quotes", nest("<\"table\"><\"tr\"><\"td\">", TableEnd, 15),
-         "text/html", true},
-        {"tables 15 deep, named in single quotes", nest("<'table'><'tr'><'td'>", TableEnd, 15), "text/html",
-         true},
-        {"tables 15 deep after a tag whose attributes a \"/\" ends",
-         "<p x / y=\">" + nest(Table, TableEnd, 15) + "\">", "text/html", true},
-        {"tables 15 deep after an end tag with a quoted \">\"",
-         "<b>a</b x=\">" + nest(Table, TableEnd, 15) + "\">", "text/html", true},
-        {"tables 15 deep after an attribute whose quote is in an entity",
-         "<p a&=\"x;>" + nest(Table, TableEnd, 15) + "\"", "text/html", true},
-        {"257 open \"<?a>\"", QByteArray("<?a>").repeated(257) + "x", "text/html", true},
-        {"257 open \"<1>\"", QByteArray("<1>").repeated(257) + "x", "text/html", true},
-        {"4,000 closed \"<b/>\" and \"<b / x>\"", QByteArray("<b/><b / x>").repeated(2000) + "x", "text/html",
+        {"the page of paragraphs, sections and tables left open",
+         QByteArray("<p><section><p><table><tr><td></section>").repeated(18) + "<b>x</b>", "text/html",
          false},
-        {"tables 14 deep", nest(Table, TableEnd, 14), "text/html", false},
-        // Side by side, nests add up only as elements do.
-        {"17 nests of tables 8 deep", nest(Table, TableEnd, 8).repeated(17), "text/html", false},
-        {"lists 256 deep", nest("<ul><li>", "</li></ul>", 128), "text/html", false},
-        {"256 open elements of a line", QByteArray("<b>").repeated(256) + "x", "text/html", false},
-        {"tables 12 deep in UTF-16", utf16(nest(Table, TableEnd, 12)), "text/html; charset=utf-16", false},
-        {"tables 12 deep in UTF-7", utf7(nest(Table, TableEnd, 12)), "text/html; charset=utf-7", false},
-        {"a real page's shape", realPage, "text/html", false},
-        // Far past the bounds: pages that would hold Qt for seconds or minutes.
-        {"tables 22 deep", nest(Table, TableEnd, 22), "text/html", true},
-        {"30 nests of tables 10 deep", nest(Table, TableEnd, 10).repeated(30), "text/html", true},
-        {"20 KB of text in tables 8 deep", nest(Table, TableEnd, 8, QByteArray("Wort ").repeated(4000)),
-         "text/html", true},
-        {"20,000 open elements of a line", QByteArray("<b>").repeated(20000) + "x", "text/html", true},
-        {"lists 4,000 deep", nest("<ul><li>", "</li></ul>", 4000), "text/html", true},
-        {"50,000 cells in no table", QByteArray("<td>x</td>").repeated(50000), "text/html", true},
-        {"4,000 open inputs", QByteArray("<input>").repeated(4000), "text/html", true},
-        {"4,000 open links", QByteArray("<link>").repeated(4000), "text/html", true},
+        {"the same with articles",
+         QByteArray("<p><article><p><table><tr><td></article>").repeated(18) + "<b>x</b>", "text/html",
+         false},
+        {"the same with an unknown element",
+         QByteArray("<p><x-y><p><table><tr><td></x-y>").repeated(18) + "<b>x</b>", "text/html", false},
+        {"tables 15 deep", nest(Table, TableEnd, 15, "<b>x</b>"), "text/html", false},
+        {"tables 15 deep in UTF-16", utf16(nest(Table, TableEnd, 15, "<b>x</b>")),
+         "text/html; charset=utf-16", false},
+        {"tables 15 deep in UTF-7", utf7(nest(Table, TableEnd, 15, "<b>x</b>")), "text/html; charset=utf-7",
+         false},
+        {"a grid 200 slots wide and 201 rows long", wideGrid, "text/html", false},
+        {"257 divisions inside one another", QByteArray("<div>").repeated(257) + "<b>x</b>", "text/html",
+         false},
+        {"4,000 bold elements left open", QByteArray("<b/>").repeated(4000) + "x", "text/html", false},
+        {"100,001 paragraphs", QByteArray("<p>x").repeated(100001), "text/html", false},
+        {"tables 12 deep", nest(Table, TableEnd, 12, "<b>x</b>"), "text/html", true},
+        {"tables 12 deep in UTF-16", utf16(nest(Table, TableEnd, 12, "<b>x</b>")),
+         "text/html; charset=utf-16", true},
+        {"a grid 100 slots wide", wideGrid.left(wideGrid.size() / 2) + "</table>", "text/html", true},
+        {"255 divisions inside one another", QByteArray("<div>").repeated(255) + "<b>x</b>", "text/html",
+         true},
+        {"17 nests of tables 8 deep", nest(Table, TableEnd, 8, "<b>x</b>").repeated(17), "text/html", true},
+        {"300 options left open", QByteArray("<option>x").repeated(300) + "<b>x</b>", "text/html", true},
+        {"300 word breaks", QByteArray("x<wbr>").repeated(300) + "<b>x</b>", "text/html", true},
+        {"a real page's shape", realPage, "text/html", true},
     };
     QWidget window;
     WebBrowser browser(&window);
@@ -370,81 +454,144 @@ TEST_F(WebBrowserTest, APageNestedPastTheBoundsIsShownAsPlainText) {
     ASSERT_NE(view, nullptr);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.route("/nested", LoopbackHttpServer::text(c.page, c.contentType));
-        load(browser, url("/nested"));
+        server.route("/page", LoopbackHttpServer::text(c.page, c.contentType));
+        load(browser, url("/page"));
         const QString shown = view->toPlainText();
-        if (c.plain) {
-            ASSERT_EQ(shown, browser.DocumentOuterHtml());
-            // Its text has no blanks for long stretches: each line breaks where it is full.
-            ASSERT_EQ(view->wordWrapMode(), QTextOption::WrapAnywhere);
-            // The tags are shown as the text they are.
-            EXPECT_TRUE(shown.contains("table>") || shown.contains("<ul>") || shown.contains("<b>") ||
-                        shown.contains("<?a>") || shown.contains("<1>") || shown.contains("<p>") ||
-                        shown.contains("<input>") || shown.contains("<link") || shown.contains("<td>"));
-        } else {
-            ASSERT_FALSE(shown.contains(u'<')) << text(shown.left(200));
-            EXPECT_TRUE(shown.contains(u'x') || shown.contains("Wort"));
-            EXPECT_EQ(view->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-        }
+        EXPECT_EQ(shownRich(view->document()), c.rich);
+        EXPECT_FALSE(shown.contains(u'<')) << text(shown.left(200));
+        EXPECT_TRUE(shown.contains(u'x')) << text(shown.left(200));
     }
 }
 
-// Qt's rich text nests every element it does not hold empty or close itself, and takes time for
-// every one, whatever its name: a page with more of any open at once, or in all, than the bounds
-// is shown as its plain text.
-TEST_F(WebBrowserTest, EveryElementCountsWhateverItsName) {
-    // What Qt closes or holds empty: a new cell, row, term, paragraph or list item closes the one
-    // before; a line break, rule or meta element holds nothing. A picture, a script or a style sheet
-    // the view never shows.
-    const QList<QByteArray> neverNested = {"br", "dd", "dt", "hr", "img",    "li",   "meta",
-                                           "p",  "td", "th", "tr", "script", "style"};
+// What showing a page takes: writing it, or its text, and laying that out whole.
+CostWorkMaker showing(const QByteArray& page) {
+    return [page] {
+        const QString text = QString::fromUtf8(page);
+        return [text] {
+            const ShownPage shown = ShownPageOf(text);
+            QTextDocument document;
+            if (shown.withinBounds)
+                document.setHtml(shown.html);
+            else
+                document.setPlainText(shown.text);
+            document.setTextWidth(450);
+            document.documentLayout()->documentSize();
+        };
+    };
+}
+
+// What each page takes to be written and laid out grows with the page, not past it: the page that
+// held the program 28 s, and its neighbours, are shown within a second, and eight times as much
+// of them takes about eight times as long.
+TEST_F(WebBrowserTest, PagesThatHeldTheLayoutAreShownWithinASecond) {
+    const QByteArray words = QByteArray("Wort f\xc3\xbcr Wort ").repeated(900);
+    const struct {
+        const char* name;
+        QByteArray unit;
+        int count;
+    } cases[] = {
+        {"paragraphs, sections and tables left open", "<p><section><p><table><tr><td></section>", 18},
+        {"the same with an unknown element", "<p><x-y><p><table><tr><td></x-y>", 18},
+        {"the same with a \"nobr\"", "<p><nobr><p><table><tr><td></nobr>", 18},
+        {"words in a \"nobr\" behind a section", "<p><section><nobr><p></section>" + words, 1},
+        {"a grid 200 slots wide",
+         "<table><tr>" + QByteArray("<td>x</td>").repeated(200) + "</tr>" +
+             QByteArray("<tr><td>y</td></tr>").repeated(200) + "</table>",
+         1},
+    };
+    constexpr double bound = 24.0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_LT(CostGrowth(showing(c.unit.repeated(c.count)), showing(c.unit.repeated(8 * c.count)), bound),
+                  bound);
+    }
+}
+
+// The parser reads a page in time that grows with what stands open at each character and tag it
+// reads: a page it cannot read within its bounds (many elements left open before a long text, or
+// many that differ in an attribute) is cut short within a second, and the text of its beginning is
+// shown, with the note that the rest is left out.
+TEST_F(WebBrowserTest, APageTheParserCannotReadInTimeIsShownByItsBeginning) {
+    QByteArray differing = "x";
+    for (int i = 0; i < 20000; ++i)
+        differing += "<b class=c" + QByteArray::number(i) + ">";
+    const QByteArray beforeText = QByteArray("<b>").repeated(2000) + QByteArray(900000, 'x');
+    for (const QByteArray& page : {beforeText, differing}) {
+        const ShownPage shown = ShownPageOf(QString::fromUtf8(page));
+        EXPECT_FALSE(shown.withinBounds);
+        EXPECT_TRUE(shown.leftOut);
+        EXPECT_TRUE(shown.text.startsWith(u'x'));
+    }
+    constexpr double bound = 24.0;
+    EXPECT_LT(CostGrowth(showing(beforeText),
+                         showing(QByteArray("<b>").repeated(8000) + QByteArray(900000, 'x')), bound, 1),
+              bound);
+}
+
+// Where its text is past the bounds, what a page shows of it is bounded too: megabytes of text on
+// one line show the first part of it, and a note that the rest is left out.
+TEST_F(WebBrowserTest, APageOfMegabytesOfTextShowsItsBeginningAndSaysTheRestIsLeftOut) {
     QWidget window;
     WebBrowser browser(&window);
+    browser.SetLeftOutNote("[rest left out]");
     window.show();
     auto* view = browser.findChild<QTextBrowser*>();
     ASSERT_NE(view, nullptr);
-    const auto showsPlain = [&](const QByteArray& page) {
-        server.route("/names", LoopbackHttpServer::text(page));
-        load(browser, url("/names"));
-        return view->toPlainText() == browser.DocumentOuterHtml() && view->toPlainText().contains(u'<');
+    const struct {
+        const char* name;
+        QByteArray page;
+    } cases[] = {
+        {"4 MB on one line", "<p>" + QByteArray(4000000, 'a')},
+        {"300 KB of words", "<p>" + QByteArray("Wort f\xc3\xbcr Wort ").repeated(20000)},
     };
-    for (const QByteArray& name : ElementNames) {
-        SCOPED_TRACE(name.constData());
-        const QByteArray open = "<" + name + ">";
-        // Open at once, past the bound of nesting.
-        EXPECT_EQ(showsPlain(open.repeated(257) + "x"), !neverNested.contains(name));
-        // Each closed, in all past the budget: in ten tables each is laid out 1,024 times.
-        ASSERT_TRUE(showsPlain(Table.repeated(10) + (open + "x</" + name + ">").repeated(100)));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.route("/long", LoopbackHttpServer::text(c.page, "text/html; charset=utf-8"));
+        load(browser, url("/long"));
+        const QString shown = view->toPlainText();
+        EXPECT_LE(shown.size(), ShownPage::MaxShownText + 100);
+        EXPECT_TRUE(shown.endsWith("[rest left out]")) << text(shown.right(100));
+        EXPECT_FALSE(shown.contains(u'<'));
     }
+    // A page that is shown whole says nothing of the kind.
+    server.route("/short", LoopbackHttpServer::text("<p>" + QByteArray("Wort ").repeated(100)));
+    load(browser, url("/short"));
+    EXPECT_FALSE(view->toPlainText().contains("[rest left out]"));
+}
+
+// A page's text is written as a reader sees it: words, a blank between them, lines where blocks,
+// rows and line breaks end them, cells side by side, entities read.
+TEST_F(WebBrowserTest, APageShownAsItsTextShowsItsWordsAndLines) {
+    const QByteArray page = "<h1>Title &amp; more</h1><p>First   para-\ngraph <b>bold</b></p>"
+                            "<table><tr><td>a<td>b<tr><td>c<td>d</table><pre>  kept\n  as is</pre>"
+                            "line<br>break<script>hidden()</script>" +
+                            nest(Table, TableEnd, 16, "deep");
+    const ShownPage shown = ShownPageOf(QString::fromLatin1(page));
+    ASSERT_FALSE(shown.withinBounds);
+    EXPECT_EQ(text(shown.text),
+              "Title & more\nFirst para- graph bold\n\na\tb\nc\td\n\n  kept\n  as is\nline\nbreak\ndeep");
+    EXPECT_FALSE(shown.leftOut);
 }
 
 // Qt's rich text reads the elements in scripts and style sheets as any others, and applies every
-// rule of a style sheet to every element: what they hold never reaches the layout, however many
-// elements, and the page around them is shown as it is.
+// rule of a style sheet to every element: what they hold is never written, however many elements,
+// and the page around them is shown as it is.
 TEST_F(WebBrowserTest, WhatScriptsAndStyleSheetsHoldNeverReachesTheLayout) {
     QWidget window;
     WebBrowser browser(&window);
     window.show();
     auto* view = browser.findChild<QTextBrowser*>();
     ASSERT_NE(view, nullptr);
-    for (const QByteArray container : {"script", "style", "SCRIPT"}) {
-        for (const QByteArray& name : ElementNames) {
-            SCOPED_TRACE((container + " holding " + name).constData());
-            const QByteArray open = "<" + name + ">";
-            // An end tag of its own name ends a script or a style sheet.
-            const QByteArray closed = name.compare(container, Qt::CaseInsensitive) == 0
-                                          ? QByteArray()
-                                          : Table.repeated(10) + (open + "x</" + name + ">").repeated(100);
-            const QByteArray page = "<p>Before</p><" + container + " type=x>" + open.repeated(257) + "x" +
-                                    closed + "<title>Inside</title></" + container + "><p>Shown</p>";
-            server.route("/inside", LoopbackHttpServer::text(page));
-            load(browser, url("/inside"));
-            const QString shown = view->toPlainText();
-            ASSERT_FALSE(shown.contains(u'<')) << text(shown.left(200));
-            ASSERT_TRUE(shown.contains("Before")) << text(shown.left(200));
-            ASSERT_TRUE(shown.contains("Shown")) << text(shown.left(200));
-            ASSERT_EQ(view->documentTitle(), QString());
-        }
+    for (const QByteArray container : {"script", "style", "SCRIPT", "template", "title", "noframes"}) {
+        SCOPED_TRACE(container.constData());
+        const QByteArray page = "<p>Before</p><" + container + " type=x>" +
+                                QByteArray("<table>").repeated(300) + "x<title>Inside</title></" + container +
+                                "><p>Shown</p>";
+        server.route("/inside", LoopbackHttpServer::text(page));
+        load(browser, url("/inside"));
+        const QString shown = view->toPlainText();
+        EXPECT_EQ(text(shown), "Before\nShown");
+        EXPECT_EQ(view->documentTitle(), QString());
     }
     // A style sheet's rules are not applied, and a script's end may stand in any case.
     server.route("/styled", LoopbackHttpServer::text("<style>p { color: red }</style><script>x = 1;</ScRiPt >"
@@ -465,13 +612,13 @@ TEST_F(WebBrowserTest, ALongTableOfSmallTablesStaysRichText) {
     const struct {
         const char* name;
         QByteArray page;
-        bool plain;
+        bool rich;
     } cases[] = {
-        {"3,000 rows each holding a small table", "<table>" + row.repeated(3000) + "</table>", false},
+        {"3,000 rows each holding a small table", "<table>" + row.repeated(3000) + "</table>", true},
         {"5,000 tables side by side",
-         QByteArray("<table><tr><td>a</td><td>b</td></tr></table>\n").repeated(5000), false},
-        // Past the budget all the same.
-        {"4,500 rows each holding a small table", "<table>" + row.repeated(4500) + "</table>", true},
+         QByteArray("<table><tr><td>a</td><td>b</td></tr></table>\n").repeated(5000), true},
+        // Past the bounds all the same.
+        {"4,500 rows each holding a small table", "<table>" + row.repeated(4500) + "</table>", false},
     };
     QWidget window;
     WebBrowser browser(&window);
@@ -483,9 +630,10 @@ TEST_F(WebBrowserTest, ALongTableOfSmallTablesStaysRichText) {
         server.route("/long", LoopbackHttpServer::text(c.page));
         load(browser, url("/long"));
         const QString shown = view->toPlainText();
-        EXPECT_EQ(shown.contains(u'<'), c.plain) << text(shown.left(200));
-        if (!c.plain) {
-            EXPECT_TRUE(shown.contains("Satz") || shown.contains(u'b'));
+        EXPECT_FALSE(shown.contains(u'<'));
+        EXPECT_TRUE(shown.contains("Satz") || shown.contains(u'b'));
+        EXPECT_EQ(shownRich(view->document()), c.rich);
+        if (c.rich) {
             EXPECT_EQ(view->document()->rootFrame()->childFrames().size(),
                       c.page.count("<table>") - c.page.count("<td><table>"));
         }
@@ -493,8 +641,8 @@ TEST_F(WebBrowserTest, ALongTableOfSmallTablesStaysRichText) {
 }
 
 // Qt lays out a line again for every picture in it, and compares a background made of a picture of
-// its own with every other format the page holds: the view, which shows no picture, leaves the
-// pictures of a page out and answers every one it names with the same.
+// its own with every other format the page holds: the view, which shows no picture, writes none of
+// a page's pictures and answers every one it names with the same.
 TEST_F(WebBrowserTest, PicturesNeverReachTheLayout) {
     const QByteArray page =
         "<body background=back.png><p>" + QByteArray("<img src=pic.png>x").repeated(1000) +
@@ -513,14 +661,13 @@ TEST_F(WebBrowserTest, PicturesNeverReachTheLayout) {
     EXPECT_EQ(shown.count(u'x'), 1000);
     EXPECT_EQ(shown.count(u'z'), 200);
     EXPECT_FALSE(shown.contains(QChar::ObjectReplacementCharacter));
-    // The pictures named, the same for all, make a few formats, not one for each element.
     EXPECT_LT(view->document()->allFormats().size(), 100);
 }
 
 // Every character at which no line surely breaks joins a word: every space separator and format
 // character but the ASCII blank, whatever Unicode calls it (the layout breaks no line at a no-break,
-// narrow no-break or figure space, nor at a joiner). So does every blank in an element that may
-// keep its lines whole.
+// narrow no-break or figure space, nor at a joiner). So does every blank inside "nobr", the one
+// element written that keeps its lines whole.
 TEST_F(WebBrowserTest, EveryCharacterButABlankATabOrALineBreakJoinsAWord) {
     // Each page is laid out where it is looked at: a browser not shown decides how, and lays out
     // only as much as the test asks of it.
@@ -552,16 +699,14 @@ TEST_F(WebBrowserTest, EveryCharacterButABlankATabOrALineBreakJoinsAWord) {
         {"after an element that keeps its lines whole", "<nobr>a b</nobr><p>" + words + "</p>",
          QTextOption::WrapAtWordBoundaryOrAnywhere},
         {"kept from breaking", "<nobr>" + words + "</nobr>", QTextOption::WrapAnywhere},
-        {"kept from breaking, named by an entity", "<nob&#114;>" + words, QTextOption::WrapAnywhere},
         {"in an element kept from breaking", "<nobr><b>" + words + "</b></nobr>", QTextOption::WrapAnywhere},
+        {"kept from breaking behind a section", "<p><section><nobr><p></section>" + words,
+         QTextOption::WrapAnywhere},
+        // Styles and attributes that would keep lines whole are not written.
         {"in a style of no wrapping", "<span style=\"white-space: nowrap\">" + words + "</span>",
-         QTextOption::WrapAnywhere},
-        {"in a style of no wrapping in capitals", "<font STYLE='WHITE-SPACE:NOWRAP'>" + words,
-         QTextOption::WrapAnywhere},
-        {"in a style of no wrapping behind an entity", "<i style=\"white&#45;space:nowrap\">" + words,
-         QTextOption::WrapAnywhere},
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
         {"in a cell that does not wrap", "<table><tr><td nowrap>" + words + "</td></tr></table>",
-         QTextOption::WrapAnywhere},
+         QTextOption::WrapAtWordBoundaryOrAnywhere},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -571,20 +716,6 @@ TEST_F(WebBrowserTest, EveryCharacterButABlankATabOrALineBreakJoinsAWord) {
         ASSERT_FALSE(view->toPlainText().contains(u'<'));
         EXPECT_EQ(view->wordWrapMode(), c.wrap);
     }
-}
-
-// A tag is read in one pass, however many entities its name and its attributes' names begin
-// without ending them.
-TEST_F(WebBrowserTest, ATagIsReadInTimeThatGrowsWithItsLengthOnly) {
-    const auto reading = [](int entities) -> CostWorkMaker {
-        return [entities] {
-            const QString unended = QStringLiteral("&#").repeated(entities);
-            const QString page = "<" + unended + " " + unended + "=1>x";
-            return [page] { ShownPageOf(page); };
-        };
-    };
-    constexpr double bound = 24.0;
-    EXPECT_LT(CostGrowth(reading(7500), reading(60000), bound), bound);
 }
 
 // Qt breaks a line inside a word only after it looked for the word's end from the line's start,
@@ -597,20 +728,20 @@ TEST_F(WebBrowserTest, APageWithAWordOfAbsurdLengthBreaksItsLinesAnywhere) {
         QTextOption::WrapMode wrap;
     } cases[] = {
         {"a word of 10,001 letters", QByteArray(10001, 'a'), QTextOption::WrapAnywhere},
-        {"a word of 240,000 letters", "<p>" + QByteArray(240000, 'a') + "</p>", QTextOption::WrapAnywhere},
-        // Shown as one word, though the page has blanks: Qt breaks no line at a no-break space, and
-        // what a tag or a comment holds is not shown.
+        {"a word of 190,000 letters", "<p>" + QByteArray(190000, 'a') + "</p>", QTextOption::WrapAnywhere},
         {"a word of 27,000 letters joined by no-break spaces",
          (QByteArray(9000, 'a') + "\xc2\xa0").repeated(3), QTextOption::WrapAnywhere},
         {"a word of 27,000 letters joined by comments", (QByteArray(9000, 'a') + "<!-- -->").repeated(3),
          QTextOption::WrapAnywhere},
-        {"a word of 27,000 letters joined by tags with blanks",
+        {"a word of 27,000 letters joined by tags",
          (QByteArray(9000, 'a') + "<span class=x></span >").repeated(3), QTextOption::WrapAnywhere},
+        {"a word past the bounds, shown as text", nest(Table, TableEnd, 16, QByteArray(12000, 'a')),
+         QTextOption::WrapAnywhere},
         {"a word of 10,000 letters", QByteArray(10000, 'a'), QTextOption::WrapAtWordBoundaryOrAnywhere},
         {"words of 9,000 letters in tags with long names",
          ("<p title=" + QByteArray(20000, 't') + ">" + QByteArray(9000, 'a') + "</p>\n").repeated(3),
          QTextOption::WrapAtWordBoundaryOrAnywhere},
-        {"many words", QByteArray("<p>Wort f\xc3\xbcr Wort</p>\n").repeated(20000),
+        {"many words", QByteArray("<p>Wort f\xc3\xbcr Wort</p>\n").repeated(9000),
          QTextOption::WrapAtWordBoundaryOrAnywhere},
     };
     QWidget window;
@@ -623,7 +754,6 @@ TEST_F(WebBrowserTest, APageWithAWordOfAbsurdLengthBreaksItsLinesAnywhere) {
         server.route("/word", LoopbackHttpServer::text(c.page, "text/html; charset=utf-8"));
         load(browser, url("/word"));
         ASSERT_EQ(view->wordWrapMode(), c.wrap);
-        // Shown as the page it is.
         EXPECT_FALSE(view->toPlainText().contains(u'<'));
     }
 }

@@ -199,7 +199,17 @@ TEST_F(WebHelpersTest, OpenURLPassesOnlyWebAndMailAddresses) {
         {"https://example.com/", "https://example.com/"},
         {"  https://example.com/x  ", "https://example.com/x"},
         {"www.example.com/x", "http://www.example.com/x"},
-        {"WWW.example.com", "http://www.example.com"},
+        {"WWW.example.com", "http://www.example.com/"},
+        {"https://example.com/a#part", "https://example.com/a#part"},
+        // Only as the one reading of an address reads it: no name before the host, no port that is
+        // no port, nothing that only looks like a web address.
+        {"http://bank.example@evil.example/", nullptr},
+        {"http://bank.example:pw@evil.example/", nullptr},
+        {"http://example.com:99999/", nullptr},
+        {"http://example.com:0/", nullptr},
+        {"http://example.com:80abc/", nullptr},
+        {"http:example.com/x", nullptr},
+        {"https://exa mple.com/", nullptr},
         {"mailto:anna@example.com", "mailto:anna@example.com"},
         {"mailto:anna@example.com?subject=Gr%C3%BC%C3%9Fe%20%26%20more&body=a%0D%0Ab%25c&attach=/home/anna/"
          ".ssh/id_rsa",
@@ -223,6 +233,8 @@ TEST_F(WebHelpersTest, OpenURLPassesOnlyWebAndMailAddresses) {
         {"mailto:anna@", nullptr},
         {"mailto:anna@exa%20mple.com", nullptr},
         {"mailto:anna@example.com:25", nullptr},
+        {"mailto:anna@example.com/x", nullptr},
+        {"mailto:anna@example.com/%2E%2E/x", nullptr},
         {"mailto:anna.b+tag@sub.example.com", "mailto:anna.b+tag@sub.example.com"},
         {"mailto:anna@example.com%0ABcc:eve@example.org", nullptr},
         {"mailto:anna@example.com%0D%0ABcc:%20eve@example.org", nullptr},
@@ -322,6 +334,38 @@ TEST_F(WebHelpersTest, WhatTheDesktopsOpenerGivesUpIsTold) {
     }
     EXPECT_EQ(opener.opened(), QStringList({question, profile, "http://www.example.com/x", question, profile,
                                             "http://www.example.com/x"}));
+}
+
+// An address from a page or another member goes to the desktop's browser only as the one parse
+// reads it; one it refuses opens nothing, and the user is told it was refused, by the address, in
+// the interface language.
+TEST_F(WebHelpersTest, AWebPageAddressTheParseRefusesIsNamedAndNotOpened) {
+    const QString refused[] = {
+        "http://bank.example@evil.example/",
+        "http://example.com:99999/",
+        "javascript:alert(1)",
+        "ftp://example.com/x",
+        "mailto:anna@example.com",
+        "file:///etc/passwd",
+    };
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        for (const QString& address : refused) {
+            SCOPED_TRACE(address.toStdString());
+            ModalAnswer told(QMessageBox::Ok);
+            Internet::OpenWebPage(address);
+            ASSERT_TRUE(told.answered());
+            EXPECT_EQ(told.text(),
+                      ModalAnswer::asShown(TextElements::GetText(language, "Miscellaneous", "AddressRefused")
+                                               .replace("{v1}", address)));
+        }
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+    EXPECT_TRUE(opened.isEmpty());
+    ModalAnswer noBox(QMessageBox::Ok);
+    Internet::OpenWebPage("  http://example.com/page#part ");
+    EXPECT_FALSE(noBox.answered());
+    EXPECT_EQ(opened, QStringList{"http://example.com/page#part"});
 }
 
 TEST_F(WebHelpersTest, OpenURLOpensOnlyTheProgramsOwnFiles) {
