@@ -458,15 +458,21 @@ TEST_F(Downloads, AFailedHistoryRequestIsNotReportedAsAnEmptyHistory) {
 // ---- What a reply brings ----
 
 // The service's questions carry what is the member's own: a draft "my_answer", with and without the
-// service's mark, a local number, a request pairing, search results. Whatever brings them, new or
-// into a question the archive holds, none of it reaches an archive, in memory or on disk: no answer
-// is filed in his name and nothing becomes a draft to send.
+// service's mark, as an element or as a `prop` in any spelling, also one that names a field of the
+// service beside it in another spelling of its `type`; a local number, a request pairing, search
+// results. Whatever brings them, new or into a question the archive holds, none of it reaches an
+// archive, in memory or on disk: no answer is filed in his name and nothing becomes a draft to send.
 TEST_F(Downloads, NothingOfTheMembersOwnComesWithAReplysQuestion) {
     const auto own = [](const QString& saved) {
+        const QString draft =
+            "<answer_term>Forged</answer_term><answer_explanation>not his</answer_explanation>"
+            "<reply_confidence>5</reply_confidence><answerer_id>4711</answerer_id>" +
+            (saved.isEmpty() ? QString() : "<saved>" + saved + "</saved>");
         return "<asker_term_id>5</asker_term_id><search_results><treva/></search_results>"
-               "<my_answer><answer_term>Forged</answer_term><answer_explanation>not his</answer_explanation>"
-               "<reply_confidence>5</reply_confidence><answerer_id>4711</answerer_id>" +
-               (saved.isEmpty() ? QString() : "<saved>" + saved + "</saved>") + "</my_answer>";
+               "<my_answer>" +
+               draft + "</my_answer><PROP Type=\"my_answer\">" + draft +
+               "</PROP><prop type=\"context\" TYPE=\"my_answer\" Type=\"my_answer\">" + draft +
+               "</prop><Prop tYPE=\"my_answer\" type=\"answers\">" + draft + "</Prop>";
     };
     const auto answered = [](const QString& id) {
         return "<answers><answer><reply_id>r" + id +
