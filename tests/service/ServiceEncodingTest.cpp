@@ -1,5 +1,6 @@
 #include "service/ServiceExchange.h"
 
+#include "common/Unicode.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
@@ -47,8 +48,9 @@ TEST(ServiceEncoding, RequestDecodesAsTheServiceReadsIt) {
 }
 
 TEST(ServiceEncoding, ReplyDecodedByScriptExtension) {
-    const QByteArray reply = "<?xml version=\"1.0\"?><treva><body>f\xC3\xBCr</body></treva>";
-    const QString asBytes = QString::fromLatin1(reply);
+    // A byte of 0x80 to 0x9F reads as the ANSI code page's character ("\x82" as U+201A).
+    const QByteArray reply = "<?xml version=\"1.0\"?><treva><body>f\xC3\xBCr 5 \xE2\x82\xAC</body></treva>";
+    const QString asBytes = Unicode::AnsiToUnicode(reply);
     const struct {
         const char* extension;
         QByteArray body;
