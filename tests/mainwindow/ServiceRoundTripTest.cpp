@@ -8,6 +8,7 @@
 #include "service/QuestionElement.h"
 #include "service/ServiceConfig.h"
 #include "service/ServiceExchange.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaServiceStandIn.h"
@@ -287,7 +288,10 @@ TEST_F(ServiceRoundTrip, AnErrorOfMegabytesIsToldByWhatFailedAndItsFirstPart) {
     // Checks the record the transport left, and what the box told of it.
     const auto told = [this](const Kind& k) {
         Checked checked;
-        ModalAnswer answer([](QWidget* modal) { ModalAnswer::clickButton(modal, QMessageBox::Ok); });
+        ModalAnswer answer([&k](QWidget* modal) {
+            Grab(modal, QString("told-%1").arg(k.key));
+            ModalAnswer::clickButton(modal, QMessageBox::Ok);
+        });
         main->RetrieveConnectionResults(checked.reply, checked.code);
         ASSERT_TRUE(answer.answered());
         const QString text = answer.text();
