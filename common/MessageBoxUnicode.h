@@ -41,7 +41,7 @@ enum Answer : int {
 // of a few hundred at most. Qt lays out a box's text several times over before it shows it, in
 // time that grows with its length; past the bound the prompt's first part is shown with a note
 // of how much is left out (ShownText::Bounded).
-constexpr qsizetype MaxShownPrompt = 10000;
+constexpr qsizetype MaxShownPrompt = 20000;
 
 // Shows `prompt` (any value, in its text form, always as plain text so that markup in service or
 // web texts is shown literally; at most MaxShownPrompt characters of it) under `title`
