@@ -292,8 +292,9 @@ TEST_F(VersionCheck, AValueLongerThanItsUseIsNotTakenAndToldOnce) {
         const QDomElement broken = header({{f.element, QString(f.bound + 1, u'b')}});
         main->VersionCheck(broken, false);
         EXPECT_EQ(Setting(f.setting), atBound);
-        if (QLatin1String(f.element) == QLatin1String("user_name"))
+        if (QLatin1String(f.element) == QLatin1String("user_name")) {
             EXPECT_EQ(AccountCheck::MemberAfter(broken).userName, atBound);
+        }
         ASSERT_FALSE(boxes.texts.isEmpty());
         EXPECT_TRUE(boxes.texts.last().contains(QString("\"%1\"").arg(f.element)))
             << boxes.texts.last().toStdString();
