@@ -500,19 +500,30 @@ bool sameName(const QString& a, const QString& b) {
     return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
-// A `prop` element stands for an element named by its `type` attribute. Qt's DOM does not keep
-// attributes in document order, so "its first attribute" is taken as "its `type` attribute"; the
-// program writes `prop` elements with that single attribute.
+// The value of the one `type` attribute (in any case) of an element; nothing when it has none, or
+// more than one: Qt's DOM keeps no order of attributes, so "its first attribute" is read as "its
+// `type` attribute", and of two the one a walk meets first is the hash order's choice. The program
+// writes `prop` elements with that single attribute.
+std::optional<QString> propType(const QDomNode& prop) {
+    std::optional<QString> type;
+    const QDomNamedNodeMap attributes = prop.attributes();
+    for (int i = 0; i < attributes.count(); ++i) {
+        const QDomNode attribute = attributes.item(i);
+        if (!sameName(attribute.nodeName(), QStringLiteral("type")))
+            continue;
+        if (type)
+            return std::nullopt;
+        type = attribute.nodeValue();
+    }
+    return type;
+}
+
+// A `prop` element stands for an element named by its `type` attribute.
 bool isPropFor(const QDomNode& child, const QString& childName, const QString& name) {
     if (!sameName(childName, QStringLiteral("prop")))
         return false;
-    const QDomNamedNodeMap attributes = child.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomNode attribute = attributes.item(i);
-        if (sameName(attribute.nodeName(), QStringLiteral("type")))
-            return sameName(attribute.nodeValue(), name);
-    }
-    return false;
+    const std::optional<QString> type = propType(child);
+    return type && sameName(*type, name);
 }
 
 // Counts the attributes of `node` named `name`; the attribute at which `counter` reaches
@@ -908,6 +919,13 @@ QList<QString> GetXMLValues(const QDomNode& node, const QList<QString>& names) {
         take(childName, text);
     }
     return values;
+}
+
+QString FieldName(const QDomElement& element) {
+    const QString name = element.tagName();
+    if (!sameName(name, QStringLiteral("prop")))
+        return name;
+    return propType(element).value_or(name);
 }
 
 QDomElement GetXMLNode(const QDomNode& start, const QString& path) {

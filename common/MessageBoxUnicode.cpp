@@ -232,7 +232,7 @@ int showBox(const QString& text, int style, const QString& title, const QStringL
 } // namespace
 
 int MsgBoxW(const QVariant& prompt, int style, const QString& title, const QStringList& buttonTexts) {
-    const QString text = prompt.toString();
+    const QString text = ShownText::Bounded(prompt.toString(), MaxShownPrompt);
     const QString caption = title.isEmpty() ? QStringLiteral("Treva.NET") : title;
     // Nobody would click: the message goes to the log, and the question counts as not answered.
     if (Unattended::Active()) {

@@ -5,9 +5,11 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/Miscelleanous.h"
 #include "common/SettingsWrites.h"
+#include "common/StringsFunctions.h"
 #include "common/TextTableData.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/WholeFile.h"
 
 #include <QComboBox>
@@ -307,6 +309,16 @@ void applyQtTexts(int language, const QString& header) {
     QCoreApplication::installTranslator(translator);
     installed = translator;
 }
+
+// Boxes below the text table say in the interface language how much of a long text they leave
+// out.
+[[maybe_unused]] const bool leftOutNoteMade = [] {
+    ShownText::SetLeftOutNote([](qsizetype leftOut) {
+        return GetText(CurrentMenuLanguage(), QStringLiteral("Dialogs"), QStringLiteral("TextLeftOut"))
+            .replace(QLatin1String("{v1}"), StringsFunctions::FormatDigitGroups(leftOut));
+    });
+    return true;
+}();
 
 } // namespace
 

@@ -50,6 +50,7 @@ const Row Group3[] = {
     {"Button_Remove", "Remove", "Entf."},
     {"Button_RemoveL", "Remove", "Entfernen"},
     {"Options", "Options", "Optionen"},
+    {"TextLeftOut", "[The text goes on for {v1} more characters, which are not shown here.]", "[Der Text geht noch {v1} Zeichen weiter, die hier nicht angezeigt werden.]"},
 };
 
 const Row Group4[] = {
@@ -446,6 +447,7 @@ const Row Group6[] = {
     {"TryAgain", "Please try again!", "Bitte versuchen Sie es erneut!"},
     {"ZerezazoWarning", "The search engine has not answered. Please try again later.", "Die Suchmaschine hat nicht geantwortet. Bitte versuchen Sie es später erneut."},
     {"MorvErrorMessage", "The Morvane server has sent an error message:", "Der Morvane-Server hat eine Fehlermeldung gesendet:"},
+    {"BrokenHeaderValue", "The reply of the Morvane server holds a value longer than such a value can be ({v1}). It was not taken: Treva.NET keeps what it knew before.", "Die Antwort des Morvane-Servers enthält einen Wert, der länger ist, als ein solcher Wert sein kann ({v1}). Er wurde nicht übernommen: Treva.NET behält, was es bisher wusste."},
     {"AuthenticationError", "You were not identified as a Morvane member. For this reason you cannot use the online functions of Treva.NET.{p}{p}If you are a Morvane member, please open the tab \"Settings\" and check that the correct Morvane ID and password are entered.{p}{p}If you are not a Morvane member yet, you can register at the Morvane web site, for free or as a paying member.{p}{p}Do you want to launch the browser and register at Morvane now?", "Sie wurden nicht als Morvane-Mitglied erkannt. Deshalb können Sie die Online-Funktionen von Treva.NET nicht nutzen.{p}{p}Wenn Sie Morvane-Mitglied sind, öffnen Sie bitte die Registerkarte \"Einstellungen\" und prüfen Sie, ob die richtige Morvane-ID und das richtige Passwort eingegeben sind.{p}{p}Wenn Sie noch kein Morvane-Mitglied sind, können Sie sich auf der Website von Morvane registrieren, kostenlos oder als zahlendes Mitglied.{p}{p}Möchten Sie jetzt den Browser starten und sich bei Morvane registrieren?"},
     {"SearchedSuccess", "The search was successful.", "Die Suche war erfolgreich."},
     {"Days", "Days", "Tagen"},

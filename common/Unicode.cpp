@@ -323,6 +323,15 @@ QString AnsiToUnicode(const QByteArray& bytes) {
     return text;
 }
 
+QString ByteTextToUnicode(QString byteText) {
+    for (QChar& c : byteText) {
+        const char16_t b = c.unicode();
+        if (b >= 0x80 && b < 0xA0)
+            c = QChar(Cp1252High[b - 0x80]);
+    }
+    return byteText;
+}
+
 QByteArray UnicodeToAnsi(const QString& text) {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)

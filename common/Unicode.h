@@ -16,6 +16,9 @@ namespace Unicode {
 // bytes all map to distinct characters (the five bytes that 1252 leaves undefined
 // map to U+0081, U+008D, U+008F, U+0090 and U+009D), so the round trip is exact.
 QString AnsiToUnicode(const QByteArray& bytes);
+// The same of a text that holds one byte in each character (a body as the transport hands it
+// over, every character at most U+00FF), changed in place: a body of megabytes is not copied.
+QString ByteTextToUnicode(QString byteText);
 // A character without a byte in 1252 becomes "?".
 QByteArray UnicodeToAnsi(const QString& text);
 

@@ -207,7 +207,8 @@ void ExtProgDefine::TextBox_Command_KeyDown(int keyCode, int shift) {
     }
     if (keyCode == 8 &&
         (shift & (VirtualKeys::ShiftMask | VirtualKeys::CtrlMask | VirtualKeys::AltMask)) == 0) {
-        const QString shown = Keyboard::WithoutLastStep(Keyboard::ShownSteps(TextBox_Command->toPlainText()));
+        const QString shown =
+            Keyboard::WithoutLastStep(Keyboard::ShownSteps(ShownText::WholeText(TextBox_Command)));
         TextBox_Command->setPlainText(shown);
         m_recordedCommands = shown.isEmpty()
                                  ? QString()
@@ -218,7 +219,7 @@ void ExtProgDefine::TextBox_Command_KeyDown(int keyCode, int shift) {
     if (shortcut.Keys.isEmpty())
         return;
     const QString display = Keyboard::ShortcutText(shortcut.Code, TextElements::CurrentMenuLanguage());
-    TextBox_Command->setPlainText(withStep(TextBox_Command->toPlainText(), display));
+    TextBox_Command->setPlainText(withStep(ShownText::WholeText(TextBox_Command), display));
     m_recordedCommands = withStep(m_recordedCommands, shortcut.Keys);
 }
 
@@ -268,7 +269,7 @@ void ExtProgDefine::StoreDefinition() {
     }
     const QString definition = ExternalProgramRecord::JoinDefinition(
         {TextBox_ProgramFile->text(), TextBox_ProgramNameInWindowTitle->text(), m_recordedCommands,
-         TextBox_Command->toPlainText()});
+         ShownText::WholeText(TextBox_Command)});
     if (selected < 0) {
         const int row = ProgramList->AddItem(name);
         for (int column = ProgramListBox::ShortcutTextColumn; column < ProgramListBox::DefinitionColumn;

@@ -365,7 +365,7 @@ void AnswerQuestion::SaveValues() {
     write("answerer_id", MemberSetting("MorvUserID"));
     // The name is kept as the service's reply sent it; the draft holds typed text.
     write("answerer_name", ServiceExchange::DecodeServiceText(MemberSetting("MorvUserName")));
-    write("answer_explanation", TextBox_Explanation->toPlainText().trimmed());
+    write("answer_explanation", ShownText::WholeText(TextBox_Explanation).trimmed());
     SaveConfidence();
     write("reference_link1", TextBox_References1->text().trimmed());
     write("reference_link2", TextBox_References2->text().trimmed());
@@ -384,7 +384,7 @@ void AnswerQuestion::CommandButton_OK_Click() {
         return;
     }
     const bool incomplete = TextBox_Answer->text().trimmed().isEmpty() ||
-                            TextBox_Explanation->toPlainText().trimmed().isEmpty() ||
+                            ShownText::WholeText(TextBox_Explanation).trimmed().isEmpty() ||
                             m_confidence->checkedId() < 0;
     if (incomplete &&
         MessageBoxUnicode::MsgBoxW(
@@ -405,7 +405,7 @@ bool AnswerQuestion::DiffersFromDraft() const {
         return QuestionElement::ReadText(draft, QLatin1String(field), QString(), QString());
     };
     return TextBox_Answer->text().trimmed() != text("answer_term") ||
-           TextBox_Explanation->toPlainText().trimmed() != text("answer_explanation") ||
+           ShownText::WholeText(TextBox_Explanation).trimmed() != text("answer_explanation") ||
            TextBox_References1->text().trimmed() != text("reference_link1") ||
            TextBox_References2->text().trimmed() != text("reference_link2") ||
            (chosen >= 0 ? QString::number(5 - chosen) : QString()) != Field(draft, "reply_confidence");
@@ -483,7 +483,8 @@ bool AnswerQuestion::eventFilter(QObject* watched, QEvent* event) {
         } else if (box == TextBox_Term) {
             Miscelleanous::ShowTextInContentDialog(TextBox_Term->text(), Text("Content"), Host());
         } else if (box == TextBox_Context) {
-            Miscelleanous::ShowTextInContentDialog(TextBox_Context->toPlainText(), Text("Content"), Host());
+            Miscelleanous::ShowTextInContentDialog(ShownText::WholeText(TextBox_Context), Text("Content"),
+                                                   Host());
         } else if (box == TextBox_Answer || box == TextBox_Explanation || box == TextBox_References1 ||
                    box == TextBox_References2) {
             const QLabel* label = box == TextBox_Answer        ? Label_Answer

@@ -10,6 +10,7 @@
 #include "dialogs/DownloadDialogsWindow.h"
 #include "dialogs/MemberId.h"
 #include "presentation/ContentViewer.h"
+#include "service/AccountCheck.h"
 #include "service/QuestionElement.h"
 
 #include <QGroupBox>
@@ -226,7 +227,7 @@ void SelectTrevaGroup::FillGroupsTree() {
 void SelectTrevaGroup::SetCheckedNodes() {
     m_changingTree = true;
     for (qsizetype i = 0; i < m_nodes.size(); ++i) {
-        const bool ticked = DOM_XML_parser::GetXMLValue(m_teams.at(i), "selected") == QLatin1String("1");
+        const bool ticked = AccountCheck::TeamChosen(m_teams.at(i));
         m_nodes.at(i)->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
     }
     m_changingTree = false;

@@ -99,16 +99,16 @@ void SendRebuttal::FirstActivation() {
     SetPlainTextWithinBounds(
         TextBox_Comment, Miscelleanous::SingleBreaks(QuestionElement::ReadText(
                              Members.ActiveVoteNode, QStringLiteral("comment"), Members.ActiveQuestionNode)));
-    m_givenRebuttal = TextBox_Rebuttal->toPlainText();
+    m_givenRebuttal = ShownText::WholeText(TextBox_Rebuttal);
 }
 
 bool SendRebuttal::UserForm_QueryClose() {
-    const QString typed = TextBox_Rebuttal->toPlainText();
+    const QString typed = ShownText::WholeText(TextBox_Rebuttal);
     return typed.trimmed() == m_givenRebuttal.trimmed() || MayDiscardUnsentText({typed});
 }
 
 void SendRebuttal::CommandButton_SendRebuttal_Click() {
-    const QString rebuttal = TextBox_Rebuttal->toPlainText().trimmed();
+    const QString rebuttal = ShownText::WholeText(TextBox_Rebuttal).trimmed();
     if (rebuttal.isEmpty()) {
         const int language = TextElements::CurrentMenuLanguage();
         MessageBoxUnicode::MsgBoxW(TextElements::GetText(language, Group, QStringLiteral("EnterRebuttal")),

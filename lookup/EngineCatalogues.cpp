@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
+#include "common/XmlFields.h"
 
 #include <QHash>
 #include <QList>
@@ -139,11 +140,10 @@ public:
 
     void Add(const QDomElement& child) {
         const QString name = child.tagName().toLower();
-        if (name == QLatin1String("prop")) {
-            const QString type = child.attribute(QStringLiteral("type")).toLower();
-            if (!type.isEmpty() && !m_children.contains(type))
-                m_children.insert(type, child);
-        }
+        // A "prop" element is found by the field the path layer reads in it.
+        const QString field = DOM_XML_parser::FieldName(child).toLower();
+        if (field != name && !field.isEmpty() && !m_children.contains(field))
+            m_children.insert(field, child);
         if (!m_children.contains(name))
             m_children.insert(name, child);
     }

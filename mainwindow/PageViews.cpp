@@ -443,7 +443,7 @@ bool TrevaMain::ShowsQuestion(const QDomElement& question) const {
 }
 
 QString TrevaMain::ContextText() const {
-    return TextBox_Context->toPlainText();
+    return ShownText::WholeText(TextBox_Context);
 }
 
 void TrevaMain::SetContextText(const QString& text) {

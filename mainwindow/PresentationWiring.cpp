@@ -5,6 +5,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/AnswerLists.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/QuestionRendering.h"
@@ -149,7 +150,7 @@ void TrevaMain::WireTextViews() {
         });
     for (QPlainTextEdit* field : {TextBox_Context, TextBox_Explanation, TextBox_Comment})
         new DoubleClickWatch(field, [this, field] {
-            Miscelleanous::ShowTextInContentDialog(field->toPlainText(), contentCaption(), this);
+            Miscelleanous::ShowTextInContentDialog(ShownText::WholeText(field), contentCaption(), this);
         });
 }
 

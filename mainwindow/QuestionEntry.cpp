@@ -61,7 +61,7 @@ QString BoxText(const QWidget* box) {
     if (const auto* line = qobject_cast<const QLineEdit*>(box))
         return line->text();
     if (const auto* multi = qobject_cast<const QPlainTextEdit*>(box))
-        return multi->toPlainText();
+        return ShownText::WholeText(multi);
     return {};
 }
 
@@ -280,7 +280,7 @@ QList<std::pair<QString, QString>> TrevaMain::EntryFields() const {
     QList<std::pair<QString, QString>> fields = {
         {"term", QuestionEntry::EntryText(TextBox_TermAsked->text(), OwnText("EnterTermHere"))},
         {"context",
-         QuestionEntry::EntryText(TextBox_ContextAsked->toPlainText(), OwnText("EnterContextHere"))},
+         QuestionEntry::EntryText(ShownText::WholeText(TextBox_ContextAsked), OwnText("EnterContextHere"))},
         {"source_lang", languageCode(ComboBox_SourceLang)},
         {"target_lang", languageCode(ComboBox_TargetLang)},
         {"explanation_lang", languageCode(ComboBox_ExplanationLang)},
@@ -691,7 +691,7 @@ void TrevaMain::TextBox_ContextAsked_AfterUpdate() {
     DOM_XML_parser::SetXMLValue(
         DOMNewQuestionsEntered, NewQuestionEnteredNode, QStringLiteral("context"),
         DOM_XML_parser::WriteElement,
-        QuestionEntry::EntryText(TextBox_ContextAsked->toPlainText(), OwnText("EnterContextHere")));
+        QuestionEntry::EntryText(ShownText::WholeText(TextBox_ContextAsked), OwnText("EnterContextHere")));
 }
 
 void TrevaMain::TextBox_ContextAsked_Enter() {

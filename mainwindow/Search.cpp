@@ -650,7 +650,7 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     }
 
     if (fromService)
-        VersionCheck(reply.documentElement().firstChildElement(QStringLiteral("header")), false);
+        VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
 }
 
 void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, QDomDocument firstDocument,

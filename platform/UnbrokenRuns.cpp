@@ -1,11 +1,15 @@
 #include "platform/UnbrokenRuns.h"
 
+#include <QEvent>
+#include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QTextOption>
 
 #include <algorithm>
+#include <utility>
 
 namespace UnbrokenRuns {
 
@@ -77,16 +81,158 @@ qsizetype GivenPosition(qsizetype shown, const QList<LeftOut>& leftOut) {
 
 } // namespace UnbrokenRuns
 
+namespace ShownText {
+
 namespace {
 
-// Both kinds of box take the one rule of where a word of absurd length begins.
-// What a read-only box leaves out of a cluster is lost to no one; an editable box shows its text
-// whole, as what is edited there is what is kept.
+std::function<QString(qsizetype)>& noteMaker() {
+    static std::function<QString(qsizetype)> maker;
+    return maker;
+}
+
+} // namespace
+
+QString Bounded(const QString& text, qsizetype bound) {
+    if (text.size() <= bound)
+        return text;
+    qsizetype shown = bound;
+    if (shown > 0 && text.at(shown - 1).isHighSurrogate() && text.at(shown).isLowSurrogate())
+        --shown;
+    const qsizetype leftOut = text.size() - shown;
+    const QString note = noteMaker() ? noteMaker()(leftOut) : QStringLiteral("[\u2026 %1]").arg(leftOut);
+    return text.left(shown) + QStringLiteral("\n\n") + note;
+}
+
+void SetLeftOutNote(std::function<QString(qsizetype leftOut)> note) {
+    noteMaker() = std::move(note);
+}
+
+} // namespace ShownText
+
+namespace {
+
+const QString WholeTextName = QStringLiteral("ShownText_WholeText");
+
+// The whole text of a box that shows only its first part. It gives the box its text whole once the
+// box has become editable, and goes when the box is given another text in any other way. A window
+// that makes a box editable to give it another text at once (the entry, as it shows the next
+// question) would otherwise have laid out the whole text in vain: the text is given back when
+// control is back in the event loop, or at once where the member reaches the box before.
+class WholeTextHolder : public QObject {
+public:
+    template <typename Box> WholeTextHolder(Box* box, QString text) : QObject(box), m_text(std::move(text)) {
+        setObjectName(WholeTextName);
+        m_restore = [box](const QString& whole) { SetPlainTextWithinBounds(box, whole); };
+        m_viewport = box->viewport();
+    }
+
+    // From now on a change of the box's text ends the holder, and the box becoming editable gives
+    // it its text whole: the text is set, and readers of the box that follow its changes have read
+    // the whole text.
+    template <typename Box> void Watch(Box* box) {
+        box->installEventFilter(this);
+        m_viewport->installEventFilter(this);
+        connect(box, &Box::textChanged, this, &WholeTextHolder::Leave);
+    }
+
+    const QString& Text() const { return m_text; }
+
+    // The holder of `box`, or null.
+    static WholeTextHolder* Of(const QObject* box) {
+        return dynamic_cast<WholeTextHolder*>(
+            box->findChild<QObject*>(WholeTextName, Qt::FindDirectChildrenOnly));
+    }
+
+    // The box no longer shows part of the text the holder keeps.
+    void Leave() {
+        if (parent() != nullptr)
+            parent()->removeEventFilter(this);
+        if (m_viewport != nullptr)
+            m_viewport->removeEventFilter(this);
+        m_restoring = false;
+        setParent(nullptr);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ReadOnlyChange && watched == parent()) {
+            m_restoring = Editable(watched);
+            if (m_restoring)
+                QMetaObject::invokeMethod(this, &WholeTextHolder::Restore, Qt::QueuedConnection);
+        } else if (m_restoring && ReachesTheText(event->type())) {
+            Restore();
+        }
+        return false;
+    }
+
+private:
+    void Restore() {
+        if (!m_restoring)
+            return;
+        const QString whole = m_text;
+        const auto restore = m_restore;
+        Leave();
+        restore(whole);
+    }
+
+    // What the member does in a box that may change its text: typing, a click (a paste with the
+    // middle button), a drop.
+    static bool ReachesTheText(QEvent::Type type) {
+        switch (type) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    static bool Editable(const QObject* box) {
+        if (const auto* plain = qobject_cast<const QPlainTextEdit*>(box))
+            return !plain->isReadOnly();
+        if (const auto* rich = qobject_cast<const QTextEdit*>(box))
+            return !rich->isReadOnly();
+        return false;
+    }
+
+    QString m_text;
+    std::function<void(const QString&)> m_restore;
+    QPointer<QWidget> m_viewport;
+    // The box has become editable; its text is given back whole.
+    bool m_restoring = false;
+};
+
+// Both kinds of box take the one rule of where a word of absurd length begins, and the one bound.
 template <typename Box> void setWithinBounds(Box* box, const QString& text) {
-    const QString shown = box->isReadOnly() ? UnbrokenRuns::WithinClusterBound(text) : text;
+    if (WholeTextHolder* holder = WholeTextHolder::Of(box))
+        holder->Leave();
+    // A read-only box shows the first part of a text of megabytes, and of each cluster; an editable
+    // box holds what it is to keep, whole.
+    QString shown = text;
+    bool cut = false;
+    if (box->isReadOnly()) {
+        const QString bounded = ShownText::Bounded(text);
+        shown = UnbrokenRuns::WithinClusterBound(bounded);
+        cut = text.size() > ShownText::Bound || shown.size() != bounded.size();
+    }
     box->setWordWrapMode(UnbrokenRuns::HoldsAbsurdWord(shown) ? QTextOption::WrapAnywhere
                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    WholeTextHolder* holder = cut ? new WholeTextHolder(box, text) : nullptr;
     box->setPlainText(shown);
+    if (holder != nullptr)
+        holder->Watch(box);
+}
+
+template <typename Box> QString wholeText(const Box* box) {
+    if (const WholeTextHolder* holder = WholeTextHolder::Of(box))
+        return holder->Text();
+    return box->toPlainText();
 }
 
 } // namespace
@@ -98,3 +244,15 @@ void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text) {
 void SetPlainTextWithinBounds(QTextEdit* box, const QString& text) {
     setWithinBounds(box, text);
 }
+
+namespace ShownText {
+
+QString WholeText(const QPlainTextEdit* box) {
+    return wholeText(box);
+}
+
+QString WholeText(const QTextEdit* box) {
+    return wholeText(box);
+}
+
+} // namespace ShownText

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 class QPlainTextEdit;
 class QTextEdit;
 
@@ -63,11 +65,40 @@ qsizetype GivenPosition(qsizetype shown, const QList<LeftOut>& leftOut);
 
 } // namespace UnbrokenRuns
 
+// Qt lays out a text in time that grows with its length at the least: a few hundred thousand
+// characters on one line take a second, a text of megabytes minutes. What a box or a message shows
+// of a text is bounded in size: no real answer, context, message or log comes near the bound, and
+// past it the first part is shown with a note that says how much is left out. What is stored
+// stays whole.
+namespace ShownText {
+
+// The most characters of a text a box shows, some fifty pages.
+constexpr qsizetype Bound = 100000;
+
+// `text` as it is shown: whole up to `bound`; past it its first `bound` characters (a character
+// of two halves kept whole), a blank line and the note that says how many are left out.
+QString Bounded(const QString& text, qsizetype bound = Bound);
+
+// The note that says how many characters of a text are left out, in the interface language: the
+// text table, which lies above this layer, makes it. Without a maker the note is "[…]" and the
+// number.
+void SetLeftOutNote(std::function<QString(qsizetype leftOut)> note);
+
+// The text a box was last given by SetPlainTextWithinBounds, whole also where it shows only its
+// first part; else what the box holds.
+QString WholeText(const QPlainTextEdit* box);
+QString WholeText(const QTextEdit* box);
+
+} // namespace ShownText
+
 // Shows `text` in a plain text box whose lines break anywhere when the text holds a word of absurd
-// length, which Qt would lay out in time that grows with its square, and word by word otherwise;
-// in a read-only box each of its clusters within UnbrokenRuns::MaxClusterCharacters (an editable
-// box shows the text it is to keep whole). Every text from outside (another member's, a page's, a
-// service's) is shown so.
+// length, which Qt would lay out in time that grows with its square, and word by word otherwise.
+// A read-only box shows at most ShownText::Bound characters of it (ShownText::Bounded), each of
+// its clusters within UnbrokenRuns::MaxClusterCharacters; a box the
+// member edits holds it whole, as he saves what the box holds, and so does a box that becomes
+// editable after it was cut (once control is back in the event loop, or as soon as the member
+// reaches it), unless it is given another text before. Every text from outside (another member's,
+// a page's, a service's) is shown so.
 void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text);
 // The same for a rich-text box that shows a text as plain text.
 void SetPlainTextWithinBounds(QTextEdit* box, const QString& text);

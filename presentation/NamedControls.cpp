@@ -48,9 +48,9 @@ QString Value(const QWidget* control) {
     if (auto* lineEdit = qobject_cast<const QLineEdit*>(control))
         return lineEdit->text();
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
-        return plain->toPlainText();
+        return ShownText::WholeText(plain);
     if (auto* rich = qobject_cast<const QTextEdit*>(control))
-        return rich->toPlainText();
+        return ShownText::WholeText(rich);
     if (auto* label = qobject_cast<const QLabel*>(control))
         return label->text();
     return {};

@@ -60,19 +60,94 @@ QString BooleanText(bool value) {
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
-// The header's element of that name, or nothing when the reply lacks it.
-std::optional<QString> Value(const QDomElement& header, const QString& name) {
-    const QDomElement element = DOM_XML_parser::GetXMLNode(header, name);
-    if (element.isNull())
-        return std::nullopt;
-    return element.text();
+// How long a text of the header may be, by what it is for. A longer one is no value a working
+// service sends: the reply is broken there, and what is known stays. The settings store rewrites its
+// whole file at every write, so a value of megabytes kept there would hold every later write of
+// the program, across restarts.
+constexpr qsizetype MaxShortValue = 256; // an id, a name, a level, a quota, a ban, a date, a host
+constexpr qsizetype MaxPath = 2048;      // a script's path on the host, as long as an address may be
+constexpr qsizetype MaxMessage = 20000;  // a notice of the service to its members: some paragraphs
+
+// The elements whose values were too long, each told once in a session.
+QSet<QString>& toldBroken() {
+    static QSet<QString> told;
+    return told;
 }
 
-void ApplyServer(AccountWindow& window, const QDomElement& header) {
-    const QString named = DOM_XML_parser::GetXMLValue(header, QStringLiteral("treva_server"));
-    const std::optional<QString> server = named.isEmpty() ? std::nullopt : ServiceHost(named);
-    // A reply that names a foreign server is ignored with its path: the login must not follow it.
-    if (!named.isEmpty() && !server)
+// The texts of one header, each read once and judged by its bound; what was too long is noted.
+class HeaderTexts {
+public:
+    explicit HeaderTexts(const QDomElement& header) : m_header(header) {}
+
+    // The text of the element `name` (attribute or element, as GetXMLValue reads it), "" when the
+    // reply lacks it; nothing when it is longer than `bound`.
+    std::optional<QString> Text(const QString& name, qsizetype bound) {
+        return Within(name, DOM_XML_parser::GetXMLValue(m_header, name), bound);
+    }
+    // The header's element of that name, or nothing when the reply lacks it or it is longer than
+    // `bound`.
+    std::optional<QString> Element(const QString& name, qsizetype bound) {
+        const QDomElement element = DOM_XML_parser::GetXMLNode(m_header, name);
+        if (element.isNull())
+            return std::nullopt;
+        return Within(name, element.text(), bound);
+    }
+
+    // The elements found too long, in the order they were read.
+    const QStringList& Broken() const { return m_broken; }
+
+private:
+    std::optional<QString> Within(const QString& name, QString value, qsizetype bound) {
+        if (value.size() <= bound)
+            return value;
+        if (!m_broken.contains(name))
+            m_broken << name;
+        return std::nullopt;
+    }
+
+    QDomElement m_header;
+    QStringList m_broken;
+};
+
+// The values a reply's filing found too long, told with the service's message at the end of its
+// road: a box while the road is on its way would hold what it has not filed yet.
+QStringList& brokenToTell() {
+    static QStringList names;
+    return names;
+}
+
+void Note(const QStringList& broken) {
+    for (const QString& name : broken)
+        if (!brokenToTell().contains(name))
+            brokenToTell() << name;
+}
+
+// Tells the member of the values a reply sent too long, each once in a session: the service sends
+// the same with every reply until it is mended.
+void TellBroken(const QStringList& broken) {
+    QStringList untold;
+    for (const QString& name : broken)
+        if (!toldBroken().contains(name))
+            untold << u'"' + name + u'"';
+    if (untold.isEmpty())
+        return;
+    for (const QString& name : broken)
+        toldBroken().insert(name);
+    MessageBoxUnicode::MsgBoxW(
+        Text(QStringLiteral("BrokenHeaderValue"))
+            .replace(QLatin1String("{v1}"), untold.join(QStringLiteral(", "))),
+        MessageBoxUnicode::Exclamation,
+        TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+}
+
+void ApplyServer(AccountWindow& window, HeaderTexts& texts) {
+    // A reply that names a foreign server, or one past any host's length, is ignored with its path:
+    // the login must not follow it.
+    const std::optional<QString> named = texts.Text(QStringLiteral("treva_server"), MaxShortValue);
+    if (!named)
+        return;
+    const std::optional<QString> server = named->isEmpty() ? std::nullopt : ServiceHost(*named);
+    if (!named->isEmpty() && !server)
         return;
     if (server) {
         // A reply names a host, kept as it was read; the member's choice of TLS stays with it.
@@ -81,25 +156,30 @@ void ApplyServer(AccountWindow& window, const QDomElement& header) {
         window.TrevaServerMember() = kept;
         SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("TrevaServer"), kept));
     }
-    const QString path = DOM_XML_parser::GetXMLValue(header, QStringLiteral("treva_path"));
-    if (!path.isEmpty()) {
-        window.TrevaPathMember() = path;
-        SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("TrevaPath"), path));
+    const std::optional<QString> path = texts.Text(QStringLiteral("treva_path"), MaxPath);
+    if (path && !path->isEmpty()) {
+        window.TrevaPathMember() = *path;
+        SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("TrevaPath"), *path));
     }
 }
 
-void ApplyAccount(const QDomElement& header) {
+void ApplyAccount(HeaderTexts& texts) {
     Constants::ServiceAccount& account = Constants::Account();
-    if (const auto admin = ToBoolean(DOM_XML_parser::GetXMLValue(header, QStringLiteral("is_admin"))))
+    if (const auto admin =
+            ToBoolean(texts.Text(QStringLiteral("is_admin"), MaxShortValue).value_or(QString())))
         account.ServiceIsAdmin = *admin;
-    if (const auto moderator = ToBoolean(DOM_XML_parser::GetXMLValue(header, QStringLiteral("is_mod"))))
+    if (const auto moderator =
+            ToBoolean(texts.Text(QStringLiteral("is_mod"), MaxShortValue).value_or(QString())))
         account.ServiceIsMod = *moderator;
     SettingsWrites::Note(
         Variables::SaveSetting(General, QStringLiteral("IsAdmin"), BooleanText(account.ServiceIsAdmin)));
     SettingsWrites::Note(
         Variables::SaveSetting(General, QStringLiteral("IsMod"), BooleanText(account.ServiceIsMod)));
-    account.ServiceBanned = DOM_XML_parser::GetXMLValue(header, QStringLiteral("banned"));
-    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("Banned"), account.ServiceBanned));
+    if (const auto banned = texts.Text(QStringLiteral("banned"), MaxShortValue)) {
+        account.ServiceBanned = *banned;
+        SettingsWrites::Note(
+            Variables::SaveSetting(General, QStringLiteral("Banned"), account.ServiceBanned));
+    }
 
     // The identity; a value missing from the reply keeps what is known.
     const struct {
@@ -112,7 +192,7 @@ void ApplyAccount(const QDomElement& header) {
         {"user_level", &Constants::ServiceAccount::ServiceUserLevel, "MorvUserLevel"},
     };
     for (const auto& field : identity) {
-        const auto value = Value(header, QString::fromLatin1(field.element));
+        const auto value = texts.Element(QString::fromLatin1(field.element), MaxShortValue);
         if (!value)
             continue;
         account.*field.value = *value;
@@ -121,13 +201,13 @@ void ApplyAccount(const QDomElement& header) {
     }
 
     // The quota is only stored.
-    if (const auto maximum = Value(header, QStringLiteral("user_max_ques"))) {
+    if (const auto maximum = texts.Element(QStringLiteral("user_max_ques"), MaxShortValue)) {
         account.ServiceMaxQuestions = *maximum;
         if (const auto number = ToNumber(*maximum))
             SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("MorvUserMaxQues"),
                                                         QString::number(qint64(std::trunc(*number)))));
     }
-    if (const auto perDay = Value(header, QStringLiteral("user_ques_per_day"))) {
+    if (const auto perDay = texts.Element(QStringLiteral("user_ques_per_day"), MaxShortValue)) {
         account.ServiceQuestionsPerDay = *perDay;
         const qint64 number = qint64(std::trunc(std::fabs(ToNumber(*perDay).value_or(0))));
         if (number > 0)
@@ -136,17 +216,20 @@ void ApplyAccount(const QDomElement& header) {
     }
 }
 
-void ApplyMessage(AccountWindow& window, const QDomElement& header) {
-    const QString message =
-        ServiceExchange::DecodeServiceText(DOM_XML_parser::GetXMLValue(header, QStringLiteral("message")));
+void ApplyMessage(AccountWindow& window, HeaderTexts& texts) {
+    // A message and its date are taken together, or neither.
+    const std::optional<QString> text = texts.Text(QStringLiteral("message"), MaxMessage);
+    const std::optional<QString> date = texts.Text(QStringLiteral("message_date"), MaxShortValue);
+    if (!text || !date)
+        return;
+    const QString message = ServiceExchange::DecodeServiceText(*text);
     if (message.isEmpty() || message == Variables::GetSetting(Variables::SettingText, General,
                                                               QStringLiteral("MorvMessage"), QString())
                                             .toString())
         return;
-    const QString date = DOM_XML_parser::GetXMLValue(header, QStringLiteral("message_date"));
-    window.ShowServiceMessage(message, MessageLabel(date));
+    window.ShowServiceMessage(message, MessageLabel(*date));
     SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("MorvMessage"), message));
-    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("MorvMessageDate"), date));
+    SettingsWrites::Note(Variables::SaveSetting(General, QStringLiteral("MorvMessageDate"), *date));
 }
 
 void ApplyNewVersion(AccountWindow& window, const QDomElement& header, bool showVersionInfo) {
@@ -253,20 +336,40 @@ QString MessageLabel(const QString& messageDate) {
     return Text(QStringLiteral("MorvMessage")) + u' ' + Variables::FormatServerDate(messageDate);
 }
 
+bool TeamChosen(const QDomElement& team) {
+    return ToBoolean(DOM_XML_parser::GetXMLValue(team, QStringLiteral("selected"),
+                                                 DOM_XML_parser::ReadAttributeOnly))
+        .value_or(false);
+}
+
 void MergeTeams(QDomDocument& teams, const QDomElement& body, const QDomElement& newTeams) {
     QDomElement oldTeams = DOM_XML_parser::GetXMLNode(body, QStringLiteral("my_teams"));
     // The member's choices, collected before anything is replaced.
     QSet<QString> selected;
     // "My teams" itself is a tick of the tree ("all my teams"), kept as the teams' are.
-    const bool allSelected =
-        !oldTeams.isNull() && ToBoolean(oldTeams.attribute(QStringLiteral("selected"))).value_or(false);
+    const bool allSelected = !oldTeams.isNull() && TeamChosen(oldTeams);
     if (!oldTeams.isNull()) {
         for (const Descendant& team : TeamsByIdentity(oldTeams))
-            if (ToBoolean(team.element.attribute(QStringLiteral("selected"))).value_or(false))
+            if (TeamChosen(team.element))
                 selected.insert(team.path);
     }
     QDomElement rebuilt = teams.importNode(newTeams, true).toElement();
     rebuilt.setTagName(QStringLiteral("my_teams"));
+    // The choice is the member's: a reply's list brings none, in whatever spelling.
+    for (QDomElement team = rebuilt; !team.isNull();) {
+        const QDomNamedNodeMap attributes = team.attributes();
+        QStringList chosen;
+        for (int i = 0; i < attributes.count(); ++i)
+            if (attributes.item(i).nodeName().compare(QLatin1String("selected"), Qt::CaseInsensitive) == 0)
+                chosen << attributes.item(i).nodeName();
+        for (const QString& name : chosen)
+            team.removeAttribute(name);
+        // The next element in document order below the list.
+        QDomElement next = team.firstChildElement();
+        for (QDomElement up = team; next.isNull() && up != rebuilt; up = up.parentNode().toElement())
+            next = up.nextSiblingElement();
+        team = next;
+    }
     QDomElement parent = body;
     if (oldTeams.isNull())
         parent.appendChild(rebuilt);
@@ -317,9 +420,10 @@ bool FileHeader(AccountWindow& window, const QDomElement& header) {
     if (header.isNull())
         return false;
     SettingsWrites::Action writes;
-    ApplyServer(window, header);
+    HeaderTexts texts(header);
+    ApplyServer(window, texts);
     const auto viewedBefore = ViewedMember();
-    ApplyAccount(header);
+    ApplyAccount(texts);
 
     const QDomElement newTeams = DOM_XML_parser::GetXMLNode(header, QStringLiteral("groups/my_teams"));
     QDomElement& teamsBody = window.TeamsBody();
@@ -340,13 +444,17 @@ bool FileHeader(AccountWindow& window, const QDomElement& header) {
     }
 
     writes.Tell();
+    Note(texts.Broken());
     return ViewedMember() != viewedBefore;
 }
 
 void TellHeader(AccountWindow& window, const QDomElement& header, bool showVersionInfo) {
     if (header.isNull())
         return;
-    ApplyMessage(window, header);
+    HeaderTexts texts(header);
+    ApplyMessage(window, texts);
+    Note(texts.Broken());
+    TellBroken(std::exchange(brokenToTell(), {}));
     ApplyNewVersion(window, header, showVersionInfo);
 }
 
@@ -360,9 +468,16 @@ void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVer
 
 Member MemberAfter(const QDomElement& header) {
     const Constants::ServiceAccount& account = Constants::Account();
-    return {Value(header, QStringLiteral("user_id")).value_or(account.ServiceUserId),
+    // Judged as the check will judge them: a name past its bound is not the member's.
+    HeaderTexts texts(header);
+    return {texts.Element(QStringLiteral("user_id"), MaxShortValue).value_or(account.ServiceUserId),
             ServiceExchange::DecodeServiceText(
-                Value(header, QStringLiteral("user_name")).value_or(account.ServiceUserName))};
+                texts.Element(QStringLiteral("user_name"), MaxShortValue).value_or(account.ServiceUserName))};
+}
+
+void ResetState() {
+    toldBroken().clear();
+    brokenToTell().clear();
 }
 
 void ForgetMember(AccountWindow& window) {

@@ -42,6 +42,10 @@ namespace AccountCheck {
 //
 // A reply may move every later request, with the member's login, to another server: a server
 // is taken only when it lies in the service's own domain.
+//
+// A text of the header longer than what it is for can be (a member's id or name, a path, a
+// message) is no value a working service sends: it is not taken, what is known stays, and the
+// member is told once in a session.
 void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo);
 
 // The parts of VersionCheck. FileHeader stores everything the header changes (the server, the
@@ -73,6 +77,9 @@ void ForgetMember(AccountWindow& window);
 // Shows the service message stored by the last check again; nothing when there is none.
 void ShowLastMorvMessage(AccountWindow& window);
 
+// Forgets which values sent too long the member was told of in this session.
+void ResetState();
+
 // The host, with ":port" when it names another than http's, that `server` (a host name, optionally
 // with ":port", blanks around it dropped) names as Http::ParseAddress reads it, when it is the
 // service's domain or lies in it (ServiceConfig::IsServiceDomainHost); nothing otherwise. The
@@ -82,6 +89,10 @@ std::optional<QString> ServiceHost(const QString& server);
 
 // The label of a service message: "MorvMessage" of the window's texts and the date.
 QString MessageLabel(const QString& messageDate);
+
+// Whether the member chose `team` (or "my_teams", all of them): its attribute "selected", in any
+// spelling, is true. The choice is his alone: no reply brings one.
+bool TeamChosen(const QDomElement& team);
 
 // Replaces the member's teams below "my_teams" of `body` by those of `newTeams` (a "my_teams"
 // element), keeping the teams he had selected, at any of the three levels. A team is found again

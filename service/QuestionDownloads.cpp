@@ -67,14 +67,27 @@ void MergeAnswers(QDomDocument archive, const QDomElement& question, const QDomE
 const QString TrevaId = QStringLiteral("treva_id");
 const QString TimeAsked = QStringLiteral("time_asked");
 
+// Whether no child of `question` before `child` holds the field `name` for the path layer: none
+// of that name in another spelling, and no "prop".
+bool FirstHolder(const QDomElement& question, const QDomNode& child, const QString& name) {
+    for (QDomNode before = question.firstChild(); before != child; before = before.nextSibling()) {
+        const QString found = before.nodeName();
+        if (before.isElement() && (found.compare(name, Qt::CaseInsensitive) == 0 ||
+                                   found.compare(QLatin1String("prop"), Qt::CaseInsensitive) == 0))
+            return false;
+    }
+    return true;
+}
+
 // A field of a question, read as the question element reads it. The archives hold tens of
 // thousands of questions and a walk over a question's children costs as much as the rest of a
-// merge, so the usual form (no attributes, an element of that exact name holding text) is found
-// by the DOM's own search for a child by name; anything else goes through the path layer.
+// merge, so the usual form (no attributes, an element of that exact name holding text, no child
+// before it that holds the field for the path layer) is found by the DOM's own search for a child
+// by name; anything else goes through the path layer.
 QString Field(const QDomElement& question, const QString& name) {
     if (!question.hasAttributes()) {
         const QDomNode child = question.namedItem(name);
-        if (child.isElement()) {
+        if (child.isElement() && FirstHolder(question, child, name)) {
             const QDomNode text = child.firstChild();
             if (text.isNull())
                 return QString();

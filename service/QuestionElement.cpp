@@ -240,11 +240,9 @@ QDomElement ServiceCopy(QDomDocument doc, const QDomElement& reply) {
             copy.setAttribute(attribute.name(), attribute.value());
     }
     for (QDomElement child = reply.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        // A "prop" element holds the field its "type" names, as readers find it.
-        const QString name = child.tagName() == QLatin1String("prop")
-                                 ? child.attribute(QStringLiteral("type"))
-                                 : child.tagName();
-        if (IsServiceField(name))
+        // Judged by the field readers will find in it: a "prop" element of any spelling holds the
+        // field its "type" names, and one that names it twice holds none of them.
+        if (IsServiceField(DOM_XML_parser::FieldName(child)))
             copy.appendChild(doc.importNode(child, true));
     }
     return copy;

@@ -25,11 +25,9 @@ bool SameName(const QString& a, const QString& b) {
     return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
-// The field a child element holds: its name, or for a "prop" element the name its "type" gives,
-// as readers find fields.
+// The field a child element holds, as readers find fields.
 QString FieldName(const QDomElement& child) {
-    return child.tagName() == QLatin1String("prop") ? child.attribute(QStringLiteral("type"))
-                                                    : child.tagName();
+    return DOM_XML_parser::FieldName(child);
 }
 
 // Where `parent` keeps the field `name`: an attribute of that name, which readers take first,
@@ -42,8 +40,9 @@ struct Place {
         if (!attribute.isNull())
             return !attribute.value().isEmpty();
         // A "prop" element's one attribute names its field.
-        return !element.isNull() && (element.hasChildNodes() ||
-                                     (element.tagName() != QLatin1String("prop") && element.hasAttributes()));
+        return !element.isNull() &&
+               (element.hasChildNodes() ||
+                (!SameName(element.tagName(), QStringLiteral("prop")) && element.hasAttributes()));
     }
 };
 

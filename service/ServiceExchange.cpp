@@ -15,6 +15,9 @@
 
 #include <QUrl>
 
+#include <algorithm>
+#include <utility>
+
 namespace ServiceExchange {
 
 namespace {
@@ -45,15 +48,105 @@ QString WithoutQuery(QString text, const ConnectionRequest& record) {
     return text.replace(query, "...").replace(escaped, "...", Qt::CaseInsensitive);
 }
 
-// Fails the service record with `key` (code 2); what the server sent (with the transport's word on
-// it, where it has one) is shown with it only when the service record is alone in the table.
+// What FirstPartOfText tells of `read`, the start of a text that goes on when `more`.
+QString FirstPart(QStringView read, bool page, bool more) {
+    const QChar ellipsis(0x2026);
+    if (!page) {
+        // The service's own text is shown as it stands, as far as it is told.
+        qsizetype end = std::min(read.size(), MaxToldText);
+        if (end < read.size() && read.at(end - 1).isHighSurrogate())
+            --end;
+        return read.left(end).toString() + (end < read.size() || more ? QString(ellipsis) : QString());
+    }
+    QString told;
+    told.reserve(MaxToldText + 1);
+    // Blanks are run together: one line break where a run holds one, else one blank.
+    bool blanks = false;
+    bool lineBreak = false;
+    const auto startsAt = [&read](qsizetype at, QStringView what) {
+        return read.mid(at, what.size()).compare(what, Qt::CaseInsensitive) == 0;
+    };
+    // Past the closing tag of an element whose content is no text (a script, a style) from `at`;
+    // the end where it has none.
+    const auto pastClosing = [&](qsizetype at, QStringView name) {
+        for (qsizetype end = read.indexOf(u"</", at); end >= 0; end = read.indexOf(u"</", end + 2)) {
+            if (startsAt(end + 2, name)) {
+                const qsizetype close = read.indexOf(u'>', end);
+                return close < 0 ? read.size() : close + 1;
+            }
+        }
+        return read.size();
+    };
+    qsizetype i = 0;
+    while (i < read.size() && told.size() < MaxToldText) {
+        const QChar c = read.at(i);
+        if (c == u'<' && startsAt(i, u"<!--")) {
+            const qsizetype end = read.indexOf(u"-->", i + 4);
+            i = end < 0 ? read.size() : end + 3;
+            blanks = true;
+            continue;
+        }
+        if (c == u'<' && i + 1 < read.size()) {
+            const QChar next = read.at(i + 1);
+            if (next.isLetter() || next == u'/' || next == u'!' || next == u'?') {
+                const bool script = startsAt(i, u"<script");
+                const bool style = startsAt(i, u"<style");
+                const qsizetype end = read.indexOf(u'>', i);
+                i = end < 0 ? read.size() : end + 1;
+                if (script || style)
+                    i = pastClosing(i, script ? u"script" : u"style");
+                blanks = true;
+                continue;
+            }
+        }
+        if (c.isSpace()) {
+            blanks = true;
+            lineBreak = lineBreak || c == u'\n' || c == u'\r';
+            ++i;
+            continue;
+        }
+        if (blanks && !told.isEmpty())
+            told += lineBreak ? u'\n' : u' ';
+        blanks = false;
+        lineBreak = false;
+        told += c;
+        ++i;
+    }
+    if (!told.isEmpty() && told.back().isHighSurrogate())
+        told.chop(1);
+    if (i < read.size() || more)
+        told += ellipsis;
+    return told;
+}
+
+// What is told of a server's text: its markup stripped where it is a page, else as it stands.
+enum class Told { Page, ServiceText };
+
+// The first part of a server's text as a message tells it (FirstPartOfText), the request's query
+// cut out; a text of the service is decoded first (DecodeServiceText). Only the text's start is
+// read: an occurrence of the query that begins in it ends in it.
+QString ToldText(const QString& text, const ConnectionRequest& record, Told told) {
+    const qsizetype query = record.PostData.size() - record.PostData.indexOf('=') - 1;
+    // Percent-encoded, the query may take three times its length.
+    const qsizetype window = MaxReadText + 3 * query;
+    QString start = text.left(window);
+    if (told == Told::ServiceText)
+        start = DecodeServiceText(start);
+    start = WithoutQuery(start, record);
+    return FirstPart(QStringView(start).left(MaxReadText), told == Told::Page,
+                     start.size() > MaxReadText || text.size() > window);
+}
+
+// Fails the service record with `key` (code 2); the status the transport names (where it names
+// one) and the first part of what the server sent are shown with it only when the service record
+// is alone in the table.
 void FailService(ConnectionRequest& record, const QString& key, bool single, QString transportError = {}) {
     QString& message = TextElements::MessageText();
     message = Text(key);
     record.Result.ErrorText = message;
     if (!single)
         return;
-    QString description = WithoutQuery(record.Result.Response, record);
+    QString description = ToldText(record.Result.Response, record, Told::Page);
     if (!transportError.isEmpty())
         description = transportError + (description.isEmpty() ? QString() : "\r\r" + description);
     MessageBoxUnicode::MsgBoxW(message + "\r\r" + description, 16, Title(TextElements::TitleError));
@@ -61,19 +154,23 @@ void FailService(ConnectionRequest& record, const QString& key, bool single, QSt
 
 } // namespace
 
+QString FirstPartOfText(const QString& text, bool page) {
+    return FirstPart(QStringView(text).left(MaxReadText), page, text.size() > MaxReadText);
+}
+
 QString EncodeRequest(const QString& xml) {
     return QString::fromLatin1(Base64Coding::Base64Encode(
         ZLib::CompressString(Unicode::ToUTF8(DOM_XML_parser::EncodeInvalidXMLChars(xml)))));
 }
 
-QString DecodeReply(const QString& response, const QString& extension) {
+QString DecodeReply(QString response, const QString& extension) {
     // The transport hands over the body with one character per byte (Latin-1); the decoded
     // reply becomes a byte text of the program (one ANSI character per byte).
     if (!IsByteText(response))
         return response;
-    const QByteArray body = response.toLatin1();
     if (extension == "xml")
-        return Unicode::AnsiToUnicode(body);
+        return Unicode::ByteTextToUnicode(std::move(response));
+    const QByteArray body = response.toLatin1();
     if (extension == "gzip") {
         try {
             return Unicode::AnsiToUnicode(ZLib::UncompressString(body));
@@ -205,7 +302,7 @@ ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument&
         }
     }
 
-    response = DecodeReply(response, extension);
+    response = DecodeReply(std::move(response), extension);
 
     if (response.startsWith("<?xml")) {
         response = DOM_XML_parser::EncodeInvalidXMLChars(response);
@@ -217,7 +314,8 @@ ReplyCheck CheckReply(QString& response, const QString& extension, QDomDocument&
         }
         return check;
     }
-    check.code = response.toLower().contains("authentication error") ? AuthenticationFailed : ServiceFailed;
+    check.code = response.contains(u"authentication error", Qt::CaseInsensitive) ? AuthenticationFailed
+                                                                                 : ServiceFailed;
     return check;
 }
 
@@ -269,7 +367,8 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         return;
     }
 
-    record.Result.ErrorText = WithoutQuery(DecodeServiceText(response), record);
+    // The service's message is its own text, shown as it stands: its first part.
+    record.Result.ErrorText = ToldText(response, record, Told::ServiceText);
     QString& message = TextElements::MessageText();
     errorCode = check.code;
     if (errorCode == AuthenticationFailed) {

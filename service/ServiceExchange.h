@@ -49,6 +49,20 @@ enum ServiceReplyCode : int {
     AuthenticationFailed = 99,
 };
 
+// The most characters of a server's own text (an error page, a script's error, a message of the
+// service in place of a reply) that a message tells: its first part says what went wrong, and a
+// proxy's or a captive portal's page may be megabytes.
+inline constexpr qsizetype MaxToldText = 2000;
+// How much of such a text is read to tell its first part: a page's markup (a style sheet, a
+// script) may take much of its start.
+inline constexpr qsizetype MaxReadText = 256 * 1024;
+
+// The first part of a server's text as a message tells it: at most MaxToldText characters, and
+// "…" where the text goes on. Of a `page` (HTML, or a script's error that may hold some) the
+// markup is stripped: tags, comments, scripts and styles; blanks are run together, one line break
+// where a run held one. Only the text's start is read.
+QString FirstPartOfText(const QString& text, bool page);
+
 // The wire form of a request: the control characters that XML 1.0 cannot carry escaped as the
 // archives and replies hold them (DOM_XML_parser::EncodeInvalidXMLChars), then UTF-8, then
 // CompressedString, then Base64 (not percent-encoded). Every request passes here, so none carries
@@ -58,7 +72,7 @@ QString EncodeRequest(const QString& xml);
 // A reply body decoded by the extension of the script ("gzip": inflated CompressedString;
 // "xml": as it is; anything else: Base64). The result has one character per byte. A body that
 // cannot be decoded comes back unchanged.
-QString DecodeReply(const QString& response, const QString& extension);
+QString DecodeReply(QString response, const QString& extension);
 
 // A text of the service that no charset field comes with (its message in place of a reply, the
 // texts of a reply's header) as Unicode. The reply is loaded with one character per byte, and

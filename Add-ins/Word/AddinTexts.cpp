@@ -52,6 +52,7 @@ const Row Dialogs[] = {
     {"Button_Remove", "Remove", "Entf."},
     {"Button_RemoveL", "Remove", "Entfernen"},
     {"Options", "Options", "Optionen"},
+    {"TextLeftOut", "[The text goes on for {v1} more characters, which are not shown here.]", "[Der Text geht noch {v1} Zeichen weiter, die hier nicht angezeigt werden.]"},
 };
 
 const Row DialogAbout[] = {

@@ -107,6 +107,60 @@ TEST_F(DomXmlPaths, PropAnswersToItsTypeAttribute) {
     EXPECT_EQ(GetXMLValue(root, q("prop.4")), q("d")) << "a `prop` still answers to its own name";
 }
 
+// Every spelling of a name, "type" as "type", "TYPE", "tYpE" and the rest.
+QStringList Spellings(const QString& name) {
+    QStringList spellings;
+    for (int mask = 0; mask < (1 << name.size()); ++mask) {
+        QString spelling = name;
+        for (qsizetype i = 0; i < name.size(); ++i)
+            if (mask & (1 << i))
+                spelling[i] = spelling[i].toUpper();
+        spellings << spelling;
+    }
+    return spellings;
+}
+
+// A `prop` in any spelling names its field by its `type` in any spelling, for every reader and
+// for what judges fields by name (FieldName) alike. One that names its `type` twice (in two
+// spellings, as XML allows no other), for one field or two, holds no field at all: a reader would
+// take whichever the hash order gives.
+TEST_F(DomXmlPaths, APropThatNamesItsTypeTwiceHoldsNoField) {
+    const QStringList types = Spellings("type");
+    for (const QString& prop : Spellings("prop")) {
+        for (const QString& type : types) {
+            SCOPED_TRACE(qPrintable(prop + " " + type));
+            QString xml = "<r><" + prop + " " + type + "=\"context\">x</" + prop + "></r>";
+            QDomDocument doc;
+            ASSERT_EQ(LoadXMLString(xml, doc), QString());
+            const QDomElement root = doc.documentElement();
+            EXPECT_EQ(FieldName(root.firstChildElement()), "context");
+            EXPECT_EQ(GetXMLValue(root, "context"), "x");
+            EXPECT_EQ(GetXMLValues(root, {"context"}), QList<QString>{"x"});
+        }
+    }
+    for (const QString& first : types) {
+        for (const QString& second : types) {
+            if (first == second)
+                continue;
+            SCOPED_TRACE(qPrintable(first + " " + second));
+            for (const char* value : {"my_answer", "context"}) {
+                QString xml =
+                    "<r><prop " + first + "=\"context\" " + second + "=\"" + value + "\">x</prop></r>";
+                QDomDocument doc;
+                ASSERT_EQ(LoadXMLString(xml, doc), QString()) << qPrintable(xml);
+                const QDomElement root = doc.documentElement();
+                EXPECT_EQ(FieldName(root.firstChildElement()), "prop");
+                for (const char* field : {"context", "my_answer"}) {
+                    EXPECT_EQ(GetXMLValue(root, field), QString()) << field;
+                    EXPECT_TRUE(GetXMLNode(root, field).isNull()) << field;
+                    EXPECT_EQ(GetXMLValues(root, {field}), QList<QString>{QString()}) << field;
+                }
+                EXPECT_EQ(GetXMLValue(root, "prop"), "x") << "it is still a `prop`";
+            }
+        }
+    }
+}
+
 // Reading many fields at once answers every field as reading it alone does: attributes first,
 // names without case, `prop` stand-ins, all descendant text, nothing for a missing field.
 TEST_F(DomXmlPaths, ReadsManyFieldsAsEachAlone) {
@@ -123,7 +177,8 @@ TEST_F(DomXmlPaths, ReadsManyFieldsAsEachAlone) {
         const QList<QString> values = GetXMLValues(node, names);
         ASSERT_EQ(values.size(), names.size());
         for (qsizetype i = 0; i < names.size(); ++i)
-            EXPECT_EQ(values[i], GetXMLValue(node, names[i])) << qPrintable(compact(node)) << " field " << qPrintable(names[i]);
+            EXPECT_EQ(values[i], GetXMLValue(node, names[i]))
+                << qPrintable(compact(node)) << " field " << qPrintable(names[i]);
     }
     EXPECT_EQ(GetXMLValues(props.documentElement(), {"term", "id", "prop"}), QList<QString>({"c", "f", "a"}));
 }

@@ -1,8 +1,11 @@
 #include "common/MessageBoxUnicode.h"
+#include "common/StringsFunctions.h"
 #include "common/TextElements.h"
+#include "common/Unattended.h"
 #include "platform/UnbrokenRuns.h"
 #include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/StderrCapture.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -358,6 +361,49 @@ TEST_F(MessageBoxUnicodeTest, AWordWiderThanTheBoxBreaksWhereItsLineIsFull) {
         }
     }
     TextElements::SetCurrentMenuLanguage(0);
+}
+
+// A message of megabytes on one line (a service's text, a page) shows its first part and a note of
+// how much is left out, in the interface language; with nobody at the screen, the log takes the
+// same part.
+TEST_F(MessageBoxUnicodeTest, AMessageOfMegabytesShowsItsFirstPartAndSaysTheRestIsLeftOut) {
+    QString text;
+    // Twice the bound first: a box that shows it whole fails here, before it would lay out megabytes.
+    for (const qsizetype size :
+         {2 * MessageBoxUnicode::MaxShownPrompt, qsizetype(2) * 1024 * 1024, qsizetype(64) * 1024 * 1024}) {
+        text = q("Wartung f\u00fcr alle Server. ").repeated(size / 25 + 1);
+        text.truncate(size);
+        for (const int language : {0, 1}) {
+            SCOPED_TRACE(QString("%1 characters in language %2").arg(size).arg(language).toStdString());
+            TextElements::SetCurrentMenuLanguage(language);
+            const QString note =
+                TextElements::GetText(language, "Dialogs", "TextLeftOut")
+                    .replace("{v1}",
+                             StringsFunctions::FormatDigitGroups(size - MessageBoxUnicode::MaxShownPrompt));
+            ModalAnswer answer([&](QWidget* modal) {
+                // Looked at where the note stands, at the end of the text.
+                if (auto* shown = modal->findChild<QPlainTextEdit*>("TextBox_Message");
+                    shown != nullptr && size == 2 * 1024 * 1024) {
+                    shown->verticalScrollBar()->setValue(shown->verticalScrollBar()->maximum());
+                    Grab(modal, QString("message-of-megabytes-%1").arg(language));
+                }
+                ModalAnswer::pressKey(modal, Qt::Key_Return);
+            });
+            EXPECT_EQ(MsgBoxW(text, 48, q("Information")), MessageBoxUnicode::IdOK);
+            ASSERT_TRUE(answer.answered());
+            // Compared as a truth: a failure prints no megabytes.
+            ASSERT_TRUE(answer.text() == text.left(MessageBoxUnicode::MaxShownPrompt) + "\n\n" + note)
+                << answer.text().size() << " " << answer.text().right(200).toStdString();
+        }
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+
+    Unattended::Begin();
+    StderrCapture log;
+    MsgBoxW(text, 48, q("Information"));
+    EXPECT_LT(log.text().size(), MessageBoxUnicode::MaxShownPrompt + 1000);
+    EXPECT_TRUE(log.text().contains("more characters, which are not shown here."));
+    Unattended::Reset();
 }
 
 // A message that fits keeps the plain box: no scrolling part.

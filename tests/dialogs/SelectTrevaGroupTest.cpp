@@ -109,6 +109,16 @@ TEST_F(SelectTrevaGroupTest, TheTreeShowsThreeLevelsOfTeamsWithTheTotalOfTheFirs
     EXPECT_EQ(dialog->windowTitle(), "Adressat bestimmen");
 }
 
+// A team is ticked by the choice the dialog writes, its attribute "selected" (read in any spelling);
+// an element below it is a team, never its choice, whatever it is named.
+TEST_F(SelectTrevaGroupTest, OnlyATeamsOwnChoiceTicksIt) {
+    window.SetTeams("<team name='A' size='1' id='1' type='team' SELECTED='1'/>"
+                    "<team name='B' size='1' id='2' type='team'><selected>1</selected></team>"
+                    "<team name='C' size='1' id='3' type='team'><prop type='selected'>1</prop></team>");
+    auto dialog = Open();
+    EXPECT_EQ(Ticks(dialog->TreeView_Groups), QStringList({"-", "x", "-", "-", "-", "-"}));
+}
+
 TEST_F(SelectTrevaGroupTest, TheFirstShowingAddressesAllMembersWithTreeAndIdDisabled) {
     auto dialog = Open();
     EXPECT_TRUE(dialog->OptionButton_AllMembers->isChecked());

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
 #include <QTreeWidget>
@@ -252,6 +253,46 @@ TEST_F(OutsideTextBoxes, ALetterWithTensOfThousandsOfAccentsShowsAFewOfThemInEve
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(ArchiveOnDisk("QuestionsToAnswer.xml").documentElement(),
                                           "body/question/context"),
               cluster);
+}
+
+// A question of the list whose context is megabytes long, shown in the entry locked as the service
+// has it, shows the first part of its context and the note: the question keeps its context whole,
+// whatever the entry writes back of its boxes, and the next question the entry shows is given its
+// own text without the whole one being laid out first.
+TEST_F(OutsideTextBoxes, AnEntryShowingTheFirstPartOfAContextKeepsTheQuestionsWhole) {
+    const QString context = QString("Zusammenhang ").repeated(2 * 1024 * 1024 / 13).trimmed();
+    const QString languages = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
+    WriteArchive("MyQuestions.xml", QString(), "<last_id>41</last_id>");
+    WriteArchive("NewQuestions.xml", "<question><treva_id>7</treva_id><term>Haus</term><context>" + context +
+                                         "</context>" + languages +
+                                         "</question><question><term>Dach</term>"
+                                         "<context>oben</context>" +
+                                         languages + "</question>");
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(0);
+    const auto stored = [&w] {
+        return DOM_XML_parser::GetXMLValue(w.NewQuestionsNode.firstChildElement("question"), "context");
+    };
+    QList<qsizetype> laidOut;
+    QObject::connect(w.TextBox_ContextAsked, &QPlainTextEdit::textChanged,
+                     [&] { laidOut << w.TextBox_ContextAsked->document()->characterCount(); });
+    for (const int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        ClickRow(w.ListBox_Questions, row);
+        QTest::mouseClick(w.CommandButton_EditQuestion, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (row == 0) {
+            ASSERT_TRUE(w.TextBox_ContextAsked->isReadOnly());
+            ASSERT_LT(w.TextBox_ContextAsked->toPlainText().size(), ShownText::Bound + 200);
+            // What the entry holds of the question it shows, as the box's changes wrote it.
+            EXPECT_TRUE(DOM_XML_parser::GetXMLValue(w.NewQuestionEnteredNode, "context") == context);
+        }
+        EXPECT_TRUE(stored() == context);
+    }
+    EXPECT_EQ(w.TextBox_ContextAsked->toPlainText(), "oben");
+    ASSERT_FALSE(laidOut.isEmpty());
+    for (const qsizetype size : laidOut)
+        EXPECT_LT(size, ShownText::Bound + 200);
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "tests/mainwindow/ServiceWindowTest.h"
 
 #include "common/Language.h"
+#include "common/StringsFunctions.h"
 #include "common/Unicode.h"
 #include "mainwindow/ListRows.h"
+#include "platform/UnbrokenRuns.h"
 #include "tests/mainwindow/QuestionXml.h"
 #include "tests/mainwindow/WholeTexts.h"
 #include "tests/presentation/PresentationFakes.h"
@@ -174,6 +176,51 @@ TEST_F(PageViews, TheAnsweringPageShowsItsQuestionInBothViews) {
     EXPECT_EQ(w.ListBox_Answers->topLevelItemCount(), 0);
     EXPECT_TRUE(w.ActiveAnswerNode.isNull());
     EXPECT_EQ(w.TextBox_User->text(), "");
+}
+
+// A context and an answer of 2 MB on one line, as the service or another member may send them, are
+// shown in their first part in both views of the answering page, with a note that says how much is
+// left out; the archive keeps them whole, and so do the views for whatever reads them. A text of
+// 64 MB, as a follow-up writes into the context, is shown so too.
+TEST_F(PageViews, ATextOfMegabytesIsShownInItsFirstPartAndSaysTheRestIsLeftOut) {
+    const QString context = QString("Zusammenhang").repeated(2 * 1024 * 1024 / 12);
+    const QString explanation = QString("Erkl\u00e4rung").repeated(2 * 1024 * 1024 / 10);
+    WriteArchive("QuestionsToAnswer.xml",
+                 Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked +
+                   "<context>" + context + "</context><answers>" +
+                   AnswerWithoutId("301", "Carl", "core",
+                                   "<answer_explanation>" + explanation + "</answer_explanation>") +
+                   "</answers>"));
+    TrevaMain& w = Open();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    // A view shows the first part of what it was given, and the note; it keeps the whole.
+    const auto showsItsFirstPart = [](QPlainTextEdit* box, const QString& part) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QString whole = ShownText::WholeText(box);
+        EXPECT_TRUE(whole.contains(part));
+        const QString shown = box->toPlainText();
+        // Compared as truths: a failure prints no megabytes.
+        ASSERT_TRUE(shown.size() < ShownText::Bound + 200) << shown.size();
+        // The views write their line breaks as CR, which the box reads as LF.
+        EXPECT_TRUE(shown == whole.left(ShownText::Bound).replace(u'\r', u'\n') +
+                                 "\n\n[The text goes on for " +
+                                 StringsFunctions::FormatDigitGroups(whole.size() - ShownText::Bound) +
+                                 " more characters, which are not shown here.]")
+            << shown.right(200).toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(showsItsFirstPart(w.TextBox_QuestionQuesToAns, context));
+    ASSERT_NO_FATAL_FAILURE(showsItsFirstPart(w.TextBox_AnswerQuesToAns, explanation));
+    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(showsItsFirstPart(w.TextBox_Context, context));
+    ASSERT_NO_FATAL_FAILURE(showsItsFirstPart(w.TextBox_Explanation, explanation));
+    EXPECT_TRUE(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "context") == context);
+    // What the follow-ups read of the view is the whole context.
+    EXPECT_TRUE(AsQuestionView(&w)->ContextText() == context);
+
+    const QString huge = QString("Notiz").leftJustified(64 * 1024 * 1024, u'n');
+    AsQuestionView(&w)->SetContextText(huge);
+    ASSERT_NO_FATAL_FAILURE(showsItsFirstPart(w.TextBox_Context, "Notiz"));
 }
 
 TEST_F(PageViews, TheFollowUpButtonsWorkOnTheClassicViewsChoice) {

@@ -163,6 +163,37 @@ TEST_F(Downloads, TheUpdateSendsTheKnownIdsAndTakesNewerQuestions) {
               1);
 }
 
+// A reply's question is known by the id every reader finds in it, the first child that holds
+// "treva_id" in any spelling or as a "prop": its answers go to that question of the archive, never
+// to the one whose id a later child names.
+TEST_F(Downloads, AReplysQuestionIsKnownByTheIdEveryReaderFindsInIt) {
+    WriteArchive("QuestionsToAnswer.xml",
+                 Open("6002", "2004-05-03 08:00:00", "<answers/>") + Open("6001", "2004-05-01 08:00:00"));
+    const QString answered = "<answers><answer><answerer_id>901</answerer_id></answer></answers>";
+    for (const QString& firstId :
+         {QString("<TREVA_ID>6001</TREVA_ID>"), QString("<prop type=\"treva_id\">6001</prop>")}) {
+        SCOPED_TRACE(firstId.toStdString());
+        service.setReply(
+            "retrieve_questions", service.defaultHeaderXml({"anna", "s3cret", "4711", "Anna"}),
+            Open("6002", "2004-05-03 08:00:00", answered).replace("<question>", "<question>" + firstId));
+        EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1033"));
+        TrevaMain& m = Start();
+        m.CheckBox_SuccessMessage->setChecked(false);
+        {
+            ModalWindows windows;
+            m.CommandButton_Update->click();
+        }
+        const auto answerers = [&m](const QString& id) {
+            const QDomElement question =
+                QuestionElement::FindQuestion(m.QuestionsToAnswerNode, "treva_id", id);
+            return DOM_XML_parser::GetXMLValue(question, "answers/answer/answerer_id");
+        };
+        EXPECT_EQ(answerers("6001"), "901");
+        EXPECT_EQ(answerers("6002"), "");
+        main.reset();
+    }
+}
+
 // The download keeps the row the member chose by the question it shows, wherever the new questions
 // put it; with none chosen it shows the first row.
 TEST_F(Downloads, TheUpdateKeepsTheChosenQuestionChosen) {
@@ -458,15 +489,21 @@ TEST_F(Downloads, AFailedHistoryRequestIsNotReportedAsAnEmptyHistory) {
 // ---- What a reply brings ----
 
 // The service's questions carry what is the member's own: a draft "my_answer", with and without the
-// service's mark, a local number, a request pairing, search results. Whatever brings them, new or
-// into a question the archive holds, none of it reaches an archive, in memory or on disk: no answer
-// is filed in his name and nothing becomes a draft to send.
+// service's mark, as an element or as a `prop` in any spelling, also one that names a field of the
+// service beside it in another spelling of its `type`; a local number, a request pairing, search
+// results. Whatever brings them, new or into a question the archive holds, none of it reaches an
+// archive, in memory or on disk: no answer is filed in his name and nothing becomes a draft to send.
 TEST_F(Downloads, NothingOfTheMembersOwnComesWithAReplysQuestion) {
     const auto own = [](const QString& saved) {
+        const QString draft =
+            "<answer_term>Forged</answer_term><answer_explanation>not his</answer_explanation>"
+            "<reply_confidence>5</reply_confidence><answerer_id>4711</answerer_id>" +
+            (saved.isEmpty() ? QString() : "<saved>" + saved + "</saved>");
         return "<asker_term_id>5</asker_term_id><search_results><treva/></search_results>"
-               "<my_answer><answer_term>Forged</answer_term><answer_explanation>not his</answer_explanation>"
-               "<reply_confidence>5</reply_confidence><answerer_id>4711</answerer_id>" +
-               (saved.isEmpty() ? QString() : "<saved>" + saved + "</saved>") + "</my_answer>";
+               "<my_answer>" +
+               draft + "</my_answer><PROP Type=\"my_answer\">" + draft +
+               "</PROP><prop type=\"context\" TYPE=\"my_answer\" Type=\"my_answer\">" + draft +
+               "</prop><Prop tYPE=\"my_answer\" type=\"answers\">" + draft + "</Prop>";
     };
     const auto answered = [](const QString& id) {
         return "<answers><answer><reply_id>r" + id +

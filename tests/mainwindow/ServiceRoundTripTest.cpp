@@ -8,6 +8,7 @@
 #include "service/QuestionElement.h"
 #include "service/ServiceConfig.h"
 #include "service/ServiceExchange.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaServiceStandIn.h"
@@ -252,6 +253,106 @@ TEST_F(ServiceRoundTrip, AnAnswerThatIsNoSuccessIsAFailedFetch) {
         EXPECT_TRUE(checked.text.contains(c.told)) << checked.text.toStdString();
         EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText, English("ConnectionFailed"));
     }
+}
+
+// An error page of a proxy or a captive portal, a script's error and a message of the service may
+// each be megabytes. Each is told by what failed (the status the server answered with, or the
+// failure's own words) and the first part of its text, a page's markup stripped: no more than a
+// message box lays out at once. The answers of 100 KB and 1 MB come from the server; the one of
+// 64 MB, the most the transport takes, is the answer of 1 MB as the transport left it, made longer.
+// The page repeats the address it was asked for, with the query that holds the login, where the
+// reading of its start ends: no part of the query is told.
+TEST_F(ServiceRoundTrip, AnErrorOfMegabytesIsToldByWhatFailedAndItsFirstPart) {
+    const struct Kind {
+        const char* name;
+        const char* path; // the script, whose extension says how its reply is read
+        int status;
+        const char* key;  // the failure's words
+        const char* told; // what the box says of the answer
+        QByteArray start, filler, end;
+    } kinds[] = {
+        {"an error page", "xml/treva-request.php", 502, "ConnectionFailed", "502",
+         "<html><head><title>502 Bad Gateway</title><style>p { color: red }</style><script>var x = "
+         "'<p>';</script></head><body><!-- <p>hidden</p> --><h1>Bad Gateway</h1>",
+         "<p>The proxy could not reach the server.</p>\n", "</body></html>"},
+        {"a script's error", "xml/treva-request.php", 200, "PHPError",
+         "PHP Fatal error: Allowed memory size exhausted",
+         "PHP Fatal error:  Allowed memory size exhausted\n",
+         "#0 /srv/treva/xml/treva-request.php(42): treva_db_open()\n", ""},
+        {"a message of the service", "xml/treva-request.xml", 200, "MorvErrorMessage",
+         "Wartung bis Mitternacht.", "Wartung bis Mitternacht.\r\n", "Bitte sp\xC3\xA4ter senden. ", ""},
+    };
+    const auto bodyOf = [](const Kind& k, qsizetype size) {
+        return k.start + k.filler.repeated((size - k.start.size() - k.end.size()) / k.filler.size()) + k.end;
+    };
+    // Checks the record the transport left, and what the box told of it.
+    const auto told = [this](const Kind& k) {
+        Checked checked;
+        ModalAnswer answer([&k](QWidget* modal) {
+            Grab(modal, QString("told-%1").arg(k.key));
+            ModalAnswer::clickButton(modal, QMessageBox::Ok);
+        });
+        main->RetrieveConnectionResults(checked.reply, checked.code);
+        ASSERT_TRUE(answer.answered());
+        const QString text = answer.text();
+        EXPECT_EQ(checked.code, 2);
+        const QString failure = ModalAnswer::asShown(English(k.key));
+        // The failure's words, the status where the server named one, and the text's first part.
+        ASSERT_LE(text.size(), failure.size() + 300 + ServiceExchange::MaxToldText + 1);
+        EXPECT_TRUE(text.startsWith(failure)) << text.left(300).toStdString();
+        EXPECT_TRUE(text.contains(QString::fromUtf8(k.told))) << text.left(300).toStdString();
+        EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+        if (k.status != 200) {
+            EXPECT_TRUE(text.contains("Bad Gateway"));
+            for (const char* markup : {"<", "color", "var x", "hidden"})
+                EXPECT_FALSE(text.contains(markup)) << markup;
+        }
+        EXPECT_LE(ConnectionRequests()[1].Result.ErrorText.size(), ServiceExchange::MaxToldText + 1);
+    };
+    for (const Kind& k : kinds) {
+        ConnectionResult left;
+        for (const qsizetype size : {qsizetype(100) * 1024, qsizetype(1024) * 1024}) {
+            SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(size) + " bytes");
+            LoopbackHttpServer::Response response = LoopbackHttpServer::text(bodyOf(k, size), "text/html");
+            response.status = k.status;
+            main->TrevaPath = k.path;
+            server.route(QString("/") + k.path, response);
+            Exchange("send_version_info");
+            left = ConnectionRequests()[1].Result;
+            ASSERT_NO_FATAL_FAILURE(told(k));
+        }
+        SCOPED_TRACE(std::string(k.name) + ", 64 MB");
+        // The transport's byte text, made at once: a text of 64 MB takes its time to be copied.
+        const qsizetype size = qsizetype(64) * 1024 * 1024;
+        left.Response.clear();
+        left.Response.reserve(size);
+        left.Response += QLatin1String(k.start);
+        const QLatin1String filler(k.filler);
+        while (left.Response.size() + filler.size() + k.end.size() <= size)
+            left.Response += filler;
+        left.Response += QLatin1String(k.end);
+        ConnectionRequests()[1].Result = std::move(left);
+        ASSERT_NO_FATAL_FAILURE(told(k));
+    }
+
+    // The address asked for, where the reading of the page's start ends in its query.
+    server.setHandler([](const LoopbackHttpServer::Request& request) {
+        const QByteArray before = "<html><head><style>";
+        const QByteArray after = "</style></head><body>";
+        const qsizetype query = request.target.indexOf("xml_request=") + 12;
+        const QByteArray style(ServiceExchange::MaxReadText - before.size() - after.size() - query - 20, 'x');
+        LoopbackHttpServer::Response response =
+            LoopbackHttpServer::text(before + style + after + request.target + "</body></html>");
+        response.status = 502;
+        return response;
+    });
+    // A script no route above answers.
+    main->TrevaPath = "xml/portal.php";
+    const Checked checked = ExchangeAndCheck("send_version_info");
+    ASSERT_TRUE(checked.shown);
+    const QString query = ConnectionRequests()[1].PostData.mid(12);
+    ASSERT_GT(query.size(), 40);
+    EXPECT_FALSE(checked.text.contains(query.left(20))) << checked.text.toStdString();
 }
 
 // A reply nested a million levels deep is refused before the DOM parses it (which would take

@@ -258,6 +258,61 @@ TEST_F(VersionCheck, AServiceMessageReadsAsWritten) {
     EXPECT_TRUE(boxes.viewed[2].endsWith("|" + message));
 }
 
+// What a reply's header holds is stored by what it is for: a member's id, name and level, a ban, a
+// path, a message each have a length no working service reaches. One past it is not taken: what
+// is known stays, and the member is told once in a session which value it was. A message, a name
+// and a path of 20 MB leave the settings as they were: no write of the program carries them.
+TEST_F(VersionCheck, AValueLongerThanItsUseIsNotTakenAndToldOnce) {
+    AccountCheck::ResetState();
+    // A header of one reply holding `values`, element by element.
+    const auto header = [](const QList<std::pair<QString, QString>>& values) {
+        static QDomDocument doc;
+        doc = QDomDocument();
+        QDomElement header =
+            doc.appendChild(doc.createElement("treva")).appendChild(doc.createElement("header")).toElement();
+        for (const auto& [element, value] : values)
+            header.appendChild(doc.createElement(element)).appendChild(doc.createTextNode(value));
+        return header;
+    };
+    const struct {
+        const char* element;
+        const char* setting;
+        qsizetype bound;
+    } fields[] = {
+        {"user_id", "MorvUserID", 256},       {"user_name", "MorvUserName", 256},
+        {"user_level", "MorvUserLevel", 256}, {"banned", "Banned", 256},
+        {"treva_path", "TrevaPath", 2048},    {"message", "MorvMessage", 20000},
+    };
+    BoxAnswerer boxes;
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.element);
+        const QString atBound(f.bound, u'a');
+        main->VersionCheck(header({{f.element, atBound}}), false);
+        EXPECT_EQ(Setting(f.setting), atBound);
+        const QDomElement broken = header({{f.element, QString(f.bound + 1, u'b')}});
+        main->VersionCheck(broken, false);
+        EXPECT_EQ(Setting(f.setting), atBound);
+        if (QLatin1String(f.element) == QLatin1String("user_name")) {
+            EXPECT_EQ(AccountCheck::MemberAfter(broken).userName, atBound);
+        }
+        ASSERT_FALSE(boxes.texts.isEmpty());
+        EXPECT_TRUE(boxes.texts.last().contains(QString("\"%1\"").arg(f.element)))
+            << boxes.texts.last().toStdString();
+    }
+    EXPECT_EQ(Constants::Account().ServiceUserName, QString(256, u'a'));
+    EXPECT_EQ(main->TrevaPath, QString(2048, u'a'));
+
+    ASSERT_TRUE(Variables::SaveSetting("General", "MorvMessage", "Maintenance"));
+    const QString huge(20 * 1024 * 1024, u'b');
+    main->VersionCheck(header({{"message", huge}, {"user_name", huge}, {"treva_path", huge}}), false);
+    EXPECT_EQ(Setting("MorvMessage"), "Maintenance");
+    EXPECT_EQ(Setting("MorvUserName"), QString(256, u'a'));
+    EXPECT_EQ(Setting("TrevaPath"), QString(2048, u'a'));
+    // Each was told once, the first time.
+    EXPECT_EQ(boxes.texts.size(), std::size(fields));
+    AccountCheck::ResetState();
+}
+
 TEST_F(VersionCheck, ANewVersionIsOfferedThroughTheUpdateDialogUnlessPutOff) {
     TrevaServiceStandIn::AccountHeader account;
     account.newVersionXml = "<no>1.3</no><link>http://www.morvane.example/setup.exe</link><size>1234</size>";
@@ -466,6 +521,39 @@ TEST_F(VersionCheck, SelectedTeamsAreFoundAgainByWhoTheyAreNotByTheirPlace) {
         teams << t.attribute("name") + (t.attribute("selected") == "1" ? " x" : "");
     EXPECT_EQ(teams,
               QStringList({"New", "Law", "Tech x", "Legal", "legal.de x", "Authors", "Reviewers & more x"}));
+}
+
+// The choice of teams is the member's own: a reply's list that marks teams as chosen, in whatever
+// spelling and at whatever level, "my teams" itself included, chooses none of them; the member's
+// choice stays with his team.
+TEST_F(VersionCheck, AReplysTeamsComeWithoutAChoice) {
+    QString old = "<my_teams><team id=\"1\" selected=\"1\"/><team id=\"2\"/></my_teams>";
+    QDomDocument oldDoc;
+    ASSERT_EQ(DOM_XML_parser::LoadXMLString(old, oldDoc), "");
+    DOM_XML_parser::SetXMLNodeObject(main->DOMTrevaGroups, main->TrevaGroupsNode, "my_teams", 0,
+                                     oldDoc.documentElement());
+    main->VersionCheck(
+        Header("<groups><my_teams SELECTED=\"1\"><team id=\"1\" selected=\"0\"/>"
+               "<team id=\"2\" Selected=\"True\" sELECTED=\"1\"><team id=\"21\" selected=\"1\">"
+               "<team id=\"211\" SeLeCtEd=\"1\"/></team></team></my_teams></groups>"),
+        false);
+
+    QStringList choices;
+    const QDomElement myTeams = DOM_XML_parser::GetXMLNode(main->TrevaGroupsNode, "my_teams");
+    const std::function<void(const QDomElement&)> walk = [&](const QDomElement& team) {
+        const QDomNamedNodeMap attributes = team.attributes();
+        for (int i = 0; i < attributes.count(); ++i)
+            if (attributes.item(i).nodeName().compare("selected", Qt::CaseInsensitive) == 0)
+                choices << team.attribute("id") + " " + attributes.item(i).nodeName() + "=" +
+                               attributes.item(i).nodeValue();
+        EXPECT_EQ(AccountCheck::TeamChosen(team), team.attribute("id") == "1")
+            << team.attribute("id").toStdString();
+        for (QDomElement child = team.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement())
+            walk(child);
+    };
+    walk(myTeams);
+    EXPECT_EQ(choices, QStringList{"1 selected=1"});
 }
 
 TEST_F(VersionCheck, TheServicesEngineListReplacesTheCataloguesEntriesKeepingTheirChoices) {

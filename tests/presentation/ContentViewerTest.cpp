@@ -1,5 +1,6 @@
 #include "presentation/ContentViewer.h"
 
+#include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
 #include "platform/UnbrokenRuns.h"
@@ -8,6 +9,7 @@
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/BreakCharacters.h"
 #include "tests/support/CostGrowth.h"
+#include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
@@ -18,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -156,6 +159,106 @@ TEST_F(ContentViewerTest, EveryCharacterButABlankATabOrALineBreakJoinsAWord) {
         EXPECT_EQ(box.wordWrapMode(), LineSurelyBreaksAt(c) ? QTextOption::WrapAtWordBoundaryOrAnywhere
                                                             : QTextOption::WrapAnywhere);
     }
+}
+
+// The note a box shows after the first part of a text of `size` characters, in `language`.
+QString LeftOutNote(qsizetype size, int language) {
+    return TextElements::GetText(language, "Dialogs", "TextLeftOut")
+        .replace("{v1}", StringsFunctions::FormatDigitGroups(size - ShownText::Bound));
+}
+
+// A text of megabytes on one line (a log with the service's reason, another member's answer) is
+// shown in its first part, with a note of how much is left out in the interface language; the
+// viewer keeps the whole text, and so does a box that the member edits, also one made editable
+// after it showed the first part only.
+TEST_F(ContentViewerTest, ATextOfMegabytesIsShownInItsFirstPartAndSaysTheRestIsLeftOut) {
+    const struct {
+        qsizetype size;
+        int language;
+    } cases[] = {
+        {qsizetype(2) * 1024 * 1024, 0}, {qsizetype(2) * 1024 * 1024, 1}, {qsizetype(64) * 1024 * 1024, 0}};
+    QString log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString("%1 characters in language %2").arg(c.size).arg(c.language).toStdString());
+        TextElements::SetCurrentMenuLanguage(c.language);
+        if (log.size() != c.size) {
+            log = QStringLiteral("Gew\u00e4hrleistung;").repeated(c.size / 16);
+            log.resize(c.size, u'x');
+        }
+        std::optional<Seen> seen;
+        QString shown;
+        ModalAnswer answer([&](QWidget* modal) {
+            seen = Look(modal);
+            auto* box = modal->findChild<TextView*>("TextBox_Content");
+            shown = box->toPlainText();
+            if (c.size < 64 * 1024 * 1024) {
+                box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+                Grab(modal, QString("viewer-of-megabytes-%1").arg(c.language));
+            }
+            ModalAnswer::pressKey(modal, Qt::Key_Escape);
+        });
+        ShowTextInContentDialog(log, "Connection log", &host);
+        ASSERT_TRUE(answer.answered());
+        // Compared as truths: a failure prints no megabytes.
+        ASSERT_TRUE(shown == log.left(ShownText::Bound) + "\n\n" + LeftOutNote(c.size, c.language))
+            << shown.size() << " " << shown.right(200).toStdString();
+        EXPECT_TRUE(seen->content == log);
+    }
+
+    TextElements::SetCurrentMenuLanguage(0);
+    QPlainTextEdit box;
+    box.setReadOnly(true);
+    const QString text(ShownText::Bound + 1234, u'w');
+    SetPlainTextWithinBounds(&box, text);
+    EXPECT_EQ(box.toPlainText().mid(ShownText::Bound), "\n\n[The text goes on for " +
+                                                           StringsFunctions::FormatDigitGroups(1234) +
+                                                           " more characters, which are not shown here.]");
+    EXPECT_TRUE(ShownText::WholeText(&box) == text);
+
+    // Made editable, the box holds the text whole once control is back in the event loop, or as
+    // soon as the member types into it: what the member saves is what it holds.
+    box.setReadOnly(false);
+    EXPECT_TRUE(ShownText::WholeText(&box) == text);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box.toPlainText() == text);
+    box.setReadOnly(true);
+    SetPlainTextWithinBounds(&box, text);
+    box.setReadOnly(false);
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_Exclam);
+    EXPECT_TRUE(box.toPlainText() == text + "!");
+    // A box the member edits is given its text whole.
+    SetPlainTextWithinBounds(&box, text + "?");
+    EXPECT_TRUE(box.toPlainText() == text + "?");
+    // Made editable and given another text at once, as the entry shows its next question, the box
+    // never lays out the text it cut; given another text otherwise, a read-only box no longer
+    // answers with the one it cut.
+    QList<qsizetype> laidOut;
+    QObject::connect(&box, &QPlainTextEdit::textChanged,
+                     [&] { laidOut << box.document()->characterCount(); });
+    for (const bool replaced : {true, false}) {
+        box.setReadOnly(true);
+        SetPlainTextWithinBounds(&box, text);
+        if (replaced) {
+            box.setReadOnly(false);
+            SetPlainTextWithinBounds(&box, "next");
+        } else {
+            box.setPlainText("other");
+            box.setReadOnly(false);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box.toPlainText(), replaced ? "next" : "other");
+        EXPECT_EQ(ShownText::WholeText(&box), box.toPlainText());
+    }
+    for (const qsizetype size : laidOut)
+        EXPECT_LT(size, ShownText::Bound + 200);
+
+    // A character of two halves is not cut in two; a text at the bound is shown whole.
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString halves = QString(ShownText::Bound - 1, u'a') + emoji + "b";
+    EXPECT_TRUE(ShownText::Bounded(halves).startsWith(QString(ShownText::Bound - 1, u'a') + "\n\n"));
+    EXPECT_EQ(ShownText::Bounded(text.left(ShownText::Bound)), text.left(ShownText::Bound));
 }
 
 TEST_F(ContentViewerTest, EscapeClosesTheReadOnlyViewer) {

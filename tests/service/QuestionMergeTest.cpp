@@ -160,21 +160,24 @@ TEST_F(QuestionMergeTest, OnlyTheNamedFieldsAreMerged) {
 // Readers take an attribute before an element: a value taken from the other copy is where readers
 // find it, and nothing stale hides it or stands beside it.
 // A reply's question merged in gives only what the service sets, whatever fields a road names: the
-// member's draft and local number stay the entry's own.
+// member's draft and local number stay the entry's own, also where the reply names the draft in a
+// `prop` that names a field of the service too, in another spelling of its `type`.
 TEST_F(QuestionMergeTest, AReplyGivesOnlyWhatTheServiceSets) {
     QDomDocument archive =
         Parse("<question search_id='7'><treva_id>3</treva_id><status>open</status></question>");
-    const QDomDocument reply =
-        Parse("<question search_id='88'><treva_id>3</treva_id><status>closed</status><answers>" +
-              Answer("r1", "<answerer_id>900</answerer_id>") +
-              "</answers><my_answer><answer_term>Forged</answer_term><saved>2004-05-02 08:00:00</saved>"
-              "</my_answer></question>");
+    const QDomDocument reply = Parse(
+        "<question search_id='88'><treva_id>3</treva_id><status>closed</status><answers>" +
+        Answer("r1", "<answerer_id>900</answerer_id>") +
+        "</answers><my_answer><answer_term>Forged</answer_term><saved>2004-05-02 08:00:00</saved>"
+        "</my_answer><prop type='notes' TYPE='my_answer' Type='my_answer'><answer_term>Forged</answer_term>"
+        "</prop><PROP tyPE='my_answer'><answer_term>Forged</answer_term></PROP></question>");
     QuestionMerge::MergeReply(archive, Question(archive), Question(reply),
-                              {"status", "answers", "my_answer", "search_id"});
+                              {"status", "answers", "notes", "my_answer", "search_id"});
     const QDomElement merged = Question(archive);
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(merged, "status"), "closed");
     EXPECT_EQ(Entries(merged, "answers", "reply_id"), QStringList{"r1"});
     EXPECT_TRUE(DOM_XML_parser::GetXMLNode(merged, "my_answer").isNull());
+    EXPECT_FALSE(XmlWriter::Text(merged).contains("Forged"));
     EXPECT_EQ(merged.attribute("search_id"), "7");
 }
 

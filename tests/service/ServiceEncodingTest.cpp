@@ -1,5 +1,6 @@
 #include "service/ServiceExchange.h"
 
+#include "common/Unicode.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
@@ -47,8 +48,9 @@ TEST(ServiceEncoding, RequestDecodesAsTheServiceReadsIt) {
 }
 
 TEST(ServiceEncoding, ReplyDecodedByScriptExtension) {
-    const QByteArray reply = "<?xml version=\"1.0\"?><treva><body>f\xC3\xBCr</body></treva>";
-    const QString asBytes = QString::fromLatin1(reply);
+    // A byte of 0x80 to 0x9F reads as the ANSI code page's character ("\x82" as U+201A).
+    const QByteArray reply = "<?xml version=\"1.0\"?><treva><body>f\xC3\xBCr 5 \xE2\x82\xAC</body></treva>";
+    const QString asBytes = Unicode::AnsiToUnicode(reply);
     const struct {
         const char* extension;
         QByteArray body;
@@ -68,6 +70,42 @@ TEST(ServiceEncoding, ReplyDecodedByScriptExtension) {
     EXPECT_EQ(ServiceExchange::DecodeReply(QString::fromLatin1(broken), "php"), asBytes);
     // A body that does not inflate is kept as it came.
     EXPECT_EQ(ServiceExchange::DecodeReply("12:garbage", "gzip"), "12:garbage");
+}
+
+// What a message tells of a server's text: of a page the words a reader of it sees, without its
+// markup, in whatever case it is written; of the service's own text the text as it stands; of
+// either no more than its first part, which says where it goes on.
+TEST(ServiceEncoding, TheFirstPartOfAServersTextIsToldWithoutItsMarkup) {
+    const QString ellipsis(QChar(0x2026));
+    const QString longWord = QString(ServiceExchange::MaxToldText + 10, u'w');
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        const char* name;
+        QString text;
+        bool page;
+        QString told;
+    } cases[] = {
+        {"tags", "<html><body><H1 class=\"x\">Bad  Gateway</H1><p>Try\n\n  later</p></body></html>", true,
+         "Bad Gateway Try\nlater"},
+        {"comments, scripts and styles",
+         "<!-- <p>hidden</p> --><SCRIPT>if (a<b) x='</p>';</SCRIPT><Style>p{}</sTyle>Shown", true, "Shown"},
+        {"a declaration and an unclosed tag", "<!DOCTYPE html>Text<br", true, "Text"},
+        {"a lone \"<\"", "a < b", true, "a < b"},
+        {"an entity stays as written", "<b>Caf&eacute;</b>", true, "Caf&eacute;"},
+        {"a script never closed", "Before<script>" + longWord, true, "Before"},
+        {"a long page", longWord, true, longWord.left(ServiceExchange::MaxToldText) + ellipsis},
+        {"the service's text as it stands", "Maintenance until <b>noon</b>.\r\n\r\nSorry.", false,
+         "Maintenance until <b>noon</b>.\r\n\r\nSorry."},
+        {"a long text of the service", longWord, false,
+         longWord.left(ServiceExchange::MaxToldText) + ellipsis},
+        {"a character of two halves at the cut",
+         QString(ServiceExchange::MaxToldText - 1, u'a') + emoji + "b", false,
+         QString(ServiceExchange::MaxToldText - 1, u'a') + ellipsis},
+        {"a text longer than what is read", "<p>" + QString(ServiceExchange::MaxReadText, u' ') + "</p>",
+         true, ellipsis},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ServiceExchange::FirstPartOfText(c.text, c.page), c.told) << c.name;
 }
 
 TEST(ServiceEncoding, ScriptExtensionIsTheLowerCaseTextAfterTheLastDot) {
