@@ -1024,7 +1024,7 @@ TEST_F(AnswerSendingTest, TheMarkOfADraftOnItsWayNamesTheAnswersHisArchivesKnow)
 // without one, and whether or not the service's reply gives the ids: an earlier answer of his is
 // never taken for the one that went, which is then sent, and one the service respaced is. Of two
 // drafts of one question on their way, each takes its own answer as he sent it before any takes
-// one by its place.
+// one by its place. The answer is the member's it went out as, whoever is logged in since.
 TEST_F(AnswerSendingTest, AnAnswerOfHisHisArchivesKnewIsNeverTakenForTheOneOnItsWay) {
     const auto answer = [](const QString& id, const QString& term, const QString& explanation) {
         return "<answer>" + (id.isEmpty() ? QString() : "<reply_id>" + id + "</reply_id>") +
@@ -1047,6 +1047,8 @@ TEST_F(AnswerSendingTest, AnAnswerOfHisHisArchivesKnewIsNeverTakenForTheOneOnIts
         QString held;          // his answers to the question at the service when asked again
         QStringList sentTerms; // the answers the second "Send answers" sends
         QStringList filed;     // the answers of the archived question afterwards
+        // The member logged in when it is settled: the one it went out as, unless named.
+        AccountCheck::Member then{"4711", "Anna"};
     } cases[] = {
         {"his earlier answer filed without its id; the new one did not arrive",
          heart,
@@ -1078,6 +1080,13 @@ TEST_F(AnswerSendingTest, AnAnswerOfHisHisArchivesKnewIsNeverTakenForTheOneOnIts
          answer("r2", "Mark", "the marrow"),
          {"Kern"},
          {"Kern", "Mark"}},
+        {"another member logged in since: the answer of the one it went out as",
+         heart,
+         {},
+         answer("r2", "Kern", "the core"),
+         {},
+         {"Kern"},
+         {"5000", "Bert"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1093,10 +1102,12 @@ TEST_F(AnswerSendingTest, AnAnswerOfHisHisArchivesKnewIsNeverTakenForTheOneOnIts
                          "<question><treva_id>3</treva_id><status>open</status><answers>" + c.held +
                              "</answers></question>");
         const qsizetype before = service.requestCount();
+        window.member = c.then;
         {
             MessageBoxRecorder boxes;
             AnswerSending::SendAnswers(window);
         }
+        window.member = {"4711", "Anna"};
         const QStringList asked = service.receivedKinds().mid(before);
         ASSERT_FALSE(asked.isEmpty());
         EXPECT_EQ(asked.first(), "retrieve_answers");
