@@ -194,10 +194,10 @@ QList<QDomElement> OnTheirWay(AnswerSendingWindow& main) {
 }
 
 // The answers at the service that the draft of `question`, on its way, may have become, among the
-// answers of the reply's question `held`, in the service's order: the answers of the member it went
-// out as that his archives did not know when it went. Those they knew by their ids are known by
-// them; those they knew without one (or all of them, where the reply gives answers without ids)
-// were given before the draft went, and are the first of the rest.
+// answers of the reply's question `held`, earliest first: the answers of the member it went out as
+// that his archives did not know when it went. Those they knew by their ids are known by them;
+// those they knew without one (or all of them, where the reply gives answers without ids) were
+// given before the draft went, and are the earliest of the rest.
 QList<QDomElement> NewAnswers(const QDomElement& question, const QDomElement& held) {
     const QDomElement draft = Draft(question);
     const QString answerer = Field(draft, QStringLiteral("answerer_id"));
@@ -220,6 +220,14 @@ QList<QDomElement> NewAnswers(const QDomElement& question, const QDomElement& he
         withoutIds = withoutIds || reply.isEmpty();
         fresh << a;
     }
+    // The earlier ones by the times the service gave them where it gave every one a time, else in
+    // the order it holds them.
+    const auto posted = [](const QDomElement& a) { return Field(a, QStringLiteral("time_posted")); };
+    if (std::none_of(fresh.cbegin(), fresh.cend(),
+                     [&posted](const QDomElement& a) { return posted(a).isEmpty(); }))
+        std::stable_sort(fresh.begin(), fresh.end(), [&posted](const QDomElement& a, const QDomElement& b) {
+            return QuestionElement::CompareTimes(posted(a), posted(b)) < 0;
+        });
     const qsizetype earlier = std::max(0, mark.attribute(KnownUnnamedAttribute).toInt()) +
                               (withoutIds ? std::max<qsizetype>(0, known.size() - seen) : 0);
     return fresh.mid(std::min(earlier, fresh.size()));

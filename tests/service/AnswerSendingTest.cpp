@@ -1022,14 +1022,16 @@ TEST_F(AnswerSendingTest, TheMarkOfADraftOnItsWayNamesTheAnswersHisArchivesKnow)
 // A draft that went with no reply is settled by the answers of his that his archives did not know
 // when it went, whether they knew an earlier answer of his by its id or, filed as he sent it,
 // without one, and whether or not the service's reply gives the ids: an earlier answer of his is
-// never taken for the one that went, which is then sent, and one the service respaced is. Of two
+// never taken for the one that went, which is then sent, and one the service respaced is, in
+// whatever order the service lists them. Of two
 // drafts of one question on their way, each takes its own answer as he sent it before any takes
 // one by its place. The answer is the member's it went out as, whoever is logged in since.
 TEST_F(AnswerSendingTest, AnAnswerOfHisHisArchivesKnewIsNeverTakenForTheOneOnItsWay) {
-    const auto answer = [](const QString& id, const QString& term, const QString& explanation) {
+    const auto answer = [](const QString& id, const QString& term, const QString& explanation,
+                           const QString& posted = "2004-05-03 09:00:00") {
         return "<answer>" + (id.isEmpty() ? QString() : "<reply_id>" + id + "</reply_id>") +
                "<answerer_id>4711</answerer_id><answer_term>" + term + "</answer_term><answer_explanation>" +
-               explanation + "</answer_explanation><time_posted>2004-05-03 09:00:00</time_posted></answer>";
+               explanation + "</answer_explanation><time_posted>" + posted + "</time_posted></answer>";
     };
     // His earlier answer, as the service holds it and as he sent it.
     const QString earlier = answer("r1", "Herz", "organ");
@@ -1060,6 +1062,12 @@ TEST_F(AnswerSendingTest, AnAnswerOfHisHisArchivesKnewIsNeverTakenForTheOneOnIts
          heart,
          archived(earlierAsSent),
          earlier + answer("r2", "Kern", "the  core"),
+         {},
+         {"Kern", "Herz"}},
+        {"his earlier answer filed without its id; the new one arrived, respaced, listed first",
+         heart,
+         archived(earlierAsSent),
+         answer("r2", "Kern", "the  core", "2004-05-04 09:00:01") + earlier,
          {},
          {"Kern", "Herz"}},
         {"a reply without ids: only his earlier answer",
