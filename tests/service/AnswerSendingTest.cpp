@@ -1023,9 +1023,9 @@ TEST_F(AnswerSendingTest, TheMarkOfADraftOnItsWayNamesTheAnswersHisArchivesKnow)
 // when it went, whether they knew an earlier answer of his by its id or, filed as he sent it,
 // without one, and whether or not the service's reply gives the ids: an earlier answer of his is
 // never taken for the one that went, which is then sent, and one the service respaced is, in
-// whatever order the service lists them. Of two
-// drafts of one question on their way, each takes its own answer as he sent it before any takes
-// one by its place. The answer is the member's it went out as, whoever is logged in since.
+// whatever order the service lists them. Of two drafts of one question on their way, each takes its
+// own answer as he sent it before any takes one by its place. The answer is the member's it went
+// out as, whoever is logged in since.
 TEST_F(AnswerSendingTest, AnAnswerOfHisHisArchivesKnewIsNeverTakenForTheOneOnItsWay) {
     const auto answer = [](const QString& id, const QString& term, const QString& explanation,
                            const QString& posted = "2004-05-03 09:00:00") {
