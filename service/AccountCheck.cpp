@@ -458,14 +458,6 @@ void TellHeader(AccountWindow& window, const QDomElement& header, bool showVersi
     ApplyNewVersion(window, header, showVersionInfo);
 }
 
-void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo) {
-    if (FileHeader(window, header))
-        window.MemberChanged();
-    // The service's own messages come last: they may hold the user for a while, and the update
-    // may end the program.
-    TellHeader(window, header, showVersionInfo);
-}
-
 Member MemberAfter(const QDomElement& header) {
     const Constants::ServiceAccount& account = Constants::Account();
     // Judged as the check will judge them: a name past its bound is not the member's.

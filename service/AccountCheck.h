@@ -34,26 +34,23 @@ public:
 // service's translation engines. The check stores all of it and tells the member what is new.
 namespace AccountCheck {
 
-// Applies the header of a reply (`header` is its "header" element; a null element changes
-// nothing). With `showVersionInfo` the member asked for the check and is told when the program
-// is the latest version, and the update is offered whatever reminder he set. Everything the reply
-// changes is stored, and the views follow another member, before the service's message or the
-// update offer waits for the member.
+// The check of a reply's header (`header` is its "header" element; a null element changes
+// nothing), in two parts. FileHeader stores everything the header changes (the server, the account,
+// the teams, the engines) and shows nothing but a setting that could not be written; it returns
+// whether the member the views decide by is another now, for whom the views are to be drawn again
+// (AccountWindow::MemberChanged). TellHeader shows the service's message and offers the update; with
+// `showVersionInfo` the member asked for the check and is told when the program is the latest
+// version, and the update is offered whatever reminder he set. The window files the header of every
+// reply as soon as it arrives, and has the views follow and tells the rest once the road that asked
+// is done with its own boxes: everything the reply changes is stored, and the views follow another
+// member, before the service's message or the update offer waits for the member.
 //
 // A reply may move every later request, with the member's login, to another server: a server
 // is taken only when it lies in the service's own domain.
 //
 // A text of the header longer than what it is for can be (a member's id or name, a path, a
 // message) is no value a working service sends: it is not taken, what is known stays, and the
-// member is told once in a session.
-void VersionCheck(AccountWindow& window, const QDomElement& header, bool showVersionInfo);
-
-// The parts of VersionCheck. FileHeader stores everything the header changes (the server, the
-// account, the teams, the engines) and shows nothing but a setting that could not be written; it
-// returns whether the member the views decide by is another now, for whom the views are to be
-// drawn again (AccountWindow::MemberChanged). TellHeader shows the service's message and offers the
-// update. The window files the header of every reply as soon as it arrives, and has the views
-// follow and tells the rest once the road that asked is done with its own boxes.
+// member is told once in a session, with the service's message.
 bool FileHeader(AccountWindow& window, const QDomElement& header);
 void TellHeader(AccountWindow& window, const QDomElement& header, bool showVersionInfo);
 

@@ -80,9 +80,11 @@ QDomElement DraftAnswer(QDomDocument& doc, const QDomElement& question) {
 }
 
 const QString OnItsWayField = QStringLiteral("on_its_way");
-// The attribute of the mark that lists the service's ids of the answers to the question that the
-// member's archives knew when the draft went, separated by blanks.
+// The attributes of the mark that tell which answers of the member to the question his archives
+// knew when the draft went: the service's ids of those they knew by one, separated by blanks, and
+// the number of those they knew only as he sent them, without one.
 const QString KnownRepliesAttribute = QStringLiteral("known_replies");
+const QString KnownUnnamedAttribute = QStringLiteral("known_unnamed");
 
 QDomElement Draft(const QDomElement& question) {
     return DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
@@ -92,35 +94,67 @@ QDomElement Body(const QDomDocument& doc) {
     return DOM_XML_parser::GetXMLNode(doc.documentElement(), QStringLiteral("body"));
 }
 
-// The service's ids of the answers to the question `id` that the member's archives hold: the
-// downloaded questions and the archive of answered questions.
-QStringList KnownReplies(AnswerSendingWindow& main, const QString& id) {
-    QStringList known;
-    for (const QDomElement& body : {Body(main.QuestionsToAnswerDocument()), main.MyAnswersBody()})
+// The answers of the member `answerer` to the question `id` that his archives hold: those the
+// downloaded questions and the archive of answered questions list, and an accepted draft of his that
+// the archive does not hold yet. Each is known by the service's id, or, filed as he sent it, by none.
+struct KnownAnswers {
+    QStringList ids;
+    int unnamed = 0;
+};
+
+KnownAnswers KnownAnswersOf(AnswerSendingWindow& main, const QString& id, const QString& answerer) {
+    const QDomElement downloaded = Body(main.QuestionsToAnswerDocument());
+    const QDomElement myAnswers = main.MyAnswersBody();
+    KnownAnswers known;
+    // Each answer with the question it answers, whose languages its texts are read with.
+    QList<std::pair<QDomElement, QDomElement>> named;
+    QList<std::pair<QDomElement, QDomElement>> unnamed;
+    for (const QDomElement& body : {downloaded, myAnswers})
         for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
             if (Field(q, QStringLiteral("treva_id")) != id)
                 continue;
             for (QDomElement a = DOM_XML_parser::GetXMLNode(q, QStringLiteral("answers")).firstChildElement();
-                 !a.isNull(); a = a.nextSiblingElement())
-                if (const QString reply = Field(a, QStringLiteral("reply_id"));
-                    !reply.isEmpty() && !known.contains(reply))
-                    known << reply;
+                 !a.isNull(); a = a.nextSiblingElement()) {
+                if (Field(a, QStringLiteral("answerer_id")) != answerer)
+                    continue;
+                const QString reply = Field(a, QStringLiteral("reply_id"));
+                if (reply.isEmpty())
+                    unnamed.append({a, q});
+                else if (!known.ids.contains(reply)) {
+                    known.ids << reply;
+                    named.append({a, q});
+                }
+            }
+            if (body == downloaded && IsAccepted(q) &&
+                Field(Draft(q), QStringLiteral("answerer_id")) == answerer &&
+                !AcceptedAnswerFiled(q, myAnswers))
+                unnamed.append({Draft(q), q});
         }
+    // One known without an id that is the copy of one known by its id is that one.
+    for (const std::pair<QDomElement, QDomElement>& answer : std::as_const(unnamed)) {
+        const auto same = std::find_if(named.begin(), named.end(), [&answer](const auto& other) {
+            return QuestionMerge::IsSentDraft(other.first, other.second, answer.first, answer.second);
+        });
+        if (same == named.end())
+            ++known.unnamed;
+        else
+            named.erase(same);
+    }
     return known;
 }
 
 // The member's drafts that are about to go out are marked as on their way, in the name of the
-// member who sends them, with the ids of the answers to their questions his archives know, and
+// member who sends them, with the answers of his to their questions that his archives know, and
 // written with every change the member confirmed before: the next road that asks the service
-// settles them by the answer of his that none of those ids names, and none goes out twice by
-// itself. A file that cannot take them sends nothing; the member has been told why.
+// settles them by an answer of his that is none of those, and none goes out twice by itself. A file
+// that cannot take them sends nothing; the member has been told why.
 bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
                     const AccountCheck::Member& sender) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
     const QString now = QuestionElement::CurrentTime();
-    QList<QStringList> known;
+    QList<KnownAnswers> known;
     for (const QDomElement& q : sent)
-        known << KnownReplies(main, Field(q, QStringLiteral("treva_id")));
+        known << KnownAnswersOf(main, Field(q, QStringLiteral("treva_id")), sender.userId);
     for (qsizetype k = 0; k < sent.size(); ++k) {
         const QDomElement& q = sent[k];
         for (const auto& [field, value] :
@@ -128,9 +162,11 @@ bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
               std::pair{QStringLiteral("answerer_name"), sender.userName}, std::pair{OnItsWayField, now}})
             DOM_XML_parser::SetXMLValue(questions, q, QStringLiteral("my_answer/") + field,
                                         DOM_XML_parser::WriteElement, value);
-        if (!known[k].isEmpty())
-            DOM_XML_parser::GetXMLNode(Draft(q), OnItsWayField)
-                .setAttribute(KnownRepliesAttribute, known[k].join(u' '));
+        QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(q), OnItsWayField);
+        if (!known[k].ids.isEmpty())
+            mark.setAttribute(KnownRepliesAttribute, known[k].ids.join(u' '));
+        if (known[k].unnamed > 0)
+            mark.setAttribute(KnownUnnamedAttribute, known[k].unnamed);
     }
     if (main.SaveBeforeSending())
         return true;
@@ -176,32 +212,44 @@ QList<QDomElement> OnTheirWay(AnswerSendingWindow& main) {
     return onTheirWay;
 }
 
-// The answer at the service that the draft of `question`, on its way, became, among the answers of
-// the reply's question `held`: what only it can be, an answer of the member it went out as whose id
-// none of his archives knew when it went. The text as read only chooses among several such. An
-// answer `taken` by another draft is none.
-QDomElement AnswerAtService(const QDomElement& question, const QDomElement& held,
-                            const QList<QDomElement>& taken) {
+// The answers at the service that the draft of `question`, on its way, may have become, among the
+// answers of the reply's question `held`, earliest first: the answers of the member it went out as
+// that his archives did not know when it went. Those they knew by their ids are known by them;
+// those they knew without one (or all of them, where the reply gives answers without ids) were
+// given before the draft went, and are the earliest of the rest.
+QList<QDomElement> NewAnswers(const QDomElement& question, const QDomElement& held) {
     const QDomElement draft = Draft(question);
     const QString answerer = Field(draft, QStringLiteral("answerer_id"));
     if (answerer.isEmpty())
         return {};
-    const QStringList known = DOM_XML_parser::GetXMLNode(draft, OnItsWayField)
-                                  .attribute(KnownRepliesAttribute)
-                                  .split(u' ', Qt::SkipEmptyParts);
-    QDomElement first;
+    const QDomElement mark = DOM_XML_parser::GetXMLNode(draft, OnItsWayField);
+    const QStringList known = mark.attribute(KnownRepliesAttribute).split(u' ', Qt::SkipEmptyParts);
+    QList<QDomElement> fresh;
+    qsizetype seen = 0;
+    bool withoutIds = false;
     for (QDomElement a = DOM_XML_parser::GetXMLNode(held, QStringLiteral("answers")).firstChildElement();
          !a.isNull(); a = a.nextSiblingElement()) {
-        const QString reply = Field(a, QStringLiteral("reply_id"));
-        if (taken.contains(a) || Field(a, QStringLiteral("answerer_id")) != answerer ||
-            (!reply.isEmpty() && known.contains(reply)))
+        if (Field(a, QStringLiteral("answerer_id")) != answerer)
             continue;
-        if (QuestionMerge::IsSentDraft(a, held, draft, question))
-            return a;
-        if (first.isNull())
-            first = a;
+        const QString reply = Field(a, QStringLiteral("reply_id"));
+        if (!reply.isEmpty() && known.contains(reply)) {
+            ++seen;
+            continue;
+        }
+        withoutIds = withoutIds || reply.isEmpty();
+        fresh << a;
     }
-    return first;
+    // The earlier ones by the times the service gave them where it gave every one a time, else in
+    // the order it holds them.
+    const auto posted = [](const QDomElement& a) { return Field(a, QStringLiteral("time_posted")); };
+    if (std::none_of(fresh.cbegin(), fresh.cend(),
+                     [&posted](const QDomElement& a) { return posted(a).isEmpty(); }))
+        std::stable_sort(fresh.begin(), fresh.end(), [&posted](const QDomElement& a, const QDomElement& b) {
+            return QuestionElement::CompareTimes(posted(a), posted(b)) < 0;
+        });
+    const qsizetype earlier = std::max(0, mark.attribute(KnownUnnamedAttribute).toInt()) +
+                              (withoutIds ? std::max<qsizetype>(0, known.size() - seen) : 0);
+    return fresh.mid(std::min(earlier, fresh.size()));
 }
 
 // What a reply that brings questions with their answers told of the drafts on their way.
@@ -212,31 +260,51 @@ struct Settling {
 };
 
 // Settles each draft of `onTheirWay` whose question the reply's body `replyBody` names, by the
-// answers the reply gives it.
+// answers the reply gives it. Each draft takes its answer as he sent it first; the drafts whose
+// answers the service changed take the rest in order: one draft's answer is never another's.
 Settling SettleFrom(AnswerSendingWindow& main, const QList<QDomElement>& onTheirWay,
                     const QDomElement& replyBody) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
     Settling settling;
-    QList<QDomElement> taken;
+    struct Named {
+        QDomElement question;
+        QDomElement held;
+        QList<QDomElement> candidates;
+        QDomElement found;
+    };
+    QList<Named> named;
     for (const QDomElement& q : onTheirWay) {
         const QDomElement held = QuestionElement::FindQuestion(replyBody, QStringLiteral("treva_id"),
                                                                Field(q, QStringLiteral("treva_id")));
-        if (held.isNull()) {
+        if (held.isNull())
             settling.unnamed << q;
+        else
+            named.append({q, held, NewAnswers(q, held), {}});
+    }
+    QList<QDomElement> taken;
+    for (const bool asSent : {true, false})
+        for (Named& n : named) {
+            if (!n.found.isNull())
+                continue;
+            for (const QDomElement& a : std::as_const(n.candidates))
+                if (!taken.contains(a) &&
+                    (!asSent || QuestionMerge::IsSentDraft(a, n.held, Draft(n.question), n.question))) {
+                    n.found = a;
+                    taken << a;
+                    break;
+                }
+        }
+    for (const Named& n : std::as_const(named)) {
+        if (n.found.isNull()) {
+            Settle(questions, n.question, QString());
+            settling.again << n.question;
             continue;
         }
-        const QDomElement found = AnswerAtService(q, held, taken);
-        if (found.isNull()) {
-            Settle(questions, q, QString());
-            settling.again << q;
-            continue;
-        }
-        taken << found;
-        QString saved = Field(found, QStringLiteral("time_posted"));
+        QString saved = Field(n.found, QStringLiteral("time_posted"));
         if (saved.isEmpty())
             saved = QuestionElement::CurrentTime();
-        Settle(questions, q, saved);
-        settling.accepted.append({q, found});
+        Settle(questions, n.question, saved);
+        settling.accepted.append({n.question, n.found});
     }
     return settling;
 }
@@ -282,15 +350,25 @@ QDomDocument AskForTheirQuestions(AnswerSendingWindow& main, const QList<QDomEle
     return main.ConnectToMorv(xml, QString(), true);
 }
 
-// The end of a run that reached the service: the log, shown when the member wants success
-// messages, when nothing moved or when it tells what he must read; the button; the check of the
-// last reply.
+// The log of a run, shown where it holds what the member must read, or what he wants to read of
+// the run's successes.
+void ShowLog(AnswerSendingWindow& main, const QString& log, bool mustRead) {
+    if (!log.isEmpty() && (mustRead || main.SuccessMessagesWanted()))
+        main.ShowConnectionLog(log, Text(QStringLiteral("ConnectionLog")));
+}
+
+void CheckReply(AnswerSendingWindow& main, const QDomDocument& reply) {
+    main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
+}
+
+// The end of a run that reached the service: the log, which the member must read where the run
+// moved no question or it tells what became of an answer of his otherwise; the button; the check
+// of the last reply.
 void FinishRun(AnswerSendingWindow& main, const QString& log, int moved, bool tell,
                const QDomDocument& reply) {
-    if (main.SuccessMessagesWanted() || moved == 0 || tell)
-        main.ShowConnectionLog(log, Text(QStringLiteral("ConnectionLog")));
+    ShowLog(main, log, moved == 0 || tell);
     main.DisableSendAnswers();
-    main.VersionCheck(DOM_XML_parser::GetXMLNode(reply.documentElement(), QStringLiteral("header")), false);
+    CheckReply(main, reply);
 }
 
 } // namespace
@@ -424,7 +502,8 @@ void SendAnswers(AnswerSendingWindow& main) {
         return;
 
     QString log;
-    int moved = 0;
+    // The questions settling moved, before the send.
+    int settled = 0;
     // A line of the log that the member reads whether or not he wants success messages.
     bool tell = false;
     QDomDocument settlingReply;
@@ -446,7 +525,7 @@ void SendAnswers(AnswerSendingWindow& main) {
         }
         tell = !settling.unnamed.isEmpty();
         settling.again += settling.unnamed;
-        moved += FinishSettling(main, onTheirWay, settling);
+        settled = FinishSettling(main, onTheirWay, settling);
     }
 
     QDomDocument request = main.CreateXMLHeader(QStringLiteral("send_answers"), QString());
@@ -456,14 +535,14 @@ void SendAnswers(AnswerSendingWindow& main) {
     main.SetNoOfQuestionsAnswered(count);
     if (count == 0) {
         // Every draft was on its way, and the service held each.
-        FinishRun(main, log, moved, tell, settlingReply);
+        FinishRun(main, log, settled, tell, settlingReply);
         return;
     }
     NameAnswerer(request, sender);
     if (!MarkOnTheirWay(main, sent, sender)) {
         // Nothing goes; what settling did is told all the same.
         if (!settlingReply.isNull())
-            FinishRun(main, log, moved, tell, settlingReply);
+            FinishRun(main, log, settled, tell, settlingReply);
         return;
     }
 
@@ -480,6 +559,12 @@ void SendAnswers(AnswerSendingWindow& main) {
         }
         for (const QDomElement& q : sent)
             main.ShowChangedElement(q);
+        // What settling found is told all the same, and its reply checked as every reply is;
+        // "Send answers" stays, as after every round trip that failed.
+        if (!settlingReply.isNull()) {
+            ShowLog(main, log, tell);
+            CheckReply(main, settlingReply);
+        }
         return;
     }
 
@@ -560,7 +645,8 @@ void SendAnswers(AnswerSendingWindow& main) {
     // The accepted questions leave the downloaded ones once the file of the downloaded questions
     // holds their marks; it keeps them until the archive of answered questions holds them in its
     // own. Either way an accepted answer is never sent a second time.
-    moved += accepted.isEmpty() ? 0 : FinishAcceptedAnswers(main, accepted);
+    // What settling filed is no success of the send: a send that moved nothing is told.
+    const int moved = accepted.isEmpty() ? 0 : FinishAcceptedAnswers(main, accepted);
     if (accepted.isEmpty() && refused)
         main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
     // Below what the service said of each accepted answer, the log says where it stands here.

@@ -1017,17 +1017,24 @@ TEST_F(AnswerSendingTest, AReplyThatBringsTheQuestionsSettlesTheDraftsOnTheirWay
     EXPECT_TRUE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", "6")));
 }
 
-// The mark of a draft that goes names the ids of the answers to its question that his archives
-// hold then, the downloaded question's and the archived one's: an answer of his among them is not
-// the one that went.
+// The mark of a draft that goes tells which answers of his to its question his archives hold then:
+// the ids of those the downloaded questions and the archived question list, and how many they hold
+// only as he sent them, without an id: one filed so, and an accepted draft of a downloaded copy the
+// archive does not hold yet. One of these that is the copy of an answer known by its id is that
+// one; another member's answers are none of his.
 TEST_F(AnswerSendingTest, TheMarkOfADraftOnItsWayNamesTheAnswersHisArchivesKnow) {
-    load(
-        Question("3", "heartC", "2004-05-02 12:00:00",
-                 "<answers><answer><reply_id>r1</reply_id><answerer_id>900</answerer_id></answer></answers>" +
-                     Draft("Kern", "core", "4")),
-        TwoArchived + Archived("3", "2004-05-02 12:00:00",
-                               "<answers><answer><reply_id>r2</reply_id><answerer_id>4711</answerer_id>"
-                               "</answer><answer><answerer_id>4711</answerer_id></answer></answers>"));
+    const auto answer = [](const QString& id, const QString& answerer, const QString& term) {
+        return "<answer>" + (id.isEmpty() ? QString() : "<reply_id>" + id + "</reply_id>") + "<answerer_id>" +
+               answerer + "</answerer_id><answer_term>" + term + "</answer_term></answer>";
+    };
+    load(Question("3", "heartC", "2004-05-02 12:00:00",
+                  "<answers>" + answer("r1", "900", "Herz") + answer("r4", "4711", "Herz") + "</answers>" +
+                      Draft("Kern", "core", "4")) +
+             Question("3", "heartC", "2004-05-02 12:00:00",
+                      Draft("Leber", "liver", "4", "2004-05-03 10:00:00")),
+         TwoArchived + Archived("3", "2004-05-02 12:00:00",
+                                "<answers>" + answer("r2", "4711", "Mut") + answer({}, "4711", "Herz") +
+                                    answer({}, "4711", "Lunge") + "</answers>"));
     service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
     {
         MessageBoxRecorder boxes;
@@ -1039,7 +1046,180 @@ TEST_F(AnswerSendingTest, TheMarkOfADraftOnItsWayNamesTheAnswersHisArchivesKnow)
             onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3"),
         "my_answer/on_its_way");
     ASSERT_FALSE(mark.isNull());
-    EXPECT_EQ(mark.attribute("known_replies").split(' '), QStringList({"r1", "r2"}));
+    EXPECT_EQ(mark.attribute("known_replies").split(' '), QStringList({"r4", "r2"}));
+    EXPECT_EQ(mark.attribute("known_unnamed"), "2");
+}
+
+// A draft that went with no reply is settled by the answers of his that his archives did not know
+// when it went, whether they knew an earlier answer of his by its id or, filed as he sent it,
+// without one, and whether or not the service's reply gives the ids: an earlier answer of his is
+// never taken for the one that went, which is then sent, and one the service respaced is, in
+// whatever order the service lists them. Of two drafts of one question on their way, each takes its
+// own answer as he sent it before any takes one by its place. The answer is the member's it went
+// out as, whoever is logged in since.
+TEST_F(AnswerSendingTest, AnAnswerOfHisHisArchivesKnewIsNeverTakenForTheOneOnItsWay) {
+    const auto answer = [](const QString& id, const QString& term, const QString& explanation,
+                           const QString& posted = "2004-05-03 09:00:00") {
+        return "<answer>" + (id.isEmpty() ? QString() : "<reply_id>" + id + "</reply_id>") +
+               "<answerer_id>4711</answerer_id><answer_term>" + term + "</answer_term><answer_explanation>" +
+               explanation + "</answer_explanation><time_posted>" + posted + "</time_posted></answer>";
+    };
+    // His earlier answer, as the service holds it and as he sent it.
+    const QString earlier = answer("r1", "Herz", "organ");
+    const QString earlierAsSent = answer({}, "Herz", "organ");
+    const QString heart = Question("3", "heartC", "2004-05-02 12:00:00", Draft("Kern", "the core", "4"));
+    const QString heartAgain =
+        Question("3", "heartC", "2004-05-02 12:00:00", Draft("Mark", "the marrow", "4"));
+    const auto archived = [](const QString& answers) {
+        return Archived("3", "2004-05-02 12:00:00", "<answers>" + answers + "</answers>");
+    };
+    const struct Case {
+        const char* what;
+        QString toAnswer;      // the downloaded questions, their drafts not sent yet
+        QString archive;       // the archive of answers when they go
+        QString held;          // his answers to the question at the service when asked again
+        QStringList sentTerms; // the answers the second "Send answers" sends
+        QStringList filed;     // the answers of the archived question afterwards
+        // The member logged in when it is settled: the one it went out as, unless named.
+        AccountCheck::Member then{"4711", "Anna"};
+    } cases[] = {
+        {"his earlier answer filed without its id; the new one did not arrive",
+         heart,
+         archived(earlierAsSent),
+         earlier,
+         {"Kern"},
+         {"Kern", "Herz"}},
+        {"his earlier answer filed without its id; the new one arrived, respaced",
+         heart,
+         archived(earlierAsSent),
+         earlier + answer("r2", "Kern", "the  core"),
+         {},
+         {"Kern", "Herz"}},
+        {"his earlier answer filed without its id; the new one arrived, respaced, listed first",
+         heart,
+         archived(earlierAsSent),
+         answer("r2", "Kern", "the  core", "2004-05-04 09:00:01") + earlier,
+         {},
+         {"Kern", "Herz"}},
+        {"a reply without ids: only his earlier answer",
+         heart,
+         archived(earlier),
+         earlierAsSent,
+         {"Kern"},
+         {"Kern", "Herz"}},
+        {"a reply without ids: his earlier answer and the new one, respaced",
+         heart,
+         archived(earlier),
+         earlierAsSent + answer({}, "Kern", "the  core"),
+         {},
+         {"Kern", "Herz"}},
+        {"two drafts of one question: only the second arrived",
+         heart + heartAgain,
+         {},
+         answer("r2", "Mark", "the marrow"),
+         {"Kern"},
+         {"Kern", "Mark"}},
+        {"another member logged in since: the answer of the one it went out as",
+         heart,
+         {},
+         answer("r2", "Kern", "the core"),
+         {},
+         {"Kern"},
+         {"5000", "Bert"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.toAnswer, c.archive);
+        // The first send gets no reply: the drafts stay on their way.
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
+        {
+            MessageBoxRecorder boxes;
+            AnswerSending::SendAnswers(window);
+        }
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+        service.setReply("retrieve_answers", service.defaultHeaderXml({"anna", "secret", "4711", "Anna"}),
+                         "<question><treva_id>3</treva_id><status>open</status><answers>" + c.held +
+                             "</answers></question>");
+        const qsizetype before = service.requestCount();
+        window.member = c.then;
+        {
+            MessageBoxRecorder boxes;
+            AnswerSending::SendAnswers(window);
+        }
+        window.member = {"4711", "Anna"};
+        const QStringList asked = service.receivedKinds().mid(before);
+        ASSERT_FALSE(asked.isEmpty());
+        EXPECT_EQ(asked.first(), "retrieve_answers");
+        QStringList sentTerms;
+        if (asked.constLast() == "send_answers")
+            for (QDomElement q =
+                     service.lastRequest().documentElement().firstChildElement("body").firstChildElement();
+                 !q.isNull(); q = q.nextSiblingElement())
+                sentTerms << DOM_XML_parser::GetXMLValue(q, "my_answer/answer_term");
+        EXPECT_EQ(sentTerms, c.sentTerms);
+        // Every draft was settled, and each answer of his is filed once.
+        EXPECT_TRUE(window.toAnswer.documentElement().firstChildElement("body").firstChildElement().isNull());
+        QStringList filed;
+        for (QDomElement a =
+                 DOM_XML_parser::GetXMLNode(
+                     QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3"), "answers")
+                     .firstChildElement();
+             !a.isNull(); a = a.nextSiblingElement())
+            filed << DOM_XML_parser::GetXMLValue(a, "answer_term");
+        EXPECT_EQ(filed, c.filed);
+    }
+}
+
+// What settling filed before the send is no success of the send: with success messages off, a
+// send whose answers were all refused shows its log, the refusal in it.
+TEST_F(AnswerSendingTest, ASendWhoseAnswersWereRefusedIsToldThoughSettlingFiledOne) {
+    load(Question("1", "heartA", "2004-05-02 08:00:00", Draft("Herz", "organ", "5")) +
+             Question(
+                 "3", "heartC", "2004-05-02 12:00:00",
+                 Draft("Kern", "core", "4")
+                     .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>")),
+         TwoArchived);
+    service.setReply(
+        "retrieve_answers", service.defaultHeaderXml({"anna", "secret", "4711", "Anna"}),
+        "<question><treva_id>3</treva_id><answers><answer><reply_id>r3</reply_id><answerer_id>4711"
+        "</answerer_id><answer_term>Kern</answer_term><answer_explanation>core</answer_explanation>"
+        "</answer></answers></question>");
+    service.setAnswerSwitches({"1", "Answer too short.", false, {}});
+    AnswerSending::SendAnswers(window);
+    EXPECT_EQ(service.receivedKinds(), (QStringList{"retrieve_answers", "send_answers"}));
+    EXPECT_EQ(window.removed, QStringList{"3"});
+    ASSERT_EQ(window.logs.size(), 1);
+    EXPECT_TRUE(window.logs[0].contains("Answer too short.")) << window.logs[0].toStdString();
+}
+
+// Where settling had its reply and the send that follows gets none, what settling found is told
+// all the same (a question the service no longer lists, once), the settling reply is checked as
+// every reply is, and "Send answers" stays, for the answer that went again and is on its way.
+TEST_F(AnswerSendingTest, WhenTheSendAfterSettlingGetsNoReplyWhatSettlingFoundIsToldAndChecked) {
+    load(Question("3", "heartC", "2004-05-02 12:00:00",
+                  Draft("Kern", "core", "4")
+                      .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>")),
+         TwoArchived);
+    service.setReplyBuilder(
+        "retrieve_answers", [this](const QDomDocument&, const TrevaServiceStandIn::Member& m) {
+            // The service goes silent after this reply.
+            service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
+            return TrevaServiceStandIn::Reply{service.defaultHeaderXml(m),
+                                              "<question><treva_id>9</treva_id></question>"};
+        });
+    {
+        MessageBoxRecorder boxes;
+        AnswerSending::SendAnswers(window);
+    }
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+    EXPECT_EQ(service.receivedKinds(), (QStringList{"retrieve_answers", "send_answers"}));
+    ASSERT_EQ(window.logs.size(), 1);
+    EXPECT_EQ(window.logs[0].count(TextElements::GetText(0, "Dialog_MorvTreva", "QuestionNotNamed")), 1);
+    EXPECT_EQ(window.versionChecks, 1);
+    EXPECT_EQ(window.lastHeaderUserId, "4711");
+    EXPECT_FALSE(window.sendButtonDisabled);
+    EXPECT_TRUE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(
+        onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3")));
 }
 
 } // namespace
