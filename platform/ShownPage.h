@@ -27,8 +27,10 @@ struct ShownPage {
     static constexpr qsizetype MaxShownText = 200000;
 
     bool withinBounds = false;
-    // Within the bounds: the page written for Qt's rich text.
+    // Within the bounds: the page written for Qt's rich text, and the address its links are read
+    // against as the page names it (its "base"; empty where it names none: the page's own).
     QString html;
+    QString base;
     // Past them: the page's text.
     QString text;
     // Some of the page's text is not in `text`.

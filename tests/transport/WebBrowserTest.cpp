@@ -14,6 +14,7 @@
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -26,10 +27,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
@@ -371,6 +374,11 @@ TEST_F(WebBrowserTest, APageIsWrittenAsTheElementsTheLayoutShows) {
         {"terms in lists of terms only", "<dd>d</dd><dl><dt>t<dd>d</dl>", "d<dl><dt>t</dt><dd>d</dd></dl>"},
         {"renamed to what the layout knows", "<del>x</del><strike>y</strike><ins>z</ins><xmp>a<b></xmp>",
          "<s>x</s><s>y</s><u>z</u><pre>a&lt;b&gt;</pre>"},
+        {"a caption in its table", "<table><caption>Words <b>in bold</b></caption><tr><td>c</table>",
+         "<table><caption>Words <b>in bold</b></caption><tbody><tr><td>c</td></tr></tbody></table>"},
+        {"a formula read as its text, its notes for programs left out",
+         "<p>So <math><mi>y</mi><mo>=</mo><mn>2</mn><annotation-xml>y=2</annotation-xml></math>.</p>",
+         "<p>So y=2.</p>"},
         {"a cluster within its bound", "a" + accent.repeated(40) + "b",
          "a" + accent.repeated(UnbrokenRuns::MaxClusterCharacters - 1) + "b"},
     };
@@ -526,6 +534,44 @@ TEST_F(WebBrowserTest, APageTheParserCannotReadInTimeIsShownByItsBeginning) {
     EXPECT_LT(CostGrowth(showing(beforeText),
                          showing(QByteArray("<b>").repeated(8000) + QByteArray(900000, 'x')), bound, 1),
               bound);
+}
+
+// A thread may run with its signals blocked (it takes the mask of the thread that starts it, and
+// a program that of its parent): the parser's bound holds there too, in each of two threads reading
+// at once, and each thread's mask is as it was afterwards. A page read to its end would show
+// ShownPage::MaxShownText characters of its text; one cut short shows the text of its beginning.
+TEST_F(WebBrowserTest, TheParsersBoundHoldsInThreadsWithTheirSignalsBlocked) {
+    const QString page = QString::fromUtf8(QByteArray("<b>").repeated(2000) + QByteArray(900000, 'x'));
+    struct Reading {
+        ShownPage shown;
+        bool maskKept = false;
+    };
+    Reading readings[2];
+    const auto read = [&page](Reading& reading) {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, nullptr, &before);
+        reading.shown = ShownPageOf(page);
+        sigset_t after;
+        pthread_sigmask(SIG_BLOCK, nullptr, &after);
+        reading.maskKept = true;
+        for (int signal = 1; signal <= SIGRTMAX; ++signal)
+            reading.maskKept =
+                reading.maskKept && sigismember(&before, signal) == sigismember(&after, signal);
+    };
+    std::thread first(read, std::ref(readings[0]));
+    std::thread second(read, std::ref(readings[1]));
+    first.join();
+    second.join();
+    for (const Reading& reading : readings) {
+        EXPECT_FALSE(reading.shown.withinBounds);
+        EXPECT_TRUE(reading.shown.leftOut);
+        EXPECT_TRUE(reading.shown.text.startsWith(u'x'));
+        EXPECT_LT(reading.shown.text.size(), ShownPage::MaxShownText / 2);
+        EXPECT_TRUE(reading.maskKept);
+    }
 }
 
 // Where its text is past the bounds, what a page shows of it is bounded too: megabytes of text on
@@ -821,6 +867,53 @@ TEST_F(WebBrowserTest, LinksOfThePageAreFollowedOnlyToWebPages) {
     EXPECT_EQ(browser.LocationURL().toString(), url("/dir/next"));
     EXPECT_TRUE(view->toPlainText().contains("next page"));
     EXPECT_TRUE(browser.CanGoBack());
+}
+
+// A click on a link of the page shown goes where a browser would go: against the address the page
+// names for its links (its "base"), else against its own; a link that then leads to no web page
+// goes nowhere.
+TEST_F(WebBrowserTest, AClickOnALinkGoesWhereThePageSaysItsLinksLead) {
+    server.route("/dir/next", LoopbackHttpServer::text("<body>beside the page</body>"));
+    server.route("/other/next", LoopbackHttpServer::text("<body>where the page says</body>"));
+    const struct {
+        const char* base;
+        const char* reached; // none: nothing is loaded
+    } cases[] = {
+        {nullptr, "/dir/next"},
+        {"/other/", "/other/next"},
+        {"javascript:void(0)/", nullptr},
+        {"file:///tmp/", nullptr},
+    };
+    QWidget window;
+    WebBrowser browser(&window);
+    window.resize(400, 300);
+    window.show();
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base ? c.base : "no base");
+        const QByteArray head = c.base ? "<head><base href=\"" + QByteArray(c.base) + "\"></head>" : "";
+        server.route("/dir/start", LoopbackHttpServer::text("<html>" + head +
+                                                            "<body><p>Go <a href=\"next\">"
+                                                            "next</a></p></body></html>"));
+        load(browser, url("/dir/start"));
+        const qsizetype requests = server.requests().size();
+        const QTextCursor link = view->document()->find("next");
+        ASSERT_FALSE(link.isNull());
+        QTextCursor inside(view->document());
+        inside.setPosition(link.selectionStart() + 2);
+        QSignalSpy complete(&browser, &WebBrowser::DocumentComplete);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(inside).center());
+        if (c.reached) {
+            ASSERT_TRUE(complete.wait(10000));
+            EXPECT_EQ(browser.LocationURL().toString(), url(c.reached));
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(browser.Busy());
+            EXPECT_TRUE(complete.isEmpty());
+            EXPECT_EQ(server.requests().size(), requests);
+        }
+    }
 }
 
 TEST_F(WebBrowserTest, KeepsTheBodyBytesAndTheShownDocument) {
