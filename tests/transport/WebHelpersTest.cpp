@@ -210,6 +210,17 @@ TEST_F(WebHelpersTest, OpenURLPassesOnlyWebAndMailAddresses) {
         {"http://example.com:80abc/", nullptr},
         {"http:example.com/x", nullptr},
         {"https://exa mple.com/", nullptr},
+        // A browser reads a backslash as a slash, and drops a tab or a line break: where that would
+        // name another host than the parse reads, or the parse reads none, nothing opens.
+        {"http:/\\evil.example/", nullptr},
+        {"http:\\\\evil.example\\", nullptr},
+        {"http://evil.example\\@bank.example/", nullptr},
+        {"http://bank.example\\.evil.example/", nullptr},
+        {"http://bank.exa\tmple/", nullptr},
+        {"http://%65vil.example/", nullptr},
+        {"http://bank.example/a\\b\n", "http://bank.example/a%5Cb"},
+        // A name in another script goes as the name servers are asked for it.
+        {"http://b\u00fccher.example/", "http://xn--bcher-kva.example/"},
         {"mailto:anna@example.com", "mailto:anna@example.com"},
         {"mailto:anna@example.com?subject=Gr%C3%BC%C3%9Fe%20%26%20more&body=a%0D%0Ab%25c&attach=/home/anna/"
          ".ssh/id_rsa",
