@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <atomic>
@@ -515,8 +516,31 @@ int spanOf(const GumboElement& element, const char* name) {
 }
 
 QString textOf(const GumboNode* node) {
-    return UnbrokenRuns::WithinClusterBound(QString::fromUtf8(node->v.text.text));
+    return QString::fromUtf8(node->v.text.text);
 }
+
+// The layout takes the text of a line as one, whatever elements and comments stood between its
+// pieces: a cluster goes on across them, and is bounded as the layout reads it. Each piece is
+// written on from the cluster the text written before it ends with.
+class ClusterBound {
+public:
+    // `text` as it is written after what was written before it.
+    QString Take(const QString& text) {
+        if (text.isEmpty())
+            return text;
+        const qsizetype before = m_open.size();
+        const QString shown = UnbrokenRuns::WithinClusterBound(m_open + text);
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, shown);
+        clusters.toEnd();
+        m_open = shown.mid(std::max<qsizetype>(clusters.toPreviousBoundary(), 0));
+        return shown.mid(before);
+    }
+    // A line ends here: the next text begins a cluster of its own.
+    void Break() { m_open.clear(); }
+
+private:
+    QString m_open; // the last cluster written, as it is written
+};
 
 const GumboVector& childrenOf(const GumboNode* node) {
     return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
@@ -574,9 +598,12 @@ public:
             Frame& frame = frames.back();
             const GumboVector& children = childrenOf(frame.node);
             if (frame.next >= children.length) {
-                if (frame.written != GUMBO_TAG_UNKNOWN)
+                if (frame.written != GUMBO_TAG_UNKNOWN) {
                     html +=
                         QLatin1String("</") + QLatin1String(gumbo_normalized_tagname(frame.written)) + u'>';
+                    if (isBlock(frame.written))
+                        m_clusters.Break();
+                }
                 frames.pop_back();
                 continue;
             }
@@ -648,11 +675,12 @@ private:
         return m_slots <= MaxGridSlots;
     }
 
-    bool writeText(const QString& text, const Place& place) {
+    bool writeText(const QString& given, const Place& place) {
         // Qt's rich text takes no text into a table but in its cells; the parser leaves only blanks
         // there.
-        if (isTableStructure(place.parent) || text.isEmpty())
+        if (isTableStructure(place.parent) || given.isEmpty())
             return true;
+        const QString text = m_clusters.Take(given);
         runs.Take(text, !place.keepsLines);
         // More text than a page shown as its text holds is no page to lay out whole either.
         m_characters += text.size();
@@ -672,8 +700,9 @@ private:
             return false;
         const QLatin1String name(gumbo_normalized_tagname(tag));
         if (tag == GUMBO_TAG_BR || tag == GUMBO_TAG_HR) {
-            // A line ends there, and with it a run of characters.
+            // A line ends there, and with it a run of characters and a cluster.
             runs.Take(u"\n", !place.keepsLines);
+            m_clusters.Break();
             html += u'<' + name + u'>';
             return layOut(CharactersPerElement, place.tables);
         }
@@ -697,6 +726,8 @@ private:
         }
         html += u'>';
         written = tag;
+        if (isBlock(tag))
+            m_clusters.Break();
 
         inside.parent = tag;
         inside.depth = place.depth + 1;
@@ -734,6 +765,7 @@ private:
         return true;
     }
 
+    ClusterBound m_clusters;
     qint64 m_work = 0; // in characters, as often as each is laid out
     qsizetype m_characters = 0;
     qint64 m_slots = 0;
@@ -767,7 +799,7 @@ public:
             const bool preformatted = frame.preformatted;
             if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
                 child->type == GUMBO_NODE_CDATA) {
-                addText(textOf(child), preformatted);
+                addText(UnbrokenRuns::WithinClusterBound(textOf(child)), preformatted);
             } else if ((child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) &&
                        !holdsNothingShown(child)) {
                 const GumboTag tag = writtenAs(child->v.element.tag);
@@ -834,6 +866,7 @@ private:
 
 void writeTextOf(const GumboNode* document, ShownPage& shown) {
     TextWriter().Write(document, shown);
+    shown.text = UnbrokenRuns::WithinClusterBound(shown.text);
     UnbrokenRuns::Counter runs;
     runs.Take(shown.text);
     shown.breakAnywhere = runs.TooLong();

@@ -11,7 +11,8 @@
 // as written (a cell in a row, a row in a table, a paragraph in no other paragraph), with a few
 // attributes of a listed form; every other element is left out and its text kept, and what
 // scripts, style sheets, templates, frames and the page's head hold is never written, nor is any
-// picture. Text is written escaped, each cluster within UnbrokenRuns::MaxClusterCharacters.
+// picture. Text is written escaped, each cluster within UnbrokenRuns::MaxClusterCharacters as the
+// layout reads it: a cluster goes on across the elements and comments between its pieces.
 //
 // A page is shown as rich text while what it writes stays within what Qt lays out in time:
 // - at most 100,000 elements: every element written and every 16 characters of text count once

@@ -381,6 +381,10 @@ TEST_F(WebBrowserTest, APageIsWrittenAsTheElementsTheLayoutShows) {
          "<p>So y=2.</p>"},
         {"a cluster within its bound", "a" + accent.repeated(40) + "b",
          "a" + accent.repeated(UnbrokenRuns::MaxClusterCharacters - 1) + "b"},
+        {"a cluster across elements and comments within its bound",
+         "<p>a" + ("<x-y>" + accent.repeated(6) + "</x-y><!-- -->").repeated(4) + "<b>" + accent.repeated(6) +
+             "</b>b" + accent + "</p><p>" + accent.repeated(3) + "</p>",
+         "<p>a" + accent.repeated(15) + "<b></b>b" + accent + "</p><p>" + accent.repeated(3) + "</p>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -617,6 +621,12 @@ TEST_F(WebBrowserTest, APageShownAsItsTextShowsItsWordsAndLines) {
     EXPECT_EQ(text(shown.text),
               "Title & more\nFirst para- graph bold\n\na\tb\nc\td\n\n  kept\n  as is\nline\nbreak\ndeep");
     EXPECT_FALSE(shown.leftOut);
+    // A cluster goes on across the elements and comments between its pieces.
+    const QString accents = QString(QChar(0x301)).repeated(10);
+    const ShownPage cluster = ShownPageOf("a" + ("<x-y>" + accents + "</x-y><!---->").repeated(3) + "b" +
+                                          QString::fromLatin1(nest(Table, TableEnd, 16)));
+    ASSERT_FALSE(cluster.withinBounds);
+    EXPECT_EQ(cluster.text.section(u'\n', 0, 0), "a" + accents + accents.left(5) + "b");
 }
 
 // Qt's rich text reads the elements in scripts and style sheets as any others, and applies every
