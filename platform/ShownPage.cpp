@@ -598,12 +598,9 @@ public:
             Frame& frame = frames.back();
             const GumboVector& children = childrenOf(frame.node);
             if (frame.next >= children.length) {
-                if (frame.written != GUMBO_TAG_UNKNOWN) {
+                if (frame.written != GUMBO_TAG_UNKNOWN)
                     html +=
                         QLatin1String("</") + QLatin1String(gumbo_normalized_tagname(frame.written)) + u'>';
-                    if (isBlock(frame.written))
-                        m_clusters.Break();
-                }
                 frames.pop_back();
                 continue;
             }
@@ -726,7 +723,9 @@ private:
         }
         html += u'>';
         written = tag;
-        if (isBlock(tag))
+        // Qt begins a line where such an element begins; where one ends it may go on with the line
+        // it held (after a division).
+        if (isQtBlock(tag))
             m_clusters.Break();
 
         inside.parent = tag;

@@ -383,8 +383,10 @@ TEST_F(WebBrowserTest, APageIsWrittenAsTheElementsTheLayoutShows) {
          "a" + accent.repeated(UnbrokenRuns::MaxClusterCharacters - 1) + "b"},
         {"a cluster across elements and comments within its bound",
          "<p>a" + ("<x-y>" + accent.repeated(6) + "</x-y><!-- -->").repeated(4) + "<b>" + accent.repeated(6) +
-             "</b>b" + accent + "</p><p>" + accent.repeated(3) + "</p>",
-         "<p>a" + accent.repeated(15) + "<b></b>b" + accent + "</p><p>" + accent.repeated(3) + "</p>"},
+             "</b>b" + accent + "</p><p>" + accent.repeated(3) + "</p><div>c" + accent.repeated(10) +
+             "</div>" + accent.repeated(10),
+         "<p>a" + accent.repeated(15) + "<b></b>b" + accent + "</p><p>" + accent.repeated(3) + "</p><div>c" +
+             accent.repeated(10) + "</div>" + accent.repeated(5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
