@@ -1,5 +1,6 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "common/Variables.h"
 #include "platform/DesktopServices.h"
 #include "platform/WebBrowser.h"
 #include "tests/support/FakeOpener.h"
@@ -7,6 +8,7 @@
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
+#include "transport/Http.h"
 #include "transport/Internet.h"
 
 #include <QDir>
@@ -496,6 +498,31 @@ TEST_F(WebHelpersTest, DownloadWithBrowserDialogHandsWebAddressesToTheBrowser) {
     Internet::DownloadWithBrowserDialog(" https://example.com:8443/new setup.exe");
     EXPECT_EQ(opened,
               QStringList({"https://example.com/setup.exe", "https://example.com:8443/new setup.exe"}));
+}
+
+// A download goes through the member's proxy as every request does, and a proxy setting that names
+// no proxy that can be reached fetches nothing and says so.
+TEST_F(WebHelpersTest, ADownloadGoesThroughTheMembersProxyOrNowhere) {
+    QDir().mkpath(downloads);
+    ASSERT_TRUE(Variables::SaveSetting("RAS", "UseProxy", "True"));
+    ASSERT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1"));
+    ASSERT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", QString::number(server.port())));
+    EXPECT_EQ(read(Internet::URLDownload("http://downloads.example/a.pdf", downloads, 3)),
+              "content of /a.pdf");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().target, "http://downloads.example/a.pdf");
+
+    ASSERT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1:" + QString::number(server.port())));
+    ASSERT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", ""));
+    try {
+        Internet::URLDownload("http://downloads.example/b.pdf", downloads, 3);
+        ADD_FAILURE() << "downloaded past the proxy";
+    } catch (const Internet::DownloadError& error) {
+        EXPECT_EQ(error.Number, -2146697208);
+        EXPECT_TRUE(error.Description.contains(Http::StatusText("ErrNoProxyAddress")));
+    }
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(filesIn(downloads), QStringList{"a.pdf"});
 }
 
 // A download goes where the one reading of its address leads: an address with user information,
