@@ -204,8 +204,9 @@ QWidget* activeOwner() {
 
 int showBox(const QString& text, int style, const QString& title, const QStringList& buttonTexts) {
     const QList<ButtonAnswer> buttons = buttonsOf(style);
-    // Texts break their lines with CR ("{p}" in the text table); a label breaks only at LF.
-    QString shown = text;
+    // Texts break their lines with CR ("{p}" in the text table); a label breaks only at LF. A prompt
+    // names texts from outside, whose clusters the label would shape whole before the box shows.
+    QString shown = UnbrokenRuns::WithinClusterBound(text);
     shown.replace("\r\n", "\n").replace('\r', '\n');
     ScreenBoundBox box(iconOf(style), title, shown, QMessageBox::NoButton, activeOwner());
     // Prompts carry service replies, scraped pages and other members' texts: never render markup.

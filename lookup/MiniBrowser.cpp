@@ -8,6 +8,7 @@
 #include "common/Systemdialoge.h"
 #include "common/TextElements.h"
 #include "lookup/SearchFunctions.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/WebBrowser.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
@@ -150,7 +151,10 @@ void MiniBrowser::ChangeLang(int& language) {
 
 void MiniBrowser::addRow(const QString& shown, const QString& address, const QString& hits,
                          const QString& engines) {
-    new QTreeWidgetItem(ListBox_Links, QStringList{shown, address, hits, engines});
+    // The title is only shown (a scraped one may carry a cluster the list would shape whole); the
+    // other columns are what the row stands for.
+    new QTreeWidgetItem(ListBox_Links,
+                        QStringList{UnbrokenRuns::WithinClusterBound(shown), address, hits, engines});
 }
 
 void MiniBrowser::FirstActivation() {

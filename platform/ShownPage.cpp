@@ -6,17 +6,22 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <atomic>
 #include <csetjmp>
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
 #include <vector>
 
+#include <link.h>
+#include <pthread.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 namespace {
@@ -37,11 +42,15 @@ constexpr long ParseReminderNanoseconds = 10 * 1000 * 1000;
 constexpr size_t ParseMemory = 256 * 1024 * 1024;
 constexpr size_t ArenaBlock = 1024 * 1024;
 
-// The parse is cut where it stands: by a signal of the thread's CPU-time clock, or by the arena
-// when its memory is spent. Everything the parser holds lies in the arena, which goes whole; the
-// parser keeps nothing else. A signal that comes while the arena asks the system for memory only
-// notes the cut, and the arena makes it once it has the memory.
-enum ParseState : int { NotParsing, Parsing, Allocating, CutPending };
+// The parse is cut where it stands, by a signal of the thread's CPU-time clock, or by the arena
+// when its memory is spent. Everything the parser holds lies in the arena, which goes whole, and
+// its own code takes no lock and keeps nothing else: cut while the thread runs that code, the
+// parse leaves nothing behind. The thread may be elsewhere when the signal comes: in the arena, in
+// the system's allocator, in a function of the C library the parser called, or in the loader that
+// finds such a function the first time it is called, each of which may hold a lock or a state of
+// its own. Then the cut only waits: the arena makes it when the parser next asks it for memory,
+// and the signal, repeated, makes it once it finds the thread in the parser's code.
+enum ParseState : int { NotParsing, Parsing, CutPending };
 thread_local sigjmp_buf t_cut;
 thread_local std::atomic<int> t_state{NotParsing};
 
@@ -49,20 +58,74 @@ thread_local std::atomic<int> t_state{NotParsing};
     siglongjmp(t_cut, 1);
 }
 
-void onBudgetSpent(int) {
-    const int state = t_state.load();
-    if (state == Parsing)
-        cutTheParse();
-    if (state == Allocating)
-        t_state.store(CutPending);
+// Where the parser's code lies in memory: the loaded segment of its library that holds its
+// entry. Empty where that segment holds the program's own code too (a parser linked into the
+// program): a signal could not tell the one from the other, and only the arena cuts.
+struct CodeRange {
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+    bool holds(uintptr_t at) const { return at >= begin && at < end; }
+};
+CodeRange g_parserCode;
+
+CodeRange codeSegmentOf(uintptr_t at) {
+    struct Search {
+        uintptr_t at;
+        CodeRange found;
+    } search{at, {}};
+    dl_iterate_phdr(
+        [](dl_phdr_info* object, size_t, void* data) {
+            auto* search = static_cast<Search*>(data);
+            for (int i = 0; i < object->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = object->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0)
+                    continue;
+                const uintptr_t begin = object->dlpi_addr + segment.p_vaddr;
+                if (search->at >= begin && search->at < begin + segment.p_memsz) {
+                    search->found = {begin, begin + segment.p_memsz};
+                    return 1;
+                }
+            }
+            return 0;
+        },
+        &search);
+    return search.found;
 }
+
+uintptr_t interruptedAt(const void* context) {
+    const auto* machine = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+    return uintptr_t(machine->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return uintptr_t(machine->uc_mcontext.pc);
+#else
+    // Not known here: the arena alone cuts.
+    return 0;
+#endif
+}
+
+void onBudgetSpent(int, siginfo_t*, void* context) {
+    const int state = t_state.load();
+    if (state == NotParsing)
+        return;
+    if (g_parserCode.holds(interruptedAt(context)))
+        cutTheParse();
+    t_state.store(CutPending);
+}
+
+void* allocate(void* userdata, size_t size);
 
 // A real-time signal of its own, which nothing else of the program uses.
 int budgetSignal() {
     static const int number = [] {
+        const CodeRange parser = codeSegmentOf(reinterpret_cast<uintptr_t>(&gumbo_parse_with_options));
+        if (!parser.holds(reinterpret_cast<uintptr_t>(&allocate)))
+            g_parserCode = parser;
         const int chosen = SIGRTMIN + 4;
         struct sigaction action {};
-        action.sa_handler = onBudgetSpent;
+        action.sa_sigaction = onBudgetSpent;
+        // A signal that comes after its parse has ended interrupts no call of the thread's.
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
         sigemptyset(&action.sa_mask);
         sigaction(chosen, &action, nullptr);
         return chosen;
@@ -87,17 +150,17 @@ struct Arena {
 };
 
 void* allocate(void* userdata, size_t size) {
+    // The parser asks here between two of its steps, with nothing of it half done.
+    if (t_state.load() == CutPending)
+        cutTheParse();
     auto* arena = static_cast<Arena*>(userdata);
-    t_state.store(Allocating);
     constexpr size_t Alignment = alignof(std::max_align_t);
     size = std::max<size_t>((size + Alignment - 1) / Alignment * Alignment, Alignment);
     if (size > arena->left) {
         const size_t block = std::max(size + Alignment, ArenaBlock);
         char* memory = arena->taken + block <= ParseMemory ? static_cast<char*>(std::malloc(block)) : nullptr;
-        if (memory == nullptr) {
-            t_state.store(Parsing);
+        if (memory == nullptr)
             cutTheParse();
-        }
         *reinterpret_cast<char**>(memory) = arena->last;
         arena->last = memory;
         arena->at = memory + Alignment;
@@ -107,8 +170,6 @@ void* allocate(void* userdata, size_t size) {
     void* given = arena->at;
     arena->at += size;
     arena->left -= size;
-    if (t_state.exchange(Parsing) == CutPending)
-        cutTheParse();
     return given;
 }
 
@@ -132,17 +193,30 @@ public:
         options.userdata = &m_arena;
         options.max_errors = 0;
         GumboOutput* volatile output = nullptr;
+        // A cut returns here with the thread's signal mask as it was.
         if (sigsetjmp(t_cut, 1) == 0) {
+            // The thread may have been started with its signals blocked (a thread inherits the
+            // mask of the one that starts it, a program that of its parent): the bound's own is
+            // let through while the parser reads.
+            sigset_t bound;
+            sigemptyset(&bound);
+            sigaddset(&bound, event.sigev_signo);
+            sigset_t callers;
+            pthread_sigmask(SIG_UNBLOCK, &bound, &callers);
             t_state.store(Parsing);
             itimerspec budget{};
             budget.it_value.tv_nsec = ParseBudgetNanoseconds;
-            // Repeated, so that a cut the parser was too busy to take is taken soon after.
+            // Repeated, so that a cut that had to wait is made soon after.
             budget.it_interval.tv_nsec = ParseReminderNanoseconds;
             timer_settime(timer, 0, &budget, nullptr);
             output = gumbo_parse_with_options(&options, m_utf8.constData(), size_t(m_utf8.size()));
+            t_state.store(NotParsing);
+            timer_delete(timer);
+            pthread_sigmask(SIG_SETMASK, &callers, nullptr);
+        } else {
+            t_state.store(NotParsing);
+            timer_delete(timer);
         }
-        t_state.store(NotParsing);
-        timer_delete(timer);
         m_output = output;
     }
     ParsedPage(const ParsedPage&) = delete;
@@ -162,13 +236,18 @@ bool isOneOf(GumboTag tag, std::initializer_list<GumboTag> tags) {
     return std::find(tags.begin(), tags.end(), tag) != tags.end();
 }
 
-// Elements whose content no reader sees: it is never written, nor read for the page's text.
+// Elements whose content no reader sees: it is never written, nor read for the page's text. A
+// drawing (SVG) is a picture; a formula (MathML) is read as its text, but for the notes it may
+// carry for programs.
 bool holdsNothingShown(const GumboNode* node) {
     if (node->type == GUMBO_NODE_TEMPLATE)
         return true;
     const GumboElement& element = node->v.element;
-    return element.tag_namespace != GUMBO_NAMESPACE_HTML ||
-           isOneOf(element.tag, {GUMBO_TAG_HEAD, GUMBO_TAG_TITLE, GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE,
+    if (element.tag_namespace == GUMBO_NAMESPACE_SVG)
+        return true;
+    if (element.tag_namespace == GUMBO_NAMESPACE_MATHML)
+        return element.tag == GUMBO_TAG_ANNOTATION_XML;
+    return isOneOf(element.tag, {GUMBO_TAG_HEAD, GUMBO_TAG_TITLE, GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE,
                                  GUMBO_TAG_TEMPLATE, GUMBO_TAG_IFRAME, GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES,
                                  GUMBO_TAG_SELECT, GUMBO_TAG_DATALIST, GUMBO_TAG_TEXTAREA, GUMBO_TAG_CANVAS,
                                  GUMBO_TAG_VIDEO, GUMBO_TAG_AUDIO, GUMBO_TAG_MAP});
@@ -185,6 +264,7 @@ GumboTag writtenAs(GumboTag tag) {
     case GUMBO_TAG_BIG:
     case GUMBO_TAG_BLOCKQUOTE:
     case GUMBO_TAG_BR:
+    case GUMBO_TAG_CAPTION:
     case GUMBO_TAG_CENTER:
     case GUMBO_TAG_CITE:
     case GUMBO_TAG_CODE:
@@ -267,21 +347,23 @@ bool isTableStructure(GumboTag tag) {
 
 // Elements Qt's rich text lays out as blocks, through which it moves no paragraph out of another.
 bool isQtBlock(GumboTag tag) {
-    return isOneOf(tag, {GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER, GUMBO_TAG_DD, GUMBO_TAG_DIV, GUMBO_TAG_DL,
-                         GUMBO_TAG_DT,         GUMBO_TAG_H1,     GUMBO_TAG_H2, GUMBO_TAG_H3,  GUMBO_TAG_H4,
-                         GUMBO_TAG_H5,         GUMBO_TAG_H6,     GUMBO_TAG_HR, GUMBO_TAG_LI,  GUMBO_TAG_OL,
-                         GUMBO_TAG_P,          GUMBO_TAG_PRE,    GUMBO_TAG_TD, GUMBO_TAG_TH,  GUMBO_TAG_UL});
+    return isOneOf(tag,
+                   {GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CAPTION, GUMBO_TAG_CENTER, GUMBO_TAG_DD, GUMBO_TAG_DIV,
+                    GUMBO_TAG_DL,         GUMBO_TAG_DT,      GUMBO_TAG_H1,     GUMBO_TAG_H2, GUMBO_TAG_H3,
+                    GUMBO_TAG_H4,         GUMBO_TAG_H5,      GUMBO_TAG_H6,     GUMBO_TAG_HR, GUMBO_TAG_LI,
+                    GUMBO_TAG_OL,         GUMBO_TAG_P,       GUMBO_TAG_PRE,    GUMBO_TAG_TD, GUMBO_TAG_TH,
+                    GUMBO_TAG_UL});
 }
 
 // Elements that a reader sees as lines of their own.
 bool isBlock(GumboTag tag) {
-    return isOneOf(tag, {GUMBO_TAG_ADDRESS, GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER, GUMBO_TAG_DD,
-                         GUMBO_TAG_DIV,     GUMBO_TAG_DL,         GUMBO_TAG_DT,     GUMBO_TAG_H1,
-                         GUMBO_TAG_H2,      GUMBO_TAG_H3,         GUMBO_TAG_H4,     GUMBO_TAG_H5,
-                         GUMBO_TAG_H6,      GUMBO_TAG_HR,         GUMBO_TAG_LI,     GUMBO_TAG_OL,
-                         GUMBO_TAG_P,       GUMBO_TAG_PRE,        GUMBO_TAG_TABLE,  GUMBO_TAG_TBODY,
-                         GUMBO_TAG_TD,      GUMBO_TAG_TFOOT,      GUMBO_TAG_TH,     GUMBO_TAG_THEAD,
-                         GUMBO_TAG_TR,      GUMBO_TAG_UL});
+    return isOneOf(tag, {GUMBO_TAG_ADDRESS, GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CAPTION, GUMBO_TAG_CENTER,
+                         GUMBO_TAG_DD,      GUMBO_TAG_DIV,        GUMBO_TAG_DL,      GUMBO_TAG_DT,
+                         GUMBO_TAG_H1,      GUMBO_TAG_H2,         GUMBO_TAG_H3,      GUMBO_TAG_H4,
+                         GUMBO_TAG_H5,      GUMBO_TAG_H6,         GUMBO_TAG_HR,      GUMBO_TAG_LI,
+                         GUMBO_TAG_OL,      GUMBO_TAG_P,          GUMBO_TAG_PRE,     GUMBO_TAG_TABLE,
+                         GUMBO_TAG_TBODY,   GUMBO_TAG_TD,         GUMBO_TAG_TFOOT,   GUMBO_TAG_TH,
+                         GUMBO_TAG_THEAD,   GUMBO_TAG_TR,         GUMBO_TAG_UL});
 }
 
 // Where the next thing written stands.
@@ -295,9 +377,11 @@ struct Place {
 };
 
 // Whether Qt's rich text takes `tag` where it is written as standing there: it moves a cell out of
-// anything but a row, a row out of anything but a table or its sections, a paragraph out of
-// another, a list item out of another and a term out of anything but a list of terms, and it puts
-// nothing but rows into a table. Written elsewhere, the element is left out and its content kept.
+// anything but a row, a row out of anything but a table or its sections, a caption out of anything
+// but a table, a paragraph out of another, a list item out of another and a term out of anything
+// but a list of terms, and it puts nothing but rows and captions into a table. Written elsewhere,
+// the element is left out and its content kept. A caption's content is counted as a cell's, where
+// Qt lays out one that follows rows.
 bool standsAt(GumboTag tag, const Place& place) {
     switch (tag) {
     case GUMBO_TAG_TD:
@@ -308,6 +392,7 @@ bool standsAt(GumboTag tag, const Place& place) {
     case GUMBO_TAG_TBODY:
     case GUMBO_TAG_THEAD:
     case GUMBO_TAG_TFOOT:
+    case GUMBO_TAG_CAPTION:
         return place.parent == GUMBO_TAG_TABLE;
     default:
         break;
@@ -431,11 +516,58 @@ int spanOf(const GumboElement& element, const char* name) {
 }
 
 QString textOf(const GumboNode* node) {
-    return UnbrokenRuns::WithinClusterBound(QString::fromUtf8(node->v.text.text));
+    return QString::fromUtf8(node->v.text.text);
 }
+
+// The layout takes the text of a line as one, whatever elements and comments stood between its
+// pieces: a cluster goes on across them, and is bounded as the layout reads it. Each piece is
+// written on from the cluster the text written before it ends with.
+class ClusterBound {
+public:
+    // `text` as it is written after what was written before it.
+    QString Take(const QString& text) {
+        if (text.isEmpty())
+            return text;
+        const qsizetype before = m_open.size();
+        const QString shown = UnbrokenRuns::WithinClusterBound(m_open + text);
+        QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, shown);
+        clusters.toEnd();
+        m_open = shown.mid(std::max<qsizetype>(clusters.toPreviousBoundary(), 0));
+        return shown.mid(before);
+    }
+    // A line ends here: the next text begins a cluster of its own.
+    void Break() { m_open.clear(); }
+
+private:
+    QString m_open; // the last cluster written, as it is written
+};
 
 const GumboVector& childrenOf(const GumboNode* node) {
     return node->type == GUMBO_NODE_DOCUMENT ? node->v.document.children : node->v.element.children;
+}
+
+// The address the page names for its links: the "href" of its first "base" element that has one,
+// as a browser takes it; empty where it names none.
+QString baseOf(const GumboNode* document) {
+    std::vector<const GumboNode*> ahead{document};
+    while (!ahead.empty()) {
+        const GumboNode* node = ahead.back();
+        ahead.pop_back();
+        if (node->type == GUMBO_NODE_ELEMENT && node->v.element.tag == GUMBO_TAG_BASE &&
+            node->v.element.tag_namespace == GUMBO_NAMESPACE_HTML) {
+            if (const GumboAttribute* href = gumbo_get_attribute(&node->v.element.attributes, "href")) {
+                const QString value = QString::fromUtf8(href->value);
+                return isOfKind(value, ValueKind::Text) ? value : QString();
+            }
+        }
+        if (node->type != GUMBO_NODE_DOCUMENT && node->type != GUMBO_NODE_ELEMENT)
+            continue;
+        // In the order of the page: the first child is taken next.
+        const GumboVector& children = childrenOf(node);
+        for (unsigned i = children.length; i > 0; --i)
+            ahead.push_back(static_cast<const GumboNode*>(children.data[i - 1]));
+    }
+    return {};
 }
 
 // ---- Writing the page for Qt's rich text ----
@@ -540,11 +672,12 @@ private:
         return m_slots <= MaxGridSlots;
     }
 
-    bool writeText(const QString& text, const Place& place) {
+    bool writeText(const QString& given, const Place& place) {
         // Qt's rich text takes no text into a table but in its cells; the parser leaves only blanks
         // there.
-        if (isTableStructure(place.parent) || text.isEmpty())
+        if (isTableStructure(place.parent) || given.isEmpty())
             return true;
+        const QString text = m_clusters.Take(given);
         runs.Take(text, !place.keepsLines);
         // More text than a page shown as its text holds is no page to lay out whole either.
         m_characters += text.size();
@@ -564,8 +697,9 @@ private:
             return false;
         const QLatin1String name(gumbo_normalized_tagname(tag));
         if (tag == GUMBO_TAG_BR || tag == GUMBO_TAG_HR) {
-            // A line ends there, and with it a run of characters.
+            // A line ends there, and with it a run of characters and a cluster.
             runs.Take(u"\n", !place.keepsLines);
+            m_clusters.Break();
             html += u'<' + name + u'>';
             return layOut(CharactersPerElement, place.tables);
         }
@@ -589,6 +723,10 @@ private:
         }
         html += u'>';
         written = tag;
+        // Qt begins a line where such an element begins; where one ends it may go on with the line
+        // it held (after a division).
+        if (isQtBlock(tag))
+            m_clusters.Break();
 
         inside.parent = tag;
         inside.depth = place.depth + 1;
@@ -626,6 +764,7 @@ private:
         return true;
     }
 
+    ClusterBound m_clusters;
     qint64 m_work = 0; // in characters, as often as each is laid out
     qsizetype m_characters = 0;
     qint64 m_slots = 0;
@@ -659,7 +798,7 @@ public:
             const bool preformatted = frame.preformatted;
             if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE ||
                 child->type == GUMBO_NODE_CDATA) {
-                addText(textOf(child), preformatted);
+                addText(UnbrokenRuns::WithinClusterBound(textOf(child)), preformatted);
             } else if ((child->type == GUMBO_NODE_ELEMENT || child->type == GUMBO_NODE_TEMPLATE) &&
                        !holdsNothingShown(child)) {
                 const GumboTag tag = writtenAs(child->v.element.tag);
@@ -726,6 +865,7 @@ private:
 
 void writeTextOf(const GumboNode* document, ShownPage& shown) {
     TextWriter().Write(document, shown);
+    shown.text = UnbrokenRuns::WithinClusterBound(shown.text);
     UnbrokenRuns::Counter runs;
     runs.Take(shown.text);
     shown.breakAnywhere = runs.TooLong();
@@ -743,6 +883,7 @@ ShownPage ShownPageOf(const QString& page) {
                 shown.withinBounds = true;
                 shown.html = std::move(writer.html);
                 shown.breakAnywhere = writer.runs.TooLong();
+                shown.base = baseOf(document);
             } else {
                 writeTextOf(document, shown);
             }

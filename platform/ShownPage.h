@@ -11,7 +11,8 @@
 // as written (a cell in a row, a row in a table, a paragraph in no other paragraph), with a few
 // attributes of a listed form; every other element is left out and its text kept, and what
 // scripts, style sheets, templates, frames and the page's head hold is never written, nor is any
-// picture. Text is written escaped, each cluster within UnbrokenRuns::MaxClusterCharacters.
+// picture. Text is written escaped, each cluster within UnbrokenRuns::MaxClusterCharacters as the
+// layout reads it: a cluster goes on across the elements and comments between its pieces.
 //
 // A page is shown as rich text while what it writes stays within what Qt lays out in time:
 // - at most 100,000 elements: every element written and every 16 characters of text count once
@@ -27,8 +28,10 @@ struct ShownPage {
     static constexpr qsizetype MaxShownText = 200000;
 
     bool withinBounds = false;
-    // Within the bounds: the page written for Qt's rich text.
+    // Within the bounds: the page written for Qt's rich text, and the address its links are read
+    // against as the page names it (its "base"; empty where it names none: the page's own).
     QString html;
+    QString base;
     // Past them: the page's text.
     QString text;
     // Some of the page's text is not in `text`.

@@ -314,7 +314,8 @@ bool WebBrowser::CanGoForward() const {
 }
 
 void WebBrowser::followLink(const QUrl& link) {
-    const QUrl target = m_location.resolved(link);
+    // As a browser reads it: against the address the page names for its links, else its own.
+    const QUrl target = m_location.resolved(m_linkBase).resolved(link);
     if (target.matches(m_location, QUrl::RemoveFragment) && target.hasFragment()) {
         m_view->scrollToAnchor(target.fragment());
         return;
@@ -388,6 +389,7 @@ void WebBrowser::render() {
     const ShownPage shown = ShownPageOf(m_page);
     m_view->setWordWrapMode(shown.breakAnywhere ? QTextOption::WrapAnywhere
                                                 : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_linkBase = QUrl(shown.base);
     if (shown.withinBounds)
         m_view->setHtml(shown.html);
     else

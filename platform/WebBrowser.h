@@ -34,9 +34,9 @@ class QTextDocument;
 // (ShownPage): simple rich text that runs no script, applies no style sheet and shows no
 // picture or frame, or, for a page past its bounds, the page's text, whose end it may
 // leave out with a note. A click on a link of the page follows
-// it when it leads to a web page (http or https, resolved against the page's
-// address) and does nothing otherwise. Every page navigated to is an entry of the
-// browser's history, which GoBack and GoForward walk.
+// it when it leads to a web page (http or https, resolved against the address the
+// page names for its links, else its own) and does nothing otherwise. Every page navigated to is an entry of
+// the browser's history, which GoBack and GoForward walk.
 class WebBrowser : public QWidget {
     Q_OBJECT
 
@@ -147,6 +147,7 @@ private:
     QPointer<QNetworkReply> m_reply;
     QTextBrowser* m_view = nullptr;
     QUrl m_location;
+    QUrl m_linkBase; // as the page shown names it, against its address
     QString m_page;
     QByteArray m_body;
     QString m_status;

@@ -181,6 +181,29 @@ TEST_F(MessageBoxUnicodeTest, ShowsTextLiterally) {
     }
 }
 
+// A letter carrying thousands of accents is one cluster that Qt shapes in time that grows with it
+// (40,000 held a box for seconds): a message names an address or a text from outside, so the box
+// shows the first few characters of such a cluster, in its label as in its scrolling text.
+TEST_F(MessageBoxUnicodeTest, ALetterWithThousandsOfAccentsShowsAFewOfThem) {
+    const QString accents = QString(QChar(0x301)).repeated(2000);
+    const QString shownCluster = "Ha" + accents.left(UnbrokenRuns::MaxClusterCharacters - 1) + "us";
+    for (const bool tall : {false, true}) {
+        SCOPED_TRACE(tall ? "taller than the screen" : "a line");
+        const QString more = tall ? QString("\rline").repeated(200) : QString();
+        QString shown;
+        ModalAnswer answer([&](QWidget* modal) {
+            if (const auto* text = modal->findChild<QPlainTextEdit*>(q("TextBox_Message")))
+                shown = text->toPlainText();
+            else if (const auto* label = modal->findChild<QLabel*>(q("qt_msgbox_label")))
+                shown = label->text();
+            ModalAnswer::clickButton(modal, QMessageBox::Ok);
+        });
+        MsgBoxW("Ha" + accents + "us" + more, 0, q("Information"));
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(shown.section(u'\n', 0, 0), shownCluster);
+    }
+}
+
 // Widgets live on the user-interface thread only; a call from elsewhere shows nothing and counts as
 // no answer, which question sites take as a refusal.
 TEST_F(MessageBoxUnicodeTest, CallOffTheUserInterfaceThreadShowsNothing) {

@@ -5,6 +5,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/DesktopServices.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/WebBrowser.h"
 #include "presentation/NamedControls.h"
 #include "presentation/SearchResultActions.h"
@@ -186,6 +187,32 @@ TEST_F(ResultViewersTest, MiniBrowserDetailsShowAddressEnginesAndHits) {
     NamedControls::SelectRow(engines.ListBox_Links, 0);
     EXPECT_EQ(engines.TextBox_Info->Text(), url("/g") + "\r\rHits: 10");
     waitForPage(engines);
+}
+
+// A scraped title may carry a letter with thousands of accents, one cluster that the list would
+// shape whole at every paint of its row: the row shows its first few characters, and the row's page
+// is the one its address names.
+TEST_F(ResultViewersTest, ATitleWithThousandsOfAccentsShowsAFewOfThemInItsRow) {
+    server.setHandler([](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::text(
+            "<body><table border=1><caption>W\xc3\xb6rterbuch</caption><tr><td>Herz</td><td>heart</td></tr>"
+            "</table><p>So <math><mi>y</mi><mo>=</mo><mn>2</mn></math>.</p></body>",
+            "text/html; charset=utf-8");
+    });
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        MiniBrowser dialog(nullptr);
+        dialog.StartIndex = 0;
+        dialog.ResultsNode = parse("<results><hit><title>Ha" + QString("&#x301;").repeated(2000) +
+                                   "us</title><link>%1/a</link></hit></results>");
+        open(dialog);
+        waitForPage(dialog);
+        EXPECT_EQ(NamedControls::Cell(dialog.ListBox_Links, 0, 0),
+                  "Ha" + QString(QChar(0x301)).repeated(UnbrokenRuns::MaxClusterCharacters - 1) + "us");
+        EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/a"));
+        Grab(&dialog, "link-browser-accents-caption-formula");
+    }
+    TextElements::SetCurrentMenuLanguage(0);
 }
 
 TEST_F(ResultViewersTest, MiniBrowserFollowsLinksIntoTheListAndThroughItsHistory) {

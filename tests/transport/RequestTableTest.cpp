@@ -86,13 +86,17 @@ TEST_F(RequestTableTest, TheProxySettingsGoWithEveryRequestWhileSwitchedOn) {
     struct Case {
         const char *use, *server, *port;
         bool expected;
+        const char* readAs = nullptr; // the proxy's host as the network access takes it; none: unreadable
     };
     const Case cases[] = {
-        {"True", "proxy.local", "3128", true},
+        {"True", "proxy.local", "3128", true, "proxy.local"},
         {"False", "proxy.local", "3128", false},
         {"True", "", "3128", true},
         {"True", "proxy.invalid:3128", "", true},
         {"True", "", "", true},
+        // The network access takes an IPv6 address without its brackets.
+        {"True", "::1", "3128", true, "::1"},
+        {"True", "[::1]", "3128", true, "::1"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", c.use));
@@ -109,11 +113,10 @@ TEST_F(RequestTableTest, TheProxySettingsGoWithEveryRequestWhileSwitchedOn) {
         EXPECT_EQ(r.ProxyPassword, c.expected ? "pw" : "");
         // The browser and downloads read the same settings as the record.
         const std::optional<QNetworkProxy> proxy = Internet::MemberProxy();
-        const bool readable = QString(c.server) == "proxy.local";
-        EXPECT_EQ(proxy.has_value(), !c.expected || readable) << c.use << c.server << c.port;
+        EXPECT_EQ(proxy.has_value(), !c.expected || c.readAs != nullptr) << c.use << c.server << c.port;
         if (proxy && c.expected) {
             EXPECT_EQ(proxy->type(), QNetworkProxy::HttpProxy);
-            EXPECT_EQ(proxy->hostName(), "proxy.local");
+            EXPECT_EQ(proxy->hostName(), c.readAs);
             EXPECT_EQ(proxy->port(), 3128);
             EXPECT_EQ(proxy->user(), "me");
             EXPECT_EQ(proxy->password(), "pw");

@@ -14,6 +14,7 @@
 #include <QNetworkProxy>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -26,10 +27,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <thread>
@@ -371,8 +374,19 @@ TEST_F(WebBrowserTest, APageIsWrittenAsTheElementsTheLayoutShows) {
         {"terms in lists of terms only", "<dd>d</dd><dl><dt>t<dd>d</dl>", "d<dl><dt>t</dt><dd>d</dd></dl>"},
         {"renamed to what the layout knows", "<del>x</del><strike>y</strike><ins>z</ins><xmp>a<b></xmp>",
          "<s>x</s><s>y</s><u>z</u><pre>a&lt;b&gt;</pre>"},
+        {"a caption in its table", "<table><caption>Words <b>in bold</b></caption><tr><td>c</table>",
+         "<table><caption>Words <b>in bold</b></caption><tbody><tr><td>c</td></tr></tbody></table>"},
+        {"a formula read as its text, its notes for programs left out",
+         "<p>So <math><mi>y</mi><mo>=</mo><mn>2</mn><annotation-xml>y=2</annotation-xml></math>.</p>",
+         "<p>So y=2.</p>"},
         {"a cluster within its bound", "a" + accent.repeated(40) + "b",
          "a" + accent.repeated(UnbrokenRuns::MaxClusterCharacters - 1) + "b"},
+        {"a cluster across elements and comments within its bound",
+         "<p>a" + ("<x-y>" + accent.repeated(6) + "</x-y><!-- -->").repeated(4) + "<b>" + accent.repeated(6) +
+             "</b>b" + accent + "</p><p>" + accent.repeated(3) + "</p><div>c" + accent.repeated(10) +
+             "</div>" + accent.repeated(10),
+         "<p>a" + accent.repeated(15) + "<b></b>b" + accent + "</p><p>" + accent.repeated(3) + "</p><div>c" +
+             accent.repeated(10) + "</div>" + accent.repeated(5)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -528,6 +542,44 @@ TEST_F(WebBrowserTest, APageTheParserCannotReadInTimeIsShownByItsBeginning) {
               bound);
 }
 
+// A thread may run with its signals blocked (it takes the mask of the thread that starts it, and
+// a program that of its parent): the parser's bound holds there too, in each of two threads reading
+// at once, and each thread's mask is as it was afterwards. A page read to its end would show
+// ShownPage::MaxShownText characters of its text; one cut short shows the text of its beginning.
+TEST_F(WebBrowserTest, TheParsersBoundHoldsInThreadsWithTheirSignalsBlocked) {
+    const QString page = QString::fromUtf8(QByteArray("<b>").repeated(2000) + QByteArray(900000, 'x'));
+    struct Reading {
+        ShownPage shown;
+        bool maskKept = false;
+    };
+    Reading readings[2];
+    const auto read = [&page](Reading& reading) {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        sigset_t before;
+        pthread_sigmask(SIG_BLOCK, nullptr, &before);
+        reading.shown = ShownPageOf(page);
+        sigset_t after;
+        pthread_sigmask(SIG_BLOCK, nullptr, &after);
+        reading.maskKept = true;
+        for (int signal = 1; signal <= SIGRTMAX; ++signal)
+            reading.maskKept =
+                reading.maskKept && sigismember(&before, signal) == sigismember(&after, signal);
+    };
+    std::thread first(read, std::ref(readings[0]));
+    std::thread second(read, std::ref(readings[1]));
+    first.join();
+    second.join();
+    for (const Reading& reading : readings) {
+        EXPECT_FALSE(reading.shown.withinBounds);
+        EXPECT_TRUE(reading.shown.leftOut);
+        EXPECT_TRUE(reading.shown.text.startsWith(u'x'));
+        EXPECT_LT(reading.shown.text.size(), ShownPage::MaxShownText / 2);
+        EXPECT_TRUE(reading.maskKept);
+    }
+}
+
 // Where its text is past the bounds, what a page shows of it is bounded too: megabytes of text on
 // one line show the first part of it, and a note that the rest is left out.
 TEST_F(WebBrowserTest, APageOfMegabytesOfTextShowsItsBeginningAndSaysTheRestIsLeftOut) {
@@ -571,6 +623,12 @@ TEST_F(WebBrowserTest, APageShownAsItsTextShowsItsWordsAndLines) {
     EXPECT_EQ(text(shown.text),
               "Title & more\nFirst para- graph bold\n\na\tb\nc\td\n\n  kept\n  as is\nline\nbreak\ndeep");
     EXPECT_FALSE(shown.leftOut);
+    // A cluster goes on across the elements and comments between its pieces.
+    const QString accents = QString(QChar(0x301)).repeated(10);
+    const ShownPage cluster = ShownPageOf("a" + ("<x-y>" + accents + "</x-y><!---->").repeated(3) + "b" +
+                                          QString::fromLatin1(nest(Table, TableEnd, 16)));
+    ASSERT_FALSE(cluster.withinBounds);
+    EXPECT_EQ(cluster.text.section(u'\n', 0, 0), "a" + accents + accents.left(5) + "b");
 }
 
 // Qt's rich text reads the elements in scripts and style sheets as any others, and applies every
@@ -821,6 +879,53 @@ TEST_F(WebBrowserTest, LinksOfThePageAreFollowedOnlyToWebPages) {
     EXPECT_EQ(browser.LocationURL().toString(), url("/dir/next"));
     EXPECT_TRUE(view->toPlainText().contains("next page"));
     EXPECT_TRUE(browser.CanGoBack());
+}
+
+// A click on a link of the page shown goes where a browser would go: against the address the page
+// names for its links (its "base"), else against its own; a link that then leads to no web page
+// goes nowhere.
+TEST_F(WebBrowserTest, AClickOnALinkGoesWhereThePageSaysItsLinksLead) {
+    server.route("/dir/next", LoopbackHttpServer::text("<body>beside the page</body>"));
+    server.route("/other/next", LoopbackHttpServer::text("<body>where the page says</body>"));
+    const struct {
+        const char* base;
+        const char* reached; // none: nothing is loaded
+    } cases[] = {
+        {nullptr, "/dir/next"},
+        {"/other/", "/other/next"},
+        {"javascript:void(0)/", nullptr},
+        {"file:///tmp/", nullptr},
+    };
+    QWidget window;
+    WebBrowser browser(&window);
+    window.resize(400, 300);
+    window.show();
+    auto* view = browser.findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base ? c.base : "no base");
+        const QByteArray head = c.base ? "<head><base href=\"" + QByteArray(c.base) + "\"></head>" : "";
+        server.route("/dir/start", LoopbackHttpServer::text("<html>" + head +
+                                                            "<body><p>Go <a href=\"next\">"
+                                                            "next</a></p></body></html>"));
+        load(browser, url("/dir/start"));
+        const qsizetype requests = server.requests().size();
+        const QTextCursor link = view->document()->find("next");
+        ASSERT_FALSE(link.isNull());
+        QTextCursor inside(view->document());
+        inside.setPosition(link.selectionStart() + 2);
+        QSignalSpy complete(&browser, &WebBrowser::DocumentComplete);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(inside).center());
+        if (c.reached) {
+            ASSERT_TRUE(complete.wait(10000));
+            EXPECT_EQ(browser.LocationURL().toString(), url(c.reached));
+        } else {
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(browser.Busy());
+            EXPECT_TRUE(complete.isEmpty());
+            EXPECT_EQ(server.requests().size(), requests);
+        }
+    }
 }
 
 TEST_F(WebBrowserTest, KeepsTheBodyBytesAndTheShownDocument) {

@@ -1,5 +1,6 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "common/Variables.h"
 #include "platform/DesktopServices.h"
 #include "platform/WebBrowser.h"
 #include "tests/support/FakeOpener.h"
@@ -7,6 +8,7 @@
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
+#include "transport/Http.h"
 #include "transport/Internet.h"
 
 #include <QDir>
@@ -210,6 +212,17 @@ TEST_F(WebHelpersTest, OpenURLPassesOnlyWebAndMailAddresses) {
         {"http://example.com:80abc/", nullptr},
         {"http:example.com/x", nullptr},
         {"https://exa mple.com/", nullptr},
+        // A browser reads a backslash as a slash, and drops a tab or a line break: where that would
+        // name another host than the parse reads, or the parse reads none, nothing opens.
+        {"http:/\\evil.example/", nullptr},
+        {"http:\\\\evil.example\\", nullptr},
+        {"http://evil.example\\@bank.example/", nullptr},
+        {"http://bank.example\\.evil.example/", nullptr},
+        {"http://bank.exa\tmple/", nullptr},
+        {"http://%65vil.example/", nullptr},
+        {"http://bank.example/a\\b\n", "http://bank.example/a%5Cb"},
+        // A name in another script goes as the name servers are asked for it.
+        {"http://b\u00fccher.example/", "http://xn--bcher-kva.example/"},
         {"mailto:anna@example.com", "mailto:anna@example.com"},
         {"mailto:anna@example.com?subject=Gr%C3%BC%C3%9Fe%20%26%20more&body=a%0D%0Ab%25c&attach=/home/anna/"
          ".ssh/id_rsa",
@@ -485,6 +498,31 @@ TEST_F(WebHelpersTest, DownloadWithBrowserDialogHandsWebAddressesToTheBrowser) {
     Internet::DownloadWithBrowserDialog(" https://example.com:8443/new setup.exe");
     EXPECT_EQ(opened,
               QStringList({"https://example.com/setup.exe", "https://example.com:8443/new setup.exe"}));
+}
+
+// A download goes through the member's proxy as every request does, and a proxy setting that names
+// no proxy that can be reached fetches nothing and says so.
+TEST_F(WebHelpersTest, ADownloadGoesThroughTheMembersProxyOrNowhere) {
+    QDir().mkpath(downloads);
+    ASSERT_TRUE(Variables::SaveSetting("RAS", "UseProxy", "True"));
+    ASSERT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1"));
+    ASSERT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", QString::number(server.port())));
+    EXPECT_EQ(read(Internet::URLDownload("http://downloads.example/a.pdf", downloads, 3)),
+              "content of /a.pdf");
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(server.requests().first().target, "http://downloads.example/a.pdf");
+
+    ASSERT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1:" + QString::number(server.port())));
+    ASSERT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", ""));
+    try {
+        Internet::URLDownload("http://downloads.example/b.pdf", downloads, 3);
+        ADD_FAILURE() << "downloaded past the proxy";
+    } catch (const Internet::DownloadError& error) {
+        EXPECT_EQ(error.Number, -2146697208);
+        EXPECT_TRUE(error.Description.contains(Http::StatusText("ErrNoProxyAddress")));
+    }
+    EXPECT_EQ(server.requests().size(), 1);
+    EXPECT_EQ(filesIn(downloads), QStringList{"a.pdf"});
 }
 
 // A download goes where the one reading of its address leads: an address with user information,
