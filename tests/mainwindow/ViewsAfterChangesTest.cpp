@@ -434,6 +434,173 @@ TEST_F(ResultViewers, TheDetailsAndTheLinkBrowserOpenAtTheEntryOfTheRowChosen) {
         EXPECT_TRUE(shown.contains("gamma")) << shown.toStdString();
 }
 
+// ---- The commands on a result row ----
+
+// A result list with the commands that act on its chosen row, and the special view that lists
+// every row (none for the service hits), by their base names.
+struct RowCommands {
+    const char* list;
+    QList<const char*> commands;
+    const char* specialView;
+};
+
+const RowCommands ResultRowCommands[] = {
+    {"ListBox_Treva", {"CommandButton_TrevaDetails", "CommandButton_DeleteTreva"}, nullptr},
+    {"ListBox_Internet",
+     {"CommandButton_InternetDetails", "CommandButton_ViewSearchResultInBrowser",
+      "CommandButton_DeleteInternet"},
+     "CommandButton_SpecialViewSearchResult"},
+    {"ListBox_ResultLinks",
+     {"CommandButton_ViewLinkInBrowser", "CommandButton_DeleteLink"},
+     "CommandButton_SpecialViewLinks"},
+    {"ListBox_ResultEngines",
+     {"CommandButton_ViewEngineInBrowser", "CommandButton_DeleteEngine"},
+     "CommandButton_SpecialViewEngines"},
+};
+
+class ResultRows : public MemberWindowTest {
+protected:
+    // In `view` (a page, or the question's details), each result list's row commands are on while
+    // a row is chosen and off once a Ctrl+click took its choice away, when clicking them deletes
+    // nothing; an arrow key that chooses a row offers them again. The special view stays on.
+    void OfferedWhileChosen(QWidget* view, const QString& suffix, const QDomElement& question) {
+        for (const RowCommands& c : ResultRowCommands) {
+            SCOPED_TRACE(c.list);
+            auto* list = view->findChild<QTreeWidget*>(c.list + suffix);
+            ASSERT_NE(list, nullptr);
+            QList<QPushButton*> commands;
+            for (const char* name : c.commands) {
+                commands << view->findChild<QPushButton*>(name + suffix);
+                ASSERT_NE(commands.last(), nullptr) << name;
+            }
+            const ResultKind& kind = Kinds[&c - ResultRowCommands];
+            const auto offered = [&] {
+                QString on;
+                for (QPushButton* command : commands)
+                    on += command->isEnabled() ? '1' : '0';
+                return on.toStdString();
+            };
+            ShowTabsOf(list);
+            ClickRow(list, 1);
+            EXPECT_EQ(offered(), std::string(commands.size(), '1'));
+
+            ClickRow(list, 1, Qt::ControlModifier);
+            ASSERT_EQ(ListRows::ChosenRow(list), -1);
+            EXPECT_EQ(offered(), std::string(commands.size(), '0'));
+            if (c.specialView != nullptr)
+                EXPECT_TRUE(view->findChild<QPushButton*>(c.specialView + suffix)->isEnabled());
+            QTest::mouseClick(commands.last(), Qt::LeftButton);
+            EXPECT_EQ(Entries(question, kind), Three);
+            Grab(view,
+                 QString("result-row-let-go-%1-%2").arg(view->objectName()).arg(&c - ResultRowCommands));
+
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Up);
+            QApplication::processEvents();
+            ASSERT_EQ(ListRows::ChosenRow(list), 0);
+            EXPECT_EQ(offered(), std::string(commands.size(), '1'));
+        }
+    }
+};
+
+// The details, the view in the browser and the deletion of a result row are offered only while
+// the member has a row of their list chosen, on a page and in the question's details alike.
+TEST_F(ResultRows, TheirCommandsAreOfferedOnlyWhileARowIsChosen) {
+    WriteArchive("MyQuestions.xml", WithResults("6"));
+    TrevaMain& w = StartAsMember();
+    ShowTabsOf(w.ListBox_MyQuestions);
+    ClickRow(w.ListBox_MyQuestions, 0);
+    const QDomElement question = w.ActiveMyQuestionNode;
+    ASSERT_FALSE(question.isNull());
+    w.Combo_InterfaceLang->setCurrentIndex(1);
+    ShowTabsOf(w.ListBox_MyQuestions);
+    OfferedWhileChosen(&w, "MyQues", question);
+
+    bool details = false;
+    {
+        ModalAnswer answer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+            details = qobject_cast<QuestionDetails*>(modal) != nullptr;
+            ASSERT_TRUE(details) << modal->metaObject()->className();
+            OfferedWhileChosen(modal, QString(), question);
+        });
+        ShowTabsOf(w.CommandButton_MoreMyQues);
+        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_TRUE(details);
+    w.Combo_InterfaceLang->setCurrentIndex(0);
+}
+
+// A row whose choice the member took away stays without it when its view is drawn anew, the page in
+// another language, the details after a deletion in another list: no row is chosen for him, and
+// the commands on a row stay off.
+TEST_F(ResultRows, AViewDrawnAnewGivesBackNoChoiceTakenAway) {
+    WriteArchive("MyQuestions.xml", WithResults("6"));
+    TrevaMain& w = StartAsMember();
+    ShowTabsOf(w.ListBox_MyQuestions);
+    ClickRow(w.ListBox_MyQuestions, 0);
+    QTreeWidget* links = w.ListBox_ResultLinksMyQues;
+    QTreeWidget* engines = w.ListBox_ResultEnginesMyQues;
+    ShowTabsOf(engines);
+    ClickRow(engines, 2);
+    ShowTabsOf(links);
+    ClickRow(links, 1);
+    ClickRow(links, 1, Qt::ControlModifier);
+    ASSERT_EQ(ListRows::ChosenRow(links), -1);
+
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        QApplication::processEvents();
+        EXPECT_EQ(ListRows::SelectedRows(links), QList<int>());
+        EXPECT_EQ(ListRows::ListIndex(links), 1);
+        EXPECT_FALSE(w.CommandButton_DeleteLinkMyQues->isEnabled());
+        EXPECT_EQ(ListRows::SelectedRows(engines), QList<int>({2}));
+    }
+    w.CommandButton_DeleteLinkMyQues->click();
+    EXPECT_EQ(Entries(w.ActiveMyQuestionNode, Kinds[2]), Three);
+    // The member chooses again where he left off.
+    ShowTabsOf(links);
+    links->setFocus();
+    QTest::keyClick(links, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(ListRows::ChosenRow(links), 2);
+    QTest::mouseClick(w.CommandButton_DeleteLinkMyQues, Qt::LeftButton);
+    EXPECT_EQ(Entries(w.ActiveMyQuestionNode, Kinds[2]), QStringList({"alpha", "beta"}));
+
+    QList<int> chosenEngines;
+    int currentEngine = -1;
+    bool deleteOffered = true;
+    {
+        ModalAnswer answer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            ShowTabsOf(dialog->ListBox_ResultEngines);
+            ClickRow(dialog->ListBox_ResultEngines, 1);
+            ClickRow(dialog->ListBox_ResultEngines, 1, Qt::ControlModifier);
+            ShowTabsOf(dialog->ListBox_ResultLinks);
+            ClickRow(dialog->ListBox_ResultLinks, 0);
+            QTest::mouseClick(dialog->CommandButton_DeleteLink, Qt::LeftButton);
+            chosenEngines = ListRows::SelectedRows(dialog->ListBox_ResultEngines);
+            currentEngine = ListRows::ListIndex(dialog->ListBox_ResultEngines);
+            deleteOffered = dialog->CommandButton_DeleteEngine->isEnabled();
+        });
+        ShowTabsOf(w.CommandButton_MoreMyQues);
+        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(Entries(w.ActiveMyQuestionNode, Kinds[2]), QStringList({"beta"}));
+    EXPECT_EQ(chosenEngines, QList<int>());
+    EXPECT_EQ(currentEngine, 1);
+    EXPECT_FALSE(deleteOffered);
+}
+
 // ---- The searched term in the result lists ----
 
 // A text as the service and the sites send it in UTF-8: its bytes, one character each.
