@@ -833,7 +833,8 @@ INSTANTIATE_TEST_SUITE_P(MyQuestionsAndMyAnswers, HistoryPageViews, ::testing::V
 class HistoryDialogAfterFollowUp : public MemberWindowTest {};
 
 // A review sent from the details of a history question: the history's rows are written anew from
-// their questions while the details are still open, and the row chosen stays chosen.
+// their questions while the details are still open, and the row chosen stays chosen; the current
+// row, whose choice the member took away, stays current and unchosen.
 TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice) {
     WriteArchive("MyQuestions.xml",
                  Q("<treva_id>6</treva_id><asker_id>4711</asker_id><term>heart</term>" + Pair + Asked +
@@ -850,6 +851,7 @@ TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice)
 
     QStringList rowsBefore, rowsAfter;
     QList<int> chosenBefore, chosenAfter;
+    int currentAfter = -1;
     bool reviewed = false;
     {
         // Yes to the history, no restriction to the question's field and languages.
@@ -865,9 +867,12 @@ TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice)
             ASSERT_EQ(rows->topLevelItemCount(), 2);
             rowsBefore = Column(rows, 0);
             const QString chosenId = rows->topLevelItem(1)->text(5);
-            ClickRow(rows, 1);
+            ClickRow(rows, 0);
+            ClickRow(rows, 1, Qt::ControlModifier);
+            ClickRow(rows, 0, Qt::ControlModifier);
             chosenBefore = ListRows::SelectedRows(rows);
             ASSERT_EQ(chosenBefore, QList<int>({1}));
+            ASSERT_EQ(ListRows::ListIndex(rows), 0);
             // The other row reads as a row does before a change reaches it.
             rows->topLevelItem(0)->setText(0, "out of date");
             {
@@ -899,6 +904,7 @@ TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice)
                     reviewed = SentType() == "send_review";
                     rowsAfter = Column(rows, 0);
                     chosenAfter = ListRows::SelectedRows(rows);
+                    currentAfter = ListRows::ListIndex(rows);
                     Grab(dialog, "history-after-review");
                 });
                 QTest::mouseClick(dialog->CommandButton_ViewSelected, Qt::LeftButton);
@@ -911,6 +917,7 @@ TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice)
     ASSERT_TRUE(reviewed);
     EXPECT_EQ(rowsAfter, rowsBefore);
     EXPECT_EQ(chosenAfter, chosenBefore);
+    EXPECT_EQ(currentAfter, 0);
 }
 
 } // namespace
