@@ -55,8 +55,8 @@ struct Gesture {
     std::function<void(QAbstractItemView*)> make;
     // The row chosen afterwards; -1 for none, -2 for whichever the list's height makes it.
     int chosen;
-    // A change of the rows: the choice is reported while the rows change, by the number the row
-    // had then; what the list reported tells only whether a row is chosen.
+    // A change of the rows: a row reported before or while the rows change keeps the number it
+    // had then, and what the list reported tells only whether a row is chosen.
     bool rowsChanged = false;
 };
 
