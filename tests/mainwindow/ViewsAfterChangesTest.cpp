@@ -19,7 +19,9 @@
 #include <QDialog>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextCursor>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -599,6 +601,123 @@ TEST_F(ResultRows, AViewDrawnAnewGivesBackNoChoiceTakenAway) {
     EXPECT_EQ(chosenEngines, QList<int>());
     EXPECT_EQ(currentEngine, 1);
     EXPECT_FALSE(deleteOffered);
+}
+
+// ---- A question whose row's choice was taken away ----
+
+class QuestionLetGo : public MemberWindowTest {
+protected:
+    // What clicking the view's request for more information opened, directly or in the content
+    // viewer the view opens on a double-click; "" when it opened nothing.
+    static QString RequestOpens(TextView* view, bool inViewer) {
+        const qsizetype link = view->Text().indexOf("[REQUEST INFO]");
+        if (link < 0)
+            return "no link in " + view->Text();
+        const auto pointOf = [](TextView* text, int position) {
+            QTextCursor cursor(text->document());
+            cursor.setPosition(position);
+            return text->cursorRect(cursor).center() + QPoint(2, 0);
+        };
+        QString opened;
+        const auto click = [&](TextView* text) {
+            ModalAnswer info([&](QWidget* modal) {
+                opened = modal->metaObject()->className();
+                static_cast<QDialog*>(modal)->reject();
+            });
+            QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, pointOf(text, int(link) + 3));
+            QCoreApplication::processEvents();
+        };
+        if (!inViewer) {
+            click(view);
+            return opened;
+        }
+        ModalAnswer viewer([&](QWidget* modal) {
+            if (auto* box = modal->findChild<TextView*>("TextBox_Content"))
+                click(box);
+            static_cast<QDialog*>(modal)->reject();
+        });
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, pointOf(view, 2));
+        return viewer.answered() ? opened : "no viewer";
+    }
+};
+
+// On each page, once the member took the choice away from the row of the question shown, the
+// question stays shown and nothing acts on it: its request for more information opens nothing,
+// neither in its view nor in the content viewer, its asker's history and its web page are off,
+// and so are its results and answers. Chosen again, it is acted on again.
+TEST_F(QuestionLetGo, NothingActsOnTheQuestionOfAnUnchosenRow) {
+    const struct {
+        const char* page;
+        const char* view;
+        const char* results;
+        QStringList commands;
+    } cases[] = {
+        {"Answering",
+         "TextBox_QuestionQuesToAns",
+         "MultiPage_ResultsQuesToAns",
+         {"CommandButton_AskerHistoryQuesToAns", "CommandButton_InternetQuesToAns"}},
+        {"MyQuestions",
+         "TextBox_QuestionMyQues",
+         "MultiPage_ResultsMyQues",
+         {"CommandButton_AskerHistoryMyQues", "CommandButton_InternetMyQues"}},
+        {"MyAnswers",
+         "TextBox_QuestionMyAns",
+         "MultiPage_ResultsMyAns",
+         {"CommandButton_AskerHistoryMyAns", "CommandButton_InternetMyAns"}},
+        {"Asking", "TextBox_QuestionNewQues", "MultiPage_ResultsAsk", {"CommandButton_InternetNewQues"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const Page& page = *std::find_if(std::begin(Pages), std::end(Pages),
+                                         [&](const Page& p) { return QLatin1String(p.name) == c.page; });
+        main.reset();
+        WriteArchive(page.archive, WithResults("6") + WithResults("7"));
+        TrevaMain& w = StartAsMember();
+        // Every other page in German.
+        w.Combo_InterfaceLang->setCurrentIndex(int(&c - cases) % 2);
+        auto* list = w.findChild<QTreeWidget*>(page.questions);
+        auto* view = w.findChild<TextView*>(c.view);
+        auto* results = w.findChild<QTabWidget*>(c.results);
+        ASSERT_TRUE(list && view && results);
+        QList<QPushButton*> commands;
+        for (const QString& name : c.commands)
+            commands << w.findChild<QPushButton*>(name);
+        ASSERT_FALSE(commands.contains(nullptr));
+        const auto offered = [&] {
+            QString on = results->isEnabled() ? "results" : "";
+            for (QPushButton* command : commands)
+                on += command->isEnabled() ? " on" : " off";
+            return on.toStdString();
+        };
+        const std::string allOn = "results" + QString(" on").repeated(int(commands.size())).toStdString();
+        const std::string allOff = QString(" off").repeated(int(commands.size())).toStdString();
+        ShowTabsOf(list);
+        ClickRow(list, 0);
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.*page.shown, "treva_id"), "6");
+        const bool links = view->Text().contains("[REQUEST INFO]");
+        EXPECT_EQ(offered(), allOn);
+        if (links)
+            EXPECT_EQ(RequestOpens(view, false), "MoreInfo");
+
+        ClickRow(list, 0, Qt::ControlModifier);
+        ASSERT_EQ(ListRows::ChosenRow(list), -1);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.*page.shown, "treva_id"), "6");
+        EXPECT_EQ(offered(), allOff);
+        if (links) {
+            EXPECT_EQ(RequestOpens(view, false), "");
+            EXPECT_EQ(RequestOpens(view, true), "");
+        }
+        Grab(&w, QString("question-let-go-") + c.page);
+
+        ClickRow(list, 0, Qt::ControlModifier);
+        ASSERT_EQ(ListRows::ChosenRow(list), 0);
+        EXPECT_EQ(offered(), allOn);
+        if (links)
+            EXPECT_EQ(RequestOpens(view, true), "MoreInfo");
+        ClickRow(list, 1);
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.*page.shown, "treva_id"), "7");
+        EXPECT_EQ(offered(), allOn);
+    }
 }
 
 // ---- The searched term in the result lists ----
