@@ -296,7 +296,7 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
             {shown && !ActiveVoteNode.isNull(),
              {CommandButton_ViewCommentator, CommandButton_VoterHistory, CommandButton_SendRebuttal}},
             {chosen, {CommandButton_Delete}},
-            // The results and answers of a question let go go with it.
+            // A question let go takes its results and answers with it.
             {questionChosen, {MultiPage_ResultsQuesToAns, Frame_Answer}},
         };
         break;
