@@ -182,6 +182,12 @@ void QuestionDetails::buildResultControls() {
     answersLayout->addWidget(AnswersArea());
     MultiPage_Results->addTab(answersPage, QString());
     MultiPage_Results->setCurrentIndex(1);
+
+    Miscelleanous::OfferRowCommandsWhileChosen(
+        {ListBox_Treva, CommandButton_TrevaDetails, CommandButton_DeleteTreva, ListBox_Internet,
+         CommandButton_InternetDetails, CommandButton_ViewSearchResultInBrowser, CommandButton_DeleteInternet,
+         ListBox_ResultLinks, CommandButton_ViewLinkInBrowser, CommandButton_DeleteLink,
+         ListBox_ResultEngines, CommandButton_ViewEngineInBrowser, CommandButton_DeleteEngine});
 }
 
 void QuestionDetails::ChangeLang(int& language) {

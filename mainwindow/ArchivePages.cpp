@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -90,14 +91,15 @@ bool AllowsMultipleSelection(const QTreeWidget* list) {
 }
 
 // Makes `row` current so that the list reports the change even when `row` was current already:
-// the entry shown follows the row, which may now stand for another question.
-void MakeCurrentAnew(QTreeWidget* list, int row) {
+// the entry shown follows the row, which may now stand for another question. A list of several
+// selected rows has it chosen alone unless `choose` is false.
+void MakeCurrentAnew(QTreeWidget* list, int row, bool choose = true) {
     {
         const QSignalBlocker quiet(list->selectionModel());
         ListRows::SetListIndex(list, -1);
     }
     ListRows::SetListIndex(list, row);
-    if (AllowsMultipleSelection(list))
+    if (choose && AllowsMultipleSelection(list))
         ListRows::SelectOnly(list, row);
 }
 
@@ -119,26 +121,31 @@ QList<RowKey> RowKeys(const QTreeWidget* list) {
 // The current and the selected rows of a list, to be chosen again once the list is built anew.
 struct ChosenRows {
     std::optional<RowKey> current;
+    bool currentChosen = false;
     QList<RowKey> selected;
 
     static ChosenRows Of(const QTreeWidget* list) {
         ChosenRows chosen;
         const QList<RowKey> keys = RowKeys(list);
-        if (const int row = ListRows::ListIndex(list); row >= 0)
+        if (const int row = ListRows::ListIndex(list); row >= 0) {
             chosen.current = keys.value(row);
+            chosen.currentChosen = ListRows::IsSelected(list, row);
+        }
         for (const int row : ListRows::SelectedRows(list))
             chosen.selected.append(keys.value(row));
         return chosen;
     }
 
     // The row of the current key becomes current again (row 0 when it is gone, or there was
-    // none); a list of several selected rows selects those of them that are still listed.
+    // none); a list of several selected rows selects those of them that are still listed, and
+    // leaves a current row whose choice was taken away without it.
     void Restore(QTreeWidget* list) const {
         QHash<RowKey, int> rowOf;
         const QList<RowKey> keys = RowKeys(list);
         for (int row = 0; row < keys.size(); ++row)
             rowOf.insert(keys[row], row);
-        MakeCurrentAnew(list, current ? rowOf.value(*current, 0) : 0);
+        const int kept = current ? rowOf.value(*current, -1) : -1;
+        MakeCurrentAnew(list, std::max(kept, 0), kept < 0 || currentChosen);
         if (!AllowsMultipleSelection(list))
             return;
         for (const RowKey& key : selected)

@@ -281,6 +281,7 @@ void TrevaMain::EnableChosenRowCommandsAsk() {
     const int chosen = ListRows::ChosenRow(ListBox_Questions);
     CommandButton_DetailsAsk->setEnabled(chosen >= 0);
     CommandButton_EditQuestion->setEnabled(chosen >= 0 && chosen == ShownQuestionRow());
+    EnablePageCommands(QuestionPage::Ask);
 }
 
 int TrevaMain::ShownQuestionRow() const {

@@ -13,10 +13,12 @@
 
 #include <QAbstractScrollArea>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include <chrono>
@@ -246,6 +248,24 @@ void TrevaMain::ConnectPageCommands() {
     }
 }
 
+bool TrevaMain::QuestionLetGo(QuestionPage which) const {
+    const auto unchosen = [](const QTreeWidget* list, int row) {
+        return row >= 0 && !ListRows::IsSelected(list, row);
+    };
+    switch (which) {
+    case QuestionPage::Ask:
+        // The question entered and not listed is in no row.
+        return unchosen(ListBox_Questions, ShownQuestionRow());
+    case QuestionPage::QuesToAns:
+        return unchosen(ListBox_DownloadedQuestions, ListRows::ListIndex(ListBox_DownloadedQuestions));
+    case QuestionPage::MyQues:
+        return unchosen(ListBox_MyQuestions, ListRows::ListIndex(ListBox_MyQuestions));
+    case QuestionPage::MyAns:
+        return unchosen(ListBox_MyAnswers, ListRows::ListIndex(ListBox_MyAnswers));
+    }
+    return false;
+}
+
 void TrevaMain::EnablePageCommands(QuestionPage which) {
     // Controls that can be pressed only while `enabled` holds.
     struct Group {
@@ -253,9 +273,10 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
         QList<QWidget*> controls;
     };
     QList<Group> groups;
+    const bool questionChosen = !QuestionLetGo(which);
     switch (which) {
     case QuestionPage::QuesToAns: {
-        const bool shown = !ActiveQuestionToAnswerNode.isNull();
+        const bool shown = !ActiveQuestionToAnswerNode.isNull() && questionChosen;
         // The list's commands act on the chosen row: none while the shown row's choice is taken
         // away.
         const bool chosen = ListRows::ChosenRow(ListBox_DownloadedQuestions) >= 0;
@@ -275,11 +296,13 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
             {shown && !ActiveVoteNode.isNull(),
              {CommandButton_ViewCommentator, CommandButton_VoterHistory, CommandButton_SendRebuttal}},
             {chosen, {CommandButton_Delete}},
+            // A question let go takes its results and answers with it.
+            {questionChosen, {MultiPage_ResultsQuesToAns, Frame_Answer}},
         };
         break;
     }
     case QuestionPage::MyQues: {
-        const bool shown = !ActiveMyQuestionNode.isNull();
+        const bool shown = !ActiveMyQuestionNode.isNull() && questionChosen;
         // The list's commands act on the chosen rows, the details on the shown one while it is
         // chosen: none while no row is.
         const bool chosen = !ListRows::SelectedRows(ListBox_MyQuestions).isEmpty();
@@ -291,11 +314,12 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
              {CommandButton_ViewAnswererMyQues, CommandButton_AnswererHistoryMyQues}},
             {chosen,
              {CommandButton_ViewSelectedMyQues, CommandButton_DeleteMyQues, CommandButton_UpdateItems1}},
+            {questionChosen, {MultiPage_ResultsMyQues}},
         };
         break;
     }
     case QuestionPage::MyAns: {
-        const bool shown = !ActiveMyAnswerNode.isNull();
+        const bool shown = !ActiveMyAnswerNode.isNull() && questionChosen;
         const bool chosen = !ListRows::SelectedRows(ListBox_MyAnswers).isEmpty();
         groups = {
             {shown,
@@ -305,12 +329,14 @@ void TrevaMain::EnablePageCommands(QuestionPage which) {
              {CommandButton_ViewAnswererMyAns, CommandButton_AnswererHistoryMyAns}},
             {chosen,
              {CommandButton_ViewSelectedMyAns, CommandButton_DeleteMyAns, CommandButton_UpdateItems2}},
+            {questionChosen, {MultiPage_ResultsMyAns}},
         };
         break;
     }
     case QuestionPage::Ask:
         groups = {
-            {!ActiveAnswerNodeAsk.isNull(),
+            {questionChosen, {CommandButton_InternetNewQues, MultiPage_ResultsAsk}},
+            {questionChosen && !ActiveAnswerNodeAsk.isNull(),
              {CommandButton_ViewAnswererAsk, CommandButton_AnswererHistoryAsk}},
         };
         break;

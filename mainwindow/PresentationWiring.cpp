@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -127,18 +128,30 @@ private:
 } // namespace
 
 void TrevaMain::WireTextViews() {
-    for (TextView* view :
-         {TextBox_QuestionNewQues, TextBox_AnswerAsk, TextBox_QuestionQuesToAns, TextBox_AnswerQuesToAns,
-          TextBox_QuestionMyQues, TextBox_AnswerMyQues, TextBox_QuestionMyAns, TextBox_AnswerMyAns}) {
-        // Each view runs only the links it was filled with.
+    const std::pair<TextView*, QuestionPage> views[] = {
+        {TextBox_QuestionNewQues, QuestionPage::Ask},
+        {TextBox_AnswerAsk, QuestionPage::Ask},
+        {TextBox_QuestionQuesToAns, QuestionPage::QuesToAns},
+        {TextBox_AnswerQuesToAns, QuestionPage::QuesToAns},
+        {TextBox_QuestionMyQues, QuestionPage::MyQues},
+        {TextBox_AnswerMyQues, QuestionPage::MyQues},
+        {TextBox_QuestionMyAns, QuestionPage::MyAns},
+        {TextBox_AnswerMyAns, QuestionPage::MyAns},
+    };
+    for (const auto& entry : views) {
+        TextView* view = entry.first;
+        const QuestionPage page = entry.second;
+        // Each view runs only the links it was filled with, and none of a question let go.
         connect(view, &TextView::MouseUp, this,
-                [this](qint32 position, const Miscelleanous::TextCommands& commands) {
-                    Miscelleanous::ExecuteTextCommand(position, commands, *this);
+                [this, page](qint32 position, const Miscelleanous::TextCommands& commands) {
+                    if (!QuestionLetGo(page))
+                        Miscelleanous::ExecuteTextCommand(position, commands, *this);
                 });
-        // The view whole in the content viewer, its links still working there.
-        connect(view, &TextView::DoubleClicked, this, [this, view] {
-            Miscelleanous::ShowRichTextInContentDialog(view->Text(), contentCaption(), view->Commands(),
-                                                       *this, this);
+        // The view whole in the content viewer, its links still working there while they work here.
+        connect(view, &TextView::DoubleClicked, this, [this, view, page] {
+            Miscelleanous::ShowRichTextInContentDialog(
+                view->Text(), contentCaption(),
+                QuestionLetGo(page) ? Miscelleanous::TextCommands() : view->Commands(), *this, this);
         });
     }
     // The single fields show their whole text read-only.

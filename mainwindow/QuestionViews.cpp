@@ -2,6 +2,7 @@
 
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/WindowDesign.h"
+#include "presentation/SearchResultLists.h"
 #include "presentation/TextView.h"
 
 #include <QGroupBox>
@@ -113,6 +114,10 @@ void BuildResultsArea(const FormDesign& design, QWidget* parent, double left, do
     c.ViewEngineInBrowser =
         AddColumnButton(design, enginesPage, "CommandButton_ViewEngineInBrowser" + s, webWidth, 1);
     c.DeleteEngine = AddColumnButton(design, enginesPage, "CommandButton_DeleteEngine" + s, webWidth, 2);
+    Miscelleanous::OfferRowCommandsWhileChosen(
+        {c.Treva, c.TrevaDetails, c.DeleteTreva, c.Internet, c.InternetDetails, c.ViewSearchResultInBrowser,
+         c.DeleteInternet, c.ResultLinks, c.ViewLinkInBrowser, c.DeleteLink, c.ResultEngines,
+         c.ViewEngineInBrowser, c.DeleteEngine});
 
     // The answers: the list beside the chosen answer's author, time and text. The answer term is
     // what the list is read for: its column takes what the grade mark, the balance and the

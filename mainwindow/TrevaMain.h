@@ -1287,6 +1287,10 @@ private:
     // those on its list's rows only while the list has rows: nothing acts on a question that is
     // gone (PageCommands.cpp).
     void EnablePageCommands(QuestionPage page);
+    // Whether the question a page shows stands in its list's current row, whose choice the member
+    // took away: the question stays shown, and nothing acts on it, its answers or its results
+    // until its row is chosen again.
+    bool QuestionLetGo(QuestionPage page) const;
     // The asking page drawn anew after the interface language was `previousLanguage`: its listed
     // question, shown or edited, else the question being entered.
     void ShowAskingPageAgain(int previousLanguage);

@@ -1,16 +1,20 @@
 #include "presentation/SearchResultLists.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/ListChoice.h"
 #include "common/StringsFunctions.h"
 #include "common/Unicode.h"
 #include "presentation/NamedControls.h"
 
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QPalette>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace Miscelleanous {
 
@@ -172,8 +176,8 @@ ResultsChoice::ResultsChoice(const QList<QTreeWidget*>& lists, const QList<QTabW
     for (QTreeWidget* list : lists) {
         if (list == nullptr)
             continue;
-        const int row = NamedControls::SelectedRow(list);
-        m_lists.append({list, RowEntry(list, row), row});
+        const int row = list->currentIndex().row();
+        m_lists.append({list, RowEntry(list, row), row, ListChoice::ChosenRow(list) == row});
     }
     for (QTabWidget* control : pages)
         if (control != nullptr)
@@ -192,7 +196,13 @@ void ResultsChoice::Restore() const {
                 break;
             }
         choice.List->clearSelection();
-        NamedControls::SelectRow(choice.List, row);
+        if (choice.Chosen) {
+            NamedControls::SelectRow(choice.List, row);
+        } else {
+            // A row whose choice the user took away is current again, and chosen by nothing.
+            choice.List->selectionModel()->setCurrentIndex(choice.List->model()->index(row, 0),
+                                                           QItemSelectionModel::NoUpdate);
+        }
     }
     for (const Shown& shown : m_pages)
         if (shown.Index >= 0 && shown.Index < shown.Pages->count() && shown.Pages->isTabEnabled(shown.Index))
@@ -304,6 +314,17 @@ void FillWebResultLists(const QString& SearchedTerm, const QDomElement& Internet
                         QTreeWidget* LinksList, QTreeWidget* EnginesList) {
     fillList(LinksList, WebResultRows(SearchedTerm, InternetSearchNode));
     fillList(EnginesList, SearchEngineRows(InternetSearchNode));
+}
+
+void OfferRowCommandsWhileChosen(const ResultRowCommands& c) {
+    const std::pair<QTreeWidget*, QList<QWidget*>> lists[] = {
+        {c.ServiceList, {c.ServiceDetails, c.DeleteService}},
+        {c.DictionaryList, {c.DictionaryDetails, c.ViewDictionaryHit, c.DeleteDictionaryHit}},
+        {c.LinksList, {c.ViewLink, c.DeleteLink}},
+        {c.EnginesList, {c.ViewEngine, c.DeleteEngine}},
+    };
+    for (const auto& [list, commands] : lists)
+        ListChoice::EnableWhileChosen(list, commands);
 }
 
 void EnableSearchResultControls(QTabWidget* OuterPages, QTabWidget* InnerPages, QTabWidget* InternetSearchPages,

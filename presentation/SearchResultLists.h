@@ -7,6 +7,7 @@
 
 #include <utility>
 
+class QPushButton;
 class QTabWidget;
 class QTreeWidget;
 
@@ -40,12 +41,12 @@ struct ResultRow {
 // The entry the row of a list filled here shows; null for a row that shows none.
 QDomNode RowEntry(const QTreeWidget* List, int Row);
 
-// What a results area has chosen besides its rows: the entry each list has selected and the page
-// each page control shows. Taken before the area is filled again for the same question and given
-// back afterwards, it keeps the user where he was: each list selects the row of its entry again
-// while the entry is listed, else the row that took that row's place (a list that had nothing
-// selected keeps what the fill chose); each page control shows its page again while that page is
-// enabled.
+// What a results area has chosen besides its rows: the entry of each list's current row, whether
+// the user has that row chosen, and the page each page control shows. Taken before the area is
+// filled again for the same question and given back afterwards, it keeps the user where he was:
+// each list makes the row of its entry current again while the entry is listed, else the row that
+// took that row's place, chosen only if it was (a list that had no current row keeps what the fill
+// chose); each page control shows its page again while that page is enabled.
 class ResultsChoice {
 public:
     ResultsChoice() = default;
@@ -57,6 +58,7 @@ private:
         QTreeWidget* List;
         QDomNode Entry;
         int Row;
+        bool Chosen;
     };
     struct Shown {
         QTabWidget* Pages;
@@ -94,6 +96,30 @@ void FillDictionaryHitList(const QString& SearchedTerm, const QDomElement& Inter
                            QTreeWidget* DictionaryList);
 void FillWebResultLists(const QString& SearchedTerm, const QDomElement& InternetSearchNode,
                         QTreeWidget* LinksList, QTreeWidget* EnginesList);
+
+// The buttons of a results area that act on their list's chosen row: the service hit's details and
+// deletion, the dictionary hit's details, view in the browser and deletion, and the view in the
+// browser and deletion of a web link and of an engine. The special views list every row and need
+// none.
+struct ResultRowCommands {
+    QTreeWidget* ServiceList;
+    QPushButton* ServiceDetails;
+    QPushButton* DeleteService;
+    QTreeWidget* DictionaryList;
+    QPushButton* DictionaryDetails;
+    QPushButton* ViewDictionaryHit;
+    QPushButton* DeleteDictionaryHit;
+    QTreeWidget* LinksList;
+    QPushButton* ViewLink;
+    QPushButton* DeleteLink;
+    QTreeWidget* EnginesList;
+    QPushButton* ViewEngine;
+    QPushButton* DeleteEngine;
+};
+
+// From now on offers each of them only while its list has a row chosen. The fill below chooses the
+// first row of a list that gets rows, and the pages enabled with their controls hold rows.
+void OfferRowCommandsWhileChosen(const ResultRowCommands& Commands);
 
 // Enables, disables and selects the pages of the results area by the row counts of the five
 // lists: the outer pages (search results, answers), the inner pages (service hits,

@@ -1,5 +1,6 @@
 #include "mainwindow/TrevaMain.h"
 
+#include "app/DesktopIntegration.h"
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
 #include "common/Language.h"
@@ -978,6 +979,16 @@ TEST_F(PagesWindow, NoRoadActsOnAShownRowWhoseChoiceWasTakenAway) {
          click(&TrevaMain::CommandButton_More), true},
         {"answering page, Answer", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
          click(&TrevaMain::CommandButton_Answer)},
+        {"answering page, the Answer shortcut", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
+         [](TrevaMain& w) {
+             // The shortcuts' key codes come with the desktop integration; the key presses the
+             // button whether it is offered or not.
+             DesktopIntegration desktop(w, KeyEventsCode::FormSources(), nullptr);
+             w.SetDesktopDialogs(&desktop);
+             w.ListBox_DownloadedQuestions->setFocus();
+             QTest::keyClick(w.ListBox_DownloadedQuestions, Qt::Key_F8);
+             w.SetDesktopDialogs(nullptr);
+         }},
         {"answering page, Search", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,
          click(&TrevaMain::CommandButton_SearchQuesToAns)},
         {"answering page, quick search", 1, 0, &TrevaMain::ListBox_DownloadedQuestions,

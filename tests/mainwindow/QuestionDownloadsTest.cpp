@@ -245,8 +245,8 @@ TEST_F(Downloads, TheAnsweringPagesCommandsOnTheChosenRowAreOffWhileNoneIsChosen
             EXPECT_EQ(command->isEnabled(), chosen) << command->objectName().toStdString();
         if (!chosen)
             Grab(&m, "answering-page-none-chosen");
-        // The question shown stays shown, and so do the commands on it.
-        EXPECT_TRUE(m.CommandButton_InternetQuesToAns->isEnabled());
+        // The question shown stays shown, and is acted on only while its row is chosen.
+        EXPECT_EQ(m.CommandButton_InternetQuesToAns->isEnabled(), chosen);
     }
 }
 

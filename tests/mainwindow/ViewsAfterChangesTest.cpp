@@ -19,7 +19,9 @@
 #include <QDialog>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextCursor>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -434,6 +436,290 @@ TEST_F(ResultViewers, TheDetailsAndTheLinkBrowserOpenAtTheEntryOfTheRowChosen) {
         EXPECT_TRUE(shown.contains("gamma")) << shown.toStdString();
 }
 
+// ---- The commands on a result row ----
+
+// A result list with the commands that act on its chosen row, and the special view that lists
+// every row (none for the service hits), by their base names.
+struct RowCommands {
+    const char* list;
+    QList<const char*> commands;
+    const char* specialView;
+};
+
+const RowCommands ResultRowCommands[] = {
+    {"ListBox_Treva", {"CommandButton_TrevaDetails", "CommandButton_DeleteTreva"}, nullptr},
+    {"ListBox_Internet",
+     {"CommandButton_InternetDetails", "CommandButton_ViewSearchResultInBrowser",
+      "CommandButton_DeleteInternet"},
+     "CommandButton_SpecialViewSearchResult"},
+    {"ListBox_ResultLinks",
+     {"CommandButton_ViewLinkInBrowser", "CommandButton_DeleteLink"},
+     "CommandButton_SpecialViewLinks"},
+    {"ListBox_ResultEngines",
+     {"CommandButton_ViewEngineInBrowser", "CommandButton_DeleteEngine"},
+     "CommandButton_SpecialViewEngines"},
+};
+
+class ResultRows : public MemberWindowTest {
+protected:
+    // In `view` (a page, or the question's details), each result list's row commands are on while
+    // a row is chosen and off once a Ctrl+click took its choice away, when clicking them deletes
+    // nothing; an arrow key that chooses a row offers them again. The special view stays on.
+    void OfferedWhileChosen(QWidget* view, const QString& suffix, const QDomElement& question) {
+        for (const RowCommands& c : ResultRowCommands) {
+            SCOPED_TRACE(c.list);
+            auto* list = view->findChild<QTreeWidget*>(c.list + suffix);
+            ASSERT_NE(list, nullptr);
+            QList<QPushButton*> commands;
+            for (const char* name : c.commands) {
+                commands << view->findChild<QPushButton*>(name + suffix);
+                ASSERT_NE(commands.last(), nullptr) << name;
+            }
+            const ResultKind& kind = Kinds[&c - ResultRowCommands];
+            const auto offered = [&] {
+                QString on;
+                for (QPushButton* command : commands)
+                    on += command->isEnabled() ? '1' : '0';
+                return on.toStdString();
+            };
+            ShowTabsOf(list);
+            ClickRow(list, 1);
+            EXPECT_EQ(offered(), std::string(commands.size(), '1'));
+
+            ClickRow(list, 1, Qt::ControlModifier);
+            ASSERT_EQ(ListRows::ChosenRow(list), -1);
+            EXPECT_EQ(offered(), std::string(commands.size(), '0'));
+            if (c.specialView != nullptr)
+                EXPECT_TRUE(view->findChild<QPushButton*>(c.specialView + suffix)->isEnabled());
+            QTest::mouseClick(commands.last(), Qt::LeftButton);
+            EXPECT_EQ(Entries(question, kind), Three);
+            Grab(view,
+                 QString("result-row-let-go-%1-%2").arg(view->objectName()).arg(&c - ResultRowCommands));
+
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Up);
+            QApplication::processEvents();
+            ASSERT_EQ(ListRows::ChosenRow(list), 0);
+            EXPECT_EQ(offered(), std::string(commands.size(), '1'));
+        }
+    }
+};
+
+// The details, the view in the browser and the deletion of a result row are offered only while
+// the member has a row of their list chosen, on a page and in the question's details alike.
+TEST_F(ResultRows, TheirCommandsAreOfferedOnlyWhileARowIsChosen) {
+    WriteArchive("MyQuestions.xml", WithResults("6"));
+    TrevaMain& w = StartAsMember();
+    ShowTabsOf(w.ListBox_MyQuestions);
+    ClickRow(w.ListBox_MyQuestions, 0);
+    const QDomElement question = w.ActiveMyQuestionNode;
+    ASSERT_FALSE(question.isNull());
+    w.Combo_InterfaceLang->setCurrentIndex(1);
+    ShowTabsOf(w.ListBox_MyQuestions);
+    OfferedWhileChosen(&w, "MyQues", question);
+
+    bool details = false;
+    {
+        ModalAnswer answer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+            details = qobject_cast<QuestionDetails*>(modal) != nullptr;
+            ASSERT_TRUE(details) << modal->metaObject()->className();
+            OfferedWhileChosen(modal, QString(), question);
+        });
+        ShowTabsOf(w.CommandButton_MoreMyQues);
+        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_TRUE(details);
+    w.Combo_InterfaceLang->setCurrentIndex(0);
+}
+
+// A row whose choice the member took away stays without it when its view is drawn anew, the page in
+// another language, the details after a deletion in another list: no row is chosen for him, and
+// the commands on a row stay off.
+TEST_F(ResultRows, AViewDrawnAnewGivesBackNoChoiceTakenAway) {
+    WriteArchive("MyQuestions.xml", WithResults("6"));
+    TrevaMain& w = StartAsMember();
+    ShowTabsOf(w.ListBox_MyQuestions);
+    ClickRow(w.ListBox_MyQuestions, 0);
+    QTreeWidget* links = w.ListBox_ResultLinksMyQues;
+    QTreeWidget* engines = w.ListBox_ResultEnginesMyQues;
+    ShowTabsOf(engines);
+    ClickRow(engines, 2);
+    ShowTabsOf(links);
+    ClickRow(links, 1);
+    ClickRow(links, 1, Qt::ControlModifier);
+    ASSERT_EQ(ListRows::ChosenRow(links), -1);
+
+    for (const int language : {1, 0}) {
+        SCOPED_TRACE(language);
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        QApplication::processEvents();
+        EXPECT_EQ(ListRows::SelectedRows(links), QList<int>());
+        EXPECT_EQ(ListRows::ListIndex(links), 1);
+        EXPECT_FALSE(w.CommandButton_DeleteLinkMyQues->isEnabled());
+        EXPECT_EQ(ListRows::SelectedRows(engines), QList<int>({2}));
+    }
+    w.CommandButton_DeleteLinkMyQues->click();
+    EXPECT_EQ(Entries(w.ActiveMyQuestionNode, Kinds[2]), Three);
+    // The member chooses again where he left off.
+    ShowTabsOf(links);
+    links->setFocus();
+    QTest::keyClick(links, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(ListRows::ChosenRow(links), 2);
+    QTest::mouseClick(w.CommandButton_DeleteLinkMyQues, Qt::LeftButton);
+    EXPECT_EQ(Entries(w.ActiveMyQuestionNode, Kinds[2]), QStringList({"alpha", "beta"}));
+
+    QList<int> chosenEngines;
+    int currentEngine = -1;
+    bool deleteOffered = true;
+    {
+        ModalAnswer answer([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            ShowTabsOf(dialog->ListBox_ResultEngines);
+            ClickRow(dialog->ListBox_ResultEngines, 1);
+            ClickRow(dialog->ListBox_ResultEngines, 1, Qt::ControlModifier);
+            ShowTabsOf(dialog->ListBox_ResultLinks);
+            ClickRow(dialog->ListBox_ResultLinks, 0);
+            QTest::mouseClick(dialog->CommandButton_DeleteLink, Qt::LeftButton);
+            chosenEngines = ListRows::SelectedRows(dialog->ListBox_ResultEngines);
+            currentEngine = ListRows::ListIndex(dialog->ListBox_ResultEngines);
+            deleteOffered = dialog->CommandButton_DeleteEngine->isEnabled();
+        });
+        ShowTabsOf(w.CommandButton_MoreMyQues);
+        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+    }
+    EXPECT_EQ(Entries(w.ActiveMyQuestionNode, Kinds[2]), QStringList({"beta"}));
+    EXPECT_EQ(chosenEngines, QList<int>());
+    EXPECT_EQ(currentEngine, 1);
+    EXPECT_FALSE(deleteOffered);
+}
+
+// ---- A question whose row's choice was taken away ----
+
+class QuestionLetGo : public MemberWindowTest {
+protected:
+    // What clicking the view's request for more information opened, directly or in the content
+    // viewer the view opens on a double-click; "" when it opened nothing.
+    static QString RequestOpens(TextView* view, bool inViewer) {
+        const qsizetype link = view->Text().indexOf("[REQUEST INFO]");
+        if (link < 0)
+            return "no link in " + view->Text();
+        const auto pointOf = [](TextView* text, int position) {
+            QTextCursor cursor(text->document());
+            cursor.setPosition(position);
+            return text->cursorRect(cursor).center() + QPoint(2, 0);
+        };
+        QString opened;
+        const auto click = [&](TextView* text) {
+            ModalAnswer info([&](QWidget* modal) {
+                opened = modal->metaObject()->className();
+                static_cast<QDialog*>(modal)->reject();
+            });
+            QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, pointOf(text, int(link) + 3));
+            QCoreApplication::processEvents();
+        };
+        if (!inViewer) {
+            click(view);
+            return opened;
+        }
+        ModalAnswer viewer([&](QWidget* modal) {
+            if (auto* box = modal->findChild<TextView*>("TextBox_Content"))
+                click(box);
+            static_cast<QDialog*>(modal)->reject();
+        });
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, pointOf(view, 2));
+        return viewer.answered() ? opened : "no viewer";
+    }
+};
+
+// On each page, once the member took the choice away from the row of the question shown, the
+// question stays shown and nothing acts on it: its request for more information opens nothing,
+// neither in its view nor in the content viewer, its asker's history and its web page are off,
+// and so are its results and answers. Chosen again, it is acted on again.
+TEST_F(QuestionLetGo, NothingActsOnTheQuestionOfAnUnchosenRow) {
+    const struct {
+        const char* page;
+        const char* view;
+        const char* results;
+        QStringList commands;
+    } cases[] = {
+        {"Answering",
+         "TextBox_QuestionQuesToAns",
+         "MultiPage_ResultsQuesToAns",
+         {"CommandButton_AskerHistoryQuesToAns", "CommandButton_InternetQuesToAns"}},
+        {"MyQuestions",
+         "TextBox_QuestionMyQues",
+         "MultiPage_ResultsMyQues",
+         {"CommandButton_AskerHistoryMyQues", "CommandButton_InternetMyQues"}},
+        {"MyAnswers",
+         "TextBox_QuestionMyAns",
+         "MultiPage_ResultsMyAns",
+         {"CommandButton_AskerHistoryMyAns", "CommandButton_InternetMyAns"}},
+        {"Asking", "TextBox_QuestionNewQues", "MultiPage_ResultsAsk", {"CommandButton_InternetNewQues"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        const Page& page = *std::find_if(std::begin(Pages), std::end(Pages),
+                                         [&](const Page& p) { return QLatin1String(p.name) == c.page; });
+        main.reset();
+        WriteArchive(page.archive, WithResults("6") + WithResults("7"));
+        TrevaMain& w = StartAsMember();
+        // Every other page in German.
+        w.Combo_InterfaceLang->setCurrentIndex(int(&c - cases) % 2);
+        auto* list = w.findChild<QTreeWidget*>(page.questions);
+        auto* view = w.findChild<TextView*>(c.view);
+        auto* results = w.findChild<QTabWidget*>(c.results);
+        ASSERT_TRUE(list && view && results);
+        QList<QPushButton*> commands;
+        for (const QString& name : c.commands)
+            commands << w.findChild<QPushButton*>(name);
+        ASSERT_FALSE(commands.contains(nullptr));
+        const auto offered = [&] {
+            QString on = results->isEnabled() ? "results" : "";
+            for (QPushButton* command : commands)
+                on += command->isEnabled() ? " on" : " off";
+            return on.toStdString();
+        };
+        const std::string allOn = "results" + QString(" on").repeated(int(commands.size())).toStdString();
+        const std::string allOff = QString(" off").repeated(int(commands.size())).toStdString();
+        ShowTabsOf(list);
+        ClickRow(list, 0);
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.*page.shown, "treva_id"), "6");
+        const bool links = view->Text().contains("[REQUEST INFO]");
+        EXPECT_EQ(offered(), allOn);
+        if (links)
+            EXPECT_EQ(RequestOpens(view, false), "MoreInfo");
+
+        ClickRow(list, 0, Qt::ControlModifier);
+        ASSERT_EQ(ListRows::ChosenRow(list), -1);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.*page.shown, "treva_id"), "6");
+        EXPECT_EQ(offered(), allOff);
+        if (links) {
+            EXPECT_EQ(RequestOpens(view, false), "");
+            EXPECT_EQ(RequestOpens(view, true), "");
+        }
+        Grab(&w, QString("question-let-go-") + c.page);
+
+        ClickRow(list, 0, Qt::ControlModifier);
+        ASSERT_EQ(ListRows::ChosenRow(list), 0);
+        EXPECT_EQ(offered(), allOn);
+        if (links)
+            EXPECT_EQ(RequestOpens(view, true), "MoreInfo");
+        ClickRow(list, 1);
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.*page.shown, "treva_id"), "7");
+        EXPECT_EQ(offered(), allOn);
+    }
+}
+
 // ---- The searched term in the result lists ----
 
 // A text as the service and the sites send it in UTF-8: its bytes, one character each.
@@ -666,7 +952,8 @@ INSTANTIATE_TEST_SUITE_P(MyQuestionsAndMyAnswers, HistoryPageViews, ::testing::V
 class HistoryDialogAfterFollowUp : public MemberWindowTest {};
 
 // A review sent from the details of a history question: the history's rows are written anew from
-// their questions while the details are still open, and the row chosen stays chosen.
+// their questions while the details are still open, and the row chosen stays chosen; the current
+// row, whose choice the member took away, stays current and unchosen.
 TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice) {
     WriteArchive("MyQuestions.xml",
                  Q("<treva_id>6</treva_id><asker_id>4711</asker_id><term>heart</term>" + Pair + Asked +
@@ -683,6 +970,7 @@ TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice)
 
     QStringList rowsBefore, rowsAfter;
     QList<int> chosenBefore, chosenAfter;
+    int currentAfter = -1;
     bool reviewed = false;
     {
         // Yes to the history, no restriction to the question's field and languages.
@@ -698,9 +986,12 @@ TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice)
             ASSERT_EQ(rows->topLevelItemCount(), 2);
             rowsBefore = Column(rows, 0);
             const QString chosenId = rows->topLevelItem(1)->text(5);
-            ClickRow(rows, 1);
+            ClickRow(rows, 0);
+            ClickRow(rows, 1, Qt::ControlModifier);
+            ClickRow(rows, 0, Qt::ControlModifier);
             chosenBefore = ListRows::SelectedRows(rows);
             ASSERT_EQ(chosenBefore, QList<int>({1}));
+            ASSERT_EQ(ListRows::ListIndex(rows), 0);
             // The other row reads as a row does before a change reaches it.
             rows->topLevelItem(0)->setText(0, "out of date");
             {
@@ -732,6 +1023,7 @@ TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice)
                     reviewed = SentType() == "send_review";
                     rowsAfter = Column(rows, 0);
                     chosenAfter = ListRows::SelectedRows(rows);
+                    currentAfter = ListRows::ListIndex(rows);
                     Grab(dialog, "history-after-review");
                 });
                 QTest::mouseClick(dialog->CommandButton_ViewSelected, Qt::LeftButton);
@@ -744,6 +1036,7 @@ TEST_F(HistoryDialogAfterFollowUp, TheHistoryListIsWrittenAnewAndKeepsItsChoice)
     ASSERT_TRUE(reviewed);
     EXPECT_EQ(rowsAfter, rowsBefore);
     EXPECT_EQ(chosenAfter, chosenBefore);
+    EXPECT_EQ(currentAfter, 0);
 }
 
 } // namespace
