@@ -132,11 +132,10 @@ bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
             DOM_XML_parser::GetXMLNode(Draft(q), OnItsWayField)
                 .setAttribute(KnownRepliesAttribute, known[k].join(u' '));
     }
-    if (main.SaveBeforeSending())
-        return true;
-    for (const QDomElement& q : sent)
-        DOM_XML_parser::RemoveXMLNode(Draft(q), OnItsWayField);
-    return false;
+    return main.SaveBeforeSending([&sent] {
+        for (const QDomElement& q : sent)
+            DOM_XML_parser::RemoveXMLNode(Draft(q), OnItsWayField);
+    });
 }
 
 QString OwnText(const QString& key) {

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTest>
 
 #include <linux/capability.h>
 #include <sys/mount.h>
@@ -323,6 +325,59 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
         }
         main.reset();
         ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath(road.fileName)));
+    }
+}
+
+// "Move to archive" and "Send answers" mark what they are about to do in the file before they do
+// it; a file that refuses the marks does nothing, and the marks are taken back. While the member
+// reads why, the cause goes and the file is written again by itself: it never takes the marks of
+// what was not done, which the next start would finish (a move) or take as sent (an answer).
+TEST_F(RefusedWrites, WhatARefusedActionTookBackIsNeverWrittenWhileItIsTold) {
+    const struct Road {
+        const char* name;
+        QString fileName;
+        int page;
+        const char* mark; // an attribute or element of the marked questions
+    } roads[] = {
+        {"Move to archive", "NewQuestions.xml", 0, "to_archive"},
+        {"Send answers", "QuestionsToAnswer.xml", 1, "on_its_way"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8"));
+        WriteArchive("MyQuestions.xml", QString());
+        WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")));
+        TrevaMain& m = StartAsMember();
+        m.Archives.RetryMs = 50;
+        qint64 clock = 0;
+        m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+        const QString path = Directories::GetDatabasePath(road.fileName);
+        Block(road.fileName);
+        ModalWindows windows;
+        // The cause goes while the box is open, and the file is written again before it closes.
+        windows.whileOpen = [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr || !box->text().contains(QDir::toNativeSeparators(path)))
+                return;
+            ASSERT_TRUE(QDir().rmdir(path));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !OnDisk(road.fileName).isNull(); }, 3000));
+        };
+        m.MultiPage1->setCurrentIndex(road.page);
+        if (road.page == 0) {
+            ClickRow(m.ListBox_Questions, 0);
+            windows.boxButtons = {QMessageBox::Yes};
+            QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        }
+        ASSERT_EQ(windows.boxes.filter(QDir::toNativeSeparators(path)).size(), 1)
+            << windows.boxes.join("\n---\n").toStdString();
+        const QString onDisk = OnDisk(road.fileName).toString();
+        ASSERT_FALSE(onDisk.isEmpty());
+        EXPECT_FALSE(onDisk.contains(road.mark)) << onDisk.toStdString();
+        EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
+        EXPECT_FALSE(service.receivedKinds().contains("send_answers"));
+        main.reset();
     }
 }
 
