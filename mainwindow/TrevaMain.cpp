@@ -12,7 +12,6 @@
 #include "mainwindow/InterfaceCaptions.h"
 #include "mainwindow/WelcomeScreen.h"
 #include "mainwindow/WindowDesign.h"
-#include "platform/Registry.h"
 #include "presentation/ContentViewer.h"
 #include "service/DialogUnloading.h"
 #include "service/LocalArchives.h"
@@ -24,7 +23,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -331,8 +329,7 @@ void TrevaMain::CommitData() {
     QStringList failed = ArchiveStore::Lines(failures);
     const int language = TextElements::CurrentMenuLanguage();
     if (!StoreWindowSize())
-        failed << TextElements::GetText(language, "Miscellaneous", "SettingsNotSaved")
-                      .replace("{v1}", QDir::toNativeSeparators(Registry::Folder()));
+        failed << SettingsWrites::RefusedText();
     // The session manager waits for the request's end and allows no question meanwhile: what is
     // not saved goes to the log, and closing tells it again.
     if (!failed.isEmpty())
