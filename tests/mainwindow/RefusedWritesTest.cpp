@@ -46,6 +46,13 @@ QString Downloaded(const QString& id, const QString& term, const QString& draft 
            "</term><source_lang>eng</source_lang><target_lang>deu</target_lang>" + draft + "</question>";
 }
 
+// A question of the member's own archives, asked or answered.
+QString Archived(const QString& id, const QString& term) {
+    return "<question time_asked=\"2004-05-0" + id.right(1) + " 12:00:00\"><treva_id>" + id +
+           "</treva_id><term>" + term +
+           "</term><source_lang>eng</source_lang><target_lang>deu</target_lang></question>";
+}
+
 QString CompleteDraft(const QString& term) {
     return "<my_answer><answer_term>" + term +
            "</answer_term><answerer_id>4711</answerer_id><answer_explanation>organ</answer_explanation>"
@@ -282,12 +289,67 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
              QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
          },
          MiscText("ArchivesWrittenAgain")},
+        {"Clear the unanswered, then clear all", "QuestionsToAnswer.xml",
+         [](TrevaMain& m, ModalWindows& windows) {
+             m.MultiPage1->setCurrentIndex(1);
+             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+                 dialog->OptionButton_ClearSelected->click();
+                 dialog->CheckBox_Unanswered->setChecked(true);
+                 dialog->CheckBox_PartlyAnswered->setChecked(false);
+                 ClickLater(dialog->CommandButton_OK);
+             };
+             QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+         },
+         [](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+                 dialog->OptionButton_ClearAll->click();
+                 ClickLater(dialog->CommandButton_OK);
+             };
+             windows.boxButtons = {QMessageBox::Yes};
+             QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+         },
+         MiscText("ArchivesWrittenAgain")},
+        {"Delete on the asking list",
+         "NewQuestions.xml",
+         [](TrevaMain& m, ModalWindows& windows) {
+             m.MultiPage1->setCurrentIndex(0);
+             ClickRow(m.ListBox_Questions, 0);
+             windows.boxButtons = {QMessageBox::Yes};
+             QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
+         },
+         {},
+         MiscText("ArchivesWrittenAgain")},
+        {"Delete in My questions",
+         "MyQuestions.xml",
+         [](TrevaMain& m, ModalWindows& windows) {
+             m.MultiPage1->setCurrentIndex(2);
+             m.MultiPage_MyHistory->setCurrentIndex(0);
+             ClickRow(m.ListBox_MyQuestions, 0);
+             windows.boxButtons = {QMessageBox::Yes};
+             QTest::mouseClick(m.CommandButton_DeleteMyQues, Qt::LeftButton);
+         },
+         {},
+         MiscText("ArchivesWrittenAgain")},
+        {"Delete in My answers",
+         "MyAnswers.xml",
+         [](TrevaMain& m, ModalWindows& windows) {
+             m.MultiPage1->setCurrentIndex(2);
+             m.MultiPage_MyHistory->setCurrentIndex(1);
+             ClickRow(m.ListBox_MyAnswers, 0);
+             windows.boxButtons = {QMessageBox::Yes};
+             QTest::mouseClick(m.CommandButton_DeleteMyAns, Qt::LeftButton);
+         },
+         {},
+         MiscText("ArchivesWrittenAgain")},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         WriteArchive("NewQuestions.xml",
                      Searched("Keller", "7") + Searched("Dach", "8") + Searched("Hof", "9"));
-        WriteArchive("MyQuestions.xml", QString());
+        WriteArchive("MyQuestions.xml", Archived("5001", "Keller") + Archived("5002", "Dach"));
+        WriteArchive("MyAnswers.xml", Archived("7", "lung") + Archived("8", "liver"));
         // Two questions without a draft, deleted without a question, and two answered ones to send.
         WriteArchive("QuestionsToAnswer.xml", Downloaded("5", "liver") + Downloaded("6", "kidney") +
                                                   Downloaded("3", "heart", CompleteDraft("Herz")) +
@@ -317,8 +379,8 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
         }
         EXPECT_EQ(told(), 2) << windows.boxes.join("\n---\n").toStdString();
         if (road.fileName == "NewQuestions.xml") {
-            EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Keller", "Dach", "Hof"}));
-            EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
+            EXPECT_EQ(Column(m.ListBox_Questions, 0).size(), road.notDone == MiscText("MoveNotDone") ? 3 : 1);
+            EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 2);
         }
         if (QString(road.name) == "Send answers") {
             EXPECT_FALSE(service.receivedKinds().contains("send_answers"));
