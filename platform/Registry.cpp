@@ -483,11 +483,25 @@ template <typename Change> bool modify(Root root, Change change) {
                               WholeFile::Access::OwnerOnly))
             return refused(keep, error);
         // Reset without a word, the settings would only seem lost: the next start tells where the
-        // damaged file is, also when an add-in wrote over it.
+        // damaged file is, also when an add-in wrote over it. The list is replaced whole, as the
+        // file is: a full disk leaves it as it was, never with part of a path that the next line
+        // would run on from. A copy it cannot name goes: the damaged file stays, to be kept aside
+        // by the next write.
         QFile untold(untoldCopiesPath(root));
-        if (!untold.open(QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner) ||
-            untold.write(keep.toUtf8() + '\n') <= 0 || !untold.flush())
-            return refused(untold.fileName(), untold.errorString());
+        QByteArray listed;
+        if (untold.exists()) {
+            if (!untold.open(QIODevice::ReadOnly)) {
+                QFile::remove(keep);
+                return refused(untold.fileName(), untold.errorString());
+            }
+            listed = untold.readAll();
+            untold.close();
+        }
+        if (!WholeFile::Write(untold.fileName(), listed + keep.toUtf8() + '\n', error,
+                              WholeFile::Durability::Synced, WholeFile::Access::OwnerOnly)) {
+            QFile::remove(keep);
+            return refused(untold.fileName(), error);
+        }
     }
     // Inside a batch the file is not forced to the disk here: the batch's end does that, once.
     const bool batched = batchDepth > 0;

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -437,6 +439,28 @@ TEST_F(RegistryTest, AnEmptyFileIsDamagedAndAMissingOneIsNot) {
         EXPECT_EQ(readFile(kept.first()), empty);
         EXPECT_EQ(Key::Open(Root::CurrentUser, "Software\\Good")->Query("Fine")->text, "again");
         ASSERT_TRUE(QFile::remove(kept.first()));
+    }
+}
+
+// The disk fills up while a damaged file is set aside: the write is refused with the file and the
+// cause, and once there is room the copy kept is told by its own path, complete, which holds what
+// the damaged file held.
+TEST_F(RegistryTest, ADamagedFileSetAsideOnAFullDiskIsToldByAPathThatIsThere) {
+    const QByteArray damaged = "[Software\\Good]\n\"Fine\"=sz:\"yes\n";
+    writeFile(rootFile("HKEY_CURRENT_USER.reg"), damaged);
+    {
+        // Room for the copy, not for the line that tells where it is.
+        const FileSizeLimit fullDisk(qMax<rlim_t>(damaged.size(), 64));
+        ASSERT_TRUE(fullDisk.ok());
+        EXPECT_FALSE(Key::Create(Root::CurrentUser, "Software\\Good")->SetValue("Fine", Value::String("x")));
+        EXPECT_EQ(Registry::LastRefusal().cause, qt_error_string(EFBIG));
+    }
+    ASSERT_TRUE(Key::Create(Root::CurrentUser, "Software\\Good")->SetValue("Fine", Value::String("again")));
+    const QStringList kept = Registry::TakeKeptDamagedFiles();
+    ASSERT_FALSE(kept.isEmpty());
+    for (const QString& copy : kept) {
+        EXPECT_TRUE(QFileInfo(copy).isFile()) << copy.toStdString();
+        EXPECT_EQ(readFile(copy), damaged) << copy.toStdString();
     }
 }
 
