@@ -4,6 +4,9 @@
 //    the downloaded questions, then a question of "My questions"): the longest gap between two
 //    ticks of a 1 ms timer of the window's loop, from the change until its file is written; the
 //    first save of a session and the best of the later ones; target: 200 ms with 20,000;
+//  - "My questions" whose file refuses its writes (a folder in its place) for twenty seconds, a change
+//    waiting: the retries that write it again, the window's longest wait and its share of the time
+//    held (the gaps of the 1 ms timer beyond 2 ms); target: a twentieth at most;
 //  - closing the window with a change two seconds old, in the window itself;
 //  - the program as the desktop runs it, a change two seconds old when the session ends: the time
 //    from the signal to the program's end; target: well within the five seconds a session gives.
@@ -16,6 +19,7 @@
 #include "bench/Figure.h"
 #include "bench/Prose.h"
 #include "common/DOM_XML_parser.h"
+#include "common/Unattended.h"
 #include "service/ServiceConfig.h"
 
 #include <QApplication>
@@ -138,6 +142,47 @@ double LongestWait(TrevaMain& window, const QDomElement& body, const QString& fi
     return written ? longest / 1e6 : -1;
 }
 
+// "My questions" changed while a folder stands in its file's place, for twenty seconds: the saves
+// that try it again are told in the log, as nobody answers here.
+void RefusedFileWaits(TrevaMain& window, const QString& folder) {
+    const QString path = folder + "/program/Databases/MyQuestions.xml";
+    if (!QFile::rename(path, path + ".kept") || !QDir().mkdir(path)) {
+        std::fprintf(stderr, "the file of My questions could not be replaced by a folder\n");
+        std::exit(1);
+    }
+    Unattended::Begin();
+    int tries = 0;
+    window.Archives.AfterWrite = [&tries](const QString& name) { tries += name == "MyQuestions.xml"; };
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 longest = 0;
+    qint64 held = 0;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        if (now - last > 2'000'000)
+            held += now - last - 1'000'000;
+        last = now;
+    });
+    ticks.start(1);
+    clock.start();
+    Change(window, window.MyQuestionsNode, "MyQuestions.xml", 4711);
+    while (clock.nsecsElapsed() < 20'000'000'000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double share = double(held) / double(clock.nsecsElapsed());
+    ticks.stop();
+    window.Archives.AfterWrite = nullptr;
+    Unattended::Reset();
+    QDir().rmdir(path);
+    QFile::rename(path + ".kept", path);
+    std::printf("My questions refused for 20 s: %d tries, the window's longest wait %.0f ms, held %.1f %% "
+                "of the time\n",
+                tries, longest / 1e6, share * 100);
+    BenchFigure::Print("refused file of My questions, 20 s: the window's longest wait", longest / 1e6, 0, 0);
+    BenchFigure::Print("refused file of My questions, 20 s: the window's share held", share * 100, 0, 0, "%");
+}
+
 void WindowWaits(const QString& folder) {
     UseFolder(folder);
     Program program;
@@ -173,6 +218,7 @@ void WindowWaits(const QString& folder) {
         BenchFigure::Print((name + ", first").constData(), first, 0, 0);
         BenchFigure::Print((name + ", best later").constData(), best, 0, 0);
     }
+    RefusedFileWaits(window, folder);
     Change(window, window.QuestionsToAnswerNode, "QuestionsToAnswer.xml", 4711);
     QElapsedTimer twoSeconds;
     twoSeconds.start();

@@ -21,6 +21,24 @@ namespace {
 
 const QString SettingsNotSaved = QStringLiteral("SettingsNotSaved");
 
+// The refusal of the write just made: the file that refused it and why.
+QString LastRefusalLine() {
+    const Registry::Refusal refusal = Registry::LastRefusal();
+    if (refusal.file.isEmpty())
+        return QDir::toNativeSeparators(Registry::Folder());
+    return QDir::toNativeSeparators(refusal.file) + QStringLiteral(": ") + refusal.cause;
+}
+
+void AddRefusal(QStringList& refusals, const QString& line) {
+    if (!refusals.contains(line))
+        refusals << line;
+}
+
+QString Text(const QString& key, const QString& what) {
+    return TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Miscellaneous"), key)
+        .replace(QStringLiteral("{v1}"), what);
+}
+
 // Oldest first.
 QList<Action*>& openActions() {
     static QList<Action*> actions;
@@ -55,7 +73,7 @@ public:
         return turns;
     }
 
-    bool refused = false;
+    QStringList refusals;
     QStringList ownWrites;
 
 protected:
@@ -63,10 +81,10 @@ protected:
         if (event->type() == QEvent::DeferredDelete) {
             if (All().value(m_level) == this)
                 All().remove(m_level);
-            if (refused)
-                Action::TellUser(SettingsNotSaved);
+            if (!refusals.isEmpty())
+                Action::TellRefusals(refusals);
             for (const QString& key : std::as_const(ownWrites))
-                Action::TellUser(key);
+                Action::TellUser(key, QDir::toNativeSeparators(Registry::Folder()));
         }
         return QObject::event(event);
     }
@@ -77,21 +95,23 @@ private:
     int m_level;
 };
 
-void Action::TellUser(const QString& key) {
+void Action::TellRefusals(QStringList refusals) {
     // One telling answers for every refusal noted before it, at any level.
-    if (key == SettingsNotSaved) {
-        for (Action* action : std::as_const(openActions()))
-            action->m_refused = false;
-        for (Turn* turn : std::as_const(Turn::All()))
-            turn->refused = false;
-    }
+    for (Action* action : std::as_const(openActions()))
+        for (const QString& line : std::exchange(action->m_refusals, {}))
+            AddRefusal(refusals, line);
+    for (Turn* turn : std::as_const(Turn::All()))
+        for (const QString& line : std::exchange(turn->refusals, {}))
+            AddRefusal(refusals, line);
+    TellUser(SettingsNotSaved, refusals.join(u'\r'));
+}
+
+void Action::TellUser(const QString& key, const QString& what) {
     // Every refusal reaches the user here.
-    const int language = TextElements::CurrentMenuLanguage();
-    TextElements::MessageText() =
-        TextElements::GetText(language, QStringLiteral("Miscellaneous"), key)
-            .replace(QStringLiteral("{v1}"), QDir::toNativeSeparators(Registry::Folder()));
-    MessageBoxUnicode::MsgBoxW(TextElements::MessageText(), MessageBoxUnicode::Critical,
-                               TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+    TextElements::MessageText() = Text(key, what);
+    MessageBoxUnicode::MsgBoxW(
+        TextElements::MessageText(), MessageBoxUnicode::Critical,
+        TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));
 }
 
 Action::Action() : m_level(loopLevel()) {
@@ -106,12 +126,13 @@ Action::~Action() {
     // The start-up's action may end while a handler of its level is still open: that one
     // answers for the rest.
     if (Action* next = Of(m_level)) {
-        next->m_refused = next->m_refused || m_refused;
+        for (const QString& line : std::as_const(m_refusals))
+            AddRefusal(next->m_refusals, line);
         next->m_told = next->m_told || m_told;
         return;
     }
-    if (m_refused && !m_told)
-        TellUser(SettingsNotSaved);
+    if (!m_refusals.isEmpty() && !m_told)
+        TellRefusals(m_refusals);
 }
 
 Action* Action::Of(int level) {
@@ -123,10 +144,10 @@ Action* Action::Of(int level) {
 
 bool Action::Tell() {
     const Action* answering = Of(m_level);
-    const bool refused = answering && answering->m_refused;
+    const bool refused = answering && !answering->m_refusals.isEmpty();
     if (answering == this && refused && !m_told) {
         m_told = true;
-        TellUser(SettingsNotSaved);
+        TellRefusals({});
     }
     return !refused;
 }
@@ -135,10 +156,8 @@ bool Note(bool saved) {
     if (saved)
         return true;
     const int level = loopLevel();
-    if (Action* action = Action::Of(level))
-        action->m_refused = true;
-    else
-        Turn::Of(level).refused = true;
+    AddRefusal(Action::Of(level) ? Action::Of(level)->m_refusals : Turn::Of(level).refusals,
+               LastRefusalLine());
     return false;
 }
 
@@ -148,6 +167,10 @@ bool NoteOwnWrite(bool saved, const QString& key) {
         Turn::Of(loopLevel()).ownWrites.append(key);
     }
     return saved;
+}
+
+QString RefusedText() {
+    return Text(SettingsNotSaved, LastRefusalLine());
 }
 
 void ResetState() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // A write that the settings store refuses is told to the user with "SettingsNotSaved", which
-// names the settings folder: once per user action, however many values the action saves.
+// names each file that refused a write and why (Registry::LastRefusal): once per user action,
+// however many values the action saves, and every time an action has one.
 //
 // What a handler writes outside an action is gathered: the refusals are told once, when control
 // has returned to the event loop in which they were made (a modal dialog opened meanwhile runs a
@@ -18,14 +20,18 @@ namespace SettingsWrites {
 
 class Turn;
 
-// Notes the answer of one write and returns it. A refusal is told when the open action of the
-// current level ends; without one, once control is back in the current event loop.
+// Notes the answer of one write, just made, and returns it. A refusal is told when the open action
+// of the current level ends; without one, once control is back in the current event loop.
 bool Note(bool saved);
 
 // Notes the answer of a write that the program makes for itself, unasked. A refusal is told at
 // most once per session, with the text `key` of the group "Miscellaneous" ({v1}: the settings
 // folder), which says what does not work without it; it is told as a refusal outside an action is.
 bool NoteOwnWrite(bool saved, const QString& key);
+
+// The text that tells the refusal of the write this thread just made, for a report of its own
+// (the session's end, which opens no box).
+QString RefusedText();
 
 // Forgets what is waiting to be told and what has been told in this session.
 void ResetState();
@@ -48,12 +54,15 @@ private:
     friend class Turn;
     // The action that answers for the writes made at the event-loop level, or null.
     static Action* Of(int level);
-    // Shows the text `key` of "Miscellaneous", which names the settings folder. Telling
-    // "SettingsNotSaved" answers for every refusal noted so far.
-    static void TellUser(const QString& key);
+    // Tells "SettingsNotSaved" with `refusals` and every refusal noted so far at any level, each
+    // "file: cause": the telling answers for them all.
+    static void TellRefusals(QStringList refusals);
+    // Shows the text `key` of "Miscellaneous" with `what` for {v1}.
+    static void TellUser(const QString& key, const QString& what);
 
     int m_level;
-    bool m_refused = false;
+    // The refusals noted and not told yet, each "file: cause".
+    QStringList m_refusals;
     bool m_told = false;
 };
 

@@ -136,11 +136,11 @@ int TrevaMain::MoveChosenToArchive() {
         NumberForTheArchive(listed);
         ArchiveLists::MarkOnItsWayToArchive(listed, true);
     }
-    if (!SaveForAction(QStringLiteral("NewQuestions.xml"), QStringLiteral("MoveNotDone"))) {
-        for (const auto& [row, listed] : chosen)
-            ArchiveLists::MarkOnItsWayToArchive(listed, false);
+    if (!SaveForAction(QStringLiteral("NewQuestions.xml"), QStringLiteral("MoveNotDone"), [&chosen] {
+            for (const auto& [row, listed] : chosen)
+                ArchiveLists::MarkOnItsWayToArchive(listed, false);
+        }))
         return chosen.constLast().first;
-    }
     int lastPosition = -1;
     for (const auto& [row, listed] : chosen)
         lastPosition = MoveListedToArchive(row, listed);

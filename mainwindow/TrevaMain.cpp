@@ -12,7 +12,6 @@
 #include "mainwindow/InterfaceCaptions.h"
 #include "mainwindow/WelcomeScreen.h"
 #include "mainwindow/WindowDesign.h"
-#include "platform/Registry.h"
 #include "presentation/ContentViewer.h"
 #include "service/DialogUnloading.h"
 #include "service/LocalArchives.h"
@@ -24,7 +23,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
@@ -331,8 +329,7 @@ void TrevaMain::CommitData() {
     QStringList failed = ArchiveStore::Lines(failures);
     const int language = TextElements::CurrentMenuLanguage();
     if (!StoreWindowSize())
-        failed << TextElements::GetText(language, "Miscellaneous", "SettingsNotSaved")
-                      .replace("{v1}", QDir::toNativeSeparators(Registry::Folder()));
+        failed << SettingsWrites::RefusedText();
     // The session manager waits for the request's end and allows no question meanwhile: what is
     // not saved goes to the log, and closing tells it again.
     if (!failed.isEmpty())
@@ -363,15 +360,21 @@ enum class Save { Unasked, Asked };
 
 // Saves `fileNames` at once and tells what failed; whether `fileName` among them was saved. The
 // failure of `fileName` in a save the member's action asked for is told every time, followed by
-// `notDoneKey` (a text of "Miscellaneous": what the action did not do) when given.
+// `notDoneKey` (a text of "Miscellaneous": what the action did not do) when given. What the action
+// marked in the document for the save, `takeBack` takes back before the box: while it waits, a
+// later save (a retry once the cause is gone, the session's end) writes the document as it stands,
+// and must not write what was not done.
 bool SavedWith(ArchiveStore& archives, const QStringList& fileNames, const QString& fileName,
-               Save save = Save::Unasked, const QString& notDoneKey = {}) {
+               Save save = Save::Unasked, const QString& notDoneKey = {},
+               const std::function<void()>& takeBack = {}) {
     const QList<ArchiveStore::Failure> failed =
         archives.Save(fileNames, true, save == Save::Asked ? QStringList{fileName} : QStringList());
     const bool saved =
         std::none_of(failed.cbegin(), failed.cend(), [&fileName](const ArchiveStore::Failure& failure) {
             return failure.fileName == fileName;
         });
+    if (!saved && takeBack)
+        takeBack();
     // Another file's failure leaves the action done.
     archives.Tell(failed, saved || notDoneKey.isEmpty()
                               ? QString()
@@ -386,16 +389,17 @@ bool TrevaMain::SaveArchive(const QString& FileName) {
     return SavedWith(Archives, {FileName}, FileName);
 }
 
-bool TrevaMain::SaveForAction(const QString& FileName, const QString& NotDoneKey) {
-    return SavedWith(Archives, {FileName}, FileName, Save::Asked, NotDoneKey);
+bool TrevaMain::SaveForAction(const QString& FileName, const QString& NotDoneKey,
+                              const std::function<void()>& TakeBack) {
+    return SavedWith(Archives, {FileName}, FileName, Save::Asked, NotDoneKey, TakeBack);
 }
 
-bool TrevaMain::SaveBeforeSending() {
+bool TrevaMain::SaveBeforeSending(const std::function<void()>& TakeBack) {
     const QString fileName = QStringLiteral("QuestionsToAnswer.xml");
     QStringList fileNames = Archives.Waiting();
     if (!fileNames.contains(fileName))
         fileNames << fileName;
-    return SavedWith(Archives, fileNames, fileName, Save::Asked, QStringLiteral("AnswersNotSent"));
+    return SavedWith(Archives, fileNames, fileName, Save::Asked, QStringLiteral("AnswersNotSent"), TakeBack);
 }
 
 QString TrevaMain::ArchiveFailure(const QString& FileName) {

@@ -663,11 +663,13 @@ public:
     bool SaveArchive(const QString& FileName) override;
     // SaveArchive for an action of the member's that needs the file: its failure is told every
     // time, followed by the text `NotDoneKey` of "Miscellaneous" (what the action did not do), or
-    // without it by what becomes of the changes.
-    bool SaveForAction(const QString& FileName, const QString& NotDoneKey = {});
+    // without it by what becomes of the changes. When the file does not take it, `TakeBack` undoes
+    // what the action marked for the save before the member is told: no later save writes it.
+    bool SaveForAction(const QString& FileName, const QString& NotDoneKey = {},
+                       const std::function<void()>& TakeBack = {});
     // "QuestionsToAnswer.xml" with every archive whose confirmed changes wait to be saved, at once;
-    // a failure is told every time, with "No answer was sent".
-    bool SaveBeforeSending() override;
+    // a failure is told every time, with "No answer was sent", once `TakeBack` has run.
+    bool SaveBeforeSending(const std::function<void()>& TakeBack) override;
     // Why the archive's file does not hold what its last save was to write; empty when it does.
     QString ArchiveFailure(const QString& FileName) override;
     // The downloaded questions whose answers the service accepted move to the archive of answered

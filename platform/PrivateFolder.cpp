@@ -44,7 +44,11 @@ bool Make(const QString& path) {
     // The mode is given at the making: there is no moment at which others may enter.
     if (::mkdir(QFile::encodeName(clean).constData(), 0700) != 0 && errno != EEXIST)
         return false;
-    return QFileInfo(clean).isDir();
+    if (QFileInfo(clean).isDir())
+        return true;
+    // Something that is no folder stands in its place.
+    errno = ENOTDIR;
+    return false;
 }
 
 void MakeOwn(const QString& path) {

@@ -10,7 +10,7 @@ namespace PrivateFolder {
 // enterable by its owner only (0700). `path` itself, when it exists already and is the user's
 // (not a symbolic link), is made his alone too: an earlier version, an installer or a script may
 // have made it with the usual mode. Folders above it that exist are left as they are. True when
-// `path` is a folder afterwards.
+// `path` is a folder afterwards; otherwise errno says why.
 bool Make(const QString& path);
 
 // Makes `path` as Make does, and every file directly in it that is the user's (owned by him, not a

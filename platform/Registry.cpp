@@ -244,16 +244,17 @@ struct RootText {
     // its first line, so such a file lost what it held (a crash of its system, a tool that
     // emptied it) and is damaged, not a store without settings.
     bool blank = false;
+    QString error; // why a file that is there cannot be read
 };
 
 RootText readRoot(Root root) {
     QFile file(rootFilePath(root));
     if (!file.open(QIODevice::ReadOnly))
-        return RootText{{}, !file.exists(), true};
+        return RootText{{}, !file.exists(), true, false, file.errorString()};
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(file.readAll());
     const bool blank = text.trimmed().isEmpty();
-    return RootText{std::move(text), true, !decoder.hasError(), blank};
+    return RootText{std::move(text), true, !decoder.hasError(), blank, {}};
 }
 
 // The lines that carry a header or a value: no blank lines, no comments.
@@ -401,7 +402,8 @@ thread_local bool unsyncedRoots[std::size(AllRoots)] = {};
 class RootLock {
 public:
     explicit RootLock(const QString& path)
-        : m_handle(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
+        : m_handle(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)),
+          m_error(m_handle < 0 ? errno : 0) {}
     ~RootLock() {
         if (m_handle >= 0)
             ::close(m_handle);
@@ -414,39 +416,54 @@ public:
             return false;
         const QDeadlineTimer deadline(timeoutMs);
         while (::flock(m_handle, LOCK_EX | LOCK_NB) != 0) {
-            if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired())
+            m_error = errno;
+            if ((m_error != EWOULDBLOCK && m_error != EINTR) || deadline.hasExpired())
                 return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return true;
     }
+    // Why it was not taken: the system's error number (EWOULDBLOCK: another holds it still).
+    int error() const { return m_error; }
 
 private:
     int m_handle;
+    int m_error;
 };
 
-// The root's lock, taken; none when it could not be taken in time.
+thread_local Refusal lastRefusal;
+
+// Notes why a write was refused, for the user to be told; false, as the write's answer.
+bool refused(const QString& file, const QString& cause) {
+    lastRefusal = Refusal{file, cause};
+    return false;
+}
+
+// The root's lock, taken; none when it could not be taken in time (noted as a refusal).
 std::unique_ptr<RootLock> lockRoot(Root root) {
-    auto lock = std::make_unique<RootLock>(rootFilePath(root) + QLatin1String(".lock"));
-    if (!lock->tryLock(LockTimeoutMs))
+    const QString path = rootFilePath(root) + QLatin1String(".lock");
+    auto lock = std::make_unique<RootLock>(path);
+    if (!lock->tryLock(LockTimeoutMs)) {
+        refused(path, qt_error_string(lock->error()));
         return nullptr;
+    }
     return lock;
 }
 
 // Runs a change of the tree under the root's lock, and writes the file when the change
 // reports that it changed something. Returns what the change returned, or false when
-// the file could not be written.
+// the file could not be written, noting why (LastRefusal).
 template <typename Change> bool modify(Root root, Change change) {
     const QString folder = Folder();
     if (!PrivateFolder::Make(folder))
-        return false;
+        return refused(folder, qt_error_string(errno));
     const auto lock = lockRoot(root);
     if (!lock)
         return false;
     const QString path = rootFilePath(root);
     const RootText current = readRoot(root);
     if (!current.readable)
-        return false;
+        return refused(path, current.error);
     Tree tree = Tree::parse(current.text);
     tree.damaged = tree.damaged || !current.validUtf8 || current.blank;
     bool changed = false;
@@ -459,17 +476,32 @@ template <typename Change> bool modify(Root root, Change change) {
         // The copy holds what the file held, the login and the proxy password among it: it is the
         // user's alone from its making on, whatever the damaged file's mode was.
         QFile damaged(path);
+        if (!damaged.open(QIODevice::ReadOnly))
+            return refused(path, damaged.errorString());
         QString error;
-        if (!damaged.open(QIODevice::ReadOnly) ||
-            !WholeFile::Write(keep, damaged.readAll(), error, WholeFile::Durability::Synced,
+        if (!WholeFile::Write(keep, damaged.readAll(), error, WholeFile::Durability::Synced,
                               WholeFile::Access::OwnerOnly))
-            return false;
+            return refused(keep, error);
         // Reset without a word, the settings would only seem lost: the next start tells where the
-        // damaged file is, also when an add-in wrote over it.
+        // damaged file is, also when an add-in wrote over it. The list is replaced whole, as the
+        // file is: a full disk leaves it as it was, never with part of a path that the next line
+        // would run on from. A copy it cannot name goes: the damaged file stays, to be kept aside
+        // by the next write.
         QFile untold(untoldCopiesPath(root));
-        if (!untold.open(QIODevice::Append, QFile::ReadOwner | QFile::WriteOwner) ||
-            untold.write(keep.toUtf8() + '\n') <= 0 || !untold.flush())
-            return false;
+        QByteArray listed;
+        if (untold.exists()) {
+            if (!untold.open(QIODevice::ReadOnly)) {
+                QFile::remove(keep);
+                return refused(untold.fileName(), untold.errorString());
+            }
+            listed = untold.readAll();
+            untold.close();
+        }
+        if (!WholeFile::Write(untold.fileName(), listed + keep.toUtf8() + '\n', error,
+                              WholeFile::Durability::Synced, WholeFile::Access::OwnerOnly)) {
+            QFile::remove(keep);
+            return refused(untold.fileName(), error);
+        }
     }
     // Inside a batch the file is not forced to the disk here: the batch's end does that, once.
     const bool batched = batchDepth > 0;
@@ -478,7 +510,7 @@ template <typename Change> bool modify(Root root, Change change) {
     if (!WholeFile::Write(path, tree.format(root).toUtf8(), error,
                           batched ? WholeFile::Durability::Unsynced : WholeFile::Durability::Synced,
                           WholeFile::Access::OwnerOnly))
-        return false;
+        return refused(path, error);
     if (batched)
         unsyncedRoots[size_t(root)] = true;
     return result;
@@ -533,6 +565,10 @@ QStringList TakeKeptDamagedFiles() {
         file.remove();
     }
     return copies;
+}
+
+Refusal LastRefusal() {
+    return lastRefusal;
 }
 
 QString Folder() {

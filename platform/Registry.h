@@ -69,6 +69,15 @@ private:
     QString m_path;
 };
 
+// Why the last write of this thread that the registry refused was refused: the file (or folder)
+// that refused it and the system's reason. Empty before the first refusal. A write refused for
+// another reason (a key removed meanwhile) leaves it as it was.
+struct Refusal {
+    QString file;
+    QString cause;
+};
+Refusal LastRefusal();
+
 // The copies of damaged files kept since the last call (Write keeps one before it replaces a file
 // that did not read whole, whichever process wrote), each by its path, to be told to the user.
 // Each is given once.

@@ -168,11 +168,10 @@ bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
         if (known[k].unnamed > 0)
             mark.setAttribute(KnownUnnamedAttribute, known[k].unnamed);
     }
-    if (main.SaveBeforeSending())
-        return true;
-    for (const QDomElement& q : sent)
-        DOM_XML_parser::RemoveXMLNode(Draft(q), OnItsWayField);
-    return false;
+    return main.SaveBeforeSending([&sent] {
+        for (const QDomElement& q : sent)
+            DOM_XML_parser::RemoveXMLNode(Draft(q), OnItsWayField);
+    });
 }
 
 QString OwnText(const QString& key) {

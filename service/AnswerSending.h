@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "service/OperationWindow.h"
 
 // What sending the member's answers needs of the main window besides a service operation's
@@ -36,8 +38,9 @@ public:
     virtual bool SaveArchive(const QString& fileName) = 0;
     // Saves "QuestionsToAnswer.xml" at once, with every archive whose confirmed changes wait to be
     // saved: what a send is about to do is on disk before it goes. Whether that file now holds
-    // what its document holds.
-    virtual bool SaveBeforeSending() = 0;
+    // what its document holds. When it does not, `takeBack` undoes the marks of the send before the
+    // member is told why: no save made while he reads it writes a send that did not go.
+    virtual bool SaveBeforeSending(const std::function<void()>& takeBack) = 0;
     // Why the archive's file does not hold what its last save was to write (the file and the
     // cause); empty when it does.
     virtual QString ArchiveFailure(const QString& fileName) = 0;

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
+
 using Registry::Root;
 
 namespace {
@@ -319,10 +321,8 @@ TEST_F(SettingsStoreTest, AWriteCutShortIsToldAndEverySettingStays) {
         ASSERT_TRUE(fullDisk.ok());
         EXPECT_FALSE(SettingsWrites::Note(Variables::SaveSetting("General", "LastSearchID", "42")));
     }
-    EXPECT_EQ(
-        boxes.texts,
-        QStringList({ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                              .replace("{v1}", QDir::toNativeSeparators(registryRoot())))}));
+    EXPECT_EQ(boxes.texts,
+              QStringList({ModalAnswer::asShown(refusedSettingsText(file, qt_error_string(EFBIG)))}));
     EXPECT_EQ(readFile(file), before);
     restart();
     EXPECT_EQ(Variables::GetSetting(3, "General", "LastSearchID", "0").toInt(), 41);

@@ -1,7 +1,9 @@
 #include "common/SettingsWrites.h"
 
 #include "common/TextElements.h"
+#include "common/Variables.h"
 #include "platform/Registry.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -12,17 +14,23 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 
 namespace {
 
 class SettingsWritesTest : public TrevaTest {
 protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        // The refusals noted here are the store's: it refuses every write, as its folder cannot
+        // be made.
+        refuseSettingsWrites();
+        ASSERT_FALSE(Variables::SaveSetting("General", "UserEmail", "a@b.example"));
+    }
     void TearDown() override {
         // The texts of own writes are checked where they are told.
-        const QString settingsNotSaved =
-            ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                     .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())));
+        const QString settingsNotSaved = ModalAnswer::asShown(refusedSettingsText());
         for (const QString& text : boxes.texts)
             EXPECT_EQ(text, settingsNotSaved);
         TrevaTest::TearDown();
@@ -146,6 +154,33 @@ TEST_F(SettingsWritesTest, AnActionTellsItsRefusalsOnceWhenItEnds) {
         SettingsWrites::Note(true);
     }
     EXPECT_EQ(Told(), 1);
+}
+
+// Each file that refused a write of the action is named once with the system's reason, however
+// often it refused: a folder that cannot be made, and a file that cannot grow.
+TEST_F(SettingsWritesTest, AnActionNamesEachFileThatRefusedAWriteWithItsCause) {
+    const QString folder = Registry::Folder();
+    const QString file = QDir(registryRoot()).filePath("HKEY_CURRENT_USER.reg");
+    {
+        const SettingsWrites::Action action;
+        EXPECT_FALSE(SettingsWrites::Note(Variables::SaveSetting("General", "UserEmail", "a@b.example")));
+        allowSettingsWrites();
+        {
+            const FileSizeLimit fullDisk(16);
+            ASSERT_TRUE(fullDisk.ok());
+            for (const char* name : {"UserEmail", "UserName"})
+                EXPECT_FALSE(SettingsWrites::Note(Variables::SaveSetting("General", name, "Anna")));
+        }
+        EXPECT_TRUE(SettingsWrites::Note(Variables::SaveSetting("General", "UserName", "Anna")));
+    }
+    ASSERT_EQ(Told(), 1);
+    EXPECT_EQ(
+        boxes.texts[0],
+        ModalAnswer::asShown(
+            TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
+                .replace("{v1}", QDir::toNativeSeparators(folder) + ": " + qt_error_string(ENOTDIR) + "\r" +
+                                     QDir::toNativeSeparators(file) + ": " + qt_error_string(EFBIG))));
+    boxes.texts.clear();
 }
 
 // A handler that calls another, each saving several values, is still one action.

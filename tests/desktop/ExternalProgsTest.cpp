@@ -8,7 +8,6 @@
 #include "desktop/ExternalPrograms.h"
 #include "desktop/Keyboard.h"
 #include "desktop/ProgramListBox.h"
-#include "platform/Registry.h"
 #include "tests/desktop/DesktopFakes.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -147,9 +146,7 @@ TEST_F(ExternalProgsTest, ARefusedWriteIsToldAndTheDialogStaysOpenWithTheList) {
         click(dialog->CommandButton_OK);
         // Told once the click is done, back in the dialog's loop.
         ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 3000));
-        EXPECT_EQ(told.text(),
-                  ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                           .replace("{v1}", Registry::Folder())));
+        EXPECT_EQ(told.text(), ModalAnswer::asShown(refusedSettingsText()));
         EXPECT_EQ(told.title(), "Error");
     }
     EXPECT_TRUE(dialog->isVisible());

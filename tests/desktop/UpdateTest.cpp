@@ -3,7 +3,6 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
-#include "platform/Registry.h"
 #include "tests/desktop/DesktopTest.h"
 #include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
@@ -201,9 +200,7 @@ TEST_F(UpdateTest, ARefusedReminderIsToldAndTheOfferStaysOpen) {
         QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
         // Told once the click is done, back in the dialog's loop.
         ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 3000));
-        EXPECT_EQ(told.text(),
-                  ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                           .replace("{v1}", Registry::Folder())));
+        EXPECT_EQ(told.text(), ModalAnswer::asShown(refusedSettingsText()));
     }
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->OptionButton_Tomorrow->isChecked());

@@ -7,7 +7,6 @@
 
 #include "common/TextElements.h"
 #include "common/Variables.h"
-#include "platform/Registry.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
 #include "tests/support/EnterKey.h"
 #include "tests/support/ModalAnswer.h"
@@ -181,9 +180,7 @@ TEST_F(DownloadMineTest, CancelAndEscKeepTheDatesAndCloseAlsoWhenTheStoreRefuses
             EXPECT_FALSE(dialog->isVisible());
             if (refusing) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return told.answered(); }, 3000));
-                EXPECT_EQ(told.text(),
-                          ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                                   .replace("{v1}", Registry::Folder())));
+                EXPECT_EQ(told.text(), ModalAnswer::asShown(refusedSettingsText()));
             } else {
                 QTest::qWait(100);
                 EXPECT_FALSE(told.answered()) << told.text().toStdString();

@@ -4,7 +4,6 @@
 #include "common/Language.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
-#include "platform/Registry.h"
 #include "tests/dialogs/ClickIndicator.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
 #include "tests/support/HelpTopicRecorder.h"
@@ -231,9 +230,7 @@ TEST_F(DownloadQuestionsTest, ARefusedWriteIsToldTheDownloadWaitsCancelAndEscClo
         Choose(dialog->ComboBox_TargetLang, 9);
         ClickIndicator(dialog->CheckBox_LevelEasy);
         refuseSettingsWrites();
-        const QString refused =
-            ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                     .replace("{v1}", Registry::Folder()));
+        const QString refused = ModalAnswer::asShown(refusedSettingsText());
         for (QPushButton* button :
              {dialog->CommandButton_AddLangPair, dialog->CommandButton_DownloadQuestions}) {
             ModalAnswer told(QMessageBox::Ok);

@@ -4,7 +4,6 @@
 #include "common/Help.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
-#include "platform/Registry.h"
 #include "tests/dialogs/ClickIndicator.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
 #include "tests/support/Grab.h"
@@ -15,7 +14,6 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -514,9 +512,7 @@ TEST_F(SelectTrevaGroupTest, ARefusedStoreIsToldOnceForTheChoiceAndTheSendingGoe
     Toggle(dialog->TreeView_Groups, Nodes(dialog->TreeView_Groups)[1]);
     MessageBoxRecorder boxes;
     QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
-    EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
-                               TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                   .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
+    EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(refusedSettingsText())}));
     EXPECT_EQ(boxes.titles, QStringList({"Error"}));
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_TRUE(window.sendQuestionsNow);

@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHash>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -2208,6 +2209,34 @@ TEST_F(ArchiveMoves, AnArchiveThatDidNotLoadIsNeverSavedOver) {
             EXPECT_FALSE(box.contains("MyAnswers.xml")) << box.toStdString();
         }
     }
+
+    // A change of it waits while another archive's file refuses its save: the saves that try that
+    // one again by themselves, until it takes it, never try the archive that did not load.
+    TrevaMain& m = *main;
+    m.Archives.GatherMs = 20;
+    m.Archives.RetryMs = 50;
+    QHash<QString, int> tries;
+    m.Archives.AfterWrite = [&tries](const QString& fileName) { ++tries[fileName]; };
+    const QString refusing = Directories::GetDatabasePath("MyQuestions.xml");
+    QFile::remove(refusing);
+    ASSERT_TRUE(QDir().mkpath(refusing));
+    {
+        ModalWindows windows;
+        m.ArchiveChanged("MyAnswers.xml");
+        m.ArchiveChanged("MyQuestions.xml");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tries.value("MyQuestions.xml") >= 3; }, 3000));
+        ASSERT_TRUE(QDir().rmdir(refusing));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return m.Archives.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 3000));
+        EXPECT_EQ(windows.boxes.filter("MyQuestions.xml").size(), 1)
+            << windows.boxes.join('\n').toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(refusing).isFile());
+    EXPECT_EQ(readFile(path), unloaded);
+    // Its change was refused once, by the save it was gathered for: nothing can take it until the
+    // next start, and no retry tries.
+    EXPECT_EQ(tries.value("MyAnswers.xml"), 1);
+    m.Archives.AfterWrite = nullptr;
 
     {
         ModalAnswer failure(QMessageBox::Ok);

@@ -5,7 +5,6 @@
 #include "common/Language.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
-#include "platform/Registry.h"
 #include "presentation/CodeLabels.h"
 #include "tests/mainwindow/WholeTexts.h"
 #include "tests/support/ArchiveTest.h"
@@ -18,7 +17,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -265,9 +263,7 @@ TEST_F(QuestionEntryWindow, AStoreThatRefusesIsToldOnceForEachThingTheUserDoes) 
     TrevaMain& m = Start(Question("hose", "<special_field>roof</special_field><field>2</field>"));
     ClickRow(0);
     refuseSettingsWrites();
-    const QString refused =
-        ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                 .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())));
+    const QString refused = ModalAnswer::asShown(refusedSettingsText());
     const auto activate = [&m] {
         QApplication::setActiveWindow(&m);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&m));

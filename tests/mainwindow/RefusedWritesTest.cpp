@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTest>
 
 #include <linux/capability.h>
 #include <sys/mount.h>
@@ -42,6 +44,13 @@ QString Downloaded(const QString& id, const QString& term, const QString& draft 
     return "<question pwd=\"pw" + id + "\" asker_id=\"903\" time_asked=\"2004-05-02 12:00:00\"><treva_id>" +
            id + "</treva_id><term>" + term +
            "</term><source_lang>eng</source_lang><target_lang>deu</target_lang>" + draft + "</question>";
+}
+
+// A question of the member's own archives, asked or answered.
+QString Archived(const QString& id, const QString& term) {
+    return "<question time_asked=\"2004-05-0" + id.right(1) + " 12:00:00\"><treva_id>" + id +
+           "</treva_id><term>" + term +
+           "</term><source_lang>eng</source_lang><target_lang>deu</target_lang></question>";
 }
 
 QString CompleteDraft(const QString& term) {
@@ -280,12 +289,67 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
              QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
          },
          MiscText("ArchivesWrittenAgain")},
+        {"Clear the unanswered, then clear all", "QuestionsToAnswer.xml",
+         [](TrevaMain& m, ModalWindows& windows) {
+             m.MultiPage1->setCurrentIndex(1);
+             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+                 dialog->OptionButton_ClearSelected->click();
+                 dialog->CheckBox_Unanswered->setChecked(true);
+                 dialog->CheckBox_PartlyAnswered->setChecked(false);
+                 ClickLater(dialog->CommandButton_OK);
+             };
+             QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+         },
+         [](TrevaMain& m, ModalWindows& windows) {
+             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+                 dialog->OptionButton_ClearAll->click();
+                 ClickLater(dialog->CommandButton_OK);
+             };
+             windows.boxButtons = {QMessageBox::Yes};
+             QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+         },
+         MiscText("ArchivesWrittenAgain")},
+        {"Delete on the asking list",
+         "NewQuestions.xml",
+         [](TrevaMain& m, ModalWindows& windows) {
+             m.MultiPage1->setCurrentIndex(0);
+             ClickRow(m.ListBox_Questions, 0);
+             windows.boxButtons = {QMessageBox::Yes};
+             QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
+         },
+         {},
+         MiscText("ArchivesWrittenAgain")},
+        {"Delete in My questions",
+         "MyQuestions.xml",
+         [](TrevaMain& m, ModalWindows& windows) {
+             m.MultiPage1->setCurrentIndex(2);
+             m.MultiPage_MyHistory->setCurrentIndex(0);
+             ClickRow(m.ListBox_MyQuestions, 0);
+             windows.boxButtons = {QMessageBox::Yes};
+             QTest::mouseClick(m.CommandButton_DeleteMyQues, Qt::LeftButton);
+         },
+         {},
+         MiscText("ArchivesWrittenAgain")},
+        {"Delete in My answers",
+         "MyAnswers.xml",
+         [](TrevaMain& m, ModalWindows& windows) {
+             m.MultiPage1->setCurrentIndex(2);
+             m.MultiPage_MyHistory->setCurrentIndex(1);
+             ClickRow(m.ListBox_MyAnswers, 0);
+             windows.boxButtons = {QMessageBox::Yes};
+             QTest::mouseClick(m.CommandButton_DeleteMyAns, Qt::LeftButton);
+         },
+         {},
+         MiscText("ArchivesWrittenAgain")},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);
         WriteArchive("NewQuestions.xml",
                      Searched("Keller", "7") + Searched("Dach", "8") + Searched("Hof", "9"));
-        WriteArchive("MyQuestions.xml", QString());
+        WriteArchive("MyQuestions.xml", Archived("5001", "Keller") + Archived("5002", "Dach"));
+        WriteArchive("MyAnswers.xml", Archived("7", "lung") + Archived("8", "liver"));
         // Two questions without a draft, deleted without a question, and two answered ones to send.
         WriteArchive("QuestionsToAnswer.xml", Downloaded("5", "liver") + Downloaded("6", "kidney") +
                                                   Downloaded("3", "heart", CompleteDraft("Herz")) +
@@ -315,14 +379,67 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
         }
         EXPECT_EQ(told(), 2) << windows.boxes.join("\n---\n").toStdString();
         if (road.fileName == "NewQuestions.xml") {
-            EXPECT_EQ(Column(m.ListBox_Questions, 0), QStringList({"Keller", "Dach", "Hof"}));
-            EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
+            EXPECT_EQ(Column(m.ListBox_Questions, 0).size(), road.notDone == MiscText("MoveNotDone") ? 3 : 1);
+            EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 2);
         }
         if (QString(road.name) == "Send answers") {
             EXPECT_FALSE(service.receivedKinds().contains("send_answers"));
         }
         main.reset();
         ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath(road.fileName)));
+    }
+}
+
+// "Move to archive" and "Send answers" mark what they are about to do in the file before they do
+// it; a file that refuses the marks does nothing, and the marks are taken back. While the member
+// reads why, the cause goes and the file is written again by itself: it never takes the marks of
+// what was not done, which the next start would finish (a move) or take as sent (an answer).
+TEST_F(RefusedWrites, WhatARefusedActionTookBackIsNeverWrittenWhileItIsTold) {
+    const struct Road {
+        const char* name;
+        QString fileName;
+        int page;
+        const char* mark; // an attribute or element of the marked questions
+    } roads[] = {
+        {"Move to archive", "NewQuestions.xml", 0, "to_archive"},
+        {"Send answers", "QuestionsToAnswer.xml", 1, "on_its_way"},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8"));
+        WriteArchive("MyQuestions.xml", QString());
+        WriteArchive("QuestionsToAnswer.xml", Downloaded("3", "heart", CompleteDraft("Herz")));
+        TrevaMain& m = StartAsMember();
+        m.Archives.RetryMs = 50;
+        qint64 clock = 0;
+        m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+        const QString path = Directories::GetDatabasePath(road.fileName);
+        Block(road.fileName);
+        ModalWindows windows;
+        // The cause goes while the box is open, and the file is written again before it closes.
+        windows.whileOpen = [&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (box == nullptr || !box->text().contains(QDir::toNativeSeparators(path)))
+                return;
+            ASSERT_TRUE(QDir().rmdir(path));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !OnDisk(road.fileName).isNull(); }, 3000));
+        };
+        m.MultiPage1->setCurrentIndex(road.page);
+        if (road.page == 0) {
+            ClickRow(m.ListBox_Questions, 0);
+            windows.boxButtons = {QMessageBox::Yes};
+            QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        }
+        ASSERT_EQ(windows.boxes.filter(QDir::toNativeSeparators(path)).size(), 1)
+            << windows.boxes.join("\n---\n").toStdString();
+        const QString onDisk = OnDisk(road.fileName).toString();
+        ASSERT_FALSE(onDisk.isEmpty());
+        EXPECT_FALSE(onDisk.contains(road.mark)) << onDisk.toStdString();
+        EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
+        EXPECT_FALSE(service.receivedKinds().contains("send_answers"));
+        main.reset();
     }
 }
 

@@ -308,9 +308,7 @@ TEST_F(RemoteMessages, ASearchMessageTheStoreRefusesIsToldOnce) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return options.answered(); }, 3000));
     QTest::qWait(300);
     EXPECT_TRUE(optionsStayedOpen);
-    EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
-                               TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                   .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
+    EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(refusedSettingsText())}));
 }
 
 TEST_F(RemoteMessages, UnknownLanguageCodeLeavesTheListEmptyWithItsHint) {

@@ -8,7 +8,6 @@
 #include "common/Variables.h"
 #include "mainwindow/InterfaceCaptions.h"
 #include "platform/OnlineState.h"
-#include "platform/Registry.h"
 #include "presentation/CodeLabels.h"
 #include "tests/support/ListClicks.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -174,9 +173,7 @@ TEST_F(SettingsPage, AChangeTheStoreRefusesIsToldOnceNamingTheSettingsFolder) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000)) << c.change;
         QTest::qWait(100);
         const int language = TextElements::CurrentMenuLanguage();
-        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
-                                   TextElements::GetText(language, "Miscellaneous", "SettingsNotSaved")
-                                       .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}))
+        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(refusedSettingsText(language))}))
             << c.change;
         EXPECT_EQ(boxes.titles,
                   QStringList({TextElements::GetMsgBoxTitle(TextElements::TitleError, language)}))

@@ -838,9 +838,7 @@ TEST_F(StartUp, AStoreThatRefusesIsToldOnceAfterTheWelcomeWindow) {
     answering.start(10);
 
     window.UserForm_Initialize();
-    const QString settingsNotSaved =
-        ModalAnswer::asShown(TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                 .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())));
+    const QString settingsNotSaved = ModalAnswer::asShown(refusedSettingsText());
     EXPECT_EQ(told, QStringList({settingsNotSaved}));
     EXPECT_EQ(welcomeWhileTold, QList<bool>({false}));
 

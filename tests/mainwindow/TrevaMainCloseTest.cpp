@@ -5,6 +5,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/Registry.h"
 #include "service/LocalArchives.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -205,7 +207,8 @@ TEST_F(TrevaMainClose, OnTheRequestToCommitTheDataAFailedSaveIsLogged) {
     refuseSettingsWrites();
     ModalAnswer shown([](QWidget* modal) { modal->close(); });
     StderrCapture log;
-    const QString refused = TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved").left(30);
+    // The folder of the settings that refused them, and why.
+    const QString refused = QDir::toNativeSeparators(Registry::Folder()) + ": " + qt_error_string(ENOTDIR);
 
     main->CommitData();
     // A refusal noted for later telling would show once control is back in the event loop.
@@ -271,7 +274,8 @@ TEST_F(TrevaMainClose, AtTheSessionsEndARefusingSettingsStoreIsLoggedAndClosingG
     refuseSettingsWrites();
     ModalAnswer shown([](QWidget* modal) { modal->close(); });
     StderrCapture log;
-    const QString refused = TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved").left(30);
+    // The folder of the settings that refused them, and why.
+    const QString refused = QDir::toNativeSeparators(Registry::Folder()) + ": " + qt_error_string(ENOTDIR);
     RunInProgramLoop([&] {
         SettingsWrites::Note(Variables::SaveSetting("General", "UserEmail", "a@b.example"));
         main->EndSession();

@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <cerrno>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -417,20 +419,62 @@ TEST_F(RegistryTest, AKeptDamagedFileIsGivenOnceToBeTold) {
 }
 
 // A file that is there but holds nothing lost what it held: the first write keeps it aside, to be
-// told, as a damaged one. A missing file is a store that holds nothing yet.
+// told, as a damaged one, whatever blanks, byte-order mark or zero bytes a crash or a tool left in
+// it. A missing file is a store that holds nothing yet.
 TEST_F(RegistryTest, AnEmptyFileIsDamagedAndAMissingOneIsNot) {
     ASSERT_TRUE(Key::Create(Root::CurrentUser, "Software\\Good")->SetValue("Fine", Value::String("yes")));
     EXPECT_EQ(Registry::TakeKeptDamagedFiles(), QStringList());
 
-    writeFile(rootFile("HKEY_CURRENT_USER.reg"), "");
-    EXPECT_FALSE(Key::Open(Root::CurrentUser, "Software\\Good"));
+    for (const QByteArray& empty : {QByteArray(), QByteArray(" \n\t\r\n\f\v"), QByteArray("\xEF\xBB\xBF"),
+                                    QByteArray("\xEF\xBB\xBF\r\n \r\n"), QByteArray(4096, '\0')}) {
+        SCOPED_TRACE(empty.toHex().left(40).toStdString());
+        writeFile(rootFile("HKEY_CURRENT_USER.reg"), empty);
+        EXPECT_FALSE(Key::Open(Root::CurrentUser, "Software\\Good"));
+        ASSERT_TRUE(
+            Key::Create(Root::CurrentUser, "Software\\Good")->SetValue("Fine", Value::String("again")));
+        const QStringList kept = Registry::TakeKeptDamagedFiles();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(kept.first().startsWith(rootFile("HKEY_CURRENT_USER.reg.damaged-")))
+            << kept.first().toStdString();
+        EXPECT_EQ(readFile(kept.first()), empty);
+        EXPECT_EQ(Key::Open(Root::CurrentUser, "Software\\Good")->Query("Fine")->text, "again");
+        ASSERT_TRUE(QFile::remove(kept.first()));
+    }
+}
+
+// The disk fills up while a damaged file is set aside: the write is refused with the file and the
+// cause, and once there is room the copy kept is told by its own path, complete, which holds what
+// the damaged file held.
+TEST_F(RegistryTest, ADamagedFileSetAsideOnAFullDiskIsToldByAPathThatIsThere) {
+    const QByteArray damaged = "[Software\\Good]\n\"Fine\"=sz:\"yes\n";
+    writeFile(rootFile("HKEY_CURRENT_USER.reg"), damaged);
+    {
+        // Room for the copy, not for the line that tells where it is.
+        const FileSizeLimit fullDisk(qMax<rlim_t>(damaged.size(), 64));
+        ASSERT_TRUE(fullDisk.ok());
+        EXPECT_FALSE(Key::Create(Root::CurrentUser, "Software\\Good")->SetValue("Fine", Value::String("x")));
+        EXPECT_EQ(Registry::LastRefusal().cause, qt_error_string(EFBIG));
+    }
     ASSERT_TRUE(Key::Create(Root::CurrentUser, "Software\\Good")->SetValue("Fine", Value::String("again")));
     const QStringList kept = Registry::TakeKeptDamagedFiles();
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_TRUE(kept.first().startsWith(rootFile("HKEY_CURRENT_USER.reg.damaged-")))
-        << kept.first().toStdString();
-    EXPECT_EQ(readFile(kept.first()), "");
-    EXPECT_EQ(Key::Open(Root::CurrentUser, "Software\\Good")->Query("Fine")->text, "again");
+    ASSERT_FALSE(kept.isEmpty());
+    for (const QString& copy : kept) {
+        EXPECT_TRUE(QFileInfo(copy).isFile()) << copy.toStdString();
+        EXPECT_EQ(readFile(copy), damaged) << copy.toStdString();
+    }
+}
+
+// A file an editor saved with a byte-order mark before its first line holds what it held: its
+// values read, and a write keeps them without setting the file aside.
+TEST_F(RegistryTest, AByteOrderMarkBeforeTheFirstLineIsNoDamage) {
+    writeFile(rootFile("HKEY_CURRENT_USER.reg"), "\xEF\xBB\xBF[Software\\Good]\r\n\"Fine\"=sz:\"yes\"\r\n");
+    const auto key = Key::Open(Root::CurrentUser, "Software\\Good");
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->Query("Fine")->text, "yes");
+    ASSERT_TRUE(key->SetValue("Other", Value::String("too")));
+    EXPECT_EQ(Registry::TakeKeptDamagedFiles(), QStringList());
+    EXPECT_EQ(key->Query("Fine")->text, "yes");
+    EXPECT_EQ(key->Query("Other")->text, "too");
 }
 
 // A value named twice in the file (found by fuzzing: it read as the first line, and the next write

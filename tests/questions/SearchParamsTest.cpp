@@ -3,14 +3,12 @@
 #include "common/DOM_XML_parser.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
-#include "platform/Registry.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -27,13 +25,18 @@ namespace {
 class FakeWindow : public SearchParamsWindow, public DialogHost {
 public:
     bool TranslationEngineKnown(const QString& key) override {
-        return key.compare("google", Qt::CaseInsensitive) == 0 || key.compare("leo", Qt::CaseInsensitive) == 0;
+        return key.compare("google", Qt::CaseInsensitive) == 0 ||
+               key.compare("leo", Qt::CaseInsensitive) == 0;
     }
     bool SearchEngineKnown(const QString& key) override {
         return QStringList{"google", "aol", "metacrawler", "yahoo"}.contains(key);
     }
-    QString ResourceTypeName(const QString& type) override { return type == "MT" ? "Machine translation" : ""; }
-    QString EngineTypeName(const QString& type) override { return type == "meta" ? "Meta search engine" : ""; }
+    QString ResourceTypeName(const QString& type) override {
+        return type == "MT" ? "Machine translation" : "";
+    }
+    QString EngineTypeName(const QString& type) override {
+        return type == "meta" ? "Meta search engine" : "";
+    }
     int SearchedNewQuestionCount() const override { return searched; }
     QString HelpButtonCaption() const override { return "Help!"; }
     void Search(bool single, bool toAnswer, bool direct) override {
@@ -61,11 +64,11 @@ protected:
         TrevaTest::SetUp();
         TextElements::ResetState();
         QDomDocument doc;
-        ASSERT_TRUE(translation.setContent(
-            QString("<treva><header><version>1.84</version></header><body>"
-                    "<deu><eng><Google type='MT'/><LEO type='DIC' selected='0'/><Eurolex type='GLO'/></eng></deu>"
-                    "<scc><scr><Google type='MT' selected='0'/></scr></scc>"
-                    "</body></treva>")));
+        ASSERT_TRUE(translation.setContent(QString(
+            "<treva><header><version>1.84</version></header><body>"
+            "<deu><eng><Google type='MT'/><LEO type='DIC' selected='0'/><Eurolex type='GLO'/></eng></deu>"
+            "<scc><scr><Google type='MT' selected='0'/></scr></scc>"
+            "</body></treva>")));
         ASSERT_TRUE(search.setContent(QString("<treva><body><google type='engine'/><altavista type='engine'/>"
                                               "<aol type='engine' selected='0'/><metacrawler type='meta'/>"
                                               "</body></treva>")));
@@ -202,8 +205,8 @@ TEST_F(SearchParamsTest, ClickRules) {
          {"CheckBox_Treva"},
          {"CheckBox_Bidirectional"},
          {"CheckBox_Edited", "CheckBox_Unedited", "CheckBox_ClosedOnly", "CheckBox_RestrictToField",
-          "CheckBox_RestrictToLevel", "CheckBox_WholeWordsOnly", "CheckBox_CaseSensitive", "CheckBox_MinMatchValue",
-          "TextBox_MinMatchValue"}},
+          "CheckBox_RestrictToLevel", "CheckBox_WholeWordsOnly", "CheckBox_CaseSensitive",
+          "CheckBox_MinMatchValue", "TextBox_MinMatchValue"}},
         {"the match value box follows its check box, service on or off",
          {"CheckBox_MinMatchValue", "CheckBox_Treva"},
          {"CheckBox_MinMatchValue"},
@@ -214,15 +217,16 @@ TEST_F(SearchParamsTest, ClickRules) {
          {"CheckBox_SearchEngines"},
          {"CheckBox_SearchEngines"},
          {},
-         {"ListBox_SearchEngines", "CheckBox_RestrictInternetSearchToLangs", "CheckBox_MaxNo", "TextBox_MaxNo",
-          "CheckBox_RestrictInternetSearchToLangsBoth"},
+         {"ListBox_SearchEngines", "CheckBox_RestrictInternetSearchToLangs", "CheckBox_MaxNo",
+          "TextBox_MaxNo", "CheckBox_RestrictInternetSearchToLangsBoth"},
          {}},
         {"search engines off again: the companion of the language restriction stays",
          {"CheckBox_SearchEngines", "CheckBox_SearchEngines"},
          {"CheckBox_RestrictInternetSearchToLangs"},
          {"CheckBox_SearchEngines"},
          {"CheckBox_RestrictInternetSearchToLangsBoth"},
-         {"ListBox_SearchEngines", "CheckBox_RestrictInternetSearchToLangs", "CheckBox_MaxNo", "TextBox_MaxNo"}},
+         {"ListBox_SearchEngines", "CheckBox_RestrictInternetSearchToLangs", "CheckBox_MaxNo",
+          "TextBox_MaxNo"}},
         {"no language restriction: no both-languages option",
          {"CheckBox_SearchEngines", "CheckBox_RestrictInternetSearchToLangs"},
          {},
@@ -267,10 +271,12 @@ TEST_F(SearchParamsTest, EngineListsShowTheCataloguesOfThePair) {
 
     // Known to the program by key, or answered by the service; "selected" 0 unchecked.
     EXPECT_EQ(Rows(d.ListBox_LanguageResources),
-              QStringList({"Google|Machine translation|Google|x", "LEO||LEO| ", "Eurolex (via Morvane)||Eurolex|x"}));
+              QStringList(
+                  {"Google|Machine translation|Google|x", "LEO||LEO| ", "Eurolex (via Morvane)||Eurolex|x"}));
     // An engine the program cannot ask is not listed; two engines take no languages.
-    EXPECT_EQ(Rows(d.ListBox_SearchEngines), QStringList({"Google||google|x", "Aol (no languages)||aol| ",
-                                                          "Metacrawler (no languages)|Meta search engine|metacrawler|x"}));
+    EXPECT_EQ(Rows(d.ListBox_SearchEngines),
+              QStringList({"Google||google|x", "Aol (no languages)||aol| ",
+                           "Metacrawler (no languages)|Meta search engine|metacrawler|x"}));
     EXPECT_EQ(d.EngineListNode, search.documentElement().firstChildElement("body"));
 }
 
@@ -308,10 +314,11 @@ TEST_F(SearchParamsTest, ChecksSurviveSwitchingTheirSearchOffAndOn) {
 
 TEST_F(SearchParamsTest, OkStoresEveryOptionAndTheChecksThenSearches) {
     SearchParams& d = Open();
-    for (QWidget* box : {static_cast<QWidget*>(d.CheckBox_SearchEngines), static_cast<QWidget*>(d.CheckBox_Unedited),
-                         static_cast<QWidget*>(d.CheckBox_RestrictToLevel), static_cast<QWidget*>(d.CheckBox_MinMatchValue),
-                         static_cast<QWidget*>(d.CheckBox_LanguageResourcesBidirectional),
-                         static_cast<QWidget*>(d.CheckBox_RestrictInternetSearchToLangs)})
+    for (QWidget* box :
+         {static_cast<QWidget*>(d.CheckBox_SearchEngines), static_cast<QWidget*>(d.CheckBox_Unedited),
+          static_cast<QWidget*>(d.CheckBox_RestrictToLevel), static_cast<QWidget*>(d.CheckBox_MinMatchValue),
+          static_cast<QWidget*>(d.CheckBox_LanguageResourcesBidirectional),
+          static_cast<QWidget*>(d.CheckBox_RestrictInternetSearchToLangs)})
         Click(box);
     d.TextBox_MinMatchValue->setText("45");
     d.TextBox_MaxNo->setText("35");
@@ -382,9 +389,7 @@ TEST_F(SearchParamsTest, ARefusedStoreIsToldOnceAndTheDialogStaysOpenWithoutSear
         Click(d.CommandButton_OK);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
         QTest::qWait(100);
-        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
-                                   TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                       .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
+        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(refusedSettingsText())}));
     }
     EXPECT_TRUE(d.isVisible());
     EXPECT_TRUE(d.CheckBox_SearchEngines->isChecked());
@@ -455,7 +460,8 @@ TEST_F(SearchParamsTest, OkWithoutAnActiveSearchStaysOpenAndStoresOnlyThePageAnd
         Click(d.CommandButton_OK);
 
         EXPECT_TRUE(answer.answered());
-        EXPECT_EQ(answer.text(), ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "NoSearchActive")));
+        EXPECT_EQ(answer.text(),
+                  ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "NoSearchActive")));
         EXPECT_TRUE(d.isVisible());
         EXPECT_TRUE(window.searches.isEmpty());
         EXPECT_EQ(Setting("MultiPageValue"), "1");
@@ -486,10 +492,12 @@ TEST_F(SearchParamsTest, ABatchOfQuestionsSearchesOnlyTheService) {
     SearchParams& d = Open(false);
 
     EXPECT_TRUE(batch.answered());
-    EXPECT_EQ(batch.text(), ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "BatchOnlyTreva")));
-    for (QWidget* control : {static_cast<QWidget*>(d.CheckBox_LanguageResources),
-                             static_cast<QWidget*>(d.ListBox_LanguageResources),
-                             static_cast<QWidget*>(d.CheckBox_SearchEngines), static_cast<QWidget*>(d.ListBox_SearchEngines)})
+    EXPECT_EQ(batch.text(),
+              ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "BatchOnlyTreva")));
+    for (QWidget* control :
+         {static_cast<QWidget*>(d.CheckBox_LanguageResources),
+          static_cast<QWidget*>(d.ListBox_LanguageResources), static_cast<QWidget*>(d.CheckBox_SearchEngines),
+          static_cast<QWidget*>(d.ListBox_SearchEngines)})
         EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     // The values and the captions stay as stored.
     EXPECT_TRUE(d.CheckBox_SearchEngines->isChecked());
@@ -500,7 +508,8 @@ TEST_F(SearchParamsTest, ABatchOfQuestionsSearchesOnlyTheService) {
     ModalAnswer none(QMessageBox::Ok);
     Click(d.CommandButton_OK);
     EXPECT_TRUE(none.answered());
-    EXPECT_EQ(none.text(), ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "NoSearchActive")));
+    EXPECT_EQ(none.text(),
+              ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "NoSearchActive")));
 
     // The service on again: a list search.
     Click(d.CheckBox_Treva);
@@ -558,8 +567,9 @@ TEST_F(SearchParamsTest, TypedNumbersAreCheckedWhenTheBoxIsLeft) {
 TEST_F(SearchParamsTest, F1OnAnyControlOpensTheHelpTopic) {
     HelpTopicRecorder help(programDir());
     SearchParams& d = Open();
-    for (QWidget* control : {static_cast<QWidget*>(d.CheckBox_Treva), static_cast<QWidget*>(d.ListBox_SearchEngines),
-                             static_cast<QWidget*>(d.TextBox_MaxNo), static_cast<QWidget*>(&d)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(d.CheckBox_Treva), static_cast<QWidget*>(d.ListBox_SearchEngines),
+          static_cast<QWidget*>(d.TextBox_MaxNo), static_cast<QWidget*>(&d)})
         QTest::keyClick(control, Qt::Key_F1);
     EXPECT_EQ(help.contexts, QList<int>({350, 350, 350, 350}));
 }
@@ -569,8 +579,9 @@ TEST_F(SearchParamsTest, GermanCaptions) {
     SearchParams& d = Open();
     EXPECT_EQ(d.windowTitle(), TextElements::GetText(1, "Dialog_MorvTreva", "Title_SearchParams"));
     EXPECT_EQ(d.CheckBox_Edited->text(), TextElements::GetText(1, "Dialog_MorvTreva", "CheckBox_Edited"));
-    EXPECT_EQ(d.MultiPage1->tabText(1), QString(QChar(0x221A)) + "  " +
-                                            TextElements::GetText(1, "Dialog_MorvTreva", "LanguageResources") + " ");
+    EXPECT_EQ(d.MultiPage1->tabText(1),
+              QString(QChar(0x221A)) + "  " +
+                  TextElements::GetText(1, "Dialog_MorvTreva", "LanguageResources") + " ");
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -54,16 +55,25 @@ public:
         ASSERT_TRUE(document == (fileName == "MyAnswers.xml" ? myAnswers : toAnswer));
         SaveArchive(fileName);
     }
-    bool SaveArchive(const QString& fileName) override {
+    bool SaveArchive(const QString& fileName) override { return Save(fileName, {}); }
+    bool SaveBeforeSending(const std::function<void()>& takeBack) override {
+        return Save("QuestionsToAnswer.xml", takeBack);
+    }
+    QString ArchiveFailure(const QString& fileName) override { return store.WhyUnsaved(fileName); }
+
+    // Saves the archive as the window does, taking back what is given before the failure is told.
+    bool Save(const QString& fileName, const std::function<void()>& takeBack) {
         saves << fileName;
         const QList<ArchiveStore::Failure> failed = store.Save({fileName}, true);
+        const bool saved =
+            std::none_of(failed.cbegin(), failed.cend(), [&fileName](const ArchiveStore::Failure& failure) {
+                return failure.fileName == fileName;
+            });
+        if (!saved && takeBack)
+            takeBack();
         store.Tell(failed);
-        return std::none_of(
-            failed.cbegin(), failed.cend(),
-            [&fileName](const ArchiveStore::Failure& failure) { return failure.fileName == fileName; });
+        return saved;
     }
-    bool SaveBeforeSending() override { return SaveArchive("QuestionsToAnswer.xml"); }
-    QString ArchiveFailure(const QString& fileName) override { return store.WhyUnsaved(fileName); }
 
     QDomDocument toAnswer, myAnswers;
     QDomElement myAnswersBody;

@@ -363,6 +363,47 @@ TEST_F(ArchiveStoreTest, ASaveWhileAGatheredWriteIsOnItsWayLandsAfterIt) {
     EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Hof"}));
 }
 
+// The member deletes a question of an archive whose file refuses its saves while a retry's write
+// is on its way: the retries that come while it is on its way wait for it, his deletion's failure is
+// told to him though the file's failure was told before, nothing else is told again, and once the
+// cause is gone the file holds his deletion.
+TEST_F(ArchiveStoreTest, AChangeWhileARetrysWriteIsOnItsWayIsToldAndWrittenOnceItCan) {
+    store.GatherMs = 10;
+    store.RetryMs = 20;
+    const auto landed = qScopeGuard([this] { store.Forget(); });
+    const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    std::atomic<int> onItsWay{0};
+    store.BeforeWrite = [&onItsWay](const QString&) {
+        if (QThread::currentThread() == qApp->thread())
+            return;
+        ++onItsWay;
+        QThread::msleep(150);
+    };
+    MessageBoxRecorder boxes;
+    QDomElement body = archive.documentElement().firstChildElement("body");
+    for (const char* term : {"Zaun", "Tor"})
+        body.appendChild(archive.importNode(Parse(Question("9", term)).documentElement(), true));
+    store.Changed("MyQuestions.xml");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 1; }, 3000));
+    // A retry's write is on its way.
+    const int writes = onItsWay;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay > writes; }, 3000));
+    body.removeChild(body.firstChildElement("question"));
+    store.Changed("MyQuestions.xml", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boxes.texts.size() == 2; }, 3000));
+    EXPECT_TRUE(boxes.texts[1].contains(QDir::toNativeSeparators(blocked))) << boxes.texts[1].toStdString();
+    const int later = onItsWay;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onItsWay >= later + 2; }, 3000));
+    EXPECT_EQ(boxes.texts.size(), 2) << boxes.texts.join('\n').toStdString();
+
+    ASSERT_TRUE(QDir().rmdir(blocked));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFileInfo(blocked).isFile() && Terms(OnDisk("MyQuestions.xml")) == QStringList{"Tor"}; },
+        3000));
+    EXPECT_EQ(store.WhyUnsaved("MyQuestions.xml"), "");
+}
+
 // Closing writes what differs from what the files hold: an archive that did not change is left as
 // it is, one changed by a road that reported nothing is written, and so is one whose file went.
 TEST_F(ArchiveStoreTest, ClosingWritesTheArchivesThatChangedAndNoOther) {
@@ -413,6 +454,56 @@ TEST_F(ArchiveStoreTest, AGatheredSaveOfTheReceiverLetsTheGiverDropWhatItHolds) 
     EXPECT_EQ(Terms(OnDisk("MyQuestions.xml")), QStringList{"Dach"});
     EXPECT_EQ(Terms(OnDisk("NewQuestions.xml")), QStringList({"Keller", "Hof"}));
     EXPECT_FALSE(store.MovePending("NewQuestions.xml"));
+}
+
+// A moved question while the receiver's file refuses it, then the giver's in its turn: the saves
+// that try them again by themselves write the receiver with it as soon as it can take it, the
+// giver without it once it can, and at no moment does neither file hold it.
+TEST_F(ArchiveStoreTest, AMoveWhoseFilesRefuseInTurnIsFinishedByTheRetriesAndNeverLost) {
+    store.RetryMs = 50;
+    const auto landed = qScopeGuard([this] { store.Forget(); });
+    const QString archivePath = Directories::GetDatabasePath("MyQuestions.xml");
+    const QString listPath = Directories::GetDatabasePath("NewQuestions.xml");
+    const auto onDisk = [](const QString& fileName) {
+        return QFileInfo(Directories::GetDatabasePath(fileName)).isFile() ? Terms(OnDisk(fileName))
+                                                                          : QStringList();
+    };
+    store.AfterWrite = [&](const QString& fileName) {
+        written << fileName;
+        EXPECT_TRUE(onDisk("NewQuestions.xml").contains("Dach") || onDisk("MyQuestions.xml").contains("Dach"))
+            << "after a write of " << fileName.toStdString();
+    };
+    ASSERT_TRUE(store.Save({"NewQuestions.xml"}, true).isEmpty());
+    MessageBoxRecorder boxes;
+    ASSERT_TRUE(QDir().mkpath(archivePath));
+    Move("Dach");
+    const QList<ArchiveStore::Failure> failed = store.Save({"MyQuestions.xml"}, true);
+    ASSERT_EQ(failed.size(), 1);
+    store.Tell(failed);
+    ASSERT_EQ(onDisk("NewQuestions.xml"), QStringList({"Keller", "Dach", "Hof"}));
+
+    // The receiver takes it, the giver cannot drop it.
+    ASSERT_TRUE(QFile::remove(listPath));
+    ASSERT_TRUE(QDir().mkpath(listPath));
+    ASSERT_TRUE(QDir().rmdir(archivePath));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onDisk("MyQuestions.xml") == QStringList{"Dach"}; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store.WhyUnsaved("NewQuestions.xml").isEmpty(); }, 3000));
+    EXPECT_FALSE(store.MovePending("NewQuestions.xml"));
+
+    ASSERT_TRUE(QDir().rmdir(listPath));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return onDisk("NewQuestions.xml") == QStringList({"Keller", "Hof"});
+        },
+        3000));
+    EXPECT_EQ(onDisk("MyQuestions.xml"), QStringList{"Dach"});
+    EXPECT_EQ(store.WhyUnsaved("NewQuestions.xml"), "");
+    EXPECT_EQ(store.WhyUnsaved("MyQuestions.xml"), "");
+    // Each file's refusal was told once, in the order they came.
+    ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join('\n').toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains(QDir::toNativeSeparators(archivePath)))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[1].contains(QDir::toNativeSeparators(listPath))) << boxes.texts[1].toStdString();
 }
 
 TEST_F(ArchiveStoreTest, KeepOldCopyNeverReplacesACopyKeptBefore) {

@@ -6,10 +6,13 @@
 #include "common/Unattended.h"
 #include "platform/DesktopServices.h"
 #include "platform/Keyring.h"
+#include "platform/Registry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QUrl>
+
+#include <cerrno>
 
 void TrevaTest::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
@@ -74,6 +77,15 @@ void TrevaTest::refuseSettingsWrites() {
 
 void TrevaTest::allowSettingsWrites() {
     qputenv("TREVANET_REGISTRY", registryRoot().toLocal8Bit());
+}
+
+QString TrevaTest::refusedSettingsText(int language) {
+    return refusedSettingsText(Registry::Folder(), qt_error_string(ENOTDIR), language);
+}
+
+QString TrevaTest::refusedSettingsText(const QString& file, const QString& cause, int language) {
+    return TextElements::GetText(language, "Miscellaneous", "SettingsNotSaved")
+        .replace("{v1}", QDir::toNativeSeparators(file) + ": " + cause);
 }
 
 void TrevaTest::writeFile(const QString& path, const QByteArray& bytes) {

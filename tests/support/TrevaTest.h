@@ -28,6 +28,11 @@ protected:
     void refuseSettingsWrites();
     // Gives the store its own folder back, with everything stored before.
     void allowSettingsWrites();
+    // The text that tells the member a write refused while refuseSettingsWrites holds, in the
+    // language `language`: its folder cannot be made, as a file stands in the way.
+    static QString refusedSettingsText(int language = 0);
+    // The same for a write that `file` refused for `cause`, the system's reason.
+    static QString refusedSettingsText(const QString& file, const QString& cause, int language = 0);
 
     // Replaces the file's content; a file that cannot be written fails the test.
     static void writeFile(const QString& path, const QByteArray& bytes);

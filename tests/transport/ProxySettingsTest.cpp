@@ -1,7 +1,6 @@
 #include "transport/ProxySettings.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
-#include "platform/Registry.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -9,7 +8,6 @@
 #include "tests/transport/FakeMainWindow.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -131,9 +129,7 @@ TEST_F(ProxySettingsTest, ARefusedOkIsToldOnceAndTheDialogStaysOpen) {
         QTest::mouseClick(dialog.CommandButton_OK, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
         QTest::qWait(100);
-        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
-                                   TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                       .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
+        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(refusedSettingsText())}));
     }
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(dialog.TextBox_ProxyServer->text(), "10.0.0.1");

@@ -182,9 +182,7 @@ TEST_F(WordDialogsTest, ARefusedStoreKeepsTheOptionsOpenAndWordAsItWas) {
         QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 3000));
         QTest::qWait(100);
-        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(
-                                   TextElements::GetText(0, "Miscellaneous", "SettingsNotSaved")
-                                       .replace("{v1}", QDir::toNativeSeparators(Registry::Folder())))}));
+        EXPECT_EQ(boxes.texts, QStringList({ModalAnswer::asShown(refusedSettingsText())}));
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_TRUE(dialog->OptionButton_System->isChecked());
         EXPECT_FALSE(dialog->CheckBox_Toolbar->isChecked());
