@@ -32,12 +32,17 @@ QString Mark(const QString& individuals, const QString& teams, const Member& mem
     return QString();
 }
 
+// The answers of `question` where its views find them.
+QDomElement Answers(const QDomElement& question) {
+    return DOM_XML_parser::GetXMLNode(question, QStringLiteral("answers"));
+}
+
 // The answer of `userId` that his row shows when he answered the question more than once: his
 // latest, by the time the service posted it, whatever place a download, a send or an update gave
 // it among the answers. One filed as he sent it, before the service told its time, is later than
 // any the service timed; of equal times the first stands.
 QDomElement AnswerBy(const QDomElement& question, const QString& userId) {
-    const QDomElement answers = question.firstChildElement(QStringLiteral("answers"));
+    const QDomElement answers = Answers(question);
     QDomElement latest;
     QString latestTime;
     for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
@@ -132,7 +137,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
 
 int AnswerCount(const QDomElement& question) {
     int count = 0;
-    const QDomElement answers = question.firstChildElement(QStringLiteral("answers"));
+    const QDomElement answers = Answers(question);
     for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
          answer = answer.nextSiblingElement())
         ++count;

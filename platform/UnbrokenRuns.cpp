@@ -92,12 +92,19 @@ std::function<QString(qsizetype)>& noteMaker() {
 
 } // namespace
 
-QString Bounded(const QString& text, qsizetype bound) {
+qsizetype ShownLength(const QString& text, qsizetype bound) {
     if (text.size() <= bound)
-        return text;
+        return text.size();
     qsizetype shown = bound;
     if (shown > 0 && text.at(shown - 1).isHighSurrogate() && text.at(shown).isLowSurrogate())
         --shown;
+    return shown;
+}
+
+QString Bounded(const QString& text, qsizetype bound) {
+    if (text.size() <= bound)
+        return text;
+    const qsizetype shown = ShownLength(text, bound);
     const qsizetype leftOut = text.size() - shown;
     const QString note = noteMaker() ? noteMaker()(leftOut) : QStringLiteral("[\u2026 %1]").arg(leftOut);
     return text.left(shown) + QStringLiteral("\n\n") + note;

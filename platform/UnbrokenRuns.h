@@ -75,8 +75,12 @@ namespace ShownText {
 // The most characters of a text a box shows, some fifty pages.
 constexpr qsizetype Bound = 100000;
 
-// `text` as it is shown: whole up to `bound`; past it its first `bound` characters (a character
-// of two halves kept whole), a blank line and the note that says how many are left out.
+// How many characters of `text`, from its start, are shown of it: all up to `bound`; past it its
+// first `bound` characters, a character of two halves kept whole.
+qsizetype ShownLength(const QString& text, qsizetype bound = Bound);
+
+// `text` as it is shown: whole up to `bound`; past it its first ShownLength characters, a blank
+// line and the note that says how many are left out.
 QString Bounded(const QString& text, qsizetype bound = Bound);
 
 // The note that says how many characters of a text are left out, in the interface language: the

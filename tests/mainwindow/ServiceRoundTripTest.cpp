@@ -355,6 +355,62 @@ TEST_F(ServiceRoundTrip, AnErrorOfMegabytesIsToldByWhatFailedAndItsFirstPart) {
     EXPECT_FALSE(checked.text.contains(query.left(20))) << checked.text.toStdString();
 }
 
+// A server's text may repeat the member's password: a script's error quoting its query, a page
+// repeating the address, a proxy's status line, the service naming the login it refused. No
+// message and no text a caller tells from the record shows it, in any form a page or an address
+// writes it, also where the part told would end inside it.
+TEST_F(ServiceRoundTrip, NoToldTextShowsThePassword) {
+    const QString password = "Qx7 cr<&>t+/=";
+    StoreLogin("anna", password);
+    main->TextBox_Password->setText(password);
+    const QByteArray plain = password.toUtf8();
+    const QByteArray escaped = password.toHtmlEscaped().toUtf8();
+    const QByteArray percent = QUrl::toPercentEncoding(password);
+    const auto page = [](int status, const QByteArray& body, const QByteArray& reason = {}) {
+        LoopbackHttpServer::Response response = LoopbackHttpServer::text(body, "text/html");
+        response.status = status;
+        response.reason = reason;
+        return response;
+    };
+    const QByteArray longer(ServiceExchange::MaxToldText - 2, 'a');
+    const struct {
+        const char* name;
+        const char* path;
+        LoopbackHttpServer::Response response;
+        const char* key;
+    } cases[] = {
+        {"an error page, escaped", "xml/treva-request.php",
+         page(502, "<html><body><p>Login of anna with " + escaped + " refused</p></body></html>"),
+         "ConnectionFailed"},
+        {"an error page, in an address", "xml/treva-request.php",
+         page(502, "<html><body>GET /login?pass=" + percent + "</body></html>"), "ConnectionFailed"},
+        {"a status line", "xml/treva-request.php", page(502, "Bad Gateway", "Bad " + plain),
+         "ConnectionFailed"},
+        {"a page as a reply", "xml/treva-request.php",
+         page(200, "<html><body><p>" + plain + "</p></body></html>"), "ConnectionFailed"},
+        {"a script's error", "xml/treva-request.php",
+         page(200, "PHP error: SELECT id FROM members WHERE pass='" + plain + "'"), "PHPError"},
+        {"a message of the service", "xml/treva-request.xml",
+         page(200, "Unknown password " + plain + " for anna"), "MorvErrorMessage"},
+        {"a message of the service, the password where its part told ends", "xml/treva-request.xml",
+         page(200, longer + plain + longer), "MorvErrorMessage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->TrevaPath = c.path;
+        server.route(QString("/") + c.path, c.response);
+        const Checked checked = ExchangeAndCheck("send_version_info");
+        EXPECT_EQ(checked.code, 2);
+        ASSERT_TRUE(checked.shown);
+        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English(c.key))))
+            << checked.text.left(200).toStdString();
+        // Every form begins as the password does; nothing else told does.
+        for (const QString& told :
+             {checked.text, ConnectionRequests()[1].Result.ErrorText, TextElements::MessageText()})
+            EXPECT_FALSE(told.contains("Qx")) << told.right(300).toStdString();
+    }
+}
+
 // A reply nested a million levels deep is refused before the DOM parses it (which would take
 // minutes) and told as a reply that cannot be parsed. A reply a few thousand levels deep, which
 // the DOM would parse in a fraction of a second, is refused first: without the bound the test
