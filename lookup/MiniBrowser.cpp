@@ -8,6 +8,7 @@
 #include "common/Systemdialoge.h"
 #include "common/TextElements.h"
 #include "lookup/SearchFunctions.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/WebBrowser.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
@@ -150,7 +151,7 @@ void MiniBrowser::ChangeLang(int& language) {
 
 void MiniBrowser::addRow(const QString& shown, const QString& address, const QString& hits,
                          const QString& engines) {
-    new QTreeWidgetItem(ListBox_Links, QStringList{shown, address, hits, engines});
+    new QTreeWidgetItem(ListBox_Links, QStringList{ShownText::Line(shown), address, hits, engines});
 }
 
 void MiniBrowser::FirstActivation() {

@@ -4,6 +4,7 @@
 #include "common/Language.h"
 #include "common/SettingsWrites.h"
 #include "common/XmlFields.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ActionLinks.h"
 #include "presentation/CodeLabels.h"
 #include "questions/NewQuestionList.h"
@@ -110,8 +111,9 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
 
     QStringList row;
     row.reserve(6);
-    row << Mark(fields[Individuals], fields[Teams], member) +
-               QuestionElement::ReadText(question, "term", fields.mid(Term), sourceLang, targetLang)
+    row << ShownText::Line(
+               Mark(fields[Individuals], fields[Teams], member) +
+               QuestionElement::ReadText(question, "term", fields.mid(Term), sourceLang, targetLang))
         << names.Name(sourceLang) << names.Name(targetLang);
     if (mode == QuestionRows) {
         const int answers = AnswerCount(question);
@@ -129,7 +131,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
             }
             answerTerm = QuestionElement::ReadText(own, "answer_term", sourceLang, targetLang);
         }
-        row << grade << answerTerm;
+        row << ShownText::Line(grade) << ShownText::Line(answerTerm);
     }
     row << NewQuestionList::Identification(fields[TrevaId], fields[SearchId]);
     return row;

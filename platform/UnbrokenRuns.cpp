@@ -110,6 +110,13 @@ QString Bounded(const QString& text, qsizetype bound) {
     return text.left(shown) + QStringLiteral("\n\n") + note;
 }
 
+QString Line(const QString& text) {
+    const qsizetype shown = ShownLength(text, LineBound);
+    if (shown == text.size())
+        return UnbrokenRuns::WithinClusterBound(text);
+    return UnbrokenRuns::WithinClusterBound(text.left(shown)) + QChar(0x2026);
+}
+
 void SetLeftOutNote(std::function<QString(qsizetype leftOut)> note) {
     noteMaker() = std::move(note);
 }

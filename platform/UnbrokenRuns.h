@@ -88,6 +88,18 @@ QString Bounded(const QString& text, qsizetype bound = Bound);
 // number.
 void SetLeftOutNote(std::function<QString(qsizetype leftOut)> note);
 
+// The most characters of a text shown on one line (a row of a list, a caption, a label), more than
+// the widest screen shows. Qt measures a line's whole text to lay it out and to size its list's
+// column, in time that grows with its length: one row holding a name of megabytes holds its list
+// for many seconds.
+constexpr qsizetype LineBound = 1000;
+
+// `text` as one line shows it: whole up to LineBound characters, each of its clusters within
+// UnbrokenRuns::MaxClusterCharacters; past the bound its first ShownLength characters and "…".
+// Every text from outside that a row, a caption or a label shows is shown so; what identifies a
+// row (an id in a hidden column) is kept whole.
+QString Line(const QString& text);
+
 // The text a box was last given by SetPlainTextWithinBounds, whole also where it shows only its
 // first part; else what the box holds.
 QString WholeText(const QPlainTextEdit* box);
