@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "platform/PageText.h"
 #include "service/RequestDocuments.h"
 #include "service/ServiceConfig.h"
 #include "transport/Connecting.h"
@@ -162,8 +163,10 @@ QString WithEllipsis(const Part& part) {
 enum class Told { Page, ServiceText };
 
 // The first part of a server's text as a message tells it (FirstPartOfText), the request's query
-// and the member's password cut out; a text of the service is decoded first (DecodeServiceText).
-// Only the text's start is read: an occurrence of a secret that begins in it ends in it. Cut out
+// and the member's password cut out; a text of the service is decoded first (DecodeServiceText),
+// and a page the socket brought as bytes as a browser reads it (PageText), as the "Internet
+// Explorer" option brings it. Only the text's start is read: an occurrence of a secret that begins
+// in it ends in it. Cut out
 // of what is read and again of what is told, where the markup stripped or the blanks run together
 // may have joined it: a secret that begins in the part told is cut out whole.
 QString ToldText(const QString& text, const ConnectionRequest& record, Told told) {
@@ -175,6 +178,8 @@ QString ToldText(const QString& text, const ConnectionRequest& record, Told told
     QString start = text.left(window);
     if (told == Told::ServiceText)
         start = DecodeServiceText(start);
+    else if (!record.UseBrowser)
+        start = PageText(start.toLatin1(), record.Result.ContentType.toLatin1());
     start = WithoutSecrets(start, record, passwordForms);
     Part part = FirstPart(QStringView(start).left(MaxReadText), told == Told::Page,
                           start.size() > MaxReadText || text.size() > window, MaxToldText + password);

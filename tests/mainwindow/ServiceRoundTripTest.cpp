@@ -3,6 +3,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "platform/OnlineState.h"
 #include "service/QuestionElement.h"
@@ -18,6 +19,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
@@ -353,6 +355,45 @@ TEST_F(ServiceRoundTrip, AnErrorOfMegabytesIsToldByWhatFailedAndItsFirstPart) {
     const QString query = ConnectionRequests()[1].PostData.mid(12);
     ASSERT_GT(query.size(), 40);
     EXPECT_FALSE(checked.text.contains(query.left(20))) << checked.text.toStdString();
+}
+
+// An error page the socket brings is told in the characters it is written in, as the "Internet
+// Explorer" option reads it: by the charset its answer names, else its byte order mark, else its
+// own declaration, else UTF-8; its markup stripped whatever its encoding.
+TEST_F(ServiceRoundTrip, AnErrorPageIsToldInTheCharactersItIsWrittenIn) {
+    const QString words = QString::fromUtf8("Wartung f\u00fcr alle Server \u2013 bitte sp\u00e4ter");
+    const QString html = "<html><head><title>502</title></head><body><h1>" + words + "</h1></body></html>";
+    const auto utf16 = [](const QString& text, bool bom) {
+        QStringEncoder encoder(QStringConverter::Utf16LE,
+                               bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    const struct {
+        const char* name;
+        QByteArray body;
+        QByteArray contentType;
+    } cases[] = {
+        {"UTF-8, named by the answer", html.toUtf8(), "text/html; charset=utf-8"},
+        {"UTF-8, named by nobody", html.toUtf8(), "text/html"},
+        {"UTF-16, named by the answer", utf16(html, false), "text/html; charset=utf-16le"},
+        {"UTF-16, with its byte order mark", utf16(html, true), "text/html"},
+        {"windows-1252, declared in the page",
+         "<html><head><meta charset=\"windows-1252\"></head><body>" +
+             Unicode::UnicodeToAnsi(words) + "</body></html>",
+         "text/html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer::Response response = LoopbackHttpServer::text(c.body, c.contentType);
+        response.status = 502;
+        server.route("/xml/treva-request.php", response);
+        const Checked checked = ExchangeAndCheck("send_version_info");
+        EXPECT_EQ(checked.code, 2);
+        ASSERT_TRUE(checked.shown);
+        EXPECT_TRUE(checked.text.contains(words)) << checked.text.toStdString();
+        EXPECT_FALSE(checked.text.contains(u'<')) << checked.text.toStdString();
+        EXPECT_FALSE(checked.text.contains(QChar(0))) << checked.text.toStdString();
+    }
 }
 
 // A server's text may repeat the member's password: a script's error quoting its query, a page
