@@ -139,7 +139,9 @@ Part FirstPart(QStringView read, bool page, bool more, qsizetype limit) {
                 continue;
             }
         }
-        if (c.isSpace()) {
+        // A control character is no text of a page: the bytes of one that is no text at all (packed
+        // or binary) are told without them.
+        if (c.isSpace() || c.unicode() < 0x20 || c.unicode() == 0x7F) {
             blanks = true;
             lineBreak = lineBreak || c == u'\n' || c == u'\r';
             ++i;

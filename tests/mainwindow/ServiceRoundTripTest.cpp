@@ -16,6 +16,7 @@
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Internet.h"
+#include "transport/ZLib.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -378,8 +380,8 @@ TEST_F(ServiceRoundTrip, AnErrorPageIsToldInTheCharactersItIsWrittenIn) {
         {"UTF-16, named by the answer", utf16(html, false), "text/html; charset=utf-16le"},
         {"UTF-16, with its byte order mark", utf16(html, true), "text/html"},
         {"windows-1252, declared in the page",
-         "<html><head><meta charset=\"windows-1252\"></head><body>" +
-             Unicode::UnicodeToAnsi(words) + "</body></html>",
+         "<html><head><meta charset=\"windows-1252\"></head><body>" + Unicode::UnicodeToAnsi(words) +
+             "</body></html>",
          "text/html"},
     };
     for (const auto& c : cases) {
@@ -394,6 +396,28 @@ TEST_F(ServiceRoundTrip, AnErrorPageIsToldInTheCharactersItIsWrittenIn) {
         EXPECT_FALSE(checked.text.contains(u'<')) << checked.text.toStdString();
         EXPECT_FALSE(checked.text.contains(QChar(0))) << checked.text.toStdString();
     }
+}
+
+// An error page packed to unpack past the most the transport takes (a few hundred kilobytes that
+// unpack to gigabytes) is told by its status, and its packed bytes without the control characters
+// that no text holds.
+TEST_F(ServiceRoundTrip, AnErrorPageThatUnpacksPastItsBoundIsToldByItsStatus) {
+    // Members of a megabyte each, one after the other, as gzip allows.
+    const QByteArray megabyte = LoopbackHttpServer::gzip(QByteArray(1024 * 1024, ' '));
+    LoopbackHttpServer::Response response =
+        LoopbackHttpServer::text(LoopbackHttpServer::gzip("<html><body><h1>Bad Gateway</h1>") +
+                                 megabyte.repeated(ZLib::MaxUncompressedSize / (1024 * 1024) + 1));
+    response.headers.append(QPair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+    response.status = 502;
+    server.route("/xml/treva-request.php", response);
+    const Checked checked = ExchangeAndCheck("send_version_info");
+    EXPECT_EQ(checked.code, 2);
+    ASSERT_TRUE(checked.shown);
+    EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("ConnectionFailed"))));
+    EXPECT_TRUE(checked.text.contains("502")) << checked.text.toStdString();
+    EXPECT_LE(checked.text.size(), 300 + ServiceExchange::MaxToldText + 1);
+    EXPECT_FALSE(std::any_of(checked.text.cbegin(), checked.text.cend(),
+                             [](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\r'; }));
 }
 
 // A server's text may repeat the member's password: a script's error quoting its query, a page
