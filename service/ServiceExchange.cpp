@@ -168,9 +168,9 @@ enum class Told { Page, ServiceText };
 // and the member's password cut out; a text of the service is decoded first (DecodeServiceText),
 // and a page the socket brought as bytes as a browser reads it (PageText), as the "Internet
 // Explorer" option brings it. Only the text's start is read: an occurrence of a secret that begins
-// in it ends in it. Cut out
-// of what is read and again of what is told, where the markup stripped or the blanks run together
-// may have joined it: a secret that begins in the part told is cut out whole.
+// in it ends in it. A secret is cut out of what is read and again of what is told, where the markup
+// stripped or the blanks run together may have joined it; one that begins in the part told is cut
+// out whole.
 QString ToldText(const QString& text, const ConnectionRequest& record, Told told) {
     const QStringList passwordForms = PasswordForms();
     const qsizetype query = record.PostData.size() - record.PostData.indexOf('=') - 1;
