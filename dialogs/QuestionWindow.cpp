@@ -8,6 +8,7 @@
 #include "common/XmlFields.h"
 #include "dialogs/DialogControls.h"
 #include "dialogs/QuestionDialogsWindow.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ActionLinks.h"
 #include "presentation/AnswerLists.h"
 #include "presentation/ContentViewer.h"
@@ -408,14 +409,14 @@ void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool dec
         QList<QString>{"source_lang", "target_lang"} + QuestionElement::TextFields("question", "term");
     for (const QDomElement& question : questions) {
         if (!decodeTerms) {
-            rows << new QTreeWidgetItem(QStringList{value(question, "term")});
+            rows << new QTreeWidgetItem(QStringList{ShownText::Line(value(question, "term"))});
             continue;
         }
         const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
         m_sourceLang = fields[0];
         m_targetLang = fields[1];
-        rows << new QTreeWidgetItem(QStringList{
-            QuestionElement::ReadText(question, "term", fields.mid(2), m_sourceLang, m_targetLang)});
+        rows << new QTreeWidgetItem(QStringList{ShownText::Line(
+            QuestionElement::ReadText(question, "term", fields.mid(2), m_sourceLang, m_targetLang))});
     }
     ListBox_Questions->addTopLevelItems(rows);
     // Without a question nothing is shown, and no action on a question or an answer is offered:

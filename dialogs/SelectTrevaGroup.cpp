@@ -9,6 +9,7 @@
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
 #include "dialogs/MemberId.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ContentViewer.h"
 #include "service/AccountCheck.h"
 #include "service/QuestionElement.h"
@@ -209,8 +210,8 @@ void SelectTrevaGroup::FillGroupsTree() {
                                                                    Variables::SettingBoolean, "False")
                                               .toBool();
                     QTreeWidgetItem* node =
-                        AddChild(mother, TeamName(team) + " (" + QString::number(size) + ")", selected, team,
-                                 level == 1, QColor(Qt::black));
+                        AddChild(mother, ShownText::Line(TeamName(team)) + " (" + QString::number(size) + ")",
+                                 selected, team, level == 1, QColor(Qt::black));
                     if (level == 1)
                         m_total += size;
                     if (level < 3)

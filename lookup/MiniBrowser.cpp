@@ -151,10 +151,7 @@ void MiniBrowser::ChangeLang(int& language) {
 
 void MiniBrowser::addRow(const QString& shown, const QString& address, const QString& hits,
                          const QString& engines) {
-    // The title is only shown (a scraped one may carry a cluster the list would shape whole); the
-    // other columns are what the row stands for.
-    new QTreeWidgetItem(ListBox_Links,
-                        QStringList{UnbrokenRuns::WithinClusterBound(shown), address, hits, engines});
+    new QTreeWidgetItem(ListBox_Links, QStringList{ShownText::Line(shown), address, hits, engines});
 }
 
 void MiniBrowser::FirstActivation() {

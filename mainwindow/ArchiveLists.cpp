@@ -4,6 +4,7 @@
 #include "common/Language.h"
 #include "common/SettingsWrites.h"
 #include "common/XmlFields.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ActionLinks.h"
 #include "presentation/CodeLabels.h"
 #include "questions/NewQuestionList.h"
@@ -32,12 +33,17 @@ QString Mark(const QString& individuals, const QString& teams, const Member& mem
     return QString();
 }
 
+// The answers of `question` where its views find them.
+QDomElement Answers(const QDomElement& question) {
+    return DOM_XML_parser::GetXMLNode(question, QStringLiteral("answers"));
+}
+
 // The answer of `userId` that his row shows when he answered the question more than once: his
 // latest, by the time the service posted it, whatever place a download, a send or an update gave
 // it among the answers. One filed as he sent it, before the service told its time, is later than
 // any the service timed; of equal times the first stands.
 QDomElement AnswerBy(const QDomElement& question, const QString& userId) {
-    const QDomElement answers = question.firstChildElement(QStringLiteral("answers"));
+    const QDomElement answers = Answers(question);
     QDomElement latest;
     QString latestTime;
     for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
@@ -105,8 +111,9 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
 
     QStringList row;
     row.reserve(6);
-    row << Mark(fields[Individuals], fields[Teams], member) +
-               QuestionElement::ReadText(question, "term", fields.mid(Term), sourceLang, targetLang)
+    row << ShownText::Line(
+               Mark(fields[Individuals], fields[Teams], member) +
+               QuestionElement::ReadText(question, "term", fields.mid(Term), sourceLang, targetLang))
         << names.Name(sourceLang) << names.Name(targetLang);
     if (mode == QuestionRows) {
         const int answers = AnswerCount(question);
@@ -124,7 +131,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
             }
             answerTerm = QuestionElement::ReadText(own, "answer_term", sourceLang, targetLang);
         }
-        row << grade << answerTerm;
+        row << ShownText::Line(grade) << ShownText::Line(answerTerm);
     }
     row << NewQuestionList::Identification(fields[TrevaId], fields[SearchId]);
     return row;
@@ -132,7 +139,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
 
 int AnswerCount(const QDomElement& question) {
     int count = 0;
-    const QDomElement answers = question.firstChildElement(QStringLiteral("answers"));
+    const QDomElement answers = Answers(question);
     for (QDomElement answer = answers.firstChildElement(); !answer.isNull();
          answer = answer.nextSiblingElement())
         ++count;

@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/XmlFields.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/CodeLabels.h"
 #include "service/QuestionElement.h"
 
@@ -29,7 +30,7 @@ double LeadingNumber(const QString& text) {
 } // namespace
 
 QStringList Texts(const Row& row) {
-    return {row.grade, row.caption, row.draftMark, QString(), row.trevaId};
+    return {ShownText::Line(row.grade), ShownText::Line(row.caption), row.draftMark, QString(), row.trevaId};
 }
 
 QString ReplyMark(const QString& replies) {

@@ -92,15 +92,29 @@ std::function<QString(qsizetype)>& noteMaker() {
 
 } // namespace
 
-QString Bounded(const QString& text, qsizetype bound) {
+qsizetype ShownLength(const QString& text, qsizetype bound) {
     if (text.size() <= bound)
-        return text;
+        return text.size();
     qsizetype shown = bound;
     if (shown > 0 && text.at(shown - 1).isHighSurrogate() && text.at(shown).isLowSurrogate())
         --shown;
+    return shown;
+}
+
+QString Bounded(const QString& text, qsizetype bound) {
+    if (text.size() <= bound)
+        return text;
+    const qsizetype shown = ShownLength(text, bound);
     const qsizetype leftOut = text.size() - shown;
     const QString note = noteMaker() ? noteMaker()(leftOut) : QStringLiteral("[\u2026 %1]").arg(leftOut);
     return text.left(shown) + QStringLiteral("\n\n") + note;
+}
+
+QString Line(const QString& text) {
+    const qsizetype shown = ShownLength(text, LineBound);
+    if (shown == text.size())
+        return UnbrokenRuns::WithinClusterBound(text);
+    return UnbrokenRuns::WithinClusterBound(text.left(shown)) + QChar(0x2026);
 }
 
 void SetLeftOutNote(std::function<QString(qsizetype leftOut)> note) {

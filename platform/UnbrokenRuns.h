@@ -75,14 +75,30 @@ namespace ShownText {
 // The most characters of a text a box shows, some fifty pages.
 constexpr qsizetype Bound = 100000;
 
-// `text` as it is shown: whole up to `bound`; past it its first `bound` characters (a character
-// of two halves kept whole), a blank line and the note that says how many are left out.
+// How many characters of `text`, from its start, are shown of it: all up to `bound`; past it its
+// first `bound` characters, a character of two halves kept whole.
+qsizetype ShownLength(const QString& text, qsizetype bound = Bound);
+
+// `text` as it is shown: whole up to `bound`; past it its first ShownLength characters, a blank
+// line and the note that says how many are left out.
 QString Bounded(const QString& text, qsizetype bound = Bound);
 
 // The note that says how many characters of a text are left out, in the interface language: the
 // text table, which lies above this layer, makes it. Without a maker the note is "[…]" and the
 // number.
 void SetLeftOutNote(std::function<QString(qsizetype leftOut)> note);
+
+// The most characters of a text shown on one line (a row of a list, a caption, a label), more than
+// the widest screen shows. Qt measures a line's whole text to lay it out and to size its list's
+// column, in time that grows with its length: one row holding a name of megabytes holds its list
+// for many seconds.
+constexpr qsizetype LineBound = 1000;
+
+// `text` as one line shows it: whole up to LineBound characters, each of its clusters within
+// UnbrokenRuns::MaxClusterCharacters; past the bound its first ShownLength characters and "…".
+// Every text from outside that a row, a caption or a label shows is shown so; what identifies a
+// row (an id in a hidden column) is kept whole.
+QString Line(const QString& text);
 
 // The text a box was last given by SetPlainTextWithinBounds, whole also where it shows only its
 // first part; else what the box holds.

@@ -1,6 +1,7 @@
 #include "platform/WebBrowser.h"
 
 #include "platform/HttpAddress.h"
+#include "platform/PageText.h"
 #include "platform/ShownPage.h"
 #include "platform/Winsock.h"
 
@@ -9,8 +10,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPixmap>
-#include <QRegularExpression>
-#include <QStringDecoder>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextOption>
@@ -19,47 +18,6 @@
 #include <QVariant>
 
 namespace {
-
-QByteArray charsetOfContentType(const QByteArray& contentType) {
-    static const QRegularExpression charset(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = charset.match(QString::fromLatin1(contentType));
-    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
-}
-
-QByteArray charsetOfMeta(const QByteArray& body) {
-    // Browsers look for the declaration in the first kilobytes only.
-    const QString head = QString::fromLatin1(body.left(4096));
-    static const QRegularExpression meta(QStringLiteral("<meta[^>]*charset\\s*=\\s*[\"']?([A-Za-z0-9_.:-]+)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = meta.match(head);
-    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
-}
-
-QString decodePage(const QByteArray& body, const QByteArray& contentType) {
-    QByteArray charset = charsetOfContentType(contentType);
-    if (charset.isEmpty()) {
-        if (const auto bom = QStringConverter::encodingForData(body, QChar::ByteOrderMark))
-            return QStringDecoder(*bom).decode(body);
-        charset = charsetOfMeta(body);
-    }
-    // Browsers read these declarations as the Western Windows code page, whose
-    // extra characters (the euro sign, typographic quotes) pages rely on.
-    static const QByteArrayList westernAliases{"iso-8859-1", "latin1", "us-ascii", "ascii"};
-    if (westernAliases.contains(charset.toLower()))
-        charset = "windows-1252";
-    if (!charset.isEmpty()) {
-        QStringDecoder declared(charset.constData());
-        if (declared.isValid())
-            return declared.decode(body);
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(body);
-    if (!utf8.hasError())
-        return text;
-    QStringDecoder western("windows-1252");
-    return western.isValid() ? western.decode(body) : QString::fromLatin1(body);
-}
 
 // Position of the first element tag `name` at or after from, or -1. The match
 // must be followed by a character that ends a tag name.
@@ -368,7 +326,7 @@ void WebBrowser::onFinished() {
                    : QString();
     if (answered) {
         m_body = reply->readAll();
-        m_page = decodePage(m_body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
+        m_page = PageText(m_body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
         m_hasDocument = true;
     }
     // A redirect ends on another address: the history keeps the page that came.

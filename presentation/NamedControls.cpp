@@ -78,17 +78,17 @@ void SetValue(QWidget* control, const QString& text) {
         SetPlainTextWithinBounds(rich, text);
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setTextFormat(Qt::PlainText);
-        label->setText(text);
+        label->setText(ShownText::Line(text));
     }
 }
 
 void SetRemoteCaption(QWidget* control, const QString& text) {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        QString caption = text;
+        QString caption = ShownText::Line(text);
         button->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setTextFormat(Qt::PlainText);
-        label->setText(text);
+        label->setText(ShownText::Line(text));
     }
 }
 
@@ -116,10 +116,14 @@ void Clear(QWidget* list) {
 }
 
 void AddRow(QWidget* list, const QStringList& columns) {
+    QStringList shown;
+    shown.reserve(columns.size());
+    for (const QString& column : columns)
+        shown << ShownText::Line(column);
     if (auto* tree = qobject_cast<QTreeWidget*>(list))
-        tree->addTopLevelItem(new QTreeWidgetItem(columns));
+        tree->addTopLevelItem(new QTreeWidgetItem(shown));
     else if (auto* widget = qobject_cast<QListWidget*>(list))
-        widget->addItem(columns.value(0));
+        widget->addItem(shown.value(0));
 }
 
 QString Cell(const QWidget* list, int row, int column) {

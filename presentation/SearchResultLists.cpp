@@ -4,6 +4,7 @@
 #include "common/ListChoice.h"
 #include "common/StringsFunctions.h"
 #include "common/Unicode.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/NamedControls.h"
 
 #include <QApplication>
@@ -77,7 +78,8 @@ void fillList(QTreeWidget* list, const QList<ResultRow>& rows) {
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const ResultRow& row : rows) {
-        auto* item = new QTreeWidgetItem(QStringList{row.Mark, row.Text});
+        // Shown only: a row stands for its entry by the entry itself.
+        auto* item = new QTreeWidgetItem(QStringList{ShownText::Line(row.Mark), ShownText::Line(row.Text)});
         item->setData(0, EntryRole, QVariant::fromValue(row.Entry));
         items.append(item);
     }

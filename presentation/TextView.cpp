@@ -23,8 +23,11 @@ void TextView::SetContent(const QString& text, Miscelleanous::TextCommands comma
     m_commands = std::move(commands);
     // A position of the text shown is told as the position of the text given.
     m_leftOut.clear();
-    if (isReadOnly())
-        UnbrokenRuns::WithinClusterBound(text, &m_leftOut);
+    m_shownLength = text.size();
+    if (isReadOnly()) {
+        m_shownLength = ShownText::ShownLength(text);
+        UnbrokenRuns::WithinClusterBound(text.left(m_shownLength), &m_leftOut);
+    }
     m_settingContent = true;
     SetPlainTextWithinBounds(this, text);
     m_settingContent = false;
@@ -40,9 +43,15 @@ QString TextView::Text() const {
 
 void TextView::mouseReleaseEvent(QMouseEvent* event) {
     QPlainTextEdit::mouseReleaseEvent(event);
-    const qsizetype position = textCursor().selectionStart();
-    emit MouseUp(qint32(m_showsContent ? UnbrokenRuns::GivenPosition(position, m_leftOut) : position),
-                 m_commands);
+    qsizetype position = textCursor().selectionStart();
+    if (m_showsContent) {
+        position = UnbrokenRuns::GivenPosition(position, m_leftOut);
+        // The note that stands for the part left out stands for no position of the text given:
+        // its links are not shown.
+        if (m_shownLength < m_text.size() && position >= m_shownLength)
+            position = -1;
+    }
+    emit MouseUp(qint32(position), m_commands);
 }
 
 void TextView::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -12,7 +12,8 @@
 // text; a mouse release reports the caret position (the start of the selection) with that
 // table. Positions are those of the text as given, provided every line break is a single
 // character (renderers write CR): Qt counts a CR LF pair as one break, which would shift every
-// later position by one. What the view leaves out of an over-long cluster it counts back in.
+// later position by one. What the view leaves out of an over-long cluster it counts back in; a
+// click on the note that stands for the part of a long text left out is at no position (-1).
 class TextView : public QPlainTextEdit {
     Q_OBJECT
 
@@ -44,8 +45,10 @@ private:
     Miscelleanous::TextCommands m_commands;
     // The document shows `m_text` as SetContent gave it.
     bool m_showsContent = true;
-    // What the document leaves out of `m_text`.
+    // What the document leaves out of `m_text`: of its clusters, and all past its first
+    // `m_shownLength` characters, where a note stands for the rest.
     QList<UnbrokenRuns::LeftOut> m_leftOut;
+    qsizetype m_shownLength = 0;
     bool m_settingContent = false;
     bool m_enterStartsNewLine = false;
 };

@@ -9,6 +9,7 @@
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -82,7 +83,10 @@ QTreeWidget* engineList(QWidget* parent, const char* name) {
 
 void addEngineRow(QTreeWidget* list, const QString& display, const QString& type, const QString& key,
                   bool checked) {
-    auto* row = new QTreeWidgetItem(list, QStringList{display, type, key, QString()});
+    // The service names the engines: a row shows their names within the bound of a line, and keeps
+    // the key whole.
+    auto* row = new QTreeWidgetItem(
+        list, QStringList{ShownText::Line(display), ShownText::Line(type), key, QString()});
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     row->setCheckState(DisplayName, checked ? Qt::Checked : Qt::Unchecked);
 }

@@ -68,6 +68,15 @@ constexpr qsizetype MaxShortValue = 256; // an id, a name, a level, a quota, a b
 constexpr qsizetype MaxPath = 2048;      // a script's path on the host, as long as an address may be
 constexpr qsizetype MaxMessage = 20000;  // a notice of the service to its members: some paragraphs
 
+// The characters of `text`, a character of two halves counted once.
+qsizetype Characters(QStringView text) {
+    qsizetype count = text.size();
+    for (const QChar c : text)
+        if (c.isLowSurrogate())
+            --count;
+    return count;
+}
+
 // The elements whose values were too long, each told once in a session.
 QSet<QString>& toldBroken() {
     static QSet<QString> told;
@@ -97,8 +106,13 @@ public:
     const QStringList& Broken() const { return m_broken; }
 
 private:
+    // A bound counts characters as the member reads them, not the bytes the service writes them
+    // in: a text of the header holds one byte in each character, to be decoded. No character takes
+    // more than four bytes, and none less than one.
     std::optional<QString> Within(const QString& name, QString value, qsizetype bound) {
         if (value.size() <= bound)
+            return value;
+        if (value.size() <= 4 * bound && Characters(ServiceExchange::DecodeServiceText(value)) <= bound)
             return value;
         if (!m_broken.contains(name))
             m_broken << name;
@@ -437,8 +451,11 @@ bool FileHeader(AccountWindow& window, const QDomElement& header) {
     if (teams)
         window.SaveDOM(window.TeamsDocument(), QStringLiteral("TrevaGroups.xml"));
 
+    // The list's version goes back to the service with every request: a list whose version is
+    // broken is not taken.
     const QDomElement engines = DOM_XML_parser::GetXMLNode(header, QStringLiteral("search_engines"));
-    if (!engines.isNull() && !window.TranslationCatalogue().isNull()) {
+    if (!engines.isNull() && !window.TranslationCatalogue().isNull() &&
+        texts.Text(QStringLiteral("search_engines/version"), MaxShortValue)) {
         MergeEngines(window.TranslationCatalogue(), window.TranslationCatalogueBody(), engines);
         window.SaveDOM(window.TranslationCatalogue(), QStringLiteral("TranslationEngines.xml"));
     }
@@ -453,9 +470,12 @@ void TellHeader(AccountWindow& window, const QDomElement& header, bool showVersi
         return;
     HeaderTexts texts(header);
     ApplyMessage(window, texts);
+    // The version offered is stored when the member puts the offer off: a broken one is not offered.
+    const bool offerable = texts.Text(QStringLiteral("new_version/no"), MaxShortValue).has_value();
     Note(texts.Broken());
     TellBroken(std::exchange(brokenToTell(), {}));
-    ApplyNewVersion(window, header, showVersionInfo);
+    if (offerable)
+        ApplyNewVersion(window, header, showVersionInfo);
 }
 
 Member MemberAfter(const QDomElement& header) {

@@ -49,8 +49,10 @@ namespace AccountCheck {
 // is taken only when it lies in the service's own domain.
 //
 // A text of the header longer than what it is for can be (a member's id or name, a path, a
-// message) is no value a working service sends: it is not taken, what is known stays, and the
-// member is told once in a session, with the service's message.
+// message, the version of the engine list or of the program offered), counted in the characters
+// the member reads, is no value a working service sends: it is not taken (nor the engine list or
+// the offer it belongs to), what is known stays, and the member is told once in a session, with
+// the service's message.
 bool FileHeader(AccountWindow& window, const QDomElement& header);
 void TellHeader(AccountWindow& window, const QDomElement& header, bool showVersionInfo);
 

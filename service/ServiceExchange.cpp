@@ -6,6 +6,8 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "platform/PageText.h"
+#include "service/RequestDocuments.h"
 #include "service/ServiceConfig.h"
 #include "transport/Connecting.h"
 #include "transport/ConnectionRequests.h"
@@ -38,28 +40,66 @@ bool IsByteText(const QString& text) {
     return true;
 }
 
-// A text of the server with the request's query cut out: error pages of proxies and servers
-// like to repeat the address they were asked for, and the query carries the member's login.
-QString WithoutQuery(QString text, const ConnectionRequest& record) {
-    const QString query = record.PostData.mid(record.PostData.indexOf('=') + 1);
-    if (query.isEmpty())
-        return text;
-    const QString escaped = QString::fromLatin1(QUrl::toPercentEncoding(query));
-    return text.replace(query, "...").replace(escaped, "...", Qt::CaseInsensitive);
+// The forms in which a text of a server may repeat the member's password, longest first: as it is,
+// as markup escapes it, as an address carries it. Error pages repeat the address they were asked
+// for, and scripts their query; the query is packed, but a script's error may quote it unpacked.
+QStringList PasswordForms() {
+    const QString password = RequestDocuments::StoredPassword();
+    if (password.isEmpty())
+        return {};
+    QStringList forms = {password, password.toHtmlEscaped(),
+                         QString::fromLatin1(QUrl::toPercentEncoding(password))};
+    forms.removeDuplicates();
+    std::sort(forms.begin(), forms.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return forms;
 }
 
-// What FirstPartOfText tells of `read`, the start of a text that goes on when `more`.
-QString FirstPart(QStringView read, bool page, bool more) {
-    const QChar ellipsis(0x2026);
+// A text of the server with the request's query and the member's password cut out: error pages
+// of proxies and servers like to repeat the address they were asked for, and the query carries
+// the member's login.
+QString WithoutSecrets(QString text, const ConnectionRequest& record, const QStringList& passwordForms) {
+    const QString query = record.PostData.mid(record.PostData.indexOf('=') + 1);
+    if (!query.isEmpty()) {
+        const QString escaped = QString::fromLatin1(QUrl::toPercentEncoding(query));
+        text.replace(query, "...").replace(escaped, "...", Qt::CaseInsensitive);
+    }
+    for (const QString& form : passwordForms)
+        text.replace(form, "...", form.contains(u'%') ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    return text;
+}
+
+QString WithoutSecrets(const QString& text, const ConnectionRequest& record) {
+    return WithoutSecrets(text, record, PasswordForms());
+}
+
+// What is told of a text: at most so many characters of its start, and whether it goes on.
+struct Part {
+    QString text;
+    bool goesOn = false;
+};
+
+// At most `limit` characters of `text`'s start, a character of two halves kept whole.
+Part Cut(Part part, qsizetype limit) {
+    if (part.text.size() <= limit)
+        return part;
+    qsizetype end = limit;
+    if (end > 0 && part.text.at(end - 1).isHighSurrogate())
+        --end;
+    part.text.truncate(end);
+    part.goesOn = true;
+    return part;
+}
+
+// The part of `read` that FirstPartOfText tells, at most `limit` characters: `read` is the start
+// of a text that goes on when `more`.
+Part FirstPart(QStringView read, bool page, bool more, qsizetype limit) {
     if (!page) {
         // The service's own text is shown as it stands, as far as it is told.
-        qsizetype end = std::min(read.size(), MaxToldText);
-        if (end < read.size() && read.at(end - 1).isHighSurrogate())
-            --end;
-        return read.left(end).toString() + (end < read.size() || more ? QString(ellipsis) : QString());
+        return Cut({read.toString(), more}, limit);
     }
     QString told;
-    told.reserve(MaxToldText + 1);
+    told.reserve(limit + 1);
     // Blanks are run together: one line break where a run holds one, else one blank.
     bool blanks = false;
     bool lineBreak = false;
@@ -78,7 +118,7 @@ QString FirstPart(QStringView read, bool page, bool more) {
         return read.size();
     };
     qsizetype i = 0;
-    while (i < read.size() && told.size() < MaxToldText) {
+    while (i < read.size() && told.size() < limit) {
         const QChar c = read.at(i);
         if (c == u'<' && startsAt(i, u"<!--")) {
             const qsizetype end = read.indexOf(u"-->", i + 4);
@@ -99,7 +139,9 @@ QString FirstPart(QStringView read, bool page, bool more) {
                 continue;
             }
         }
-        if (c.isSpace()) {
+        // A control character is no text of a page: the bytes of one that is no text at all (packed
+        // or binary) are told without them.
+        if (c.isSpace() || c.unicode() < 0x20 || c.unicode() == 0x7F) {
             blanks = true;
             lineBreak = lineBreak || c == u'\n' || c == u'\r';
             ++i;
@@ -112,29 +154,39 @@ QString FirstPart(QStringView read, bool page, bool more) {
         told += c;
         ++i;
     }
-    if (!told.isEmpty() && told.back().isHighSurrogate())
-        told.chop(1);
-    if (i < read.size() || more)
-        told += ellipsis;
-    return told;
+    return Cut({told, i < read.size() || more}, limit);
+}
+
+QString WithEllipsis(const Part& part) {
+    return part.goesOn ? part.text + QChar(0x2026) : part.text;
 }
 
 // What is told of a server's text: its markup stripped where it is a page, else as it stands.
 enum class Told { Page, ServiceText };
 
 // The first part of a server's text as a message tells it (FirstPartOfText), the request's query
-// cut out; a text of the service is decoded first (DecodeServiceText). Only the text's start is
-// read: an occurrence of the query that begins in it ends in it.
+// and the member's password cut out; a text of the service is decoded first (DecodeServiceText),
+// and a page the socket brought as bytes as a browser reads it (PageText), as the "Internet
+// Explorer" option brings it. Only the text's start is read: an occurrence of a secret that begins
+// in it ends in it. A secret is cut out of what is read and again of what is told, where the markup
+// stripped or the blanks run together may have joined it; one that begins in the part told is cut
+// out whole.
 QString ToldText(const QString& text, const ConnectionRequest& record, Told told) {
+    const QStringList passwordForms = PasswordForms();
     const qsizetype query = record.PostData.size() - record.PostData.indexOf('=') - 1;
+    const qsizetype password = passwordForms.isEmpty() ? 0 : passwordForms.front().size();
     // Percent-encoded, the query may take three times its length.
-    const qsizetype window = MaxReadText + 3 * query;
+    const qsizetype window = MaxReadText + 3 * query + password;
     QString start = text.left(window);
     if (told == Told::ServiceText)
         start = DecodeServiceText(start);
-    start = WithoutQuery(start, record);
-    return FirstPart(QStringView(start).left(MaxReadText), told == Told::Page,
-                     start.size() > MaxReadText || text.size() > window);
+    else if (!record.UseBrowser)
+        start = PageText(start.toLatin1(), record.Result.ContentType.toLatin1());
+    start = WithoutSecrets(start, record, passwordForms);
+    Part part = FirstPart(QStringView(start).left(MaxReadText), told == Told::Page,
+                          start.size() > MaxReadText || text.size() > window, MaxToldText + password);
+    part.text = WithoutSecrets(part.text, record, passwordForms);
+    return WithEllipsis(Cut(part, MaxToldText));
 }
 
 // Fails the service record with `key` (code 2); the status the transport names (where it names
@@ -147,15 +199,18 @@ void FailService(ConnectionRequest& record, const QString& key, bool single, QSt
     if (!single)
         return;
     QString description = ToldText(record.Result.Response, record, Told::Page);
+    // A status line is the server's text too.
     if (!transportError.isEmpty())
-        description = transportError + (description.isEmpty() ? QString() : "\r\r" + description);
+        description = WithoutSecrets(transportError, record) +
+                      (description.isEmpty() ? QString() : "\r\r" + description);
     MessageBoxUnicode::MsgBoxW(message + "\r\r" + description, 16, Title(TextElements::TitleError));
 }
 
 } // namespace
 
 QString FirstPartOfText(const QString& text, bool page) {
-    return FirstPart(QStringView(text).left(MaxReadText), page, text.size() > MaxReadText);
+    return WithEllipsis(
+        FirstPart(QStringView(text).left(MaxReadText), page, text.size() > MaxReadText, MaxToldText));
 }
 
 QString EncodeRequest(const QString& xml) {
@@ -333,7 +388,7 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     if (upperBound >= 1 && table[1].Result.Refused && table[1].Result.Response.isEmpty()) {
         ConnectionRequest& service = table[1];
         QString& message = TextElements::MessageText();
-        message = Text("ConnectionRefused") + "\r\r" + WithoutQuery(service.Result.ErrorText, service);
+        message = Text("ConnectionRefused") + "\r\r" + WithoutSecrets(service.Result.ErrorText, service);
         MessageBoxUnicode::MsgBoxW(message, 16, Title(TextElements::TitleError));
         errorCode = anyResponse ? ServiceFailed : NoResponse;
         return;

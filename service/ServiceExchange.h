@@ -59,8 +59,8 @@ inline constexpr qsizetype MaxReadText = 256 * 1024;
 
 // The first part of a server's text as a message tells it: at most MaxToldText characters, and
 // "…" where the text goes on. Of a `page` (HTML, or a script's error that may hold some) the
-// markup is stripped: tags, comments, scripts and styles; blanks are run together, one line break
-// where a run held one. Only the text's start is read.
+// markup is stripped: tags, comments, scripts and styles; blanks and control characters are run
+// together, one line break where a run held one. Only the text's start is read.
 QString FirstPartOfText(const QString& text, bool page);
 
 // The wire form of a request: the control characters that XML 1.0 cannot carry escaped as the

@@ -412,8 +412,10 @@ bool GetWinsockResult(ConnectionRequest& request) {
             try {
                 body = ZLib::GunzipString(body);
             } catch (const ZLib::Error& error) {
-                // The body stays as it came; the record says why it is not readable.
-                setError(request, error.number(), error.description());
+                // The body stays as it came; the record says why it is not readable, unless the
+                // server's status says what failed before.
+                if (IsSuccess(status))
+                    setError(request, error.number(), error.description());
             }
         }
         result.Response = byteText(body);

@@ -5,6 +5,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/ListChoice.h"
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
@@ -712,6 +713,31 @@ TEST_F(QuestionDialogsTest, DetailsCaptionsComeFromTheTableAndTheMainWindow) {
     EXPECT_EQ(dialog.Label_Term->text(), "Term asked:");
     EXPECT_EQ(dialog.CommandButton_Cancel->text(), QString::fromUtf8("Schließen"));
     EXPECT_EQ(dialog.MultiPage_InternetSearchResults->tabText(1), "Suchmaschinen");
+}
+
+// Another member's term and name of a megabyte, as a history brings them, show their first part
+// and "…" in the list of questions and on the asker's button, each of which they would hold for
+// seconds. Three times the bound first: without the bound the test stops there.
+TEST_F(QuestionDialogsTest, ATermAndANameOfAMegabyteShowTheirFirstPart) {
+    for (const qsizetype size : {3 * ShownText::LineBound, qsizetype(1024) * 1024}) {
+        SCOPED_TRACE(size);
+        const QString term = QString("Begriff").repeated(size / 7);
+        const QString name = QString("Name").repeated(size / 4);
+        QDomDocument doc = Xml("<question><treva_id>1</treva_id><term>" + term +
+                               "</term><asker_id>8</asker_id>"
+                               "<asker_name>" +
+                               name + "</asker_name></question>");
+        QuestionDetails dialog(main);
+        dialog.Mode = 99;
+        dialog.QuestionNode = doc.documentElement();
+        dialog.PrepareQuestions();
+        const QStringList listed = rows(dialog.ListBox_Questions);
+        ASSERT_EQ(listed.size(), 1);
+        // Compared as truths: a failure prints no megabytes.
+        ASSERT_TRUE(listed[0] == term.left(ShownText::LineBound) + QChar(0x2026)) << listed[0].size();
+        ASSERT_TRUE(dialog.CommandButton_ViewAsker->text() == name.left(ShownText::LineBound) + QChar(0x2026))
+            << dialog.CommandButton_ViewAsker->text().size();
+    }
 }
 
 TEST_F(QuestionDialogsTest, MemberTextsStayPlainText) {

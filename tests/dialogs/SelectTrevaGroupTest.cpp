@@ -4,6 +4,7 @@
 #include "common/Help.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 #include "tests/dialogs/ClickIndicator.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
 #include "tests/support/Grab.h"
@@ -105,6 +106,24 @@ TEST_F(SelectTrevaGroupTest, TheTreeShowsThreeLevelsOfTeamsWithTheTotalOfTheFirs
     dialog->ChangeLang(german);
     EXPECT_EQ(nodes[0]->text(0), "Meine Teams (7)");
     EXPECT_EQ(dialog->windowTitle(), "Adressat bestimmen");
+}
+
+// A team's name of a megabyte, as a reply may bring it, shows its first part and "…" before the
+// team's size: the row would hold the tree for seconds. Three times the bound first, as above.
+TEST_F(SelectTrevaGroupTest, ATeamsNameOfAMegabyteShowsItsFirstPart) {
+    for (const qsizetype size : {3 * ShownText::LineBound, qsizetype(1024) * 1024}) {
+        SCOPED_TRACE(size);
+        const QString name = QString("Recht").repeated(size / 5);
+        window.SetTeams("<team name='" + name + "' size='4' id='1' type='team'/>");
+        auto dialog = Open();
+        const QList<QTreeWidgetItem*> nodes = Nodes(dialog->TreeView_Groups);
+        ASSERT_EQ(nodes.size(), 2);
+        const QString shown = nodes[1]->text(0);
+        // Compared as truths: a failure prints no megabytes.
+        ASSERT_TRUE(shown.size() <= ShownText::LineBound + 10) << shown.size();
+        EXPECT_TRUE(shown == name.left(ShownText::LineBound) + QChar(0x2026) + " (4)")
+            << shown.right(20).toStdString();
+    }
 }
 
 // A team is ticked by the choice the dialog writes, its attribute "selected" (read in any spelling);

@@ -153,6 +153,29 @@ TEST_F(ResultViewersTest, EnterInTheMiniBrowsersListPressesItsOk) {
     dialog.reject();
 }
 
+// A page's title of a megabyte, as a page may have it, shows its first part and "…" in the list of
+// pages, which it would hold for seconds; the address the row goes to stays whole. Three times the
+// bound first: without the bound the test stops there, before it lays out a megabyte.
+TEST_F(ResultViewersTest, APageTitleOfAMegabyteShowsItsFirstPartInTheListOfPages) {
+    server.setHandler(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("<body>x</body>"); });
+    for (const qsizetype size : {3 * ShownText::LineBound, qsizetype(1024) * 1024}) {
+        SCOPED_TRACE(size);
+        const QString title = QString("Titel").repeated(size / 5);
+        MiniBrowser dialog(nullptr);
+        dialog.StartIndex = 0;
+        dialog.ResultsNode = parse("<results><hit><title>" + title + "</title><link>%1/a?" + title +
+                                   "</link></hit></results>");
+        open(dialog);
+        waitForPage(dialog);
+        ASSERT_EQ(dialog.ListBox_Links->topLevelItemCount(), 1);
+        const QString shown = NamedControls::Cell(dialog.ListBox_Links, 0, 0);
+        // Compared as truths: a failure prints no megabytes.
+        ASSERT_TRUE(shown == title.left(ShownText::LineBound) + QChar(0x2026)) << shown.size();
+        EXPECT_TRUE(NamedControls::Cell(dialog.ListBox_Links, 0, 1) == url("/a?") + title);
+    }
+}
+
 TEST_F(ResultViewersTest, MiniBrowserDetailsShowAddressEnginesAndHits) {
     server.setHandler(
         [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("<body>x</body>"); });

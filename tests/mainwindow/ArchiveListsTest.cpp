@@ -156,6 +156,24 @@ TEST_F(ArchiveListsTest, AnswerCountSkipsTextAndComments) {
     EXPECT_EQ(ArchiveLists::AnswerCount(questions[2]), 0);
 }
 
+// A row reads a question's answers where its views read them: the first child that holds
+// "answers" in any spelling or as a "prop", and nothing of a later one.
+TEST_F(ArchiveListsTest, ARowReadsTheAnswersTheViewsRead) {
+    const QString mine = "<answer><answerer_id>34</answerer_id><answer_term>mine</answer_term></answer>";
+    const QString other = "<answer><answerer_id>34</answerer_id><answer_term>other</answer_term></answer>";
+    for (const QString& first : {QString("<Answers>" + mine + "</Answers>"),
+                                 QString("<prop type=\"ANSWERS\">" + mine + "</prop>")}) {
+        SCOPED_TRACE(first.toStdString());
+        const QString question = Q(Pair + first + "<answers>" + other + other + "</answers>");
+        const QDomElement q = Body(question).firstChildElement("question");
+        const QDomElement viewed = DOM_XML_parser::GetXMLNode(q, "answers");
+        ASSERT_EQ(DOM_XML_parser::GetXMLValue(viewed, "answer/answer_term"), "mine");
+        EXPECT_EQ(ArchiveLists::AnswerCount(q), 1);
+        EXPECT_EQ(Row(question, ArchiveLists::QuestionRows)[4], "1");
+        EXPECT_EQ(Row(question, ArchiveLists::AnswerRows)[4], "mine");
+    }
+}
+
 TEST_F(ArchiveListsTest, MissingIdentifiersGetTheNextSerialNumbers) {
     EXPECT_TRUE(Variables::SaveSetting("General", "LastSearchID", "41"));
     const QDomElement body =

@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -23,6 +24,8 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextCursor>
+
+#include <algorithm>
 
 namespace {
 
@@ -221,6 +224,62 @@ TEST_F(PageViews, ATextOfMegabytesIsShownInItsFirstPartAndSaysTheRestIsLeftOut) 
     const QString huge = QString("Notiz").leftJustified(64 * 1024 * 1024, u'n');
     AsQuestionView(&w)->SetContextText(huge);
     ASSERT_NO_FATAL_FAILURE(showsItsFirstPart(w.TextBox_Context, "Notiz"));
+}
+
+// A term, a grade, an answer and names of a megabyte on one line, as the service or another member
+// may send them, show their first part and "…" in every row and caption of the pages: each such
+// row would hold its list for many seconds. What identifies a row stays whole. Three times the
+// bound first: without the bound the test stops there, before it lays out a megabyte.
+TEST_F(PageViews, ALineOfAMegabyteShowsItsFirstPartInEveryRowAndCaption) {
+    for (const qsizetype size : {3 * ShownText::LineBound, qsizetype(1024) * 1024}) {
+        SCOPED_TRACE(size);
+        const auto line = [size](const QString& word) {
+            QString text = word.repeated(size / word.size() + 1);
+            text.truncate(size);
+            return text;
+        };
+        // An id past the bound, once: an id is no text the member reads.
+        const QString id = size == 3 * ShownText::LineBound ? line("5") : QString("5");
+        const QString question =
+            Q("<treva_id>" + id + "</treva_id><asker_id>201</asker_id><asker_name>" + line("Asker") +
+              "</asker_name><term>" + line("Begriff") + "</term>" + Pair + Asked +
+              "<status>closed</status><answers>" +
+              AnswerWithoutId("4711", line("Name"), line("Antwort"), "<grade>" + line("4") + "</grade>") +
+              "</answers>");
+        for (const char* archive : {"QuestionsToAnswer.xml", "MyQuestions.xml", "MyAnswers.xml"})
+            WriteArchive(archive, question);
+        TrevaMain& w = Open();
+        w.MultiPage1->setCurrentIndex(1);
+        ClickRow(w.ListBox_DownloadedQuestions, 0);
+        w.MultiPage1->setCurrentIndex(2);
+        w.ShowMyQuestion(0);
+        w.ShowMyAnswer(0);
+        QStringList lines;
+        for (QTreeWidget* list : {w.ListBox_DownloadedQuestions, w.ListBox_AnswersQuesToAns,
+                                  w.ListBox_MyQuestions, w.ListBox_MyAnswers}) {
+            ASSERT_GT(list->topLevelItemCount(), 0) << list->objectName().toStdString();
+            for (int column = 0; column < list->columnCount(); ++column)
+                if (list->header()->sectionSize(column) > 0)
+                    lines << list->topLevelItem(0)->text(column);
+        }
+        for (QPushButton* caption :
+             {w.CommandButton_ViewAskerQuesToAns, w.CommandButton_ViewAnswererQuesToAns})
+            lines << caption->text();
+        for (const QString& shown : lines) {
+            // Compared as truths: a failure prints no megabytes.
+            ASSERT_TRUE(shown.size() <= ShownText::LineBound + 20) << shown.size();
+            if (shown.size() > 40) {
+                EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+            }
+        }
+        for (const char* found : {"Begriff", "Antwort", "Name", "Asker"})
+            EXPECT_TRUE(std::any_of(lines.cbegin(), lines.cend(), [&found](const QString& shown) {
+                return shown.contains(found);
+            })) << found;
+        // The row still names its question whole.
+        EXPECT_TRUE(w.DownloadedCell(0, 4) == id);
+        main.reset();
+    }
 }
 
 TEST_F(PageViews, TheFollowUpButtonsWorkOnTheClassicViewsChoice) {

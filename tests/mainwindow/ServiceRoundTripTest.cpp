@@ -3,6 +3,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "platform/OnlineState.h"
 #include "service/QuestionElement.h"
@@ -15,14 +16,17 @@
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Internet.h"
+#include "transport/ZLib.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -353,6 +357,123 @@ TEST_F(ServiceRoundTrip, AnErrorOfMegabytesIsToldByWhatFailedAndItsFirstPart) {
     const QString query = ConnectionRequests()[1].PostData.mid(12);
     ASSERT_GT(query.size(), 40);
     EXPECT_FALSE(checked.text.contains(query.left(20))) << checked.text.toStdString();
+}
+
+// An error page the socket brings is told in the characters it is written in, as the "Internet
+// Explorer" option reads it: by the charset its answer names, else its byte order mark, else its
+// own declaration, else UTF-8; its markup stripped whatever its encoding.
+TEST_F(ServiceRoundTrip, AnErrorPageIsToldInTheCharactersItIsWrittenIn) {
+    const QString words = QString::fromUtf8("Wartung f\u00fcr alle Server \u2013 bitte sp\u00e4ter");
+    const QString html = "<html><head><title>502</title></head><body><h1>" + words + "</h1></body></html>";
+    const auto utf16 = [](const QString& text, bool bom) {
+        QStringEncoder encoder(QStringConverter::Utf16LE,
+                               bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    const struct {
+        const char* name;
+        QByteArray body;
+        QByteArray contentType;
+    } cases[] = {
+        {"UTF-8, named by the answer", html.toUtf8(), "text/html; charset=utf-8"},
+        {"UTF-8, named by nobody", html.toUtf8(), "text/html"},
+        {"UTF-16, named by the answer", utf16(html, false), "text/html; charset=utf-16le"},
+        {"UTF-16, with its byte order mark", utf16(html, true), "text/html"},
+        {"windows-1252, declared in the page",
+         "<html><head><meta charset=\"windows-1252\"></head><body>" + Unicode::UnicodeToAnsi(words) +
+             "</body></html>",
+         "text/html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackHttpServer::Response response = LoopbackHttpServer::text(c.body, c.contentType);
+        response.status = 502;
+        server.route("/xml/treva-request.php", response);
+        const Checked checked = ExchangeAndCheck("send_version_info");
+        EXPECT_EQ(checked.code, 2);
+        ASSERT_TRUE(checked.shown);
+        EXPECT_TRUE(checked.text.contains(words)) << checked.text.toStdString();
+        EXPECT_FALSE(checked.text.contains(u'<')) << checked.text.toStdString();
+        EXPECT_FALSE(checked.text.contains(QChar(0))) << checked.text.toStdString();
+    }
+}
+
+// An error page packed to unpack past the most the transport takes (a few hundred kilobytes that
+// unpack to gigabytes) is told by its status, and its packed bytes without the control characters
+// that no text holds.
+TEST_F(ServiceRoundTrip, AnErrorPageThatUnpacksPastItsBoundIsToldByItsStatus) {
+    // Members of a megabyte each, one after the other, as gzip allows.
+    const QByteArray megabyte = LoopbackHttpServer::gzip(QByteArray(1024 * 1024, ' '));
+    LoopbackHttpServer::Response response =
+        LoopbackHttpServer::text(LoopbackHttpServer::gzip("<html><body><h1>Bad Gateway</h1>") +
+                                 megabyte.repeated(ZLib::MaxUncompressedSize / (1024 * 1024) + 1));
+    response.headers.append(QPair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+    response.status = 502;
+    server.route("/xml/treva-request.php", response);
+    const Checked checked = ExchangeAndCheck("send_version_info");
+    EXPECT_EQ(checked.code, 2);
+    ASSERT_TRUE(checked.shown);
+    EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("ConnectionFailed"))));
+    EXPECT_TRUE(checked.text.contains("502")) << checked.text.toStdString();
+    EXPECT_LE(checked.text.size(), 300 + ServiceExchange::MaxToldText + 1);
+    EXPECT_FALSE(std::any_of(checked.text.cbegin(), checked.text.cend(),
+                             [](QChar c) { return c.unicode() < 0x20 && c != u'\n' && c != u'\r'; }));
+}
+
+// A server's text may repeat the member's password: a script's error quoting its query, a page
+// repeating the address, a proxy's status line, the service naming the login it refused. No
+// message and no text a caller tells from the record shows it, in any form a page or an address
+// writes it, also where the part told would end inside it.
+TEST_F(ServiceRoundTrip, NoToldTextShowsThePassword) {
+    const QString password = "Qx7 cr<&>t+/=";
+    StoreLogin("anna", password);
+    main->TextBox_Password->setText(password);
+    const QByteArray plain = password.toUtf8();
+    const QByteArray escaped = password.toHtmlEscaped().toUtf8();
+    const QByteArray percent = QUrl::toPercentEncoding(password);
+    const auto page = [](int status, const QByteArray& body, const QByteArray& reason = {}) {
+        LoopbackHttpServer::Response response = LoopbackHttpServer::text(body, "text/html");
+        response.status = status;
+        response.reason = reason;
+        return response;
+    };
+    const QByteArray longer(ServiceExchange::MaxToldText - 2, 'a');
+    const struct {
+        const char* name;
+        const char* path;
+        LoopbackHttpServer::Response response;
+        const char* key;
+    } cases[] = {
+        {"an error page, escaped", "xml/treva-request.php",
+         page(502, "<html><body><p>Login of anna with " + escaped + " refused</p></body></html>"),
+         "ConnectionFailed"},
+        {"an error page, in an address", "xml/treva-request.php",
+         page(502, "<html><body>GET /login?pass=" + percent + "</body></html>"), "ConnectionFailed"},
+        {"a status line", "xml/treva-request.php", page(502, "Bad Gateway", "Bad " + plain),
+         "ConnectionFailed"},
+        {"a page as a reply", "xml/treva-request.php",
+         page(200, "<html><body><p>" + plain + "</p></body></html>"), "ConnectionFailed"},
+        {"a script's error", "xml/treva-request.php",
+         page(200, "PHP error: SELECT id FROM members WHERE pass='" + plain + "'"), "PHPError"},
+        {"a message of the service", "xml/treva-request.xml",
+         page(200, "Unknown password " + plain + " for anna"), "MorvErrorMessage"},
+        {"a message of the service, the password where its part told ends", "xml/treva-request.xml",
+         page(200, longer + plain + longer), "MorvErrorMessage"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->TrevaPath = c.path;
+        server.route(QString("/") + c.path, c.response);
+        const Checked checked = ExchangeAndCheck("send_version_info");
+        EXPECT_EQ(checked.code, 2);
+        ASSERT_TRUE(checked.shown);
+        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English(c.key))))
+            << checked.text.left(200).toStdString();
+        // Every form begins as the password does; nothing else told does.
+        for (const QString& told :
+             {checked.text, ConnectionRequests()[1].Result.ErrorText, TextElements::MessageText()})
+            EXPECT_FALSE(told.contains("Qx")) << told.right(300).toStdString();
+    }
 }
 
 // A reply nested a million levels deep is refused before the DOM parses it (which would take

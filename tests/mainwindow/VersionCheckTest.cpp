@@ -4,6 +4,7 @@
 #include "common/Directories.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "lookup/EngineCatalogues.h"
 #include "mainwindow/DesktopDialogs.h"
@@ -313,6 +314,54 @@ TEST_F(VersionCheck, AValueLongerThanItsUseIsNotTakenAndToldOnce) {
     AccountCheck::ResetState();
 }
 
+// A bound counts the characters the member reads, not the bytes the service writes them in: a
+// message or a name at its bound in letters of two, three or four bytes (a character of two halves
+// counted once) is taken and stored as it reads; one character more is not.
+TEST_F(VersionCheck, AValuesBoundCountsItsCharactersAsRead) {
+    AccountCheck::ResetState();
+    const auto header = [](const QString& element, const QString& value) {
+        static QDomDocument doc;
+        doc = QDomDocument();
+        QDomElement header =
+            doc.appendChild(doc.createElement("treva")).appendChild(doc.createElement("header")).toElement();
+        // The reply's bytes, one character each, as the round trip loads them.
+        header.appendChild(doc.createElement(element))
+            .appendChild(doc.createTextNode(Unicode::AnsiToUnicode(value.toUtf8())));
+        return header;
+    };
+    const struct {
+        const char* element;
+        const char* setting;
+        qsizetype bound;
+        const char* letter;
+    } cases[] = {
+        {"message", "MorvMessage", 20000, "\u00fc"},
+        {"message", "MorvMessage", 20000, "\u6587"},
+        {"message", "MorvMessage", 20000, "\U0001F600"},
+        {"user_name", "MorvUserName", 256, "\u0416"},
+    };
+    BoxAnswerer boxes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.letter);
+        const QString letter = QString::fromUtf8(c.letter);
+        const QString atBound = letter.repeated(c.bound);
+        main->VersionCheck(header(c.element, atBound), false);
+        const QString stored = Setting(c.setting);
+        // The message is stored as it reads, the name as the reply sent it.
+        EXPECT_TRUE((QLatin1String(c.element) == QLatin1String("message")
+                         ? stored
+                         : QString::fromUtf8(Unicode::UnicodeToAnsi(stored))) == atBound)
+            << stored.size();
+        EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.value(0).toStdString();
+        main->VersionCheck(header(c.element, letter.repeated(c.bound + 1)), false);
+        EXPECT_TRUE(Setting(c.setting) == stored);
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts.last().contains(QString("\"%1\"").arg(c.element)));
+        boxes.texts.clear();
+        AccountCheck::ResetState();
+    }
+}
+
 TEST_F(VersionCheck, ANewVersionIsOfferedThroughTheUpdateDialogUnlessPutOff) {
     TrevaServiceStandIn::AccountHeader account;
     account.newVersionXml = "<no>1.3</no><link>http://www.morvane.example/setup.exe</link><size>1234</size>";
@@ -580,6 +629,46 @@ TEST_F(VersionCheck, TheServicesEngineListReplacesTheCataloguesEntriesKeepingThe
     ASSERT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("TranslationEngines.xml"), saved), "");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "header/version"), "2.0");
     EXPECT_FALSE(DOM_XML_parser::GetXMLNode(saved.documentElement(), "body/eng/fra/systran").isNull());
+}
+
+// What the program keeps of a reply and hands on later is bounded by what it is for: the engine
+// list's version goes back to the service in the header of every request (a request of kilobytes
+// more, which a server may refuse, and no reply would come to mend it), and an offered version is
+// stored in the settings when the member puts the offer off. One past its bound is not taken: the
+// catalogue keeps its version and its entries, no offer is made, and the member is told once.
+TEST_F(VersionCheck, AVersionLongerThanItsUseIsNotTaken) {
+    AccountCheck::ResetState();
+    main->VersionCheck(Header("<search_engines><eng><deu><LEO type=\"MT\"/></deu></eng>"
+                              "<version>2.0</version></search_engines>"),
+                       false);
+    const auto version = [this] {
+        return DOM_XML_parser::GetXMLValue(main->DOMTranslationEngines.documentElement(), "header/version");
+    };
+    const auto sentVersion = [this] {
+        return DOM_XML_parser::GetXMLValue(main->CreateXMLHeader("search", QString()).documentElement(),
+                                           "header/search_engines_version");
+    };
+    ASSERT_EQ(version(), "2.0");
+    ASSERT_EQ(sentVersion(), "2.0");
+    const QString atBound(256, u'9');
+    BoxAnswerer boxes;
+    main->VersionCheck(Header("<search_engines><eng><deu><LEO type=\"MT\"/></deu><fra><Systran type=\"MT\"/>"
+                              "</fra></eng><version>" +
+                              atBound + "</version></search_engines>"),
+                       false);
+    EXPECT_EQ(sentVersion(), atBound);
+    const QString broken(1024 * 1024, u'9');
+    main->VersionCheck(Header("<search_engines><eng><deu><LEO type=\"MT\"/></deu></eng><version>" + broken +
+                              "</version></search_engines><new_version><no>" + broken +
+                              "</no></new_version>"),
+                       false);
+    EXPECT_EQ(sentVersion(), atBound);
+    EXPECT_FALSE(DOM_XML_parser::GetXMLNode(main->TranslationEnginesNode, "eng/fra/systran").isNull());
+    EXPECT_TRUE(dialogs.offers.isEmpty());
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains("\"search_engines/version\"")) << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].contains("\"new_version/no\"")) << boxes.texts[0].toStdString();
+    AccountCheck::ResetState();
 }
 
 // What scripts/try does: the stand-in program stores its address and the demo login in the

@@ -167,6 +167,30 @@ QString LeftOutNote(qsizetype size, int language) {
         .replace("{v1}", StringsFunctions::FormatDigitGroups(size - ShownText::Bound));
 }
 
+// What one line shows of a text: all of it up to the bound, else its first part and "…", a
+// character of two halves kept whole at the cut and every cluster within its bound.
+TEST(ShownLine, ShowsAllUpToItsBoundAndElseItsFirstPart) {
+    const qsizetype bound = ShownText::LineBound;
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString accents = QString(40, QChar(0x0301));
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char* name;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"at the bound", QString(bound, u'a'), QString(bound, u'a')},
+        {"one past it", QString(bound + 1, u'a'), QString(bound, u'a') + ellipsis},
+        {"a character of two halves at the cut", QString(bound - 1, u'a') + emoji + "b",
+         QString(bound - 1, u'a') + ellipsis},
+        {"a cluster of many marks", "e" + accents + "x", "e" + accents.left(15) + "x"},
+        {"a cluster at the cut", QString(bound - 2, u'a') + "e" + accents,
+         QString(bound - 2, u'a') + "e" + QChar(0x0301) + ellipsis},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(ShownText::Line(c.text) == c.shown) << c.name;
+}
+
 // A text of megabytes on one line (a log with the service's reason, another member's answer) is
 // shown in its first part, with a note of how much is left out in the interface language; the
 // viewer keeps the whole text, and so does a box that the member edits, also one made editable

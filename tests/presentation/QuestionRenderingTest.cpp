@@ -334,6 +334,47 @@ TEST_F(QuestionRenderingTest, ClickOnTheRealViewRunsTheLink) {
     EXPECT_EQ(main.dialogs.moreInfos[0].ActiveQuestionNode, doc.documentElement());
 }
 
+// A view that shows the first part of a text of megabytes runs no link of the part left out: a
+// click on the note that stands in its place runs nothing, whatever link lay there in the text; a
+// link of the part shown runs as ever.
+TEST_F(QuestionRenderingTest, AClickOnTheNoteOfALeftOutPartRunsNothing) {
+    TextView view;
+    view.resize(500, 300);
+    QObject::connect(&view, &TextView::MouseUp, [this](qint32 position, const TextCommands& commands) {
+        ExecuteTextCommand(position, commands, main);
+    });
+    doc = Xml(SentQuestion);
+    const QString link = "[" + QString("R").repeated(300) + "]";
+    const QString text = "[Info]" + QString("x").repeated(ShownText::Bound) + link;
+    TextCommands commands(3);
+    for (const auto& [record, start] :
+         {std::pair{1, qsizetype(0)}, std::pair{2, text.size() - link.size()}}) {
+        commands[record].Start = qint32(start);
+        commands[record].End = qint32(start + (record == 1 ? 5 : link.size() - 1));
+        commands[record].Action = Actions::RequestInfo;
+        commands[record].QuestionNode = doc.documentElement();
+    }
+    // The link left out lies where the note stands.
+    commands[2].Start = ShownText::Bound;
+    view.SetContent(text, commands);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(view.toPlainText().size() < text.size());
+
+    const auto clickAt = [&view](qsizetype position) {
+        QTextCursor cursor(view.document());
+        cursor.setPosition(int(position));
+        view.setTextCursor(cursor);
+        view.ensureCursorVisible();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.cursorRect(cursor).center());
+    };
+    for (const qsizetype inNote : {ShownText::Bound + 1, ShownText::Bound + 5, view.toPlainText().size() - 2})
+        clickAt(inNote);
+    EXPECT_TRUE(main.dialogs.moreInfos.isEmpty());
+    clickAt(2);
+    EXPECT_EQ(main.dialogs.moreInfos.size(), 1);
+}
+
 class QuestionDetailsTest : public QuestionRenderingTest {
 protected:
     void show(bool mainWindowMode, bool detailsLayout, bool keepInfoButtons) {

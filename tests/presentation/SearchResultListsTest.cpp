@@ -1,6 +1,7 @@
 #include "presentation/SearchResultLists.h"
 
 #include "common/DOM_XML_parser.h"
+#include "platform/UnbrokenRuns.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
@@ -245,6 +246,36 @@ TEST_F(SearchResultListsTest, FillingRebuildsEachListAndSelectsItsFirstRow) {
     ASSERT_EQ(engines.topLevelItemCount(), 2);
     EXPECT_EQ(engines.topLevelItem(1)->text(0), "Msn");
     EXPECT_EQ(engines.selectedItems(), QList<QTreeWidgetItem*>{engines.topLevelItem(0)});
+}
+
+// A service's match and a page's title of a megabyte show their first part and "…" in their rows,
+// which they would hold for seconds. Three times the bound first: without the bound the test
+// stops there.
+TEST_F(SearchResultListsTest, ARowOfAMegabyteShowsItsFirstPart) {
+    for (const qsizetype size : {3 * ShownText::LineBound, qsizetype(1024) * 1024}) {
+        SCOPED_TRACE(size);
+        const QString text = QString("Haus").repeated(size / 4);
+        QTreeWidget service, dictionary, links, engines;
+        for (QTreeWidget* list : {&service, &dictionary, &links, &engines})
+            list->setColumnCount(2);
+        const QDomElement results =
+            Results("<treva><hit><charset>utf-16</charset><term>" + text +
+                    "</term></hit></treva>"
+                    "<internet_search><results><result link='http://haus.example/' title='" +
+                    text + "'/></results></internet_search>");
+        Miscelleanous::FillSearchResultLists("Garten", Part(results, "treva"), Part(results, "internet"),
+                                             Part(results, "internet_search"), &service, &dictionary, &links,
+                                             &engines);
+        // The service's match, and the page's title before its address.
+        for (const auto& [list, column] : {std::pair{&service, 1}, std::pair{&links, 0}}) {
+            ASSERT_EQ(list->topLevelItemCount(), 1);
+            const QString shown = list->topLevelItem(0)->text(column);
+            // Compared as truths: a failure prints no megabytes.
+            ASSERT_TRUE(shown.size() == ShownText::LineBound + 1) << shown.size();
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        }
+        EXPECT_EQ(links.topLevelItem(0)->text(1), "http://haus.example/");
+    }
 }
 
 // A results area as the question views build it: outer pages (search results, answers), inner

@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
@@ -278,6 +279,30 @@ TEST_F(SearchParamsTest, EngineListsShowTheCataloguesOfThePair) {
               QStringList({"Google||google|x", "Aol (no languages)||aol| ",
                            "Metacrawler (no languages)|Meta search engine|metacrawler|x"}));
     EXPECT_EQ(d.EngineListNode, search.documentElement().firstChildElement("body"));
+}
+
+// An engine the service lists under a name of a megabyte shows its first part and "…" in its row,
+// which it would hold for seconds; the member's choice is still stored under its whole name.
+// Three times the bound first: without the bound the test stops there.
+TEST_F(SearchParamsTest, AnEngineNamedByAMegabyteShowsItsFirstPart) {
+    for (const qsizetype size : {3 * ShownText::LineBound, qsizetype(1024) * 1024}) {
+        SCOPED_TRACE(size);
+        const QString name = "e" + QString("x").repeated(size - 1);
+        QDomElement pair = translation.documentElement()
+                               .firstChildElement("body")
+                               .firstChildElement("deu")
+                               .firstChildElement("eng");
+        pair.appendChild(translation.createElement(name)).toElement().setAttribute("selected", "0");
+        SearchParams& d = Open();
+        ASSERT_EQ(d.ListBox_LanguageResources->topLevelItemCount(), 4);
+        const QString shown = d.ListBox_LanguageResources->topLevelItem(3)->text(0);
+        // Compared as truths: a failure prints no megabytes.
+        ASSERT_TRUE(shown == "E" + name.mid(1, ShownText::LineBound - 1) + QChar(0x2026)) << shown.size();
+        d.ListBox_LanguageResources->topLevelItem(3)->setCheckState(0, Qt::Checked);
+        Click(d.CommandButton_OK);
+        EXPECT_EQ(Selected(translation, "deu/eng/" + name), "1");
+        pair.removeChild(pair.lastChildElement());
+    }
 }
 
 TEST_F(SearchParamsTest, CodesOfSerbianAndCroatianAreFiledUnderTheirCatalogueCodes) {

@@ -279,18 +279,19 @@ TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
             ASSERT_TRUE(QDir().rmdir(blocked));
             EXPECT_TRUE(store.Save({"NewQuestions.xml"}, true).isEmpty());
         }
-        // The file is there once it is written.
+        // The file is there once it is written, and the store knows it: the write lands on disk a
+        // moment before the window takes in that it did.
         const auto onDisk = [&term] {
             QFile file(Directories::GetDatabasePath("MyQuestions.xml"));
             QDomDocument doc;
             return file.open(QIODevice::ReadOnly) && doc.setContent(&file) && Terms(doc).contains(term);
         };
-        EXPECT_TRUE(QTest::qWaitFor(onDisk, 3000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return onDisk() && store.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 3000));
         // Written, it is tried no more.
         const qsizetype writes = written.size();
         QTest::qWait(300);
         EXPECT_EQ(written.size(), writes);
-        EXPECT_EQ(store.WhyUnsaved("MyQuestions.xml"), "");
     }
 }
 
@@ -398,10 +399,13 @@ TEST_F(ArchiveStoreTest, AChangeWhileARetrysWriteIsOnItsWayIsToldAndWrittenOnceI
     EXPECT_EQ(boxes.texts.size(), 2) << boxes.texts.join('\n').toStdString();
 
     ASSERT_TRUE(QDir().rmdir(blocked));
+    // The store takes in the write a moment after it lands.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return QFileInfo(blocked).isFile() && Terms(OnDisk("MyQuestions.xml")) == QStringList{"Tor"}; },
+        [&] {
+            return QFileInfo(blocked).isFile() && Terms(OnDisk("MyQuestions.xml")) == QStringList{"Tor"} &&
+                   store.WhyUnsaved("MyQuestions.xml").isEmpty();
+        },
         3000));
-    EXPECT_EQ(store.WhyUnsaved("MyQuestions.xml"), "");
 }
 
 // Closing writes what differs from what the files hold: an archive that did not change is left as
@@ -491,13 +495,14 @@ TEST_F(ArchiveStoreTest, AMoveWhoseFilesRefuseInTurnIsFinishedByTheRetriesAndNev
     EXPECT_FALSE(store.MovePending("NewQuestions.xml"));
 
     ASSERT_TRUE(QDir().rmdir(listPath));
+    // The store takes in the write a moment after it lands.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            return onDisk("NewQuestions.xml") == QStringList({"Keller", "Hof"});
+            return onDisk("NewQuestions.xml") == QStringList({"Keller", "Hof"}) &&
+                   store.WhyUnsaved("NewQuestions.xml").isEmpty();
         },
         3000));
     EXPECT_EQ(onDisk("MyQuestions.xml"), QStringList{"Dach"});
-    EXPECT_EQ(store.WhyUnsaved("NewQuestions.xml"), "");
     EXPECT_EQ(store.WhyUnsaved("MyQuestions.xml"), "");
     // Each file's refusal was told once, in the order they came.
     ASSERT_EQ(boxes.texts.size(), 2) << boxes.texts.join('\n').toStdString();

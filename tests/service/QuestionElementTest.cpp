@@ -1,5 +1,6 @@
 #include "service/QuestionElement.h"
 
+#include "common/DOM_XML_parser.h"
 #include "common/Language.h"
 #include "common/Unicode.h"
 
@@ -143,6 +144,55 @@ TEST(QuestionElement, ARebuttalReadsInItsOwnCharsetElseInItsReviews) {
     EXPECT_EQ(QuestionElement::ReadText(first, "rebuttal", question), QString::fromUtf8("Käse"));
     EXPECT_EQ(QuestionElement::ReadText(first.nextSiblingElement("vote"), "rebuttal", question),
               QString::fromUtf8("Käse"));
+}
+
+// A copy of a reply's question takes only what every reader finds as a field of the service: no
+// spelling of a name or of a value that the XML reader lets through (a prefix, blanks, a reference,
+// a line break, a "prop" without a type) brings a field of the member's own, as an element, an
+// attribute or a "prop", for the path layer or for the marks read by their names; one inside a
+// field of the service is that field's.
+TEST(QuestionElement, AServiceCopyTakesNoFieldOfTheMembersOwnInAnySpelling) {
+    const QString draft = "<answer_term>Forged</answer_term><saved>1</saved>";
+    const QStringList children = {
+        "<x:prop xmlns:x='urn:x' type='my_answer'>" + draft + "</x:prop>",
+        "<prop x:type='my_answer' xmlns:x='urn:x'>" + draft + "</prop>",
+        "<x:my_answer xmlns:x='urn:x'>" + draft + "</x:my_answer>",
+        "<prop type=' my_answer'>" + draft + "</prop>",
+        "<prop type='my_answer&#10;'>" + draft + "</prop>",
+        "<prop type='my_answer\n'>" + draft + "</prop>",
+        "<prop type='my&#95;answer'>" + draft + "</prop>",
+        "<prop type='MY_ANSWER'>" + draft + "</prop>",
+        "<My_Answer>" + draft + "</My_Answer>",
+        "<prop>" + draft + "</prop>",
+        "<prop type=''>" + draft + "</prop>",
+        "<prop type='context' TYPE='my_answer'>" + draft + "</prop>",
+        "<prop type='notes'><prop type='my_answer'>" + draft + "</prop></prop>",
+        "<prop type='search_results'><treva/></prop>",
+        "<Search_Results/>",
+        "<prop type='asker_term_id'>5</prop>",
+        "<prop type='search_id'>5</prop>",
+        "<on_its_way>2004-05-01 08:00:00</on_its_way>",
+    };
+    const QStringList attributes = {"search_id='5'", "SEARCH_ID='5'", "searched='1'", "time_searched='x'",
+                                    "asker_term_id='5'", "date_sent='x'", "to_archive='1'", "my_answer='x'",
+                                    "x:search_id='5' xmlns:x='urn:x'"};
+    const QStringList own = {"my_answer",   "search_id",  "searched",   "time_searched", "search_results",
+                             "asker_term_id", "date_sent", "to_archive", "on_its_way",    "saved"};
+    QString xml = "<question " + attributes.join(' ') + "><treva_id>3</treva_id>" + children.join(QString()) +
+                  "<context>c</context></question>";
+    const QDomDocument reply = Parse(xml);
+    QDomDocument archive = Parse("<body/>");
+    const QDomElement copy = QuestionElement::ServiceCopy(archive, reply.documentElement());
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(copy, "treva_id"), "3");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(copy, "context"), "c");
+    for (const QString& field : own) {
+        EXPECT_TRUE(DOM_XML_parser::GetXMLNode(copy, field).isNull()) << field.toStdString();
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(copy, field), "") << field.toStdString();
+        EXPECT_FALSE(copy.hasAttribute(field)) << field.toStdString();
+    }
+    // What a field of the service holds is the service's, whatever it is named.
+    EXPECT_EQ(ChildNames(copy), QStringList({"treva_id", "prop", "context"}));
+    EXPECT_EQ(copy.attributes().count(), 0);
 }
 
 TEST(QuestionElement, TimesCompareAsTexts) {
