@@ -111,10 +111,15 @@ QString Bounded(const QString& text, qsizetype bound) {
 }
 
 QString Line(const QString& text) {
-    const qsizetype shown = ShownLength(text, LineBound);
-    if (shown == text.size())
-        return UnbrokenRuns::WithinClusterBound(text);
-    return UnbrokenRuns::WithinClusterBound(text.left(shown)) + QChar(0x2026);
+    // The characters of a line are counted as they are shown, after each cluster is bounded: a
+    // letter with thousands of accents takes a few of the line's characters, not all of them. A
+    // line's worth of the longest clusters shown is all that is read of the text.
+    const qsizetype read = ShownLength(text, LineBound * UnbrokenRuns::MaxClusterCharacters);
+    const QString clustered = UnbrokenRuns::WithinClusterBound(text.left(read));
+    const qsizetype shown = ShownLength(clustered, LineBound);
+    if (shown == clustered.size() && read == text.size())
+        return clustered;
+    return clustered.left(shown) + QChar(0x2026);
 }
 
 void SetLeftOutNote(std::function<QString(qsizetype leftOut)> note) {

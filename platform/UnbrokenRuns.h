@@ -94,8 +94,9 @@ void SetLeftOutNote(std::function<QString(qsizetype leftOut)> note);
 // for many seconds.
 constexpr qsizetype LineBound = 1000;
 
-// `text` as one line shows it: whole up to LineBound characters, each of its clusters within
-// UnbrokenRuns::MaxClusterCharacters; past the bound its first ShownLength characters and "…".
+// `text` as one line shows it: each of its clusters within UnbrokenRuns::MaxClusterCharacters,
+// and whole up to LineBound characters so shown; past the bound its first ShownLength characters
+// and "…".
 // Every text from outside that a row, a caption or a label shows is shown so; what identifies a
 // row (an id in a hidden column) is kept whole.
 QString Line(const QString& text);

@@ -168,7 +168,8 @@ QString LeftOutNote(qsizetype size, int language) {
 }
 
 // What one line shows of a text: all of it up to the bound, else its first part and "…", a
-// character of two halves kept whole at the cut and every cluster within its bound.
+// character of two halves kept whole at the cut and every cluster within its bound, the bound
+// counted in the characters shown.
 TEST(ShownLine, ShowsAllUpToItsBoundAndElseItsFirstPart) {
     const qsizetype bound = ShownText::LineBound;
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
@@ -186,6 +187,10 @@ TEST(ShownLine, ShowsAllUpToItsBoundAndElseItsFirstPart) {
         {"a cluster of many marks", "e" + accents + "x", "e" + accents.left(15) + "x"},
         {"a cluster at the cut", QString(bound - 2, u'a') + "e" + accents,
          QString(bound - 2, u'a') + "e" + QChar(0x0301) + ellipsis},
+        {"a cluster longer than the bound, counted as shown", "Ha" + QString(2 * bound, QChar(0x0301)) + "us",
+         "Ha" + accents.left(15) + "us"},
+        {"a cluster past what a line reads", "e" + QString(20 * bound, QChar(0x0301)) + "x",
+         "e" + accents.left(15) + ellipsis},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(ShownText::Line(c.text) == c.shown) << c.name;
