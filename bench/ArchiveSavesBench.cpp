@@ -113,33 +113,48 @@ void Change(TrevaMain& window, const QDomElement& body, const QString& fileName,
     window.ArchiveChanged(fileName);
 }
 
+// The ticks of a 1 ms timer of the window's loop from its start: the longest gap between two, and
+// the time held beyond the tick in gaps over 2 ms, in ns.
+class LoopTicks {
+public:
+    LoopTicks() {
+        QObject::connect(&m_ticks, &QTimer::timeout, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            longest = std::max(longest, now - m_last);
+            if (now - m_last > 2'000'000)
+                held += now - m_last - 1'000'000;
+            m_last = now;
+        });
+        m_ticks.start(1);
+        clock.start();
+    }
+
+    QElapsedTimer clock;
+    qint64 longest = 0;
+    qint64 held = 0;
+
+private:
+    QTimer m_ticks;
+    qint64 m_last = 0;
+};
+
 // The longest gap between two ticks of a 1 ms timer of the window's loop from a change of the archive
 // until its file is written, in ms.
 double LongestWait(TrevaMain& window, const QDomElement& body, const QString& fileName, int n) {
     bool written = false;
     window.Archives.AfterWrite = [&](const QString& name) { written = written || name == fileName; };
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        last = now;
-    });
-    ticks.start(1);
-    clock.start();
+    LoopTicks ticks;
     Change(window, body, fileName, n);
     QElapsedTimer bound;
     bound.start();
     while (!written && !bound.hasExpired(60000))
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     // The last gap ends with the tick after the write.
-    const qint64 end = clock.nsecsElapsed();
-    while (clock.nsecsElapsed() - end < 20'000'000)
+    const qint64 end = ticks.clock.nsecsElapsed();
+    while (ticks.clock.nsecsElapsed() - end < 20'000'000)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     window.Archives.AfterWrite = nullptr;
-    return written ? longest / 1e6 : -1;
+    return written ? ticks.longest / 1e6 : -1;
 }
 
 // "My questions" changed while a folder stands in its file's place, for twenty seconds: the saves
@@ -153,33 +168,24 @@ void RefusedFileWaits(TrevaMain& window, const QString& folder) {
     Unattended::Begin();
     int tries = 0;
     window.Archives.AfterWrite = [&tries](const QString& name) { tries += name == "MyQuestions.xml"; };
-    QElapsedTimer clock;
-    qint64 last = 0;
-    qint64 longest = 0;
-    qint64 held = 0;
-    QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, now - last);
-        if (now - last > 2'000'000)
-            held += now - last - 1'000'000;
-        last = now;
-    });
-    ticks.start(1);
-    clock.start();
-    Change(window, window.MyQuestionsNode, "MyQuestions.xml", 4711);
-    while (clock.nsecsElapsed() < 20'000'000'000)
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    const double share = double(held) / double(clock.nsecsElapsed());
-    ticks.stop();
+    double share = 0;
+    double longest = 0;
+    {
+        LoopTicks ticks;
+        Change(window, window.MyQuestionsNode, "MyQuestions.xml", 4711);
+        while (ticks.clock.nsecsElapsed() < 20'000'000'000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        share = double(ticks.held) / double(ticks.clock.nsecsElapsed());
+        longest = ticks.longest / 1e6;
+    }
     window.Archives.AfterWrite = nullptr;
     Unattended::Reset();
     QDir().rmdir(path);
     QFile::rename(path + ".kept", path);
     std::printf("My questions refused for 20 s: %d tries, the window's longest wait %.0f ms, held %.1f %% "
                 "of the time\n",
-                tries, longest / 1e6, share * 100);
-    BenchFigure::Print("refused file of My questions, 20 s: the window's longest wait", longest / 1e6, 0, 0);
+                tries, longest, share * 100);
+    BenchFigure::Print("refused file of My questions, 20 s: the window's longest wait", longest, 0, 0);
     BenchFigure::Print("refused file of My questions, 20 s: the window's share held", share * 100, 0, 0, "%");
 }
 

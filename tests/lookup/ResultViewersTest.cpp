@@ -83,6 +83,13 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // Shows the browser at its first row and waits for that row's page.
+    static void openAtTheFirstRow(MiniBrowser& dialog) {
+        dialog.StartIndex = 0;
+        open(dialog);
+        waitForPage(dialog);
+    }
+
     // Waits until the browser has loaded a page.
     static void waitForPage(MiniBrowser& dialog) {
         QSignalSpy complete(dialog.WebBrowser1, &WebBrowser::DocumentComplete);
@@ -137,10 +144,8 @@ TEST_F(ResultViewersTest, EnterInTheMiniBrowsersListPressesItsOk) {
     server.setHandler(
         [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("<body>x</body>"); });
     MiniBrowser dialog(nullptr);
-    dialog.StartIndex = 0;
     dialog.ResultsNode = hits();
-    open(dialog);
-    waitForPage(dialog);
+    openAtTheFirstRow(dialog);
     // Two pages on, "Back" has a page to go back to.
     NamedControls::SelectRow(dialog.ListBox_Links, 1);
     waitForPage(dialog);
@@ -163,11 +168,9 @@ TEST_F(ResultViewersTest, APageTitleOfAMegabyteShowsItsFirstPartInTheListOfPages
         SCOPED_TRACE(size);
         const QString title = QString("Titel").repeated(size / 5);
         MiniBrowser dialog(nullptr);
-        dialog.StartIndex = 0;
         dialog.ResultsNode = parse("<results><hit><title>" + title + "</title><link>%1/a?" + title +
                                    "</link></hit></results>");
-        open(dialog);
-        waitForPage(dialog);
+        openAtTheFirstRow(dialog);
         ASSERT_EQ(dialog.ListBox_Links->topLevelItemCount(), 1);
         const QString shown = NamedControls::Cell(dialog.ListBox_Links, 0, 0);
         // Compared as truths: a failure prints no megabytes.
@@ -180,11 +183,9 @@ TEST_F(ResultViewersTest, MiniBrowserDetailsShowAddressEnginesAndHits) {
     server.setHandler(
         [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("<body>x</body>"); });
     MiniBrowser dialog(nullptr);
-    dialog.StartIndex = 0;
     dialog.ResultsNode = hits();
     dialog.EnginesNode = parse("<internet><leo url=\"%1/leo\"/></internet>"); // ignored beside hits
-    open(dialog);
-    waitForPage(dialog);
+    openAtTheFirstRow(dialog);
     EXPECT_EQ(dialog.ListBox_Links->topLevelItemCount(), 3);
     // A scraped title is a text, shown as it stands.
     EXPECT_EQ(NamedControls::Cell(dialog.ListBox_Links, 0, 0), "Alpha <b>page</b>");
@@ -245,10 +246,8 @@ TEST_F(ResultViewersTest, MiniBrowserFollowsLinksIntoTheListAndThroughItsHistory
     server.route("/c", LoopbackHttpServer::text("<body>c</body>"));
     server.route("/other", LoopbackHttpServer::text("<body>other</body>"));
     MiniBrowser dialog(nullptr);
-    dialog.StartIndex = 0;
     dialog.ResultsNode = hits();
-    open(dialog);
-    waitForPage(dialog);
+    openAtTheFirstRow(dialog);
     auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
     ASSERT_NE(view, nullptr);
     const QString detailsOfA = dialog.TextBox_Info->Text();
@@ -327,10 +326,8 @@ TEST_F(ResultViewersTest, MiniBrowserShowsThePageOfTheRowClickedOrMovedTo) {
         const qsizetype before = server.requests().size();
         TextElements::SetCurrentMenuLanguage(language);
         MiniBrowser dialog(nullptr);
-        dialog.StartIndex = 0;
         dialog.ResultsNode = hits();
-        open(dialog);
-        waitForPage(dialog);
+        openAtTheFirstRow(dialog);
         QTreeWidget* list = dialog.ListBox_Links;
         const auto shows = [&](int row, const char* after) {
             waitForPage(dialog);
@@ -374,11 +371,9 @@ TEST_F(ResultViewersTest, MiniBrowserNeitherRunsNorShowsScriptsAndOpensOnlyWebPa
                  LoopbackHttpServer::text("<html><head><script>document.title='RUN'</script></head>"
                                           "<body><p>Visible</p><script>alert('RUN')</script></body></html>"));
     MiniBrowser dialog(nullptr);
-    dialog.StartIndex = 0;
     dialog.EnginesNode = parse("<internet><site url=\"%1/s\"/><local url=\"file:///etc/hostname\"/>"
                                "<script url=\"javascript:alert(1)\"/></internet>");
-    open(dialog);
-    waitForPage(dialog);
+    openAtTheFirstRow(dialog);
     auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->toPlainText().contains("Visible"));
@@ -425,11 +420,9 @@ TEST_F(ResultViewersTest, TheLinkBrowserFetchesEveryPageThroughTheMembersProxy) 
     });
     useProxy("127.0.0.1", QString::number(server.port()));
     MiniBrowser dialog(nullptr);
-    dialog.StartIndex = 0;
     dialog.EnginesNode = parse("<internet><leo url=\"http://dict.leo.example/house\"/>"
                                "<pons url=\"https://pons.example:8443/x\"/></internet>");
-    open(dialog);
-    waitForPage(dialog);
+    openAtTheFirstRow(dialog);
     auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->toPlainText().contains("page /house"));
@@ -478,11 +471,9 @@ TEST_F(ResultViewersTest, AProxySettingWithoutAReadablePortSendsNothingFromTheLi
 // refused, by the address.
 TEST_F(ResultViewersTest, ViewInBrowserOpensOnlyWhatTheOneParseReads) {
     MiniBrowser dialog(nullptr);
-    dialog.StartIndex = 0;
     dialog.EnginesNode = parse("<internet><bank url=\"http://bank.example@evil.example/\"/>"
                                "<port url=\"http://dict.example:99999/x\"/></internet>");
-    open(dialog);
-    waitForPage(dialog);
+    openAtTheFirstRow(dialog);
     for (int r : {0, 1}) {
         if (r > 0) {
             chooseRow(dialog, r);
@@ -515,11 +506,9 @@ TEST_F(ResultViewersTest, TheLinkBrowserShowsEachPageRichOrAsItsText) {
     for (const int language : {0, 1}) {
         TextElements::SetCurrentMenuLanguage(language);
         MiniBrowser dialog(nullptr);
-        dialog.StartIndex = 0;
         dialog.EnginesNode = parse("<internet><dictionary url=\"%1/dictionary\"/><open url=\"%1/open\"/>"
                                    "<megabytes url=\"%1/megabytes\"/></internet>");
-        open(dialog);
-        waitForPage(dialog);
+        openAtTheFirstRow(dialog);
         auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->document()->rootFrame()->childFrames().size(), 1);
@@ -595,10 +584,8 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
 TEST_F(ResultViewersTest, MiniBrowserTellsAPageThatCouldNotBeSaved) {
     server.route("/w", LoopbackHttpServer::text("<body>page</body>", "text/html"));
     MiniBrowser dialog(nullptr);
-    dialog.StartIndex = 0;
     dialog.EnginesNode = parse("<internet><site url=\"%1/w\"/></internet>");
-    open(dialog);
-    waitForPage(dialog);
+    openAtTheFirstRow(dialog);
 
     // The folder chosen goes away before the page is written.
     const QString folder = QDir(programDir()).filePath("gone");
@@ -632,10 +619,8 @@ TEST_F(ResultViewersTest, MiniBrowserPrintsOnlyAPageThatIsThere) {
         dialog.CommandButton_Print_Click();
         EXPECT_FALSE(none.answered());
     }
-    dialog.StartIndex = 0;
     dialog.EnginesNode = parse("<internet><site url=\"%1/p\"/></internet>");
-    open(dialog);
-    waitForPage(dialog);
+    openAtTheFirstRow(dialog);
     QString seen;
     {
         ModalAnswer print([&seen](QWidget* modal) {

@@ -37,6 +37,9 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 
+#include <functional>
+#include <iterator>
+
 namespace {
 
 QString Listed(const QString& term, const QString& marks) {
@@ -63,6 +66,20 @@ QString Archived(const QString& id, const QString& term) {
 QString Searched(const QString& term, const QString& searchId) {
     return Listed(term, " search_id=\"" + searchId + "\" searched=\"1\"");
 }
+
+// The downloads that bring the service's copy of a question the member answered, with the kind of
+// request each sends.
+struct Download {
+    const char* name;
+    std::function<void(TrevaMain&, ModalWindows&)> download;
+    const char* kind;
+};
+
+const Download Downloads[] = {
+    {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); }, "retrieve_questions"},
+    {"Download new questions", DownloadNewQuestionsKeepingTheList, "retrieve_questions"},
+    {"Download my answers", DownloadMyAnswersOf2004, "retrieve_my_answers"},
+};
 
 class ArchiveMoves : public MemberWindowTest {
 protected:
@@ -579,8 +596,7 @@ TEST_F(ArchiveMoves, AnAcceptedAnswerTheArchiveCouldNotSaveEndsInOneListOnceItCa
     ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("MyAnswers.xml")));
     {
         ModalWindows windows;
-        AnswerDownloadMineOf2004(windows);
-        m.CommandButton_DownloadMyAnswers->click();
+        DownloadMyAnswersOf2004(m, windows);
         ASSERT_EQ(SentType(), "retrieve_my_answers");
         EXPECT_TRUE(windows.boxes.filter("xml").isEmpty()) << windows.boxes.join('\n').toStdString();
     }
@@ -1396,29 +1412,8 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledByADownloadThatBringsItsServiceCopy)
                         TypedTerm + "</answer_term><answer_explanation>" + TypedExplanation +
                         "</answer_explanation><time_posted>2004-05-04 09:00:01</time_posted><charset>utf-8"
                         "</charset></answer></answers></question>");
-    const struct Road {
-        const char* name;
-        std::function<void(TrevaMain&, ModalWindows&)> download;
-        const char* kind;
-    } roads[] = {
-        {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); },
-         "retrieve_questions"},
-        {"Download new questions", DownloadNewQuestionsKeepingTheList, "retrieve_questions"},
-        {"Download my answers",
-         [](TrevaMain& m, ModalWindows& windows) {
-             AnswerDownloadMineOf2004(windows);
-             m.CommandButton_DownloadMyAnswers->click();
-         },
-         "retrieve_my_answers"},
-        {"Update items of My answers",
-         [](TrevaMain& m, ModalWindows&) {
-             m.MultiPage1->setCurrentIndex(2);
-             m.MultiPage_MyHistory->setCurrentIndex(1);
-             ClickRow(m.ListBox_MyAnswers, 0);
-             m.CommandButton_UpdateItems2->click();
-         },
-         "retrieve_answers"},
-    };
+    QList<Download> roads(std::begin(Downloads), std::end(Downloads));
+    roads.append({"Update items of My answers", UpdateFirstOfMyAnswers, "retrieve_answers"});
     const auto bothAnswers = [](const QDomElement& archived) {
         QStringList answers = OwnAnswersAsRead(archived);
         answers.sort();
@@ -1426,7 +1421,7 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledByADownloadThatBringsItsServiceCopy)
     };
     QStringList both{"Herzchen / first", TypedTerm + " / " + TypedExplanation};
     both.sort();
-    for (const Road& road : roads) {
+    for (const Download& road : roads) {
         SCOPED_TRACE(road.name);
         WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", onItsWay));
         WriteArchive("MyAnswers.xml",
@@ -1725,22 +1720,7 @@ TEST_F(ArchiveMoves, AnAcceptedQuestionARefusedWriteLeftIsFinishedByTheNextDownl
                         "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
                         "<target_lang>rus</target_lang><status>open</status></question>");
     EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1049"));
-    const struct Road {
-        const char* name;
-        std::function<void(TrevaMain&, ModalWindows&)> download;
-        const char* kind;
-    } roads[] = {
-        {"Update", [](TrevaMain& m, ModalWindows&) { m.CommandButton_Update->click(); },
-         "retrieve_questions"},
-        {"Download new questions", DownloadNewQuestionsKeepingTheList, "retrieve_questions"},
-        {"Download my answers",
-         [](TrevaMain& m, ModalWindows& windows) {
-             AnswerDownloadMineOf2004(windows);
-             m.CommandButton_DownloadMyAnswers->click();
-         },
-         "retrieve_my_answers"},
-    };
-    for (const Road& road : roads) {
+    for (const Download& road : Downloads) {
         SCOPED_TRACE(road.name);
         WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
         WriteArchive("MyAnswers.xml", QString());

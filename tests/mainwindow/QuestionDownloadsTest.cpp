@@ -539,12 +539,8 @@ TEST_F(Downloads, NothingOfTheMembersOwnComesWithAReplysQuestion) {
              m.CommandButton_DownloadMyQuestions->click();
          },
          "retrieve_my_questions", "MyQuestions.xml", "<treva_id>6104</treva_id>"},
-        {"Download my answers",
-         [](TrevaMain& m, ModalWindows& windows) {
-             AnswerDownloadMineOf2004(windows);
-             m.CommandButton_DownloadMyAnswers->click();
-         },
-         "retrieve_my_answers", "MyAnswers.xml", "<treva_id>6102</treva_id>"},
+        {"Download my answers", DownloadMyAnswersOf2004, "retrieve_my_answers", "MyAnswers.xml",
+         "<treva_id>6102</treva_id>"},
         {"Update items of My answers",
          [this](TrevaMain& m, ModalWindows&) {
              service.setReply("retrieve_answers",

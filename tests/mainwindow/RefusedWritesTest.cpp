@@ -99,6 +99,25 @@ protected:
         return count;
     }
 
+    // Clicks the first row of `list`, then `button`, and answers its question with Yes.
+    static void ConfirmOnTheFirstRow(QTreeWidget* list, QAbstractButton* button, ModalWindows& windows) {
+        ClickRow(list, 0);
+        windows.boxButtons = {QMessageBox::Yes};
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    // Clears all downloaded questions, and answers Yes when the drafts in no other archive are asked
+    // for.
+    static void ClearAllWithTheirDrafts(TrevaMain& m, ModalWindows& windows) {
+        windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
+            auto* dialog = static_cast<ClearDownloadedQues*>(modal);
+            dialog->OptionButton_ClearAll->click();
+            ClickLater(dialog->CommandButton_OK);
+        };
+        windows.boxButtons = {QMessageBox::Yes};
+        QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
+    }
+
     // What the four changes of the kill program's "change-each" left on disk, one line per archive
     // that holds its change.
     static QStringList ChangesOnDisk() {
@@ -252,9 +271,7 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
          "NewQuestions.xml",
          [](TrevaMain& m, ModalWindows& windows) {
              m.MultiPage1->setCurrentIndex(0);
-             ClickRow(m.ListBox_Questions, 0);
-             windows.boxButtons = {QMessageBox::Yes};
-             QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+             ConfirmOnTheFirstRow(m.ListBox_Questions, m.CommandButton_MoveToArchive, windows);
          },
          {},
          MiscText("MoveNotDone")},
@@ -278,16 +295,7 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
         {"Delete, then clear the list",
          "QuestionsToAnswer.xml",
          {},
-         [](TrevaMain& m, ModalWindows& windows) {
-             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
-                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
-                 dialog->OptionButton_ClearAll->click();
-                 ClickLater(dialog->CommandButton_OK);
-             };
-             // The drafts in no other archive are asked for.
-             windows.boxButtons = {QMessageBox::Yes};
-             QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
-         },
+         ClearAllWithTheirDrafts,
          MiscText("ArchivesWrittenAgain")},
         {"Clear the unanswered, then clear all", "QuestionsToAnswer.xml",
          [](TrevaMain& m, ModalWindows& windows) {
@@ -301,23 +309,12 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
              };
              QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
          },
-         [](TrevaMain& m, ModalWindows& windows) {
-             windows.answers["ClearDownloadedQues"] = [](QWidget* modal) {
-                 auto* dialog = static_cast<ClearDownloadedQues*>(modal);
-                 dialog->OptionButton_ClearAll->click();
-                 ClickLater(dialog->CommandButton_OK);
-             };
-             windows.boxButtons = {QMessageBox::Yes};
-             QTest::mouseClick(m.CommandButton_ClearAll, Qt::LeftButton);
-         },
-         MiscText("ArchivesWrittenAgain")},
+         ClearAllWithTheirDrafts, MiscText("ArchivesWrittenAgain")},
         {"Delete on the asking list",
          "NewQuestions.xml",
          [](TrevaMain& m, ModalWindows& windows) {
              m.MultiPage1->setCurrentIndex(0);
-             ClickRow(m.ListBox_Questions, 0);
-             windows.boxButtons = {QMessageBox::Yes};
-             QTest::mouseClick(m.CommandButton_DeleteRequest, Qt::LeftButton);
+             ConfirmOnTheFirstRow(m.ListBox_Questions, m.CommandButton_DeleteRequest, windows);
          },
          {},
          MiscText("ArchivesWrittenAgain")},
@@ -326,9 +323,7 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
          [](TrevaMain& m, ModalWindows& windows) {
              m.MultiPage1->setCurrentIndex(2);
              m.MultiPage_MyHistory->setCurrentIndex(0);
-             ClickRow(m.ListBox_MyQuestions, 0);
-             windows.boxButtons = {QMessageBox::Yes};
-             QTest::mouseClick(m.CommandButton_DeleteMyQues, Qt::LeftButton);
+             ConfirmOnTheFirstRow(m.ListBox_MyQuestions, m.CommandButton_DeleteMyQues, windows);
          },
          {},
          MiscText("ArchivesWrittenAgain")},
@@ -337,9 +332,7 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
          [](TrevaMain& m, ModalWindows& windows) {
              m.MultiPage1->setCurrentIndex(2);
              m.MultiPage_MyHistory->setCurrentIndex(1);
-             ClickRow(m.ListBox_MyAnswers, 0);
-             windows.boxButtons = {QMessageBox::Yes};
-             QTest::mouseClick(m.CommandButton_DeleteMyAns, Qt::LeftButton);
+             ConfirmOnTheFirstRow(m.ListBox_MyAnswers, m.CommandButton_DeleteMyAns, windows);
          },
          {},
          MiscText("ArchivesWrittenAgain")},

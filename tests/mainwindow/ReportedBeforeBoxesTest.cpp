@@ -36,6 +36,20 @@ protected:
         return w;
     }
 
+    // Asks for more information about the first of My answers, from the link of its view: "Which
+    // organ?", "Of a calf?".
+    static void RequestInfoOnTheFirstOfMyAnswers(TrevaMain& w, ModalWindows& windows) {
+        ClickFirstOfMyAnswers(w);
+        ShowPageOf(w.TextBox_QuestionMyAns);
+        windows.answers["MoreInfo"] = [](QWidget* modal) {
+            auto* dialog = static_cast<MoreInfo*>(modal);
+            QTest::keyClicks(dialog->TextBox_InfoTitle, "Which organ?");
+            QTest::keyClicks(dialog->TextBox_InfoText, "Of a calf?");
+            ClickLater(dialog->CommandButton_SendInfo);
+        };
+        ClickLink(w.TextBox_QuestionMyAns, '[' + OwnText("Button_RequestInfo").toUpper() + ']');
+    }
+
     // Whether the file comes to hold `expected` at `path` within a few seconds; false at once when
     // the change is not reported, as it is not in memory yet or never reaches the store.
     static bool ComesToDisk(const QString& fileName, const QString& path, const QString& expected) {
@@ -87,21 +101,11 @@ TEST_F(ReportedBeforeBoxes, AConfirmedFollowUpIsOnDiskWhileItsSuccessWaits) {
                    "<term>spleen</term>" +
                    Pair + Asked + "<answers>" + Answer("r71", "4711", "Anna", "Milz") + "</answers>"));
     TrevaMain& w = Open();
-    w.MultiPage1->setCurrentIndex(2);
-    w.MultiPage_MyHistory->setCurrentIndex(1);
-    ClickRow(w.ListBox_MyAnswers, 0);
-    ShowPageOf(w.TextBox_QuestionMyAns);
-    windows.answers["MoreInfo"] = [](QWidget* modal) {
-        auto* dialog = static_cast<MoreInfo*>(modal);
-        QTest::keyClicks(dialog->TextBox_InfoTitle, "Which organ?");
-        QTest::keyClicks(dialog->TextBox_InfoText, "Of a calf?");
-        ClickLater(dialog->CommandButton_SendInfo);
-    };
     bool onDisk = false;
     windows.whileOpen = [&](QWidget*) {
         onDisk = ComesToDisk("MyAnswers.xml", "body/question/notes/note/note_title", "Which organ?");
     };
-    ClickLink(w.TextBox_QuestionMyAns, '[' + OwnText("Button_RequestInfo").toUpper() + ']');
+    RequestInfoOnTheFirstOfMyAnswers(w, windows);
 
     ASSERT_EQ(windows.names, QStringList({"MoreInfo", "MessageBox"}));
     EXPECT_TRUE(windows.boxes[0].startsWith(ModalAnswer::asShown(OwnText("RequestSuccess"))))
@@ -153,20 +157,12 @@ TEST_F(ReportedBeforeBoxes, TheTeamsOfEveryRoadsReplyAreOnDiskWhileItsOwnBoxWait
              w.CommandButton_SendAnswers->click();
          },
          "send_answers"},
-        {"Update items",
-         [](TrevaMain& w, ModalWindows&) {
-             w.MultiPage1->setCurrentIndex(2);
-             w.MultiPage_MyHistory->setCurrentIndex(1);
-             ClickRow(w.ListBox_MyAnswers, 0);
-             w.CommandButton_UpdateItems2->click();
-         },
-         "retrieve_answers"},
+        {"Update items", UpdateFirstOfMyAnswers, "retrieve_answers"},
         {"Download new questions", DownloadNewQuestionsKeepingTheList, "retrieve_questions"},
         {"Download my answers",
          [](TrevaMain& w, ModalWindows& windows) {
              w.MultiPage1->setCurrentIndex(2);
-             AnswerDownloadMineOf2004(windows);
-             w.CommandButton_DownloadMyAnswers->click();
+             DownloadMyAnswersOf2004(w, windows);
          },
          "retrieve_my_answers"},
         {"Send questions",
@@ -182,21 +178,7 @@ TEST_F(ReportedBeforeBoxes, TheTeamsOfEveryRoadsReplyAreOnDiskWhileItsOwnBoxWait
              QTest::mouseClick(w.CommandButton_QuickSearch, Qt::LeftButton);
          },
          "search"},
-        {"A follow-up",
-         [](TrevaMain& w, ModalWindows& windows) {
-             w.MultiPage1->setCurrentIndex(2);
-             w.MultiPage_MyHistory->setCurrentIndex(1);
-             ClickRow(w.ListBox_MyAnswers, 0);
-             ShowPageOf(w.TextBox_QuestionMyAns);
-             windows.answers["MoreInfo"] = [](QWidget* modal) {
-                 auto* dialog = static_cast<MoreInfo*>(modal);
-                 QTest::keyClicks(dialog->TextBox_InfoTitle, "Which organ?");
-                 QTest::keyClicks(dialog->TextBox_InfoText, "Of a calf?");
-                 ClickLater(dialog->CommandButton_SendInfo);
-             };
-             ClickLink(w.TextBox_QuestionMyAns, '[' + OwnText("Button_RequestInfo").toUpper() + ']');
-         },
-         "request_info"},
+        {"A follow-up", RequestInfoOnTheFirstOfMyAnswers, "request_info"},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.name);

@@ -79,6 +79,12 @@ protected:
         ASSERT_TRUE(main->Connect());
     }
 
+    // The service's script is `path`, which the server answers with `response`.
+    void ServeAt(const QString& path, const LoopbackHttpServer::Response& response) {
+        main->TrevaPath = path;
+        server.route("/" + path, response);
+    }
+
     // What checking a reply gave, and the message box it showed (answered with OK).
     struct Checked {
         int code = 0;
@@ -244,8 +250,7 @@ TEST_F(ServiceRoundTrip, AnAnswerThatIsNoSuccessIsAFailedFetch) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        main->TrevaPath = c.path;
-        server.route(QString("/") + c.path, c.response);
+        ServeAt(c.path, c.response);
         const Checked checked = ExchangeAndCheck("send_version_info");
 
         EXPECT_EQ(checked.code, 2);
@@ -319,8 +324,7 @@ TEST_F(ServiceRoundTrip, AnErrorOfMegabytesIsToldByWhatFailedAndItsFirstPart) {
             SCOPED_TRACE(std::string(k.name) + ", " + std::to_string(size) + " bytes");
             LoopbackHttpServer::Response response = LoopbackHttpServer::text(bodyOf(k, size), "text/html");
             response.status = k.status;
-            main->TrevaPath = k.path;
-            server.route(QString("/") + k.path, response);
+            ServeAt(k.path, response);
             Exchange("send_version_info");
             left = ConnectionRequests()[1].Result;
             ASSERT_NO_FATAL_FAILURE(told(k));
@@ -462,8 +466,7 @@ TEST_F(ServiceRoundTrip, NoToldTextShowsThePassword) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        main->TrevaPath = c.path;
-        server.route(QString("/") + c.path, c.response);
+        ServeAt(c.path, c.response);
         const Checked checked = ExchangeAndCheck("send_version_info");
         EXPECT_EQ(checked.code, 2);
         ASSERT_TRUE(checked.shown);

@@ -193,6 +193,12 @@ inline void AnswerDownloadMineOf2004(ModalWindows& windows) {
     };
 }
 
+// "Download my answers" of 2004 to 2024.
+inline void DownloadMyAnswersOf2004(TrevaMain& m, ModalWindows& windows) {
+    AnswerDownloadMineOf2004(windows);
+    m.CommandButton_DownloadMyAnswers->click();
+}
+
 // The main window started as the program starts it, over archives the test writes, talking to the
 // service stand-in on 127.0.0.1 as the member anna (id 4711).
 class ServiceWindowTest : public ArchiveTest {
@@ -252,6 +258,19 @@ protected:
         const QRect rect =
             list->visualItemRect(list->topLevelItem(row)).intersected(list->viewport()->rect());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+
+    // Chooses the first of My answers with a click, its pages in front.
+    static void ClickFirstOfMyAnswers(TrevaMain& w) {
+        w.MultiPage1->setCurrentIndex(2);
+        w.MultiPage_MyHistory->setCurrentIndex(1);
+        ClickRow(w.ListBox_MyAnswers, 0);
+    }
+
+    // "Update items" of My answers for the first of them.
+    static void UpdateFirstOfMyAnswers(TrevaMain& w, ModalWindows&) {
+        ClickFirstOfMyAnswers(w);
+        w.CommandButton_UpdateItems2->click();
     }
 
     static QStringList Column(QTreeWidget* list, int column) {

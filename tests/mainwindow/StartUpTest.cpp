@@ -114,6 +114,20 @@ protected:
                                               .toUtf8());
     }
 
+    // The one copy beside the settings that keeps a damaged settings file, holding `damaged`, and
+    // the one box that told the member where it lies; `copy` is its path.
+    static void ExpectKeptAndTold(const QByteArray& damaged, const MessageBoxRecorder& boxes, QString& copy) {
+        const QStringList kept =
+            QDir(Registry::Folder()).entryList({"HKEY_CURRENT_USER.reg.damaged-2*"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        copy = QDir(Registry::Folder()).filePath(kept.first());
+        EXPECT_EQ(readFile(copy), damaged);
+        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(" | ").toStdString();
+        EXPECT_EQ(boxes.texts[0],
+                  ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "SettingsSetAside")
+                                           .replace("{v1}", QDir::toNativeSeparators(copy))));
+    }
+
     std::unique_ptr<TrevaMain> main;
     RecordingDialogs dialogs;
 };
@@ -704,15 +718,8 @@ TEST_F(StartUp, ADamagedSettingsFileIsToldWithTheCopyThatKeepsIt) {
         MessageBoxRecorder boxes;
         Start().UserForm_Initialize();
 
-        const QStringList kept =
-            QDir(Registry::Folder()).entryList({"HKEY_CURRENT_USER.reg.damaged-2*"}, QDir::Files);
-        ASSERT_EQ(kept.size(), 1);
-        const QString copy = QDir(Registry::Folder()).filePath(kept.first());
-        EXPECT_EQ(readFile(copy), damaged);
-        ASSERT_EQ(boxes.texts.size(), 1);
-        EXPECT_EQ(boxes.texts[0],
-                  ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "SettingsSetAside")
-                                           .replace("{v1}", QDir::toNativeSeparators(copy))));
+        QString copy;
+        ASSERT_NO_FATAL_FAILURE(ExpectKeptAndTold(damaged, boxes, copy));
         EXPECT_EQ(boxes.icons[0], QMessageBox::Warning);
         main->CloseDialog(true);
     }
@@ -754,15 +761,8 @@ TEST_F(StartUp, AnEmptySettingsFileIsKeptAsideAndToldAsADamagedOne) {
         MessageBoxRecorder boxes;
         Start().UserForm_Initialize();
 
-        const QStringList kept =
-            QDir(Registry::Folder()).entryList({"HKEY_CURRENT_USER.reg.damaged-2*"}, QDir::Files);
-        ASSERT_EQ(kept.size(), 1);
-        const QString copy = QDir(Registry::Folder()).filePath(kept.first());
-        EXPECT_EQ(readFile(copy), empty);
-        ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join(" | ").toStdString();
-        EXPECT_EQ(boxes.texts[0],
-                  ModalAnswer::asShown(TextElements::GetText(0, "Dialog_MorvTreva", "SettingsSetAside")
-                                           .replace("{v1}", QDir::toNativeSeparators(copy))));
+        QString copy;
+        ASSERT_NO_FATAL_FAILURE(ExpectKeptAndTold(empty, boxes, copy));
         main->CloseDialog(true);
         ASSERT_TRUE(QFile::remove(copy));
     }

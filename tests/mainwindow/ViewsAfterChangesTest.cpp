@@ -38,6 +38,20 @@ void ShowTabsOf(QWidget* control) {
     QApplication::processEvents();
 }
 
+// Clicks `opener`, does `act` in the question details it opens, and closes them.
+void InTheDetails(QAbstractButton* opener, const std::function<void(QuestionDetails*)>& act) {
+    ModalAnswer answer([&](QWidget* modal) {
+        QCoreApplication::processEvents();
+        const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
+            modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
+        auto* dialog = qobject_cast<QuestionDetails*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        act(dialog);
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    ASSERT_TRUE(answer.answered());
+}
+
 const QStringList Three = {"alpha", "beta", "gamma"};
 
 // A question whose four kinds of search results each hold the entries "alpha", "beta" and
@@ -236,32 +250,23 @@ TEST_F(ResultsDeletedInTheDetails, ADeletionKeepsThePagesAndTheRowsChosen) {
     // The details alike, and the page beneath keeps its choice too.
     QList<int> links, engines;
     int shown = -1, search = -1, web = -1;
-    {
-        ModalAnswer answer([&](QWidget* modal) {
-            QCoreApplication::processEvents();
-            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
-                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
-            auto* dialog = qobject_cast<QuestionDetails*>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            ASSERT_EQ(dialog->MultiPage_Results->currentIndex(), 1);
-            dialog->MultiPage_Results->setCurrentIndex(0);
-            dialog->MultiPage_SearchResults->setCurrentIndex(1);
-            dialog->MultiPage_InternetSearchResults->setCurrentIndex(1);
-            QApplication::processEvents();
-            ClickRow(dialog->ListBox_ResultEngines, 1);
-            dialog->MultiPage_InternetSearchResults->setCurrentIndex(0);
-            QApplication::processEvents();
-            ClickRow(dialog->ListBox_ResultLinks, 0);
-            QTest::mouseClick(dialog->CommandButton_DeleteLink, Qt::LeftButton);
-            links = ListRows::SelectedRows(dialog->ListBox_ResultLinks);
-            engines = ListRows::SelectedRows(dialog->ListBox_ResultEngines);
-            shown = dialog->MultiPage_Results->currentIndex();
-            search = dialog->MultiPage_SearchResults->currentIndex();
-            web = dialog->MultiPage_InternetSearchResults->currentIndex();
-        });
-        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
-        ASSERT_TRUE(answer.answered());
-    }
+    ASSERT_NO_FATAL_FAILURE(InTheDetails(w.CommandButton_MoreMyQues, [&](QuestionDetails* dialog) {
+        ASSERT_EQ(dialog->MultiPage_Results->currentIndex(), 1);
+        dialog->MultiPage_Results->setCurrentIndex(0);
+        dialog->MultiPage_SearchResults->setCurrentIndex(1);
+        dialog->MultiPage_InternetSearchResults->setCurrentIndex(1);
+        QApplication::processEvents();
+        ClickRow(dialog->ListBox_ResultEngines, 1);
+        dialog->MultiPage_InternetSearchResults->setCurrentIndex(0);
+        QApplication::processEvents();
+        ClickRow(dialog->ListBox_ResultLinks, 0);
+        QTest::mouseClick(dialog->CommandButton_DeleteLink, Qt::LeftButton);
+        links = ListRows::SelectedRows(dialog->ListBox_ResultLinks);
+        engines = ListRows::SelectedRows(dialog->ListBox_ResultEngines);
+        shown = dialog->MultiPage_Results->currentIndex();
+        search = dialog->MultiPage_SearchResults->currentIndex();
+        web = dialog->MultiPage_InternetSearchResults->currentIndex();
+    }));
     EXPECT_EQ(links, QList<int>({0}));
     EXPECT_EQ(engines, QList<int>({1}));
     EXPECT_EQ(shown, 0);
@@ -305,25 +310,16 @@ TEST_F(ResultsDeletedInTheDetails, ADeletionMovesNeitherTheViewsNorTheFocus) {
     EXPECT_EQ(w.focusWidget(), w.CommandButton_DeleteLinkMyQues);
 
     int contextBefore = -1, contextAfter = -1;
-    {
-        ModalAnswer details([&](QWidget* modal) {
-            QCoreApplication::processEvents();
-            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
-                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
-            auto* dialog = qobject_cast<QuestionDetails*>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            QScrollBar* context = dialog->TextBox_Context->verticalScrollBar();
-            ASSERT_GT(context->maximum(), 10);
-            context->setValue(context->maximum() / 2);
-            contextBefore = context->value();
-            ShowTabsOf(dialog->ListBox_ResultLinks);
-            ClickRow(dialog->ListBox_ResultLinks, 0);
-            QTest::mouseClick(dialog->CommandButton_DeleteLink, Qt::LeftButton);
-            contextAfter = context->value();
-        });
-        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
-        ASSERT_TRUE(details.answered());
-    }
+    ASSERT_NO_FATAL_FAILURE(InTheDetails(w.CommandButton_MoreMyQues, [&](QuestionDetails* dialog) {
+        QScrollBar* context = dialog->TextBox_Context->verticalScrollBar();
+        ASSERT_GT(context->maximum(), 10);
+        context->setValue(context->maximum() / 2);
+        contextBefore = context->value();
+        ShowTabsOf(dialog->ListBox_ResultLinks);
+        ClickRow(dialog->ListBox_ResultLinks, 0);
+        QTest::mouseClick(dialog->CommandButton_DeleteLink, Qt::LeftButton);
+        contextAfter = context->value();
+    }));
     EXPECT_EQ(contextAfter, contextBefore);
     EXPECT_EQ(RowNames(w.ListBox_ResultLinksMyQues), QStringList({"gamma"}));
     EXPECT_EQ(question->value(), questionAt);
@@ -418,19 +414,11 @@ TEST_F(ResultViewers, TheDetailsAndTheLinkBrowserOpenAtTheEntryOfTheRowChosen) {
     }
 
     QStringList inDetails;
-    {
-        ModalAnswer details([&](QWidget* modal) {
-            QCoreApplication::processEvents();
-            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
-                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
-            ASSERT_NE(qobject_cast<QuestionDetails*>(modal), nullptr) << modal->metaObject()->className();
-            for (const ViewerRoad& road : ViewerRoads)
-                inDetails << OpenOnTheFirstSortedRow(modal, QString(), road);
-        });
-        ShowTabsOf(w.CommandButton_MoreMyQues);
-        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
-        ASSERT_TRUE(details.answered());
-    }
+    ShowTabsOf(w.CommandButton_MoreMyQues);
+    ASSERT_NO_FATAL_FAILURE(InTheDetails(w.CommandButton_MoreMyQues, [&](QuestionDetails* dialog) {
+        for (const ViewerRoad& road : ViewerRoads)
+            inDetails << OpenOnTheFirstSortedRow(dialog, QString(), road);
+    }));
     ASSERT_EQ(inDetails.size(), qsizetype(std::size(ViewerRoads)));
     for (const QString& shown : inDetails)
         EXPECT_TRUE(shown.contains("gamma")) << shown.toStdString();
@@ -519,19 +507,11 @@ TEST_F(ResultRows, TheirCommandsAreOfferedOnlyWhileARowIsChosen) {
     OfferedWhileChosen(&w, "MyQues", question);
 
     bool details = false;
-    {
-        ModalAnswer answer([&](QWidget* modal) {
-            QCoreApplication::processEvents();
-            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
-                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
-            details = qobject_cast<QuestionDetails*>(modal) != nullptr;
-            ASSERT_TRUE(details) << modal->metaObject()->className();
-            OfferedWhileChosen(modal, QString(), question);
-        });
-        ShowTabsOf(w.CommandButton_MoreMyQues);
-        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
-        ASSERT_TRUE(answer.answered());
-    }
+    ShowTabsOf(w.CommandButton_MoreMyQues);
+    ASSERT_NO_FATAL_FAILURE(InTheDetails(w.CommandButton_MoreMyQues, [&](QuestionDetails* dialog) {
+        details = true;
+        OfferedWhileChosen(dialog, QString(), question);
+    }));
     EXPECT_TRUE(details);
     w.Combo_InterfaceLang->setCurrentIndex(0);
 }
@@ -576,27 +556,18 @@ TEST_F(ResultRows, AViewDrawnAnewGivesBackNoChoiceTakenAway) {
     QList<int> chosenEngines;
     int currentEngine = -1;
     bool deleteOffered = true;
-    {
-        ModalAnswer answer([&](QWidget* modal) {
-            QCoreApplication::processEvents();
-            const std::unique_ptr<QWidget, void (*)(QWidget*)> closing(
-                modal, [](QWidget* open) { static_cast<QDialog*>(open)->reject(); });
-            auto* dialog = qobject_cast<QuestionDetails*>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            ShowTabsOf(dialog->ListBox_ResultEngines);
-            ClickRow(dialog->ListBox_ResultEngines, 1);
-            ClickRow(dialog->ListBox_ResultEngines, 1, Qt::ControlModifier);
-            ShowTabsOf(dialog->ListBox_ResultLinks);
-            ClickRow(dialog->ListBox_ResultLinks, 0);
-            QTest::mouseClick(dialog->CommandButton_DeleteLink, Qt::LeftButton);
-            chosenEngines = ListRows::SelectedRows(dialog->ListBox_ResultEngines);
-            currentEngine = ListRows::ListIndex(dialog->ListBox_ResultEngines);
-            deleteOffered = dialog->CommandButton_DeleteEngine->isEnabled();
-        });
-        ShowTabsOf(w.CommandButton_MoreMyQues);
-        QTest::mouseClick(w.CommandButton_MoreMyQues, Qt::LeftButton);
-        ASSERT_TRUE(answer.answered());
-    }
+    ShowTabsOf(w.CommandButton_MoreMyQues);
+    ASSERT_NO_FATAL_FAILURE(InTheDetails(w.CommandButton_MoreMyQues, [&](QuestionDetails* dialog) {
+        ShowTabsOf(dialog->ListBox_ResultEngines);
+        ClickRow(dialog->ListBox_ResultEngines, 1);
+        ClickRow(dialog->ListBox_ResultEngines, 1, Qt::ControlModifier);
+        ShowTabsOf(dialog->ListBox_ResultLinks);
+        ClickRow(dialog->ListBox_ResultLinks, 0);
+        QTest::mouseClick(dialog->CommandButton_DeleteLink, Qt::LeftButton);
+        chosenEngines = ListRows::SelectedRows(dialog->ListBox_ResultEngines);
+        currentEngine = ListRows::ListIndex(dialog->ListBox_ResultEngines);
+        deleteOffered = dialog->CommandButton_DeleteEngine->isEnabled();
+    }));
     EXPECT_EQ(Entries(w.ActiveMyQuestionNode, Kinds[2]), QStringList({"beta"}));
     EXPECT_EQ(chosenEngines, QList<int>());
     EXPECT_EQ(currentEngine, 1);

@@ -61,6 +61,14 @@ protected:
         return RenderQuestion(doc.documentElement(), doc, &main, context);
     }
 
+    // A view whose clicked links run as the main window runs them.
+    void runLinksOf(TextView& view) {
+        view.resize(500, 300);
+        QObject::connect(&view, &TextView::MouseUp, [this](qint32 position, const TextCommands& commands) {
+            ExecuteTextCommand(position, commands, main);
+        });
+    }
+
     FakeMainWindow main;
     ViewContext context;
     QDomDocument doc;
@@ -315,10 +323,7 @@ TEST_F(QuestionRenderingTest, GlossaryEntryTakesItsPlaceFromTheView) {
 
 TEST_F(QuestionRenderingTest, ClickOnTheRealViewRunsTheLink) {
     TextView view;
-    view.resize(500, 300);
-    QObject::connect(&view, &TextView::MouseUp, [this](qint32 position, const TextCommands& commands) {
-        ExecuteTextCommand(position, commands, main);
-    });
+    runLinksOf(view);
     doc = Xml(SentQuestion);
     QString source, target;
     BuildQuestionRichText(main, doc.documentElement(), doc, nullptr, nullptr, nullptr, &view, nullptr, 123,
@@ -339,10 +344,7 @@ TEST_F(QuestionRenderingTest, ClickOnTheRealViewRunsTheLink) {
 // link of the part shown runs as ever.
 TEST_F(QuestionRenderingTest, AClickOnTheNoteOfALeftOutPartRunsNothing) {
     TextView view;
-    view.resize(500, 300);
-    QObject::connect(&view, &TextView::MouseUp, [this](qint32 position, const TextCommands& commands) {
-        ExecuteTextCommand(position, commands, main);
-    });
+    runLinksOf(view);
     doc = Xml(SentQuestion);
     const QString link = "[" + QString("R").repeated(300) + "]";
     const QString text = "[Info]" + QString("x").repeated(ShownText::Bound) + link;
