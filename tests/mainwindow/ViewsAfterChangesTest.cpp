@@ -477,8 +477,9 @@ protected:
             ClickRow(list, 1, Qt::ControlModifier);
             ASSERT_EQ(ListRows::ChosenRow(list), -1);
             EXPECT_EQ(offered(), std::string(commands.size(), '0'));
-            if (c.specialView != nullptr)
+            if (c.specialView != nullptr) {
                 EXPECT_TRUE(view->findChild<QPushButton*>(c.specialView + suffix)->isEnabled());
+            }
             QTest::mouseClick(commands.last(), Qt::LeftButton);
             EXPECT_EQ(Entries(question, kind), Three);
             Grab(view,
@@ -667,8 +668,9 @@ TEST_F(QuestionLetGo, NothingActsOnTheQuestionOfAnUnchosenRow) {
         ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.*page.shown, "treva_id"), "6");
         const bool links = view->Text().contains("[REQUEST INFO]");
         EXPECT_EQ(offered(), allOn);
-        if (links)
+        if (links) {
             EXPECT_EQ(RequestOpens(view, false), "MoreInfo");
+        }
 
         ClickRow(list, 0, Qt::ControlModifier);
         ASSERT_EQ(ListRows::ChosenRow(list), -1);
@@ -683,8 +685,9 @@ TEST_F(QuestionLetGo, NothingActsOnTheQuestionOfAnUnchosenRow) {
         ClickRow(list, 0, Qt::ControlModifier);
         ASSERT_EQ(ListRows::ChosenRow(list), 0);
         EXPECT_EQ(offered(), allOn);
-        if (links)
+        if (links) {
             EXPECT_EQ(RequestOpens(view, true), "MoreInfo");
+        }
         ClickRow(list, 1);
         ASSERT_EQ(DOM_XML_parser::GetXMLValue(w.*page.shown, "treva_id"), "7");
         EXPECT_EQ(offered(), allOn);
