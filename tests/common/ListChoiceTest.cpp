@@ -147,17 +147,20 @@ TEST(ListChoice, EveryGestureLeavesTheReportTheButtonAndTheChoiceAgreed) {
             ASSERT_TRUE(c.command->isEnabled());
             g.make(c.list);
             const int chosen = ListChoice::ChosenRow(c.list);
-            if (g.chosen >= -1)
+            if (g.chosen >= -1) {
                 EXPECT_EQ(chosen, g.chosen);
+            }
             // Where the gesture's row depends on the list's height, what counts is that the three
             // agree.
-            if (g.rowsChanged)
+            if (g.rowsChanged) {
                 EXPECT_EQ(c.reported >= 0, chosen >= 0) << c.reported;
-            else
+            } else {
                 EXPECT_EQ(c.reported, chosen);
+            }
             EXPECT_EQ(c.command->isEnabled(), chosen >= 0);
-            if (chosen >= 0)
+            if (chosen >= 0) {
                 EXPECT_TRUE(c.list->selectionModel()->isSelected(c.list->model()->index(chosen, 0)));
+            }
         }
     }
 }
