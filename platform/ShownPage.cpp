@@ -34,7 +34,8 @@ namespace {
 // much stands open without reading it as the parser does. So the parser gets a page of at most
 // MaxParsedCharacters, and at most ParseBudget of the thread's CPU time and ParseMemory of memory
 // to read it (a real page of that length takes a tenth of that time); a page it has not read then
-// is past the bounds, and its text is read from its first TextReadCharacters instead.
+// is past the bounds, and its text is read from its first TextReadCharacters instead (from fewer
+// where even those hold the parser).
 constexpr qsizetype MaxParsedCharacters = 1000000;
 constexpr qsizetype TextReadCharacters = 65536;
 constexpr long ParseBudgetNanoseconds = 400 * 1000 * 1000;
@@ -889,13 +890,19 @@ ShownPage ShownPageOf(const QString& page) {
             }
             return shown;
         }
-        if (page.size() <= TextReadCharacters)
-            return shown;
     }
-    // What the parser could not read within its bounds is told by the text of its beginning.
-    const ParsedPage beginning(page.left(TextReadCharacters));
-    if (const GumboNode* document = beginning.Document())
-        writeTextOf(document, shown);
+    // What the parser could not read within its bounds is told by the text of its beginning. A
+    // beginning it cannot read in time either (what stands open costs it at every character) is
+    // read shorter, down to one that no page holds for long.
+    for (const qsizetype beginning : {TextReadCharacters, TextReadCharacters / 8, TextReadCharacters / 64}) {
+        if (beginning >= page.size() && page.size() <= MaxParsedCharacters)
+            continue;
+        const ParsedPage parsed(page.left(beginning));
+        if (const GumboNode* document = parsed.Document()) {
+            writeTextOf(document, shown);
+            break;
+        }
+    }
     shown.leftOut = true;
     return shown;
 }

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QStringView>
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QTextOption>
@@ -39,6 +40,22 @@ bool HoldsAbsurdWord(QStringView text) {
     return counter.TooLong();
 }
 
+namespace {
+
+// Whether `next` goes on with the cluster `cluster`, written right after it. Every rule that joins
+// two characters into a cluster reads the character after the join alone, with what stands
+// before it in its cluster.
+bool GoesOn(QStringView cluster, QStringView next) {
+    const qsizetype first = QChar::isHighSurrogate(next.front().unicode()) && next.size() > 1 ? 2 : 1;
+    QString both = cluster.toString();
+    both += next.left(first);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, both);
+    finder.setPosition(cluster.size());
+    return !finder.isAtBoundary();
+}
+
+} // namespace
+
 QString WithinClusterBound(const QString& text, QList<LeftOut>* leftOut) {
     // Below U+0300 only a carriage return joins what follows it (a line feed): a text of such
     // characters has no cluster longer than two.
@@ -46,9 +63,30 @@ QString WithinClusterBound(const QString& text, QList<LeftOut>* leftOut) {
         return text;
     QString shown;
     qsizetype copied = 0; // the text before this is in `shown`
+    const auto leaveOut = [&](qsizetype from, qsizetype to) {
+        shown += QStringView(text).mid(copied, from - copied);
+        copied = to;
+        if (leftOut == nullptr)
+            return;
+        if (!leftOut->isEmpty() && leftOut->last().at + leftOut->last().length == from)
+            leftOut->last().length += to - from;
+        else
+            leftOut->append({from, to - from});
+    };
+    // The first characters of a cluster cut short may join what followed the cluster, which the
+    // whole cluster did not (leading consonants of Hangul join a syllable after them): while what
+    // follows would go on with them, it is left out too, or the cut would make a longer cluster.
+    QStringView cut;
     QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, text);
     for (qsizetype start = 0, end = clusters.toNextBoundary(); end > 0;
          start = end, end = clusters.toNextBoundary()) {
+        if (!cut.isEmpty()) {
+            if (GoesOn(cut, QStringView(text).mid(start, end - start))) {
+                leaveOut(start, end);
+                continue;
+            }
+            cut = {};
+        }
         if (end - start <= MaxClusterCharacters)
             continue;
         // Counted in characters, a surrogate pair as one.
@@ -57,10 +95,8 @@ QString WithinClusterBound(const QString& text, QList<LeftOut>* leftOut) {
             kept += QChar::isHighSurrogate(text.at(kept).unicode()) && kept + 1 < end ? 2 : 1;
         if (kept == end)
             continue;
-        shown += QStringView(text).mid(copied, kept - copied);
-        copied = end;
-        if (leftOut)
-            leftOut->append({kept, end - kept});
+        leaveOut(kept, end);
+        cut = QStringView(text).mid(start, kept - start);
     }
     if (copied == 0)
         return text;

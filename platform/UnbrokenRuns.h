@@ -56,8 +56,9 @@ struct LeftOut {
     qsizetype length;
 };
 
-// `text` as it is shown: each cluster cut to its first MaxClusterCharacters characters; where
-// `leftOut` is given, it receives what was left out, in order.
+// `text` as it is shown: each cluster cut to its first MaxClusterCharacters characters, and what
+// would go on with a cluster so cut left out with its rest; where `leftOut` is given, it receives
+// what was left out, in order.
 QString WithinClusterBound(const QString& text, QList<LeftOut>* leftOut = nullptr);
 
 // Where a position of the text shown stands in the text given.

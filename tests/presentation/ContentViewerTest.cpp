@@ -196,6 +196,37 @@ TEST(ShownLine, ShowsAllUpToItsBoundAndElseItsFirstPart) {
         EXPECT_TRUE(ShownText::Line(c.text) == c.shown) << c.name;
 }
 
+// A cluster is cut to its first characters, and what would go on with those characters once the
+// rest is gone is left out too: no cut makes a longer cluster of what follows it. Where the text
+// shown stands in the text given is known across what was left out.
+TEST(ClusterBound, ACutClusterTakesInNothingThatWouldGoOnWithIt) {
+    const qsizetype bound = UnbrokenRuns::MaxClusterCharacters;
+    const QString accents(40, QChar(0x0301));
+    // Leading consonants of Hangul go on with a syllable; a syllable with a final consonant
+    // (U+CC81) ends its cluster.
+    const QString consonants(bound + 4, QChar(0x1111));
+    const QString syllables = QString(QChar(0xCC81)) + QChar(0xCC81);
+    const struct {
+        const char* name;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"marks on a letter", "e" + accents + " x", "e" + accents.left(bound - 1) + " x"},
+        {"a syllable after the consonants cut", consonants + syllables + " x", consonants.left(bound) + " x"},
+        {"runs of them", (consonants + syllables).repeated(3) + " x", consonants.left(bound) + " x"},
+        {"an emoji of joined pieces", QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D").repeated(12) + " x",
+         QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D").repeated(8) + " x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QList<UnbrokenRuns::LeftOut> leftOut;
+        const QString shown = UnbrokenRuns::WithinClusterBound(c.text, &leftOut);
+        EXPECT_TRUE(shown == c.shown) << shown.size();
+        EXPECT_TRUE(UnbrokenRuns::WithinClusterBound(shown) == shown);
+        EXPECT_EQ(UnbrokenRuns::GivenPosition(shown.indexOf(" x"), leftOut), c.text.indexOf(" x"));
+    }
+}
+
 // A text of megabytes on one line (a log with the service's reason, another member's answer) is
 // shown in its first part, with a note of how much is left out in the interface language; the
 // viewer keeps the whole text, and so does a box that the member edits, also one made editable
