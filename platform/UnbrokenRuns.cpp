@@ -46,7 +46,8 @@ namespace {
 // two characters into a cluster reads the character after the join alone, with what stands
 // before it in its cluster.
 bool GoesOn(QStringView cluster, QStringView next) {
-    const qsizetype first = QChar::isHighSurrogate(next.front().unicode()) && next.size() > 1 ? 2 : 1;
+    const qsizetype first =
+        next.size() > 1 && next.at(0).isHighSurrogate() && next.at(1).isLowSurrogate() ? 2 : 1;
     QString both = cluster.toString();
     both += next.left(first);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, both);
@@ -89,10 +90,12 @@ QString WithinClusterBound(const QString& text, QList<LeftOut>* leftOut) {
         }
         if (end - start <= MaxClusterCharacters)
             continue;
-        // Counted in characters, a surrogate pair as one.
+        // Counted in characters, a surrogate pair as one; a half alone is a character of its own.
         qsizetype kept = start;
         for (qsizetype characters = 0; kept < end && characters < MaxClusterCharacters; ++characters)
-            kept += QChar::isHighSurrogate(text.at(kept).unicode()) && kept + 1 < end ? 2 : 1;
+            kept += kept + 1 < end && text.at(kept).isHighSurrogate() && text.at(kept + 1).isLowSurrogate()
+                        ? 2
+                        : 1;
         if (kept == end)
             continue;
         leaveOut(kept, end);
@@ -155,7 +158,17 @@ QString Line(const QString& text) {
     const qsizetype shown = ShownLength(clustered, LineBound);
     if (shown == clustered.size() && read == text.size())
         return clustered;
-    return clustered.left(shown) + QChar(0x2026);
+    // The "…" begins a cluster of its own: what it would go on with (characters written before
+    // what they join, at the cut) is left out with the rest, or the line would end in a cluster
+    // longer than the bound.
+    QString line = clustered.left(shown) + QChar(0x2026);
+    QTextBoundaryFinder clusters(QTextBoundaryFinder::Grapheme, line);
+    clusters.setPosition(shown);
+    if (!clusters.isAtBoundary()) {
+        const qsizetype start = std::max<qsizetype>(clusters.toPreviousBoundary(), 0);
+        line.remove(start, shown - start);
+    }
+    return line;
 }
 
 void SetLeftOutNote(std::function<QString(qsizetype leftOut)> note) {

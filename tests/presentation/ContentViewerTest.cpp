@@ -20,8 +20,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
@@ -189,6 +191,8 @@ TEST(ShownLine, ShowsAllUpToItsBoundAndElseItsFirstPart) {
          QString(bound - 2, u'a') + "e" + QChar(0x0301) + ellipsis},
         {"a cluster longer than the bound, counted as shown", "Ha" + QString(2 * bound, QChar(0x0301)) + "us",
          "Ha" + accents.left(15) + "us"},
+        {"characters that go on with what follows them at the cut",
+         QString(bound - 10, u'a') + QString(20, QChar(0x0600)) + "x", QString(bound - 10, u'a') + ellipsis},
         {"a cluster past what a line reads", "e" + QString(20 * bound, QChar(0x0301)) + "x",
          "e" + accents.left(15) + ellipsis},
     };
@@ -214,6 +218,8 @@ TEST(ClusterBound, ACutClusterTakesInNothingThatWouldGoOnWithIt) {
         {"marks on a letter", "e" + accents + " x", "e" + accents.left(bound - 1) + " x"},
         {"a syllable after the consonants cut", consonants + syllables + " x", consonants.left(bound) + " x"},
         {"runs of them", (consonants + syllables).repeated(3) + " x", consonants.left(bound) + " x"},
+        {"a half of a character alone before marks", QChar(0xD800) + accents + " x",
+         QChar(0xD800) + accents.left(bound - 1) + " x"},
         {"an emoji of joined pieces", QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D").repeated(12) + " x",
          QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D").repeated(8) + " x"},
     };
@@ -224,6 +230,80 @@ TEST(ClusterBound, ACutClusterTakesInNothingThatWouldGoOnWithIt) {
         EXPECT_TRUE(shown == c.shown) << shown.size();
         EXPECT_TRUE(UnbrokenRuns::WithinClusterBound(shown) == shown);
         EXPECT_EQ(UnbrokenRuns::GivenPosition(shown.indexOf(" x"), leftOut), c.text.indexOf(" x"));
+    }
+}
+
+// Whatever a text holds, what is shown of it holds no cluster over the bound, is shown so again
+// unchanged, and is the text given without what was left out; a line shows no more than its bound
+// of it. The texts are runs of the pieces that join into clusters in every way the rules know.
+TEST(ClusterBound, EveryKindOfClusterIsShownWithinTheBound) {
+    const qsizetype bound = UnbrokenRuns::MaxClusterCharacters;
+    const auto character = [](char32_t c) { return QString::fromUcs4(&c, 1); };
+    const QStringList pieces = {
+        "a",
+        " ",
+        "\r",
+        "\n",
+        "\r\n",
+        character(0x0301), // a mark
+        character(0x1100),
+        character(0x1111), // Hangul: leading consonants
+        character(0x1161),
+        character(0x11A8), // a vowel, a final consonant
+        character(0xAC00),
+        character(0xAC01), // syllables without and with a final consonant
+        character(0x0600),
+        character(0x0D4E), // characters that go on with what follows them
+        character(0x200D),
+        character(0x1F469),
+        character(0x2764),
+        character(0xFE0F),
+        character(0x1F3FB),
+        character(0x1F1E6),
+        character(0x1F1E9), // regional indicators
+        character(0x0915),
+        character(0x094D),
+        character(0x0903),
+        character(0x0E33),
+        QString(QChar(0xD800)),
+        QString(QChar(0xDC00)), // halves of a character alone
+    };
+    QRandomGenerator random(20261216);
+    const auto clusters = [](const QString& text) {
+        QList<qsizetype> characters;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+        for (qsizetype start = 0, end = finder.toNextBoundary(); end > 0;
+             start = end, end = finder.toNextBoundary())
+            characters << QStringView(text).mid(start, end - start).toUcs4().size();
+        return characters;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        for (int run = random.bounded(1, 6); run > 0; --run)
+            text += pieces[random.bounded(int(pieces.size()))].repeated(random.bounded(1, 24));
+        QStringList written;
+        for (const char32_t c : text.toUcs4())
+            written << QString::number(c, 16);
+        SCOPED_TRACE(written.join(' ').toStdString());
+        QList<UnbrokenRuns::LeftOut> leftOut;
+        const QString shown = UnbrokenRuns::WithinClusterBound(text, &leftOut);
+        for (const qsizetype size : clusters(shown))
+            ASSERT_LE(size, bound);
+        ASSERT_TRUE(UnbrokenRuns::WithinClusterBound(shown) == shown);
+        QString kept = text;
+        for (auto part = leftOut.crbegin(); part != leftOut.crend(); ++part)
+            kept.remove(part->at, part->length);
+        ASSERT_TRUE(kept == shown);
+        for (qsizetype i = 0; i + 1 < leftOut.size(); ++i)
+            ASSERT_LT(leftOut[i].at + leftOut[i].length, leftOut[i + 1].at);
+        for (qsizetype position = 0; position <= shown.size(); ++position) {
+            const qsizetype given = UnbrokenRuns::GivenPosition(position, leftOut);
+            ASSERT_TRUE(position == shown.size() || text.at(given) == shown.at(position)) << position;
+        }
+        const QString line = ShownText::Line(text.repeated(60));
+        ASSERT_LE(line.size(), ShownText::LineBound + 1);
+        for (const qsizetype size : clusters(line))
+            ASSERT_LE(size, bound);
     }
 }
 
