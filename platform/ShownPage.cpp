@@ -897,7 +897,9 @@ ShownPage ShownPageOf(const QString& page) {
     for (const qsizetype beginning : {TextReadCharacters, TextReadCharacters / 8, TextReadCharacters / 64}) {
         if (beginning >= page.size() && page.size() <= MaxParsedCharacters)
             continue;
-        const ParsedPage parsed(page.left(beginning));
+        // A character of two halves at the cut is left out whole: the parser would read a half as
+        // a character no page holds.
+        const ParsedPage parsed(page.left(ShownText::ShownLength(page, beginning)));
         if (const GumboNode* document = parsed.Document()) {
             writeTextOf(document, shown);
             break;

@@ -542,6 +542,17 @@ TEST_F(WebBrowserTest, APageTheParserCannotReadInTimeIsShownByItsBeginning) {
               bound);
 }
 
+// A page past the length the parser reads is read from its beginning, cut where it is short
+// enough; a character of two halves at that cut is left out whole, never shown as a half.
+TEST_F(WebBrowserTest, APageTooLongToParseIsReadFromItsBeginningWithItsCharactersWhole) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString beginning = "<p>" + QString(65536 - 4, u'a');
+    const ShownPage shown = ShownPageOf(beginning + emoji + QString(1000000, u'b'));
+    EXPECT_FALSE(shown.withinBounds);
+    EXPECT_TRUE(shown.leftOut);
+    EXPECT_TRUE(shown.text.trimmed() == QString(65536 - 4, u'a')) << text(shown.text.right(20));
+}
+
 // A thread may run with its signals blocked (it takes the mask of the thread that starts it, and
 // a program that of its parent): the parser's bound holds there too, in each of two threads reading
 // at once, and each thread's mask is as it was afterwards. A page read to its end would show
