@@ -465,6 +465,33 @@ TEST_F(ContentViewerTest, ALetterWithTensOfThousandsOfAccentsShowsAFewOfThem) {
     EXPECT_LT(CostGrowth(showing(QString(40001, u'a')), showing("a" + accents), bound), bound);
 }
 
+// Where several cuts left characters out before a link (consonants cut with the syllables that
+// would go on with them, then marks on a letter), a click on the link is told at its place in the
+// text given, and a click before it, on what stands between the cuts, at none of the link's.
+TEST_F(ContentViewerTest, AClickAfterSeveralCutsIsToldWhereItStandsInTheTextGiven) {
+    const qsizetype bound = UnbrokenRuns::MaxClusterCharacters;
+    const QString cut =
+        QString(bound + 4, QChar(0x1111)) + QChar(0xCC81) + QChar(0xCC81) + "a" + QString(40, QChar(0x301));
+    const QString given = cut + "[SEND INFO] more text";
+    const qsizetype shownBefore = bound + 1 + (bound - 1);
+    for (const qsizetype at : {shownBefore + 4, bound}) {
+        SCOPED_TRACE(at);
+        TextCommands commands = infoLink();
+        commands[1].Start += cut.size();
+        commands[1].End += cut.size();
+        const qsizetype before = main.dialogs.moreInfos.size();
+        ModalAnswer answer([&](QWidget* modal) {
+            auto* view = modal->findChild<TextView*>("TextBox_Content");
+            ASSERT_TRUE(view->toPlainText().mid(shownBefore).startsWith("[SEND INFO]"));
+            ClickAt(view, int(at));
+            ModalAnswer::pressKey(modal, Qt::Key_Escape);
+        });
+        ShowRichTextInContentDialog(given, "Content", commands, main, &host);
+        ASSERT_TRUE(answer.answered());
+        EXPECT_EQ(main.dialogs.moreInfos.size(), before + (at > shownBefore ? 1 : 0));
+    }
+}
+
 TEST_F(ContentViewerTest, ClickOutsideEveryLinkDoesNothing) {
     ModalAnswer answer([](QWidget* modal) {
         ClickAt(modal->findChild<TextView*>("TextBox_Content"), 15);
