@@ -91,15 +91,34 @@ private:
 
 } // namespace
 
+namespace {
+
+QPointer<QNetworkAccessManager>& sharedNetwork() {
+    static QPointer<QNetworkAccessManager> network;
+    return network;
+}
+
+} // namespace
+
 // All browsers of the process share one network access and cookie jar, as the
 // browser controls of one process share their session.
 QNetworkAccessManager* WebBrowser::Network() {
-    static QPointer<QNetworkAccessManager> network;
+    QPointer<QNetworkAccessManager>& network = sharedNetwork();
     if (!network) {
-        network = new QNetworkAccessManager(QCoreApplication::instance());
+        network = new QNetworkAccessManager;
         network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        // Not a child of the application: its children go after the application has let go of
+        // the TLS layer, and a secure connection the session still kept would then be closed
+        // by a TLS layer set up again for it, which nothing frees.
+        qAddPostRoutine(&WebBrowser::EndNetwork);
     }
     return network;
+}
+
+void WebBrowser::EndNetwork() {
+    qRemovePostRoutine(&WebBrowser::EndNetwork);
+    // Its thread closes the connections it keeps and ends before this returns.
+    delete sharedNetwork().data();
 }
 
 bool WebBrowser::IsWebAddress(const QUrl& url) {

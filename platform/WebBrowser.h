@@ -51,6 +51,9 @@ public:
     // The browsers' session (cookies, connections), which the platform's own
     // downloads share with them.
     static QNetworkAccessManager* Network();
+    // Ends that session: its requests, the connections it keeps and the thread that holds them.
+    // The next Network() opens a new one. Done by itself before the application object goes.
+    static void EndNetwork();
     // An http or https address with a host: the only kind of link of a page the browser
     // follows (and then as Http::ParseAddress reads it).
     static bool IsWebAddress(const QUrl& url);

@@ -109,11 +109,22 @@ LoopbackHttpServer::Response& LoopbackHttpServer::Response::header(const QByteAr
     return *this;
 }
 
+namespace {
+int live = 0;
+} // namespace
+
 LoopbackHttpServer::LoopbackHttpServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
+    ++live;
     connect(m_server, &QTcpServer::newConnection, this, &LoopbackHttpServer::onNewConnection);
 }
 
-LoopbackHttpServer::~LoopbackHttpServer() = default;
+LoopbackHttpServer::~LoopbackHttpServer() {
+    --live;
+}
+
+int LoopbackHttpServer::liveCount() {
+    return live;
+}
 
 bool LoopbackHttpServer::listen() {
     return m_server->listen(QHostAddress::LocalHost, 0);

@@ -93,6 +93,9 @@ public:
     static QSslCertificate certificate();
     // A port on 127.0.0.1 where nothing listens (connections are refused).
     static quint16 refusedPort();
+    // Servers not yet destroyed: none outlives the test that started it, for the connections
+    // it holds would keep the other side's sockets and the TLS layer to the end of the process.
+    static int liveCount();
 
     // The role: answers every request for which no route is set.
     void setHandler(Handler handler);

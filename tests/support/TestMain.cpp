@@ -1,9 +1,29 @@
+#include "platform/WebBrowser.h"
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalWatchdog.h"
 
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
+
+namespace {
+
+// What a test started on the network ends with it: the browsers' session with the connections
+// and the thread it keeps, and every loopback server with its sockets. Left to the end of the
+// process, they would be closed after the application object has let go of the TLS layer, which
+// is then set up again for them and never freed.
+class NetworkEndsWithItsTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        WebBrowser::EndNetwork();
+        // End events reach this listener before the printer's, so the failure is the test's own.
+        if (LoopbackHttpServer::liveCount() != 0)
+            ADD_FAILURE() << LoopbackHttpServer::liveCount()
+                          << " loopback server(s) outlived the test that started them";
+    }
+};
+
+} // namespace
 
 // Widgets need an application object; tests run headless on the offscreen platform
 // unless the caller asked for another one.
@@ -13,6 +33,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NetworkEndsWithItsTest);
     // A message box that no test answers fails its test at once; another window that no test
     // answers fails it within seconds, not at the suite's limit.
     ArrangedAnswer::GuardUnarrangedBoxes();
