@@ -6,6 +6,10 @@
 #include "platform/Winsock.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -13,6 +17,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariant>
@@ -98,6 +103,18 @@ QPointer<QNetworkAccessManager>& sharedNetwork() {
     return network;
 }
 
+// The threads that the network access keeps its connections in, by the name it gives them.
+QStringList sessionThreads() {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    QStringList threads;
+    for (const QString& thread : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(tasks.filePath(thread + QStringLiteral("/comm")));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().startsWith("QNetworkAccess"))
+            threads.append(tasks.filePath(thread));
+    }
+    return threads;
+}
+
 } // namespace
 
 // All browsers of the process share one network access and cookie jar, as the
@@ -117,8 +134,17 @@ QNetworkAccessManager* WebBrowser::Network() {
 
 void WebBrowser::EndNetwork() {
     qRemovePostRoutine(&WebBrowser::EndNetwork);
-    // Its thread closes the connections it keeps and ends before this returns.
+    if (!sharedNetwork())
+        return;
+    const QStringList threads = sessionThreads();
+    // Its thread closes the connections it keeps, and says it has finished before this returns.
     delete sharedNetwork().data();
+    // What the TLS layer keeps for that thread goes only when the thread itself is gone, a moment
+    // later: the session ends then, and not with the rest of the process. Qt waits as long.
+    const QDeadlineTimer deadline(5000);
+    for (const QString& thread : threads)
+        while (QFileInfo::exists(thread) && !deadline.hasExpired())
+            QThread::usleep(200);
 }
 
 bool WebBrowser::IsWebAddress(const QUrl& url) {
