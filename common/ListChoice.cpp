@@ -54,7 +54,16 @@ public:
         NoCurrentOnFocus();
     }
 
+    // The current row where it is selected (a click, a key, the program's selection), else the row
+    // chosen before while it stays selected (a move of the current row alone), else none. Asked of
+    // the list itself, so that it holds also for those told of a change before this keeper: the
+    // row Qt selects while rows go is not chosen.
     QModelIndex Chosen() const {
+        if (!Living())
+            return {};
+        const QModelIndex current = m_list->currentIndex();
+        if (!ViewState::Removing(m_list) && current.isValid() && Selected(current))
+            return current.siblingAtColumn(0);
         return m_chosen.isValid() && Selected(m_chosen) ? QModelIndex(m_chosen) : QModelIndex();
     }
 
@@ -105,17 +114,11 @@ private:
             m_list->setCurrentIndex(QModelIndex());
     }
 
-    // The choice after a change of the selection or of the current row: the current row where it
-    // is selected (a click, a key, the program's selection), else the row chosen before while it
-    // stays selected (a move of the current row alone), else none.
+    // The choice is kept after each change of the selection or of the current row.
     void Follow() {
         if (!Living() || ViewState::Removing(m_list))
             return;
-        const QModelIndex current = m_list->currentIndex();
-        if (current.isValid() && Selected(current))
-            m_chosen = current.siblingAtColumn(0);
-        else if (!Chosen().isValid())
-            m_chosen = QPersistentModelIndex();
+        m_chosen = Chosen();
         // A follower may change the selection, which follows again: each runs on its own copy.
         const std::vector<std::function<void()>> followers = m_followers;
         for (const auto& follower : followers)

@@ -123,6 +123,7 @@ TEST_F(ExtProgLaunchTest, AListOfOneProgramIsChosenByHomeDownOrSpace) {
         PressInList(list, key);
         EXPECT_EQ(list->ListIndex(), 0);
         EXPECT_TRUE(launcher.CommandButton_OK->isEnabled());
+        Grab(&launcher, "launch-one-program-chosen");
         const qsizetype before = starts.size();
         QTest::mouseClick(launcher.CommandButton_OK, Qt::LeftButton);
         ASSERT_EQ(starts.size(), before + 1);

@@ -9,6 +9,7 @@
 #include "desktop/Keyboard.h"
 #include "desktop/ProgramListBox.h"
 #include "tests/desktop/DesktopFakes.h"
+#include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ListClicks.h"
 #include "tests/support/ModalAnswer.h"
@@ -145,6 +146,7 @@ TEST_F(ExternalProgsTest, ASecondRemoveRightAfterTheFirstRemovesNothing) {
     EXPECT_EQ(list()->ListIndex(), -1);
     EXPECT_FALSE(dialog->CommandButton_Remove->isEnabled());
     EXPECT_FALSE(dialog->CommandButton_Edit->isEnabled());
+    Grab(dialog, "programs-removed");
     {
         MessageBoxWatch none(QMessageBox::Yes);
         click(dialog->CommandButton_Remove);
