@@ -251,8 +251,7 @@ void TrevaMain::ShowGlossaryFrame(QuestionPage which) {
 void TrevaMain::AnswersListClick(QuestionPage which) {
     const QuestionPageParts page = PartsOf(which);
     const int row = ListRows::ListIndex(page.Answers);
-    // The answers of a question let go are its parts too: none is shown.
-    if (page.Answers->topLevelItemCount() == 0 || row < 0 || QuestionLetGo(which))
+    if (page.Answers->topLevelItemCount() == 0 || row < 0)
         return;
     page.ActiveAnswer = page.AnswerNodes.value(row);
     DrawAnswer(page);
@@ -391,7 +390,7 @@ void TrevaMain::DrawQuestionAgain(QuestionPage which) {
 
 void TrevaMain::ListBox_Answers_Click() {
     const int row = ListRows::ListIndex(ListBox_Answers);
-    if (ListBox_Answers->topLevelItemCount() == 0 || row < 0 || QuestionLetGo(QuestionPage::QuesToAns))
+    if (ListBox_Answers->topLevelItemCount() == 0 || row < 0)
         return;
     ActiveAnswerNode = AnswerNodes.value(row);
     Miscelleanous::ShowAnswerDetails(

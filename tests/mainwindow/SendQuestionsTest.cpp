@@ -232,9 +232,8 @@ TEST_F(SendQuestions, ASentQuestionDownloadedAndThenMovedToTheArchiveIsFiledOnce
     EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
 }
 
-// A sent question brought back by "Download my questions" is in the archive and still listed: its
-// "Search", from the list or while it is edited, searches it. The question is never offered as a
-// twin of itself.
+// A sent question brought back by "Download my questions" is in the archive and still listed: the
+// list's "Search" and quick search search it, and never offer it as a twin of itself.
 TEST_F(SendQuestions, ASentQuestionDownloadedSinceIsSearchedNotOfferedAsItsOwnTwin) {
     TrevaMain& m = Start();
     ASSERT_TRUE(SendOneToAll("house", "a place to live").isEmpty());
