@@ -9,14 +9,27 @@ class QAbstractItemView;
 class QWidget;
 
 // The row a command of a list acts on: the row the user chose, whatever signal carries the
-// choice. That is the list's current row while it is selected. A click, an arrow key or the
-// program's own selection chooses a row; a Ctrl+click or Ctrl+Space on it takes its choice away,
-// and from then on nothing acts on it although it stays current. The current row alone does not
-// tell the choice, and neither does the moment it changes: a click makes its row current before
-// it selects it.
+// choice. A click, an arrow key, Space or the program's own selection chooses the row it makes
+// current and selected; a Ctrl+click or Ctrl+Space on it takes its choice away, and from then on
+// nothing acts on it although it stays current. A move of the current row alone (Ctrl with an
+// arrow key) leaves the chosen row chosen while it stays selected.
+//
+// A choice is the member's alone. Where Qt moves the selection by itself (the rows of the chosen
+// row removed, the list cleared or its model reset) that move chooses nothing: the row Qt selects
+// in its place is let go again, and no row is chosen until the member chooses one; a list taking
+// the focus makes no row current. A list whose current row is not chosen is chosen from the
+// keyboard as the member expects: without a current row, Space, an arrow key, Home and Page Up
+// choose the first row, End and Page Down the last; Space chooses the current row; the first arrow
+// key chooses the row Qt made current in place of a removed row where it stands; every other
+// arrow, Home, End and the page keys choose the row they reach, also where that is the current
+// row (a list of one row).
 namespace ListChoice {
 
-// The current item while it is selected; invalid when there is none or its choice was taken away.
+// Holds the choice of `list` from now on by the rules above; once for a list, later calls change
+// nothing. Every function below that takes a list that is not yet held holds it.
+void Keep(QAbstractItemView* list);
+
+// The chosen item (its first column); invalid when there is none or its choice was taken away.
 QModelIndex ChosenIndex(const QAbstractItemView* list);
 // The row of the chosen item; -1 for none.
 int ChosenRow(const QAbstractItemView* list);
@@ -25,8 +38,8 @@ int ChosenRow(const QAbstractItemView* list);
 bool IsSelected(const QAbstractItemView* list, int row);
 
 // Runs `chosen` with the chosen row each time the choice goes to another row or to none, once the
-// gesture that moved it is done: a click, a Ctrl+click, an arrow key, Ctrl+Space, or the program's
-// own selection. A click on the row already chosen runs nothing.
+// gesture that moved it is done: a click, a Ctrl+click, a key, or the program's own selection. A
+// click on the row already chosen runs nothing.
 void OnChoice(QAbstractItemView* list, std::function<void(int row)> chosen);
 
 // Keeps `controls` enabled only while the list has a chosen row for which `applies` holds (any

@@ -120,8 +120,9 @@ SelectTrevaGroup::SelectTrevaGroup(DownloadDialogsWindow* window, DialogHost* ho
         if (!m_changingTree)
             TreeView_Groups_NodeCheck(node);
     });
-    // The details are those of the team chosen in the tree: none once its choice is taken away.
-    ListChoice::EnableWhileChosen(TreeView_Groups, {CommandButton_DisplayDetails});
+    // The details are those of the team chosen in the tree: with none chosen, the button says
+    // there are none.
+    ListChoice::Keep(TreeView_Groups);
     connect(TextBox_Individual, &QLineEdit::editingFinished, this,
             &SelectTrevaGroup::TextBox_Individual_AfterUpdate);
     connect(CommandButton_DisplayDetails, &QPushButton::clicked, this,
@@ -311,10 +312,8 @@ void SelectTrevaGroup::TextBox_Individual_AfterUpdate() {
 }
 
 void SelectTrevaGroup::CommandButton_DisplayDetails_Click() {
-    if (!ListChoice::ChosenIndex(TreeView_Groups).isValid())
-        return;
     QString text;
-    QTreeWidgetItem* node = TreeView_Groups->currentItem();
+    const QTreeWidgetItem* node = TreeView_Groups->itemFromIndex(ListChoice::ChosenIndex(TreeView_Groups));
     const QDomElement team = NodeTeam(node);
     if (!team.isNull()) {
         // The document keeps no order of attributes: the ones that say who the team is come
@@ -373,29 +372,30 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
     if (OptionButton_SelectedGroups->isChecked()) {
         if (!anyTicked)
             return;
-        // Every addressed team is an entry of its own, even where two share a type.
+        // Every addressed team is an entry of its own, even where two share a type. A team below
+        // an addressed team is addressed through it; every other ticked team is addressed itself,
+        // or the log says why it is not.
         QList<QPair<QString, QString>> entries;
-        const auto covered = [&entries](const QString& name) {
-            return std::any_of(entries.cbegin(), entries.cend(), [&name](const QPair<QString, QString>& e) {
-                return e.first.compare(name, Qt::CaseInsensitive) == 0;
-            });
+        QList<QDomElement> addressed;
+        const auto reached = [&addressed, &myTeams = m_teams.first()](const QDomElement& team) {
+            for (QDomNode above = team.parentNode(); !above.isNull() && above != myTeams;
+                 above = above.parentNode())
+                if (addressed.contains(above.toElement()))
+                    return true;
+            return false;
         };
         for (qsizetype i = 1; i < m_nodes.size(); ++i) {
             if (m_nodes.at(i)->checkState(0) != Qt::Checked)
                 continue;
             const QDomElement team = m_teams.at(i);
-            // A team below a team whose element name is already among the entries is left out:
-            // the team above it stands for it.
-            bool isCovered = false;
-            for (QDomNode above = team.parentNode();
-                 above != m_teams.first() && !above.isNull() && !isCovered; above = above.parentNode())
-                isCovered = covered(above.nodeName());
-            if (isCovered)
+            if (reached(team))
                 continue;
             const QString id = DOM_XML_parser::GetXMLValue(team, "id");
             const QString type = DOM_XML_parser::GetXMLValue(team, "type");
-            if (id.isEmpty() || type.isEmpty())
+            if (id.isEmpty() || type.isEmpty()) {
+                TeamsNotAddressed << OwnText("TeamWithoutId").replace(QLatin1String("{v1}"), TeamName(team));
                 continue;
+            }
             // The type names the entry's element: a type that is no plain XML name (blanks,
             // markup, a namespace prefix the request never declares) would break the request or
             // write into it what the service never sent as a team.
@@ -406,6 +406,7 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
                 continue;
             }
             entries.append({type, id});
+            addressed.append(team);
         }
         if (entries.isEmpty()) {
             // Restrictions without a team would not send the questions to the teams chosen.

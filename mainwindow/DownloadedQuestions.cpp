@@ -156,11 +156,13 @@ void TrevaMain::ListBox_Votes_Click() {
 }
 
 void TrevaMain::CommandButton_ViewRef1_Click() {
-    Miscelleanous::OpenReferenceLink(TextBox_References1->text());
+    if (OpensPartOf(QuestionPage::QuesToAns, ActiveAnswerNode))
+        Miscelleanous::OpenReferenceLink(TextBox_References1->text());
 }
 
 void TrevaMain::CommandButton_ViewRef2_Click() {
-    Miscelleanous::OpenReferenceLink(TextBox_References2->text());
+    if (OpensPartOf(QuestionPage::QuesToAns, ActiveAnswerNode))
+        Miscelleanous::OpenReferenceLink(TextBox_References2->text());
 }
 
 // ---- Answering ----

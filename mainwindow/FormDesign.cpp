@@ -1,5 +1,7 @@
 #include "mainwindow/FormDesign.h"
 
+#include "common/ListChoice.h"
+
 #include <QEvent>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -138,6 +140,8 @@ QTreeWidget* FormDesign::AddList(QWidget* parent, const QString& name, double le
     list->setUniformRowHeights(true);
     list->setAllColumnsShowFocus(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Which row the list's commands act on is the member's choice alone.
+    ListChoice::Keep(list);
     list->header()->setStretchLastSection(false);
     // A column is as narrow as the design or its texts make it, a mark's column narrower than
     // the view's default least width.

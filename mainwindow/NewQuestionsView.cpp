@@ -358,14 +358,24 @@ void TrevaMain::DeleteQuestion(qint32& QuestionID, bool Sendemodus) {
 quint8 TrevaMain::QuestionExists(const QDomElement& ActiveQuestionNode) {
     const NewQuestionList::QuestionKey key = NewQuestionList::KeyOf(ActiveQuestionNode);
 
+    // A question is compared with the others, never with itself: neither with its own element nor
+    // with an entry that is the same question by its identifier (a listed question that a move cut
+    // short between its writes is in the archive too, a sent one that "Download my questions"
+    // brought back is, and so is the copy of a question being edited).
+    const auto itself = [&ActiveQuestionNode](const QList<QDomElement>& entries, int position) {
+        return position < entries.size() &&
+               (entries[position] == ActiveQuestionNode ||
+                ArchiveLists::SameQuestion(entries[position], ActiveQuestionNode));
+    };
+
     // The question being edited is itself a row of the list; selected rows are the questions
     // about to be searched. A listed question is never its own twin, whether its row is selected
     // or not: the shown one may have been deselected while another row stays selected.
     if (!QuestionEditMode) {
-        const int own = int(ArchiveLists::Questions(NewQuestionsNode).indexOf(ActiveQuestionNode));
+        const QList<QDomElement> listed = ArchiveLists::Questions(NewQuestionsNode);
         const NewQuestionList::Duplicate found =
-            NewQuestionList::FindDuplicate(NewQuestionsNode, key, [this, own](int row) {
-                return row == own || ListRows::IsSelected(ListBox_Questions, row);
+            NewQuestionList::FindDuplicate(NewQuestionsNode, key, [this, &itself, &listed](int row) {
+                return itself(listed, row) || ListRows::IsSelected(ListBox_Questions, row);
             });
         if (found.kind != 0) {
             if (AskYes(OwnText("ViewSameQuestion"))) {
@@ -403,18 +413,10 @@ quint8 TrevaMain::QuestionExists(const QDomElement& ActiveQuestionNode) {
         {MyQuestionsNode, ListBox_MyQuestions, 0, &TrevaMain::ListBox_MyQuestions_Click},
         {MyAnswersNode, ListBox_MyAnswers, 1, &TrevaMain::ListBox_MyAnswers_Click},
     };
-    // A listed question that a move cut short between its writes is in the archive too, and so is
-    // the copy of it being edited: that entry is itself, merged by its next move, never its twin.
-    // A question without an identifier was never listed.
-    const bool listed = !ArchiveLists::Identifier(ActiveQuestionNode).isEmpty();
     for (const Archive& archive : archives) {
-        const QList<QDomElement> entries =
-            listed ? ArchiveLists::Questions(archive.body) : QList<QDomElement>();
-        const NewQuestionList::Duplicate found =
-            NewQuestionList::FindDuplicate(archive.body, key, [&entries, &ActiveQuestionNode](int position) {
-                return position < entries.size() &&
-                       ArchiveLists::SameQuestion(entries[position], ActiveQuestionNode);
-            });
+        const QList<QDomElement> entries = ArchiveLists::Questions(archive.body);
+        const NewQuestionList::Duplicate found = NewQuestionList::FindDuplicate(
+            archive.body, key, [&itself, &entries](int position) { return itself(entries, position); });
         if (found.kind == 0)
             continue;
         if (AskYes(OwnText("ViewSameQuestionArchive"))) {

@@ -133,8 +133,12 @@ void TrevaMain::ConnectPages() {
     };
     for (const auto& choice : choices) {
         const QuestionPage page = choice.second;
-        connect(choice.first->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-                [this, page] { EnablePageCommands(page); });
+        connect(choice.first->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this, page] {
+            // The question let go takes the classic view's answer, its reviews and references with it.
+            if (page == QuestionPage::QuesToAns && QuestionLetGo(page) && !ActiveAnswerNode.isNull())
+                LetGoClassicAnswer();
+            EnablePageCommands(page);
+        });
     }
     FollowAnswerChoices();
 
@@ -219,33 +223,40 @@ void TrevaMain::ConnectPageCommands() {
     }
 
     // A member's profile: the answerer of a page's shown answer, the asker of its question, the
-    // author of the classic view's review.
+    // author of the classic view's review; none once the page's question was let go.
     const struct {
         QWidget* control;
+        QuestionPage page;
         const QDomElement& element;
         const char* idField;
     } profiles[] = {
-        {CommandButton_ViewAnswererAsk, ActiveAnswerNodeAsk, "answerer_id"},
-        {CommandButton_ViewAnswererQuesToAns, ActiveAnswerNodeQuesToAns, "answerer_id"},
-        {CommandButton_ViewAnswererMyQues, ActiveAnswerNodeMyQues, "answerer_id"},
-        {CommandButton_ViewAnswererMyAns, ActiveAnswerNodeMyAns, "answerer_id"},
-        {CommandButton_ViewAskerQuesToAns, ActiveQuestionToAnswerNode, "asker_id"},
-        {CommandButton_ViewAskerMyQues, ActiveMyQuestionNode, "asker_id"},
-        {CommandButton_ViewAskerMyAns, ActiveMyAnswerNode, "asker_id"},
-        {TextBox_Answerer, ActiveAnswerNode, "answerer_id"},
-        {TextBox_User, ActiveVoteNode, "voter_id"},
+        {CommandButton_ViewAnswererAsk, QuestionPage::Ask, ActiveAnswerNodeAsk, "answerer_id"},
+        {CommandButton_ViewAnswererQuesToAns, QuestionPage::QuesToAns, ActiveAnswerNodeQuesToAns,
+         "answerer_id"},
+        {CommandButton_ViewAnswererMyQues, QuestionPage::MyQues, ActiveAnswerNodeMyQues, "answerer_id"},
+        {CommandButton_ViewAnswererMyAns, QuestionPage::MyAns, ActiveAnswerNodeMyAns, "answerer_id"},
+        {CommandButton_ViewAskerQuesToAns, QuestionPage::QuesToAns, ActiveQuestionToAnswerNode, "asker_id"},
+        {CommandButton_ViewAskerMyQues, QuestionPage::MyQues, ActiveMyQuestionNode, "asker_id"},
+        {CommandButton_ViewAskerMyAns, QuestionPage::MyAns, ActiveMyAnswerNode, "asker_id"},
+        {TextBox_Answerer, QuestionPage::QuesToAns, ActiveAnswerNode, "answerer_id"},
+        {TextBox_User, QuestionPage::QuesToAns, ActiveVoteNode, "voter_id"},
     };
     for (const auto& profile : profiles) {
         const QDomElement* element = &profile.element;
         const QString field = QString::fromLatin1(profile.idField);
-        const auto open = [element, field] {
-            Internet::ViewUserInBrowser(QuestionElement::ReadField(*element, field));
+        const auto open = [this, page = profile.page, element, field] {
+            if (OpensPartOf(page, *element))
+                Internet::ViewUserInBrowser(QuestionElement::ReadField(*element, field));
         };
         if (auto* button = qobject_cast<QPushButton*>(profile.control))
             connect(button, &QPushButton::clicked, this, open);
         else
             new DoubleClickCommand(profile.control, open);
     }
+}
+
+bool TrevaMain::OpensPartOf(QuestionPage which, const QDomElement& part) const {
+    return !part.isNull() && !QuestionLetGo(which);
 }
 
 bool TrevaMain::QuestionLetGo(QuestionPage which) const {

@@ -1293,6 +1293,9 @@ private:
     // took away: the question stays shown, and nothing acts on it, its answers or its results
     // until its row is chosen again.
     bool QuestionLetGo(QuestionPage page) const;
+    // Whether an opener of `part` (an answer, a review, the question itself) of a page's question
+    // acts: only while the part is there and the page's question is chosen.
+    bool OpensPartOf(QuestionPage page, const QDomElement& part) const;
     // The asking page drawn anew after the interface language was `previousLanguage`: its listed
     // question, shown or edited, else the question being entered.
     void ShowAskingPageAgain(int previousLanguage);

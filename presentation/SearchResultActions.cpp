@@ -91,6 +91,15 @@ QDomNode entryOfRow(QWidget* list, const Target& target) {
     return entry.parentNode() == target.Node ? entry : QDomNode();
 }
 
+// The views of a question after one of its results was deleted. The deleted row was the one
+// chosen, and no other is chosen in its place: the commands on a row are off, and the member goes
+// on from the list, where a key or a click chooses the next.
+void showAfterDeletion(PresentationWindow& main, QWidget* list, const QDomElement& question) {
+    main.ShowChangedElement(question);
+    if (list)
+        list->setFocus();
+}
+
 void deleteEntry(PresentationWindow& main, QWidget* list, const QDomElement& question, const char* path) {
     Target target;
     if (!find(list, question, path, true, target))
@@ -99,7 +108,7 @@ void deleteEntry(PresentationWindow& main, QWidget* list, const QDomElement& que
     if (entry.isNull())
         return;
     target.Node.removeChild(entry);
-    main.ShowChangedElement(question);
+    showAfterDeletion(main, list, question);
 }
 
 void viewEntry(QWidget* list, const QDomElement& question, const char* path, const char* address) {
@@ -264,12 +273,12 @@ void DeleteDictionaryHit(PresentationWindow& main, QWidget* List, const QDomElem
         engine.removeChild(entry);
         // An engine left without hits would come back as a row of its own when it has a page.
         if (hitCount(engine) > 0 || value(engine, "url").isEmpty()) {
-            main.ShowChangedElement(QuestionNode);
+            showAfterDeletion(main, List, QuestionNode);
             return;
         }
     }
     target.Node.removeChild(engine);
-    main.ShowChangedElement(QuestionNode);
+    showAfterDeletion(main, List, QuestionNode);
 }
 
 void ShowDictionaryHitsInMiniBrowser(PresentationWindow& main, QWidget* List,

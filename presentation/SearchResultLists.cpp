@@ -179,7 +179,7 @@ ResultsChoice::ResultsChoice(const QList<QTreeWidget*>& lists, const QList<QTabW
         if (list == nullptr)
             continue;
         const int row = list->currentIndex().row();
-        m_lists.append({list, RowEntry(list, row), row, ListChoice::ChosenRow(list) == row});
+        m_lists.append({list, RowEntry(list, row), row, RowEntry(list, ListChoice::ChosenRow(list))});
     }
     for (QTabWidget* control : pages)
         if (control != nullptr)
@@ -191,20 +191,20 @@ void ResultsChoice::Restore() const {
         const int rows = choice.List->topLevelItemCount();
         if (choice.Row < 0 || rows == 0)
             continue;
-        int row = std::min(choice.Row, rows - 1);
-        for (int i = 0; i < rows; ++i)
-            if (!choice.Entry.isNull() && RowEntry(choice.List, i) == choice.Entry) {
-                row = i;
-                break;
-            }
+        const auto rowOf = [&choice, rows](const QDomNode& entry) {
+            for (int i = 0; i < rows && !entry.isNull(); ++i)
+                if (RowEntry(choice.List, i) == entry)
+                    return i;
+            return -1;
+        };
+        const int current = rowOf(choice.Entry);
         choice.List->clearSelection();
-        if (choice.Chosen) {
-            NamedControls::SelectRow(choice.List, row);
-        } else {
-            // A row whose choice the user took away is current again, and chosen by nothing.
-            choice.List->selectionModel()->setCurrentIndex(choice.List->model()->index(row, 0),
-                                                           QItemSelectionModel::NoUpdate);
-        }
+        choice.List->selectionModel()->setCurrentIndex(
+            choice.List->model()->index(current >= 0 ? current : std::min(choice.Row, rows - 1), 0),
+            QItemSelectionModel::NoUpdate);
+        // Only the row the user chose is chosen again: the row that took its place is not his.
+        if (const int chosen = rowOf(choice.ChosenEntry); chosen >= 0)
+            NamedControls::SelectRow(choice.List, chosen);
     }
     for (const Shown& shown : m_pages)
         if (shown.Index >= 0 && shown.Index < shown.Pages->count() && shown.Pages->isTabEnabled(shown.Index))

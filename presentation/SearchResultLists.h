@@ -41,12 +41,13 @@ struct ResultRow {
 // The entry the row of a list filled here shows; null for a row that shows none.
 QDomNode RowEntry(const QTreeWidget* List, int Row);
 
-// What a results area has chosen besides its rows: the entry of each list's current row, whether
-// the user has that row chosen, and the page each page control shows. Taken before the area is
-// filled again for the same question and given back afterwards, it keeps the user where he was:
-// each list makes the row of its entry current again while the entry is listed, else the row that
-// took that row's place, chosen only if it was (a list that had no current row keeps what the fill
-// chose); each page control shows its page again while that page is enabled.
+// What a results area has chosen besides its rows: the entry of each list's current row, the entry
+// of the row the user chose, and the page each page control shows. Taken before the area is filled
+// again for the same question and given back afterwards, it keeps the user where he was: each list
+// makes the row of its entry current again while the entry is listed, else the row that took that
+// row's place (a list that had no current row keeps what the fill chose), and chooses the row of
+// the chosen entry while it is listed, and no other; each page control shows its page again while
+// that page is enabled.
 class ResultsChoice {
 public:
     ResultsChoice() = default;
@@ -58,7 +59,7 @@ private:
         QTreeWidget* List;
         QDomNode Entry;
         int Row;
-        bool Chosen;
+        QDomNode ChosenEntry;
     };
     struct Shown {
         QTabWidget* Pages;

@@ -179,7 +179,8 @@ TEST_F(TryRoad, AListedQuestionGoesToTheFirstTickedTeamOfTheDemo) {
         return q.firstChildElement("term").text() == "Abnahme";
     });
     ASSERT_NE(sent, questions.end());
-    EXPECT_EQ(sent->firstChildElement("teams").text(), "#1#11#");
+    // The team ticked is addressed; its sub-team, ticked with it, is reached through it.
+    EXPECT_EQ(sent->firstChildElement("teams").text(), "#1#");
     EXPECT_EQ(sent->firstChildElement("individuals").text(), "");
 }
 

@@ -106,6 +106,32 @@ TEST_F(ExtProgLaunchTest, LaunchStartsTheSelectedProgramAndCloses) {
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// A list of one program opens with nothing chosen and "Launch" off; Home, Down or Space chooses the
+// program, as on any list, and "Launch" starts it.
+TEST_F(ExtProgLaunchTest, AListOfOneProgramIsChosenByHomeDownOrSpace) {
+    setPrograms("Editor|..|113|..|" + definition(editor, "", "x"));
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        ExtProgLaunch launcher(&host);
+        launcher.show();
+        launcher.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&launcher));
+        ProgramListBox* list = launcher.ListBox_ExternalProgs;
+        ASSERT_EQ(list->ListCount(), 1);
+        EXPECT_EQ(list->ListIndex(), -1);
+        EXPECT_FALSE(launcher.CommandButton_OK->isEnabled());
+        PressInList(list, key);
+        EXPECT_EQ(list->ListIndex(), 0);
+        EXPECT_TRUE(launcher.CommandButton_OK->isEnabled());
+        Grab(&launcher, "launch-one-program-chosen");
+        const qsizetype before = starts.size();
+        QTest::mouseClick(launcher.CommandButton_OK, Qt::LeftButton);
+        ASSERT_EQ(starts.size(), before + 1);
+        EXPECT_EQ(starts.last().Program, editor);
+        EXPECT_FALSE(launcher.isVisible());
+    }
+}
+
 TEST_F(ExtProgLaunchTest, F1OpensHelpInsteadOfLaunching) {
     HelpTopicRecorder help(programDir());
     setPrograms("Helpful|..|112|..|" + definition(editor, "", ""));

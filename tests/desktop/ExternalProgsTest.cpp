@@ -9,7 +9,9 @@
 #include "desktop/Keyboard.h"
 #include "desktop/ProgramListBox.h"
 #include "tests/desktop/DesktopFakes.h"
+#include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
+#include "tests/support/ListClicks.h"
 #include "tests/support/ModalAnswer.h"
 
 #include <QLineEdit>
@@ -128,6 +130,31 @@ TEST_F(ExternalProgsTest, RemovingAsksAndOnlyYesRemoves) {
     MessageBoxWatch none;
     click(dialog->CommandButton_Remove);
     EXPECT_TRUE(none.texts.isEmpty());
+}
+
+// Removing a program leaves no program chosen: a second "Remove" at once asks nothing and removes
+// nothing, as the question of the first named the program removed and no other.
+TEST_F(ExternalProgsTest, ASecondRemoveRightAfterTheFirstRemovesNothing) {
+    setPrograms("A|..||..|/bin/a|-|B|..||..|/bin/b|-|C|..||..|/bin/c");
+    open();
+    ClickListRow(list(), 1);
+    {
+        MessageBoxWatch yes(QMessageBox::Yes);
+        click(dialog->CommandButton_Remove);
+        EXPECT_EQ(yes.texts.size(), 1);
+    }
+    EXPECT_EQ(list()->ListIndex(), -1);
+    EXPECT_FALSE(dialog->CommandButton_Remove->isEnabled());
+    EXPECT_FALSE(dialog->CommandButton_Edit->isEnabled());
+    Grab(dialog, "programs-removed");
+    {
+        MessageBoxWatch none(QMessageBox::Yes);
+        click(dialog->CommandButton_Remove);
+        EXPECT_TRUE(none.texts.isEmpty());
+    }
+    ASSERT_EQ(list()->ListCount(), 2);
+    EXPECT_EQ(list()->List(0, 0), "A");
+    EXPECT_EQ(list()->List(1, 0), "C");
 }
 
 // The store refuses after its lock wait or when its file cannot be written: OK must not close

@@ -6,6 +6,7 @@
 #include "common/Variables.h"
 #include "tests/dialogs/ClickIndicator.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
+#include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ListClicks.h"
 #include "tests/support/ModalAnswer.h"
@@ -128,6 +129,35 @@ TEST_F(DownloadQuestionsTest, PairsAreAddedOnceAndStoredAtEveryChange) {
     // An empty value reads as the default: "7,7" is gone.
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, Section, "LanguagePairs", QString()).toString(),
               "");
+}
+
+// A double-click on Remove is two clicks in a row: the first removes the pair chosen and leaves
+// none chosen, so that the second removes nothing.
+TEST_F(DownloadQuestionsTest, ADoubleClickOnRemoveRemovesThePairChosenAlone) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        EXPECT_TRUE(Variables::SaveSetting(Section, "LanguagePairs", "7,9|7,7|9,7"));
+        auto dialog = Open();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        QTreeWidget* pairs = dialog->ListBox_LanguagePairs;
+        ClickListRow(pairs, 1);
+        // A double-click reaches the button as a click, then a double-click and a release.
+        QPushButton* remove = dialog->CommandButton_DeleteLanguagePair;
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QTest::mouseDClick(remove, Qt::LeftButton);
+        QTest::mouseRelease(remove, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Stored("LanguagePairs"), "7,9|9,7");
+        EXPECT_EQ(pairs->topLevelItemCount(), 2);
+        EXPECT_FALSE(dialog->CommandButton_DeleteLanguagePair->isEnabled());
+        Grab(dialog.get(), "download-pair-removed");
+        // The pair that took the removed one's place is chosen by the member's own key.
+        PressInList(pairs, Qt::Key_Down);
+        EXPECT_TRUE(dialog->CommandButton_DeleteLanguagePair->isEnabled());
+        QTest::mouseClick(dialog->CommandButton_DeleteLanguagePair, Qt::LeftButton);
+        EXPECT_EQ(Stored("LanguagePairs"), "7,9");
+    }
 }
 
 TEST_F(DownloadQuestionsTest, AStoredListOpensWithItsValidPairsInOrderAndOnce) {

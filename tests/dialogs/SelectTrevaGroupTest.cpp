@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -391,6 +392,53 @@ TEST_F(SelectTrevaGroupTest, ATeamWhoseTypeCannotNameAnElementIsLeftOutWithItsRe
     EXPECT_TRUE(dialog->TeamsNotAddressed[6].contains("\"team½\""));
 }
 
+// Every ticked team is addressed, or the log of the send names it with the reason. A team below a
+// team that is itself addressed is reached through it; a ticked team below an unticked team, or
+// below one that cannot be addressed, is addressed itself.
+TEST_F(SelectTrevaGroupTest, EveryTickedTeamIsAddressedOrItsLineSaysWhy) {
+    // Nodes: 0 the root, 1 Legal, 2 Patents, 3 Contracts, 4 Engineering, 5 Unnumbered, 6 Sub,
+    // 7 Untyped.
+    const QString teams = "<team name='Legal' size='5' id='1' type='team'>"
+                          "<team name='Patents' size='3' id='11' type='subteam'/>"
+                          "<team name='Contracts' size='3' id='12' type='subteam'/>"
+                          "</team>"
+                          "<team name='Engineering' size='2' id='2' type='team'/>"
+                          "<team name='Unnumbered' size='1' type='team'>"
+                          "<team name='Sub' size='1' id='31' type='subteam'/></team>"
+                          "<team name='Untyped' size='1' id='4'/>";
+    const struct {
+        const char* name;
+        QList<int> ticked;
+        QStringList entries;
+        QStringList log;
+    } cases[] = {
+        {"a sub-team under an unticked team, and teams without id or type",
+         {3, 4, 5, 7},
+         {"subteam=12", "team=2", "subteam=31"},
+         {"The team \"Unnumbered\" was left out: the service gave it no id or no type.",
+          "The team \"Untyped\" was left out: the service gave it no id or no type."}},
+        {"a team with its sub-teams", {1}, {"team=1"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        request = DOM_XML_parser::CreateXMLDocument("treva");
+        DOM_XML_parser::CreateXMLPath(request, request.documentElement(), "header/type", 0);
+        window.SetTeams(teams);
+        auto dialog = Open();
+        ClickIndicator(dialog->OptionButton_SelectedGroups);
+        const QList<QTreeWidgetItem*> nodes = Nodes(dialog->TreeView_Groups);
+        for (const int node : c.ticked)
+            Toggle(dialog->TreeView_Groups, nodes[node]);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_FALSE(dialog->isVisible());
+        QStringList entries;
+        for (QDomElement e = Restrictions().firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            entries << e.tagName() + "=" + e.attribute("id");
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(dialog->TeamsNotAddressed, c.log);
+    }
+}
+
 // "Selected teams" with ticked teams none of which can be named in the request: restrictions
 // without a team would not address the teams chosen. The member is told; nothing is sent.
 TEST_F(SelectTrevaGroupTest, TickedTeamsThatYieldNoEntryAreRefusedWithAMessage) {
@@ -464,8 +512,8 @@ TEST_F(SelectTrevaGroupTest, DetailsShowTheTeamsValuesOrSayThereAreNone) {
 }
 
 // "Display details" shows the team the user clicked or moved to in the tree; once a Ctrl+click
-// took the team's choice away it is off, and pressed shows nothing.
-TEST_F(SelectTrevaGroupTest, DetailsAreThoseOfTheTeamChosenAndOfNoneWhoseChoiceWasTakenAway) {
+// took the team's choice away, it says there are no details, as it does for a team without any.
+TEST_F(SelectTrevaGroupTest, DetailsAreThoseOfTheTeamChosenAndNoneWhoseChoiceWasTakenAway) {
     for (const int language : {0, 1}) {
         SCOPED_TRACE(language);
         TextElements::SetCurrentMenuLanguage(language);
@@ -475,31 +523,34 @@ TEST_F(SelectTrevaGroupTest, DetailsAreThoseOfTheTeamChosenAndOfNoneWhoseChoiceW
         QTreeWidget* tree = dialog->TreeView_Groups;
         ASSERT_TRUE(tree->isEnabled());
         const QList<QTreeWidgetItem*> nodes = Nodes(tree);
-        // The first line of what the button showed; empty when it showed nothing.
+        // The first line of what the button showed: the viewer's, or the message box's.
         const auto details = [&] {
             QString shown;
             ModalAnswer answer([&shown](QWidget* modal) {
                 if (QWidget* box = modal->findChild<QWidget*>("TextBox_Content"))
                     shown = box->property("plainText").toString().section('\n', 0, 0);
+                else if (auto* message = qobject_cast<QMessageBox*>(modal))
+                    shown = message->text();
                 modal->close();
             });
             QTest::mouseClick(dialog->CommandButton_DisplayDetails, Qt::LeftButton);
             QCoreApplication::processEvents();
             return shown.toStdString();
         };
+        const std::string none =
+            TextElements::GetText(language, "Dialog_MorvTreva", "NoDetailsAvailable").toStdString();
         // The team stored as chosen is the current node from the start.
         EXPECT_TRUE(dialog->CommandButton_DisplayDetails->isEnabled());
         EXPECT_EQ(details(), "NAME:  Engineering");
 
         ClickTreeItem(tree, nodes[2]);
-        EXPECT_TRUE(dialog->CommandButton_DisplayDetails->isEnabled());
         EXPECT_EQ(details(), "NAME:  Patents");
 
         ClickTreeItem(tree, nodes[2], Qt::ControlModifier);
         ASSERT_EQ(tree->currentItem(), nodes[2]);
         EXPECT_FALSE(nodes[2]->isSelected());
-        EXPECT_FALSE(dialog->CommandButton_DisplayDetails->isEnabled());
-        EXPECT_EQ(details(), "");
+        EXPECT_TRUE(dialog->CommandButton_DisplayDetails->isEnabled());
+        EXPECT_EQ(details(), none);
         Grab(dialog.get(), "addressee-team-unchosen");
 
         QTest::keyClick(tree, Qt::Key_Down);

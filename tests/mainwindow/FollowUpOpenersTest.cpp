@@ -288,6 +288,44 @@ TEST_F(FollowUpOpeners, TheClassicViewOpensNothingForAnAnswerOrReviewWhoseChoice
     }
 }
 
+// The classic view's boxes of the answerer, the reviewer and the references open their pages by a
+// double-click while the downloaded question is chosen. Once the member unchose the question
+// (Ctrl+click), its answer, review and references are let go, and no double-click opens anything.
+TEST_F(FollowUpOpeners, TheClassicViewsDoubleClicksOpenNothingOnceTheQuestionIsUnchosen) {
+    TrevaMain& w = Open();
+    const auto doubleClicked = [&](QLineEdit* box) {
+        opened.clear();
+        // Where a member's page is asked for, the member is asked first.
+        ModalAnswer yes(QMessageBox::Yes);
+        QTest::mouseDClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+        QCoreApplication::processEvents();
+        return opened;
+    };
+    const struct {
+        QLineEdit* box;
+        QString page;
+    } boxes[] = {
+        {w.TextBox_Answerer, Profile("301")},
+        {w.TextBox_User, Profile("401")},
+        {w.TextBox_References1, "http://www.carl.example/a"},
+        {w.TextBox_References2, "http://www.carl.example/b"},
+    };
+    for (const auto& b : boxes)
+        EXPECT_EQ(doubleClicked(b.box), QStringList{b.page}) << b.box->objectName().toStdString();
+
+    ClickRow(w.ListBox_DownloadedQuestions, 0, Qt::ControlModifier);
+    ASSERT_TRUE(ListRows::SelectedRows(w.ListBox_DownloadedQuestions).isEmpty());
+    EXPECT_TRUE(w.ActiveAnswerNode.isNull());
+    EXPECT_TRUE(w.ActiveVoteNode.isNull());
+    EXPECT_EQ(w.TextBox_References1->text(), "");
+    Grab(&w, "classic-question-unchosen");
+    for (const auto& b : boxes)
+        EXPECT_TRUE(doubleClicked(b.box).isEmpty()) << b.box->objectName().toStdString();
+    // A click on the answer's row shows nothing of a question let go.
+    ClickRow(w.ListBox_Answers, 0);
+    EXPECT_TRUE(w.ActiveAnswerNode.isNull());
+}
+
 // On a page's answers list too, the answer whose row the member unchose is let go: its view shows
 // none of it, so that no link of the view acts on it, and the buttons on its answerer are off;
 // chosen again, it is back.

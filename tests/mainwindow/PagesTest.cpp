@@ -1131,13 +1131,14 @@ TEST_F(PagesWindow, TheCommandsOnTheChosenRowsAreOffWhileNoneIsChosen) {
         ClickRow(list, 1, Qt::ControlModifier);
         expectOffered(true, "chosen again");
         if (list == w.ListBox_Questions) {
-            // Ctrl with an arrow moves the current row alone: the details are those of a current
-            // row that is not chosen, the deletion that of the chosen rows.
+            // Ctrl with an arrow moves the current row alone: the row chosen stays chosen, and
+            // the commands on it stay on.
             for (const bool away : {true, false}) {
                 QTest::keyClick(list, away ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
                 ASSERT_EQ(ListRows::ListIndex(list), away ? 0 : 1);
                 ASSERT_EQ(ListRows::SelectedRows(list), QList<int>{1});
-                EXPECT_EQ(w.CommandButton_DetailsAsk->isEnabled(), !away) << away;
+                EXPECT_EQ(ListRows::ChosenRow(list), 1) << away;
+                EXPECT_TRUE(w.CommandButton_DetailsAsk->isEnabled()) << away;
                 EXPECT_TRUE(w.CommandButton_DeleteRequest->isEnabled()) << away;
             }
         }
@@ -1190,6 +1191,31 @@ TEST_F(PagesWindow, EditTakesTheShownQuestionOnlyWhileItsRowIsChosen) {
         EXPECT_TRUE(Editing(w));
         EXPECT_EQ(w.TextBox_TermAsked->text(), "n1");
     }
+}
+
+// Ctrl with an arrow key moves the asking list's current row alone: the question chosen and shown
+// stays chosen, and Details and Edit act on it.
+TEST_F(PagesWindow, CtrlWithAnArrowLeavesTheShownQuestionsCommandsOn) {
+    TrevaMain& w = StartWithTwoNewQuestions();
+    QTreeWidget* list = w.ListBox_Questions;
+    ClickRow(list, 1);
+    ASSERT_EQ(w.ActiveNewQuestionNode.firstChildElement("term").text(), "beta");
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyClick(list, key, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(ListRows::ChosenRow(list), 1);
+        EXPECT_TRUE(w.CommandButton_DetailsAsk->isEnabled());
+        EXPECT_TRUE(w.CommandButton_EditQuestion->isEnabled());
+    }
+    ASSERT_EQ(ListRows::ListIndex(list), 0);
+    Grab(&w, "asking-ctrl-arrow");
+    clock += 10000;
+    QTest::mouseClick(w.CommandButton_DetailsAsk, Qt::LeftButton);
+    ASSERT_EQ(dialogs.details.size(), 1);
+    EXPECT_EQ(dialogs.details[0].QuestionNode.firstChildElement("term").text(), "beta");
+    QTest::mouseClick(w.CommandButton_EditQuestion, Qt::LeftButton);
+    EXPECT_TRUE(Editing(w));
+    EXPECT_EQ(w.TextBox_TermAsked->text(), "beta");
 }
 
 // The quick second pick of the asking list is a pick of the row chosen: a Ctrl+click that takes

@@ -232,6 +232,40 @@ TEST_F(SendQuestions, ASentQuestionDownloadedAndThenMovedToTheArchiveIsFiledOnce
     EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 0);
 }
 
+// A sent question brought back by "Download my questions" is in the archive and still listed: the
+// list's "Search" and quick search search it, and never offer it as a twin of itself.
+TEST_F(SendQuestions, ASentQuestionDownloadedSinceIsSearchedNotOfferedAsItsOwnTwin) {
+    TrevaMain& m = Start();
+    ASSERT_TRUE(SendOneToAll("house", "a place to live").isEmpty());
+    {
+        ModalWindows windows;
+        AnswerDownloadMineOf2004(windows);
+        m.CommandButton_DownloadMyQuestions->click();
+    }
+    ASSERT_EQ(Column(m.ListBox_MyQuestions, 5), QStringList{"5001"});
+    m.MultiPage1->setCurrentIndex(0);
+    ClickRow(m.ListBox_Questions, 0);
+    // The windows each "Search" opened, each closed at once.
+    const auto searched = [](QPushButton* search) {
+        QStringList shown;
+        ModalAnswer opened([&shown](QWidget* modal) {
+            shown << modal->objectName();
+            modal->close();
+        });
+        QTest::mouseClick(search, Qt::LeftButton);
+        return shown;
+    };
+    EXPECT_EQ(searched(m.CommandButton_Search), QStringList{"SearchParams"});
+    {
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::No};
+        QTest::mouseClick(m.CommandButton_QuickSearch, Qt::LeftButton);
+        EXPECT_EQ(windows.names, QStringList()) << windows.boxes.join("|").toStdString();
+        EXPECT_EQ(windows.boxes, QStringList());
+    }
+    EXPECT_EQ(SentType(), "search");
+}
+
 // A sent question still listed on the asking page, downloaded with the member's own questions and
 // graded there: the archive knows it closed, its answer graded 4, "Sehr gut". The list's copy
 // learned of a later answer meanwhile, but not that the question is closed. Moving it into the

@@ -214,7 +214,8 @@ INSTANTIATE_TEST_SUITE_P(OnEachPage, ResultsDeletedInTheDetails, ::testing::Valu
                          });
 
 // A deletion on the page keeps the page where the member works: the page of the list he deletes
-// from stays in front, and the other lists keep their chosen rows.
+// from stays in front, no row of it is chosen in the deleted one's place, and the other lists keep
+// their chosen rows.
 TEST_F(ResultsDeletedInTheDetails, ADeletionKeepsThePagesAndTheRowsChosen) {
     WriteArchive("MyQuestions.xml",
                  WithResults("6").replace("<search_results>", "<answers>" +
@@ -240,8 +241,9 @@ TEST_F(ResultsDeletedInTheDetails, ADeletionKeepsThePagesAndTheRowsChosen) {
     EXPECT_EQ(RowNames(w.ListBox_ResultLinksMyQues), QStringList({"alpha", "gamma"}));
     // The deletion reaches the archive's file a few seconds later, not only at closing.
     EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(file).count("beta") < stored; }, 5000));
-    // The row that took the deleted one's place is chosen; the links stay in front.
-    EXPECT_EQ(ListRows::SelectedRows(w.ListBox_ResultLinksMyQues), QList<int>({1}));
+    // No row is chosen in the deleted one's place; the links stay in front.
+    EXPECT_TRUE(ListRows::SelectedRows(w.ListBox_ResultLinksMyQues).isEmpty());
+    EXPECT_FALSE(w.CommandButton_DeleteLinkMyQues->isEnabled());
     EXPECT_EQ(w.MultiPage_ResultsMyQues->currentIndex(), 0);
     EXPECT_EQ(w.MultiPage_SearchResultsMyQues->currentIndex(), 2);
     EXPECT_EQ(w.MultiPage_InternetSearchResultsMyQues->currentIndex(), 0);
@@ -267,7 +269,7 @@ TEST_F(ResultsDeletedInTheDetails, ADeletionKeepsThePagesAndTheRowsChosen) {
         search = dialog->MultiPage_SearchResults->currentIndex();
         web = dialog->MultiPage_InternetSearchResults->currentIndex();
     }));
-    EXPECT_EQ(links, QList<int>({0}));
+    EXPECT_TRUE(links.isEmpty());
     EXPECT_EQ(engines, QList<int>({1}));
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(search, 1);
@@ -278,7 +280,7 @@ TEST_F(ResultsDeletedInTheDetails, ADeletionKeepsThePagesAndTheRowsChosen) {
 }
 
 // A deletion moves neither what the member reads nor where he works: the question and answer views
-// of the page and of the details stay where he scrolled them, and the focus stays where it was.
+// of the page and of the details stay where he scrolled them, and the focus stays in the list.
 TEST_F(ResultsDeletedInTheDetails, ADeletionMovesNeitherTheViewsNorTheFocus) {
     QString longText;
     for (int line = 1; line <= 60; ++line)
@@ -307,7 +309,8 @@ TEST_F(ResultsDeletedInTheDetails, ADeletionMovesNeitherTheViewsNorTheFocus) {
     ASSERT_EQ(RowNames(w.ListBox_ResultLinksMyQues), QStringList({"alpha", "gamma"}));
     EXPECT_EQ(question->value(), questionAt);
     EXPECT_EQ(answer->value(), answerAt);
-    EXPECT_EQ(w.focusWidget(), w.CommandButton_DeleteLinkMyQues);
+    // The member goes on from the list: its Delete is off until he chooses another row.
+    EXPECT_EQ(w.focusWidget(), w.ListBox_ResultLinksMyQues);
 
     int contextBefore = -1, contextAfter = -1;
     ASSERT_NO_FATAL_FAILURE(InTheDetails(w.CommandButton_MoreMyQues, [&](QuestionDetails* dialog) {

@@ -7,6 +7,7 @@
 #include "Add-ins/Word/InterfaceWord.h"
 #include "Add-ins/Word/ShortcutFunctions.h"
 #include "Add-ins/Word/ShowMessages.h"
+#include "common/ListChoice.h"
 #include "common/TextElements.h"
 #include "tests/support/FakeOpener.h"
 #include "tests/support/Grab.h"
@@ -89,6 +90,30 @@ TEST_F(WordDialogsTest, OptionsListEveryCommandWithItsShortcuts) {
         EXPECT_EQ(dialog->ComboBox_InterfaceLang->currentText(), "English");
         EXPECT_EQ(dialog->CheckBox_Toolbar->text(), " Show toolbar");
         EXPECT_EQ(dialog->Frame_ShortcutPresentation->title(), "Shortcut presentation");
+    });
+}
+
+// The options open with no command chosen and "Edit" off. A member who tabs to the list and presses
+// Down chooses the first command, and the next Down the second.
+TEST_F(WordDialogsTest, TabAndDownChooseTheFirstCommand) {
+    withOptions([](DOTOptions* dialog) {
+        QTreeWidget* list = dialog->ListBox_Shortcuts;
+        EXPECT_EQ(ListChoice::ChosenRow(list), -1);
+        EXPECT_FALSE(dialog->CommandButton_EditShortcut->isEnabled());
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        dialog->CommandButton_OK->setFocus();
+        for (int tabs = 0; tabs < 20 && !list->hasFocus() && QApplication::focusWidget(); ++tabs)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(list->hasFocus());
+        EXPECT_EQ(ListChoice::ChosenRow(list), -1);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(ListChoice::ChosenRow(list), 0);
+        EXPECT_TRUE(dialog->CommandButton_EditShortcut->isEnabled());
+        PressInList(list, Qt::Key_Down);
+        EXPECT_EQ(ListChoice::ChosenRow(list), 1);
+        Grab(dialog, "word-options-first-command");
     });
 }
 
