@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/UnbrokenRuns.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDomElement>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+
+// Texts from outside that a window's one-line boxes, buttons and labels may hold: a megabyte of
+// words, and a letter carrying 40,000 accents, which Qt shapes in time that grows faster than its
+// length.
+inline QString MegabyteText() {
+    return QString("Wort").repeated(256 * 1024);
+}
+inline QString AccentsText() {
+    return QString("a") + QString(QChar(0x301)).repeated(40000);
+}
+
+// The most characters any one-line box, button, label or the title of `window` shows.
+inline qsizetype LongestLineShown(const QWidget* window) {
+    qsizetype longest = window->windowTitle().size();
+    for (const QLineEdit* box : window->findChildren<QLineEdit*>())
+        longest = std::max(longest, box->text().size());
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        longest = std::max(longest, button->text().size());
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        longest = std::max(longest, label->text().size());
+    return longest;
+}
+
+// The most characters a line shows: the bound, "…", and the " (" a caption may add with a number.
+inline constexpr qsizetype MostShownOfALine = ShownText::LineBound + 32;
+
+inline int ScreenWidth() {
+    return QApplication::primaryScreen()->availableGeometry().width();
+}
