@@ -524,6 +524,16 @@ TEST_F(AnswerQuestionTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEach
         EXPECT_LE(LongestLineShown(dialog), MostShownOfALine);
         EXPECT_LE(dialog->frameGeometry().width(), ScreenWidth());
         Grab(dialog, "answer-outside-texts");
+        // The asker's history comes under his name whole.
+        presentation.download = [](QString&, QString&, QDomDocument& doc, QDomElement& body, QString&, QString&,
+                                   QString&, QString&, QString&, QString&) {
+            body.appendChild(doc.createElement("question"));
+            return 1;
+        };
+        presentation.dialogs.histories.clear();
+        AskForTheHistory(dialog->CommandButton_AskerHistory);
+        ASSERT_EQ(presentation.dialogs.histories.size(), 1);
+        EXPECT_TRUE(presentation.dialogs.histories[0].UserName == outside);
         QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
         for (const char* field : {"term", "special_field", "asker_name"})
             EXPECT_TRUE(DOM_XML_parser::GetXMLValue(question, field) == outside) << field;

@@ -793,6 +793,21 @@ TEST_F(QuestionDialogsTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEac
         EXPECT_TRUE(NamedControls::Value(dialog.TextBox_References1) == outside);
         EXPECT_TRUE(NamedControls::Value(dialog.TextBox_User) == outside);
         Grab(&dialog, outside.size() < 100000 ? "details-accents" : "details-megabyte");
+
+        // A member's history comes under his name whole, not under the line its box shows.
+        main.download = [](QString&, QString&, QDomDocument& doc, QDomElement& body, QString&, QString&,
+                           QString&, QString&, QString&, QString&) {
+            body.appendChild(doc.createElement("question"));
+            return 1;
+        };
+        main.dialogs.histories.clear();
+        for (QPushButton* history :
+             {dialog.CommandButton_AskerHistory, dialog.CommandButton_AnswererHistory,
+              dialog.CommandButton_VoterHistory})
+            AskForTheHistory(history);
+        ASSERT_EQ(main.dialogs.histories.size(), 3);
+        for (const HistoryMembers& members : main.dialogs.histories)
+            EXPECT_TRUE(members.UserName == outside) << members.UserName.size();
         for (const auto& [node, field] : fields)
             EXPECT_TRUE(DOM_XML_parser::GetXMLValue(node, field) == outside) << field;
     }

@@ -1,17 +1,22 @@
 #pragma once
 
 #include "platform/UnbrokenRuns.h"
+#include "tests/support/ArrangedAnswer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDomElement>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QScreen>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <gtest/gtest.h>
 
 // Texts from outside that a window's one-line boxes, buttons and labels may hold: a megabyte of
 // words, and a letter carrying 40,000 accents, which Qt shapes in time that grows faster than its
@@ -40,4 +45,20 @@ inline constexpr qsizetype MostShownOfALine = ShownText::LineBound + 32;
 
 inline int ScreenWidth() {
     return QApplication::primaryScreen()->availableGeometry().width();
+}
+
+// Clicks a member's history button and asks for his history as the member does: "View the
+// history?" Yes, "Restrict it?" No.
+inline void AskForTheHistory(QPushButton* history) {
+    QList<QMessageBox::StandardButton> answers = {QMessageBox::Yes, QMessageBox::No};
+    const ArrangedAnswer arranged;
+    QTimer boxes;
+    QObject::connect(&boxes, &QTimer::timeout, [&answers] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box != nullptr && box->isVisible() && !answers.isEmpty())
+            box->button(answers.takeFirst())->click();
+    });
+    boxes.start(5);
+    history->click();
+    EXPECT_TRUE(answers.isEmpty());
 }
