@@ -525,8 +525,8 @@ TEST_F(AnswerQuestionTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEach
         EXPECT_LE(dialog->frameGeometry().width(), ScreenWidth());
         Grab(dialog, "answer-outside-texts");
         // The asker's history comes under his name whole.
-        presentation.download = [](QString&, QString&, QDomDocument& doc, QDomElement& body, QString&, QString&,
-                                   QString&, QString&, QString&, QString&) {
+        presentation.download = [](QString&, QString&, QDomDocument& doc, QDomElement& body, QString&,
+                                   QString&, QString&, QString&, QString&, QString&) {
             body.appendChild(doc.createElement("question"));
             return 1;
         };

@@ -801,9 +801,8 @@ TEST_F(QuestionDialogsTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEac
             return 1;
         };
         main.dialogs.histories.clear();
-        for (QPushButton* history :
-             {dialog.CommandButton_AskerHistory, dialog.CommandButton_AnswererHistory,
-              dialog.CommandButton_VoterHistory})
+        for (QPushButton* history : {dialog.CommandButton_AskerHistory, dialog.CommandButton_AnswererHistory,
+                                     dialog.CommandButton_VoterHistory})
             AskForTheHistory(history);
         ASSERT_EQ(main.dialogs.histories.size(), 3);
         for (const HistoryMembers& members : main.dialogs.histories)
