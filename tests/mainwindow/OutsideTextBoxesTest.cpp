@@ -319,10 +319,14 @@ TEST_F(OutsideTextBoxes, ANewQuestionsRowShowsALineOfItsTerm) {
     QTest::mouseClick(w.CommandButton_EditQuestion, Qt::LeftButton);
     QCoreApplication::processEvents();
     w.TextBox_TermAsked->setFocus();
+    // The box holds as many characters as a one-line box takes: one goes before one comes.
     QTest::keyClick(w.TextBox_TermAsked, Qt::Key_End);
-    QTest::keyClick(w.TextBox_TermAsked, Qt::Key_X);
-    EXPECT_TRUE(w.ListBox_Questions->topLevelItem(0)->text(0) ==
-                ShownText::Line(w.TextBox_TermAsked->text()));
+    QTest::keyClick(w.TextBox_TermAsked, Qt::Key_Backspace);
+    QTest::keyClick(w.TextBox_TermAsked, Qt::Key_Home);
+    QTest::keyClicks(w.TextBox_TermAsked, "X");
+    QTest::mouseClick(w.CommandButton_SaveChanges, Qt::LeftButton);
+    const QString row = w.ListBox_Questions->topLevelItem(0)->text(0);
+    EXPECT_TRUE(row.startsWith("XWort") && row == ShownText::Line(w.TextBox_TermAsked->text())) << row.size();
 }
 
 } // namespace
