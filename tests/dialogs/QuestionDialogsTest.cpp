@@ -807,6 +807,13 @@ TEST_F(QuestionDialogsTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEac
         ASSERT_EQ(main.dialogs.histories.size(), 3);
         for (const HistoryMembers& members : main.dialogs.histories)
             EXPECT_TRUE(members.UserName == outside) << members.UserName.size();
+        // The history shows a line of the name.
+        History history(main);
+        history.Prepare(main.dialogs.histories[0]);
+        history.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(LongestLineShown(&history), MostShownOfALine);
+        EXPECT_LE(history.frameGeometry().width(), ScreenWidth());
         for (const auto& [node, field] : fields)
             EXPECT_TRUE(DOM_XML_parser::GetXMLValue(node, field) == outside) << field;
     }
