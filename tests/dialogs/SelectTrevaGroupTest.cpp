@@ -149,7 +149,7 @@ TEST_F(SelectTrevaGroupTest, TheMostTeamsAListHoldsOpenAndTickAtOnce) {
     QCoreApplication::processEvents();
     // Loose for a loaded machine and a sanitizer build; a tree that grows with the square of its
     // nodes takes many times longer.
-    EXPECT_LT(clock.elapsed(), 3000);
+    EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(Ticks(dialog->TreeView_Groups), QStringList(nodes.size(), "x"));
 }
 

@@ -110,6 +110,12 @@ protected:
         EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
         // A request that goes astray ends within seconds.
         EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "5"));
+        Start();
+    }
+
+    // Starts the main window over the archives on disk, as the program starts.
+    void Start() {
+        main.reset();
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
         main->SetDesktopDialogs(&dialogs);
@@ -690,13 +696,7 @@ TEST_F(VersionCheck, AnEngineNamedWithADotKeepsItsEntryAndTheMembersChoice) {
     main->VersionCheck(ReplyHeader(), false);
     EXPECT_EQ(entries(), QStringList{"dict.cc=0"});
 
-    main.reset();
-    main = std::make_unique<TrevaMain>();
-    main->TestHooks.WelcomeSeconds = 0;
-    main->SetDesktopDialogs(&dialogs);
-    main->SetCatalogueDefaults(&TranslationEngines::UpdateTranslationEnginesDefaults,
-                               &SearchEngines::UpdateSearchEnginesDefaults);
-    main->UserForm_Initialize();
+    Start();
     EXPECT_EQ(entries(), QStringList{"dict.cc=0"});
     main->VersionCheck(ReplyHeader(), false);
     EXPECT_EQ(entries(), QStringList{"dict.cc=0"});
