@@ -409,8 +409,10 @@ TEST_F(FollowUpDialogsTest, TheOpenerShowsAnEarlierRebuttalForEditingWithTheRevi
 // accents, as a reply may bring them: each follow-up dialog opens showing a line of each, no
 // wider than the screen, and what it stores and sends is the text whole.
 TEST_F(FollowUpDialogsTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEachAndStayWhole) {
-    for (const QString& outside : {MegabyteText(), AccentsText()}) {
+    for (const auto& [text, language] : {std::pair{MegabyteText(), 0}, std::pair{AccentsText(), 1}}) {
+        const QString& outside = text;
         SCOPED_TRACE(outside.size());
+        TextElements::SetCurrentMenuLanguage(language);
         QDomElement& question = members.ActiveQuestionNode;
         QDomElement& answer = members.ActiveAnswerNode;
         const auto write = [&](const QDomElement& node, const QString& field, int mode) {

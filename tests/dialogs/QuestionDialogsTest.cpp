@@ -760,8 +760,10 @@ TEST_F(QuestionDialogsTest, MemberTextsStayPlainText) {
 // label shows a line of each, the dialog is no wider than the screen, and the question and what a
 // box's larger view shows keep them whole.
 TEST_F(QuestionDialogsTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEachAndStayWhole) {
-    for (const QString& outside : {MegabyteText(), AccentsText()}) {
+    for (const auto& [text, language] : {std::pair{MegabyteText(), 0}, std::pair{AccentsText(), 1}}) {
+        const QString& outside = text;
         SCOPED_TRACE(outside.size());
+        TextElements::SetCurrentMenuLanguage(language);
         QDomDocument doc =
             Xml("<question><treva_id>1</treva_id><asker_id>8</asker_id><charset>utf-16</charset>"
                 "<source_lang>eng</source_lang><target_lang>deu</target_lang><answers><answer>"
