@@ -811,9 +811,10 @@ QString EscapeCharCode(const QString& text, int charCode) {
 }
 
 // One pass over the text. It gives what EscapeCharCode for every escaped code in turn and then the
-// removal of U+FFFE and U+FFFF give: the references and characters it replaces never overlap, and
-// an escape holds neither "&#" nor a control character, so no replacement makes another one.
-QString EncodeInvalidXMLChars(const QString& text) {
+// removal (or the escape) of U+FFFE and U+FFFF give: the references and characters it replaces
+// never overlap, and an escape holds neither "&#" nor a control character, so no replacement makes
+// another one.
+QString EncodeInvalidXMLChars(const QString& text, NonCharacters nonCharacters) {
     const QStringView view(text);
     QString result;
     qsizetype copied = 0; // text before this index is in `result` or dropped
@@ -832,7 +833,7 @@ QString EncodeInvalidXMLChars(const QString& text) {
         if (result.isNull())
             result.reserve(view.size() + 64);
         result.append(view.mid(copied, i - copied));
-        if (c != 0xFFFE && c != 0xFFFF)
+        if ((c != 0xFFFE && c != 0xFFFF) || nonCharacters == NonCharacters::Escape)
             result.append(escapeOf(code));
         i += length;
         copied = i;
@@ -851,14 +852,14 @@ QString DecodeInvalidXMLChars(const QString& text) {
     QString result;
     qsizetype copied = 0; // text before this index is in `result`
     for (qsizetype at = view.indexOf(u"[_"); at >= 0; at = view.indexOf(u"[_", at + 1)) {
-        // Two digits name every escaped code, written without a leading zero.
+        // Five digits name every escaped code, written without a leading zero.
         qsizetype end = at + 2;
         int code = 0;
-        while (end < view.size() && end < at + 4 && view[end] >= u'0' && view[end] <= u'9')
+        while (end < view.size() && end < at + 7 && view[end] >= u'0' && view[end] <= u'9')
             code = code * 10 + (view[end++].unicode() - u'0');
         const qsizetype digits = end - at - 2;
-        if (digits == 0 || (digits == 2 && view[at + 2] == u'0') || !view.mid(end).startsWith(u"_]") ||
-            !isEscapedCode(code))
+        if (digits == 0 || (digits > 1 && view[at + 2] == u'0') || !view.mid(end).startsWith(u"_]") ||
+            !(isEscapedCode(code) || code == 0xFFFE || code == 0xFFFF))
             continue;
         if (result.isNull())
             result.reserve(view.size());
@@ -932,6 +933,15 @@ QDomElement GetXMLNode(const QDomNode& start, const QString& path) {
     if (start.isNull() || path.isEmpty())
         return QDomElement();
     return GetXMLNodeStep(start, pathSteps(path), 0);
+}
+
+QDomElement GetXMLNodeByNames(const QDomNode& start, const QStringList& names) {
+    if (start.isNull() || names.isEmpty())
+        return QDomElement();
+    Steps steps;
+    for (const QString& name : names)
+        steps.append({name.toLower(), 1});
+    return GetXMLNodeStep(start, steps, 0);
 }
 
 QDomElement RemoveXMLNode(const QDomNode& start, const QString& path) {

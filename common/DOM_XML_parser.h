@@ -4,6 +4,7 @@
 #include <QDomElement>
 #include <QDomNode>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -48,12 +49,18 @@ QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<
 
 // ---- Control characters that XML 1.0 cannot carry ----
 
+// What becomes of U+FFFE and U+FFFF, which no XML text holds: a text to the service drops them,
+// as the service reads its texts; an archive keeps them escaped, "[_65534_]" and "[_65535_]", or
+// a text of line breaks and such a character would come back without it and then, blank, be left
+// out whole. A reader that knows only the control characters shows the escape as it stands.
+enum class NonCharacters { Drop, Escape };
 // Writes each control character 0-31 other than TAB, LF and CR, raw or as "&#N;" or "&#xH;"
-// (upper-case hex), as "[_N_]", and drops U+FFFE and U+FFFF.
-QString EncodeInvalidXMLChars(const QString& text);
+// (upper-case hex), as "[_N_]", and drops or escapes U+FFFE and U+FFFF.
+QString EncodeInvalidXMLChars(const QString& text, NonCharacters nonCharacters = NonCharacters::Drop);
 // One step of the encoder: escapes the code `charCode` in its three written forms.
 QString EscapeCharCode(const QString& text, int charCode);
-// Turns "[_N_]" back into the character N for the escaped codes; "[_0_]" becomes CR.
+// Turns "[_N_]" back into the character N for the escaped codes, U+FFFE and U+FFFF included;
+// "[_0_]" becomes CR.
 QString DecodeInvalidXMLChars(const QString& text);
 
 // Whether `name` can name an element or an attribute, by the name rules of XML 1.0 (Fifth
@@ -72,6 +79,11 @@ enum WriteMode : int { WriteElement = 0, WriteAttribute = 1, WriteProp = 2 };
 QString GetXMLValue(const QDomNode& start, const QString& path, int mode = ReadAttributeThenElement);
 // The element at `path`, or a null element.
 QDomElement GetXMLNode(const QDomNode& start, const QString& path);
+// The element below `start` found by `names`, each the whole name of one step: the first child
+// of that name (or a `prop` child of that type) at each level, or a null element. A name from
+// outside (an engine's, a language code) is looked up so: in a path, "dict.cc" would be read as
+// the step "dict" and a match number.
+QDomElement GetXMLNodeByNames(const QDomNode& start, const QStringList& names);
 // Removes the element at `path` from its parent and returns it, or a null element.
 QDomElement RemoveXMLNode(const QDomNode& start, const QString& path);
 

@@ -2,6 +2,7 @@
 
 #include "common/Help.h"
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/VirtualKeys.h"
 
 #include <QAbstractButton>
@@ -107,9 +108,11 @@ void DialogBase::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void SetCaption(QWidget* control, const QString& text) {
+void SetCaption(QWidget* control, const QString& given) {
     if (control == nullptr)
         return;
+    // A caption may come from a language file: it is shown within the bounds of a line.
+    const QString text = ShownText::Line(given);
     if (control->isWindow()) {
         // A lone "[*]" is Qt's placeholder for the modified mark; doubled it shows itself.
         control->setWindowTitle(QString(text).replace(QLatin1String("[*]"), QLatin1String("[*][*]")));

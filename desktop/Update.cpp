@@ -175,11 +175,10 @@ void Update::FillDialog() {
                              TextElements::GetText(language, Group, QStringLiteral("NewVersionAvailable")) +
                                  QLatin1Char(' ') + Shown(QStringLiteral("no")) + QStringLiteral("\r\r") +
                                  TextElements::GetText(language, Group, QStringLiteral("Recommendation")));
-    TextBox_FileName->setText(Shown(QStringLiteral("type")));
+    SetPlainTextWithinBounds(TextBox_FileName, Shown(QStringLiteral("type")));
     // "Bytes" is the same in every language.
     TextBox_FileSize->setText(StringsFunctions::FormatDigitGroups(InstallSize()) + QStringLiteral(" Bytes"));
-    TextBox_Link->setText(Value(QStringLiteral("link")));
-    TextBox_Link->setCursorPosition(0);
+    SetPlainTextWithinBounds(TextBox_Link, Value(QStringLiteral("link")));
 }
 
 void Update::CommandButton_OK_Click() {

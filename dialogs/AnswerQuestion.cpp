@@ -12,6 +12,7 @@
 #include "platform/UnbrokenRuns.h"
 #include "presentation/CodeLabels.h"
 #include "presentation/ContentViewer.h"
+#include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/UserHistory.h"
 #include "service/AnswerSending.h"
@@ -197,23 +198,24 @@ void AnswerQuestion::UserForm_Initialize() {
         if (asker == QLatin1String("11"))
             asker = Text("NonMember");
     }
-    TextBox_Asker->setText(asker);
-    CommandButton_ViewAsker->setText(QString(asker).replace(QLatin1Char('&'), QStringLiteral("&&")));
-    TextBox_TimeAsked->setText(Variables::FormatServerDate(Field(m_question, "time_asked")));
+    // The question as another member asked it: each box shows it within its bounds.
+    SetPlainTextWithinBounds(TextBox_Asker, asker);
+    NamedControls::SetRemoteCaption(CommandButton_ViewAsker, asker);
+    SetPlainTextWithinBounds(TextBox_TimeAsked, Variables::FormatServerDate(Field(m_question, "time_asked")));
     const QString source = Field(m_question, "source_lang");
     const QString target = Field(m_question, "target_lang");
-    TextBox_SourceLang->setText(Language::GetLanguageNameByCode(source, language));
-    TextBox_TargetLang->setText(Language::GetLanguageNameByCode(target, language));
-    TextBox_ExplanationLang->setText(
-        Language::GetLanguageNameByCode(Field(m_question, "explanation_lang"), language));
+    SetPlainTextWithinBounds(TextBox_SourceLang, Language::GetLanguageNameByCode(source, language));
+    SetPlainTextWithinBounds(TextBox_TargetLang, Language::GetLanguageNameByCode(target, language));
+    SetPlainTextWithinBounds(TextBox_ExplanationLang, Language::GetLanguageNameByCode(
+                                                          Field(m_question, "explanation_lang"), language));
     const auto read = [&](const QDomElement& element, const char* field) {
         return QuestionElement::ReadText(element, QLatin1String(field), source, target);
     };
-    TextBox_Term->setText(read(m_question, "term"));
+    SetPlainTextWithinBounds(TextBox_Term, read(m_question, "term"));
     SetPlainTextWithinBounds(TextBox_Context, read(m_question, "context"));
-    TextBox_Field->setText(Miscelleanous::GetFieldName(Field(m_question, "field")));
-    TextBox_SpecificFields->setText(read(m_question, "special_field"));
-    TextBox_Level->setText(Miscelleanous::GetLevelName(Field(m_question, "level")));
+    SetPlainTextWithinBounds(TextBox_Field, Miscelleanous::GetFieldName(Field(m_question, "field")));
+    SetPlainTextWithinBounds(TextBox_SpecificFields, read(m_question, "special_field"));
+    SetPlainTextWithinBounds(TextBox_Level, Miscelleanous::GetLevelName(Field(m_question, "level")));
 
     const QDomElement draft = DOM_XML_parser::GetXMLNode(m_question, QStringLiteral("my_answer"));
     m_main.SetActiveMyAnswerNode(draft);
@@ -466,9 +468,10 @@ void AnswerQuestion::CommandButton_ViewAsker_Click() {
 }
 
 void AnswerQuestion::CommandButton_AskerHistory_Click() {
-    Miscelleanous::ShowUserHistory(
-        Field(m_question, "asker_id"), TextBox_Asker->text(), Miscelleanous::HistoryModes::Questions,
-        m_presentation.HistoryDocument(HistoryKind::AskersQuestions), m_question, m_presentation);
+    Miscelleanous::ShowUserHistory(Field(m_question, "asker_id"), ShownText::WholeText(TextBox_Asker),
+                                   Miscelleanous::HistoryModes::Questions,
+                                   m_presentation.HistoryDocument(HistoryKind::AskersQuestions), m_question,
+                                   m_presentation);
 }
 
 bool AnswerQuestion::eventFilter(QObject* watched, QEvent* event) {
@@ -481,7 +484,8 @@ bool AnswerQuestion::eventFilter(QObject* watched, QEvent* event) {
         if (box == TextBox_Asker) {
             CommandButton_ViewAsker_Click();
         } else if (box == TextBox_Term) {
-            Miscelleanous::ShowTextInContentDialog(TextBox_Term->text(), Text("Content"), Host());
+            Miscelleanous::ShowTextInContentDialog(ShownText::WholeText(TextBox_Term), Text("Content"),
+                                                   Host());
         } else if (box == TextBox_Context) {
             Miscelleanous::ShowTextInContentDialog(ShownText::WholeText(TextBox_Context), Text("Content"),
                                                    Host());

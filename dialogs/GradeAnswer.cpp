@@ -1,5 +1,6 @@
 #include "dialogs/GradeAnswer.h"
 
+#include "platform/UnbrokenRuns.h"
 #include "presentation/AnswerLists.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/PresentationWindow.h"
@@ -68,6 +69,9 @@ GradeAnswer::GradeAnswer(OperationWindow& main, PresentationWindow& presentation
     TextBox_Explanation->setReadOnly(true);
     TextBox_Explanation->setTabChangesFocus(true);
     TextBox_Comment->setTabChangesFocus(true);
+    // The answerer's name is the caption of the button that shows his profile: a long one would
+    // crowd the answer's boxes out of the dialog.
+    CommandButton_ViewAnswerer->setMaximumWidth(150);
     ShowConfidenceScale(ProgressBar_Confidence);
     ComboBox_Grade->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
@@ -166,8 +170,11 @@ void GradeAnswer::FirstActivation() {
     ComboBox_Grade->setCurrentIndex(3);
     // The grade texts are long: the dialog widens to show the longest whole.
     ComboBox_Grade->setMinimumWidth(ComboBox_Grade->sizeHint().width());
-    TextBox_Source->setText(QuestionElement::ReadText(question, QStringLiteral("term"), question));
-    TextBox_Translation->setText(QuestionElement::ReadText(answer, QStringLiteral("answer_term"), question));
+    // The glossary entry the member may change before he adds it, given as the answer has it.
+    SetPlainTextWithinBounds(TextBox_Source,
+                             QuestionElement::ReadText(question, QStringLiteral("term"), question));
+    SetPlainTextWithinBounds(TextBox_Translation,
+                             QuestionElement::ReadText(answer, QStringLiteral("answer_term"), question));
 }
 
 bool GradeAnswer::UserForm_QueryClose() {
@@ -182,10 +189,11 @@ void GradeAnswer::CommandButton_SendGrade_Click() {
     const QString comment = TextBox_Comment->toPlainText().trimmed();
     TextBox_Comment->setPlainText(comment);
     QString glossarySource, glossaryTranslation;
-    if (CheckBox_AddToGlossary->isChecked() && !TextBox_Source->text().trimmed().isEmpty() &&
-        !TextBox_Translation->text().trimmed().isEmpty()) {
-        glossarySource = TextBox_Source->text().trimmed();
-        glossaryTranslation = TextBox_Translation->text().trimmed();
+    const QString source = ShownText::WholeText(TextBox_Source).trimmed();
+    const QString translation = ShownText::WholeText(TextBox_Translation).trimmed();
+    if (CheckBox_AddToGlossary->isChecked() && !source.isEmpty() && !translation.isEmpty()) {
+        glossarySource = source;
+        glossaryTranslation = translation;
     }
     if (FollowUps::SendGrade(m_main, AsQuestionView(Members.SourceForm), Members.SourceDOM,
                              Members.ActiveQuestionNode, Members.ActiveAnswerNode, grade, comment,

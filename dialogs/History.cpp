@@ -186,8 +186,8 @@ void History::Prepare(const HistoryMembers& members) {
     m_userId = members.UserID;
     m_main.Presentation().ListQuestions(QuestionsNode, ListBox_Questions, m_listMode, m_userId, -1, 0);
     OfferViewSelected();
-    TextBox_UserName->setText(members.UserName);
-    TextBox_Field->setText(members.FieldName);
+    NamedControls::SetValue(TextBox_UserName, members.UserName);
+    NamedControls::SetValue(TextBox_Field, members.FieldName);
 }
 
 void History::OfferViewSelected() {

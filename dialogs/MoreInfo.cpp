@@ -2,6 +2,7 @@
 
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/QuestionRendering.h"
@@ -140,14 +141,14 @@ void MoreInfo::CommandButton_ViewAsker_Click() {
 }
 
 void MoreInfo::CommandButton_AskerHistory_Click() {
-    Miscelleanous::ShowUserHistory(Field(Members.ActiveQuestionNode, "asker_id"), TextBox_Asker->text(),
-                                   Miscelleanous::HistoryModes::Questions,
-                                   m_presentation.HistoryDocument(HistoryKind::AskersQuestions),
-                                   Members.ActiveQuestionNode, m_presentation);
+    Miscelleanous::ShowUserHistory(
+        Field(Members.ActiveQuestionNode, "asker_id"), ShownText::WholeText(TextBox_Asker),
+        Miscelleanous::HistoryModes::Questions, m_presentation.HistoryDocument(HistoryKind::AskersQuestions),
+        Members.ActiveQuestionNode, m_presentation);
 }
 
 void MoreInfo::TextBox_Term_DblClick() {
-    Miscelleanous::ShowTextInContentDialog(TextBox_Term->text(), Text("Content"), Host());
+    Miscelleanous::ShowTextInContentDialog(ShownText::WholeText(TextBox_Term), Text("Content"), Host());
 }
 
 bool MoreInfo::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 #include "common/NamedControl.h"
 #include "dialogs/QuestionDialogsWindow.h"
 #include "dialogs/QuestionMatching.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
@@ -277,7 +278,8 @@ void QuestionDetails::ShowQuestionResults() {
 
 void QuestionDetails::CommandButton_AskerHistory_Click() {
     Miscelleanous::ShowUserHistory(DOM_XML_parser::GetXMLValue(ChosenQuestion(), QStringLiteral("asker_id")),
-                                   TextBox_Asker->text(), Miscelleanous::HistoryModes::Questions,
+                                   ShownText::WholeText(TextBox_Asker),
+                                   Miscelleanous::HistoryModes::Questions,
                                    Main().Presentation().HistoryDocument(HistoryKind::AskersQuestions),
                                    ChosenQuestion(), Main().Presentation());
 }
@@ -285,14 +287,14 @@ void QuestionDetails::CommandButton_AskerHistory_Click() {
 void QuestionDetails::CommandButton_AnswererHistory_Click() {
     Miscelleanous::ShowUserHistory(
         DOM_XML_parser::GetXMLValue(ActiveAnswerNode, QStringLiteral("answerer_id")),
-        TextBox_Answerer->text(), Miscelleanous::HistoryModes::Answers,
+        ShownText::WholeText(TextBox_Answerer), Miscelleanous::HistoryModes::Answers,
         Main().Presentation().HistoryDocument(HistoryKind::AnswerersAnswers), ChosenQuestion(),
         Main().Presentation());
 }
 
 void QuestionDetails::CommandButton_VoterHistory_Click() {
     Miscelleanous::ShowUserHistory(DOM_XML_parser::GetXMLValue(ActiveVoteNode, QStringLiteral("voter_id")),
-                                   TextBox_User->text(), Miscelleanous::HistoryModes::Answers,
+                                   ShownText::WholeText(TextBox_User), Miscelleanous::HistoryModes::Answers,
                                    Main().Presentation().HistoryDocument(HistoryKind::VotersAnswers),
                                    ChosenQuestion(), Main().Presentation());
 }

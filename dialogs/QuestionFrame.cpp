@@ -41,6 +41,9 @@ QuestionFrame::QuestionFrame(QWidget* dialog)
     TextBox_TimeAsked->setMinimumWidth(140);
     // Long labels would otherwise squeeze the asker's name to its first letters.
     TextBox_Asker->setMinimumWidth(120);
+    // The asker's name is the caption of the button that shows his profile: a long one would
+    // widen the dialog past the screen.
+    CommandButton_ViewAsker->setMaximumWidth(150);
     TextBox_Context->setTabChangesFocus(true);
     Label_gt->setText(QStringLiteral(">"));
 

@@ -256,6 +256,11 @@ void QuestionWindow::buildAnswerControls(bool withHistoryButtons) {
     CommandButton_GradeThisAnswer = NamedControl<QPushButton>(a, "CommandButton_GradeThisAnswer");
     CommandButton_SendAddendum = NamedControl<QPushButton>(a, "CommandButton_SendAddendum");
 
+    // The answerer's and the reviewer's names are the captions of the buttons that show their
+    // profiles: a long one would crowd the boxes beside them out of the row.
+    for (QPushButton* button : {CommandButton_ViewAnswerer, CommandButton_ViewCommentator})
+        button->setMaximumWidth(150);
+
     // The answer frame: answerer and time, answer, explanation, references, confidence.
     auto* answerGrid = new QGridLayout(Frame_Answer);
     answerGrid->setContentsMargins(6, 6, 6, 6);
@@ -481,8 +486,7 @@ void QuestionWindow::ShowQuestion(const QDomElement& question) {
     // The glossary entry the asker made when grading stands with the grade too; a question
     // without one shows no box there.
     const QString glossary = Miscelleanous::GlossaryLine(ActiveQuestionNode);
-    TextBox_Glossary->setText(glossary);
-    TextBox_Glossary->setCursorPosition(0);
+    SetPlainTextWithinBounds(TextBox_Glossary, glossary);
     TextBox_Glossary->setVisible(!glossary.isEmpty());
     FitQuestionLines();
     EnableAnswerCommands();

@@ -84,7 +84,8 @@ void SendAddendum::FirstActivation() {
     const QDomElement& answer = Members.ActiveAnswerNode;
     const QString source = Field(question, "source_lang");
     const QString target = Field(question, "target_lang");
-    TextBox_Answer->setText(QuestionElement::ReadText(answer, QStringLiteral("answer_term"), source, target));
+    SetPlainTextWithinBounds(
+        TextBox_Answer, QuestionElement::ReadText(answer, QStringLiteral("answer_term"), source, target));
     SetPlainTextWithinBounds(
         TextBox_Explanation,
         QuestionElement::ReadTextWithNotes(answer, QStringLiteral("answer_explanation"), source, target));

@@ -93,9 +93,9 @@ SendRebuttal::SendRebuttal(OperationWindow& main, QWidget* parent)
 void SendRebuttal::FirstActivation() {
     // The review rebutted, as the reviews lists show it, whichever window the dialog was opened
     // from and whatever that window shows now; the comment decoded as the details show it.
-    TextBox_Opinion->setText(
-        Miscelleanous::VoteLine(Members.ActiveVoteNode, Constants::Account().ServiceUserId));
-    TextBox_User->setText(Miscelleanous::ReviewerShown(Members.ActiveVoteNode));
+    SetPlainTextWithinBounds(
+        TextBox_Opinion, Miscelleanous::VoteLine(Members.ActiveVoteNode, Constants::Account().ServiceUserId));
+    SetPlainTextWithinBounds(TextBox_User, Miscelleanous::ReviewerShown(Members.ActiveVoteNode));
     SetPlainTextWithinBounds(
         TextBox_Comment, Miscelleanous::SingleBreaks(QuestionElement::ReadText(
                              Members.ActiveVoteNode, QStringLiteral("comment"), Members.ActiveQuestionNode)));

@@ -17,15 +17,7 @@ namespace {
 
 // The archive stores characters that XML cannot hold in their escaped form.
 QString stored(const QString& text) {
-    return DOM_XML_parser::EncodeInvalidXMLChars(text);
-}
-
-// `node` or the first sibling after it that the archive keeps: a text of nothing but the
-// characters it drops (U+FFFE, U+FFFF) is not written at all.
-QDomNode nextKept(QDomNode node) {
-    while (node.isText() && stored(node.nodeValue()).isEmpty())
-        node = node.nextSibling();
-    return node;
+    return DOM_XML_parser::EncodeInvalidXMLChars(text, DOM_XML_parser::NonCharacters::Escape);
 }
 
 // The saved tree `a` came back as `b`: names, attributes, texts and children in their order.
@@ -42,9 +34,9 @@ bool sameTree(const QDomNode& a, const QDomNode& b) {
         if (bAttributes.namedItem(attribute.nodeName()).nodeValue() != stored(attribute.nodeValue()))
             return false;
     }
-    QDomNode x = nextKept(a.firstChild());
+    QDomNode x = a.firstChild();
     QDomNode y = b.firstChild();
-    for (; !x.isNull() && !y.isNull(); x = nextKept(x.nextSibling()), y = y.nextSibling())
+    for (; !x.isNull() && !y.isNull(); x = x.nextSibling(), y = y.nextSibling())
         if (!sameTree(x, y))
             return false;
     return x.isNull() && y.isNull();

@@ -238,9 +238,11 @@ LocalizeEdit::LocalizeEdit(DialogHost* host, HeaderEditor headerEditor, QWidget*
     // nothing changes it.
     ListChoice::OnChoice(ListBox_Modules, [this](int) { ListBox_Modules_Click(); });
     ListChoice::OnChoice(ListBox_Elements, [this](int row) {
+        // The translation box is editable before it shows the element's translation: it holds
+        // the text whole, as the member edits it, rather than its first part for a while.
+        OfferEditing();
         if (row >= 0)
             ListBox_Elements_Click();
-        OfferEditing();
     });
     OfferEditing();
     connect(ComboBox_Source, &QComboBox::currentIndexChanged, this, &LocalizeEdit::ComboBox_Source_Change);
@@ -499,8 +501,10 @@ bool LocalizeEdit::Save() {
 }
 
 void LocalizeEdit::CopySource() {
-    if (shownElement() >= 0 && boxText(TextBox_Translation).isEmpty())
-        setTranslationBox(boxText(TextBox_Source));
+    // The reference as it is stored, not the part of it its box shows.
+    const int k = shownElement();
+    if (k >= 0 && boxText(TextBox_Translation).isEmpty())
+        setTranslationBox(TransferSource(k));
 }
 
 QString LocalizeEdit::TransferSource(int i) const {
@@ -692,11 +696,11 @@ QualityCheck::Options LocalizeEdit::checkOptions() const {
 
 void LocalizeEdit::QualityChecking() {
     TextBox_QualityCheck->clear();
-    // The boxes are checked as their texts are stored: a typed line break is a paragraph mark.
-    QString translation = boxText(TextBox_Translation);
-    translation.replace(u'\n', QStringLiteral("{p}"));
-    QString source = boxText(TextBox_Source);
-    source.replace(u'\n', QStringLiteral("{p}"));
+    // The element's texts as they are stored, as the search for the next element to edit judges
+    // them: the reference's box shows only the first part of a long one.
+    const int k = shownElement();
+    const QString source = TransferSource(k);
+    const QString translation = TransferTranslation(k);
     QString report =
         QualityCheck::Report(source, translation, checkOptions(), TextElements::CurrentMenuLanguage());
     report.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -3,6 +3,7 @@
 #include "common/ListChoice.h"
 #include "common/Miscelleanous.h"
 #include "common/NamedControl.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/NamedControls.h"
 #include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
@@ -89,7 +90,7 @@ void ShowTranslationResults::FirstActivation() {
         return;
     }
     for (const Miscelleanous::DictionaryHit& hit : hits)
-        ListBox_Engines->addItem(hit.Engine);
+        ListBox_Engines->addItem(ShownText::Line(hit.Engine));
     if (StartIndex >= 0 && StartIndex < ListBox_Engines->count())
         NamedControls::SelectRow(ListBox_Engines, StartIndex);
     else
@@ -103,7 +104,7 @@ void ShowTranslationResults::ListBox_Engines_Click() {
         return;
     const QList<Miscelleanous::DictionaryHit>& hits = Miscelleanous::DictionaryHits();
     if (row < hits.size()) {
-        TextBox_URL->setText(hits.at(row).URL);
+        SetPlainTextWithinBounds(TextBox_URL, hits.at(row).URL);
         TextBox_Content->SetContent(hits.at(row).Text);
     }
     Miscelleanous::FocusAndScrollToTop(TextBox_Content, this);
@@ -112,9 +113,12 @@ void ShowTranslationResults::ListBox_Engines_Click() {
 
 // The address is an archived result page: only web pages go to the user's browser.
 void ShowTranslationResults::CommandButton_ViewInBrowser_Click() {
-    if (ListChoice::ChosenRow(ListBox_Engines) < 0)
+    // The address the hit holds, not the line its box shows of it.
+    const int row = ListChoice::ChosenRow(ListBox_Engines);
+    const QList<Miscelleanous::DictionaryHit>& hits = Miscelleanous::DictionaryHits();
+    if (row < 0 || row >= hits.size())
         return;
-    Internet::OpenWebPage(TextBox_URL->text());
+    Internet::OpenWebPage(hits.at(row).URL);
 }
 
 void ShowTranslationResults::CommandButton_OK_Click() {

@@ -2,6 +2,7 @@
 
 #include "common/DialogBase.h"
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -311,7 +312,7 @@ void Apply(QWidget* window, int language) {
             QWidget* control = FindTarget(window, target);
             // The prompt boxes over the drop-down lists show their caption as their text.
             if (auto* box = qobject_cast<QLineEdit*>(control))
-                box->setText(text);
+                SetPlainTextWithinBounds(box, text);
             else
                 SetCaption(control, text);
         }

@@ -9,6 +9,7 @@
 #include "common/TextElements.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/SearchResultLists.h"
 #include "questions/NewQuestionList.h"
 #include "service/QuestionElement.h"
@@ -44,9 +45,10 @@ bool AskYes(const QString& text) {
     return answer == MessageBoxUnicode::IdYes;
 }
 
-// A row shows its question as stored: the term and the marks of its search and of its sending.
+// A row shows its question as stored: the term (which an add-in or a copy may have brought, within
+// the bounds of a line) and the marks of its search and of its sending.
 void ShowNewQuestionRow(QTreeWidgetItem* row, const QDomElement& question) {
-    row->setText(0, QuestionElement::ReadText(question, "term", question));
+    row->setText(0, ShownText::Line(QuestionElement::ReadText(question, "term", question)));
     row->setText(1, NewQuestionList::SearchMark(question));
     row->setText(2, NewQuestionList::ServiceMark(question));
 }

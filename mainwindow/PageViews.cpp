@@ -241,8 +241,7 @@ void TrevaMain::ShowGlossaryFrame(QuestionPage which) {
         return;
     }
     const QString glossary = Miscelleanous::GlossaryLine(PartsOf(which).Question);
-    box->setText(glossary);
-    box->setCursorPosition(0);
+    SetPlainTextWithinBounds(box, glossary);
     frame->setVisible(detailView && !glossary.isEmpty());
 }
 
@@ -571,8 +570,9 @@ void TrevaMain::ConnectResultCommands() {
         const QDomElement* question = &history.question;
         connect(history.button, &QPushButton::clicked, this,
                 [this, element, field, name, kind, document, question] {
-                    Miscelleanous::ShowUserHistory(QuestionElement::ReadField(*element, field), name->text(),
-                                                   kind, *document, *question, *this);
+                    Miscelleanous::ShowUserHistory(QuestionElement::ReadField(*element, field),
+                                                   ShownText::WholeText(name), kind, *document, *question,
+                                                   *this);
                 });
     }
 }

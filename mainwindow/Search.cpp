@@ -239,9 +239,7 @@ void TrevaMain::OpenSearchParams(const QDomElement& question, bool single, bool 
     SearchOptionsWindow window(*this);
     auto* dialog = new SearchParams(window, this, this);
     dialog->QuestionNode = question;
-    dialog->DOMTranslationEngines = DOMTranslationEngines;
     dialog->TranslationEnginesNode = TranslationEnginesNode;
-    dialog->DOMSearchEngines = DOMSearchEngines;
     dialog->SearchEnginesNode = SearchEnginesNode;
     dialog->SingleMode = single;
     dialog->QuestionToAnswerMode = toAnswer;
@@ -364,8 +362,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         bidirectional = ReadBoolean("InternetBidirectional", "False");
         if (!CurrentSourceLang.isEmpty() && !CurrentTargetLang.isEmpty())
             translationNames =
-                ChosenEngines(DOM_XML_parser::GetXMLNode(TranslationEnginesNode,
-                                                         CurrentSourceLang + '/' + CurrentTargetLang),
+                ChosenEngines(DOM_XML_parser::GetXMLNodeByNames(TranslationEnginesNode,
+                                                                {CurrentSourceLang, CurrentTargetLang}),
                               &TranslationEngineKnown);
     }
     if (ReadBoolean("InternetSearch", "False"))

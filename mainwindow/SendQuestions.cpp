@@ -12,6 +12,7 @@
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ContentViewer.h"
 #include "service/AccountCheck.h"
 #include "service/AnswerSending.h"
@@ -297,7 +298,7 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         QTreeWidgetItem* row = askedRows.value(position);
         if (Mode != 1 || row == nullptr)
             return;
-        row->setText(3, QuestionElement::ReadField(rp, "grade"));
+        row->setText(3, ShownText::Line(QuestionElement::ReadField(rp, "grade")));
         row->setText(4, QString::number(answers));
     };
     const AnswerUpdates::Result result =

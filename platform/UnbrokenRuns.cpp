@@ -1,13 +1,16 @@
 #include "platform/UnbrokenRuns.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QStringView>
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QVariant>
 
 #include <algorithm>
 #include <utility>
@@ -190,7 +193,12 @@ class WholeTextHolder : public QObject {
 public:
     template <typename Box> WholeTextHolder(Box* box, QString text) : QObject(box), m_text(std::move(text)) {
         setObjectName(WholeTextName);
-        m_restore = [box](const QString& whole) { SetPlainTextWithinBounds(box, whole); };
+        // Giving the box the text it showed the first part of shows the text, it edits nothing:
+        // the box tells no change of its text, which its readers would take for the member's.
+        m_restore = [box](const QString& whole) {
+            const QSignalBlocker quiet(box);
+            SetPlainTextWithinBounds(box, whole);
+        };
         m_viewport = box->viewport();
     }
 
@@ -313,7 +321,32 @@ void SetPlainTextWithinBounds(QTextEdit* box, const QString& text) {
     setWithinBounds(box, text);
 }
 
+namespace {
+
+// A one-line box that shows a line of a longer text keeps the text whole beside what it shows:
+// while it shows that line, the text is its whole text.
+const char* const WholeLineProperty = "ShownText_WholeLine";
+const char* const ShownLineProperty = "ShownText_ShownLine";
+
+} // namespace
+
+void SetPlainTextWithinBounds(QLineEdit* box, const QString& text) {
+    const QString shown = ShownText::Line(text);
+    const bool cut = shown != text;
+    box->setProperty(WholeLineProperty, cut ? QVariant(text) : QVariant());
+    box->setProperty(ShownLineProperty, cut ? QVariant(shown) : QVariant());
+    box->setText(shown);
+    box->setCursorPosition(0);
+}
+
 namespace ShownText {
+
+QString WholeText(const QLineEdit* box) {
+    const QVariant shown = box->property(ShownLineProperty);
+    if (shown.isValid() && shown.toString() == box->text())
+        return box->property(WholeLineProperty).toString();
+    return box->text();
+}
 
 QString WholeText(const QPlainTextEdit* box) {
     return wholeText(box);

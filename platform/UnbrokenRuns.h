@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
 
@@ -106,6 +107,7 @@ QString Line(const QString& text);
 // first part; else what the box holds.
 QString WholeText(const QPlainTextEdit* box);
 QString WholeText(const QTextEdit* box);
+QString WholeText(const QLineEdit* box);
 
 } // namespace ShownText
 
@@ -120,3 +122,9 @@ QString WholeText(const QTextEdit* box);
 void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text);
 // The same for a rich-text box that shows a text as plain text.
 void SetPlainTextWithinBounds(QTextEdit* box, const QString& text);
+// The same for a one-line box, whose time to lay out and shape its line grows with its text as a
+// row's does: it shows the text as a line shows it (ShownText::Line), from its start, and
+// ShownText::WholeText gives the text whole while the box shows that. A text the member typed
+// himself is set whole, as he saves what the box holds; where he edits a text given so, he edits
+// what he sees.
+void SetPlainTextWithinBounds(QLineEdit* box, const QString& text);

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QVariant>
+#include <QWidget>
 
 #include <cmath>
 
@@ -21,6 +23,8 @@ namespace NamedControls {
 namespace {
 
 constexpr double PointsPerInch = 72.0;
+// What a button's frame and padding take of its width, in pixels, at the most.
+constexpr int CaptionMargin = 16;
 const char* const PointScaleProperty = "pointScale";
 
 // Pixels per inch of a screen of `dpi` as the control's window draws its points: larger by the
@@ -46,7 +50,7 @@ QString Value(const QWidget* control) {
     if (auto* view = qobject_cast<const TextView*>(control))
         return view->Text();
     if (auto* lineEdit = qobject_cast<const QLineEdit*>(control))
-        return lineEdit->text();
+        return ShownText::WholeText(lineEdit);
     if (auto* plain = qobject_cast<const QPlainTextEdit*>(control))
         return ShownText::WholeText(plain);
     if (auto* rich = qobject_cast<const QTextEdit*>(control))
@@ -70,8 +74,13 @@ void SetValue(QWidget* control, const QString& text) {
     if (auto* view = qobject_cast<TextView*>(control)) {
         view->SetContent(text);
     } else if (auto* lineEdit = qobject_cast<QLineEdit*>(control)) {
-        lineEdit->setText(text);
-        lineEdit->setCursorPosition(0);
+        // A box the member edits holds what he edited whole; one that shows, within its bounds.
+        if (lineEdit->isReadOnly()) {
+            SetPlainTextWithinBounds(lineEdit, text);
+        } else {
+            lineEdit->setText(text);
+            lineEdit->setCursorPosition(0);
+        }
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         SetPlainTextWithinBounds(plain, text);
     } else if (auto* rich = qobject_cast<QTextEdit*>(control)) {
@@ -85,6 +94,11 @@ void SetValue(QWidget* control, const QString& text) {
 void SetRemoteCaption(QWidget* control, const QString& text) {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         QString caption = ShownText::Line(text);
+        // A button that may grow only so far shows the start of a longer caption and "…", not
+        // the middle of it.
+        if (button->maximumWidth() < QWIDGETSIZE_MAX)
+            caption = button->fontMetrics().elidedText(caption, Qt::ElideRight,
+                                                       button->maximumWidth() - CaptionMargin);
         button->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setTextFormat(Qt::PlainText);

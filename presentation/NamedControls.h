@@ -16,7 +16,9 @@ QWidget* Find(const QWidget* window, const QString& name);
 
 // ---- Text boxes and captions ----
 // The value of a text box (text view, line edit, plain-text box, rich-text box shown as plain
-// text, label); "" for anything else. A text view given a value loses its action ranges.
+// text, label), whole also where the box shows only part of it; "" for anything else. A text view
+// given a value loses its action ranges. A box that only shows a value shows it within its bounds;
+// one the member edits holds it whole.
 QString Value(const QWidget* control);
 void SetValue(QWidget* control, const QString& text);
 // Whether the member can change the value of a text box: a line edit, plain-text or rich-text box

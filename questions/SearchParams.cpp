@@ -113,6 +113,21 @@ void restoreChecks(QTreeWidget* list) {
     }
 }
 
+// Each row's tick as the "selected" of its engine's entry, found below `catalogue` by the names
+// `pair` and the row's key: the service names the engines, and a name is no path.
+void writeBackChecks(const QTreeWidget* list, const QDomElement& catalogue, QStringList pair) {
+    pair.append(QString());
+    for (int i = list->topLevelItemCount() - 1; i >= 0; --i) {
+        const QTreeWidgetItem* row = list->topLevelItem(i);
+        pair.last() = row->text(Key);
+        QDomElement entry = DOM_XML_parser::GetXMLNodeByNames(catalogue, pair);
+        if (!entry.isNull())
+            entry.setAttribute(QStringLiteral("selected"), row->checkState(DisplayName) == Qt::Checked
+                                                               ? QStringLiteral("1")
+                                                               : QStringLiteral("0"));
+    }
+}
+
 void setListBackground(QTreeWidget* list, const QColor& colour) {
     QPalette palette = list->palette();
     palette.setColor(QPalette::Base, colour);
@@ -442,7 +457,8 @@ void SearchParams::FillTranslationResourcesList() {
     EngineListNode = QDomElement();
     if (SourceLangCode.isEmpty() || TargetLangCode.isEmpty())
         return;
-    EngineListNode = DOM_XML_parser::GetXMLNode(TranslationEnginesNode, SourceLangCode + '/' + TargetLangCode);
+    EngineListNode =
+        DOM_XML_parser::GetXMLNodeByNames(TranslationEnginesNode, {SourceLangCode, TargetLangCode});
     for (QDomElement entry = EngineListNode.firstChildElement(); !entry.isNull();
          entry = entry.nextSiblingElement()) {
         const QString key = entry.tagName();
@@ -488,24 +504,11 @@ void SearchParams::CheckSearchEnginesList() {
 }
 
 void SearchParams::WriteBackResourcesList() {
-    for (int i = ListBox_LanguageResources->topLevelItemCount() - 1; i >= 0; --i) {
-        const QTreeWidgetItem* row = ListBox_LanguageResources->topLevelItem(i);
-        DOM_XML_parser::SetXMLValue(
-            DOMTranslationEngines, TranslationEnginesNode,
-            SourceLangCode + '/' + TargetLangCode + '/' + row->text(Key) + QStringLiteral("/selected"),
-            DOM_XML_parser::WriteAttribute,
-            row->checkState(DisplayName) == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"));
-    }
+    writeBackChecks(ListBox_LanguageResources, TranslationEnginesNode, {SourceLangCode, TargetLangCode});
 }
 
 void SearchParams::WriteBackEnginesList() {
-    for (int i = ListBox_SearchEngines->topLevelItemCount() - 1; i >= 0; --i) {
-        const QTreeWidgetItem* row = ListBox_SearchEngines->topLevelItem(i);
-        DOM_XML_parser::SetXMLValue(DOMSearchEngines, SearchEnginesNode, row->text(Key) + QStringLiteral("/selected"),
-                                    DOM_XML_parser::WriteAttribute,
-                                    row->checkState(DisplayName) == Qt::Checked ? QStringLiteral("1")
-                                                                                : QStringLiteral("0"));
-    }
+    writeBackChecks(ListBox_SearchEngines, SearchEnginesNode, {});
 }
 
 // ---- The buttons ----

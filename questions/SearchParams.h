@@ -53,9 +53,7 @@ public:
 
     // ---- Set by the opener ----
     QDomElement QuestionNode;
-    QDomDocument DOMTranslationEngines;
     QDomElement TranslationEnginesNode;
-    QDomDocument DOMSearchEngines;
     QDomElement SearchEnginesNode;
     bool SingleMode = true;
     bool QuestionToAnswerMode = false;

@@ -102,6 +102,27 @@ public:
         return Within(name, element.text(), bound);
     }
 
+    // Whether the list of teams `teams` holds at most MaxTeams teams, each named within the length
+    // of a name; a list past them is noted as its element.
+    bool Teams(const QDomElement& teams) {
+        const QString name = QStringLiteral("groups/my_teams");
+        qsizetype count = 0;
+        // Every element below the list, in document order, until one is past a bound.
+        for (QDomElement team = teams.firstChildElement(); !team.isNull();) {
+            if (++count > MaxTeams ||
+                !Within(name, DOM_XML_parser::GetXMLValue(team, QStringLiteral("name")), MaxShortValue)) {
+                if (!m_broken.contains(name))
+                    m_broken << name;
+                return false;
+            }
+            QDomElement next = team.firstChildElement();
+            for (QDomElement up = team; next.isNull() && up != teams; up = up.parentNode().toElement())
+                next = up.nextSiblingElement();
+            team = next;
+        }
+        return true;
+    }
+
     // The elements found too long, in the order they were read.
     const QStringList& Broken() const { return m_broken; }
 
@@ -298,10 +319,32 @@ QList<Descendant> ThreeLevels(const QDomElement& element, QChar separator, StepO
     return found;
 }
 
-// The path of element names joined by "/", as the catalogue's entries are found.
-QList<Descendant> ThreeLevelsByName(const QDomElement& element) {
-    return ThreeLevels(element, u'/',
-                       [](const QDomElement& child, QHash<QString, int>&) { return child.tagName(); });
+// An engine of a catalogue, under its source and its target language: the three names, each
+// looked up as a name, never read as a path ("dict.cc" is no step "dict").
+struct Engine {
+    QStringList names;
+    QDomElement element;
+};
+
+QList<Engine> EnginesOf(const QDomElement& catalogue) {
+    QList<Engine> found;
+    for (QDomElement source = catalogue.firstChildElement(); !source.isNull();
+         source = source.nextSiblingElement())
+        for (QDomElement target = source.firstChildElement(); !target.isNull();
+             target = target.nextSiblingElement())
+            for (QDomElement engine = target.firstChildElement(); !engine.isNull();
+                 engine = engine.nextSiblingElement())
+                found.append({{source.tagName(), target.tagName(), engine.tagName()}, engine});
+    return found;
+}
+
+// The element of `name` below `parent`, appended (named in lower case, as the path layer names
+// what it creates) when missing.
+QDomElement LevelOf(QDomDocument& doc, QDomElement parent, const QString& name) {
+    QDomElement level = DOM_XML_parser::GetXMLNodeByNames(parent, {name});
+    if (level.isNull())
+        level = parent.appendChild(doc.createElement(name.toLower())).toElement();
+    return level;
 }
 
 // What a team is known by: its id, else its type and name. Its place among the teams and its
@@ -407,19 +450,17 @@ void MergeEngines(QDomDocument& catalogue, QDomElement& body, const QDomElement&
         body = root.appendChild(copy).toElement();
     } else {
         // Entries the catalogue lacks come with the service's type.
-        for (const Descendant& entry : ThreeLevelsByName(serviceEngines)) {
-            if (entry.path.count(u'/') != 2 || !DOM_XML_parser::GetXMLNode(body, entry.path).isNull())
+        for (const Engine& entry : EnginesOf(serviceEngines)) {
+            if (!DOM_XML_parser::GetXMLNodeByNames(body, entry.names).isNull())
                 continue;
-            QDomElement created = DOM_XML_parser::CreateXMLPath(catalogue, body, entry.path, 0);
-            if (created.isNull())
-                continue;
-            created.setTagName(entry.element.tagName());
+            QDomElement target = LevelOf(catalogue, LevelOf(catalogue, body, entry.names[0]), entry.names[1]);
+            QDomElement created = catalogue.createElement(entry.names[2]);
             created.setAttribute(QStringLiteral("type"), entry.element.attribute(QStringLiteral("type")));
+            target.appendChild(created);
         }
         // Entries the service no longer lists go.
-        for (const Descendant& entry : ThreeLevelsByName(body)) {
-            if (entry.path.count(u'/') != 2 ||
-                !DOM_XML_parser::GetXMLNode(serviceEngines, entry.path).isNull())
+        for (const Engine& entry : EnginesOf(body)) {
+            if (!DOM_XML_parser::GetXMLNodeByNames(serviceEngines, entry.names).isNull())
                 continue;
             QDomNode parent = entry.element.parentNode();
             parent.removeChild(entry.element);
@@ -441,7 +482,7 @@ bool FileHeader(AccountWindow& window, const QDomElement& header) {
 
     const QDomElement newTeams = DOM_XML_parser::GetXMLNode(header, QStringLiteral("groups/my_teams"));
     QDomElement& teamsBody = window.TeamsBody();
-    const bool teams = !newTeams.isNull() && !window.TeamsDocument().isNull();
+    const bool teams = !newTeams.isNull() && !window.TeamsDocument().isNull() && texts.Teams(newTeams);
     if (teams) {
         if (teamsBody.isNull())
             teamsBody = DOM_XML_parser::CreateXMLPath(window.TeamsDocument(),

@@ -52,8 +52,13 @@ namespace AccountCheck {
 // message, the version of the engine list or of the program offered), counted in the characters
 // the member reads, is no value a working service sends: it is not taken (nor the engine list or
 // the offer it belongs to), what is known stays, and the member is told once in a session, with
-// the service's message.
+// the service's message. So is a list of teams of more than MaxTeams teams, at every level below
+// it, or with a team whose name is longer than a name can be: the list known stays.
 bool FileHeader(AccountWindow& window, const QDomElement& header);
+
+// The teams of a member's list, at every level: a member belongs to some dozens. The addressee
+// dialog shows every one of them as a node of its tree.
+inline constexpr qsizetype MaxTeams = 1000;
 void TellHeader(AccountWindow& window, const QDomElement& header, bool showVersionInfo);
 
 // The member's id and name as the check of `header` leaves them: what the reply tells, else what

@@ -95,7 +95,9 @@ QByteArray ArchiveBytes(const QDomDocument& doc, QByteArray buffer) {
     // end between nodes, where no escaped form and no surrogate pair is cut in two: they are
     // encoded as the whole text would be.
     XmlWriter::Write(doc, [&buffer](QStringView piece) {
-        buffer.append(DOM_XML_parser::EncodeInvalidXMLChars(piece.toString()).toUtf8());
+        buffer.append(
+            DOM_XML_parser::EncodeInvalidXMLChars(piece.toString(), DOM_XML_parser::NonCharacters::Escape)
+                .toUtf8());
         return true;
     });
     return buffer;

@@ -569,6 +569,11 @@ TEST_F(DomXmlDocuments, EncodesControlCharacters) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(EncodeInvalidXMLChars(c.text), c.encoded) << c.text.toStdString();
+    // An archive keeps the two characters escaped, and the decoder gives them back.
+    const QString nonCharacters = q("a") + QChar(0xFFFE) + q("b") + QChar(0xFFFF) + q("c&#1;");
+    EXPECT_EQ(EncodeInvalidXMLChars(nonCharacters, NonCharacters::Escape), q("a[_65534_]b[_65535_]c[_1_]"));
+    EXPECT_EQ(DecodeInvalidXMLChars(EncodeInvalidXMLChars(nonCharacters, NonCharacters::Escape)),
+              q("a") + QChar(0xFFFE) + q("b") + QChar(0xFFFF) + q("c") + QChar(1));
 
     EXPECT_EQ(EscapeCharCode(q("&#5;") + QChar(5) + q("&#x5;&#6;"), 5), q("[_5_][_5_][_5_]&#6;"));
 }
@@ -643,6 +648,8 @@ TEST_F(DomXmlDocuments, DecodesEscapes) {
         {q("[_7_]"), QString(QChar(7))}, // the scheme has no escape for its own brackets
         {q("[_9_][_10_][_13_][_32_][_07_]"), q("[_9_][_10_][_13_][_32_][_07_]")},
         {q("[_1_][_"), QString(QChar(1)) + q("[_")},
+        {q("[_65534_][_65535_]"), QString(QChar(0xFFFE)) + QChar(0xFFFF)},
+        {q("[_065534_][_65533_][_65536_][_655340_]"), q("[_065534_][_65533_][_65536_][_655340_]")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeInvalidXMLChars(c.text), c.decoded) << c.text.toStdString();
@@ -651,14 +658,17 @@ TEST_F(DomXmlDocuments, DecodesEscapes) {
 // The decoder reads the text once, and gives what replacing each escape in turn gives, for every
 // arrangement of escapes, their pieces and lookalikes.
 TEST_F(DomXmlDocuments, DecodingInOnePassEqualsReplacingEscapeByEscape) {
-    const QStringList pieces = {q("[_1_]"), q("[_31_]"), q("[_0_]"), q("[_27_]"), q("[_"),  q("_]"),
-                                q("["),     q("_"),      q("]"),     q("0"),      q("1"),   q("3"),
-                                q("7"),     q("9"),      q("10"),    q("13"),     q("31"),  q("32"),
-                                q("07"),    q("+1"),     q(" "),     q("\u0661"), QChar(1), QChar(13)};
+    const QStringList pieces = {q("[_1_]"),     q("[_31_]"),    q("[_0_]"), q("[_27_]"), q("[_"),  q("_]"),
+                                q("["),         q("_"),         q("]"),     q("0"),      q("1"),   q("3"),
+                                q("7"),         q("9"),         q("10"),    q("13"),     q("31"),  q("32"),
+                                q("07"),        q("+1"),        q(" "),     q("\u0661"), QChar(1), QChar(13),
+                                q("[_65534_]"), q("[_65535_]"), q("65534"), q("6553")};
     const auto escapeByEscape = [](QString text) {
         for (int code = 0; code <= 31; ++code)
             if (code != 9 && code != 10 && code != 13)
                 text.replace(QStringLiteral("[_%1_]").arg(code), QChar(code == 0 ? u'\r' : char16_t(code)));
+        text.replace(q("[_65534_]"), QChar(0xFFFE));
+        text.replace(q("[_65535_]"), QChar(0xFFFF));
         return text;
     };
     quint32 state = 54321;

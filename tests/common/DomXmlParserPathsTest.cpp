@@ -205,6 +205,33 @@ TEST_F(DomXmlPaths, FindsNodesByPath) {
     }
 }
 
+// A name from outside is looked up as a name: a dot in it is no match number, and the name
+// matches as a path step's name does (any case, or a `prop` of that type).
+TEST_F(DomXmlPaths, FindsNodesByNamesTakenWhole) {
+    QDomDocument doc =
+        load("<c><eng><deu><dict x=\"1\"/><dict.cc x=\"2\"/><a.2 x=\"3\"/><a x=\"4\"/><a x=\"5\"/>"
+             "<prop type=\"Leo\" x=\"6\"/></deu></eng></c>");
+    const QDomElement root = doc.documentElement();
+    const struct {
+        QStringList names;
+        QString found;
+    } cases[] = {
+        {{"eng", "deu", "dict.cc"}, "2"},
+        {{"ENG", "Deu", "DICT.CC"}, "2"},
+        {{"eng", "deu", "a.2"}, "3"},
+        {{"eng", "deu", "leo"}, "6"},
+        {{"eng", "deu", "dict.de"}, "-"},
+        {{"eng", "deu.1", "dict"}, "-"},
+        {{}, "-"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GetXMLNodeByNames(root, c.names).attribute("x", "-"), c.found)
+            << c.names.join('/').toStdString();
+    // The same names read as a path find another element, or none.
+    EXPECT_EQ(GetXMLNode(root, "eng/deu/dict.cc").attribute("x"), "1");
+    EXPECT_EQ(GetXMLNode(root, "eng/deu/a.2").attribute("x"), "5");
+}
+
 TEST_F(DomXmlPaths, RemovesNodeByNumber) {
     QDomDocument doc = load(ReadFixture);
     const QDomElement body = GetXMLNode(doc.documentElement(), q("body"));

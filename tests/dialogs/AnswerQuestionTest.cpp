@@ -7,6 +7,7 @@
 #include "dialogs/QuestionMatching.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
+#include "tests/dialogs/ShownLines.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/Grab.h"
@@ -503,6 +504,40 @@ TEST_F(AnswerQuestionTest, TheNotificationChoiceIsStoredAtOnce) {
     EXPECT_EQ(Variables::GetSetting(Variables::SettingText, "General", "NotifyReview", "").toString(),
               "False");
     EXPECT_TRUE(draft().isNull());
+}
+
+// A question whose term, asker and special field are a megabyte long, or a letter with 40,000
+// accents: the dialog opens showing a line of each, on a button too, no wider than the screen,
+// and the question keeps them whole.
+TEST_F(AnswerQuestionTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEachAndStayWhole) {
+    for (const auto& [outside, language] : {std::pair{MegabyteText(), 0}, std::pair{AccentsText(), 1}}) {
+        SCOPED_TRACE(outside.size());
+        TextElements::SetCurrentMenuLanguage(language);
+        main.doc =
+            Parse("<treva><header/><body><question asker_id=\"900\"><treva_id>5</treva_id>"
+                  "<charset>utf-16</charset><source_lang>eng</source_lang><target_lang>deu</target_lang>"
+                  "</question></body></treva>");
+        QDomElement question = main.QuestionsToAnswerBody().firstChildElement("question");
+        for (const char* field : {"term", "special_field", "asker_name"})
+            DOM_XML_parser::SetXMLValue(main.doc, question, field, DOM_XML_parser::WriteElement, outside);
+        AnswerQuestion* dialog = open();
+        EXPECT_LE(LongestLineShown(dialog), MostShownOfALine);
+        EXPECT_LE(dialog->frameGeometry().width(), ScreenWidth());
+        Grab(dialog, "answer-outside-texts");
+        // The asker's history comes under his name whole.
+        presentation.download = [](QString&, QString&, QDomDocument& doc, QDomElement& body, QString&,
+                                   QString&, QString&, QString&, QString&, QString&) {
+            body.appendChild(doc.createElement("question"));
+            return 1;
+        };
+        presentation.dialogs.histories.clear();
+        AskForTheHistory(dialog->CommandButton_AskerHistory);
+        ASSERT_EQ(presentation.dialogs.histories.size(), 1);
+        EXPECT_TRUE(presentation.dialogs.histories[0].UserName == outside);
+        QTest::mouseClick(dialog->CommandButton_Cancel, Qt::LeftButton);
+        for (const char* field : {"term", "special_field", "asker_name"})
+            EXPECT_TRUE(DOM_XML_parser::GetXMLValue(question, field) == outside) << field;
+    }
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 #include "dialogs/SendAddendum.h"
 #include "dialogs/SendPeerReview.h"
 #include "dialogs/SendRebuttal.h"
+#include "tests/dialogs/ShownLines.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/service/OperationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
+#include "tests/support/Grab.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 
@@ -401,6 +403,62 @@ TEST_F(FollowUpDialogsTest, TheOpenerShowsAnEarlierRebuttalForEditingWithTheRevi
     EXPECT_EQ(rebuttal, "Earlier rebuttal.");
     EXPECT_EQ(comment, "fine");
     EXPECT_EQ(service.requestCount(), 0);
+}
+
+// Another member's term, name, answer and references of a megabyte, or of a letter with 40,000
+// accents, as a reply may bring them: each follow-up dialog opens showing a line of each, no
+// wider than the screen, and what it stores and sends is the text whole.
+TEST_F(FollowUpDialogsTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEachAndStayWhole) {
+    for (const auto& [text, language] : {std::pair{MegabyteText(), 0}, std::pair{AccentsText(), 1}}) {
+        const QString& outside = text;
+        SCOPED_TRACE(outside.size());
+        TextElements::SetCurrentMenuLanguage(language);
+        QDomElement& question = members.ActiveQuestionNode;
+        QDomElement& answer = members.ActiveAnswerNode;
+        const auto write = [&](const QDomElement& node, const QString& field, int mode) {
+            DOM_XML_parser::SetXMLValue(doc, node, field, mode, outside);
+        };
+        write(question, "term", DOM_XML_parser::WriteElement);
+        write(question, "special_field", DOM_XML_parser::WriteElement);
+        write(question, "asker_name", DOM_XML_parser::WriteAttribute);
+        for (const char* field : {"answer_term", "answerer_name", "reference_link1", "reference_link2"})
+            write(answer, field, DOM_XML_parser::WriteElement);
+        write(members.ActiveVoteNode, "voter_name", DOM_XML_parser::WriteElement);
+
+        const std::function<QDialog*()> dialogs[] = {
+            [&] { return show(new SendAddendum(main)); },
+            [&] { return show(new SendRebuttal(main)); },
+            [&] { return show(new SendPeerReview(main)); },
+            [&] { return show(new GradeAnswer(main, presentation)); },
+        };
+        for (const auto& open : dialogs) {
+            QDialog* dialog = open();
+            SCOPED_TRACE(dialog->objectName().toStdString());
+            // The layout follows the texts set at the first activation.
+            QCoreApplication::processEvents();
+            EXPECT_LE(LongestLineShown(dialog), MostShownOfALine);
+            EXPECT_LE(dialog->frameGeometry().width(), ScreenWidth());
+            Grab(dialog, dialog->objectName() + (outside.size() < 100000 ? "-accents" : "-megabyte"));
+            if (auto* grade = qobject_cast<GradeAnswer*>(dialog)) {
+                // The glossary entry the member did not change goes as the answer has it.
+                grade->CheckBox_AddToGlossary->setChecked(true);
+                QTest::mouseClick(grade->CommandButton_SendGrade, Qt::LeftButton);
+                ASSERT_EQ(grade->result(), QDialog::Accepted);
+                const QDomElement sentGrade = sent("grade_info");
+                EXPECT_TRUE(sentGrade.firstChildElement("term_gloss").text() == outside);
+                EXPECT_TRUE(sentGrade.firstChildElement("answer_term_gloss").text() == outside);
+            } else {
+                dialog->close();
+            }
+        }
+        // Compared as truths: a failure prints no megabytes.
+        EXPECT_TRUE(DOM_XML_parser::GetXMLValue(question, "term") == outside);
+        EXPECT_TRUE(DOM_XML_parser::GetXMLValue(question, "asker_name") == outside);
+        EXPECT_TRUE(DOM_XML_parser::GetXMLValue(answer, "answer_term") == outside);
+        EXPECT_TRUE(DOM_XML_parser::GetXMLValue(answer, "reference_link1") == outside);
+        EXPECT_TRUE(DOM_XML_parser::GetXMLValue(members.ActiveVoteNode, "voter_name") == outside);
+        EXPECT_TRUE(DOM_XML_parser::GetXMLValue(answer, "term_gloss") == outside);
+    }
 }
 
 } // namespace

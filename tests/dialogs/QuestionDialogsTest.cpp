@@ -10,6 +10,7 @@
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
 #include "tests/dialogs/FakeQuestionDialogsWindow.h"
+#include "tests/dialogs/ShownLines.h"
 #include "tests/support/ArrangedAnswer.h"
 #include "tests/support/EnterKey.h"
 #include "tests/support/Grab.h"
@@ -752,6 +753,72 @@ TEST_F(QuestionDialogsTest, MemberTextsStayPlainText) {
     EXPECT_EQ(dialog.CommandButton_ViewAsker->text(), "<i>Eve</i>");
     for (QLabel* label : dialog.findChildren<QLabel*>())
         EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+}
+
+// The details of a question whose term, asker, special field, answerer, answer, references and
+// reviewer are a megabyte long, or a letter with 40,000 accents: every one-line box, button and
+// label shows a line of each, the dialog is no wider than the screen, and the question and what a
+// box's larger view shows keep them whole.
+TEST_F(QuestionDialogsTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEachAndStayWhole) {
+    for (const auto& [text, language] : {std::pair{MegabyteText(), 0}, std::pair{AccentsText(), 1}}) {
+        const QString& outside = text;
+        SCOPED_TRACE(outside.size());
+        TextElements::SetCurrentMenuLanguage(language);
+        QDomDocument doc =
+            Xml("<question><treva_id>1</treva_id><asker_id>8</asker_id><charset>utf-16</charset>"
+                "<source_lang>eng</source_lang><target_lang>deu</target_lang><answers><answer>"
+                "<reply_id>1</reply_id><answerer_id>20</answerer_id><charset>utf-16</charset>"
+                "<votes><vote><voter_id>30</voter_id><agreement>agree</agreement></vote></votes>"
+                "</answer></answers></question>");
+        const QDomElement question = doc.documentElement();
+        const QDomElement answer = DOM_XML_parser::GetXMLNode(question, "answers/answer");
+        const QDomElement vote = DOM_XML_parser::GetXMLNode(answer, "votes/vote");
+        const struct {
+            QDomElement node;
+            const char* field;
+        } fields[] = {{question, "term"},          {question, "asker_name"}, {question, "special_field"},
+                      {answer, "answerer_name"},   {answer, "answer_term"},  {answer, "reference_link1"},
+                      {answer, "reference_link2"}, {vote, "voter_name"}};
+        for (const auto& [node, field] : fields)
+            DOM_XML_parser::SetXMLValue(doc, node, field, DOM_XML_parser::WriteElement, outside);
+        QuestionDetails dialog(main);
+        dialog.Mode = 99;
+        dialog.QuestionNode = question;
+        dialog.SourceDOM = doc;
+        dialog.PrepareQuestions();
+        NamedControls::SelectRow(dialog.ListBox_Answers, 0);
+        NamedControls::SelectRow(dialog.ListBox_Votes, 0);
+        dialog.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(LongestLineShown(&dialog), MostShownOfALine);
+        EXPECT_LE(dialog.frameGeometry().width(), ScreenWidth());
+        EXPECT_TRUE(NamedControls::Value(dialog.TextBox_References1) == outside);
+        EXPECT_TRUE(NamedControls::Value(dialog.TextBox_User) == outside);
+        Grab(&dialog, outside.size() < 100000 ? "details-accents" : "details-megabyte");
+
+        // A member's history comes under his name whole, not under the line its box shows.
+        main.download = [](QString&, QString&, QDomDocument& doc, QDomElement& body, QString&, QString&,
+                           QString&, QString&, QString&, QString&) {
+            body.appendChild(doc.createElement("question"));
+            return 1;
+        };
+        main.dialogs.histories.clear();
+        for (QPushButton* history : {dialog.CommandButton_AskerHistory, dialog.CommandButton_AnswererHistory,
+                                     dialog.CommandButton_VoterHistory})
+            AskForTheHistory(history);
+        ASSERT_EQ(main.dialogs.histories.size(), 3);
+        for (const HistoryMembers& members : main.dialogs.histories)
+            EXPECT_TRUE(members.UserName == outside) << members.UserName.size();
+        // The history shows a line of the name.
+        History history(main);
+        history.Prepare(main.dialogs.histories[0]);
+        history.show();
+        QCoreApplication::processEvents();
+        EXPECT_LE(LongestLineShown(&history), MostShownOfALine);
+        EXPECT_LE(history.frameGeometry().width(), ScreenWidth());
+        for (const auto& [node, field] : fields)
+            EXPECT_TRUE(DOM_XML_parser::GetXMLValue(node, field) == outside) << field;
+    }
 }
 
 } // namespace

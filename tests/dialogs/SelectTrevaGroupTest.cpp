@@ -5,6 +5,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/UnbrokenRuns.h"
+#include "service/AccountCheck.h"
 #include "tests/dialogs/ClickIndicator.h"
 #include "tests/dialogs/FakeDownloadWindow.h"
 #include "tests/support/Grab.h"
@@ -15,6 +16,7 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -125,6 +127,31 @@ TEST_F(SelectTrevaGroupTest, ATeamsNameOfAMegabyteShowsItsFirstPart) {
         EXPECT_TRUE(shown == name.left(ShownText::LineBound) + QChar(0x2026) + " (4)")
             << shown.right(20).toStdString();
     }
+}
+
+// The most teams a stored list holds, at its three levels and all chosen: the dialog opens and
+// a tick of "My teams" reaches every one at once.
+TEST_F(SelectTrevaGroupTest, TheMostTeamsAListHoldsOpenAndTickAtOnce) {
+    // 10 teams of 9 sub-teams of 10 each: 1,000 teams.
+    static_assert(10 + 10 * 9 + 10 * 9 * 10 == AccountCheck::MaxTeams);
+    const QString leaf = "<team name='Leaf' size='1' id='3' type='t' selected='1'/>";
+    const QString sub =
+        "<team name='Sub' size='10' id='2' type='t' selected='1'>" + leaf.repeated(10) + "</team>";
+    window.SetTeams(("<team name='Top' size='90' id='1' type='t' selected='1'>" + sub.repeated(9) + "</team>")
+                        .repeated(10));
+    EXPECT_TRUE(Variables::SaveSetting("General", "SendToSelected", "True"));
+    QElapsedTimer clock;
+    clock.start();
+    auto dialog = Open();
+    QCoreApplication::processEvents();
+    const QList<QTreeWidgetItem*> nodes = Nodes(dialog->TreeView_Groups);
+    ASSERT_EQ(nodes.size(), AccountCheck::MaxTeams + 1);
+    Toggle(dialog->TreeView_Groups, nodes[0]);
+    QCoreApplication::processEvents();
+    // Loose for a loaded machine and a sanitizer build; a tree that grows with the square of its
+    // nodes takes many times longer.
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(Ticks(dialog->TreeView_Groups), QStringList(nodes.size(), "x"));
 }
 
 // A team is ticked by the choice the dialog writes, its attribute "selected" (read in any spelling);

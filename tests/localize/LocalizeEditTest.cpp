@@ -6,6 +6,7 @@
 #include "localize/Icons.h"
 #include "localize/LocalizeSelect.h"
 #include "localize/SearchText.h"
+#include "platform/UnbrokenRuns.h"
 #include "tests/localize/LanguageFileFixture.h"
 #include "tests/support/EnterKey.h"
 #include "tests/support/Grab.h"
@@ -614,6 +615,57 @@ TEST_F(LocalizeEditTest, TheReportFollowsTheTranslationBox) {
     EXPECT_EQ(editor.TextBox_QualityCheck->toPlainText(), "No text\n\n");
     EXPECT_EQ(editor.MultiPage1->currentIndex(), 1);
     EXPECT_TRUE(editor.EditChecking(shownNumber(editor)));
+}
+
+// A reference longer than its box shows: "Copy" takes it whole, as it is stored, and the report
+// judges the stored texts, as the search for the next element to edit does.
+TEST_F(LocalizeEditTest, CopyingAReferenceLongerThanItsBoxShowsTakesItWhole) {
+    const QString reference = QString("Abbrechen ").repeated(ShownText::Bound / 5).trimmed();
+    writeLanguageFile("Spanish", {"Treva.net language file", "LanguageID: 3082", "<<Dialogs>>",
+                                  "Button_Cancel=" + reference});
+    const QString path = writeFrench();
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    editor.ComboBox_Source->setCurrentIndex(2);
+    select(editor, "Dialogs", "Button_Cancel");
+    ASSERT_LT(editor.TextBox_Source->toPlainText().size(), reference.size());
+    editor.Toolbar1_ButtonClick("Copy");
+    const int k = shownNumber(editor);
+    EXPECT_TRUE(editor.TransferTranslation(k) == reference) << editor.TransferTranslation(k).size();
+    EXPECT_EQ(editor.TextBox_QualityCheck->toPlainText(), "OK");
+    EXPECT_FALSE(editor.EditChecking(k));
+}
+
+// Showing a translation longer than a box shows, at opening and moving over it, is no edit:
+// Cancel asks nothing, and with automatic saving the file stays as it was.
+TEST_F(LocalizeEditTest, ShowingALongTranslationIsNoEdit) {
+    TextTable table;
+    TextElements::NewTextElementTable(table);
+    const TextGroup& first = table.Groups.first();
+    const QString longText = QString("Traduction ").repeated(ShownText::Bound / 10 + 5).trimmed();
+    const QStringList lines = {"Treva.net language file", "LanguageID: 1036", "<<" + first.Name + ">>",
+                               table.Elements.at(first.FirstIndex).Key + "=" + longText,
+                               table.Elements.at(first.FirstIndex + 1).Key + "=" + longText};
+    for (const bool autoSave : {false, true}) {
+        SCOPED_TRACE(autoSave);
+        EXPECT_TRUE(Variables::SaveSetting("General", "AutoSaveLocalize", autoSave ? "True" : "False"));
+        const QString path = writeLanguageFile("French", lines);
+        const QByteArray before = readFile(path);
+        LocalizeEdit editor(&host);
+        open(editor, path);
+        ASSERT_EQ(editor.ListBox_Elements->currentRow(), 0);
+        EXPECT_TRUE(translationBox(editor) == longText) << translationBox(editor).size();
+        editor.ListBox_Elements->setFocus();
+        QTest::keyClick(editor.ListBox_Elements, Qt::Key_Down);
+        QTest::keyClick(editor.ListBox_Elements, Qt::Key_Up);
+        QCoreApplication::processEvents();
+        ModalAnswer question(QMessageBox::Yes);
+        QTest::mouseClick(editor.CommandButton_Cancel, Qt::LeftButton);
+        QTest::qWait(30);
+        EXPECT_FALSE(question.answered());
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_TRUE(readFile(path) == before);
+    }
 }
 
 TEST_F(LocalizeEditTest, WithTheWordsCheckOffItsLimitsAreDisabledFromTheStart) {

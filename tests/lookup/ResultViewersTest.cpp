@@ -739,6 +739,20 @@ TEST_F(ResultViewersTest, TranslationResultsOpenOnlyWebAddresses) {
     EXPECT_EQ(opened, QStringList{"http://dict.leo.example/house"});
 }
 
+// An address longer than a line, as a page may give it: its box shows a line of it, and "View in
+// browser" opens the address the entry holds, whole.
+TEST_F(ResultViewersTest, TranslationResultsOpenTheWholeAddressOfALongOne) {
+    fillHits();
+    const QString address = "http://dict.leo.example/" + QString("haus/").repeated(ShownText::LineBound);
+    Miscelleanous::DictionaryHits()[0].URL = address;
+    ShowTranslationResults dialog(nullptr);
+    dialog.StartIndex = 0;
+    open(dialog);
+    EXPECT_LE(dialog.TextBox_URL->text().size(), ShownText::LineBound + 1);
+    QTest::mouseClick(dialog.CommandButton_ViewInBrowser, Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{address});
+}
+
 // The result viewer shows the entry clicked or moved to, and "View in browser" opens that entry's
 // address; while no entry is chosen, before the first click or once a Ctrl+click took the choice
 // away, it is off and opens nothing.

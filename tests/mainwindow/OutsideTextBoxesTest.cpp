@@ -295,4 +295,38 @@ TEST_F(OutsideTextBoxes, AnEntryShowingTheFirstPartOfAContextKeepsTheQuestionsWh
         EXPECT_LT(size, ShownText::Bound + 200);
 }
 
+// A new question's term that an add-in or a copy brought, a megabyte long or a letter with 40,000
+// accents: its row in the list of new questions shows a line of it, at the start and after the
+// entry wrote the question again, and the question keeps it whole.
+TEST_F(OutsideTextBoxes, ANewQuestionsRowShowsALineOfItsTerm) {
+    const QString megabyte = QString("Wort").repeated(256 * 1024);
+    const QString accents = "a" + QString(40000, QChar(0x0301));
+    const QString languages = "<source_lang>deu</source_lang><target_lang>eng</target_lang>";
+    WriteArchive("MyQuestions.xml", QString(), "<last_id>41</last_id>");
+    WriteArchive("NewQuestions.xml", "<question><term>" + megabyte + "</term>" + languages +
+                                         "</question><question><term>" + accents + "</term>" + languages +
+                                         "</question>");
+    TrevaMain& w = StartAsMember();
+    ASSERT_EQ(w.ListBox_Questions->topLevelItemCount(), 2);
+    const QString terms[] = {megabyte, accents};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(w.ListBox_Questions->topLevelItem(row)->text(0) == ShownText::Line(terms[row]));
+    }
+    // The member edits the term: the row shows a line of what his box holds.
+    w.MultiPage1->setCurrentIndex(0);
+    ClickRow(w.ListBox_Questions, 0);
+    QTest::mouseClick(w.CommandButton_EditQuestion, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    w.TextBox_TermAsked->setFocus();
+    // The box holds as many characters as a one-line box takes: one goes before one comes.
+    QTest::keyClick(w.TextBox_TermAsked, Qt::Key_End);
+    QTest::keyClick(w.TextBox_TermAsked, Qt::Key_Backspace);
+    QTest::keyClick(w.TextBox_TermAsked, Qt::Key_Home);
+    QTest::keyClicks(w.TextBox_TermAsked, "X");
+    QTest::mouseClick(w.CommandButton_SaveChanges, Qt::LeftButton);
+    const QString row = w.ListBox_Questions->topLevelItem(0)->text(0);
+    EXPECT_TRUE(row.startsWith("XWort") && row == ShownText::Line(w.TextBox_TermAsked->text())) << row.size();
+}
+
 } // namespace

@@ -110,6 +110,12 @@ protected:
         EXPECT_TRUE(Variables::SaveSetting("General", "AddinQuestion", "1"));
         // A request that goes astray ends within seconds.
         EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "5"));
+        Start();
+    }
+
+    // Starts the main window over the archives on disk, as the program starts.
+    void Start() {
+        main.reset();
         main = std::make_unique<TrevaMain>();
         main->TestHooks.WelcomeSeconds = 0;
         main->SetDesktopDialogs(&dialogs);
@@ -629,6 +635,71 @@ TEST_F(VersionCheck, TheServicesEngineListReplacesTheCataloguesEntriesKeepingThe
     ASSERT_EQ(DOM_XML_parser::LoadXMLFile(Directories::GetDatabasePath("TranslationEngines.xml"), saved), "");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(saved.documentElement(), "header/version"), "2.0");
     EXPECT_FALSE(DOM_XML_parser::GetXMLNode(saved.documentElement(), "body/eng/fra/systran").isNull());
+}
+
+// A list of teams past its bound (more teams than a member has, or a name of a megabyte) is not
+// taken: the list known stays, and the member is told once; a list at the bound is taken.
+TEST_F(VersionCheck, ATeamListPastItsBoundIsNotTakenAndToldOnce) {
+    AccountCheck::ResetState();
+    const auto teams = [&] { return DOM_XML_parser::GetXMLNode(main->TrevaGroupsNode, "my_teams"); };
+    const auto count = [](const QDomElement& list) {
+        int n = 0;
+        for (QDomElement t = list.firstChildElement(); !t.isNull(); t = t.nextSiblingElement())
+            ++n;
+        return n;
+    };
+    BoxAnswerer boxes;
+    main->VersionCheck(Header("<groups><my_teams>" +
+                              QString("<team id=\"1\" name=\"Law\"/>").repeated(AccountCheck::MaxTeams) +
+                              "</my_teams></groups>"),
+                       false);
+    ASSERT_EQ(count(teams()), AccountCheck::MaxTeams);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+
+    const QString pastTheBounds[] = {
+        "<groups><my_teams>" + QString("<t/>").repeated(100000) + "</my_teams></groups>",
+        "<groups><my_teams><team id=\"2\"><team id=\"3\" name=\"" + QString("Name").repeated(256 * 1024) +
+            "\"/></team></my_teams></groups>",
+    };
+    for (const QString& header : pastTheBounds) {
+        main->VersionCheck(Header(header), false);
+        EXPECT_EQ(count(teams()), AccountCheck::MaxTeams);
+        EXPECT_EQ(teams().firstChildElement().attribute("name"), "Law");
+    }
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts.first().contains("\"groups/my_teams\"")) << boxes.texts.first().toStdString();
+    AccountCheck::ResetState();
+}
+
+// The service names an engine "dict.cc": its entry is found by that name, never as the step
+// "dict" of a path, so the member's choice of it stays across replies and a restart, and no
+// other entry appears beside it.
+TEST_F(VersionCheck, AnEngineNamedWithADotKeepsItsEntryAndTheMembersChoice) {
+    TrevaServiceStandIn::AccountHeader account;
+    account.enginesXml =
+        "<eng><deu><dict.cc type=\"DIC\"/><leo type=\"DIC\"/></deu></eng><version>2.0</version>";
+    service.setAccountHeader(account);
+    main->VersionCheck(ReplyHeader(), false);
+    const auto entries = [this] {
+        QStringList names;
+        const QDomElement pair =
+            DOM_XML_parser::GetXMLNodeByNames(main->TranslationEnginesNode, {"eng", "deu"});
+        for (QDomElement e = pair.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            if (e.tagName().startsWith("dict"))
+                names << e.tagName() + "=" + e.attribute("selected", "-");
+        return names;
+    };
+    ASSERT_EQ(entries(), QStringList{"dict.cc=-"});
+    // What the search options store of the member's choice.
+    DOM_XML_parser::GetXMLNodeByNames(main->TranslationEnginesNode, {"eng", "deu", "dict.cc"})
+        .setAttribute("selected", "0");
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(entries(), QStringList{"dict.cc=0"});
+
+    Start();
+    EXPECT_EQ(entries(), QStringList{"dict.cc=0"});
+    main->VersionCheck(ReplyHeader(), false);
+    EXPECT_EQ(entries(), QStringList{"dict.cc=0"});
 }
 
 // What the program keeps of a reply and hands on later is bounded by what it is for: the engine

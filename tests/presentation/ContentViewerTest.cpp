@@ -200,6 +200,45 @@ TEST(ShownLine, ShowsAllUpToItsBoundAndElseItsFirstPart) {
         EXPECT_TRUE(ShownText::Line(c.text) == c.shown) << c.name;
 }
 
+// A one-line box shows a line of a text from outside, from its start, and keeps the text whole
+// while it shows that line; what the member types there is what it holds.
+TEST(ShownLine, AOneLineBoxShowsALineOfATextAndKeepsItWholeUntilTheMemberTypes) {
+    const QString megabyte = QString("Wort").repeated(256 * 1024);
+    const QString accents = "a" + QString(40000, QChar(0x0301));
+    QLineEdit box;
+    box.setReadOnly(true);
+    for (const QString& text : {megabyte, accents, QString("Haus")}) {
+        SetPlainTextWithinBounds(&box, text);
+        EXPECT_TRUE(box.text() == ShownText::Line(text)) << box.text().size();
+        EXPECT_EQ(box.cursorPosition(), 0);
+        EXPECT_TRUE(ShownText::WholeText(&box) == text);
+    }
+    // Given as a glossary entry the member may change: he changes what he sees.
+    box.setReadOnly(false);
+    SetPlainTextWithinBounds(&box, megabyte);
+    box.setFocus();
+    QTest::keyClick(&box, Qt::Key_End);
+    QTest::keyClick(&box, Qt::Key_Exclam);
+    EXPECT_TRUE(ShownText::WholeText(&box) == ShownText::Line(megabyte) + "!");
+}
+
+// A read-only box that showed the first part of a text is given the text whole once it becomes
+// editable: that shows the text, it is no edit, so the box tells no change of its text.
+TEST(ShownText, ABoxGivenItsWholeTextAsItBecomesEditableTellsNoChange) {
+    const QString text(ShownText::Bound + 1234, u'w');
+    QPlainTextEdit box;
+    box.setReadOnly(true);
+    SetPlainTextWithinBounds(&box, text);
+    int changes = 0;
+    QObject::connect(&box, &QPlainTextEdit::textChanged, [&changes] { ++changes; });
+    box.setReadOnly(false);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box.toPlainText() == text);
+    EXPECT_EQ(changes, 0);
+    QTest::keyClick(&box, Qt::Key_Exclam);
+    EXPECT_EQ(changes, 1);
+}
+
 // A cluster is cut to its first characters, and what would go on with those characters once the
 // rest is gone is left out too: no cut makes a longer cluster of what follows it. Where the text
 // shown stands in the text given is known across what was left out.

@@ -83,9 +83,7 @@ protected:
         dialog = std::make_unique<SearchParams>(window, &window);
         window.dialog = dialog.get();
         dialog->QuestionNode = question.documentElement();
-        dialog->DOMTranslationEngines = translation;
         dialog->TranslationEnginesNode = translation.documentElement().firstChildElement("body");
-        dialog->DOMSearchEngines = search;
         dialog->SearchEnginesNode = search.documentElement().firstChildElement("body");
         dialog->SingleMode = single;
         dialog->UserForm_Initialize();
@@ -303,6 +301,31 @@ TEST_F(SearchParamsTest, AnEngineNamedByAMegabyteShowsItsFirstPart) {
         EXPECT_EQ(Selected(translation, "deu/eng/" + name), "1");
         pair.removeChild(pair.lastChildElement());
     }
+}
+
+// The service names its engines, and a name with a dot in it ("dict.cc") is a name: the member's
+// choice of it is stored in its own entry and read back from it, and no other entry appears.
+TEST_F(SearchParamsTest, AnEngineNamedWithADotKeepsTheMembersChoiceInItsOwnEntry) {
+    QDomElement pair =
+        translation.documentElement().firstChildElement("body").firstChildElement("deu").firstChildElement(
+            "eng");
+    pair.appendChild(translation.createElement("dict.cc")).toElement().setAttribute("type", "DIC");
+    const auto entries = [&pair] {
+        QStringList names;
+        for (QDomElement e = pair.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+            names << e.tagName() + "=" + e.attribute("selected", "-");
+        return names;
+    };
+    {
+        SearchParams& d = Open();
+        ASSERT_EQ(Rows(d.ListBox_LanguageResources).value(3), "Dict.cc (via Morvane)||dict.cc|x");
+        d.ListBox_LanguageResources->topLevelItem(3)->setCheckState(0, Qt::Unchecked);
+        Click(d.CommandButton_OK);
+    }
+    EXPECT_EQ(entries(), QStringList({"Google=1", "LEO=0", "Eurolex=1", "dict.cc=0"}));
+    SearchParams& again = Open();
+    EXPECT_EQ(Rows(again.ListBox_LanguageResources).value(3), "Dict.cc (via Morvane)||dict.cc| ");
+    EXPECT_EQ(again.ListBox_LanguageResources->topLevelItemCount(), 4);
 }
 
 TEST_F(SearchParamsTest, CodesOfSerbianAndCroatianAreFiledUnderTheirCatalogueCodes) {

@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
+#include "common/Unicode.h"
 #include "common/Variables.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/MessageBoxRecorder.h"
@@ -111,6 +112,35 @@ TEST_F(LocalArchivesTest, ControlCharactersInTextsDoNotMakeTheArchiveUnreadable)
         const QString stored = DOM_XML_parser::GetXMLValue(reloaded.documentElement(), field);
         EXPECT_EQ(stored, "line one[_11_]line two[_1_]");
         EXPECT_EQ(DOM_XML_parser::DecodeInvalidXMLChars(stored), pasted);
+    }
+}
+
+// A scraped translation of line breaks and U+FFFE, which no XML text holds: the archive keeps the
+// character escaped, so the text is not blank on disk (a blank text comes back empty), and the
+// result lists read it back as it was.
+TEST_F(LocalArchivesTest, CharactersNoXmlTextHoldsComeBackAsTheyWere) {
+    const QString path = Directories::GetDatabasePath("NewQuestions.xml");
+    const QString texts[] = {QString("\n\n") + QChar(0xFFFE), QString("a") + QChar(0xFFFF) + "b",
+                             QString(QChar(0xFFFE))};
+    for (const QString& scraped : texts) {
+        SCOPED_TRACE(scraped.toStdU16String().size());
+        QDomDocument doc = DOM_XML_parser::CreateXMLDocument("treva");
+        const QDomElement result = DOM_XML_parser::CreateXMLPath(
+            doc, doc.documentElement(), "body/question/search_results/internet/leo", 1);
+        DOM_XML_parser::SetXMLValue(doc, result, "result/translation", DOM_XML_parser::WriteElement, scraped);
+        DOM_XML_parser::SetXMLValue(doc, result, "title", DOM_XML_parser::WriteAttribute, scraped);
+        QString error;
+        ASSERT_TRUE(LocalArchives::SaveArchive(doc, path, error)) << error.toStdString();
+
+        QDomDocument loaded;
+        ASSERT_EQ(DOM_XML_parser::LoadXMLFile(path, loaded), "");
+        const QDomElement engine =
+            DOM_XML_parser::GetXMLNode(loaded.documentElement(), "body/question/search_results/internet/leo");
+        for (const char* field : {"result/translation", "title"})
+            EXPECT_EQ(Unicode::DecodeText(QString(), QString(), DOM_XML_parser::GetXMLValue(engine, field),
+                                          QString("utf-16")),
+                      scraped)
+                << field;
     }
 }
 
