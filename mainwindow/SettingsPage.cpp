@@ -10,6 +10,7 @@
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "transport/Internet.h"
 #include "localize/LocalizeSelect.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
@@ -383,7 +384,7 @@ void TrevaMain::TextBox_TimeOut_Change() {
 void TrevaMain::TextBox_TimeOut_AfterUpdate() {
     if (SuppressControlEvents)
         return;
-    Miscelleanous::ValidateNumericInput(TextBox_TimeOut, 1, 999, 60, 30, QString());
+    Miscelleanous::ValidateNumericInput(TextBox_TimeOut, 1, 999, Internet::DefaultTimeOut, 30, QString());
     SettingsWrites::Note(!std::exchange(TimeOutUnsaved, false));
 }
 

@@ -13,6 +13,7 @@
 #include "common/Unattended.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "transport/Internet.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/WelcomeScreen.h"
@@ -352,8 +353,7 @@ void TrevaMain::ReadSettingsIntoControls() {
         OptionButton_InternetExplorer->setChecked(true);
     else
         OptionButton_Winsock->setChecked(true);
-    TextBox_TimeOut->setText(
-        Variables::GetSetting(Variables::SettingText, "Connection", "TimeOut", "100").toString());
+    TextBox_TimeOut->setText(Internet::TimeOutSetting());
 
     ShowPrivilegedControls();
 

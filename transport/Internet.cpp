@@ -42,10 +42,14 @@ bool AddHTTPRequest(const EngineQuery& query) {
     request.Body = request.PostData;
     request.AcceptGzip = query.AcceptGzip;
     request.IsPost = query.IsPost;
-    request.TimeOut =
-        Variables::GetSetting(Variables::SettingInteger, "Connection", "TimeOut", "60").toFloat();
+    request.TimeOut = TimeOutSetting().toFloat();
     TakeProxySettings(request);
     return true;
+}
+
+QString TimeOutSetting() {
+    return Variables::GetSetting(Variables::SettingText, "Connection", "TimeOut", QString::number(DefaultTimeOut))
+        .toString();
 }
 
 void TakeProxySettings(ConnectionRequest& request) {
