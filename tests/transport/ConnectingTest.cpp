@@ -757,11 +757,12 @@ TEST_F(BrowserFetchTest, ARequestIsSentOnlyOnceItsBytesReachAConnection) {
             mainWindow.browserOption = browser;
             add("Morvane", c.url);
             // The browser's road ends by giving up the page it still waits for.
-            const int connections = untrusted.connectionCount();
             run(browser ? 1000 : 60000);
             EXPECT_EQ(rec(1).Result.RequestSent, c.sent);
             if (c.url.startsWith("https")) {
-                EXPECT_GT(untrusted.connectionCount(), connections);
+                // The connection was made: its certificate was read, and refused.
+                EXPECT_TRUE(rec(1).Result.ErrorText.contains("certificate", Qt::CaseInsensitive))
+                    << rec(1).Result.ErrorText.toStdString();
                 EXPECT_TRUE(untrusted.requests().isEmpty());
             }
         }
