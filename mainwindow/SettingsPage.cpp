@@ -10,7 +10,6 @@
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
-#include "transport/Internet.h"
 #include "localize/LocalizeSelect.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
@@ -20,6 +19,7 @@
 #include "presentation/ViewPlace.h"
 #include "service/AccountCheck.h"
 #include "service/Constants.h"
+#include "transport/Internet.h"
 #include "transport/ProxySettings.h"
 #include "transport/RAS.h"
 

@@ -13,7 +13,6 @@
 #include "common/Unattended.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
-#include "transport/Internet.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/WelcomeScreen.h"
@@ -26,6 +25,7 @@
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
 #include "service/StartUpArchives.h"
+#include "transport/Internet.h"
 
 #include <QApplication>
 #include <QCheckBox>

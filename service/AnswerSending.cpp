@@ -196,7 +196,8 @@ QList<QDomElement> AnswersAsSent(const QDomElement& question, const QDomElement&
     for (QDomElement a = DOM_XML_parser::GetXMLNode(held, QStringLiteral("answers")).firstChildElement();
          !a.isNull(); a = a.nextSiblingElement()) {
         const QString reply = Field(a, QStringLiteral("reply_id"));
-        if (Field(a, QStringLiteral("answerer_id")) == answerer && (reply.isEmpty() || !known.contains(reply)) &&
+        if (Field(a, QStringLiteral("answerer_id")) == answerer &&
+            (reply.isEmpty() || !known.contains(reply)) &&
             QuestionMerge::IsSentDraft(a, held, draft, question))
             asSent << a;
     }
@@ -561,8 +562,7 @@ void SendAnswers(AnswerSendingWindow& main) {
             // Whether the service took it is not known: it stays on its way, and he is told.
             log += QStringLiteral("Treva id error");
             tell = true;
-        }
-        else if (!error.isEmpty())
+        } else if (!error.isEmpty())
             log += serviceText(error);
         else
             log += QStringLiteral("Success: ") + serviceText(Field(rp, QStringLiteral("message")));

@@ -57,7 +57,8 @@ bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 
 // The member's draft of `question` went out, or was about to, and the service has not answered
 // for it: its "my_answer" carries the mark "on_its_way" (the local time the send began, with the
-// service's ids of the answers of his to the question that his archives knew then) and no "saved". Until the next road that asks the service settles it
+// service's ids of the answers of his to the question that his archives knew then) and no "saved". Until the
+// next road that asks the service settles it
 // ("Send answers" first of all, SettleFromReply) it is neither a draft to change nor one to send by
 // itself.
 bool IsOnItsWay(const QDomElement& question);

@@ -48,7 +48,8 @@ bool AddHTTPRequest(const EngineQuery& query) {
 }
 
 QString TimeOutSetting() {
-    return Variables::GetSetting(Variables::SettingText, "Connection", "TimeOut", QString::number(DefaultTimeOut))
+    return Variables::GetSetting(Variables::SettingText, "Connection", "TimeOut",
+                                 QString::number(DefaultTimeOut))
         .toString();
 }
 

@@ -20,6 +20,7 @@
 #include "platform/Registry.h"
 #include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
+#include "tests/support/Grab.h"
 #include "tests/support/WithoutPermissionOverride.h"
 
 #include <QComboBox>
@@ -1644,10 +1645,10 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledOnlyByAnAnswerOfItsOwnText) {
     respaced.replace(" ", "  ");
     const struct {
         const char* what;
-        QString archived;   // "MyAnswers.xml" when the draft goes
-        QString held;       // his answers at the service when it is settled
-        QStringList asked;  // what the second "Send answers" asks
-        QStringList filed;  // his answers filed afterwards, as he reads them
+        QString archived;  // "MyAnswers.xml" when the draft goes
+        QString held;      // his answers at the service when it is settled
+        QStringList asked; // what the second "Send answers" asks
+        QStringList filed; // his answers filed afterwards, as he reads them
     } cases[] = {
         {"an earlier answer of his given elsewhere, not the draft's text",
          QString(),
@@ -1681,6 +1682,7 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledOnlyByAnAnswerOfItsOwnText) {
         const qsizetype before = service.receivedKinds().size();
         {
             ModalWindows windows;
+            windows.whileOpen = [](QWidget* window) { Grab(window, "SendAnswersSettledLog"); };
             QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
         }
         EXPECT_EQ(service.receivedKinds().mid(before), c.asked);
@@ -1731,31 +1733,43 @@ TEST_F(ArchiveMoves, AnAnswerTheReplyLeavesOutIsSettledAndSentOnceByTheNextClick
 }
 
 // The file of the downloaded questions refuses what settling found: "Send answers" tells it in one
-// box, that nothing was sent, and sends nothing.
+// box, in the member's language, that nothing was sent, and sends nothing.
 TEST_F(ArchiveMoves, AFileThatRefusesDuringSendAnswersIsToldInOneBox) {
     service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
                         "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
                         "<target_lang>rus</target_lang><status>open</status></question>");
-    WriteArchive("QuestionsToAnswer.xml",
-                 GermanToRussian("3", "heart",
-                                 QString(RussianDraft())
-                                     .replace("</my_answer>",
-                                              "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>")) +
-                     GermanToRussian("5", "lung", RussianDraft()));
-    WriteArchive("MyAnswers.xml", QString());
-    TrevaMain& m = StartAsMember();
-    m.MultiPage1->setCurrentIndex(1);
     const QString file = Directories::GetDatabasePath("QuestionsToAnswer.xml");
-    ASSERT_TRUE(QFile::remove(file));
-    ASSERT_TRUE(QDir().mkpath(file));
-    ModalWindows windows;
-    QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
-    EXPECT_EQ(service.receivedKinds(), QStringList{"retrieve_answers"});
-    ASSERT_EQ(windows.boxes.size(), 1) << windows.boxes.join("\n---\n").toStdString();
-    EXPECT_TRUE(windows.boxes[0].contains(
-        TextElements::GetText(TextElements::CurrentMenuLanguage(), "Miscellaneous", "AnswersNotSent")))
-        << windows.boxes[0].toStdString();
-    EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        QDir().rmdir(file);
+        WriteArchive(
+            "QuestionsToAnswer.xml",
+            GermanToRussian(
+                "3", "heart",
+                QString(RussianDraft())
+                    .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>")) +
+                GermanToRussian("5", "lung", RussianDraft()));
+        WriteArchive("MyAnswers.xml", QString());
+        TrevaMain& m = StartAsMember();
+        TextElements::SetCurrentMenuLanguage(language);
+        m.MultiPage1->setCurrentIndex(1);
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QDir().mkpath(file));
+        const qsizetype before = service.receivedKinds().size();
+        {
+            ModalWindows windows;
+            windows.grabAs = "SendAnswersFileRefused";
+            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+            EXPECT_EQ(service.receivedKinds().mid(before), QStringList{"retrieve_answers"});
+            ASSERT_EQ(windows.boxes.size(), 1) << windows.boxes.join("\n---\n").toStdString();
+            EXPECT_TRUE(
+                windows.boxes[0].contains(TextElements::GetText(language, "Miscellaneous", "AnswersNotSent")))
+                << windows.boxes[0].toStdString();
+        }
+        EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
+        TextElements::SetCurrentMenuLanguage(0);
+        main.reset();
+    }
     QDir().rmdir(file);
 }
 

@@ -12,9 +12,9 @@
 #include "mainwindow/DialogFactory.h"
 #include "mainwindow/ListRows.h"
 #include "service/QuestionElement.h"
+#include "tests/support/Grab.h"
 #include "transport/Connecting.h"
 #include "transport/WinTimer.h"
-#include "tests/support/Grab.h"
 
 #include <QCheckBox>
 #include <QComboBox>

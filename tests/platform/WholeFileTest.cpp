@@ -99,7 +99,8 @@ TEST_F(WholeFileTest, TheFolderIsSyncedOnceTheNewFileIsInPlace) {
     EXPECT_TRUE(heldAtFolderSync.isEmpty());
 
     // The settings: each write alone, and a batch of them at its end.
-    const std::optional<Registry::Key> key = Registry::Key::Create(Registry::Root::CurrentUser, "Software\\Test");
+    const std::optional<Registry::Key> key =
+        Registry::Key::Create(Registry::Root::CurrentUser, "Software\\Test");
     ASSERT_TRUE(key.has_value());
     watchedFile = QDir(Registry::Folder()).filePath("HKEY_CURRENT_USER.reg");
     heldAtFolderSync.clear();

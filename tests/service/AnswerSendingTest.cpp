@@ -883,10 +883,11 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
     // written by an earlier version holds.
     const auto onItsWay = [](const QString& known, const QString& earlierUnnamed) {
         return Draft("Kern", "the core & pit", "4")
-            .replace("</my_answer>",
-                     "<on_its_way" + (known.isEmpty() ? QString() : " known_replies=\"" + known + "\"") +
-                         (earlierUnnamed.isEmpty() ? QString() : " known_unnamed=\"" + earlierUnnamed + "\"") +
-                         ">2004-05-04 09:00:00</on_its_way></my_answer>")
+            .replace(
+                "</my_answer>",
+                "<on_its_way" + (known.isEmpty() ? QString() : " known_replies=\"" + known + "\"") +
+                    (earlierUnnamed.isEmpty() ? QString() : " known_unnamed=\"" + earlierUnnamed + "\"") +
+                    ">2004-05-04 09:00:00</on_its_way></my_answer>")
             .replace("& pit", "&amp; pit");
     };
     const auto answer = [](const QString& id, const QString& answerer, const QString& explanation) {

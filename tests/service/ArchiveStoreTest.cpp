@@ -286,8 +286,8 @@ TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
             QDomDocument doc;
             return file.open(QIODevice::ReadOnly) && doc.setContent(&file) && Terms(doc).contains(term);
         };
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return onDisk() && store.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 3000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return onDisk() && store.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 3000));
         // Written, it is tried no more.
         const qsizetype writes = written.size();
         QTest::qWait(300);

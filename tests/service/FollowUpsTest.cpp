@@ -455,6 +455,7 @@ TEST_F(FollowUpsTest, ALostReplyTellsThatTheFollowUpMayAlreadyBeAtTheService) {
     for (const auto& operation : operations) {
         SCOPED_TRACE(operation.name);
         MessageBoxRecorder boxes;
+        boxes.grabAs = QStringLiteral("FollowUpLostReply-") + operation.name;
         EXPECT_FALSE(operation.send(*this));
         ASSERT_EQ(boxes.texts.size(), 1);
         EXPECT_TRUE(boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", "SentNoReply")));
