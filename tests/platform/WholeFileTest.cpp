@@ -2,38 +2,16 @@
 
 #include "platform/Registry.h"
 #include "platform/RegistryWrites.h"
+#include "tests/support/FolderSyncs.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QList>
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
+#include <optional>
 #include <sys/file.h>
-#include <unistd.h>
-
-namespace {
-
-// What the file a test watches held at each sync of its folder, in order.
-QString watchedFile;
-QList<QByteArray> heldAtFolderSync;
-
-} // namespace
-
-// Every sync of the test program passes here, so that a test sees what was in place when a folder
-// was synced; then the system's own sync runs.
-extern "C" int fsync(int fd) {
-    static const auto system = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
-    if (!watchedFile.isEmpty()) {
-        const QString synced = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
-        if (synced == QFileInfo(watchedFile).absolutePath()) {
-            QFile file(watchedFile);
-            heldAtFolderSync << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)"));
-        }
-    }
-    return system(fd);
-}
 
 namespace {
 
@@ -88,34 +66,32 @@ namespace {
 // rename, so that a power cut keeps the new file, for a synced write and for the settings' batched
 // writes at the batch's end; an unsynced write leaves it to its caller.
 TEST_F(WholeFileTest, TheFolderIsSyncedOnceTheNewFileIsInPlace) {
-    watchedFile = path("Archive.xml");
-    heldAtFolderSync.clear();
+    FolderSyncs::Watch(path("Archive.xml"));
     QString error;
-    ASSERT_TRUE(WholeFile::Write(watchedFile, "first", error)) << error.toStdString();
-    EXPECT_EQ(heldAtFolderSync, QList<QByteArray>{"first"});
+    ASSERT_TRUE(WholeFile::Write(path("Archive.xml"), "first", error)) << error.toStdString();
+    EXPECT_EQ(FolderSyncs::held, QList<QByteArray>{"first"});
 
-    heldAtFolderSync.clear();
-    ASSERT_TRUE(WholeFile::Write(watchedFile, "second", error, WholeFile::Durability::Unsynced));
-    EXPECT_TRUE(heldAtFolderSync.isEmpty());
+    FolderSyncs::held.clear();
+    ASSERT_TRUE(WholeFile::Write(path("Archive.xml"), "second", error, WholeFile::Durability::Unsynced));
+    EXPECT_TRUE(FolderSyncs::held.isEmpty());
 
     // The settings: each write alone, and a batch of them at its end.
     const std::optional<Registry::Key> key =
         Registry::Key::Create(Registry::Root::CurrentUser, "Software\\Test");
     ASSERT_TRUE(key.has_value());
-    watchedFile = QDir(Registry::Folder()).filePath("HKEY_CURRENT_USER.reg");
-    heldAtFolderSync.clear();
+    FolderSyncs::Watch(QDir(Registry::Folder()).filePath("HKEY_CURRENT_USER.reg"));
     ASSERT_TRUE(key->SetValue("One", Registry::Value::String("alone")));
-    ASSERT_EQ(heldAtFolderSync.size(), 1);
-    EXPECT_TRUE(heldAtFolderSync[0].contains("alone"));
-    heldAtFolderSync.clear();
+    ASSERT_EQ(FolderSyncs::held.size(), 1);
+    EXPECT_TRUE(FolderSyncs::held[0].contains("alone"));
+    FolderSyncs::held.clear();
     {
         const Registry::WriteBatch batch;
         ASSERT_TRUE(key->SetValue("Two", Registry::Value::String("batched")));
-        EXPECT_TRUE(heldAtFolderSync.isEmpty());
+        EXPECT_TRUE(FolderSyncs::held.isEmpty());
     }
-    ASSERT_EQ(heldAtFolderSync.size(), 1);
-    EXPECT_TRUE(heldAtFolderSync[0].contains("batched"));
-    watchedFile.clear();
+    ASSERT_EQ(FolderSyncs::held.size(), 1);
+    EXPECT_TRUE(FolderSyncs::held[0].contains("batched"));
+    FolderSyncs::Watch({});
 }
 
 } // namespace
