@@ -1688,6 +1688,17 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledOnlyByAnAnswerOfItsOwnText) {
         EXPECT_EQ(service.receivedKinds().mid(before), c.asked);
         EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
         EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")), c.filed);
+        // The service holds each answer of his once: the draft's, and his other one as it was.
+        QDomDocument held;
+        for (const QString& kept : service.questions())
+            if (kept.contains("<treva_id>3</treva_id>"))
+                held.setContent(kept);
+        QStringList heldTerms;
+        for (QDomElement a = held.documentElement().firstChildElement("answers").firstChildElement("answer");
+             !a.isNull(); a = a.nextSiblingElement("answer"))
+            heldTerms << a.firstChildElement("answer_term").text();
+        heldTerms.sort();
+        EXPECT_EQ(heldTerms, QStringList({"Herz", TypedTerm}));
         main.reset();
     }
     service.replaceQuestion("3", question + "</question>");
