@@ -603,9 +603,13 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
         log += QStringLiteral("\r\r");
     }
 
-    // Each question searched holds its marks and results in its file while a box below waits.
-    ReportSearchChanges(SingleMode, QuestionToAnswerMode);
-    SaveDOM(DOMMyQuestions, QStringLiteral("MyQuestions.xml"));
+    // Each question searched holds its marks and results in its file before a box below waits: a
+    // program ended while the member reads it keeps them. A single search on the asking page
+    // files its question on the list.
+    Archives.Tell(Archives.Save(
+        {QuestionToAnswerMode ? QStringLiteral("QuestionsToAnswer.xml") : QStringLiteral("NewQuestions.xml"),
+         QStringLiteral("MyQuestions.xml")},
+        true));
 
     // A failure is told whether or not success messages are wanted.
     if (!loginRefusal.isEmpty()) {

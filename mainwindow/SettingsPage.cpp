@@ -19,6 +19,7 @@
 #include "presentation/ViewPlace.h"
 #include "service/AccountCheck.h"
 #include "service/Constants.h"
+#include "transport/Internet.h"
 #include "transport/ProxySettings.h"
 #include "transport/RAS.h"
 
@@ -383,7 +384,7 @@ void TrevaMain::TextBox_TimeOut_Change() {
 void TrevaMain::TextBox_TimeOut_AfterUpdate() {
     if (SuppressControlEvents)
         return;
-    Miscelleanous::ValidateNumericInput(TextBox_TimeOut, 1, 999, 60, 30, QString());
+    Miscelleanous::ValidateNumericInput(TextBox_TimeOut, 1, 999, Internet::DefaultTimeOut, 30, QString());
     SettingsWrites::Note(!std::exchange(TimeOutUnsaved, false));
 }
 

@@ -25,6 +25,7 @@
 #include "service/Constants.h"
 #include "service/ServiceConfig.h"
 #include "service/StartUpArchives.h"
+#include "transport/Internet.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -352,8 +353,7 @@ void TrevaMain::ReadSettingsIntoControls() {
         OptionButton_InternetExplorer->setChecked(true);
     else
         OptionButton_Winsock->setChecked(true);
-    TextBox_TimeOut->setText(
-        Variables::GetSetting(Variables::SettingText, "Connection", "TimeOut", "100").toString());
+    TextBox_TimeOut->setText(Internet::TimeOutSetting());
 
     ShowPrivilegedControls();
 

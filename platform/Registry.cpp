@@ -531,6 +531,7 @@ WriteBatch::~WriteBatch() {
         QFile file(rootFilePath(root));
         if (file.open(QIODevice::ReadOnly))
             ::fdatasync(file.handle());
+        WholeFile::SyncFolder(rootFilePath(root));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QtGlobal>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,8 +142,21 @@ bool Write(const QString& path, const QByteArray& bytes, QString& error, Durabil
     if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target).constData()) !=
         0)
         return fail(qt_error_string(errno));
+    if (durability == Durability::Synced)
+        SyncFolder(target);
     RemoveLeftovers(target);
     return true;
+}
+
+void SyncFolder(const QString& path) {
+    // A folder that cannot be opened or synced (a file system without it) leaves the file in place
+    // all the same: only its surviving a power cut is not sure.
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    ::fsync(folder);
+    ::close(folder);
 }
 
 } // namespace WholeFile

@@ -11,8 +11,8 @@
 namespace WholeFile {
 
 enum class Durability {
-    // Forced to the disk before it takes the old file's place: a crash finds the old file or
-    // the new one, whole.
+    // Forced to the disk before it takes the old file's place, and its folder after: a crash
+    // finds the old file or the new one, whole.
     Synced,
     // Takes the old file's place at once, without waiting for the disk; the caller forces it
     // there later, once for many writes.
@@ -32,6 +32,11 @@ enum class Access {
 // untouched and nothing is left beside it. What earlier writes of the file left (below) goes.
 bool Write(const QString& path, const QByteArray& bytes, QString& error,
            Durability durability = Durability::Synced, Access access = Access::AsBefore);
+
+// Forces the folder of `path` to the disk: a file put in place by a rename is an entry of its
+// folder, which a power cut may lose otherwise. A synced Write does it; a caller of unsynced writes
+// does it when it forces their files there.
+void SyncFolder(const QString& path);
 
 // Removes the new files that writes of `path` killed before they could put theirs in place left
 // beside it, often as large as the file. One that a live writer is still writing stays: the writer

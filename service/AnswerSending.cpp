@@ -80,11 +80,11 @@ QDomElement DraftAnswer(QDomDocument& doc, const QDomElement& question) {
 }
 
 const QString OnItsWayField = QStringLiteral("on_its_way");
-// The attributes of the mark that tell which answers of the member to the question his archives
-// knew when the draft went: the service's ids of those they knew by one, separated by blanks, and
-// the number of those they knew only as he sent them, without one.
+// The attribute of the mark that tells which answers of the member to the question his archives
+// knew by the service's ids when the draft went, separated by blanks. A mark written by an earlier
+// version may also count those they knew without an id ("known_unnamed"): that count is read by
+// nothing, since an answer is never told from another by its place.
 const QString KnownRepliesAttribute = QStringLiteral("known_replies");
-const QString KnownUnnamedAttribute = QStringLiteral("known_unnamed");
 
 QDomElement Draft(const QDomElement& question) {
     return DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
@@ -94,52 +94,22 @@ QDomElement Body(const QDomDocument& doc) {
     return DOM_XML_parser::GetXMLNode(doc.documentElement(), QStringLiteral("body"));
 }
 
-// The answers of the member `answerer` to the question `id` that his archives hold: those the
-// downloaded questions and the archive of answered questions list, and an accepted draft of his that
-// the archive does not hold yet. Each is known by the service's id, or, filed as he sent it, by none.
-struct KnownAnswers {
-    QStringList ids;
-    int unnamed = 0;
-};
-
-KnownAnswers KnownAnswersOf(AnswerSendingWindow& main, const QString& id, const QString& answerer) {
-    const QDomElement downloaded = Body(main.QuestionsToAnswerDocument());
-    const QDomElement myAnswers = main.MyAnswersBody();
-    KnownAnswers known;
-    // Each answer with the question it answers, whose languages its texts are read with.
-    QList<std::pair<QDomElement, QDomElement>> named;
-    QList<std::pair<QDomElement, QDomElement>> unnamed;
-    for (const QDomElement& body : {downloaded, myAnswers})
+// The service's ids of the answers of the member `answerer` to the question `id` that his archives
+// hold: those the downloaded questions and the archive of answered questions list.
+QStringList KnownAnswersOf(AnswerSendingWindow& main, const QString& id, const QString& answerer) {
+    QStringList known;
+    for (const QDomElement& body : {Body(main.QuestionsToAnswerDocument()), main.MyAnswersBody()})
         for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
             if (Field(q, QStringLiteral("treva_id")) != id)
                 continue;
             for (QDomElement a = DOM_XML_parser::GetXMLNode(q, QStringLiteral("answers")).firstChildElement();
                  !a.isNull(); a = a.nextSiblingElement()) {
-                if (Field(a, QStringLiteral("answerer_id")) != answerer)
-                    continue;
                 const QString reply = Field(a, QStringLiteral("reply_id"));
-                if (reply.isEmpty())
-                    unnamed.append({a, q});
-                else if (!known.ids.contains(reply)) {
-                    known.ids << reply;
-                    named.append({a, q});
-                }
+                if (Field(a, QStringLiteral("answerer_id")) == answerer && !reply.isEmpty() &&
+                    !known.contains(reply))
+                    known << reply;
             }
-            if (body == downloaded && IsAccepted(q) &&
-                Field(Draft(q), QStringLiteral("answerer_id")) == answerer &&
-                !AcceptedAnswerFiled(q, myAnswers))
-                unnamed.append({Draft(q), q});
         }
-    // One known without an id that is the copy of one known by its id is that one.
-    for (const std::pair<QDomElement, QDomElement>& answer : std::as_const(unnamed)) {
-        const auto same = std::find_if(named.begin(), named.end(), [&answer](const auto& other) {
-            return QuestionMerge::IsSentDraft(other.first, other.second, answer.first, answer.second);
-        });
-        if (same == named.end())
-            ++known.unnamed;
-        else
-            named.erase(same);
-    }
     return known;
 }
 
@@ -152,7 +122,7 @@ bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
                     const AccountCheck::Member& sender) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
     const QString now = QuestionElement::CurrentTime();
-    QList<KnownAnswers> known;
+    QList<QStringList> known;
     for (const QDomElement& q : sent)
         known << KnownAnswersOf(main, Field(q, QStringLiteral("treva_id")), sender.userId);
     for (qsizetype k = 0; k < sent.size(); ++k) {
@@ -163,10 +133,8 @@ bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
             DOM_XML_parser::SetXMLValue(questions, q, QStringLiteral("my_answer/") + field,
                                         DOM_XML_parser::WriteElement, value);
         QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(q), OnItsWayField);
-        if (!known[k].ids.isEmpty())
-            mark.setAttribute(KnownRepliesAttribute, known[k].ids.join(u' '));
-        if (known[k].unnamed > 0)
-            mark.setAttribute(KnownUnnamedAttribute, known[k].unnamed);
+        if (!known[k].isEmpty())
+            mark.setAttribute(KnownRepliesAttribute, known[k].join(u' '));
     }
     return main.SaveBeforeSending([&sent] {
         for (const QDomElement& q : sent)
@@ -211,44 +179,29 @@ QList<QDomElement> OnTheirWay(AnswerSendingWindow& main) {
     return onTheirWay;
 }
 
-// The answers at the service that the draft of `question`, on its way, may have become, among the
-// answers of the reply's question `held`, earliest first: the answers of the member it went out as
-// that his archives did not know when it went. Those they knew by their ids are known by them;
-// those they knew without one (or all of them, where the reply gives answers without ids) were
-// given before the draft went, and are the earliest of the rest.
-QList<QDomElement> NewAnswers(const QDomElement& question, const QDomElement& held) {
+// The answers at the service that are the draft of `question`, on its way, among the answers of the
+// reply's question `held`: answers of the member it went out as that his archives did not know by
+// their ids when it went, whose text is the draft's as the service may have kept it (respaced,
+// escaped once more, without its explanation). Nothing else is ever taken for it: an answer of his
+// given elsewhere is his other answer, whatever its time or place in the reply.
+QList<QDomElement> AnswersAsSent(const QDomElement& question, const QDomElement& held) {
     const QDomElement draft = Draft(question);
     const QString answerer = Field(draft, QStringLiteral("answerer_id"));
     if (answerer.isEmpty())
         return {};
-    const QDomElement mark = DOM_XML_parser::GetXMLNode(draft, OnItsWayField);
-    const QStringList known = mark.attribute(KnownRepliesAttribute).split(u' ', Qt::SkipEmptyParts);
-    QList<QDomElement> fresh;
-    qsizetype seen = 0;
-    bool withoutIds = false;
+    const QStringList known = DOM_XML_parser::GetXMLNode(draft, OnItsWayField)
+                                  .attribute(KnownRepliesAttribute)
+                                  .split(u' ', Qt::SkipEmptyParts);
+    QList<QDomElement> asSent;
     for (QDomElement a = DOM_XML_parser::GetXMLNode(held, QStringLiteral("answers")).firstChildElement();
          !a.isNull(); a = a.nextSiblingElement()) {
-        if (Field(a, QStringLiteral("answerer_id")) != answerer)
-            continue;
         const QString reply = Field(a, QStringLiteral("reply_id"));
-        if (!reply.isEmpty() && known.contains(reply)) {
-            ++seen;
-            continue;
-        }
-        withoutIds = withoutIds || reply.isEmpty();
-        fresh << a;
+        if (Field(a, QStringLiteral("answerer_id")) == answerer &&
+            (reply.isEmpty() || !known.contains(reply)) &&
+            QuestionMerge::IsSentDraft(a, held, draft, question))
+            asSent << a;
     }
-    // The earlier ones by the times the service gave them where it gave every one a time, else in
-    // the order it holds them.
-    const auto posted = [](const QDomElement& a) { return Field(a, QStringLiteral("time_posted")); };
-    if (std::none_of(fresh.cbegin(), fresh.cend(),
-                     [&posted](const QDomElement& a) { return posted(a).isEmpty(); }))
-        std::stable_sort(fresh.begin(), fresh.end(), [&posted](const QDomElement& a, const QDomElement& b) {
-            return QuestionElement::CompareTimes(posted(a), posted(b)) < 0;
-        });
-    const qsizetype earlier = std::max(0, mark.attribute(KnownUnnamedAttribute).toInt()) +
-                              (withoutIds ? std::max<qsizetype>(0, known.size() - seen) : 0);
-    return fresh.mid(std::min(earlier, fresh.size()));
+    return asSent;
 }
 
 // What a reply that brings questions with their answers told of the drafts on their way.
@@ -259,51 +212,37 @@ struct Settling {
 };
 
 // Settles each draft of `onTheirWay` whose question the reply's body `replyBody` names, by the
-// answers the reply gives it. Each draft takes its answer as he sent it first; the drafts whose
-// answers the service changed take the rest in order: one draft's answer is never another's.
+// answers the reply gives it: one that is the draft as sent (AnswersAsSent) settles it as accepted,
+// and one draft's answer is never another's; without one the draft is his again.
 Settling SettleFrom(AnswerSendingWindow& main, const QList<QDomElement>& onTheirWay,
                     const QDomElement& replyBody) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
     Settling settling;
-    struct Named {
-        QDomElement question;
-        QDomElement held;
-        QList<QDomElement> candidates;
-        QDomElement found;
-    };
-    QList<Named> named;
+    QList<QDomElement> taken;
     for (const QDomElement& q : onTheirWay) {
         const QDomElement held = QuestionElement::FindQuestion(replyBody, QStringLiteral("treva_id"),
                                                                Field(q, QStringLiteral("treva_id")));
-        if (held.isNull())
+        if (held.isNull()) {
             settling.unnamed << q;
-        else
-            named.append({q, held, NewAnswers(q, held), {}});
-    }
-    QList<QDomElement> taken;
-    for (const bool asSent : {true, false})
-        for (Named& n : named) {
-            if (!n.found.isNull())
-                continue;
-            for (const QDomElement& a : std::as_const(n.candidates))
-                if (!taken.contains(a) &&
-                    (!asSent || QuestionMerge::IsSentDraft(a, n.held, Draft(n.question), n.question))) {
-                    n.found = a;
-                    taken << a;
-                    break;
-                }
-        }
-    for (const Named& n : std::as_const(named)) {
-        if (n.found.isNull()) {
-            Settle(questions, n.question, QString());
-            settling.again << n.question;
             continue;
         }
-        QString saved = Field(n.found, QStringLiteral("time_posted"));
+        QDomElement found;
+        for (const QDomElement& a : AnswersAsSent(q, held))
+            if (!taken.contains(a)) {
+                found = a;
+                break;
+            }
+        if (found.isNull()) {
+            Settle(questions, q, QString());
+            settling.again << q;
+            continue;
+        }
+        taken << found;
+        QString saved = Field(found, QStringLiteral("time_posted"));
         if (saved.isEmpty())
             saved = QuestionElement::CurrentTime();
-        Settle(questions, n.question, saved);
-        settling.accepted.append({n.question, n.found});
+        Settle(questions, q, saved);
+        settling.accepted.append({q, found});
     }
     return settling;
 }
@@ -366,7 +305,13 @@ void CheckReply(AnswerSendingWindow& main, const QDomDocument& reply) {
 void FinishRun(AnswerSendingWindow& main, const QString& log, int moved, bool tell,
                const QDomDocument& reply) {
     ShowLog(main, log, moved == 0 || tell);
-    main.DisableSendAnswers();
+    // A draft on its way is settled, and a draft to send sent, by the next click.
+    const QDomElement body = Body(main.QuestionsToAnswerDocument());
+    bool left = false;
+    for (QDomElement q = body.firstChildElement(); !q.isNull() && !left; q = q.nextSiblingElement())
+        left = IsOnItsWay(q) || IsSendable(main, q);
+    if (!left)
+        main.DisableSendAnswers();
     CheckReply(main, reply);
 }
 
@@ -516,14 +461,25 @@ void SendAnswers(AnswerSendingWindow& main) {
         Settling settling = SettleFrom(main, onTheirWay, Body(settlingReply));
         for (const AcceptedAnswer& accepted : settling.accepted)
             log += SettledLine(accepted.question, QStringLiteral("AnswerAtService"));
-        // A question the service does not name (deleted or expired there) tells nothing of the
-        // answer: the draft is his again, to send, and the log says so once.
-        for (const QDomElement& q : settling.unnamed) {
+        // An answer the service does not hold, and a question it does not name (deleted or expired
+        // there), which tells nothing of the answer: the draft is his again, to send, and the log
+        // says so once.
+        for (const QDomElement& q : std::as_const(settling.again))
+            log += SettledLine(q, QStringLiteral("AnswerNotAtService"));
+        for (const QDomElement& q : std::as_const(settling.unnamed)) {
             Settle(questions, q, QString());
             log += SettledLine(q, QStringLiteral("QuestionNotNamed"));
         }
-        tell = !settling.unnamed.isEmpty();
+        tell = !settling.again.isEmpty() || !settling.unnamed.isEmpty();
         settling.again += settling.unnamed;
+        // What settling found reaches the file of the downloaded questions as the send's first
+        // step: a file that refuses it is told once, as the send's failure, and nothing goes.
+        if (!main.SaveBeforeSending({})) {
+            for (const QDomElement& q : onTheirWay)
+                main.ShowChangedElement(q);
+            CheckReply(main, settlingReply);
+            return;
+        }
         settled = FinishSettling(main, onTheirWay, settling);
     }
 
@@ -602,9 +558,11 @@ void SendAnswers(AnswerSendingWindow& main) {
             return Unicode::DecodeText(Field(rq, QStringLiteral("source_lang")),
                                        Field(rq, QStringLiteral("target_lang")), text, QString());
         };
-        if (rp.isNull())
+        if (rp.isNull()) {
+            // Whether the service took it is not known: it stays on its way, and he is told.
             log += QStringLiteral("Treva id error");
-        else if (!error.isEmpty())
+            tell = true;
+        } else if (!error.isEmpty())
             log += serviceText(error);
         else
             log += QStringLiteral("Success: ") + serviceText(Field(rp, QStringLiteral("message")));

@@ -57,8 +57,8 @@ bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 
 // The member's draft of `question` went out, or was about to, and the service has not answered
 // for it: its "my_answer" carries the mark "on_its_way" (the local time the send began, with the
-// answers of his to the question that his archives knew then: their ids, and how many they knew
-// only as he sent them) and no "saved". Until the next road that asks the service settles it
+// service's ids of the answers of his to the question that his archives knew then) and no "saved". Until the
+// next road that asks the service settles it
 // ("Send answers" first of all, SettleFromReply) it is neither a draft to change nor one to send by
 // itself.
 bool IsOnItsWay(const QDomElement& question);
@@ -106,16 +106,19 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
 // The whole operation, started by the button "Send answers". The answers go out as the answers of
 // the member logged in (OperationWindow::OwnServiceMember); without him nothing is sent. Drafts a
 // send left on their way are settled first: the service is asked for their questions as "Update"
-// asks; his answer there is filed, and the rest, with every question the service does not name
-// (which the log tells), are his drafts again and go out with the others in the same run; without
-// a reply nothing goes, and where the send after it gets none, what settling found is told and its
-// reply checked all the same. Before they go, the drafts are marked as on their way, in his name, and
+// asks; his answer there, as sent, is filed, and the rest, with every question the service does not
+// name, are his drafts again (which the log tells) and go out with the others in the same run;
+// without a reply nothing goes, nor while the file of the downloaded questions refuses what settling
+// found, and where the send after it gets none, what settling found is told and its reply checked
+// all the same. Before they go, the drafts are marked as on their way, in his name, and
 // written (SaveBeforeSending); while that cannot be written nothing goes. Each answer the service
 // accepts is marked in its draft, and the marks are on disk before any question moves
 // (FinishAcceptedAnswers); a refused one is his draft again, and so are all where the request
-// never left or the service refused the login. One the reply does not answer for stays on its way. The log tells of each accepted answer
-// whether the file of answered questions holds it or it waits for a file that refused it, and is
-// shown, whatever the member chose, while one waits.
+// never left or the service refused the login. One the reply does not answer for stays on its
+// way. The log tells of each accepted answer whether the file of answered questions holds it or it
+// waits for a file that refused it, and is shown, whatever the member chose, while one waits, a
+// draft went again or one stays on its way. "Send answers" stays enabled while a draft is on its
+// way or to send.
 void SendAnswers(AnswerSendingWindow& main);
 
 // An answer the service accepted, as it is to be filed: the question it answers and the answer as
@@ -139,11 +142,11 @@ int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>
 
 // Settles the drafts on their way (IsOnItsWay) whose questions the body of a reply that brings
 // questions with their answers names ("Update", the downloads): his answer there, an answer of the
-// member the draft went out as that none of his archives knew when it went (the text as read
-// choosing among several, each draft's own first), marks the draft accepted and is filed
-// (FinishAcceptedAnswers); with none there the mark goes and the draft is his again, to send. An
-// answer his archives knew only as he sent it is one of his earliest there. A question the reply
-// does not name leaves its draft on its way. Nothing is sent here. Returns how many drafts were
+// member the draft went out as that his archives did not know by its id when it went and whose
+// text is the draft's as sent (respaced, escaped once more or without its explanation), marks the
+// draft accepted and is filed (FinishAcceptedAnswers); with none there the mark goes and the draft
+// is his again, to send. No other answer is ever taken for it. A question the reply does not name
+// leaves its draft on its way. Nothing is sent here. Returns how many drafts were
 // settled.
 int SettleFromReply(AnswerSendingWindow& main, const QDomElement& replyBody);
 

@@ -2,6 +2,7 @@
 
 #include "common/StringsFunctions.h"
 #include "common/Unicode.h"
+#include "common/XMLParser.h"
 #include "common/XmlFields.h"
 #include "common/XmlWriter.h"
 #include "service/QuestionElement.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace QuestionMerge {
 
@@ -515,10 +517,37 @@ void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, 
     MergeFields(copies, entry, copy, fields);
 }
 
+namespace {
+
+// A text as the service may have kept it, for comparing with what was sent: its character
+// references decoded (the service may escape a text once more), its blanks and line breaks run
+// together, the notes it may have appended since aside.
+QString AsKept(const QDomElement& answer, const QString& field, const Languages& languages) {
+    QString text = Read(answer, field, languages);
+    if (const qsizetype note = text.indexOf(Unicode::NoteSeparator()); note >= 0)
+        text.truncate(note);
+    for (int pass = 0; pass < 3; ++pass) {
+        QString decoded = XMLParser::DecodeEntities(text);
+        if (decoded == text)
+            break;
+        text = std::move(decoded);
+    }
+    return text.simplified();
+}
+
+} // namespace
+
 bool IsSentDraft(const QDomElement& answer, const QDomElement& question, const QDomElement& draft,
                  const QDomElement& draftQuestion) {
-    return !draft.isNull() &&
-           Identity(answer, LanguagesOf(question)) == Identity(draft, LanguagesOf(draftQuestion));
+    if (draft.isNull() || Field(answer, "answerer_id") != Field(draft, "answerer_id"))
+        return false;
+    const Languages held = LanguagesOf(question);
+    const Languages sent = LanguagesOf(draftQuestion);
+    const QString explanation = AsKept(answer, QStringLiteral("answer_explanation"), held);
+    return AsKept(answer, QStringLiteral("answer_term"), held) ==
+               AsKept(draft, QStringLiteral("answer_term"), sent) &&
+           (explanation.isEmpty() ||
+            explanation == AsKept(draft, QStringLiteral("answer_explanation"), sent));
 }
 
 void MergeReply(QDomDocument doc, const QDomElement& entry, const QDomElement& reply,

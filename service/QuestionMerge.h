@@ -41,7 +41,8 @@ void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, 
 
 // Whether `answer`, an answer of the question `question` as the service holds it, is the member's
 // draft `draft` of the question `draftQuestion` as he sent it: the same answerer, term and
-// explanation as read, the notes the service may have appended since aside.
+// explanation as read, respaced or escaped once more by the service, the notes it may have
+// appended since aside; or the same term where the service kept no explanation.
 bool IsSentDraft(const QDomElement& answer, const QDomElement& question, const QDomElement& draft,
                  const QDomElement& draftQuestion);
 

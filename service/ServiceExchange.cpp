@@ -283,11 +283,46 @@ bool LoginCheck(const ServiceWindow& window) {
     return false;
 }
 
+namespace {
+
+bool requestLeft = false;
+bool loginRefused = false;
+// The kind of the request prepared last ("send_answers", "search", ...): what a request that left
+// without a reply may have done at the service.
+QString requestKind;
+
+// The request's own kind, from its header.
+QString KindOf(const QString& content) {
+    QDomDocument request;
+    if (!request.setContent(content))
+        return {};
+    return DOM_XML_parser::GetXMLValue(request.documentElement(), QStringLiteral("header/type"),
+                                       DOM_XML_parser::ReadElementOnly);
+}
+
+// What a request of `kind` that left without a reply may already have done at the service, and
+// what to do about it; for a request that only asks, that nothing changed here.
+QString MayBeAtService(const QString& kind) {
+    static const std::pair<const char*, const char*> told[] = {
+        {"send_answers", "AnswersMayBeThere"}, {"send_questions", "QuestionsMayBeThere"},
+        {"send_review", "ReviewMayBeThere"},   {"send_rebuttal", "RebuttalMayBeThere"},
+        {"send_info", "InfoMayBeThere"},       {"request_info", "InfoMayBeThere"},
+        {"send_grade", "GradeMayBeThere"},     {"send_addendum", "AddendumMayBeThere"},
+    };
+    for (const auto& [sent, key] : told)
+        if (kind == QLatin1String(sent))
+            return Text(key);
+    return Text("NothingChangedTryAgain");
+}
+
+} // namespace
+
 bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QString& /*mode*/,
                            bool httpCompress) {
     // The record is added before any test: callers count on the service record being
     // element 1 even when the preparation is refused.
     AppendConnectionRequest();
+    requestKind = KindOf(content);
     if (!LoginCheck(window))
         return false;
     const QString baseURL = ServiceBaseURL(window);
@@ -312,13 +347,6 @@ bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QStrin
     Internet::TakeProxySettings(record);
     return true;
 }
-
-namespace {
-
-bool requestLeft = false;
-bool loginRefused = false;
-
-} // namespace
 
 bool Connect(ServiceWindow& window) {
     requestLeft = false;
@@ -394,7 +422,17 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         return;
     }
     if (!anyResponse) {
-        MessageBoxUnicode::MsgBoxW(Text("NoResponse"), 16, Title(TextElements::TitleError));
+        // What is known is told: a request that left may have been carried out, one that never
+        // left was not, and a failed connection has its cause.
+        const ConnectionRequest* service = upperBound >= 1 ? &table[1] : nullptr;
+        QString message = Text("NoResponse");
+        if (service != nullptr && service->Result.RequestSent)
+            message = Text("SentNoReply") + "\r\r" + MayBeAtService(requestKind);
+        else if (service != nullptr && !service->Result.ErrorText.isEmpty())
+            message = Text("NoConnection");
+        if (service != nullptr && !service->Result.ErrorText.isEmpty())
+            message += "\r\r" + Text("Cause") + "\r" + WithoutSecrets(service->Result.ErrorText, *service);
+        MessageBoxUnicode::MsgBoxW(message, 16, Title(TextElements::TitleError));
         errorCode = NoResponse;
         return;
     }

@@ -121,9 +121,12 @@ bool Connect(ServiceWindow& window);
 
 // Checks record 1 of the request table and loads the reply into `reply`. `errorCode` receives
 // a ServiceReplyCode and is left as it was when the reply loaded. Messages are shown only when
-// the service record is the table's only record, except "NoResponse", "ConnectionRefused" with
-// its cause (a connection the transport refused for safety) and the parse failure;
-// beside other records the caller tells a service failure or a refused login from `MessageText`.
+// the service record is the table's only record, except where nothing came back, "ConnectionRefused"
+// with its cause (a connection the transport refused for safety) and the parse failure; beside
+// other records the caller tells a service failure or a refused login from `MessageText`. Where
+// nothing came back the member is told what is known: a request that left may have been carried
+// out (what a request of its kind may already have done at the service, "SentNoReply"), one whose
+// connection failed was not ("NoConnection"), each with the transport's cause where it has one.
 void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& errorCode);
 
 // Asks `text`, which ends with the question whether to register at the service (the refused

@@ -11,12 +11,12 @@
 #include "common/Miscelleanous.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
-#include "common/Variables.h"
 #include "platform/HttpAddress.h"
 #include "platform/WebBrowser.h"
 #include "platform/Winsock.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Http.h"
+#include "transport/Internet.h"
 #include "transport/RAS.h"
 #include "transport/TrevaMainInterface.h"
 #include "transport/WinTimer.h"
@@ -203,8 +203,7 @@ void Connecting::Connect() {
         CloseDialog();
         return;
     }
-    const int seconds =
-        Variables::GetSetting(Variables::SettingInteger, "Connection", "TimeOut", "60").toInt();
+    const int seconds = Internet::TimeOutSetting().toInt();
     if (seconds > 0)
         TimerId = WinTimer::StartTimeoutTimer(float(seconds), [this] { TimeoutTimerProc(); });
     for (int i = 1; i <= count && !m_unloaded; ++i)

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QUrl>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/HttpAddress.h"
+#include "platform/WholeFile.h"
 #include "transport/CWinInet_URL.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Internet.h"
@@ -130,9 +130,9 @@ void saveDownload(ConnectionRequest& request, const QByteArray& body) {
         return;
     }
     const QString path = folder + '/' + downloadFileName(request.URL);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
-        setError(request, ErrorFileAccess, file.errorString());
+    QString error;
+    if (!WholeFile::Write(path, body, error)) {
+        setError(request, ErrorFileAccess, error);
         return;
     }
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);

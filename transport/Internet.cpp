@@ -8,6 +8,7 @@
 #include "platform/DesktopServices.h"
 #include "platform/HttpAddress.h"
 #include "platform/WebBrowser.h"
+#include "platform/WholeFile.h"
 #include "transport/Http.h"
 
 #include <QApplication>
@@ -42,10 +43,15 @@ bool AddHTTPRequest(const EngineQuery& query) {
     request.Body = request.PostData;
     request.AcceptGzip = query.AcceptGzip;
     request.IsPost = query.IsPost;
-    request.TimeOut =
-        Variables::GetSetting(Variables::SettingInteger, "Connection", "TimeOut", "60").toFloat();
+    request.TimeOut = TimeOutSetting().toFloat();
     TakeProxySettings(request);
     return true;
+}
+
+QString TimeOutSetting() {
+    return Variables::GetSetting(Variables::SettingText, "Connection", "TimeOut",
+                                 QString::number(DefaultTimeOut))
+        .toString();
 }
 
 void TakeProxySettings(ConnectionRequest& request) {
@@ -263,6 +269,8 @@ void download(const QString& url, const QString& target) {
         raise(ErrorDownloadFailure, QStringLiteral("Download of %1 failed: %2").arg(url, errorText));
     if (!file.commit())
         raise(ErrorPathNotFound, QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
+    // Put in place by a rename, which is its folder's to keep.
+    WholeFile::SyncFolder(target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 

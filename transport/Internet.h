@@ -20,6 +20,12 @@ namespace Internet {
 // An empty name or URL appends nothing and gives false.
 bool AddHTTPRequest(const EngineQuery& query);
 
+// The connection time-out in seconds where the setting Connection/"TimeOut" holds none: the one
+// default, which the settings page shows and the transport waits.
+inline constexpr int DefaultTimeOut = 60;
+// The setting Connection/"TimeOut" as stored, or the default.
+QString TimeOutSetting();
+
 // Copies the member's proxy settings of "RAS" into a record when "use a proxy" is on, as they are
 // stored: the request then goes through that proxy, or, where they name no host and port that can
 // be reached (an empty one too), nowhere (Http::PrepareRequest, Http::BrowserProxy).

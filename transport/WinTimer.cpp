@@ -42,4 +42,9 @@ void StopTimeoutTimer(int TimerId) {
     }
 }
 
+int Interval(int TimerId) {
+    const QTimer* timer = state().timers.value(TimerId);
+    return timer != nullptr ? timer->interval() : 0;
+}
+
 } // namespace WinTimer

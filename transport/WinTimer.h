@@ -15,4 +15,7 @@ int StartTimeoutTimer(float Seconds, std::function<void()> callback);
 // stop its own timer.
 void StopTimeoutTimer(int TimerId);
 
+// The interval of the running timer in milliseconds; 0 for an unknown identifier.
+int Interval(int TimerId);
+
 } // namespace WinTimer

@@ -353,6 +353,8 @@ TEST_F(AnotherLogin, AServiceActionRightAfterTheLoginIsTheCheckOfItsPair) {
             SCOPED_TRACE(std::string(search ? "F6, " : "the button, ") +
                          (right ? "the right password" : "a wrong password"));
             main.reset();
+            // The term an earlier search filed on the list is no duplicate to this one's.
+            WriteArchive("NewQuestions.xml", QString());
             LogInAs({"anna", "s3cret", "4711", "Anna"});
             Constants::ResetState();
             TrevaMain& w = StartWithDialogs();

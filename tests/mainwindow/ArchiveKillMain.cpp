@@ -18,9 +18,9 @@
 // - "search PLACE": a search at the service from PLACE: "entry" the term "Haus" typed in the
 //   entry, "list" the asking list's first two rows, "answering" the answering page's first
 //   question; it prints "searched" and runs on.
-// - "search-told PLACE": the same search with success messages on, each change saved 50 ms after
-//   it is reported; the box or log that tells its outcome is left open: it prints "told" once
-//   that waits, and waits there.
+// - "search-told PLACE": the same search with success messages on, a change that is only reported
+//   saved no sooner than a minute after; the box or log that tells its outcome is left open: it
+//   prints "told" once that waits, and waits there.
 // - "change-each": it prints "started" and waits for a line on its standard input; then each
 //   question archive gets a change of the member's: a question typed and filed on the asking list
 //   and the first downloaded question answered (as "confirm" does), the first row of "My
@@ -106,8 +106,9 @@ int main(int argc, char** argv) {
     window.UserForm_Initialize();
     window.show();
     window.CheckBox_SuccessMessage->setChecked(outcomeWaits);
+    // Only what is on disk before the box counts: the gathered save comes too late.
     if (outcomeWaits)
-        window.Archives.GatherMs = 50;
+        window.Archives.GatherMs = 60000;
 
     // A question typed and filed on the asking list, then the first downloaded question answered
     // in the answer dialog with OK: changes the member confirmed, saved a few seconds later.

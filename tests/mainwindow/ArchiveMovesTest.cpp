@@ -20,6 +20,7 @@
 #include "platform/Registry.h"
 #include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
+#include "tests/support/Grab.h"
 #include "tests/support/WithoutPermissionOverride.h"
 
 #include <QComboBox>
@@ -1591,6 +1592,12 @@ TEST_F(ArchiveMoves, AFailedSendAnswersIsTriedAgainInTheSameSessionAndTheAnswerI
                 ModalWindows windows;
                 QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
                 EXPECT_FALSE(windows.boxes.isEmpty());
+                // Where no reply came at all, the member is told that the answer may be at the
+                // service already and what the next click does.
+                if (c.cut == TimeOut || c.cut == NoResponse) {
+                    EXPECT_TRUE(windows.boxes.constLast().contains(OwnText("AnswersMayBeThere")))
+                        << windows.boxes.join('\n').toStdString();
+                }
             }
             EXPECT_EQ(heldAnswers(), serviceTook ? 1 : 0);
             ASSERT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
@@ -1616,6 +1623,165 @@ TEST_F(ArchiveMoves, AFailedSendAnswersIsTriedAgainInTheSameSessionAndTheAnswerI
         }
     }
     service.serveOn(server);
+}
+
+// A draft on its way is settled only by an answer of his at the service whose text is the draft's:
+// an earlier answer of his given elsewhere is his other answer, whatever its time, and the draft
+// goes out and is filed as he typed it; where the service gives answers without times or ids, the
+// one of the draft's text is filed, wherever the service lists it, and the draft does not go again.
+TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledOnlyByAnAnswerOfItsOwnText) {
+    const auto answer = [](const QString& id, const QString& term, const QString& explanation,
+                           const QString& posted) {
+        return "<answer>" + (id.isEmpty() ? QString() : "<reply_id>" + id + "</reply_id>") +
+               "<answerer_id>4711</answerer_id><answer_term>" + term + "</answer_term><answer_explanation>" +
+               explanation + "</answer_explanation>" +
+               (posted.isEmpty() ? QString() : "<time_posted>" + posted + "</time_posted>") +
+               "<charset>utf-8</charset></answer>";
+    };
+    const QString question = "<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                             "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+                             "<target_lang>rus</target_lang><status>open</status>";
+    QString respaced = TypedExplanation;
+    respaced.replace(" ", "  ");
+    const struct {
+        const char* what;
+        QString archived;  // "MyAnswers.xml" when the draft goes
+        QString held;      // his answers at the service when it is settled
+        QStringList asked; // what the second "Send answers" asks
+        QStringList filed; // his answers filed afterwards, as he reads them
+    } cases[] = {
+        {"an earlier answer of his given elsewhere, not the draft's text",
+         QString(),
+         answer("r-else", "Herz", "organ", "2004-05-01 08:00:00"),
+         {"retrieve_answers", "send_answers"},
+         {TypedTerm + " / " + TypedExplanation}},
+        {"answers without times or ids, the draft's text listed first",
+         GermanToRussian("3", "heart",
+                         "<answers><answer><answerer_id>4711</answerer_id><answer_term>Herz</answer_term>"
+                         "<answer_explanation>organ</answer_explanation></answer></answers>"),
+         answer({}, TypedTerm, respaced, {}) + answer({}, "Herz", "organ", {}),
+         {"retrieve_answers"},
+         {TypedTerm + " / " + respaced, "Herz / organ"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        service.replaceQuestion("3", question + "</question>");
+        WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+        WriteArchive("MyAnswers.xml", c.archived);
+        TrevaMain& m = StartAsMember();
+        m.MultiPage1->setCurrentIndex(1);
+        // The first send leaves without a reply: the draft is on its way.
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
+        {
+            ModalWindows windows;
+            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        }
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+        ASSERT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
+        service.replaceQuestion("3", question + "<answers>" + c.held + "</answers></question>");
+        const qsizetype before = service.receivedKinds().size();
+        {
+            ModalWindows windows;
+            windows.whileOpen = [](QWidget* window) { Grab(window, "SendAnswersSettledLog"); };
+            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        }
+        EXPECT_EQ(service.receivedKinds().mid(before), c.asked);
+        EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+        EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")), c.filed);
+        // The service holds each answer of his once: the draft's, and his other one as it was.
+        QDomDocument held;
+        for (const QString& kept : service.questions())
+            if (kept.contains("<treva_id>3</treva_id>"))
+                held.setContent(kept);
+        QStringList heldTerms;
+        for (QDomElement a = held.documentElement().firstChildElement("answers").firstChildElement("answer");
+             !a.isNull(); a = a.nextSiblingElement("answer"))
+            heldTerms << a.firstChildElement("answer_term").text();
+        heldTerms.sort();
+        EXPECT_EQ(heldTerms, QStringList({"Herz", TypedTerm}));
+        main.reset();
+    }
+    service.replaceQuestion("3", question + "</question>");
+}
+
+// An answer the reply leaves out may or may not be at the service: it stays on its way, the log
+// tells it though success messages are off, and "Send answers" stays enabled. The next click
+// settles it from what the service holds and sends it: the service holds it once.
+TEST_F(ArchiveMoves, AnAnswerTheReplyLeavesOutIsSettledAndSentOnceByTheNextClick) {
+    service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+                        "<target_lang>rus</target_lang><status>open</status></question>");
+    WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
+    WriteArchive("MyAnswers.xml", QString());
+    TrevaMain& m = StartAsMember();
+    m.CheckBox_SuccessMessage->setChecked(false);
+    m.MultiPage1->setCurrentIndex(1);
+    service.setAnswerSwitches({{}, {}, false, "3"});
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(windows.contents.size(), 1);
+        EXPECT_TRUE(windows.contents[0].contains("Treva id error"));
+    }
+    service.setAnswerSwitches({});
+    EXPECT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
+    EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
+    const qsizetype before = service.receivedKinds().size();
+    {
+        ModalWindows windows;
+        QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+    }
+    EXPECT_EQ(service.receivedKinds().mid(before), QStringList({"retrieve_answers", "send_answers"}));
+    QDomDocument held;
+    for (const QString& question : service.questions())
+        if (question.contains("<treva_id>3</treva_id>"))
+            held.setContent(question);
+    EXPECT_EQ(held.documentElement().firstChildElement("answers").elementsByTagName("answer").size(), 1);
+    EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
+    EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
+    EXPECT_EQ(OwnAnswersAsRead(QuestionOfId(BodyOnDisk("MyAnswers.xml"), "3")),
+              QStringList{TypedTerm + " / " + TypedExplanation});
+}
+
+// The file of the downloaded questions refuses what settling found: "Send answers" tells it in one
+// box, in the member's language, that nothing was sent, and sends nothing.
+TEST_F(ArchiveMoves, AFileThatRefusesDuringSendAnswersIsToldInOneBox) {
+    service.addQuestion("<question><treva_id>3</treva_id><term>heart</term><asker_id>903</asker_id>"
+                        "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
+                        "<target_lang>rus</target_lang><status>open</status></question>");
+    const QString file = Directories::GetDatabasePath("QuestionsToAnswer.xml");
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        QDir().rmdir(file);
+        WriteArchive(
+            "QuestionsToAnswer.xml",
+            GermanToRussian(
+                "3", "heart",
+                QString(RussianDraft())
+                    .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>")) +
+                GermanToRussian("5", "lung", RussianDraft()));
+        WriteArchive("MyAnswers.xml", QString());
+        TrevaMain& m = StartAsMember();
+        TextElements::SetCurrentMenuLanguage(language);
+        m.MultiPage1->setCurrentIndex(1);
+        ASSERT_TRUE(QFile::remove(file));
+        ASSERT_TRUE(QDir().mkpath(file));
+        const qsizetype before = service.receivedKinds().size();
+        {
+            ModalWindows windows;
+            windows.grabAs = "SendAnswersFileRefused";
+            QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+            EXPECT_EQ(service.receivedKinds().mid(before), QStringList{"retrieve_answers"});
+            ASSERT_EQ(windows.boxes.size(), 1) << windows.boxes.join("\n---\n").toStdString();
+            EXPECT_TRUE(
+                windows.boxes[0].contains(TextElements::GetText(language, "Miscellaneous", "AnswersNotSent")))
+                << windows.boxes[0].toStdString();
+        }
+        EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
+        TextElements::SetCurrentMenuLanguage(0);
+        main.reset();
+    }
+    QDir().rmdir(file);
 }
 
 // An answer on its way may be at the service already, and is filed with his answers only from its
@@ -2026,15 +2192,9 @@ TEST_F(ArchiveMoves, ASearchsMarksAndResultsSurviveAProgramKilledThreeSecondsLat
 }
 
 // A search whose outcome is told in a box or a log holds nothing in memory alone while that waits:
-// a program killed then keeps the questions' marks and results, and the next start shows them. The
-// service answers slowly, so that what was reported before the exchange is saved before the
-// search stores its outcome.
+// its questions' marks and results are on disk before the box, so a program killed right after it
+// keeps them, and the next start shows them.
 TEST_F(ArchiveMoves, ASearchsMarksAndResultsAreInTheirFileWhileItsOutcomeWaitsToBeRead) {
-    server.setHandler([this](const LoopbackHttpServer::Request& request) {
-        LoopbackHttpServer::Response reply = service.handle(request.method, request.target);
-        reply.delayMs = 300;
-        return reply;
-    });
     service.addSearchMatches(
         "Haus", "<glossary><source_lang>deu</source_lang><target_lang>eng</target_lang>"
                 "<term_gloss>Haus</term_gloss><answer_term_gloss>house</answer_term_gloss></glossary>");
@@ -2072,7 +2232,6 @@ TEST_F(ArchiveMoves, ASearchsMarksAndResultsAreInTheirFileWhileItsOutcomeWaitsTo
         WriteArchive("MyQuestions.xml", QString());
         KilledProgram program(runtimeDir(), {"search-told", place.place});
         ASSERT_TRUE(program.printed("told")) << program.errors().toStdString();
-        EXPECT_TRUE(QTest::qWaitFor(place.onDisk, 3000));
         program.kill();
         EXPECT_TRUE(place.onDisk());
 

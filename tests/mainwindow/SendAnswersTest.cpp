@@ -148,7 +148,8 @@ TEST_F(SendAnswersWindowTest, TheButtonSendsTheCompleteAnswersAndFilesTheAccepte
                               "Filed in \"My answers\".\r\r");
     // B, accepted before but left among the downloaded questions, is filed with C.
     EXPECT_EQ(listedIds(), (QStringList{"1", "4"}));
-    EXPECT_FALSE(main->CommandButton_SendAnswers->isEnabled());
+    // A, refused, is his draft to send again: the button stays.
+    EXPECT_TRUE(main->CommandButton_SendAnswers->isEnabled());
 
     QDomDocument myAnswers;
     ASSERT_TRUE(myAnswers.setContent(readFile(Directories::GetDatabasePath("MyAnswers.xml"))));

@@ -3,6 +3,7 @@
 #include "tests/mainwindow/ServiceWindowTest.h"
 
 #include "common/Language.h"
+#include "common/Variables.h"
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/GradeAnswer.h"
@@ -12,6 +13,8 @@
 #include "mainwindow/ListRows.h"
 #include "service/QuestionElement.h"
 #include "tests/support/Grab.h"
+#include "transport/Connecting.h"
+#include "transport/WinTimer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,6 +174,52 @@ TEST_F(SendQuestions, SingleRefusedKeepsTheEntryAndLogsTheReasonOnly) {
     EXPECT_TRUE(Sent("header/restrictions").isEmpty());
     EXPECT_EQ(m.ListBox_Questions->topLevelItemCount(), 0);
     EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+}
+
+// The request left but its reply was lost: the service may hold the question already, and the box
+// says so, so that a second click is the member's choice; nothing here marks the question sent.
+TEST_F(SendQuestions, ALostReplyTellsThatTheQuestionsMayAlreadyBeAtTheService) {
+    TrevaMain& m = Start();
+    m.CheckBox_SendQuestionToAll->setChecked(true);
+    EnterQuestion("house", "a place to live");
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
+    ModalWindows windows;
+    m.CommandButton_SendQuestionsSingle->click();
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+    EXPECT_EQ(service.receivedKinds(), QStringList{"send_questions"});
+    ASSERT_EQ(windows.boxes.size(), 1);
+    EXPECT_TRUE(windows.boxes[0].contains(OwnText("SentNoReply")));
+    EXPECT_TRUE(windows.boxes[0].contains(OwnText("QuestionsMayBeThere"))) << windows.boxes[0].toStdString();
+    EXPECT_EQ(m.ListBox_Questions->topLevelItemCount(), 0);
+    EXPECT_EQ(m.TextBox_TermAsked->text(), "house");
+}
+
+// With no time-out stored, the settings page shows the time-out that a request waits.
+TEST_F(SendQuestions, TheTimeOutShownIsTheTimeOutARequestWaits) {
+    Variables::DeleteSetting("Connection", "TimeOut");
+    TrevaMain& m = Start();
+    const int shown = m.TextBox_TimeOut->text().toInt();
+    EXPECT_GT(shown, 0);
+    server.setHandler([](const LoopbackHttpServer::Request&) {
+        LoopbackHttpServer::Response silent;
+        silent.hang = true;
+        return silent;
+    });
+    m.CheckBox_SendQuestionToAll->setChecked(true);
+    EnterQuestion("house", "a place to live");
+    int waited = -1;
+    {
+        ModalWindows windows;
+        // Looked at while it waits, then closed as the member closes it.
+        windows.answers["Connecting"] = [&waited](QWidget* modal) {
+            waited = WinTimer::Interval(static_cast<Connecting*>(modal)->TimerId);
+            modal->close();
+        };
+        m.CommandButton_SendQuestionsSingle->click();
+        EXPECT_EQ(windows.names.value(0), "Connecting");
+    }
+    EXPECT_EQ(waited, shown * 1000);
+    service.serveOn(server);
 }
 
 TEST_F(SendQuestions, SingleAcceptedIsListedAsSentAndTheEntryStartsAfresh) {

@@ -193,7 +193,8 @@ TEST_F(ServiceRoundTrip, FailuresGiveTheirCodeAndMessage) {
         {Misbehaviour::PhpError, 2, "PHPError", QMessageBox::Critical, ""},
         {Misbehaviour::ServiceMessage, 2, "MorvErrorMessage", QMessageBox::Warning, ""},
         {Misbehaviour::BrokenXml, 3, "TryAgain", QMessageBox::NoIcon, "XML error: "},
-        {Misbehaviour::EmptyBody, 1, "NoResponse", QMessageBox::Critical, ""},
+        // The request left: the service may have received it.
+        {Misbehaviour::EmptyBody, 1, "SentNoReply", QMessageBox::Critical, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -250,7 +250,8 @@ TEST_F(SettingsPage, WrongRepetitionEmptiesBothBoxesAndStoresAnEmptyPassword) {
 
 TEST_F(SettingsPage, TimeOutIsStoredOnEachChangeAndCorrectedOnLeave) {
     TrevaMain& m = Start();
-    EXPECT_EQ(m.TextBox_TimeOut->text(), "100");
+    // Nothing stored: the time-out the transport waits.
+    EXPECT_EQ(m.TextBox_TimeOut->text(), "60");
     // Each typed character stores what the box begins with.
     Type(m.TextBox_TimeOut, "4");
     EXPECT_EQ(Stored("Connection", "TimeOut"), "4");

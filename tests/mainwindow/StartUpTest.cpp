@@ -957,7 +957,8 @@ TEST_F(StartUp, ControlsShowTheStoredSettings) {
     EXPECT_EQ(main->ComboBox_ExplanationLang->itemText(0), "[Any]");
     EXPECT_EQ(main->ComboBox_TargetLang->currentText(), "German");
     EXPECT_EQ(main->ComboBox_Level->currentText(), "Pro");
-    EXPECT_EQ(main->TextBox_TimeOut->text(), "100");
+    // No time-out stored: the one the transport waits.
+    EXPECT_EQ(main->TextBox_TimeOut->text(), "60");
     EXPECT_TRUE(main->OptionButton_InternetExplorer->isChecked());
     EXPECT_EQ(main->Combo_InterfaceLang->itemText(0), "English  (built-in)");
     EXPECT_EQ(main->ComboBox_FontSizeListBoxes->currentText(), "10");

@@ -230,7 +230,8 @@ TEST_F(AnswerSendingTest, SendsTheCompleteUnsentAnswersAndFilesTheAcceptedOne) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(filed.nextSiblingElement(), "answers/answer/answer_term"), "Herz");
     EXPECT_EQ(window.rowsAdded, (QList<qint32>{1, 1}));
     EXPECT_EQ(window.selectedRow, 1);
-    EXPECT_TRUE(window.sendButtonDisabled);
+    // A, refused, is his draft to send again: the button stays.
+    EXPECT_FALSE(window.sendButtonDisabled);
 
     // Both archives are on disk at once: the accepted answer can never be sent again.
     const QDomDocument savedAnswers = onDisk("MyAnswers.xml");
@@ -344,21 +345,28 @@ TEST_F(AnswerSendingTest, NothingCompleteToSendAsksNothingOfTheService) {
     EXPECT_FALSE(window.sendButtonDisabled);
 }
 
+// Whether the service took an answer the reply leaves out is not known: it stays on its way, the log
+// tells it whatever the member chose, and "Send answers" stays for the next click to settle it.
 TEST_F(AnswerSendingTest, AQuestionTheReplyLeavesOutIsATrevaIdErrorAndStays) {
-    loadFour("2004-05-02 12:00:00", TwoArchived);
-    service.setAnswerSwitches({{}, {}, false, "3"});
-    window.successMessages = true;
-    AnswerSending::SendAnswers(window);
-    ASSERT_EQ(window.logs.size(), 1);
-    EXPECT_TRUE(window.logs[0].endsWith("2: \"heartC\" -> \"Kern\"\rTreva id error\r\r"));
-    // A was accepted and moved, and B with it; C stays unsent.
-    EXPECT_EQ(window.removed, (QStringList{"2", "1"}));
-    EXPECT_EQ(DOM_XML_parser::GetXMLValue(
-                  QuestionElement::FindQuestion(window.toAnswer.documentElement().firstChildElement("body"),
-                                                "treva_id", "3"),
-                  "my_answer/saved"),
-              "");
-    EXPECT_TRUE(window.sendButtonDisabled);
+    for (const bool successMessages : {true, false}) {
+        SCOPED_TRACE(successMessages ? "success messages" : "no success messages");
+        loadFour("2004-05-02 12:00:00", TwoArchived);
+        window.removed.clear();
+        window.logs.clear();
+        window.sendButtonDisabled = false;
+        service.setAnswerSwitches({{}, {}, false, "3"});
+        window.successMessages = successMessages;
+        AnswerSending::SendAnswers(window);
+        ASSERT_EQ(window.logs.size(), 1);
+        EXPECT_TRUE(window.logs[0].endsWith("2: \"heartC\" -> \"Kern\"\rTreva id error\r\r"));
+        // A was accepted and moved, and B with it; C stays on its way.
+        EXPECT_EQ(window.removed, (QStringList{"2", "1"}));
+        const QDomElement c = QuestionElement::FindQuestion(
+            window.toAnswer.documentElement().firstChildElement("body"), "treva_id", "3");
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(c, "my_answer/saved"), "");
+        EXPECT_TRUE(AnswerSending::IsOnItsWay(c));
+        EXPECT_FALSE(window.sendButtonDisabled);
+    }
 }
 
 // The log quotes the member's answer as he reads it: the draft's stored escapes undone, typed
@@ -451,7 +459,12 @@ TEST_F(AnswerSendingTest, NoReplyLeavesTheAnswersOnTheirWay) {
     loadFour("2004-05-02 12:00:00", TwoArchived);
     service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
     MessageBoxRecorder boxes;
+    boxes.grabAs = "SendAnswersLostReply";
     AnswerSending::SendAnswers(window);
+    // He is told that they may be at the service, and what the next click does.
+    ASSERT_EQ(boxes.texts.size(), 1);
+    EXPECT_TRUE(boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", "SentNoReply")));
+    EXPECT_TRUE(boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", "AnswersMayBeThere")));
     EXPECT_EQ(window.answered, 2);
     EXPECT_FALSE(window.sendButtonDisabled);
     EXPECT_EQ(window.versionChecks, 0);
@@ -488,7 +501,15 @@ TEST_F(AnswerSendingTest, ARequestThatNeverLeftLeavesTheDraftsToSend) {
         }
         {
             MessageBoxRecorder boxes;
+            boxes.grabAs = "SendAnswersNoConnection";
             AnswerSending::SendAnswers(window);
+            // A refused connection is told by its cause: nothing was sent.
+            if (!offline) {
+                ASSERT_EQ(boxes.texts.size(), 1);
+                EXPECT_TRUE(
+                    boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", "NoConnection")));
+                EXPECT_TRUE(boxes.texts[0].contains("Error no.: 10061")) << boxes.texts[0].toStdString();
+            }
         }
         EXPECT_EQ(service.requestCount(), 0);
         expectTheCompleteDraftsToSend();
@@ -753,7 +774,8 @@ TEST_F(AnswerSendingTest, ARefusedSaveOfTheAnsweredQuestionsKeepsTheAcceptedQues
     ASSERT_FALSE(kept.isNull());
     EXPECT_FALSE(DOM_XML_parser::GetXMLValue(kept, "my_answer/saved").isEmpty());
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(kept, "my_answer/answer_term"), "Kern");
-    EXPECT_TRUE(window.sendButtonDisabled);
+    // A, refused, is his draft to send again: the button stays.
+    EXPECT_FALSE(window.sendButtonDisabled);
     // B and C, moved together from their places side by side, are kept there, in their order.
     QStringList onDiskIds;
     const QDomDocument downloadedOnDisk = onDisk("QuestionsToAnswer.xml");
@@ -857,11 +879,15 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayNamesTheMemberItGoesOutAsAndIsFiledSoFro
 // run; so does a reply that does not name the question, which the log tells once. Without a reply
 // it stays on its way and nothing goes.
 TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuestionBeforeTheSend) {
-    const auto onItsWay = [](const QString& known) {
+    // `known`: the ids; `earlierUnnamed`: the count of answers known without an id that a mark
+    // written by an earlier version holds.
+    const auto onItsWay = [](const QString& known, const QString& earlierUnnamed) {
         return Draft("Kern", "the core & pit", "4")
-            .replace("</my_answer>", "<on_its_way" +
-                                         (known.isEmpty() ? QString() : " known_replies=\"" + known + "\"") +
-                                         ">2004-05-04 09:00:00</on_its_way></my_answer>")
+            .replace(
+                "</my_answer>",
+                "<on_its_way" + (known.isEmpty() ? QString() : " known_replies=\"" + known + "\"") +
+                    (earlierUnnamed.isEmpty() ? QString() : " known_unnamed=\"" + earlierUnnamed + "\"") +
+                    ">2004-05-04 09:00:00</on_its_way></my_answer>")
             .replace("& pit", "&amp; pit");
     };
     const auto answer = [](const QString& id, const QString& answerer, const QString& explanation) {
@@ -886,6 +912,7 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
         // The answers of the archived question afterwards; where the answer was sent, "new" stands
         // for the id the service gave it.
         QStringList filedIds;
+        QString earlierUnnamed = {};
     } cases[] = {
         {"his answer as sent",
          {},
@@ -909,7 +936,7 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
         {"his answer without its explanation", {}, held(answer("r3", "4711", QString())), {}, Filed, {"r3"}},
         {"two answers of his, one filed before it went",
          "r2",
-         held(answer("r2", "4711", asSent) + answer("r3", "4711", "the  core")),
+         held(answer("r2", "4711", asSent) + answer("r3", "4711", "the  core &amp;  pit")),
          Archived("3", "2004-05-02 12:00:00", "<answers>" + answer("r2", "4711", asSent) + "</answers>"),
          Filed,
          {"r3", "r2"}},
@@ -919,6 +946,25 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
          {},
          Filed,
          {"r3"}},
+        {"an old mark that counts an earlier answer without an id: his answer as sent",
+         {},
+         held(answer("r3", "4711", asSent)),
+         {},
+         Filed,
+         {"r3"},
+         "1"},
+        {"his answer given elsewhere earlier, not the draft's text, with his answer as sent",
+         {},
+         held(answer("r2", "4711", "another") + answer("r3", "4711", asSent)),
+         {},
+         Filed,
+         {"r3"}},
+        {"his answer given elsewhere earlier, not the draft's text, alone",
+         {},
+         held(answer("r2", "4711", "another")),
+         {},
+         Sent,
+         {"new"}},
         {"another member's answer alike", {}, held(answer("r8", "900", asSent)), {}, Sent, {"new"}},
         {"only an answer of his his archives knew",
          "r2",
@@ -936,9 +982,10 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
         {"no reply", {}, QString(), {}, StaysOnItsWay, {}},
     };
     const QString notNamed = TextElements::GetText(0, "Dialog_MorvTreva", "QuestionNotNamed");
+    const QString notHeld = TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNotAtService");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        load(Question("3", "heartC", "2004-05-02 12:00:00", onItsWay(c.known)), c.archived);
+        load(Question("3", "heartC", "2004-05-02 12:00:00", onItsWay(c.known, c.earlierUnnamed)), c.archived);
         window.removed.clear();
         window.logs.clear();
         window.sendButtonDisabled = false;
@@ -971,11 +1018,13 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
             const QDomElement went = service.lastRequest().documentElement().firstChildElement("body");
             EXPECT_EQ(went.firstChildElement("question").attribute("treva_id"), "3");
         }
-        // The log tells of a question the service does not name, once; nothing else here asks it.
-        const bool told = QString(c.what) == QLatin1String("a reply without the question");
-        EXPECT_EQ(window.logs.size(), told ? 1 : 0);
-        if (told) {
-            EXPECT_EQ(window.logs.value(0).count(notNamed), 1) << window.logs.value(0).toStdString();
+        // The log tells of a draft that goes again, once, and why: the service does not name the
+        // question, or does not hold the answer.
+        const bool notNamedCase = QString(c.what) == QLatin1String("a reply without the question");
+        EXPECT_EQ(window.logs.size(), c.outcome == Sent ? 1 : 0);
+        if (c.outcome == Sent) {
+            EXPECT_EQ(window.logs.value(0).count(notNamedCase ? notNamed : notHeld), 1)
+                << window.logs.value(0).toStdString();
         }
         QStringList filedIds;
         const QDomElement archived = QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3");
@@ -1027,11 +1076,10 @@ TEST_F(AnswerSendingTest, AReplyThatBringsTheQuestionsSettlesTheDraftsOnTheirWay
     EXPECT_TRUE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", "6")));
 }
 
-// The mark of a draft that goes tells which answers of his to its question his archives hold then:
-// the ids of those the downloaded questions and the archived question list, and how many they hold
-// only as he sent them, without an id: one filed so, and an accepted draft of a downloaded copy the
-// archive does not hold yet. One of these that is the copy of an answer known by its id is that
-// one; another member's answers are none of his.
+// The mark of a draft that goes tells which answers of his to its question his archives hold then
+// by their ids: those the downloaded questions and the archived question list. Those they hold
+// only as he sent them, without an id, are not counted: no answer is told from another by its
+// place. Another member's answers are none of his.
 TEST_F(AnswerSendingTest, TheMarkOfADraftOnItsWayNamesTheAnswersHisArchivesKnow) {
     const auto answer = [](const QString& id, const QString& answerer, const QString& term) {
         return "<answer>" + (id.isEmpty() ? QString() : "<reply_id>" + id + "</reply_id>") + "<answerer_id>" +
@@ -1057,7 +1105,7 @@ TEST_F(AnswerSendingTest, TheMarkOfADraftOnItsWayNamesTheAnswersHisArchivesKnow)
         "my_answer/on_its_way");
     ASSERT_FALSE(mark.isNull());
     EXPECT_EQ(mark.attribute("known_replies").split(' '), QStringList({"r4", "r2"}));
-    EXPECT_EQ(mark.attribute("known_unnamed"), "2");
+    EXPECT_EQ(mark.attributes().count(), 1);
 }
 
 // A draft that went with no reply is settled by the answers of his that his archives did not know
@@ -1099,6 +1147,12 @@ TEST_F(AnswerSendingTest, AnAnswerOfHisHisArchivesKnewIsNeverTakenForTheOneOnIts
          earlier,
          {"Kern"},
          {"Kern", "Herz"}},
+        {"his earlier answer of the very text, known by its id; the new one did not arrive",
+         heart,
+         archived(answer("r1", "Kern", "the core")),
+         answer("r1", "Kern", "the core"),
+         {"Kern"},
+         {"Kern", "Kern"}},
         {"his earlier answer filed without its id; the new one arrived, respaced",
          heart,
          archived(earlierAsSent),

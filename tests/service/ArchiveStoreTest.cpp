@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <utility>
 
@@ -286,13 +287,50 @@ TEST_F(ArchiveStoreTest, AFailedSaveIsWrittenAgainUntilItsFileTakesIt) {
             QDomDocument doc;
             return file.open(QIODevice::ReadOnly) && doc.setContent(&file) && Terms(doc).contains(term);
         };
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return onDisk() && store.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 3000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return onDisk() && store.WhyUnsaved("MyQuestions.xml").isEmpty(); }, 3000));
         // Written, it is tried no more.
         const qsizetype writes = written.size();
         QTest::qWait(300);
         EXPECT_EQ(written.size(), writes);
     }
+}
+
+// While a file refuses its writes, a retry holds the window for a twentieth of its time at most:
+// an archive whose bytes take long to make is tried less often than every RetryMs.
+TEST_F(ArchiveStoreTest, AnArchiveLongToMakeIsTriedAgainLessOften) {
+    QString questions;
+    for (int i = 0; i < 6000; ++i)
+        questions += Question(QString::number(i), "Keller " + QString::number(i),
+                              "<term_context>" + QString(120, QChar(u'x' + i % 3)) + "</term_context>");
+    archive = Parse(Archive(questions));
+    // What making its bytes takes here, at the least.
+    QElapsedTimer making;
+    making.start();
+    for (int i = 0; i < 3; ++i)
+        LocalArchives::ArchiveBytes(archive);
+    const qint64 makingMs = std::max<qint64>(1, making.elapsed() / 3);
+    store.GatherMs = 10;
+    store.RetryMs = 10;
+    const QString blocked = Directories::GetDatabasePath("MyQuestions.xml");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    const auto landed = qScopeGuard([&] {
+        store.Forget();
+        QDir().rmdir(blocked);
+    });
+    QList<qint64> tries;
+    QElapsedTimer clock;
+    clock.start();
+    store.AfterWrite = [&](const QString& fileName) {
+        if (fileName == "MyQuestions.xml")
+            tries << clock.elapsed();
+    };
+    MessageBoxRecorder boxes;
+    store.Changed("MyQuestions.xml");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tries.size() >= 3; }, int(3000 + 100 * makingMs)))
+        << "making takes " << makingMs << " ms";
+    // Between two tries: the retry's wait, then the making and the write of the next.
+    EXPECT_GE(tries[2] - tries[1], 5 * makingMs) << "making takes " << makingMs << " ms";
 }
 
 // Changes confirmed one after another are written once, a moment after the first.

@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
 #include "common/StringsFunctions.h"
+#include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
 #include "service/Constants.h"
@@ -432,6 +433,36 @@ TEST_F(FollowUpsTest, ARebuttalOfAReviewInUtf8IsStoredAsTheMembersOwnText) {
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(vote, "rebuttal"), "Käse");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(vote, "charset_reb"), "utf-16");
     EXPECT_EQ(QuestionElement::ReadText(vote, "rebuttal", question), "Käse");
+}
+
+// A request that left without a reply may have been carried out: the box says so of each follow-up
+// in words of its own, and nothing changes here.
+TEST_F(FollowUpsTest, ALostReplyTellsThatTheFollowUpMayAlreadyBeAtTheService) {
+    const struct {
+        const char* name;
+        std::function<bool(FollowUpsTest&)> send;
+        const char* key;
+    } operations[] = {
+        {"review", [](FollowUpsTest& t) { return t.review(); }, "ReviewMayBeThere"},
+        {"rebuttal", [](FollowUpsTest& t) { return t.rebut(); }, "RebuttalMayBeThere"},
+        {"information sent", [](FollowUpsTest& t) { return t.info(); }, "InfoMayBeThere"},
+        {"information asked for", [](FollowUpsTest& t) { return t.info("Request"); }, "InfoMayBeThere"},
+        {"grade", [](FollowUpsTest& t) { return t.grade(); }, "GradeMayBeThere"},
+        {"addendum", [](FollowUpsTest& t) { return t.addendum(); }, "AddendumMayBeThere"},
+    };
+    service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
+    const QString before = doc.toString();
+    for (const auto& operation : operations) {
+        SCOPED_TRACE(operation.name);
+        MessageBoxRecorder boxes;
+        boxes.grabAs = QStringLiteral("FollowUpLostReply-") + operation.name;
+        EXPECT_FALSE(operation.send(*this));
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", "SentNoReply")));
+        EXPECT_TRUE(boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", operation.key)))
+            << boxes.texts[0].toStdString();
+        EXPECT_EQ(doc.toString(), before);
+    }
 }
 
 TEST_F(FollowUpsTest, NoReplyChangesNothingAndShowsNoOutcome) {

@@ -724,19 +724,26 @@ TEST_F(BrowserFetchTest, EitherRoadFetchesNothingFromAnAddressThatNamesNoReachab
 }
 
 // On either road a request counts as sent once its bytes were written to a connection: a page
-// served and a server that never answers were sent to; a connection refused, and an address that
-// names no host to connect to, took nothing.
+// served and a server that never answers were sent to; a connection refused, an address that
+// names no host to connect to, and a connection made whose secure channel failed before any byte
+// of the request was written, took nothing.
 TEST_F(BrowserFetchTest, ARequestIsSentOnlyOnceItsBytesReachAConnection) {
     timeOutSoon();
     server.route("/page", LoopbackHttpServer::text("<html><body>page</body></html>"));
     LoopbackHttpServer::Response silent;
     silent.hang = true;
     server.route("/silent", silent);
+    // Its certificate is trusted by nobody: the channel fails once the connection is made.
+    LoopbackHttpServer untrusted;
+    ASSERT_TRUE(untrusted.listenSecure());
+    untrusted.route("/page", LoopbackHttpServer::text("<html><body>page</body></html>"));
     const struct {
         const char* what;
         QString url;
         bool sent;
     } cases[] = {
+        {"a connection made, its secure channel refused",
+         QStringLiteral("https://127.0.0.1:%1/page").arg(untrusted.port()), false},
         {"a page served", url("/page"), true},
         {"a server that never answers", url("/silent"), true},
         {"a connection refused",
@@ -752,6 +759,12 @@ TEST_F(BrowserFetchTest, ARequestIsSentOnlyOnceItsBytesReachAConnection) {
             // The browser's road ends by giving up the page it still waits for.
             run(browser ? 1000 : 60000);
             EXPECT_EQ(rec(1).Result.RequestSent, c.sent);
+            if (c.url.startsWith("https")) {
+                // The connection was made: its certificate was read, and refused.
+                EXPECT_TRUE(rec(1).Result.ErrorText.contains("certificate", Qt::CaseInsensitive))
+                    << rec(1).Result.ErrorText.toStdString();
+                EXPECT_TRUE(untrusted.requests().isEmpty());
+            }
         }
     }
 }

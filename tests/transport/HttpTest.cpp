@@ -1,9 +1,11 @@
 #include "transport/Http.h"
 #include "common/TextElements.h"
 #include "platform/HttpAddress.h"
+#include "tests/support/FolderSyncs.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
+#include "transport/Internet.h"
 
 #include <QDir>
 #include <QFile>
@@ -721,6 +723,23 @@ TEST_F(DownloadTest, BodySavedIntoDownloadsWhenAsked) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("MZ\x90\x00", 4));
     EXPECT_FALSE(QFileInfo(path).isExecutable());
+}
+
+// A download is put in place by a rename: its folder is synced once it is there, on the transport's
+// road and on the download helper's alike, so that a power cut keeps it.
+TEST_F(DownloadTest, ADownloadsFolderIsSyncedOnceItIsInPlace) {
+    FolderSyncs::Watch(programDir() + "/Downloads/setup");
+    download("http://h/files/setup", "application/octet-stream", true);
+    EXPECT_EQ(FolderSyncs::held, QList<QByteArray>{QByteArray("MZ\x90\x00", 4)});
+
+    LoopbackHttpServer server;
+    ASSERT_TRUE(server.listen());
+    server.route("/installer", LoopbackHttpServer::text("the installer", "application/octet-stream"));
+    const QString target = programDir() + "/Downloads/installer.bin";
+    FolderSyncs::Watch(target);
+    EXPECT_EQ(Internet::URLDownload(server.origin() + "/installer", target, 3), target);
+    EXPECT_EQ(FolderSyncs::held, QList<QByteArray>{"the installer"});
+    FolderSyncs::Watch({});
 }
 
 TEST_F(DownloadTest, AnEarlierFileIsReplacedAndNotLeftExecutable) {
