@@ -76,8 +76,12 @@ bool BrowserControl::engine() {
     hooks.addressChanged = [this](const QUrl& url) {
         // The address of every page shown, a part of the page ("#...") included; the empty one of
         // a page not yet committed is no address.
-        if (!url.isEmpty())
-            m_location = url;
+        if (url.isEmpty())
+            return;
+        m_location = url;
+        // A link within the page shown loads nothing, and is complete as it is followed.
+        if (!m_busy)
+            complete();
     };
     hooks.finished = [this](bool ok) {
         m_hasDocument = ok;
@@ -109,8 +113,11 @@ bool BrowserControl::proxyReady() {
     const std::optional<QNetworkProxy> proxy =
         m_proxySource ? m_proxySource() : std::optional<QNetworkProxy>(QNetworkProxy::NoProxy);
     m_proxyRefused = !proxy;
-    if (proxy && QNetworkProxy::applicationProxy() != *proxy)
+    if (proxy && QNetworkProxy::applicationProxy() != *proxy) {
         QNetworkProxy::setApplicationProxy(*proxy);
+        if (m_view)
+            m_view->ProxyChanged();
+    }
     return proxy.has_value();
 }
 
@@ -147,35 +154,35 @@ void BrowserControl::complete() {
 }
 
 void BrowserControl::GoBack() {
-    if (!CanGoBack())
-        return;
-    if (!Admits(m_view->BackUrl()))
-        return refuse(m_view->BackUrl().toString());
-    m_addressRefused = false;
-    if (!proxyReady())
-        return QTimer::singleShot(0, this, &BrowserControl::complete);
-    m_view->Back();
+    if (CanGoBack())
+        walk(true);
 }
 
 void BrowserControl::GoForward() {
-    if (!CanGoForward())
-        return;
-    if (!Admits(m_view->ForwardUrl()))
-        return refuse(m_view->ForwardUrl().toString());
+    if (CanGoForward())
+        walk(false);
+}
+
+void BrowserControl::walk(bool back) {
+    const QUrl to = back ? m_view->BackUrl() : m_view->ForwardUrl();
+    // An address of the history is read again: one refused is never loaded from there either.
+    if (!Admits(to))
+        return refuse(to.toString());
+    // A proxy changed since began a new history: the page is loaded anew.
+    if (!proxyReady() || !(back ? m_view->CanGoBack() : m_view->CanGoForward()))
+        return Navigate(to.toString());
     m_addressRefused = false;
-    if (!proxyReady())
-        return QTimer::singleShot(0, this, &BrowserControl::complete);
-    m_view->Forward();
+    m_busy = true;
+    back ? m_view->Back() : m_view->Forward();
 }
 
 void BrowserControl::Refresh() {
     if (m_location.isEmpty())
         return;
-    // The page shown, or the one that did not load: a refused address is refused again.
-    if (!m_view || m_addressRefused || m_view->Url() != m_location)
+    // The page shown, or the one that did not load: a refused address is refused again; a page
+    // whose proxy changed since is loaded anew.
+    if (!m_view || m_addressRefused || !proxyReady() || m_view->Url() != m_location)
         return Navigate(m_addressRefused ? m_refusedAddress : m_location.toString());
-    if (!proxyReady())
-        return QTimer::singleShot(0, this, &BrowserControl::complete);
     m_busy = true;
     m_view->Reload();
 }

@@ -82,6 +82,8 @@ private:
     bool engine();
     bool proxyReady();
     void refuse(const QString& address);
+    // Goes back or forward in the history.
+    void walk(bool back);
     void complete();
 
     std::unique_ptr<BrowserEngine::View> m_view;

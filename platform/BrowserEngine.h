@@ -42,6 +42,8 @@ class View {
 public:
     virtual ~View() = default;
     virtual QWidget* Widget() = 0;
+    // The application's proxy (QNetworkProxy::applicationProxy) changed: every later load takes it.
+    virtual void ProxyChanged() = 0;
     virtual void Load(const QUrl& url) = 0;
     virtual void Back() = 0;
     virtual void Forward() = 0;

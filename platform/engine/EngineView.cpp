@@ -27,27 +27,24 @@ namespace {
 using BrowserEngine::Failure;
 using BrowserEngine::Hooks;
 
-// One profile for every view of the process, kept in memory only: the pages of the link browser
-// leave nothing on disk, and a second view starts no second network context.
-QWebEngineProfile* sharedProfile() {
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        profile = new QWebEngineProfile(QCoreApplication::instance());
-        QWebEngineSettings* settings = profile->settings();
-        // The failure of a page is told in the program's language, by the program.
-        settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-        // A script opens a window only when the member asked for it (a click): no pop-ups.
-        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-        settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-        settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
-        settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-        settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
-        // Nothing is fetched that the member did not choose: no icon of the site.
-        settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    }
+// A profile kept in memory only: the pages of the link browser leave nothing on disk. The engine
+// reads the member's proxy when a profile begins; a new one takes a proxy changed since.
+QWebEngineProfile* newProfile(QObject* parent) {
+    auto* profile = new QWebEngineProfile(parent);
+    QWebEngineSettings* settings = profile->settings();
+    // The failure of a page is told in the program's language, by the program.
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    // A script opens a window only when the member asked for it (a click): no pop-ups.
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    settings->setAttribute(QWebEngineSettings::PlaybackRequiresUserGesture, true);
+    // Nothing is fetched that the member did not choose: no icon of the site.
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     return profile;
 }
 
@@ -108,6 +105,69 @@ private:
 class EngineView : public BrowserEngine::View {
 public:
     EngineView(QWidget* parent, Hooks hooks) : m_hooks(std::move(hooks)), m_view(new QWebEngineView(parent)) {
+        m_view->setContextMenuPolicy(Qt::NoContextMenu);
+        QObject::connect(m_view, &QWebEngineView::printFinished, m_view, [this](bool ok) {
+            if (auto done = std::exchange(m_printed, nullptr))
+                done(ok);
+        });
+        newPage();
+    }
+
+    // The member's proxy changed: a page of a new profile takes it from its first request on (the
+    // profile before would send one more request the old way). The history begins anew.
+    void ProxyChanged() override {
+        QWebEngineProfile* old = m_profile;
+        delete m_page;
+        delete old;
+        newPage();
+    }
+
+    // The page goes before its profile, and the view after both.
+    ~EngineView() override {
+        delete m_page;
+        delete m_profile;
+        delete m_view;
+    }
+
+    QWidget* Widget() override { return m_view; }
+    void Load(const QUrl& url) override {
+        m_proxyAsked = false;
+        m_page->load(url);
+    }
+    void Back() override {
+        m_proxyAsked = false;
+        m_page->history()->back();
+    }
+    void Forward() override {
+        m_proxyAsked = false;
+        m_page->history()->forward();
+    }
+    void Reload() override {
+        m_proxyAsked = false;
+        m_page->triggerAction(QWebEnginePage::Reload);
+    }
+    void Stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
+    bool CanGoBack() const override { return m_page->history()->canGoBack(); }
+    bool CanGoForward() const override { return m_page->history()->canGoForward(); }
+    QUrl Url() const override { return m_page->url(); }
+    QUrl BackUrl() const override { return CanGoBack() ? m_page->history()->backItem().url() : QUrl(); }
+    QUrl ForwardUrl() const override {
+        return CanGoForward() ? m_page->history()->forwardItem().url() : QUrl();
+    }
+
+    void Save(const QString& path, std::function<void(bool, const QString&)> done) override {
+        m_saved = std::move(done);
+        m_page->save(path, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
+    }
+
+    void Print(QPrinter* printer, std::function<void(bool)> done) override {
+        m_printed = std::move(done);
+        m_view->print(printer);
+    }
+
+private:
+    void newPage() {
+        m_profile = newProfile(m_view);
         // A navigation refused before it began is told at once; a page's request of its own (its
         // redirect) when the load it belongs to fails.
         const auto refusedNavigation = [this](const QUrl& url) {
@@ -117,16 +177,11 @@ public:
                 m_hooks.finished(false);
             });
         };
-        m_page = new Page(sharedProfile(), m_view, m_hooks.admits, refusedNavigation);
+        m_page = new Page(m_profile, m_view, m_hooks.admits, refusedNavigation);
         m_page->setUrlRequestInterceptor(
             new Interceptor(m_page, m_hooks, [this](const QUrl& url) { m_refused = url; }));
         m_view->setPage(m_page);
-        m_view->setContextMenuPolicy(Qt::NoContextMenu);
 
-        QObject::connect(m_page, &QWebEnginePage::loadStarted, m_view, [this] {
-            m_refused.clear();
-            m_hooks.started();
-        });
         QObject::connect(m_page, &QWebEnginePage::loadProgress, m_view,
                          [this](int percent) { m_hooks.progress(percent); });
         QObject::connect(m_page, &QWebEnginePage::urlChanged, m_view,
@@ -161,63 +216,20 @@ public:
                                  return;
                              m_hooks.failed(Failure::ProcessEnded, m_page->url(), exitCode, QString());
                          });
-        QObject::connect(sharedProfile(), &QWebEngineProfile::downloadRequested, m_view,
+        QObject::connect(m_profile, &QWebEngineProfile::downloadRequested, m_view,
                          [this](QWebEngineDownloadRequest* download) { downloadRequested(download); });
-        QObject::connect(m_view, &QWebEngineView::printFinished, m_view, [this](bool ok) {
-            if (auto done = std::exchange(m_printed, nullptr))
-                done(ok);
-        });
     }
 
-    ~EngineView() override { delete m_view; }
-
-    QWidget* Widget() override { return m_view; }
-    void Load(const QUrl& url) override {
-        m_proxyAsked = false;
-        m_page->load(url);
-    }
-    void Back() override {
-        m_proxyAsked = false;
-        m_page->triggerAction(QWebEnginePage::Back);
-    }
-    void Forward() override {
-        m_proxyAsked = false;
-        m_page->triggerAction(QWebEnginePage::Forward);
-    }
-    void Reload() override {
-        m_proxyAsked = false;
-        m_page->triggerAction(QWebEnginePage::Reload);
-    }
-    void Stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
-    bool CanGoBack() const override { return m_page->history()->canGoBack(); }
-    bool CanGoForward() const override { return m_page->history()->canGoForward(); }
-    QUrl Url() const override { return m_page->url(); }
-    QUrl BackUrl() const override { return CanGoBack() ? m_page->history()->backItem().url() : QUrl(); }
-    QUrl ForwardUrl() const override {
-        return CanGoForward() ? m_page->history()->forwardItem().url() : QUrl();
-    }
-
-    void Save(const QString& path, std::function<void(bool, const QString&)> done) override {
-        m_saved = std::move(done);
-        m_page->save(path, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
-    }
-
-    void Print(QPrinter* printer, std::function<void(bool)> done) override {
-        m_printed = std::move(done);
-        m_view->print(printer);
-    }
-
-private:
     void loadingChanged(const QWebEngineLoadingInfo& info) {
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
+            m_refused.clear();
             m_certificateError.clear();
             m_downloadTold = false;
-            m_refusalTold = false;
-            return;
+            return m_hooks.started();
         case QWebEngineLoadingInfo::LoadSucceededStatus:
-            m_hooks.finished(true);
-            return;
+            m_refusalTold = false;
+            return m_hooks.finished(true);
         case QWebEngineLoadingInfo::LoadStoppedStatus:
         case QWebEngineLoadingInfo::LoadFailedStatus:
             break;
@@ -225,8 +237,12 @@ private:
         // The navigation refused before it began has been told, and its end with it.
         if (std::exchange(m_refusalTold, false))
             return;
-        if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
-            return m_hooks.finished(false);
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            failed(info);
+        m_hooks.finished(false);
+    }
+
+    void failed(const QWebEngineLoadingInfo& info) {
         if (!m_refused.isEmpty())
             m_hooks.failed(Failure::Refused, std::exchange(m_refused, QUrl()), 0, QString());
         else if (!m_certificateError.isEmpty() ||
@@ -235,7 +251,6 @@ private:
                            m_certificateError.isEmpty() ? info.errorString() : m_certificateError);
         else if (!m_downloadTold)
             m_hooks.failed(Failure::NoAnswer, info.url(), info.errorCode(), info.errorString());
-        m_hooks.finished(false);
     }
 
     // Only the page the member saves is written; any other download a page asks for is refused,
@@ -262,6 +277,7 @@ private:
 
     Hooks m_hooks;
     QPointer<QWebEngineView> m_view;
+    QWebEngineProfile* m_profile = nullptr;
     Page* m_page = nullptr;
     QUrl m_refused;
     QString m_certificateError;

@@ -20,6 +20,7 @@
 #include "transport/Http.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDomDocument>
 #include <QElapsedTimer>
@@ -136,7 +137,7 @@ protected:
     static void clickPage(MiniBrowser& dialog, double x) {
         QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
         ASSERT_TRUE(clickLink(dialog, x));
-        ASSERT_TRUE(complete.wait(10000));
+        ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
         QCoreApplication::processEvents();
     }
 
@@ -704,7 +705,7 @@ TEST_F(ResultViewersTest, APageThatCannotLoadIsToldWithItsCause) {
         SCOPED_TRACE(language);
         TextElements::SetCurrentMenuLanguage(language);
         const QString connError = TextElements::GetText(language, "Dialog_Connect", "ConnError");
-        const QString cause = connError.left(connError.indexOf("{v1}"));
+        const QString cause = connError.left(connError.indexOf("{v1}")).replace(u'\r', u'\n');
         MiniBrowser dialog(nullptr);
         dialog.EnginesNode = parse("<internet><gone url=\"" + closed +
                                    "\"/><ok url=\"%1/ok\"/>"
@@ -773,7 +774,13 @@ TEST_F(ResultViewersTest, TheHitRowFollowsTheAddressWithItsPart) {
 
     NamedControls::SelectRow(dialog.ListBox_Links, 2);
     waitForPage(dialog);
-    clickPage(dialog, 0.25);
+    // The member moves to the link with the keyboard and presses Enter.
+    QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+    runInPage(dialog, "document.querySelector('a').focus()");
+    auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(view->focusProxy(), Qt::Key_Return);
+    ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/c"));
     EXPECT_EQ(pageText(dialog), "c");
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -880,8 +887,13 @@ TEST_F(ResultViewersTest, MiniBrowserPrintsOnlyAPageThatIsThere) {
         ModalAnswer print([&pdf](QWidget* modal) {
             auto* printDialog = qobject_cast<QPrintDialog*>(modal);
             ASSERT_NE(printDialog, nullptr) << modal->metaObject()->className();
-            printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            printDialog->printer()->setOutputFileName(pdf);
+            // The member chooses to print to a file and names it.
+            auto* printers = printDialog->findChild<QComboBox*>("printers");
+            ASSERT_NE(printers, nullptr);
+            printers->setCurrentIndex(printers->count() - 1);
+            auto* file = printDialog->findChild<QLineEdit*>("filename");
+            ASSERT_NE(file, nullptr);
+            file->setText(pdf);
             printDialog->accept();
         });
         dialog.CommandButton_Print->click();
