@@ -261,9 +261,9 @@ TEST_F(WebBrowserTest, KeepsTheBodyBytesAsTheyCame) {
     EXPECT_TRUE(browser.Body().isEmpty());
     load(browser, url("/w"));
     EXPECT_EQ(browser.Body(), page);
-    // Decoded by the declared character set; no script is run.
+    // Decoded by the declared character set; a script stays the text the server wrote, never run.
     EXPECT_TRUE(browser.BodyInnerHtml().contains(QString::fromUtf8("Café € 5")));
-    EXPECT_FALSE(browser.BodyInnerHtml().contains("INJECTED"));
+    EXPECT_TRUE(browser.BodyInnerHtml().endsWith("<script>document.write('INJECTED')</script>"));
 }
 
 } // namespace
