@@ -633,6 +633,36 @@ TEST_F(ResultViewersTest, PagesThatHeldTheWindowLoadWhileItAnswers) {
     }
 }
 
+// A page asks nothing of the member: its message boxes show nothing, what it asks leave to use
+// (notifications, the location) is refused, a window it opens by itself opens nowhere, and a file
+// it hands over (a PDF) is not saved but offered to the desktop's browser.
+TEST_F(ResultViewersTest, APageAsksNothingOfTheMember) {
+    server.route("/asks", LoopbackHttpServer::text(
+                              "<body>asks<script>alert('box'); confirm('sure?');"
+                              "window.open('/popup');"
+                              "Notification.requestPermission().then(function(p) { document.title = p; });"
+                              "</script></body>"));
+    server.route("/popup", LoopbackHttpServer::text("<body>popup</body>"));
+    server.route("/file.pdf", LoopbackHttpServer::text("%PDF-1.4 not shown here", "application/pdf"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><asks url=\"%1/asks\"/><file url=\"%1/file.pdf\"/></internet>");
+    openAtTheFirstRow(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runInPage(dialog, "document.title").toString() == "denied"; }, 5000))
+        << runInPage(dialog, "document.title").toString().toStdString();
+    EXPECT_EQ(pageText(dialog), "asks");
+    EXPECT_FALSE(requestedPaths().contains("/popup"));
+
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.WebBrowser1->Message().isEmpty(); }, 10000));
+    const QString notShown = TextElements::GetText(0, "Dialog_MorvTreva", "PageNotShown");
+    EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(notShown.left(notShown.indexOf("{v1}")).replace(u'\r', u'\n')))
+        << dialog.WebBrowser1->Message().toStdString();
+    EXPECT_TRUE(dialog.WebBrowser1->Message().contains(url("/file.pdf")));
+    EXPECT_TRUE(QDir(programDir()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+    dialog.CommandButton_ViewInBrowser->click();
+    EXPECT_EQ(opened, QStringList{url("/file.pdf")});
+}
+
 // Every road to an address the one parse refuses (a name before its host): a row, a link, a
 // redirect, a script, and after the redirect Refresh, Back and Forward, each told with the address;
 // and a request of the page's own. Nothing is ever sent there.
