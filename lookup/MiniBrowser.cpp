@@ -15,6 +15,7 @@
 #include "transport/Internet.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -132,7 +133,18 @@ MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
     FinishControls();
 }
 
-MiniBrowser::~MiniBrowser() = default;
+MiniBrowser::~MiniBrowser() {
+    waitForPrint();
+}
+
+// The engine prints on a thread of its own onto the printer, which must outlive that: closing
+// waits for the page to be printed.
+void MiniBrowser::waitForPrint() {
+    const QDeadlineTimer deadline(60000);
+    while (m_printing && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
+                                        50);
+}
 
 void MiniBrowser::ChangeLang(int& language) {
     const QString group = QStringLiteral("Dialog_MorvTreva");
@@ -347,15 +359,14 @@ void MiniBrowser::CommandButton_Save_Click() {
 }
 
 void MiniBrowser::CommandButton_Print_Click() {
-    if (!WebBrowser1->HasDocument() || m_printer)
+    if (!WebBrowser1->HasDocument() || m_printing)
         return;
     m_printer = std::make_unique<QPrinter>();
     QPrintDialog dialog(m_printer.get(), this);
-    if (dialog.exec() != QDialog::Accepted) {
-        m_printer.reset();
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    }
-    WebBrowser1->Print(m_printer.get(), [this](bool) { m_printer.reset(); });
+    m_printing = true;
+    WebBrowser1->Print(m_printer.get(), [this](bool) { m_printing = false; });
 }
 
 // Only web pages go to the user's browser: the shown address came from a scraped page. One the
@@ -370,6 +381,7 @@ void MiniBrowser::CommandButton_OK_Click() {
 }
 
 void MiniBrowser::done(int result) {
+    waitForPrint();
     WebBrowser1->Stop();
     QCoreApplication::processEvents();
     DialogBase::done(result);

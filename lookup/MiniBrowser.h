@@ -74,9 +74,11 @@ protected:
     void done(int result) override;
 
 private:
+    void waitForPrint();
     void addRow(const QString& shown, const QString& address, const QString& hits, const QString& engines);
 
     bool SettingListIndex = false;
-    // The printer of the page being printed, until the engine has printed it.
+    // The printer of the page printed last, which the engine paints on while m_printing.
     std::unique_ptr<QPrinter> m_printer;
+    bool m_printing = false;
 };

@@ -165,9 +165,6 @@ void BrowserControl::GoForward() {
 
 void BrowserControl::walk(bool back) {
     const QUrl to = back ? m_view->BackUrl() : m_view->ForwardUrl();
-    // An address of the history is read again: one refused is never loaded from there either.
-    if (!Admits(to))
-        return refuse(to.toString());
     // A proxy changed since began a new history: the page is loaded anew.
     if (!proxyReady() || !(back ? m_view->CanGoBack() : m_view->CanGoForward()))
         return Navigate(to.toString());
@@ -179,9 +176,9 @@ void BrowserControl::walk(bool back) {
 void BrowserControl::Refresh() {
     if (m_location.isEmpty())
         return;
-    // The page shown, or the one that did not load: a refused address is refused again; a page
+    // The page shown, or the one that did not load (a refused address is refused again); a page
     // whose proxy changed since is loaded anew.
-    if (!m_view || m_addressRefused || !proxyReady() || m_view->Url() != m_location)
+    if (!m_view || !proxyReady() || m_view->Url() != m_location)
         return Navigate(m_addressRefused ? m_refusedAddress : m_location.toString());
     m_busy = true;
     m_view->Reload();

@@ -135,7 +135,8 @@ TEST_F(OneProgram, TheStartLoadsNoWebEngine) {
     for (const QString& pid : processes.entryList(QDir::Dirs)) {
         QFile status(processes.filePath(pid + "/status"));
         const QByteArray read = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
-        if (read.contains("PPid:\t" + QByteArray::number(program.processId()) + "\n") && read.contains("WebEngine"))
+        if (read.contains("PPid:\t" + QByteArray::number(program.processId()) + "\n") &&
+            read.contains("WebEngine"))
             ADD_FAILURE() << "the program started the engine's process " << pid.toStdString();
     }
     EndTheSession(program);

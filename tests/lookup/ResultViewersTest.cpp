@@ -647,7 +647,8 @@ TEST_F(ResultViewersTest, APageAsksNothingOfTheMember) {
     MiniBrowser dialog(nullptr);
     dialog.EnginesNode = parse("<internet><asks url=\"%1/asks\"/><file url=\"%1/file.pdf\"/></internet>");
     openAtTheFirstRow(dialog);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return runInPage(dialog, "document.title").toString() == "denied"; }, 5000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return runInPage(dialog, "document.title").toString() == "denied"; }, 5000))
         << runInPage(dialog, "document.title").toString().toStdString();
     EXPECT_EQ(pageText(dialog), "asks");
     EXPECT_FALSE(requestedPaths().contains("/popup"));
@@ -655,7 +656,8 @@ TEST_F(ResultViewersTest, APageAsksNothingOfTheMember) {
     NamedControls::SelectRow(dialog.ListBox_Links, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.WebBrowser1->Message().isEmpty(); }, 10000));
     const QString notShown = TextElements::GetText(0, "Dialog_MorvTreva", "PageNotShown");
-    EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(notShown.left(notShown.indexOf("{v1}")).replace(u'\r', u'\n')))
+    EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(
+        notShown.left(notShown.indexOf("{v1}")).replace(u'\r', u'\n')))
         << dialog.WebBrowser1->Message().toStdString();
     EXPECT_TRUE(dialog.WebBrowser1->Message().contains(url("/file.pdf")));
     EXPECT_TRUE(QDir(programDir()).entryList({"*.pdf"}, QDir::Files).isEmpty());
