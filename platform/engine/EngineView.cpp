@@ -194,9 +194,12 @@ private:
                              m_page->setFeaturePermission(origin, feature,
                                                           QWebEnginePage::PermissionDeniedByUser);
                          });
-        QObject::connect(
-            m_page, &QWebEnginePage::certificateError, m_view,
-            [this](const QWebEngineCertificateError& error) { m_certificateError = error.description(); });
+        // A certificate the engine does not trust is never taken: the page is not loaded.
+        QObject::connect(m_page, &QWebEnginePage::certificateError, m_view,
+                         [this](QWebEngineCertificateError error) {
+                             m_certificateError = error.description();
+                             error.rejectCertificate();
+                         });
         // The member's proxy asks for his name and password: they come from his settings, once a
         // load; a proxy that refuses them refuses the page.
         QObject::connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_view,

@@ -721,9 +721,13 @@ TEST_F(ResultViewersTest, ARefusedAddressIsNeverFetchedOnAnyRoad) {
 }
 
 // A page that cannot load is told in the view with its cause and its address: no server at the
-// address, a proxy that refuses; the next page loads again.
+// address, a certificate no authority issued (never taken), a proxy that refuses; the next page
+// loads again.
 TEST_F(ResultViewersTest, APageThatCannotLoadIsToldWithItsCause) {
     server.route("/ok", LoopbackHttpServer::text("<body>ok</body>"));
+    LoopbackHttpServer secure;
+    ASSERT_TRUE(secure.listenSecure());
+    secure.route("/page", LoopbackHttpServer::text("<body>secret</body>"));
     // A port where nothing listens any more.
     QString closed;
     quint16 closedPort = 0;
@@ -741,7 +745,8 @@ TEST_F(ResultViewersTest, APageThatCannotLoadIsToldWithItsCause) {
         MiniBrowser dialog(nullptr);
         dialog.EnginesNode = parse("<internet><gone url=\"" + closed +
                                    "\"/><ok url=\"%1/ok\"/>"
-                                   "<proxied url=\"http://dict.leo.example/\"/></internet>");
+                                   "<proxied url=\"http://dict.leo.example/\"/><secure url=\"" +
+                                   secure.origin() + "/page\"/></internet>");
         openAtTheFirstRow(dialog);
         EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
         EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(cause))
@@ -752,6 +757,14 @@ TEST_F(ResultViewersTest, APageThatCannotLoadIsToldWithItsCause) {
         waitForPage(dialog);
         EXPECT_TRUE(dialog.WebBrowser1->Message().isEmpty());
         EXPECT_EQ(pageText(dialog), "ok");
+        NamedControls::SelectRow(dialog.ListBox_Links, 3);
+        waitForPage(dialog);
+        const QString untrusted = Http::StatusText("ErrCertInvalid").replace("{v1}", "127.0.0.1");
+        EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(untrusted))
+            << dialog.WebBrowser1->Message().toStdString();
+        EXPECT_TRUE(dialog.WebBrowser1->Message().endsWith(secure.origin() + "/page"));
+        EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+        EXPECT_TRUE(secure.requests().isEmpty());
         // A proxy that is not there.
         useProxy("127.0.0.1", QString::number(closedPort));
         NamedControls::SelectRow(dialog.ListBox_Links, 2);
