@@ -340,6 +340,29 @@ TEST_F(ResultViewersTest, MiniBrowserFollowsLinksIntoTheListAndThroughItsHistory
     EXPECT_EQ(pageText(dialog), "other");
 }
 
+// Stop ends a load whose server never answers: the load is complete, nothing is shown, and the
+// next page loads.
+TEST_F(ResultViewersTest, StopEndsALoadThatHangs) {
+    LoopbackHttpServer::Response hanging = LoopbackHttpServer::text("<body>late</body>");
+    hanging.hang = true;
+    server.route("/hangs", hanging);
+    server.route("/next", LoopbackHttpServer::text("<body>next</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><hangs url=\"%1/hangs\"/><next url=\"%1/next\"/></internet>");
+    dialog.StartIndex = 0;
+    open(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 10000));
+    ASSERT_TRUE(dialog.WebBrowser1->Busy());
+    QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+    QTest::mouseClick(dialog.CommandButton_Stop, Qt::LeftButton);
+    ASSERT_TRUE(complete.count() > 0 || complete.wait(5000));
+    EXPECT_FALSE(dialog.WebBrowser1->Busy());
+    EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "next");
+}
+
 // A hit keeps its address as its page wrote it, escapes and all, while the browser reads the
 // escapes: once the page is shown, its row is still the chosen one; an escaped delimiter still
 // names another page than the bare one.
