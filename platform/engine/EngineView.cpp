@@ -116,18 +116,15 @@ public:
     // The member's proxy changed: a page of a new profile takes it from its first request on (the
     // profile before would send one more request the old way). The history begins anew.
     void ProxyChanged() override {
-        QWebEngineProfile* old = m_profile;
-        delete m_page;
-        delete old;
+        const QPointer<QWebEnginePage> oldPage = m_page;
+        const QPointer<QWebEngineProfile> oldProfile = m_profile;
         newPage();
+        delete oldPage;
+        delete oldProfile;
     }
 
-    // The page goes before its profile, and the view after both.
-    ~EngineView() override {
-        delete m_page;
-        delete m_profile;
-        delete m_view;
-    }
+    // The view's children go with it: its page before the page's profile (newPage).
+    ~EngineView() override { delete m_view; }
 
     QWidget* Widget() override { return m_view; }
     void Load(const QUrl& url) override {
@@ -167,7 +164,7 @@ public:
 
 private:
     void newPage() {
-        m_profile = newProfile(m_view);
+        m_profile = newProfile(nullptr);
         // A navigation refused before it began is told at once; a page's request of its own (its
         // redirect) when the load it belongs to fails.
         const auto refusedNavigation = [this](const QUrl& url) {
@@ -178,6 +175,8 @@ private:
             });
         };
         m_page = new Page(m_profile, m_view, m_hooks.admits, refusedNavigation);
+        // Among the view's children after its page, so that the page goes first.
+        m_profile->setParent(m_view);
         m_page->setUrlRequestInterceptor(
             new Interceptor(m_page, m_hooks, [this](const QUrl& url) { m_refused = url; }));
         m_view->setPage(m_page);
