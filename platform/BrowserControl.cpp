@@ -70,6 +70,7 @@ bool BrowserControl::engine() {
     hooks.admits = &BrowserControl::Admits;
     hooks.started = [this] {
         m_busy = true;
+        m_withinPage = false;
         m_hasDocument = false;
     };
     hooks.progress = [this](int percent) { emit ProgressChange(percent, 100); };
@@ -79,8 +80,9 @@ bool BrowserControl::engine() {
         if (url.isEmpty())
             return;
         m_location = url;
-        // A link within the page shown loads nothing, and is complete as it is followed.
-        if (!m_busy)
+        // A part of the page shown (a link within it, a row of it) loads nothing: it is complete as
+        // it is shown.
+        if (!m_busy || std::exchange(m_withinPage, false))
             complete();
     };
     hooks.finished = [this](bool ok) {
@@ -134,6 +136,9 @@ void BrowserControl::Navigate(const QString& url) {
         return;
     }
     m_busy = true;
+    // Another part of the page shown: the engine only goes there.
+    m_withinPage = m_hasDocument && target.hasFragment() && target != m_view->Url() &&
+                   target.matches(m_view->Url(), QUrl::RemoveFragment);
     m_view->Load(target);
 }
 

@@ -95,5 +95,6 @@ private:
     bool m_addressRefused = false;
     bool m_proxyRefused = false;
     bool m_busy = false;
+    bool m_withinPage = false; // the load asked goes to another part of the page shown
     bool m_hasDocument = false;
 };

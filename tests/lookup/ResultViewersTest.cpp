@@ -839,6 +839,14 @@ TEST_F(ResultViewersTest, TheHitRowFollowsTheAddressWithItsPart) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return row(dialog) == "1"; }, 10000)) << row(dialog).toStdString();
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/a#notes"));
     EXPECT_EQ(requestedPaths(), QStringList{"/a"});
+    // The row of a part of the page shown goes there, and is complete as it does.
+    NamedControls::SelectRow(dialog.ListBox_Links, 0);
+    waitForPage(dialog);
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    EXPECT_FALSE(dialog.WebBrowser1->Busy());
+    EXPECT_EQ(row(dialog), "1");
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/a#notes"));
 
     NamedControls::SelectRow(dialog.ListBox_Links, 2);
     waitForPage(dialog);
