@@ -4,6 +4,9 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // The link browser's web engine, loaded when it first opens, draws its pages in a context it
+    // shares with the program's windows, which only an application made so can give it.
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Treva.NET");
     ProgramLock lock;

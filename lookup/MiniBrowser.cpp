@@ -9,13 +9,13 @@
 #include "common/TextElements.h"
 #include "lookup/SearchFunctions.h"
 #include "platform/UnbrokenRuns.h"
-#include "platform/WebBrowser.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
 #include "transport/Http.h"
 #include "transport/Internet.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,11 +24,13 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QTextDocument>
+#include <QTemporaryFile>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -66,7 +68,7 @@ MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
       CommandButton_Refresh(NamedControl<QPushButton>(this, "CommandButton_Refresh")),
       CommandButton_Save(NamedControl<QPushButton>(this, "CommandButton_Save")),
       CommandButton_Print(NamedControl<QPushButton>(this, "CommandButton_Print")),
-      WebBrowser1(NamedControl<WebBrowser>(this, "WebBrowser1")),
+      WebBrowser1(NamedControl<BrowserControl>(this, "WebBrowser1")),
       CommandButton_Help(NamedControl<QPushButton>(this, "CommandButton_Help")),
       CommandButton_ViewInBrowser(NamedControl<QPushButton>(this, "CommandButton_ViewInBrowser")),
       CommandButton_OK(NamedControl<QPushButton>(this, "CommandButton_OK")) {
@@ -108,8 +110,9 @@ MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
     NamedControls::SetPlace(CommandButton_OK, {522, 429, 87, 21});
 
     ListChoice::OnChoice(ListBox_Links, [this](int) { ListBox_Links_Click(); });
-    connect(WebBrowser1, &WebBrowser::DocumentComplete, this, &MiniBrowser::WebBrowser1_DocumentComplete);
-    connect(WebBrowser1, &WebBrowser::ProgressChange, this, [this](qint64 progress, qint64 progressMax) {
+    connect(WebBrowser1, &BrowserControl::DocumentComplete, this, &MiniBrowser::WebBrowser1_DocumentComplete);
+    connect(WebBrowser1, &BrowserControl::NavigateError, this, &MiniBrowser::WebBrowser1_NavigateError);
+    connect(WebBrowser1, &BrowserControl::ProgressChange, this, [this](qint64 progress, qint64 progressMax) {
         const auto clamp = [](qint64 value) {
             return static_cast<qint32>(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
                                                           std::numeric_limits<qint32>::max()));
@@ -130,6 +133,19 @@ MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
     FinishControls();
 }
 
+MiniBrowser::~MiniBrowser() {
+    waitForPrint();
+}
+
+// The engine prints on a thread of its own onto the printer, which must outlive that: closing
+// waits for the page to be printed.
+void MiniBrowser::waitForPrint() {
+    const QDeadlineTimer deadline(60000);
+    while (m_printing && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
+                                        50);
+}
+
 void MiniBrowser::ChangeLang(int& language) {
     const QString group = QStringLiteral("Dialog_MorvTreva");
     const QString dialogs = QStringLiteral("Dialogs");
@@ -146,7 +162,6 @@ void MiniBrowser::ChangeLang(int& language) {
     CommandButton_Help->setText(text(dialogs, "Button_Help"));
     CommandButton_ViewInBrowser->setText(text(group, "Button_ViewLinkInBrowser"));
     CommandButton_OK->setText(text(dialogs, "Button_Close"));
-    WebBrowser1->SetLeftOutNote(text(group, "PageTextLeftOut"));
 }
 
 void MiniBrowser::addRow(const QString& shown, const QString& address, const QString& hits,
@@ -159,8 +174,9 @@ void MiniBrowser::FirstActivation() {
         reject();
         return;
     }
-    // Every page comes through the member's proxy, as every other request of the program.
-    WebBrowser1->SetProxy(Internet::MemberProxy());
+    // Every page comes through the member's proxy, as every other request of the program, as his
+    // settings name it right before each load.
+    WebBrowser1->SetProxySource(&Internet::MemberProxy);
     const bool hits = !ResultsNode.isNull();
     const QDomElement listed = hits ? ResultsNode : EnginesNode;
     for (QDomNode child = listed.firstChild(); !child.isNull(); child = child.nextSibling()) {
@@ -219,9 +235,46 @@ void MiniBrowser::WebBrowser1_DocumentComplete() {
     // A page that the member's proxy setting kept from going anywhere is told by that cause.
     if (WebBrowser1->ProxyRefused()) {
         const int language = TextElements::CurrentMenuLanguage();
+        WebBrowser1->ShowMessage(Http::StatusText("ErrNoProxyAddress"));
         MessageBoxUnicode::MsgBoxW(Http::StatusText("ErrNoProxyAddress"), MessageBoxUnicode::Exclamation,
                                    TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
     }
+}
+
+void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int code,
+                                            const QString& text) {
+    const int language = TextElements::CurrentMenuLanguage();
+    const auto line = [](const QString& s) { return ShownText::Line(s); };
+    const QString address = line(url.toString());
+    const QString paragraph = QStringLiteral("\n\n");
+    QString cause;
+    switch (failure) {
+    case BrowserControl::Failure::Refused:
+        cause = Http::StatusText("ErrNoWebAddress") + paragraph + address;
+        break;
+    case BrowserControl::Failure::Certificate:
+        cause = Http::StatusText("ErrCertInvalid").replace(QStringLiteral("{v1}"), line(url.host())) +
+                paragraph + line(text) + paragraph + address;
+        break;
+    case BrowserControl::Failure::NotShown:
+        cause = TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"),
+                                      QStringLiteral("PageNotShown"))
+                    .replace(QStringLiteral("{v1}"), address);
+        break;
+    case BrowserControl::Failure::ProcessEnded:
+        cause = TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"),
+                                      QStringLiteral("PageProcessEnded"))
+                    .replace(QStringLiteral("{v1}"), address);
+        break;
+    case BrowserControl::Failure::NoAnswer:
+        cause = TextElements::GetText(language, QStringLiteral("Dialog_Connect"), QStringLiteral("ConnError"))
+                    .replace(QStringLiteral("{v1}"), QString::number(code))
+                    .replace(QStringLiteral("{v2}"), line(text)) +
+                paragraph + address;
+        break;
+    }
+    // The text table's paragraph breaks are carriage returns; the view breaks its lines at line feeds.
+    WebBrowser1->ShowMessage(cause.replace(u'\r', u'\n'));
 }
 
 void MiniBrowser::SetListIndex() {
@@ -265,8 +318,8 @@ void MiniBrowser::CommandButton_Refresh_Click() {
     WebBrowser1->Refresh();
 }
 
-// The page is written as it came from the server, whole or not at all, and never as a
-// file that could be run.
+// The page is written as it came from the server, whole or not at all, and never as a file that
+// could be run: the engine writes it beside the file chosen, which it then replaces.
 void MiniBrowser::CommandButton_Save_Click() {
     if (!WebBrowser1->HasDocument())
         return;
@@ -277,31 +330,43 @@ void MiniBrowser::CommandButton_Save_Click() {
         Systemdialoge::SaveFile(name, QStringLiteral("Web pages|*.htm;*.html|All files|*.*"), QString());
     if (path.isEmpty())
         return;
-    const QByteArray body = WebBrowser1->Body();
-    QSaveFile file(path);
-    // A short write (a full disk) shows only in the flush; the page is then not put in place.
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.flush() ||
-        !file.commit()) {
+    const auto tell = [path](const QString& error) {
         const int language = TextElements::CurrentMenuLanguage();
         MessageBoxUnicode::MsgBoxW(
             TextElements::GetText(language, QStringLiteral("MsgBoxTitles"), QStringLiteral("Error")) +
-                QStringLiteral(": ") + file.errorString() + QStringLiteral("\r\r") +
-                QDir::toNativeSeparators(path),
+                QStringLiteral(": ") + error + QStringLiteral("\r\r") + QDir::toNativeSeparators(path),
             MessageBoxUnicode::Critical, TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
-        return;
-    }
-    QFile::setPermissions(path, QFile::permissions(path) & ~(QFileDevice::ExeOwner | QFileDevice::ExeUser |
-                                                             QFileDevice::ExeGroup | QFileDevice::ExeOther));
+    };
+    // A name of its own in the folder chosen, which the engine then writes.
+    QTemporaryFile part(QFileInfo(path).dir().filePath(QStringLiteral(".page-XXXXXX")));
+    if (!part.open())
+        return tell(part.errorString());
+    const QString written = part.fileName();
+    part.setAutoRemove(false);
+    part.close();
+    QFile::remove(written);
+    WebBrowser1->Save(written, [path, written, tell](bool ok, const QString& error) {
+        if (ok &&
+            std::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()) == 0) {
+            QFile::setPermissions(path, QFile::permissions(path) &
+                                            ~(QFileDevice::ExeOwner | QFileDevice::ExeUser |
+                                              QFileDevice::ExeGroup | QFileDevice::ExeOther));
+            return;
+        }
+        QFile::remove(written);
+        tell(ok || error.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : error);
+    });
 }
 
 void MiniBrowser::CommandButton_Print_Click() {
-    QTextDocument* document = WebBrowser1->Document();
-    if (document == nullptr)
+    if (!WebBrowser1->HasDocument() || m_printing)
         return;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        document->print(&printer);
+    m_printer = std::make_unique<QPrinter>();
+    QPrintDialog dialog(m_printer.get(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_printing = true;
+    WebBrowser1->Print(m_printer.get(), [this](bool) { m_printing = false; });
 }
 
 // Only web pages go to the user's browser: the shown address came from a scraped page. One the
@@ -316,6 +381,7 @@ void MiniBrowser::CommandButton_OK_Click() {
 }
 
 void MiniBrowser::done(int result) {
+    waitForPrint();
     WebBrowser1->Stop();
     QCoreApplication::processEvents();
     DialogBase::done(result);

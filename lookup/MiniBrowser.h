@@ -2,14 +2,18 @@
 
 #include "common/DialogBase.h"
 
+#include "platform/BrowserControl.h"
+
 #include <QDomElement>
 #include <QString>
 
+#include <memory>
+
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
 class TextView;
-class WebBrowser;
 
 // The link browser: the stored web-search hits of a question, or the pages of its
 // translation sites or search engines, listed on the left and shown one at a time in
@@ -19,6 +23,7 @@ class MiniBrowser : public DialogBase {
 
 public:
     explicit MiniBrowser(DialogHost* host, QWidget* parent = nullptr);
+    ~MiniBrowser() override;
 
     // Set by the opener before showing: the row selected first (any value; one outside
     // the rows selects row 0), and the element whose children are listed: the hits of
@@ -36,7 +41,7 @@ public:
     QPushButton* CommandButton_Refresh;
     QPushButton* CommandButton_Save;
     QPushButton* CommandButton_Print;
-    WebBrowser* WebBrowser1;
+    BrowserControl* WebBrowser1;
     QPushButton* CommandButton_Help;
     QPushButton* CommandButton_ViewInBrowser;
     QPushButton* CommandButton_OK;
@@ -48,6 +53,9 @@ public:
     void SetListIndex();
     void ListBox_Links_Click();
     void WebBrowser1_DocumentComplete();
+    // Tells in the browser's place why a page did not load, with its address.
+    void WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int code,
+                                   const QString& text);
     void WebBrowser1_ProgressChange(qint32 Progress, qint32 ProgressMax);
     void CommandButton_Back_Click();
     void CommandButton_Forward_Click();
@@ -66,7 +74,11 @@ protected:
     void done(int result) override;
 
 private:
+    void waitForPrint();
     void addRow(const QString& shown, const QString& address, const QString& hits, const QString& engines);
 
     bool SettingListIndex = false;
+    // The printer of the page printed last, which the engine paints on while m_printing.
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_printing = false;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/HttpAddress.h"
 #include "platform/PageText.h"
-#include "platform/ShownPage.h"
 #include "platform/Winsock.h"
 
 #include <QCoreApplication>
@@ -13,13 +12,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPixmap>
-#include <QTextBrowser>
-#include <QTextDocument>
-#include <QTextOption>
 #include <QThread>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QVariant>
 
 namespace {
@@ -71,33 +65,6 @@ ElementSpan findElement(const QString& page, const QString& tag) {
     return span;
 }
 
-// Shows a page without touching anything outside it: no local files, no network. Every resource
-// the page names is answered here, and with nothing: a resource left unanswered is one the text
-// document then opens itself as a local path (a file of the user's, a device that never ends, a
-// pipe that never answers), and an image answered empty is one it loads by its name.
-class PageView : public QTextBrowser {
-public:
-    explicit PageView(QWidget* parent) : QTextBrowser(parent), m_nothing(1, 1) {
-        m_nothing.fill(Qt::transparent);
-    }
-
-protected:
-    QVariant loadResource(int type, const QUrl&) override {
-        // One picture for all: a background made of a picture of its own is a format of its own,
-        // which Qt compares with every other one the page holds (20,000 such cells take minutes).
-        if (type == QTextDocument::ImageResource)
-            return m_nothing;
-        return QByteArray();
-    }
-
-private:
-    QPixmap m_nothing;
-};
-
-} // namespace
-
-namespace {
-
 QPointer<QNetworkAccessManager>& sharedNetwork() {
     static QPointer<QNetworkAccessManager> network;
     return network;
@@ -147,21 +114,7 @@ void WebBrowser::EndNetwork() {
             QThread::usleep(200);
 }
 
-bool WebBrowser::IsWebAddress(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-}
-
-WebBrowser::WebBrowser(QWidget* parent)
-    : QWidget(parent), m_view(new PageView(this)),
-      m_leftOutNote(QStringLiteral("[The rest of this page is too long to be shown here.]")) {
-    m_view->setOpenLinks(false);
-    m_view->setOpenExternalLinks(false);
-    connect(m_view, &QTextBrowser::anchorClicked, this, &WebBrowser::followLink);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_view);
-}
+WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {}
 
 WebBrowser::~WebBrowser() {
     Stop();
@@ -184,9 +137,6 @@ void WebBrowser::Navigate(const QString& url, int flags, const QString& targetFr
     const QUrl target = Http::RequestUrl(Http::ParseAddress(url));
     if (target.isEmpty())
         return refuse(url);
-    m_history.resize(m_current + 1);
-    m_history.append(target);
-    m_current = m_history.size() - 1;
     load(target, postData, headers);
 }
 
@@ -200,17 +150,12 @@ void WebBrowser::SetProxy(const std::optional<QNetworkProxy>& proxy) {
     m_proxy = proxy;
 }
 
-void WebBrowser::SetLeftOutNote(const QString& note) {
-    m_leftOutNote = note;
-}
-
 void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString& headers, bool fetch) {
     Stop();
     m_page.clear();
     m_body.clear();
     m_status.clear();
     m_hasDocument = false;
-    m_rendered = false;
     m_tooLarge = false;
     m_sslErrors.clear();
     m_secureRefusal = 0;
@@ -224,9 +169,6 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     // Only web pages: the page text goes on to scrapers and windows, and local
     // files or other schemes have no business there. Nothing goes past a proxy the member named.
     if (!fetch || m_proxyRefused) {
-        // Nothing is loaded: the page shown before goes.
-        if (isVisible())
-            render();
         QTimer::singleShot(0, this, [this, location = m_location] { emit DocumentComplete(location); });
         return;
     }
@@ -289,44 +231,6 @@ void WebBrowser::Stop() {
     reply->deleteLater();
 }
 
-void WebBrowser::GoBack() {
-    if (!CanGoBack())
-        return;
-    --m_current;
-    load(m_history.at(m_current), QByteArray(), QString());
-}
-
-void WebBrowser::GoForward() {
-    if (!CanGoForward())
-        return;
-    ++m_current;
-    load(m_history.at(m_current), QByteArray(), QString());
-}
-
-void WebBrowser::Refresh() {
-    if (m_current >= 0 && m_current < m_history.size())
-        load(m_history.at(m_current), QByteArray(), QString());
-}
-
-bool WebBrowser::CanGoBack() const {
-    return m_current > 0;
-}
-
-bool WebBrowser::CanGoForward() const {
-    return m_current >= 0 && m_current + 1 < m_history.size();
-}
-
-void WebBrowser::followLink(const QUrl& link) {
-    // As a browser reads it: against the address the page names for its links, else its own.
-    const QUrl target = m_location.resolved(m_linkBase).resolved(link);
-    if (target.matches(m_location, QUrl::RemoveFragment) && target.hasFragment()) {
-        m_view->scrollToAnchor(target.fragment());
-        return;
-    }
-    if (IsWebAddress(target))
-        Navigate(target.toString());
-}
-
 bool WebBrowser::Busy() const {
     return !m_reply.isNull();
 }
@@ -374,31 +278,7 @@ void WebBrowser::onFinished() {
         m_page = PageText(m_body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
         m_hasDocument = true;
     }
-    // A redirect ends on another address: the history keeps the page that came.
-    if (m_current >= 0 && m_current < m_history.size() && IsWebAddress(m_location))
-        m_history[m_current] = m_location;
-    if (isVisible())
-        render();
     emit DocumentComplete(m_location);
-}
-
-void WebBrowser::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_rendered)
-        render();
-}
-
-void WebBrowser::render() {
-    const ShownPage shown = ShownPageOf(m_page);
-    m_view->setWordWrapMode(shown.breakAnywhere ? QTextOption::WrapAnywhere
-                                                : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    m_linkBase = QUrl(shown.base);
-    if (shown.withinBounds)
-        m_view->setHtml(shown.html);
-    else
-        m_view->setPlainText(shown.leftOut ? shown.text + QStringLiteral("\n\n") + m_leftOutNote
-                                           : shown.text);
-    m_rendered = true;
 }
 
 int WebBrowser::SecureRefusal() const {
@@ -423,14 +303,6 @@ QString WebBrowser::RefusedAddress() const {
 
 QByteArray WebBrowser::Body() const {
     return m_body;
-}
-
-QTextDocument* WebBrowser::Document() {
-    if (!m_hasDocument)
-        return nullptr;
-    if (!m_rendered)
-        render();
-    return m_view->document();
 }
 
 QString WebBrowser::DocumentOuterHtml() const {

@@ -13,13 +13,12 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTextBrowser;
-class QTextDocument;
 
-// The web browser control that the transport dialog and the browser windows put
-// on themselves. It fetches a page with Qt's network access (cookies shared by all
-// browsers of the process, redirects, TLS, compressed bodies, the proxy its owner
-// names) and keeps the page as text.
+// The browser control of the transport's browser road, which the transport dialog puts on
+// itself for each request it fetches so. It fetches a page with Qt's network access (cookies
+// shared by all browsers of the process, redirects, TLS, compressed bodies, the proxy its owner
+// names) and keeps the page as text; it lays nothing out (the link browser shows pages through
+// the web engine, BrowserControl).
 //
 // What the page text is: the raw HTML of the response body, decoded to Unicode by
 // the character set the server declares (Content-Type header, else a byte-order
@@ -29,14 +28,6 @@ class QTextDocument;
 // browser would have normalised it. The element 0 of the document is the whole
 // text; its body is the <body> element when the page has one, else the whole text
 // (a browser puts bare text into an implied body).
-//
-// A shown browser displays the page as the program writes it from what it read
-// (ShownPage): simple rich text that runs no script, applies no style sheet and shows no
-// picture or frame, or, for a page past its bounds, the page's text, whose end it may
-// leave out with a note. A click on a link of the page follows
-// it when it leads to a web page (http or https, resolved against the address the
-// page names for its links, else its own) and does nothing otherwise. Every page navigated to is an entry of
-// the browser's history, which GoBack and GoForward walk.
 class WebBrowser : public QWidget {
     Q_OBJECT
 
@@ -54,9 +45,6 @@ public:
     // Ends that session: its requests, the connections it keeps and the thread that holds them.
     // The next Network() opens a new one. Done by itself before the application object goes.
     static void EndNetwork();
-    // An http or https address with a host: the only kind of link of a page the browser
-    // follows (and then as Http::ParseAddress reads it).
-    static bool IsWebAddress(const QUrl& url);
 
     // Settings of the browser's frame; they only record what the program asks.
     bool AddressBar = false;
@@ -73,26 +61,16 @@ public:
     // value: the member asked for a proxy that names no host and port that can be reached, and no
     // navigation sends anything (ProxyRefused tells). Until set, navigations go straight.
     void SetProxy(const std::optional<QNetworkProxy>& proxy);
-    // What a page shown as its text says after it where the end of its text is left out.
-    void SetLeftOutNote(const QString& note);
 
     // Starts loading url, from where Http::ParseAddress reads it to lead (nothing is loaded
     // from an address it refuses), and returns at once. Post data turns the request into a
     // POST; headers are "Name: value" lines separated by CR LF. flags and
     // targetFrame are accepted for the caller's sake: there are no frames here. A
-    // web address becomes the newest history entry (the entries after the current
-    // one are dropped). A previous navigation still running is abandoned.
+    // previous navigation still running is abandoned.
     void Navigate(const QString& url, int flags = 0, const QString& targetFrame = QString(),
                   const QByteArray& postData = QByteArray(), const QString& headers = QString());
     // Stops a running navigation; the browser is idle afterwards.
     void Stop();
-    // Load the previous or next page of the history, or the current one again, without
-    // adding an entry; nothing when there is no such page.
-    void GoBack();
-    void GoForward();
-    void Refresh();
-    bool CanGoBack() const;
-    bool CanGoForward() const;
     // True from Navigate until the page (or a failure) has arrived.
     bool Busy() const;
     // The address of the page shown, after redirects.
@@ -128,37 +106,24 @@ public:
     // The body of the page's answer as it came (after the transfer's compression was
     // undone), not decoded; empty while there is no document.
     QByteArray Body() const;
-    // The page as it is displayed, for printing; null while there is no document.
-    QTextDocument* Document();
 
 signals:
     // Emitted once per navigation when the page (or a failure) has arrived.
     void DocumentComplete(const QUrl& url);
     void ProgressChange(qint64 progress, qint64 progressMax);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    // Loads url, or with `fetch` false shows that nothing was loaded from it.
+    // Loads url, or with `fetch` false tells that nothing was loaded from it.
     void load(const QUrl& url, const QByteArray& postData, const QString& headers, bool fetch = true);
     void refuse(const QString& url);
     void onFinished();
-    void render();
-    void followLink(const QUrl& link);
 
     QPointer<QNetworkReply> m_reply;
-    QTextBrowser* m_view = nullptr;
     QUrl m_location;
-    QUrl m_linkBase; // as the page shown names it, against its address
     QString m_page;
     QByteArray m_body;
     QString m_status;
-    // Web addresses visited, oldest first; m_current is the entry shown.
-    QList<QUrl> m_history;
-    qsizetype m_current = -1;
     bool m_hasDocument = false;
-    bool m_rendered = false;
     bool m_tooLarge = false;
     QList<QSslError> m_sslErrors; // of the running navigation's handshake
     int m_secureRefusal = 0;
@@ -168,5 +133,4 @@ private:
     QString m_refusedAddress;
     bool m_proxyRefused = false;
     std::optional<QNetworkProxy> m_proxy = QNetworkProxy(QNetworkProxy::NoProxy);
-    QString m_leftOutNote;
 };

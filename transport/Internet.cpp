@@ -5,6 +5,7 @@
 #include "common/Miscelleanous.h"
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
+#include "platform/BrowserControl.h"
 #include "platform/DesktopServices.h"
 #include "platform/HttpAddress.h"
 #include "platform/WebBrowser.h"
@@ -281,7 +282,8 @@ QString ServiceWebHost() {
 }
 
 bool CreateWebBrowserControl(QWidget* window) {
-    if (window) {
+    // The link browser's engine is a library of its own, loaded here when it first opens.
+    if (window && BrowserControl::Available()) {
         // The control stays on the window once added: later calls use it again.
         if (window->findChild<WebBrowser*>(QStringLiteral("WebBrowser"), Qt::FindDirectChildrenOnly))
             return true;

@@ -120,6 +120,28 @@ TEST_F(OneProgram, ASecondStartEndsWritingNothingAndTheFirstRunsOn) {
     EndTheSession(first);
 }
 
+// The link browser's web engine is loaded when the link browser first opens, never by the start:
+// a started program holds none of its libraries and runs none of its processes.
+TEST_F(OneProgram, TheStartLoadsNoWebEngine) {
+    QProcess& program = StartProgram();
+    ASSERT_TRUE(QTest::qWaitFor([] { return StartUpComplete() == "1"; }, 20000)) << Output(program);
+    QFile maps(QString("/proc/%1/maps").arg(program.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Widgets")) << "the maps are read";
+    EXPECT_FALSE(mapped.contains("libQt6WebEngine"));
+    EXPECT_FALSE(mapped.contains("libTrevaBrowser"));
+    QDir processes("/proc");
+    for (const QString& pid : processes.entryList(QDir::Dirs)) {
+        QFile status(processes.filePath(pid + "/status"));
+        const QByteArray read = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+        if (read.contains("PPid:\t" + QByteArray::number(program.processId()) + "\n") &&
+            read.contains("WebEngine"))
+            ADD_FAILURE() << "the program started the engine's process " << pid.toStdString();
+    }
+    EndTheSession(program);
+}
+
 // The second start reaches the running program through the channel of the add-ins, with the
 // message by which an add-in brings it to the front.
 TEST_F(OneProgram, ASecondStartBringsTheRunningProgramToTheFront) {

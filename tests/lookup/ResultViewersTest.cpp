@@ -4,9 +4,9 @@
 #include "common/ListChoice.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/BrowserControl.h"
 #include "platform/DesktopServices.h"
 #include "platform/UnbrokenRuns.h"
-#include "platform/WebBrowser.h"
 #include "presentation/NamedControls.h"
 #include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
@@ -17,14 +17,20 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
+#include "transport/Http.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDomDocument>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
@@ -35,6 +41,12 @@
 #include <QTextFrame>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <csignal>
+#include <iterator>
 
 namespace {
 
@@ -90,11 +102,12 @@ protected:
         waitForPage(dialog);
     }
 
-    // Waits until the browser has loaded a page.
-    static void waitForPage(MiniBrowser& dialog) {
-        QSignalSpy complete(dialog.WebBrowser1, &WebBrowser::DocumentComplete);
+    // Waits until the browser has loaded a page; a page of megabytes may take the engine longer
+    // on a busy machine.
+    static void waitForPage(MiniBrowser& dialog, int milliseconds = 10000) {
+        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
         if (dialog.WebBrowser1->Busy()) {
-            ASSERT_TRUE(complete.wait(10000));
+            ASSERT_TRUE(complete.wait(milliseconds));
         }
         QCoreApplication::processEvents();
     }
@@ -108,6 +121,54 @@ protected:
 
     static QString row(const MiniBrowser& dialog) {
         return QString::number(NamedControls::SelectedRow(dialog.ListBox_Links));
+    }
+
+    // A page of two links side by side, each as large as half the page, for clicks that cannot miss.
+    static QByteArray halves(const QByteArray& left, const QByteArray& right, const QByteArray& target = "") {
+        const QByteArray style = "position:fixed;top:0;width:50%;height:100%;display:block";
+        return "<html><body style=\"margin:0\"><a href=\"" + left + "\"" + target + " style=\"left:0;" +
+               style + "\">left</a><a href=\"" + right + "\" style=\"left:50%;" + style +
+               "\">right</a></body></html>";
+    }
+
+    // Clicks the link at a share of the page's width, half way down, and waits for the page the
+    // click leads to. The click is given to the link in the page: the offscreen platform hands the
+    // engine no pointer.
+    static void clickPage(MiniBrowser& dialog, double x) {
+        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+        ASSERT_TRUE(clickLink(dialog, x));
+        ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
+        QCoreApplication::processEvents();
+    }
+
+    static bool clickLink(MiniBrowser& dialog, double x) {
+        return runInPage(dialog,
+                         QString("(function() { var e = document.elementFromPoint(window.innerWidth * %1,"
+                                 " window.innerHeight / 2); while (e && e.tagName != 'A')"
+                                 " e = e.parentElement; if (e) e.click(); return !!e; })()")
+                             .arg(x))
+            .toBool();
+    }
+
+    static QVariant runInPage(MiniBrowser& dialog, const QString& script) {
+        auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
+        if (!view)
+            return QVariant();
+        QVariant value;
+        bool done = false;
+        view->page()->runJavaScript(script, [&](const QVariant& result) {
+            value = result;
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+        return value;
+    }
+
+    // The text of the page shown, as the engine holds it.
+    static QString pageText(MiniBrowser& dialog) {
+        return runInPage(dialog, QStringLiteral("document.body ? document.body.innerText : ''"))
+            .toString()
+            .trimmed();
     }
 
     LoopbackHttpServer server;
@@ -240,40 +301,29 @@ TEST_F(ResultViewersTest, ATitleWithThousandsOfAccentsShowsAFewOfThemInItsRow) {
 }
 
 TEST_F(ResultViewersTest, MiniBrowserFollowsLinksIntoTheListAndThroughItsHistory) {
-    server.route(
-        "/a", LoopbackHttpServer::text("<body><a href=\"/c\">to c</a> <a href=\"/other\">away</a></body>"));
+    server.route("/a", LoopbackHttpServer::text(halves("/c", "/other")));
     server.route("/b", LoopbackHttpServer::text("<body>b</body>"));
     server.route("/c", LoopbackHttpServer::text("<body>c</body>"));
     server.route("/other", LoopbackHttpServer::text("<body>other</body>"));
     MiniBrowser dialog(nullptr);
     dialog.ResultsNode = hits();
     openAtTheFirstRow(dialog);
-    auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
-    ASSERT_NE(view, nullptr);
     const QString detailsOfA = dialog.TextBox_Info->Text();
 
     // A link to another row's page selects that row; the page is not fetched twice.
-    emit view->anchorClicked(QUrl("/c"));
-    waitForPage(dialog);
+    clickPage(dialog, 0.25);
     EXPECT_EQ(row(dialog), "2");
     EXPECT_EQ(requestedPaths(), (QStringList{"/a", "/c"}));
     EXPECT_EQ(dialog.TextBox_Info->Text(), detailsOfA);
+    EXPECT_EQ(pageText(dialog), "c");
 
     // Any other address clears the selection and leaves the details as they were.
     dialog.CommandButton_Back->click();
     waitForPage(dialog);
     EXPECT_EQ(row(dialog), "0");
-    emit view->anchorClicked(QUrl("/other"));
-    waitForPage(dialog);
+    clickPage(dialog, 0.75);
     EXPECT_EQ(row(dialog), "-1");
     EXPECT_EQ(dialog.TextBox_Info->Text(), detailsOfA);
-
-    // Script and file links go nowhere.
-    for (const char* refused : {"javascript:alert(1)", "file:///etc/hostname"}) {
-        emit view->anchorClicked(QUrl(QString::fromLatin1(refused)));
-        QCoreApplication::processEvents();
-        EXPECT_FALSE(dialog.WebBrowser1->Busy()) << refused;
-    }
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/other"));
 
     dialog.CommandButton_Back->click();
@@ -283,10 +333,34 @@ TEST_F(ResultViewersTest, MiniBrowserFollowsLinksIntoTheListAndThroughItsHistory
     dialog.CommandButton_Forward->click();
     waitForPage(dialog);
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/other"));
+    const qsizetype before = server.requests().size();
     dialog.CommandButton_Refresh->click();
     waitForPage(dialog);
-    EXPECT_EQ(requestedPaths(), (QStringList{"/a", "/c", "/a", "/other", "/a", "/other", "/other"}));
-    EXPECT_TRUE(view->toPlainText().contains("other"));
+    EXPECT_EQ(requestedPaths().mid(before), QStringList{"/other"});
+    EXPECT_EQ(pageText(dialog), "other");
+}
+
+// Stop ends a load whose server never answers: the load is complete, nothing is shown, and the
+// next page loads.
+TEST_F(ResultViewersTest, StopEndsALoadThatHangs) {
+    LoopbackHttpServer::Response hanging = LoopbackHttpServer::text("<body>late</body>");
+    hanging.hang = true;
+    server.route("/hangs", hanging);
+    server.route("/next", LoopbackHttpServer::text("<body>next</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><hangs url=\"%1/hangs\"/><next url=\"%1/next\"/></internet>");
+    dialog.StartIndex = 0;
+    open(dialog);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 10000));
+    ASSERT_TRUE(dialog.WebBrowser1->Busy());
+    QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+    QTest::mouseClick(dialog.CommandButton_Stop, Qt::LeftButton);
+    ASSERT_TRUE(complete.count() > 0 || complete.wait(5000));
+    EXPECT_FALSE(dialog.WebBrowser1->Busy());
+    EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "next");
 }
 
 // A hit keeps its address as its page wrote it, escapes and all, while the browser reads the
@@ -366,35 +440,34 @@ TEST_F(ResultViewersTest, MiniBrowserProgressFollowsTheRules) {
     }
 }
 
-TEST_F(ResultViewersTest, MiniBrowserNeitherRunsNorShowsScriptsAndOpensOnlyWebPages) {
-    server.route("/s",
-                 LoopbackHttpServer::text("<html><head><script>document.title='RUN'</script></head>"
-                                          "<body><p>Visible</p><script>alert('RUN')</script></body></html>"));
+// A row whose address is no web page (a local file, a script) loads nothing: the view tells the
+// refusal by the address, and "View in browser" names it too.
+TEST_F(ResultViewersTest, MiniBrowserOpensOnlyWebPagesAndTellsTheRefusal) {
+    server.route("/s", LoopbackHttpServer::text("<html><head><script>document.title='RUN'</script></head>"
+                                                "<body><p>Visible</p></body></html>"));
     MiniBrowser dialog(nullptr);
     dialog.EnginesNode = parse("<internet><site url=\"%1/s\"/><local url=\"file:///etc/hostname\"/>"
                                "<script url=\"javascript:alert(1)\"/></internet>");
     openAtTheFirstRow(dialog);
-    auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->toPlainText().contains("Visible"));
-    EXPECT_FALSE(view->toPlainText().contains("RUN"));
+    EXPECT_EQ(pageText(dialog), "Visible");
     EXPECT_NE(dialog.windowTitle(), "RUN");
 
     dialog.CommandButton_ViewInBrowser->click();
     EXPECT_EQ(opened, QStringList{url("/s")});
 
     for (int r : {1, 2}) {
+        const QString address = r == 1 ? "file:///etc/hostname" : "javascript:alert(1)";
         NamedControls::SelectRow(dialog.ListBox_Links, r);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        waitForPage(dialog);
         EXPECT_FALSE(dialog.WebBrowser1->HasDocument()) << r;
-        EXPECT_FALSE(view->toPlainText().contains("Visible")) << r;
+        EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(Http::StatusText("ErrNoWebAddress"))) << r;
+        EXPECT_TRUE(dialog.WebBrowser1->Message().endsWith(address))
+            << dialog.WebBrowser1->Message().toStdString();
         // What is no web page is not opened; the user is told which address it was.
         ModalAnswer told(QMessageBox::Ok);
         dialog.CommandButton_ViewInBrowser->click();
         EXPECT_TRUE(told.answered()) << r;
-        EXPECT_TRUE(told.text().contains(r == 1 ? "file:///etc/hostname" : "javascript:alert(1)"))
-            << told.text().toStdString();
+        EXPECT_TRUE(told.text().contains(address)) << told.text().toStdString();
     }
     EXPECT_EQ(opened, QStringList{url("/s")});
     EXPECT_EQ(requestedPaths(), QStringList{"/s"});
@@ -411,37 +484,71 @@ void useProxy(const QString& server, const QString& port) {
     EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", port));
 }
 
-// With "use a proxy" on, every page of the link browser comes through the member's proxy: the rows'
-// pages, a link followed in a page, a page loaded again. None comes from its host.
-TEST_F(ResultViewersTest, TheLinkBrowserFetchesEveryPageThroughTheMembersProxy) {
-    server.setHandler([](const LoopbackHttpServer::Request& request) {
-        return LoopbackHttpServer::text("<body><p>page " + request.path().toLatin1() +
-                                        "</p><a href=\"/linked\">more</a></body>");
-    });
-    useProxy("127.0.0.1", QString::number(server.port()));
-    MiniBrowser dialog(nullptr);
-    dialog.EnginesNode = parse("<internet><leo url=\"http://dict.leo.example/house\"/>"
-                               "<pons url=\"https://pons.example:8443/x\"/></internet>");
-    openAtTheFirstRow(dialog);
-    auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
-    ASSERT_NE(view, nullptr);
-    EXPECT_TRUE(view->toPlainText().contains("page /house"));
-
-    QSignalSpy complete(dialog.WebBrowser1, &WebBrowser::DocumentComplete);
-    emit view->anchorClicked(QUrl("/linked"));
-    ASSERT_TRUE(complete.wait(10000));
-    EXPECT_TRUE(view->toPlainText().contains("page /linked"));
-    QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
-    ASSERT_TRUE(complete.wait(10000));
-    chooseRow(dialog, 1);
-    ASSERT_TRUE(complete.wait(10000));
-
+QStringList targetsOf(const LoopbackHttpServer& server) {
     QStringList targets;
     for (const LoopbackHttpServer::Request& request : server.requests())
         targets << QString::fromLatin1(request.method + ' ' + request.target);
+    return targets;
+}
+
+// Every page of the link browser comes the way the member's settings say right before it loads:
+// straight from its host without a proxy; through his proxy when he names one (a link followed and
+// a page loaded again too, none from its host); through another one from the next load on when he
+// changes it; with his name and password where the proxy asks for them.
+TEST_F(ResultViewersTest, TheLinkBrowserFetchesEveryPageThroughTheMembersProxy) {
+    server.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body><p>page " + request.path().toLatin1() + "</p></body>");
+    });
+    const QByteArray linked = halves("/linked", "/linked");
+    LoopbackHttpServer proxy;
+    LoopbackHttpServer changed;
+    ASSERT_TRUE(proxy.listen());
+    ASSERT_TRUE(changed.listen());
+    proxy.setHandler([&](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text(request.path() == "/house" ? linked : "<body>proxied</body>");
+    });
+    changed.setHandler([](const LoopbackHttpServer::Request& request) {
+        // This one wants the member's name and password.
+        if (request.header("Proxy-Authorization") != "Basic " + QByteArray("me:pw").toBase64()) {
+            LoopbackHttpServer::Response ask = LoopbackHttpServer::text("", "text/plain");
+            ask.status = 407;
+            ask.headers << qMakePair(QByteArray("Proxy-Authenticate"), QByteArray("Basic realm=\"proxy\""));
+            return ask;
+        }
+        return LoopbackHttpServer::text("<body>with password</body>");
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode =
+        parse("<internet><direct url=\"%1/direct\"/><leo url=\"http://dict.leo.example/house\"/>"
+              "<pons url=\"https://pons.example:8443/x\"/></internet>");
+    openAtTheFirstRow(dialog);
+    EXPECT_EQ(pageText(dialog), "page /direct");
+
+    useProxy("127.0.0.1", QString::number(proxy.port()));
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    clickPage(dialog, 0.5);
+    EXPECT_EQ(pageText(dialog), "proxied");
+    QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+    QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
+    ASSERT_TRUE(complete.wait(10000));
+    NamedControls::SelectRow(dialog.ListBox_Links, 2);
+    ASSERT_TRUE(complete.wait(10000));
     // A secure page goes through the proxy's tunnel, which this proxy does not open.
-    EXPECT_EQ(targets, QStringList({"GET http://dict.leo.example/house", "GET http://dict.leo.example/linked",
-                                    "GET http://dict.leo.example/linked", "CONNECT pons.example:8443"}));
+    EXPECT_EQ(targetsOf(proxy).mid(0, 4),
+              QStringList({"GET http://dict.leo.example/house", "GET http://dict.leo.example/linked",
+                           "GET http://dict.leo.example/linked", "CONNECT pons.example:8443"}));
+    EXPECT_EQ(targetsOf(server), QStringList{"GET /direct"});
+
+    useProxy("127.0.0.1", QString::number(changed.port()));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyUserName", "me"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPassword", "pw"));
+    const qsizetype before = proxy.requests().size();
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "with password");
+    EXPECT_EQ(proxy.requests().size(), before);
+    EXPECT_TRUE(targetsOf(changed).contains("GET http://dict.leo.example/house"));
 }
 
 // A proxy setting the one parse cannot read (a port in the server box, the port box empty) sends
@@ -491,43 +598,271 @@ TEST_F(ResultViewersTest, ViewInBrowserOpensOnlyWhatTheOneParseReads) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-// The link browser shows each page as the program wrote it: a dictionary's long result as rich
-// text, the page that held the program for half a minute and a page of megabytes as their text,
-// the latter with the note that the rest is left out, in the interface language.
-TEST_F(ResultViewersTest, TheLinkBrowserShowsEachPageRichOrAsItsText) {
-    const QByteArray row =
-        "<tr><td>house</td><td><table><tr><td>Haus</td><td>Geb\xc3\xa4ude</td></tr></table></td></tr>\n";
-    server.route("/dictionary", LoopbackHttpServer::text("<table>" + row.repeated(300) + "</table>",
-                                                         "text/html; charset=utf-8"));
-    server.route("/open", LoopbackHttpServer::text(
-                              QByteArray("<p><section><p><table><tr><td></section>").repeated(18) + "Haus"));
-    server.route("/megabytes",
-                 LoopbackHttpServer::text("<p>" + QByteArray("Haus und Hof ").repeated(300000)));
+// Pages that held the program's window for minutes when the program laid them out itself load
+// in the engine's processes while the window goes on answering: a timer of the window never waits
+// more than a few hundred milliseconds. The engine is started first, by a small page, as the
+// member's first page starts it.
+TEST_F(ResultViewersTest, PagesThatHeldTheWindowLoadWhileItAnswers) {
+    const QByteArray tables =
+        QByteArray(
+            "<table border=\"9999\" cellspacing=\"9999\" cellpadding=\"9999\"><tr><td>x</td></tr></table>")
+            .repeated(430);
+    const auto list = [](const char* tag, int items) {
+        return "<" + QByteArray(tag) + ">" + QByteArray("<li>Haus</li>").repeated(items) + "</" + tag + ">";
+    };
+    const QByteArray minified = QByteArray("<div><p>evening</p><p>Haus</p></div>").repeated(3000);
+    QByteArray oneLine = QByteArray("Haus und Hof ").repeated(5 * 1024 * 1024 / 13);
+    const QByteArray accents = "<p>a" + QByteArray("\xcc\x81").repeated(40000) + "b</p>";
+    const struct {
+        const char* path;
+        QByteArray page;
+        const char* shown; // the start of the page's text
+    } pages[] = {
+        {"/tables", tables, "x"},           {"/ul", list("ul", 20000), "Haus"},
+        {"/ol", list("ol", 90000), "Haus"}, {"/minified", minified, "evening"},
+        {"/line", oneLine, "Haus und Hof"}, {"/accents", accents, "a"},
+    };
+    QString rows = "<internet><start url=\"%1/start\"/>";
+    server.route("/start", LoopbackHttpServer::text("<body>start</body>"));
+    for (const auto& p : pages) {
+        server.route(p.path, LoopbackHttpServer::text(p.page, "text/html; charset=utf-8"));
+        rows += QString("<site url=\"%1%2\"/>").arg("%1", p.path);
+    }
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse(rows + "</internet>");
+    openAtTheFirstRow(dialog);
+    ASSERT_EQ(pageText(dialog), "start");
+
+    for (int r = 1; r <= int(std::size(pages)); ++r) {
+        SCOPED_TRACE(pages[r - 1].path);
+        QElapsedTimer clock;
+        qint64 longest = 0;
+        qint64 last = 0;
+        QTimer tick;
+        tick.setInterval(20);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longest = std::max(longest, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        clock.start();
+        tick.start();
+        NamedControls::SelectRow(dialog.ListBox_Links, r);
+        waitForPage(dialog, 30000);
+        tick.stop();
+        EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
+        EXPECT_TRUE(pageText(dialog).startsWith(pages[r - 1].shown))
+            << pageText(dialog).left(80).toStdString();
+        EXPECT_LT(longest, 400) << "the window waited " << longest << " ms for its timer";
+    }
+}
+
+// A page asks nothing of the member: its message boxes show nothing, what it asks leave to use
+// (notifications, the location) is refused, a window it opens by itself opens nowhere, and a file
+// it hands over (a PDF) is not saved but offered to the desktop's browser.
+TEST_F(ResultViewersTest, APageAsksNothingOfTheMember) {
+    server.route("/asks", LoopbackHttpServer::text(
+                              "<body>asks<script>alert('box'); confirm('sure?');"
+                              "window.open('/popup');"
+                              "Notification.requestPermission().then(function(p) { document.title = p; });"
+                              "</script></body>"));
+    server.route("/popup", LoopbackHttpServer::text("<body>popup</body>"));
+    server.route("/file.pdf", LoopbackHttpServer::text("%PDF-1.4 not shown here", "application/pdf"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><asks url=\"%1/asks\"/><file url=\"%1/file.pdf\"/></internet>");
+    openAtTheFirstRow(dialog);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return runInPage(dialog, "document.title").toString() == "denied"; }, 5000))
+        << runInPage(dialog, "document.title").toString().toStdString();
+    EXPECT_EQ(pageText(dialog), "asks");
+    EXPECT_FALSE(requestedPaths().contains("/popup"));
+
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.WebBrowser1->Message().isEmpty(); }, 10000));
+    const QString notShown = TextElements::GetText(0, "Dialog_MorvTreva", "PageNotShown");
+    EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(
+        notShown.left(notShown.indexOf("{v1}")).replace(u'\r', u'\n')))
+        << dialog.WebBrowser1->Message().toStdString();
+    EXPECT_TRUE(dialog.WebBrowser1->Message().contains(url("/file.pdf")));
+    EXPECT_TRUE(QDir(programDir()).entryList({"*.pdf"}, QDir::Files).isEmpty());
+    dialog.CommandButton_ViewInBrowser->click();
+    EXPECT_EQ(opened, QStringList{url("/file.pdf")});
+}
+
+// Every road to an address the one parse refuses (a name before its host): a row, a link, a
+// redirect, a script, and after the redirect Refresh, Back and Forward, each told with the address;
+// and a request of the page's own. Nothing is ever sent there.
+TEST_F(ResultViewersTest, ARefusedAddressIsNeverFetchedOnAnyRoad) {
+    const QByteArray refused = url("/secret").toLatin1().replace("http://", "http://member@");
+    server.route("/secret", LoopbackHttpServer::text("<body>secret</body>"));
+    server.route("/start", LoopbackHttpServer::text("<body>start</body>"));
+    server.route("/link", LoopbackHttpServer::text(halves(refused, refused)));
+    server.route("/moved", LoopbackHttpServer::redirect(302, refused));
+    server.route("/script", LoopbackHttpServer::text("<body>script<script>setTimeout(function() {"
+                                                     " location.href = '" +
+                                                     refused + "'; }, 50)</script></body>"));
+    server.route("/picture", LoopbackHttpServer::text("<body>picture<img src=\"" + refused + "\"></body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode =
+        parse("<internet><start url=\"%1/start\"/><row url=\"" + QString::fromLatin1(refused) +
+              "\"/><link url=\"%1/link\"/><moved url=\"%1/moved\"/>"
+              "<script url=\"%1/script\"/><picture url=\"%1/picture\"/></internet>");
+    openAtTheFirstRow(dialog);
+    const QString address = QString::fromLatin1(refused);
+    const auto told = [&](const char* road) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return dialog.WebBrowser1->Message().startsWith(Http::StatusText("ErrNoWebAddress")); },
+            10000))
+            << road;
+        EXPECT_TRUE(dialog.WebBrowser1->Message().endsWith(address))
+            << road << ": " << dialog.WebBrowser1->Message().toStdString();
+        EXPECT_FALSE(dialog.WebBrowser1->HasDocument()) << road;
+    };
+    const auto choose = [&](int row) {
+        NamedControls::SelectRow(dialog.ListBox_Links, row);
+        waitForPage(dialog);
+    };
+    choose(1);
+    told("a row");
+    choose(2);
+    clickPage(dialog, 0.25);
+    told("a link");
+    choose(3);
+    told("a redirect");
+    dialog.CommandButton_Refresh->click();
+    waitForPage(dialog);
+    told("Refresh after the redirect");
+    dialog.CommandButton_Back->click();
+    waitForPage(dialog);
+    dialog.CommandButton_Forward->click();
+    waitForPage(dialog);
+    choose(4);
+    told("a script");
+    choose(5);
+    EXPECT_EQ(pageText(dialog), "picture");
+    EXPECT_FALSE(requestedPaths().contains("/secret")) << requestedPaths().join(' ').toStdString();
+    Grab(&dialog, "link-browser-refused");
+}
+
+// A page that cannot load is told in the view with its cause and its address: no server at the
+// address, a certificate no authority issued (never taken), a proxy that refuses; the next page
+// loads again.
+TEST_F(ResultViewersTest, APageThatCannotLoadIsToldWithItsCause) {
+    server.route("/ok", LoopbackHttpServer::text("<body>ok</body>"));
+    LoopbackHttpServer secure;
+    ASSERT_TRUE(secure.listenSecure());
+    secure.route("/page", LoopbackHttpServer::text("<body>secret</body>"));
+    // A port where nothing listens any more.
+    QString closed;
+    quint16 closedPort = 0;
+    {
+        LoopbackHttpServer gone;
+        ASSERT_TRUE(gone.listen());
+        closed = gone.origin() + "/nothing";
+        closedPort = gone.port();
+    }
     for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
         TextElements::SetCurrentMenuLanguage(language);
+        const QString connError = TextElements::GetText(language, "Dialog_Connect", "ConnError");
+        const QString cause = connError.left(connError.indexOf("{v1}")).replace(u'\r', u'\n');
         MiniBrowser dialog(nullptr);
-        dialog.EnginesNode = parse("<internet><dictionary url=\"%1/dictionary\"/><open url=\"%1/open\"/>"
-                                   "<megabytes url=\"%1/megabytes\"/></internet>");
+        dialog.EnginesNode = parse("<internet><gone url=\"" + closed +
+                                   "\"/><ok url=\"%1/ok\"/>"
+                                   "<proxied url=\"http://dict.leo.example/\"/><secure url=\"" +
+                                   secure.origin() + "/page\"/></internet>");
         openAtTheFirstRow(dialog);
-        auto* view = dialog.WebBrowser1->findChild<QTextBrowser*>();
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->document()->rootFrame()->childFrames().size(), 1);
-        EXPECT_TRUE(view->toPlainText().contains(QString::fromUtf8("Geb\xc3\xa4ude")));
-        Grab(&dialog, "link-browser-dictionary");
-        const QString note = TextElements::GetText(language, "Dialog_MorvTreva", "PageTextLeftOut");
-        for (int r : {1, 2}) {
-            SCOPED_TRACE(r);
-            chooseRow(dialog, r);
-            waitForPage(dialog);
-            const QString shown = view->toPlainText();
-            EXPECT_TRUE(view->document()->rootFrame()->childFrames().isEmpty());
-            EXPECT_FALSE(shown.contains(u'<'));
-            EXPECT_TRUE(shown.startsWith("Haus"));
-            EXPECT_EQ(shown.endsWith(note), r == 2) << shown.right(200).toStdString();
-        }
-        Grab(&dialog, "link-browser-text");
+        EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+        EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(cause))
+            << dialog.WebBrowser1->Message().toStdString();
+        EXPECT_TRUE(dialog.WebBrowser1->Message().endsWith(closed));
+        Grab(&dialog, "link-browser-failed");
+        NamedControls::SelectRow(dialog.ListBox_Links, 1);
+        waitForPage(dialog);
+        EXPECT_TRUE(dialog.WebBrowser1->Message().isEmpty());
+        EXPECT_EQ(pageText(dialog), "ok");
+        NamedControls::SelectRow(dialog.ListBox_Links, 3);
+        waitForPage(dialog);
+        const QString untrusted = Http::StatusText("ErrCertInvalid").replace("{v1}", "127.0.0.1");
+        EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(untrusted))
+            << dialog.WebBrowser1->Message().toStdString();
+        EXPECT_TRUE(dialog.WebBrowser1->Message().endsWith(secure.origin() + "/page"));
+        EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+        EXPECT_TRUE(secure.requests().isEmpty());
+        // A proxy that is not there.
+        useProxy("127.0.0.1", QString::number(closedPort));
+        NamedControls::SelectRow(dialog.ListBox_Links, 2);
+        waitForPage(dialog);
+        EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(cause))
+            << dialog.WebBrowser1->Message().toStdString();
+        EXPECT_TRUE(dialog.WebBrowser1->Message().endsWith("http://dict.leo.example/"));
+        EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", "False"));
     }
     TextElements::SetCurrentMenuLanguage(0);
+}
+
+// The page's process may crash or be ended for its memory: that is told, and the next page loads.
+TEST_F(ResultViewersTest, APageProcessThatEndsIsToldAndTheNextPageLoads) {
+    server.route("/a", LoopbackHttpServer::text("<body>a</body>"));
+    server.route("/b", LoopbackHttpServer::text("<body>b</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><a url=\"%1/a\"/><b url=\"%1/b\"/></internet>");
+    openAtTheFirstRow(dialog);
+    auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    const qint64 pid = view->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ::kill(pid_t(pid), SIGKILL);
+    const QString ended = TextElements::GetText(0, "Dialog_MorvTreva", "PageProcessEnded");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.WebBrowser1->Message().isEmpty(); }, 10000));
+    EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(ended.left(ended.indexOf(u'\r'))))
+        << dialog.WebBrowser1->Message().toStdString() << " / " << ended.toStdString();
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "b");
+}
+
+// An in-page link changes the address the browser shows, its "#part" included, and the row of that
+// address is chosen without the page being fetched again; a link that opens a new window opens in
+// the link browser's own view.
+TEST_F(ResultViewersTest, TheHitRowFollowsTheAddressWithItsPart) {
+    server.route(
+        "/a", LoopbackHttpServer::text(
+                  "<html><body style=\"margin:0\"><a href=\"#notes\" style=\"display:block;height:3000px\">"
+                  "to the notes</a><h2 id=\"notes\">notes</h2></body></html>"));
+    server.route("/b", LoopbackHttpServer::text(halves("/c", "/c", " target=\"_blank\"")));
+    server.route("/c", LoopbackHttpServer::text("<body>c</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.ResultsNode = parse("<results><hit title='a' link='%1/a'/><hit title='notes' link='%1/a#notes'/>"
+                               "<hit title='b' link='%1/b'/></results>");
+    openAtTheFirstRow(dialog);
+    ASSERT_TRUE(clickLink(dialog, 0.5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(dialog) == "1"; }, 10000)) << row(dialog).toStdString();
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/a#notes"));
+    EXPECT_EQ(requestedPaths(), QStringList{"/a"});
+    // The row of a part of the page shown goes there, and is complete as it does.
+    NamedControls::SelectRow(dialog.ListBox_Links, 0);
+    waitForPage(dialog);
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    EXPECT_FALSE(dialog.WebBrowser1->Busy());
+    EXPECT_EQ(row(dialog), "1");
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/a#notes"));
+
+    NamedControls::SelectRow(dialog.ListBox_Links, 2);
+    waitForPage(dialog);
+    // The member moves to the link with the keyboard and presses Enter.
+    QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+    runInPage(dialog, "document.querySelector('a').focus()");
+    auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(view->focusProxy(), Qt::Key_Return);
+    ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/c"));
+    EXPECT_EQ(pageText(dialog), "c");
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
+                            [](QWidget* w) { return w->isVisible() && qobject_cast<QWebEngineView*>(w); }),
+              0);
 }
 
 // Types a path into the file dialog that opens next and presses Enter.
@@ -567,6 +902,7 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
         dialog.CommandButton_Save->click();
         EXPECT_TRUE(answer.answered());
     }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return readFile(target) != "old program"; }, 10000));
     EXPECT_EQ(readFile(target), page);
     EXPECT_FALSE(QFile::permissions(target) & (QFileDevice::ExeOwner | QFileDevice::ExeUser |
                                                QFileDevice::ExeGroup | QFileDevice::ExeOther));
@@ -621,16 +957,26 @@ TEST_F(ResultViewersTest, MiniBrowserPrintsOnlyAPageThatIsThere) {
     }
     dialog.EnginesNode = parse("<internet><site url=\"%1/p\"/></internet>");
     openAtTheFirstRow(dialog);
-    QString seen;
+    // The member prints to a file from the print dialog.
+    const QString pdf = QDir(programDir()).filePath("page.pdf");
     {
-        ModalAnswer print([&seen](QWidget* modal) {
-            seen = QString::fromLatin1(modal->metaObject()->className());
-            static_cast<QDialog*>(modal)->reject();
+        ModalAnswer print([&pdf](QWidget* modal) {
+            auto* printDialog = qobject_cast<QPrintDialog*>(modal);
+            ASSERT_NE(printDialog, nullptr) << modal->metaObject()->className();
+            // The member chooses to print to a file and names it.
+            auto* printers = printDialog->findChild<QComboBox*>("printers");
+            ASSERT_NE(printers, nullptr);
+            printers->setCurrentIndex(printers->count() - 1);
+            auto* file = printDialog->findChild<QLineEdit*>("filename");
+            ASSERT_NE(file, nullptr);
+            file->setText(pdf);
+            printDialog->accept();
         });
         dialog.CommandButton_Print->click();
         EXPECT_TRUE(print.answered());
     }
-    EXPECT_TRUE(seen.contains("PrintDialog")) << seen.toStdString();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QFile::exists(pdf) && readFile(pdf).startsWith("%PDF"); }, 10000));
 }
 
 TEST_F(ResultViewersTest, MiniBrowserLayoutSkipsNegativeSizesAndKeepsTheRest) {

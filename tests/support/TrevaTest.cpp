@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QNetworkProxy>
 #include <QUrl>
 
 #include <cerrno>
@@ -45,6 +46,8 @@ void TrevaTest::SetUp() {
 }
 
 void TrevaTest::TearDown() {
+    // The link browser sets the member's proxy for the whole process.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     TextElements::ResetState();
     Language::ResetLanguageTable();
     Unattended::Reset();

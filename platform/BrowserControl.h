@@ -1,0 +1,100 @@
+#pragma once
+
+#include "platform/BrowserEngine.h"
+
+#include <QNetworkProxy>
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPrinter;
+class QStackedLayout;
+
+// The browser control of the link browser: a view of the web engine, whose processes fetch, lay
+// out and script each page, where no page can hold the program's window. The engine's library is
+// loaded, and the engine started, when the first such control is made (Available), never at the
+// program's start.
+//
+// Every address it loads passes the one parse (Http::ParseAddress): a navigation of any kind and
+// every request of a page; one refused is never sent, never enters the history and is never
+// loaded again by Refresh, Back or Forward. Every load goes through the member's proxy, read
+// right before it. What did not load is told in the view, by its cause and address.
+class BrowserControl : public QWidget {
+    Q_OBJECT
+
+public:
+    using Failure = BrowserEngine::Failure;
+
+    explicit BrowserControl(QWidget* parent = nullptr);
+    ~BrowserControl() override;
+
+    // Whether the engine's library can be loaded; loads it. The engine's sandbox stays on, except
+    // for a program run as root, which the engine cannot sandbox.
+    static bool Available();
+    // Whether an address may be loaded or requested: what Http::ParseAddress reads (http or https,
+    // a host, no user information) and the engine reads alike.
+    static bool Admits(const QUrl& url);
+
+    // The member's proxy, asked right before every load: no value is a proxy setting that names
+    // none that can be reached, and then nothing is loaded (ProxyRefused).
+    void SetProxySource(std::function<std::optional<QNetworkProxy>()> source);
+
+    void Navigate(const QString& url);
+    void GoBack();
+    void GoForward();
+    void Refresh();
+    void Stop();
+    bool CanGoBack() const;
+    bool CanGoForward() const;
+    bool Busy() const;
+    // The address of the page shown, its "#part" too; after a load that failed or was refused, the
+    // address it was for.
+    QUrl LocationURL() const;
+    // A page is shown (the last load succeeded).
+    bool HasDocument() const;
+    bool ProxyRefused() const;
+    // The last load was refused by the parse; the address as it was given.
+    bool AddressRefused() const;
+    QString RefusedAddress() const;
+
+    // Shows `text` in place of the page (why it did not load), until the next load.
+    void ShowMessage(const QString& text);
+    // The text shown in place of the page; empty while a page is shown.
+    QString Message() const;
+
+    void Save(const QString& path, std::function<void(bool ok, const QString& error)> done);
+    void Print(QPrinter* printer, std::function<void(bool ok)> done);
+
+signals:
+    // After each load, whether it succeeded, failed or was refused.
+    void DocumentComplete(const QUrl& url);
+    void ProgressChange(qint64 progress, qint64 progressMax);
+    // A load failed for `failure`: the address, and the engine's error number and text where
+    // it gives them.
+    void NavigateError(BrowserControl::Failure failure, const QUrl& url, int code, const QString& text);
+
+private:
+    bool engine();
+    bool proxyReady();
+    void refuse(const QString& address);
+    // Goes back or forward in the history.
+    void walk(bool back);
+    void complete();
+
+    std::unique_ptr<BrowserEngine::View> m_view;
+    QStackedLayout* m_stack = nullptr;
+    QLabel* m_message = nullptr;
+    std::function<std::optional<QNetworkProxy>()> m_proxySource;
+    QUrl m_location;
+    QString m_refusedAddress;
+    bool m_addressRefused = false;
+    bool m_proxyRefused = false;
+    bool m_busy = false;
+    bool m_withinPage = false; // the load asked goes to another part of the page shown
+    bool m_hasDocument = false;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// What the link browser's view and the program say to each other. The view lies in a library of
+// its own, loaded when the link browser first opens (BrowserControl): the web engine it links is
+// large, and a start that loaded it would take longer and hold more memory for every member,
+// whether he opens the link browser or not. Only plain types cross: no class of the program is
+// compiled into that library twice.
+namespace BrowserEngine {
+
+// Why a page did not load.
+enum class Failure {
+    Refused,      // the one reading of the address refused it: nothing was sent
+    NoAnswer,     // the network, a proxy or a name server gave none (the engine's code and text)
+    Certificate,  // the server's certificate was not trusted; the page was never shown
+    NotShown,     // a file the view does not show (a download); the desktop's browser may
+    ProcessEnded, // the page's process crashed or was ended
+};
+
+struct Hooks {
+    // The one reading of an address: whether the engine may load or request it. Asked for every
+    // navigation (a row, a link, a redirect, a script, a new window) and every request of a page.
+    std::function<bool(const QUrl&)> admits;
+    std::function<void()> started;
+    std::function<void(int percent)> progress;
+    // The address of the page shown changed, also within the page ("#part").
+    std::function<void(const QUrl&)> addressChanged;
+    // A load ended: `ok`, or failed for `failure`, with the address it was for and, where the
+    // engine gives them, its error number and text.
+    std::function<void(bool ok)> finished;
+    std::function<void(Failure failure, const QUrl& url, int code, const QString& text)> failed;
+};
+
+class View {
+public:
+    virtual ~View() = default;
+    virtual QWidget* Widget() = 0;
+    // The application's proxy (QNetworkProxy::applicationProxy) changed: every later load takes it.
+    virtual void ProxyChanged() = 0;
+    virtual void Load(const QUrl& url) = 0;
+    virtual void Back() = 0;
+    virtual void Forward() = 0;
+    virtual void Reload() = 0;
+    virtual void Stop() = 0;
+    virtual bool CanGoBack() const = 0;
+    virtual bool CanGoForward() const = 0;
+    virtual QUrl Url() const = 0;
+    // The addresses Back and Forward would load; empty when there is none.
+    virtual QUrl BackUrl() const = 0;
+    virtual QUrl ForwardUrl() const = 0;
+    // Writes the page shown as it came (its HTML, without what it loads) to `path`; `done` is
+    // told whether it was written, else why not.
+    virtual void Save(const QString& path, std::function<void(bool ok, const QString& error)> done) = 0;
+    // Prints the page shown on `printer`, which lives until `done` is told whether it was.
+    virtual void Print(QPrinter* printer, std::function<void(bool ok)> done) = 0;
+};
+
+// The library's one entry: a view in `parent`, which owns its widget.
+using Create = View* (*)(QWidget* parent, Hooks hooks);
+inline constexpr char CreateName[] = "TrevaCreateBrowserView";
+
+} // namespace BrowserEngine
