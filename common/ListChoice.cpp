@@ -101,8 +101,9 @@ private:
     void CurrentChanged(const QModelIndex& current) {
         // A row Qt makes current by itself in place of a row removed is no place the member moved
         // to.
-        if (Living() && ViewState::Removing(m_list))
-            m_qtCurrent = current;
+        if (Living())
+            m_qtCurrent =
+                ViewState::Removing(m_list) ? QPersistentModelIndex(current) : QPersistentModelIndex();
         Follow();
     }
 
@@ -119,6 +120,9 @@ private:
         if (!Living() || ViewState::Removing(m_list))
             return;
         m_chosen = Chosen();
+        // Once the member has chosen, the row Qt put in place of a removed one is his like any other.
+        if (m_chosen.isValid())
+            m_qtCurrent = QPersistentModelIndex();
         // A follower may change the selection, which follows again: each runs on its own copy.
         const std::vector<std::function<void()>> followers = m_followers;
         for (const auto& follower : followers)

@@ -80,6 +80,10 @@ bool BrowserControl::engine() {
         if (url.isEmpty())
             return;
         m_location = url;
+        // A page shown after a refusal (a link of the page followed, the page's own move) is what
+        // the browser holds now: the refusal before it is over.
+        m_addressRefused = false;
+        m_refusedAddress.clear();
         // A part of the page shown (a link within it, a row of it) loads nothing: it is complete as
         // it is shown.
         if (!m_busy || std::exchange(m_withinPage, false))

@@ -220,6 +220,12 @@ TEST(ListChoice, QtsOwnMovesOfTheSelectionChooseNothing) {
     PressInList(c.list, Qt::Key_Down);
     EXPECT_EQ(ListChoice::ChosenRow(c.list), 1);
     EXPECT_TRUE(c.command->isEnabled());
+    // Once he has chosen there, it is his row like any other: taken away by Ctrl+click, the next
+    // arrow moves on from it as Qt's arrows do.
+    ClickListRow(c.list, 1, Qt::ControlModifier);
+    ASSERT_EQ(ListChoice::ChosenRow(c.list), -1);
+    PressInList(c.list, Qt::Key_Up);
+    EXPECT_EQ(ListChoice::ChosenRow(c.list), 0);
 
     // A model reset leaves nothing chosen either.
     QWidget window;

@@ -695,7 +695,7 @@ TEST_F(ResultViewersTest, ARefusedAddressIsNeverFetchedOnAnyRoad) {
     const QByteArray refused = url("/secret").toLatin1().replace("http://", "http://member@");
     server.route("/secret", LoopbackHttpServer::text("<body>secret</body>"));
     server.route("/start", LoopbackHttpServer::text("<body>start</body>"));
-    server.route("/link", LoopbackHttpServer::text(halves(refused, refused)));
+    server.route("/link", LoopbackHttpServer::text(halves(refused, url("/start").toLatin1())));
     server.route("/moved", LoopbackHttpServer::redirect(302, refused));
     server.route("/script", LoopbackHttpServer::text("<body>script<script>setTimeout(function() {"
                                                      " location.href = '" +
@@ -726,6 +726,11 @@ TEST_F(ResultViewersTest, ARefusedAddressIsNeverFetchedOnAnyRoad) {
     choose(2);
     clickPage(dialog, 0.25);
     told("a link");
+    // A page the member reaches afterwards is what the browser shows, not the refusal before it.
+    clickPage(dialog, 0.75);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "start");
+    EXPECT_FALSE(dialog.WebBrowser1->AddressRefused());
     choose(3);
     told("a redirect");
     dialog.CommandButton_Refresh->click();
