@@ -2,6 +2,7 @@
 
 #include "common/Help.h"
 #include "common/TextElements.h"
+#include "common/Window.h"
 #include "platform/UnbrokenRuns.h"
 #include "platform/VirtualKeys.h"
 
@@ -22,6 +23,11 @@ DialogBase::DialogBase(const QString& formName, const QString& helpName, DialogH
 }
 
 int DialogBase::ShowModal() {
+    // A dialog belongs to the window it is opened from: the desktop keeps it above that window
+    // through everything started from it, and places it over that window, on its screen.
+    if (parentWidget() == nullptr)
+        if (QWidget* owner = Window::ActiveOwner(); owner != nullptr && owner != this)
+            setParent(owner, windowFlags());
     const int result = exec();
     deleteLater();
     return result;

@@ -1,6 +1,7 @@
 #include "common/MessageBoxUnicode.h"
 
 #include "common/Unattended.h"
+#include "common/Window.h"
 #include "platform/UnbrokenRuns.h"
 
 #include <QApplication>
@@ -192,23 +193,13 @@ private:
     bool m_scrolls = false;
 };
 
-// The owner is the window the user works in: an open modal dialog before the main window.
-QWidget* activeOwner() {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
-    // A dialog just closed can stay the active window until its deletion: a box owned by it
-    // would be deleted with it while still open.
-    QWidget* active = QApplication::activeWindow();
-    return active != nullptr && active->isVisible() ? active : nullptr;
-}
-
 int showBox(const QString& text, int style, const QString& title, const QStringList& buttonTexts) {
     const QList<ButtonAnswer> buttons = buttonsOf(style);
     // Texts break their lines with CR ("{p}" in the text table); a label breaks only at LF. A prompt
     // names texts from outside, whose clusters the label would shape whole before the box shows.
     QString shown = UnbrokenRuns::WithinClusterBound(text);
     shown.replace("\r\n", "\n").replace('\r', '\n');
-    ScreenBoundBox box(iconOf(style), title, shown, QMessageBox::NoButton, activeOwner());
+    ScreenBoundBox box(iconOf(style), title, shown, QMessageBox::NoButton, Window::ActiveOwner());
     // Prompts carry service replies, scraped pages and other members' texts: never render markup.
     box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> added;

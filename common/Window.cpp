@@ -48,6 +48,15 @@ QWidget* FindWindowByTitle(const QString& titlePart) {
     return nullptr;
 }
 
+QWidget* ActiveOwner(QWidget* fallback) {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    // A dialog just closed can stay the active window until its deletion: a window owned by it
+    // would be deleted with it while still open.
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr && active->isVisible() ? active : fallback;
+}
+
 void RemoveSystemMenuEntry() {
     // The mini browser took one entry out of its window's system menu on Windows. Qt
     // windows have no system menu of the program's own (the window manager draws it),

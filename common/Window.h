@@ -12,6 +12,11 @@ namespace Window {
 // title contains `titlePart`, compared without case; nullptr when none does.
 QWidget* FindWindowByTitle(const QString& titlePart);
 
+// The window the user works in, which owns a window the program opens for him: an open modal
+// dialog, else the active window, else `fallback`. A window opened by an action stays above the
+// window the action was started from, and the desktop places it over that window.
+QWidget* ActiveOwner(QWidget* fallback = nullptr);
+
 // Kept for the mini browser, which calls it on activation. Does nothing: see Window.cpp.
 void RemoveSystemMenuEntry();
 

@@ -15,6 +15,7 @@
 #include "platform/VirtualKeys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -421,8 +422,7 @@ void LocalizeEdit::ListBox_Modules_Click() {
     }
     if (!m_skipFirstElement && ListBox_Elements->count() > 0)
         ListBox_Elements->setCurrentRow(0);
-    if (CheckBox_AutoSave->isChecked())
-        Save();
+    SaveAutomatically();
 }
 
 void LocalizeEdit::ListBox_Elements_Click() {
@@ -473,7 +473,7 @@ void LocalizeEdit::TextBox_Translation_Change() {
 }
 
 void LocalizeEdit::SaveInArray() {
-    m_tablesSaved = false;
+    MarkChanged();
     const int module = ListChoice::ChosenRow(ListBox_Modules);
     const int element = ListChoice::ChosenRow(ListBox_Elements);
     if (module < 0 || element < 0)
@@ -493,11 +493,24 @@ bool LocalizeEdit::Save() {
     // The file keeps its own id, region and all, while its language stays chosen.
     if (lcid != 0 && (m_fileLanguageId & PrimaryLanguageMask) == lcid)
         lcid = m_fileLanguageId;
-    if (!TextElements::WriteLanguageFile(language, FilePath, m_translation, Header, lcid))
+    m_writeRefused = !TextElements::WriteLanguageFile(language, FilePath, m_translation, Header, lcid);
+    if (m_writeRefused)
         return false;
     m_fileLanguageId = lcid;
     m_tablesSaved = true;
     return true;
+}
+
+bool LocalizeEdit::SaveAutomatically() {
+    // A refusal is told once: the same changes are written again only when the member asks.
+    if (!CheckBox_AutoSave->isChecked() || (m_writeRefused && !m_tablesSaved))
+        return false;
+    return Save();
+}
+
+void LocalizeEdit::MarkChanged() {
+    m_tablesSaved = false;
+    m_writeRefused = false;
 }
 
 void LocalizeEdit::CopySource() {
@@ -548,18 +561,21 @@ void LocalizeEdit::setTranslationBox(const QString& text) {
 }
 
 void LocalizeEdit::ComboBox_TargetLang_AfterUpdate() {
-    m_tablesSaved = false;
+    MarkChanged();
 }
 
 void LocalizeEdit::TextBox_Translation_AfterUpdate() {
-    if (CheckBox_AutoSave->isChecked())
-        Save();
+    SaveAutomatically();
 }
 
 bool LocalizeEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TextBox_Translation && event->type() == QEvent::FocusOut && m_translationEdited) {
         m_translationEdited = false;
-        TextBox_Translation_AfterUpdate();
+        // The buttons that close the window save, or ask, themselves: the box left for one of
+        // them does not write first, or a refused write would be told twice.
+        const QWidget* next = QApplication::focusWidget();
+        if (next != CommandButton_Close && next != CommandButton_Cancel)
+            TextBox_Translation_AfterUpdate();
     }
     return DialogBase::eventFilter(watched, event);
 }
@@ -600,8 +616,8 @@ void LocalizeEdit::CommandButton_Cancel_Click() {
 
 void LocalizeEdit::reject() {
     // Closing without "Save and close" never drops changes unseen: they are saved when the user
-    // saves automatically, else he chooses. A write that fails keeps the window open, as
-    // "Save and close" does; the writer has said why.
+    // saves automatically, else he chooses. A write that fails, automatic or not, is told by the
+    // writer once and leaves him the same choice: to save again, to drop the changes, or to stay.
     if (m_loaded && !m_tablesSaved) {
         // At the session's end nobody can choose: the translation is kept, as the automatic saving
         // keeps it, and the window closes even when the write fails (the writer's message is
@@ -611,12 +627,13 @@ void LocalizeEdit::reject() {
             DialogBase::reject();
             return;
         }
-        const int choice =
-            CheckBox_AutoSave->isChecked() ? int(MessageBoxUnicode::IdYes) : AskToSaveChanges();
-        const bool keepOpen =
-            choice == MessageBoxUnicode::IdYes ? !Save() : choice != MessageBoxUnicode::IdNo;
-        if (keepOpen)
-            return;
+        if (!SaveAutomatically()) {
+            const int choice = AskToSaveChanges();
+            const bool keepOpen =
+                choice == MessageBoxUnicode::IdYes ? !Save() : choice != MessageBoxUnicode::IdNo;
+            if (keepOpen)
+                return;
+        }
     }
     DialogBase::reject();
 }
@@ -661,7 +678,7 @@ void LocalizeEdit::CommandButton_Header_Click() {
     // The writer and GetLangID find the end of the "LanguageID" line by its CR.
     Header = withCrLfLines(m_headerEditor(windowTitle() + QStringLiteral(" - ") + label, label, Header));
     if (Header != kept)
-        m_tablesSaved = false;
+        MarkChanged();
 }
 
 void LocalizeEdit::CheckBox_CheckNoOfWords_Click() {

@@ -84,6 +84,11 @@ public:
     // Writes the file when the tables hold changes it lacks. False when writing failed; the
     // changes then stay pending.
     bool Save();
+    // `Save` where the member saves automatically, unless the file refused the same changes
+    // before. True when the file holds them.
+    bool SaveAutomatically();
+    // The tables hold changes the file lacks.
+    void MarkChanged();
     // Shows reference and translation of the selected element.
     void Display();
     // Copies the reference into an empty translation box.
@@ -180,6 +185,9 @@ private:
     // The locale id the file was read or last written with.
     int m_fileLanguageId = 0;
     bool m_tablesSaved = false;
+    // The changes pending were refused by the file once: the member has been told, and no
+    // automatic save tries them again.
+    bool m_writeRefused = false;
     bool m_loaded = false;
     bool m_displayInProgress = false;
     bool m_undoRedoInProgress = false;

@@ -91,16 +91,16 @@ bool AllowsMultipleSelection(const QTreeWidget* list) {
 }
 
 // Makes `row` current so that the list reports the change even when `row` was current already:
-// the entry shown follows the row, which may now stand for another question. A list of several
-// selected rows has it chosen alone unless `choose` is false.
+// the entry shown follows the row, which may now stand for another question. The row is chosen
+// alone first unless `choose` is false: a row made current without its choice is not shown.
 void MakeCurrentAnew(QTreeWidget* list, int row, bool choose = true) {
     {
         const QSignalBlocker quiet(list->selectionModel());
         ListRows::SetListIndex(list, -1);
+        if (choose)
+            ListRows::SelectOnly(list, row);
     }
     ListRows::SetListIndex(list, row);
-    if (choose && AllowsMultipleSelection(list))
-        ListRows::SelectOnly(list, row);
 }
 
 // A row named by what it shows: the identifier in column 5 and how many rows before it show
@@ -121,36 +121,37 @@ QList<RowKey> RowKeys(const QTreeWidget* list) {
 // The current and the selected rows of a list, to be chosen again once the list is built anew.
 struct ChosenRows {
     std::optional<RowKey> current;
-    bool currentChosen = false;
+    // The row the page's commands act on: the current one, or the one chosen before a move of the
+    // current row alone.
+    std::optional<RowKey> chosen;
     QList<RowKey> selected;
 
     static ChosenRows Of(const QTreeWidget* list) {
-        ChosenRows chosen;
+        ChosenRows rows;
         const QList<RowKey> keys = RowKeys(list);
-        if (const int row = ListRows::ListIndex(list); row >= 0) {
-            chosen.current = keys.value(row);
-            chosen.currentChosen = ListRows::IsSelected(list, row);
-        }
+        if (const int row = ListRows::ListIndex(list); row >= 0)
+            rows.current = keys.value(row);
+        if (const int row = ListRows::ChosenRow(list); row >= 0)
+            rows.chosen = keys.value(row);
         for (const int row : ListRows::SelectedRows(list))
-            chosen.selected.append(keys.value(row));
-        return chosen;
+            rows.selected.append(keys.value(row));
+        return rows;
     }
 
-    // The row of the current key becomes current again (row 0 when it is gone, or there was
-    // none); a list of several selected rows selects those of them that are still listed, and
-    // leaves a current row whose choice was taken away without it.
+    // The rows chosen that are still listed are chosen again, and no other: the row of the
+    // current key becomes current again, chosen only when it was, and with that key gone (or none)
+    // no row is current.
     void Restore(QTreeWidget* list) const {
         QHash<RowKey, int> rowOf;
         const QList<RowKey> keys = RowKeys(list);
         for (int row = 0; row < keys.size(); ++row)
             rowOf.insert(keys[row], row);
-        const int kept = current ? rowOf.value(*current, -1) : -1;
-        MakeCurrentAnew(list, std::max(kept, 0), kept < 0 || currentChosen);
-        if (!AllowsMultipleSelection(list))
-            return;
         for (const RowKey& key : selected)
             if (const auto row = rowOf.constFind(key); row != rowOf.constEnd())
                 list->topLevelItem(*row)->setSelected(true);
+        if (const int row = chosen && chosen != current ? rowOf.value(*chosen, -1) : -1; row >= 0)
+            ListRows::SetListIndex(list, row);
+        MakeCurrentAnew(list, current ? rowOf.value(*current, -1) : -1, false);
     }
 };
 
@@ -224,7 +225,7 @@ void TrevaMain::DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) {
         ArchiveChanged(QStringLiteral("MyQuestions.xml"));
     ListQuestions(MyQuestionsNode, ListBox_MyQuestions, ArchiveLists::QuestionRows,
                   Constants::Account().ServiceUserId, Position, Anzahl);
-    EnablePageCommands(QuestionPage::MyQues);
+    ShowNoEntryUnlessChosen(MyQuestionsParts(), Position < 0 && Anzahl == 0);
 }
 
 void TrevaMain::DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl) {
@@ -232,7 +233,16 @@ void TrevaMain::DisplayXMLMyAnswers(qint32 Position, qint32 Anzahl) {
         ArchiveChanged(QStringLiteral("MyAnswers.xml"));
     ListQuestions(MyAnswersNode, ListBox_MyAnswers, ArchiveLists::AnswerRows,
                   Constants::Account().ServiceUserId, Position, Anzahl);
-    EnablePageCommands(QuestionPage::MyAns);
+    ShowNoEntryUnlessChosen(MyAnswersParts(), Position < 0 && Anzahl == 0);
+}
+
+void TrevaMain::ShowNoEntryUnlessChosen(const HistoryPageParts& page, bool wholeList) {
+    // A list built anew shows the entry of its current row only when the member chose that row
+    // (its click has shown it); else it shows none.
+    const int row = ListRows::ListIndex(page.List);
+    if (wholeList && (row < 0 || !ListRows::IsSelected(page.List, row)))
+        ShowArchiveEntry(page, -1);
+    EnablePageCommands(page.Page);
 }
 
 // ---- Rows after a change to a question ----
@@ -370,10 +380,14 @@ void TrevaMain::SetViewMyAns() {
 
 void TrevaMain::SetViewHistoryPage(const HistoryPageParts& page) {
     const int row = ListRows::ListIndex(page.List);
+    // A current row whose choice was taken away stays current and unchosen in either view.
+    const bool chosen = row >= 0 && ListRows::IsSelected(page.List, row);
     ArrangeHistoryPage(page);
     QApplication::processEvents();
     if (row >= 0)
-        MakeCurrentAnew(page.List, row);
+        MakeCurrentAnew(page.List, row, chosen);
+    if (!chosen)
+        ShowArchiveEntry(page, -1);
 }
 
 void TrevaMain::ArrangeHistoryPage(const HistoryPageParts& page) {
@@ -387,9 +401,10 @@ void TrevaMain::ArrangeHistoryPage(const HistoryPageParts& page) {
     if (page.ViewMode == 0) {
         // The detail view shows one row, the current one, and what acts on the selected rows (the
         // deletion, the details) acts on that row alone: rows chosen in the table view besides it
-        // are chosen no more.
+        // are chosen no more, and a current row whose choice was taken away is not chosen again.
         page.List->setSelectionMode(QAbstractItemView::SingleSelection);
-        if (const QModelIndex current = page.List->currentIndex(); current.isValid())
+        if (const QModelIndex current = page.List->currentIndex();
+            current.isValid() && page.List->selectionModel()->isSelected(current))
             page.List->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
                                                              QItemSelectionModel::Rows);
         else

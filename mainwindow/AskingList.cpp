@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -87,14 +88,20 @@ void TrevaMain::MoveToArchive() {
         SuppressControlEvents = false;
     }
     const SettingsWrites::Action writes;
-    const int lastMoved = MoveChosenToArchive();
+    const std::optional<int> lastMoved = MoveChosenToArchive();
+    // Nothing moved (a file refused it, or only the question being entered was chosen): every row
+    // the member chose stays chosen, and the page shows what it showed.
+    if (!lastMoved) {
+        ShowChosenQuestion();
+        return;
+    }
 
     // The page shows what the list now holds, with the buttons that apply to it.
     if (ListBox_Questions->topLevelItemCount() == 0) {
         CommandButton_EnterNext_Click();
         return;
     }
-    const int row = qMin(qMax(lastMoved, 0), ListBox_Questions->topLevelItemCount() - 1);
+    const int row = qMin(*lastMoved, ListBox_Questions->topLevelItemCount() - 1);
     SuppressControlEvents = true;
     ListRows::SetListIndex(ListBox_Questions, row);
     ListRows::SelectOnly(ListBox_Questions, row);
@@ -102,7 +109,7 @@ void TrevaMain::MoveToArchive() {
     ShowChosenQuestion();
 }
 
-int TrevaMain::MoveChosenToArchive() {
+std::optional<int> TrevaMain::MoveChosenToArchive() {
     SuppressControlEvents = true;
     struct Release {
         bool& flag;
@@ -126,12 +133,11 @@ int TrevaMain::MoveChosenToArchive() {
         chosen.append({row, listed});
     }
     if (chosen.isEmpty())
-        return -1;
+        return std::nullopt;
     // The list's file holds the chosen questions, marked as on their way and with the numbers they
     // are filed by, before the archive's file takes them: a program that ends between the two
     // writes leaves a move that the next start finishes, never a question in both lists. A file
-    // that cannot take the marks moves nothing: the questions stay the list's, the first of them
-    // shown again.
+    // that cannot take the marks moves nothing: the questions stay the list's, chosen as they were.
     for (const auto& [row, listed] : chosen) {
         NumberForTheArchive(listed);
         ArchiveLists::MarkOnItsWayToArchive(listed, true);
@@ -140,7 +146,7 @@ int TrevaMain::MoveChosenToArchive() {
             for (const auto& [row, listed] : chosen)
                 ArchiveLists::MarkOnItsWayToArchive(listed, false);
         }))
-        return chosen.constLast().first;
+        return std::nullopt;
     int lastPosition = -1;
     for (const auto& [row, listed] : chosen)
         lastPosition = MoveListedToArchive(row, listed);

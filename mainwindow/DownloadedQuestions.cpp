@@ -97,11 +97,17 @@ int AnswersOnTheirWay(const QList<QDomElement>& questions) {
 // ---- Showing the question of a row ----
 
 void TrevaMain::ListBox_DownloadedQuestions_Click() {
-    qint32 row = ListRows::ListIndex(ListBox_DownloadedQuestions);
+    qint32 row = ListRows::ChosenRow(ListBox_DownloadedQuestions);
     if (ListBox_DownloadedQuestions->topLevelItemCount() == 0 || row < 0)
         return;
     ShowDownloadedQuestion(row);
     ListBox_DownloadedQuestions->setFocus();
+}
+
+void TrevaMain::ShowChosenDownloadedQuestion() {
+    // A current row whose choice was taken away is shown by neither view.
+    qint32 row = ListRows::ChosenRow(ListBox_DownloadedQuestions);
+    ShowDownloadedQuestion(row);
 }
 
 QList<QDomElement> TrevaMain::DownloadedRowQuestions() const {
@@ -220,16 +226,25 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
         ShowNoDownloadedQuestion();
         return;
     }
-    // The page shows the question now standing in the deleted one's place, or the last; a
-    // question removed without asking (sent, cleared) is replaced the same way when it was the
-    // one shown, or the view would go on showing it.
-    if (!NoConfirm || shown) {
+    // The page shows the question now standing in the deleted one's place, or the last. A
+    // question removed without asking (sent, cleared) hands its place to none: the member chose
+    // no other row, so none is chosen, and the page shows no question instead of the one gone.
+    if (!NoConfirm) {
         const int row = qMin(Index, list->topLevelItemCount() - 1);
         {
             const QSignalBlocker quiet(list->selectionModel());
             ListRows::SetListIndex(list, -1);
+            ListRows::SelectOnly(list, row);
         }
         ListRows::SetListIndex(list, row);
+    } else if (shown) {
+        {
+            const QSignalBlocker quiet(list->selectionModel());
+            list->clearSelection();
+        }
+        ListRows::SetListIndex(list, -1);
+        qint32 none = -1;
+        ShowDownloadedQuestion(none);
     }
 }
 
@@ -280,16 +295,9 @@ void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool 
             OwnText("ClearSelectedDrafts").replace(QLatin1String("{v1}"), QString::number(drafts));
         if (drafts > 0 && !AskYes(prompt, MessageBoxUnicode::DefaultButton2))
             return;
+        // The question chosen stays chosen where it stays listed; none takes its place.
         for (const int row : cleared)
             DeleteDownloadedQuestion(row, true);
-        if (list->topLevelItemCount() > 0) {
-            const int row = qMax(0, qMin(ListRows::ListIndex(list), list->topLevelItemCount() - 1));
-            {
-                const QSignalBlocker quiet(list->selectionModel());
-                ListRows::SetListIndex(list, -1);
-            }
-            ListRows::SetListIndex(list, row);
-        }
     }
     SaveForAction(QStringLiteral("QuestionsToAnswer.xml"));
 }
@@ -334,8 +342,8 @@ void TrevaMain::CommandButton_ToggleViewQuesToAns_Click() {
 
 void TrevaMain::SetViewQuesToAns() {
     ArrangeViewQuesToAns();
-    // The selected question is rendered for the view.
-    ListBox_DownloadedQuestions_Click();
+    // The chosen question is rendered for the view.
+    ShowChosenDownloadedQuestion();
 }
 
 void TrevaMain::ArrangeViewQuesToAns() {

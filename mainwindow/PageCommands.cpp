@@ -16,12 +16,14 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include <chrono>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -85,18 +87,39 @@ private:
 
 } // namespace
 
-// Runs `click` on every change of the list's current row while the list allows one selected
-// row; there the current row is the selected one. A list of several selected rows keeps its
-// current row apart and reports nothing.
+// Runs `click` each time the list's current row changes to a chosen row or to none, and each
+// time a current row that was not chosen is chosen, while the list allows one selected row: the
+// page shows what the member chose. A row made current without being chosen (a redraw keeping his
+// place, Ctrl with an arrow key, a click before it selects its row) waits for its choice: it is
+// neither chosen for him nor shown, and once chosen (the click's selection, Space, Ctrl+click on
+// a row whose choice was taken away) it is shown as a first choice shows it. A list of several
+// selected rows keeps its current row apart and reports nothing.
 static void ConnectListClick(QTreeWidget* list, TrevaMain* window, void (TrevaMain::*click)()) {
+    auto waiting = std::make_shared<QPersistentModelIndex>();
+    const auto single = [list] { return list->selectionMode() == QAbstractItemView::SingleSelection; };
+    const auto chosen = [list](const QModelIndex& row) { return list->selectionModel()->isSelected(row); };
     QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, window,
-                     [list, window, click](const QModelIndex& current) {
-                         if (list->selectionMode() != QAbstractItemView::SingleSelection)
+                     [window, click, waiting, single, chosen](const QModelIndex& current) {
+                         if (!single())
                              return;
-                         if (current.isValid() && !list->selectionModel()->isSelected(current))
-                             list->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
-                                                                         QItemSelectionModel::Rows);
+                         if (current.isValid() && !chosen(current)) {
+                             *waiting = current;
+                             return;
+                         }
+                         *waiting = QPersistentModelIndex();
                          (window->*click)();
+                     });
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, window,
+                     [list, window, click, waiting, single, chosen] {
+                         const QModelIndex current = list->currentIndex();
+                         if (!single() || !current.isValid())
+                             return;
+                         if (!chosen(current)) {
+                             *waiting = current;
+                         } else if (*waiting == current) {
+                             *waiting = QPersistentModelIndex();
+                             (window->*click)();
+                         }
                      });
 }
 

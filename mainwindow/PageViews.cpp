@@ -260,15 +260,12 @@ void TrevaMain::AnswersListClick(QuestionPage which) {
 }
 
 void TrevaMain::FollowAnswerChoices() {
-    ListRows::FollowChoice(
-        ListBox_Answers, [this] { LetGoClassicAnswer(); }, [this] { ListBox_Answers_Click(); });
-    ListRows::FollowChoice(
-        ListBox_Votes, [this] { LetGoReview(); }, [this] { ListBox_Votes_Click(); });
+    // The row chosen again is shown again by the list's click (ConnectPages).
+    ListRows::FollowChoice(ListBox_Answers, [this] { LetGoClassicAnswer(); }, [] {});
+    ListRows::FollowChoice(ListBox_Votes, [this] { LetGoReview(); }, [] {});
     for (QuestionPage which :
          {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues, QuestionPage::MyAns})
-        ListRows::FollowChoice(
-            PartsOf(which).Answers, [this, which] { LetGoAnswer(which); },
-            [this, which] { AnswersListClick(which); });
+        ListRows::FollowChoice(PartsOf(which).Answers, [this, which] { LetGoAnswer(which); }, [] {});
 }
 
 void TrevaMain::LetGoAnswer(QuestionPage which) {
@@ -321,17 +318,31 @@ TrevaMain::PageChoice TrevaMain::ChoiceOf(QuestionPage which) {
 
 void TrevaMain::ShowChoiceAgain(QuestionPage which, const PageChoice& choice) {
     choice.results.Restore();
+    // The answers listed anew hold the member's choice, not one picked for him: where he chose
+    // none, or the one he chose is gone, none is chosen and none shown.
+    const auto chooseNone = [](QTreeWidget* list) {
+        const QSignalBlocker quiet(list->selectionModel());
+        list->clearSelection();
+        ListRows::SetListIndex(list, -1);
+    };
     if (which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0) {
         if (ChooseAnswerRow(ListBox_Answers, AnswerNodes, choice.answer)) {
             // The answer shown again shows the review chosen of it, not its first.
             ActiveVoteNode = choice.review;
             ListBox_Answers_Click();
+        } else {
+            chooseNone(ListBox_Answers);
+            LetGoClassicAnswer();
         }
         return;
     }
     const QuestionPageParts page = PartsOf(which);
-    if (ChooseAnswerRow(page.Answers, page.AnswerNodes, choice.answer))
+    if (ChooseAnswerRow(page.Answers, page.AnswerNodes, choice.answer)) {
         AnswersListClick(which);
+    } else {
+        chooseNone(page.Answers);
+        LetGoAnswer(which);
+    }
 }
 
 void TrevaMain::ShowChangedElement(const QDomElement& element) {

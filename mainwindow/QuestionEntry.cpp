@@ -100,6 +100,10 @@ protected:
     }
 
 private:
+    // Only the keys that leave the list or that it leaves alone pass, whatever the modifiers:
+    // the list moves its choice on Ctrl with Home, End and the page keys too, opens on Alt with
+    // an arrow, Space or F4, and searches its entries for any text. The window's shortcuts have
+    // taken their keys before the list sees them (ConnectShortcuts).
     static bool ChangesChoice(const QKeyEvent& key) {
         switch (key.key()) {
         case Qt::Key_Tab:
@@ -109,14 +113,8 @@ private:
         case Qt::Key_F4:
             return true;
         default:
-            break;
+            return key.key() < Qt::Key_F1 || key.key() > Qt::Key_F35;
         }
-        if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F35)
-            return false;
-        // Shortcuts of the window pass; Alt with an arrow would open the list.
-        if (key.modifiers() & Qt::ControlModifier)
-            return false;
-        return true;
     }
 };
 

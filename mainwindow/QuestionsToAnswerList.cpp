@@ -20,7 +20,8 @@
 // ---- The list of downloaded questions ----
 
 void TrevaMain::DisplayQuestionsToAnswer() {
-    // The row the member chose stays chosen by its question, wherever the new list puts it.
+    // The row the member chose stays chosen by its question, wherever the new list puts it; where
+    // he chose none, none is chosen for him and the page shows no question.
     const QDomElement chosen = DownloadedQuestionOfRow(ListRows::ChosenRow(ListBox_DownloadedQuestions));
     ClearList();
     const QList<QuestionsToAnswerRows::Row> rows = QuestionsToAnswerRows::Rows(
@@ -36,19 +37,12 @@ void TrevaMain::DisplayQuestionsToAnswer() {
     // A local number is given once: never one that a listed question holds.
     NewQuestionList::NoteArchivedSearchIDs(highest);
 
-    if (items.isEmpty()) {
-        EnablePageCommands(QuestionPage::QuesToAns);
+    qint32 row = chosen.isNull() ? -1 : qint32(DownloadedRowQuestions().indexOf(chosen));
+    if (row < 0) {
+        ShowDownloadedQuestion(row);
     } else {
-        const qsizetype found = chosen.isNull() ? -1 : DownloadedRowQuestions().indexOf(chosen);
-        qint32 row = found < 0 ? 0 : qint32(found);
-        if (ListBox_DownloadedQuestions->selectionMode() == QAbstractItemView::SingleSelection) {
-            // Making the row current selects it, and the list's own click shows it.
-            ListBox_DownloadedQuestions->setCurrentItem(items.at(row));
-        } else {
-            ListRows::SetListIndex(ListBox_DownloadedQuestions, row);
-            items.at(row)->setSelected(true);
-            ShowDownloadedQuestion(row);
-        }
+        // Made current, the row is chosen and shown by the list's own click.
+        ListBox_DownloadedQuestions->setCurrentItem(items.at(row));
     }
     UpdateSendAnswers();
 }

@@ -583,32 +583,12 @@ void TrevaMain::ShowPagesAgain(int previousLanguage, const PageChoices& choices)
     // languages again in the refilled lists.
     ShowAskingPageAgain(previousLanguage);
 
-    // The archive lists' rows (their language names, the member's own answers), and the question
-    // and answer of each page.
-    const struct {
-        QTreeWidget* list;
-        void (TrevaMain::*fill)(qint32, qint32);
-        void (TrevaMain::*show)(qint32);
-    } archives[] = {{ListBox_MyQuestions, &TrevaMain::DisplayXMLMyQuestions, &TrevaMain::ShowMyQuestion},
-                    {ListBox_MyAnswers, &TrevaMain::DisplayXMLMyAnswers, &TrevaMain::ShowMyAnswer}};
-    for (const auto& archive : archives) {
-        QTreeWidget* list = archive.list;
-        const int row = ListRows::ListIndex(list);
-        const QList<int> selected = ListRows::SelectedRows(list);
-        (this->*archive.fill)(-1, 0);
-        const int rows = list->topLevelItemCount();
-        {
-            const QSignalBlocker quiet(list->selectionModel());
-            list->clearSelection();
-            for (const int was : selected)
-                if (was < rows)
-                    list->topLevelItem(was)->setSelected(true);
-            ListRows::SetListIndex(list, row < rows ? row : -1);
-        }
-        if (row >= 0 && row < rows)
-            (this->*archive.show)(row);
-    }
-    ListBox_DownloadedQuestions_Click();
+    // The archive lists' rows (their language names, the member's own answers) are listed anew,
+    // each keeping the rows chosen in it, and each page shows again the question of its chosen
+    // row, or none.
+    DisplayXMLMyQuestions(-1, 0);
+    DisplayXMLMyAnswers(-1, 0);
+    ShowChosenDownloadedQuestion();
     for (const auto& [page, choice] : choices)
         ShowChoiceAgain(page, choice);
 }

@@ -1171,9 +1171,9 @@ private:
     void ShowEntryPromptsAgain(int previousLanguage);
     void DeleteSelectedRequests();
     // Files the chosen rows' questions in the archive of the member's own questions and takes
-    // them from the list; the lowest row moved, -1 for none. While the list's file cannot take
-    // them marked as on their way none moves, and the lowest chosen row is returned.
-    int MoveChosenToArchive();
+    // them from the list; the lowest row moved, none when none moved (also while the list's file
+    // cannot take them marked as on their way).
+    std::optional<int> MoveChosenToArchive();
     // Gives the list's question `listed` the local number it is filed by, unless it has one.
     void NumberForTheArchive(QDomElement listed);
     // Files the question `listed` of the list's row `row` in the archive and takes it and its row
@@ -1218,7 +1218,9 @@ private:
     HistoryPageParts MyQuestionsParts();
     HistoryPageParts MyAnswersParts();
     void ShowArchiveEntry(const HistoryPageParts& page, qint32 Index);
+    void ShowNoEntryUnlessChosen(const HistoryPageParts& page, bool wholeList);
     void ShowDownloadedQuestionInView();
+    void ShowChosenDownloadedQuestion();
     void ShowNoDownloadedQuestion();
     void ArchiveListClick(const HistoryPageParts& page);
     void SetViewHistoryPage(const HistoryPageParts& page);

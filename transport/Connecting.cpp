@@ -11,6 +11,7 @@
 #include "common/Miscelleanous.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
+#include "common/Window.h"
 #include "platform/HttpAddress.h"
 #include "platform/WebBrowser.h"
 #include "platform/Winsock.h"
@@ -112,7 +113,9 @@ Connecting::~Connecting() {
 }
 
 void Connecting::Run(TrevaMainInterface* mainWindow, QWidget* parent) {
-    Connecting dialog(mainWindow, parent);
+    // An exchange started from a dialog runs over that dialog: the desktop keeps it above, and
+    // raises no window of the program over it when the exchange ends.
+    Connecting dialog(mainWindow, Window::ActiveOwner(parent));
     dialog.exec();
 }
 

@@ -132,6 +132,34 @@ TEST_F(ExtProgLaunchTest, AListOfOneProgramIsChosenByHomeDownOrSpace) {
     }
 }
 
+// The one program's choice taken away (Ctrl+Space) leaves it current and "Launch" off; Home, End,
+// Page Up or Page Down, which reach no other row, choose it again as the member expects, and
+// "Launch" starts it.
+TEST_F(ExtProgLaunchTest, TheOneProgramUnchosenIsChosenAgainByAKeyThatReachesIt) {
+    setPrograms("Editor|..|113|..|" + definition(editor, "", "x"));
+    for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown}) {
+        SCOPED_TRACE(key);
+        ExtProgLaunch launcher(&host);
+        launcher.show();
+        launcher.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&launcher));
+        ProgramListBox* list = launcher.ListBox_ExternalProgs;
+        PressInList(list, Qt::Key_Space);
+        ASSERT_EQ(list->ListIndex(), 0);
+        PressInList(list, Qt::Key_Space, Qt::ControlModifier);
+        ASSERT_EQ(list->ListIndex(), -1);
+        ASSERT_TRUE(list->currentIndex().isValid());
+        EXPECT_FALSE(launcher.CommandButton_OK->isEnabled());
+        PressInList(list, key);
+        EXPECT_EQ(list->ListIndex(), 0);
+        EXPECT_TRUE(launcher.CommandButton_OK->isEnabled());
+        const qsizetype before = starts.size();
+        QTest::mouseClick(launcher.CommandButton_OK, Qt::LeftButton);
+        ASSERT_EQ(starts.size(), before + 1);
+        EXPECT_EQ(starts.last().Program, editor);
+    }
+}
+
 TEST_F(ExtProgLaunchTest, F1OpensHelpInsteadOfLaunching) {
     HelpTopicRecorder help(programDir());
     setPrograms("Helpful|..|112|..|" + definition(editor, "", ""));

@@ -22,8 +22,10 @@
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -33,6 +35,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -298,19 +301,79 @@ TEST_F(LocalizeEditTest, AFailedWriteKeepsTheEditorOpenWithTheChangePending) {
         ASSERT_TRUE(QDir(TextElements::GetLanguageFilesDir()).removeRecursively());
 
         {
-            // With automatic saving, leaving the translation box for the button tries first.
+            // The failure is told once; with automatic saving the save question follows, whose
+            // Cancel keeps the editor open.
             MessageBoxRecorder failures;
             QTest::mouseClick(editor.*way.button, Qt::LeftButton);
             ASSERT_FALSE(failures.titles.isEmpty());
-            EXPECT_EQ(failures.titles.filter("Error").size(), failures.titles.size());
+            EXPECT_EQ(failures.titles.filter("Error").size(), 1);
+            EXPECT_EQ(failures.titles.size(), QString(way.autoSave) == "True" ? 2 : 1);
         }
         EXPECT_TRUE(editor.isVisible());
         EXPECT_EQ(editor.TransferTranslation(element), "D'accord");
 
         ASSERT_TRUE(TextElements::EnsureLanguageFilesDir());
-        QTest::mouseClick(editor.*way.button, Qt::LeftButton);
+        {
+            // The changes the file refused are written again when the member asks.
+            ModalAnswer save(QString("Save"));
+            QTest::mouseClick(editor.*way.button, Qt::LeftButton);
+            EXPECT_EQ(save.answered(), QString(way.autoSave) == "True");
+        }
         EXPECT_FALSE(editor.isVisible());
         EXPECT_TRUE(keyLines(path).contains("Button_OK=D'accord"));
+    }
+}
+
+// A failing disk with "Save automatically" on never holds the member in the editor: whichever way
+// he closes it (Cancel, Esc, the close box, "Save and close" and then Cancel), the failure is told
+// once and the save question offers to save again, to drop the changes or to stay; "Don't save"
+// closes the editor and leaves the file as it was.
+TEST_F(LocalizeEditTest, AFailedAutomaticSaveIsToldOnceAndTheMemberCanLeave) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "AutoSaveLocalize", "True"));
+    const std::vector<std::pair<const char*, std::function<void(LocalizeEdit&)>>> ways = {
+        {"Cancel", [](LocalizeEdit& e) { QTest::mouseClick(e.CommandButton_Cancel, Qt::LeftButton); }},
+        {"Esc", [](LocalizeEdit& e) { QTest::keyClick(e.TextBox_Translation, Qt::Key_Escape); }},
+        {"close box", [](LocalizeEdit& e) { e.close(); }},
+        {"Save and close, then Cancel",
+         [](LocalizeEdit& e) {
+             QTest::mouseClick(e.CommandButton_Close, Qt::LeftButton);
+             ASSERT_TRUE(e.isVisible());
+             QTest::mouseClick(e.CommandButton_Cancel, Qt::LeftButton);
+         }},
+        {"Save and close by its keys, then Esc",
+         [](LocalizeEdit& e) {
+             QTest::keyClick(e.TextBox_Translation, Qt::Key_End, Qt::AltModifier);
+             ASSERT_TRUE(e.isVisible());
+             QTest::keyClick(e.focusWidget(), Qt::Key_Escape);
+         }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        const QString path = writeFrench();
+        LocalizeEdit editor(&host);
+        open(editor, path);
+        select(editor, "Dialogs", "Button_OK");
+        focusTranslation(editor);
+        QTest::keyClicks(editor.TextBox_Translation, "D'accord");
+        const QString folder = TextElements::GetLanguageFilesDir();
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        {
+            MessageBoxRecorder boxes(QMessageBox::No);
+            leave(editor);
+            QTest::qWait(30);
+            EXPECT_EQ(boxes.titles.filter("Error").size(), 1) << boxes.titles.join(", ").toStdString();
+            const QString question =
+                ModalAnswer::asShown(TextElements::GetText(0, "Dialog_LocalizeEdit", "SaveChanges"));
+            EXPECT_EQ(std::count_if(boxes.texts.cbegin(), boxes.texts.cend(),
+                                    [&](const QString& text) { return ModalAnswer::asShown(text) == question; }),
+                      1)
+                << boxes.texts.join("\n---\n").toStdString();
+            EXPECT_EQ(boxes.titles.size(), 2);
+        }
+        EXPECT_FALSE(editor.isVisible());
+        ASSERT_TRUE(TextElements::EnsureLanguageFilesDir());
+        // Nothing was written: the changes were dropped at his word.
+        EXPECT_FALSE(QFileInfo::exists(path));
     }
 }
 

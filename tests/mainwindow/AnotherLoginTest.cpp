@@ -14,7 +14,9 @@
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/DialogFactory.h"
+#include "mainwindow/ListRows.h"
 #include "service/Constants.h"
+#include "service/QuestionElement.h"
 #include "tests/mainwindow/QuestionXml.h"
 #include "tests/support/Grab.h"
 
@@ -443,6 +445,44 @@ TEST_F(AnotherLogin, AReplyThatCorrectsTheMemberRedrawsThePages) {
     EXPECT_TRUE(w.TextBox_AnswerMyAns->Text().contains(Link("Button_SendReview")));
     EXPECT_FALSE(w.TextBox_AnswerMyAns->Text().contains(Link("Button_SendAddendum")));
     Grab(&w, "my-answers-after-the-member-was-corrected");
+}
+
+// A change of member draws every page again for the new one: the rows the member chose stay chosen,
+// and a row whose choice he took away (Ctrl+click) is chosen by nothing; that page shows no question
+// and offers none of its commands.
+TEST_F(AnotherLogin, AChangeOfMemberChoosesNoRowTheMemberDidNotChoose) {
+    ASSERT_TRUE(Variables::SaveSetting("General", "MorvUserID", Bert.userId));
+    ASSERT_TRUE(Variables::SaveSetting("General", "MorvUserName", Bert.userName));
+    WriteArchive("QuestionsToAnswer.xml",
+                 Q("<treva_id>31</treva_id><asker_id>204</asker_id><term>lung</term>" + Pair + Asked) +
+                     Q("<treva_id>32</treva_id><asker_id>204</asker_id><term>liver</term>" + Pair + Asked));
+    TrevaMain& w = StartWithDialogs();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 1);
+    ClickRow(w.ListBox_DownloadedQuestions, 1, Qt::ControlModifier);
+    w.MultiPage1->setCurrentIndex(2);
+    w.MultiPage_MyHistory->setCurrentIndex(1);
+    ClickRow(w.ListBox_MyAnswers, 0);
+    ClickRow(w.ListBox_MyAnswers, 0, Qt::ControlModifier);
+    w.MultiPage_MyHistory->setCurrentIndex(0);
+    ClickRow(w.ListBox_MyQuestions, 0);
+
+    // The reply to the update of the chosen question names Anna.
+    w.CommandButton_UpdateItems1->click();
+    ASSERT_EQ(Constants::Account().ServiceUserId, "4711");
+
+    EXPECT_EQ(ListRows::ChosenRow(w.ListBox_MyQuestions), 0);
+    EXPECT_EQ(QuestionElement::ReadField(w.ActiveMyQuestionNode, "treva_id"), "6");
+    EXPECT_TRUE(w.CommandButton_MoreMyQues->isEnabled());
+    for (QTreeWidget* list : {w.ListBox_MyAnswers, w.ListBox_DownloadedQuestions}) {
+        EXPECT_EQ(ListRows::ChosenRow(list), -1) << list->objectName().toStdString();
+        EXPECT_EQ(ListRows::SelectedRows(list), QList<int>()) << list->objectName().toStdString();
+    }
+    EXPECT_TRUE(w.ActiveMyAnswerNode.isNull());
+    EXPECT_TRUE(w.ActiveQuestionToAnswerNode.isNull());
+    for (QPushButton* command : {w.CommandButton_DeleteMyAns, w.CommandButton_MoreMyAns, w.CommandButton_Answer,
+                                 w.CommandButton_Delete, w.CommandButton_MoreQuesToAns})
+        EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
 }
 
 // An open question window follows the member a reply names: after its own follow-up, whose check

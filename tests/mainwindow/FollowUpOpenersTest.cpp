@@ -15,6 +15,7 @@
 #include "tests/mainwindow/QuestionXml.h"
 #include "tests/support/ArrangedAnswer.h"
 #include "tests/support/EnterKey.h"
+#include "tests/support/ListClicks.h"
 #include "transport/Internet.h"
 
 #include <QComboBox>
@@ -30,6 +31,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+
+#include <functional>
 
 namespace {
 
@@ -324,6 +327,42 @@ TEST_F(FollowUpOpeners, TheClassicViewsDoubleClicksOpenNothingOnceTheQuestionIsU
     // A click on the answer's row shows nothing of a question let go.
     ClickRow(w.ListBox_Answers, 0);
     EXPECT_TRUE(w.ActiveAnswerNode.isNull());
+}
+
+// The question chosen again after its choice was taken away is shown as a first choice shows it:
+// its answer chosen and shown with its review, not a highlighted answer row with empty fields; and a
+// click on that row shows it too. By the mouse (Ctrl+click) and by the keyboard (Ctrl+Space, Space).
+TEST_F(FollowUpOpeners, TheClassicViewShowsTheAnswerOfAQuestionChosenAgain) {
+    const struct {
+        const char* name;
+        std::function<void(QTreeWidget*)> unchoose, choose;
+    } gestures[] = {
+        {"mouse", [](QTreeWidget* l) { ClickRow(l, 0, Qt::ControlModifier); },
+         [](QTreeWidget* l) { ClickRow(l, 0, Qt::ControlModifier); }},
+        {"keyboard", [](QTreeWidget* l) { PressInList(l, Qt::Key_Space, Qt::ControlModifier); },
+         [](QTreeWidget* l) { PressInList(l, Qt::Key_Space); }},
+    };
+    for (const auto& g : gestures) {
+        SCOPED_TRACE(g.name);
+        TrevaMain& w = Open();
+        QTreeWidget* list = w.ListBox_DownloadedQuestions;
+        g.unchoose(list);
+        ASSERT_EQ(ListRows::ChosenRow(list), -1);
+        ASSERT_TRUE(w.ActiveAnswerNode.isNull());
+        g.choose(list);
+        ASSERT_EQ(ListRows::ChosenRow(list), 0);
+        ExpectClassicViewUnchanged(w);
+        EXPECT_EQ(ListRows::SelectedRows(w.ListBox_Answers), QList<int>{0});
+        EXPECT_EQ(w.TextBox_Answer->text(), "core");
+        EXPECT_TRUE(w.TextBox_Answerer->text().contains("Carl")) << w.TextBox_Answerer->text().toStdString();
+        EXPECT_TRUE(w.CommandButton_ViewRef1->isEnabled());
+        Grab(&w, QString("classic-question-chosen-again-%1").arg(g.name));
+        // A click on the answer's row shows it as well.
+        ClickRow(w.ListBox_Answers, 0);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveAnswerNode, "reply_id"), "r51");
+        EXPECT_EQ(w.TextBox_Answer->text(), "core");
+        main.reset();
+    }
 }
 
 // On a page's answers list too, the answer whose row the member unchose is let go: its view shows

@@ -692,6 +692,62 @@ TEST_F(AnsweringPage, AFailedSaveIsReportedAndTheFileStaysWhole) {
     EXPECT_EQ(readFile(file), before);
 }
 
+// A switch of the interface's language lists every page anew in the new language: each list keeps
+// the row the member chose, and where he took the choice of the row he clicked away (Ctrl+click)
+// it chooses none for him; the page then shows no question and its commands are off. In either
+// view of the answering page.
+TEST_F(AnsweringPage, ALanguageSwitchChoosesNoRowTheMemberDidNotChoose) {
+    for (const char* classic : {"0", "1"})
+        for (const bool unchosen : {false, true}) {
+            SCOPED_TRACE(std::string(classic) + (unchosen ? " unchosen" : " chosen"));
+            main.reset();
+            EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", "0"));
+            EXPECT_TRUE(Variables::SaveSetting("General", "QuestionsToAnswerView", classic));
+            WriteArchive("QuestionsToAnswer.xml",
+                         Downloaded("1", "", "a") + Downloaded("2", "", "b") + Downloaded("3", "", "c"));
+            WriteArchive("MyQuestions.xml", Q("<term>house</term>" + Pair + "<treva_id>81</treva_id>") +
+                                                Q("<term>roof</term>" + Pair + "<treva_id>82</treva_id>"));
+            WriteArchive("MyAnswers.xml", Q("<term>tree</term>" + Pair + "<treva_id>91</treva_id>") +
+                                              Q("<term>leaf</term>" + Pair + "<treva_id>92</treva_id>"));
+            TrevaMain& w = Start();
+            const struct {
+                int page, inner;
+                QTreeWidget* list;
+                const QDomElement& shown;
+                QList<QPushButton*> commands;
+                const char* term;
+            } pages[] = {
+                {1, 0, w.ListBox_DownloadedQuestions, w.ActiveQuestionToAnswerNode,
+                 {w.CommandButton_Answer, w.CommandButton_Delete, w.CommandButton_MoreQuesToAns}, "b"},
+                {2, 0, w.ListBox_MyQuestions, w.ActiveMyQuestionNode,
+                 {w.CommandButton_DeleteMyQues, w.CommandButton_MoreMyQues}, "roof"},
+                {2, 1, w.ListBox_MyAnswers, w.ActiveMyAnswerNode,
+                 {w.CommandButton_DeleteMyAns, w.CommandButton_MoreMyAns}, "leaf"},
+            };
+            for (const auto& page : pages) {
+                w.MultiPage1->setCurrentIndex(page.page);
+                w.MultiPage_MyHistory->setCurrentIndex(page.inner);
+                ClickRow(page.list, 1);
+                if (unchosen)
+                    ClickRow(page.list, 1, Qt::ControlModifier);
+            }
+            w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
+            w.Combo_InterfaceLang->setCurrentIndex(1);
+            ASSERT_EQ(TextElements::CurrentMenuLanguage(), 1);
+
+            for (const auto& page : pages) {
+                SCOPED_TRACE(page.list->objectName().toStdString());
+                EXPECT_EQ(ListRows::ChosenRow(page.list), unchosen ? -1 : 1);
+                EXPECT_EQ(ListRows::SelectedRows(page.list), unchosen ? QList<int>() : QList<int>{1});
+                EXPECT_EQ(DOM_XML_parser::GetXMLValue(page.shown, "term"), unchosen ? "" : page.term);
+                for (QPushButton* command : page.commands)
+                    EXPECT_EQ(command->isEnabled(), !unchosen) << command->objectName().toStdString();
+            }
+            w.MultiPage1->setCurrentIndex(1);
+            Grab(&w, QString("answering-language-switched-%1-%2").arg(classic).arg(unchosen ? "none" : "one"));
+        }
+}
+
 TEST_F(AnsweringPage, ToggledTwiceTheViewAndItsSettingAreAsBefore) {
     WriteArchive("QuestionsToAnswer.xml", Downloaded("1", "", "a") + Downloaded("2", "", "b"));
     TrevaMain& w = Start();

@@ -195,10 +195,11 @@ TEST_F(Downloads, AReplysQuestionIsKnownByTheIdEveryReaderFindsInIt) {
 }
 
 // The download keeps the row the member chose by the question it shows, wherever the new questions
-// put it; with none chosen it shows the first row.
-TEST_F(Downloads, TheUpdateKeepsTheChosenQuestionChosen) {
-    for (const int chosen : {1, -1}) {
-        SCOPED_TRACE(chosen);
+// put it. Where he took the choice of the row he clicked away (Ctrl+click), it chooses none for
+// him: no row is chosen, no question shown, and Answer and Delete stay off.
+TEST_F(Downloads, TheUpdateKeepsTheChosenQuestionChosenAndChoosesNoOther) {
+    for (const bool unchosen : {false, true}) {
+        SCOPED_TRACE(unchosen);
         WriteArchive("QuestionsToAnswer.xml",
                      Open("6002", "2004-05-03 08:00:00") + Open("6001", "2004-05-01 08:00:00"));
         service.addQuestion(Open("6007", "2004-05-04 08:00:00"));
@@ -206,19 +207,27 @@ TEST_F(Downloads, TheUpdateKeepsTheChosenQuestionChosen) {
         TrevaMain& m = Start();
         m.CheckBox_SuccessMessage->setChecked(false);
         m.MultiPage1->setCurrentIndex(1);
-        ClickRow(m.ListBox_DownloadedQuestions, qMax(chosen, 0));
-        if (chosen < 0)
-            ClickRow(m.ListBox_DownloadedQuestions, 0, Qt::ControlModifier);
+        ClickRow(m.ListBox_DownloadedQuestions, 1);
+        if (unchosen)
+            ClickRow(m.ListBox_DownloadedQuestions, 1, Qt::ControlModifier);
+        ASSERT_EQ(m.CommandButton_Answer->isEnabled(), !unchosen);
 
         ModalWindows windows;
         m.CommandButton_Update->click();
 
         ASSERT_EQ(Column(m.ListBox_DownloadedQuestions, 4), QStringList({"6007", "6002", "6001"}));
-        const QString shown = chosen < 0 ? "6007" : "6001";
-        EXPECT_EQ(ListRows::ChosenRow(m.ListBox_DownloadedQuestions), chosen < 0 ? 0 : 2);
-        EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveQuestionToAnswerNode, "treva_id"), shown);
-        EXPECT_TRUE(m.TextBox_QuestionQuesToAns->Text().contains("term " + shown))
+        EXPECT_EQ(ListRows::ChosenRow(m.ListBox_DownloadedQuestions), unchosen ? -1 : 2);
+        EXPECT_EQ(ListRows::SelectedRows(m.ListBox_DownloadedQuestions),
+                  unchosen ? QList<int>() : QList<int>{2});
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveQuestionToAnswerNode, "treva_id"),
+                  unchosen ? "" : "6001");
+        EXPECT_EQ(m.TextBox_QuestionQuesToAns->Text().contains("term 6001"), !unchosen)
             << m.TextBox_QuestionQuesToAns->Text().toStdString();
+        EXPECT_FALSE(m.TextBox_QuestionQuesToAns->Text().contains("term 6007"));
+        for (QPushButton* command : {m.CommandButton_Answer, m.CommandButton_Delete})
+            EXPECT_EQ(command->isEnabled(), !unchosen) << command->objectName().toStdString();
+        if (unchosen)
+            Grab(&m, "answering-update-none-chosen");
         main.reset();
     }
 }
@@ -333,6 +342,54 @@ TEST_F(OwnDownloads, NewQuestionsFindTheirPlaceByTimeAndKnownOnesAreNotDoubled) 
 
 // A new profile: the login typed on the settings page, no member id known yet. The first
 // download learns the id from the service before it asks for the member's questions.
+// "Download my questions" lists the archive anew: the rows the member chose stay chosen by their
+// questions, wherever the new question puts them, in either view of the page; a row whose choice he
+// took away is chosen by nothing, and the page then shows no question.
+TEST_F(OwnDownloads, TheDownloadKeepsTheChosenRowsAndChoosesNoOther) {
+    const struct {
+        const char* name;
+        const char* view;
+        QList<int> clicked;     // rows clicked, the first alone, each further one with Ctrl
+        QStringList chosenIds;  // the questions chosen after the download
+    } cases[] = {
+        {"detail view, chosen", "0", {1}, {"2"}},
+        {"detail view, unchosen", "0", {1, 1}, {}},
+        {"table view, two chosen", "1", {0, 2}, {"1", "3"}},
+        {"table view, unchosen", "1", {2, 2}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteArchive("MyQuestions.xml", Own("1", "2004-05-03 10:00:00") + Own("2", "2004-05-01 10:00:00") +
+                                            Own("3", "2004-04-20 10:00:00"));
+        service.addQuestion(Own("4", "2004-05-02 10:00:00"));
+        EXPECT_TRUE(Variables::SaveSetting("General", "MyQuestionsView", c.view));
+        TrevaMain& m = Start();
+        m.MultiPage1->setCurrentIndex(2);
+        m.MultiPage_MyHistory->setCurrentIndex(0);
+        QTreeWidget* list = m.ListBox_MyQuestions;
+        for (qsizetype i = 0; i < c.clicked.size(); ++i)
+            ClickRow(list, c.clicked[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+
+        Download(m.CommandButton_DownloadMyQuestions, {"1", "5", "2004", "31", "5", "2004"});
+        ASSERT_EQ(Column(list, 5), QStringList({"1", "4", "2", "3"}));
+        QStringList chosen;
+        for (const int row : ListRows::SelectedRows(list))
+            chosen << list->topLevelItem(row)->text(5);
+        EXPECT_EQ(chosen, c.chosenIds);
+        const bool any = !c.chosenIds.isEmpty();
+        EXPECT_EQ(m.CommandButton_DeleteMyQues->isEnabled(), any);
+        if (QString(c.view) == "0") {
+            EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveMyQuestionNode, "treva_id"),
+                      any ? c.chosenIds.first() : QString());
+            EXPECT_EQ(m.CommandButton_MoreMyQues->isEnabled(), any);
+        }
+        if (!any)
+            Grab(&m, QString("my-questions-downloaded-none-chosen-%1").arg(c.view));
+        main.reset();
+        windows.boxes.clear();
+    }
+}
+
 TEST_F(OwnDownloads, TheFirstDownloadOfANewProfileBringsTheMembersQuestions) {
     EXPECT_TRUE(Variables::SaveSetting("General", "MorvUserID", ""));
     service.addQuestion(Own("4", "2004-05-02 10:00:00"));

@@ -8,6 +8,7 @@
 #include "presentation/CodeLabels.h"
 #include "tests/mainwindow/WholeTexts.h"
 #include "tests/support/ArchiveTest.h"
+#include "tests/support/Grab.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/MessageBoxes.h"
 #include "tests/support/ModalAnswer.h"
@@ -27,6 +28,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
+#include <QKeySequence>
+#include <QAbstractItemView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -647,6 +651,74 @@ TEST_F(QuestionEntryWindow, PickedQuestionsAreShownWithTheirLocks) {
     EXPECT_FALSE(LooksLocked(m.TextBox_TermAsked));
     EXPECT_EQ(m.ComboBox_Field->currentIndex(), 2);
     EXPECT_EQ(m.ComboBox_Level->currentIndex(), 1);
+}
+
+// A searched question that was not sent keeps its term and languages, locked, against every key
+// with any modifier, the wheel and the mouse: the question and its stored results stay those of
+// one pair. The lists that stay open to changes take the same keys.
+TEST_F(QuestionEntryWindow, ALockedListKeepsItsChoiceAgainstEveryKeyTheWheelAndTheMouse) {
+    TrevaMain& m = Start(Question("searched", "<context>c</context>", " searched='1' search_id='5'"));
+    ClickRow(0);
+    m.CommandButton_EditQuestion->click();
+    ASSERT_TRUE(LooksLocked(m.ComboBox_SourceLang));
+    ASSERT_TRUE(LooksLocked(m.ComboBox_TargetLang));
+    ASSERT_FALSE(LooksLocked(m.ComboBox_Field));
+    const QDomElement listed = m.NewQuestionsNode.firstChildElement("question");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {Qt::Key_Home, Qt::ControlModifier},     {Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_PageUp, Qt::ControlModifier},   {Qt::Key_PageDown, Qt::ControlModifier},
+        {Qt::Key_Home, Qt::NoModifier},          {Qt::Key_End, Qt::NoModifier},
+        {Qt::Key_Down, Qt::ShiftModifier},       {Qt::Key_Up, Qt::AltModifier},
+        {Qt::Key_Down, Qt::AltModifier},         {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_Space, Qt::ControlModifier},    {Qt::Key_F4, Qt::NoModifier},
+        {Qt::Key_A, Qt::AltModifier},            {Qt::Key_F, Qt::ShiftModifier},
+        {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier},
+    };
+    for (QComboBox* list : {m.ComboBox_SourceLang, m.ComboBox_TargetLang, m.ComboBox_Field}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        const bool locked = LooksLocked(list);
+        for (const auto& k : keys) {
+            SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+            list->setFocus();
+            const int before = list->currentIndex();
+            QTest::keyClick(list, k.key, k.modifiers);
+            QApplication::processEvents();
+            if (locked) {
+                EXPECT_EQ(list->currentIndex(), before);
+                EXPECT_FALSE(list->view()->isVisible());
+            } else if (k.key == Qt::Key_Home && k.modifiers == Qt::ControlModifier) {
+                // The keys reach a list: one open to changes moves.
+                EXPECT_EQ(list->currentIndex(), 0);
+                EXPECT_NE(before, 0);
+            }
+            list->hidePopup();
+        }
+        const int before = list->currentIndex();
+        for (const int delta : {-120, 120}) {
+            QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(list, &wheel);
+        }
+        QTest::mouseClick(list, Qt::LeftButton);
+        QApplication::processEvents();
+        if (locked) {
+            EXPECT_EQ(list->currentIndex(), before);
+            EXPECT_FALSE(list->view()->isVisible());
+        }
+        list->hidePopup();
+    }
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(listed, "source_lang"), "eng");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(listed, "target_lang"), "deu");
+    EXPECT_EQ(m.ComboBox_SourceLang->currentIndex(),
+              Language::SelectListLanguageByCode("eng", m.ComboBox_SourceLang));
+    // Saving the edits writes the languages the question was searched in.
+    m.CommandButton_SaveChanges->click();
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(listed, "source_lang"), "eng");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(listed, "target_lang"), "deu");
+    Grab(&m, "locked-lists-after-keys");
 }
 
 TEST_F(QuestionEntryWindow, SavedChangesReachTheListedQuestionAndItsRow) {

@@ -18,6 +18,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -380,6 +381,57 @@ TEST_F(RefusedWrites, AnActionWhoseFileRefusesItIsToldEveryTime) {
         }
         main.reset();
         ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath(road.fileName)));
+    }
+}
+
+// A "Move to archive" that the list's file refuses moves nothing and keeps every row the member
+// chose chosen (not the lowest of them alone), the question shown still shown, and the move still
+// offered; so does a move of the question being entered alone, which is never moved.
+TEST_F(RefusedWrites, AMoveThatMovesNothingKeepsEveryRowTheMemberChose) {
+    const struct {
+        const char* name;
+        bool refused;
+        QList<int> clicked; // the first alone, each further one with Ctrl
+    } cases[] = {
+        {"refused by the file", true, {2, 0}},
+        {"the question being entered", false, {3}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteArchive("NewQuestions.xml", Searched("Keller", "7") + Searched("Dach", "8") +
+                                             Searched("Hof", "9") + "<question><term>Tor</term></question>");
+        WriteArchive("MyQuestions.xml", Archived("5001", "Kammer"));
+        TrevaMain& m = StartAsMember();
+        qint64 clock = 0;
+        m.TestHooks.PickClock = [&clock] { return clock += 10000; };
+        m.MultiPage1->setCurrentIndex(0);
+        for (qsizetype i = 0; i < c.clicked.size(); ++i)
+            ClickRow(m.ListBox_Questions, c.clicked[i], i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+        const QString shown = DOM_XML_parser::GetXMLValue(m.ActiveNewQuestionNode, "term");
+        const bool offered = m.CommandButton_MoveToArchive->isEnabled();
+        if (c.refused)
+            Block("NewQuestions.xml");
+        ModalWindows windows;
+        windows.boxButtons = {QMessageBox::Yes, QMessageBox::Ok};
+        QTest::mouseClick(m.CommandButton_MoveToArchive, Qt::LeftButton);
+        if (c.refused) {
+            ASSERT_EQ(windows.boxes.size(), 2) << windows.boxes.join("\n---\n").toStdString();
+            EXPECT_TRUE(windows.boxes.last().endsWith(ModalAnswer::asShown(MiscText("MoveNotDone"))));
+        }
+        EXPECT_EQ(Column(m.ListBox_Questions, 0).size(), 4);
+        EXPECT_EQ(m.ListBox_MyQuestions->topLevelItemCount(), 1);
+        QList<int> chosen = c.clicked;
+        std::sort(chosen.begin(), chosen.end());
+        EXPECT_EQ(ListRows::SelectedRows(m.ListBox_Questions), chosen);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(m.ActiveNewQuestionNode, "term"), shown);
+        EXPECT_EQ(m.CommandButton_MoveToArchive->isEnabled(), offered);
+        if (c.refused) {
+            EXPECT_TRUE(offered);
+            Grab(&m, "move-refused-rows-kept");
+        }
+        main.reset();
+        if (c.refused)
+            ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("NewQuestions.xml")));
     }
 }
 

@@ -5,11 +5,13 @@
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "mainwindow/ListRows.h"
 #include "platform/OnlineState.h"
 #include "presentation/NamedControls.h"
 #include "service/Constants.h"
 #include "service/QuestionElement.h"
 #include "service/ServiceConfig.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
@@ -119,6 +121,34 @@ protected:
         body = doc.documentElement().firstChildElement("body");
     }
 
+    // Clicks the row of the question `chosen`, sends the answers (A refused, B accepted before and
+    // C accepted go) and checks which row is chosen after, -1 for none, and what the page offers.
+    void SendWithTheRowChosen(const QString& chosen, int chosenAfter) {
+        service.setAnswerSwitches({"1", "Answer too short.", false, {}});
+        main->CheckBox_SuccessMessage->setChecked(false);
+        main->MultiPage1->setCurrentIndex(1);
+        main->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        QTreeWidget* list = main->ListBox_DownloadedQuestions;
+        const QRect place = list->visualItemRect(list->topLevelItem(int(listedIds().indexOf(chosen))));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
+        ASSERT_EQ(QuestionElement::ReadField(main->ActiveQuestionToAnswerNode, "treva_id"), chosen);
+
+        QTest::mouseClick(main->CommandButton_SendAnswers, Qt::LeftButton);
+        ASSERT_EQ(listedIds(), (QStringList{"1", "4"}));
+        EXPECT_EQ(ListRows::ChosenRow(list), chosenAfter);
+        EXPECT_EQ(ListRows::SelectedRows(list), chosenAfter < 0 ? QList<int>() : QList<int>{chosenAfter});
+        EXPECT_EQ(QuestionElement::ReadField(main->ActiveQuestionToAnswerNode, "treva_id"),
+                  chosenAfter < 0 ? QString() : chosen);
+        for (QPushButton* command :
+             {main->CommandButton_Answer, main->CommandButton_Delete, main->CommandButton_MoreQuesToAns})
+            EXPECT_EQ(command->isEnabled(), chosenAfter >= 0) << command->objectName().toStdString();
+        if (chosenAfter < 0) {
+            EXPECT_FALSE(main->TextBox_QuestionQuesToAns->Text().contains("heart"));
+            Grab(main.get(), "answers-sent-none-chosen");
+        }
+    }
+
     QStringList listedIds() const {
         QStringList ids;
         for (int row = 0; row < main->ListBox_DownloadedQuestions->topLevelItemCount(); ++row)
@@ -130,6 +160,17 @@ protected:
     TrevaServiceStandIn service;
     std::unique_ptr<TrevaMain> main;
 };
+
+// A question that "Send answers" takes from the list hands its place to no other: the member
+// chose none of the rows left, so none is chosen, the page shows no question and its commands are
+// off. A question chosen that stays listed stays chosen and shown.
+TEST_F(SendAnswersWindowTest, AQuestionSentAwayLeavesNoRowChosenThatTheMemberDidNotChoose) {
+    SendWithTheRowChosen("3", -1);
+}
+
+TEST_F(SendAnswersWindowTest, AQuestionChosenThatStaysListedStaysChosen) {
+    SendWithTheRowChosen("1", 0);
+}
 
 TEST_F(SendAnswersWindowTest, TheButtonSendsTheCompleteAnswersAndFilesTheAcceptedOne) {
     service.setAnswerSwitches({"1", "Answer too short.", false, {}});

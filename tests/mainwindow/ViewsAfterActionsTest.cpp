@@ -31,6 +31,10 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QEvent>
+#include <QHash>
+#include <QWindow>
+#include <QScreen>
 
 namespace {
 
@@ -49,6 +53,26 @@ std::vector<SizeStep> SizeSteps(TrevaMain& w) {
         {"larger-type", [&w] { w.ComboBox_FontSizeListBoxes->setCurrentIndex(4); }},
     };
 }
+
+// The owner of each window of the program as it is shown, by the windows' form names.
+class WindowOwners : public QObject {
+public:
+    WindowOwners() { qApp->installEventFilter(this); }
+    ~WindowOwners() override { qApp->removeEventFilter(this); }
+    QStringList Of(const QString& name) const { return m_owners.value(name); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && window != nullptr && window->isWindow())
+            m_owners[window->objectName()]
+                << (window->parentWidget() ? window->parentWidget()->window()->objectName() : QString());
+        return false;
+    }
+
+private:
+    QHash<QString, QStringList> m_owners;
+};
 
 class ViewsAfterActions : public MemberWindowTest {
 protected:
@@ -130,6 +154,106 @@ TEST_F(ViewsAfterActions, TheDetailsOfAnOwnQuestionOfferGradingAndTheGradeShowsE
     EXPECT_FALSE(view.contains(GradeLink())) << view.toStdString();
     EXPECT_TRUE(view.contains(OwnText("Grade") + ": " + grade)) << view.toStdString();
     Grab(&w, "myquestions-after-grade");
+}
+
+// Every window a dialog opens is owned by that dialog, so that the desktop keeps it above the
+// dialog and raises nothing of the program over the dialog when it closes: the details over the
+// main window, the grade dialog over the details, and the transport dialog of the grade sent over
+// the grade dialog. The grade dialog closed with Esc and opened again is placed as the first time:
+// over the details, whole on their screen.
+TEST_F(ViewsAfterActions, TheGradeDialogOpensOverTheDetailsEachTimeAndSendsOverItself) {
+    WriteArchive("MyQuestions.xml", Q("<treva_id>6</treva_id><asker_id>4711</asker_id><term>heart</term>" +
+                                      Pair + Asked + "<answers>" + Answer("r61", "303", "Olga", "core") +
+                                      "</answers>"));
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(2);
+    ClickRow(w.ListBox_MyQuestions, 0);
+    WindowOwners owners;
+    QList<QRect> placed;
+    QWidget* detailsDialog = nullptr;
+    {
+        ModalAnswer details([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            detailsDialog = dialog;
+            ClickRow(dialog->ListBox_Answers, 0);
+            for (const bool send : {false, true}) {
+                ModalAnswer grade([&](QWidget* inner) {
+                    QCoreApplication::processEvents();
+                    auto* grading = qobject_cast<GradeAnswer*>(inner);
+                    ASSERT_NE(grading, nullptr) << inner->metaObject()->className();
+                    EXPECT_EQ(grading->parentWidget(), dialog);
+                    ASSERT_NE(grading->windowHandle(), nullptr);
+                    EXPECT_EQ(grading->windowHandle()->transientParent(), dialog->windowHandle());
+                    placed << grading->frameGeometry();
+                    // Its title bar on the details' screen, where it can be taken and moved.
+                    const QRect screen = dialog->screen()->availableGeometry();
+                    EXPECT_TRUE(screen.contains(grading->frameGeometry().topLeft())) << send;
+                    EXPECT_TRUE(screen.contains(grading->frameGeometry().topRight())) << send;
+                    if (send)
+                        QTest::mouseClick(grading->CommandButton_SendGrade, Qt::LeftButton);
+                    else
+                        QTest::keyClick(grading, Qt::Key_Escape);
+                });
+                QTest::mouseClick(dialog->CommandButton_GradeThisAnswer, Qt::LeftButton);
+                EXPECT_TRUE(grade.answered()) << send;
+            }
+            // Back over the window, the details are the window the member works in.
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+            Grab(dialog, "details-after-grade");
+            dialog->reject();
+        });
+        w.CommandButton_ViewSelectedMyQues_Click();
+        EXPECT_TRUE(details.answered());
+    }
+    EXPECT_EQ(SentType(), "send_grade");
+    ASSERT_EQ(placed.size(), 2);
+    EXPECT_EQ(placed[1], placed[0]);
+    EXPECT_EQ(owners.Of("QuestionDetails"), QStringList{"TrevaMain"});
+    EXPECT_EQ(owners.Of("GradeAnswer"), QStringList({"QuestionDetails", "QuestionDetails"}));
+    EXPECT_EQ(owners.Of("Connecting"), QStringList{"GradeAnswer"});
+}
+
+// A review sent from the details: the review dialog over the details, its transport dialog over it;
+// the details stay the window the member works in once the review is sent.
+TEST_F(ViewsAfterActions, AReviewSentFromTheDetailsLeavesThemAboveTheWindow) {
+    WriteArchive("QuestionsToAnswer.xml",
+                 Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked +
+                   "<answers>" + Answer("r5", "301", "Carl", "core") + "</answers>"));
+    TrevaMain& w = StartAsMember();
+    w.MultiPage1->setCurrentIndex(1);
+    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    WindowOwners owners;
+    {
+        ModalAnswer details([&](QWidget* modal) {
+            QCoreApplication::processEvents();
+            auto* dialog = qobject_cast<QuestionDetails*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            dialog->MultiPage_Results->setCurrentIndex(1);
+            QCoreApplication::processEvents();
+            ClickRow(dialog->ListBox_Answers, 0);
+            ModalAnswer review([&](QWidget* inner) {
+                QCoreApplication::processEvents();
+                auto* reviewing = qobject_cast<SendPeerReview*>(inner);
+                ASSERT_NE(reviewing, nullptr) << inner->metaObject()->className();
+                ASSERT_NE(reviewing->windowHandle(), nullptr);
+                EXPECT_EQ(reviewing->windowHandle()->transientParent(), dialog->windowHandle());
+                reviewing->ComboBox_Opinion->setCurrentIndex(0);
+                QTest::mouseClick(reviewing->CommandButton_SendReview, Qt::LeftButton);
+            });
+            QTest::mouseClick(dialog->CommandButton_SendReview, Qt::LeftButton);
+            EXPECT_TRUE(review.answered());
+            EXPECT_EQ(QApplication::activeModalWidget(), dialog);
+            dialog->reject();
+        });
+        QTest::mouseClick(w.CommandButton_MoreQuesToAns, Qt::LeftButton);
+        EXPECT_TRUE(details.answered());
+    }
+    EXPECT_EQ(SentType(), "send_review");
+    EXPECT_EQ(owners.Of("QuestionDetails"), QStringList{"TrevaMain"});
+    EXPECT_EQ(owners.Of("SendPeerReview"), QStringList{"QuestionDetails"});
+    EXPECT_EQ(owners.Of("Connecting"), QStringList{"SendPeerReview"});
 }
 
 TEST_F(ViewsAfterActions, AReviewShowsInTheAnsweringPagesViewAtOnce) {
@@ -541,10 +665,11 @@ TEST_F(ViewsAfterActions, AfterSendingAnswersTheViewShowsWhatTheListSelects) {
     QTest::mouseClick(w.CommandButton_SendAnswers, Qt::LeftButton);
 
     ASSERT_EQ(Column(w.ListBox_DownloadedQuestions, 4), QStringList{"2"});
-    // The sent question is gone from the view as from the list; the view shows the list's row.
-    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "treva_id"), "2");
-    EXPECT_EQ(ListRows::ListIndex(w.ListBox_DownloadedQuestions), 0);
-    EXPECT_TRUE(w.TextBox_QuestionQuesToAns->Text().contains("liverB"))
+    // The sent question is gone from the view as from the list; the list selects no row in its
+    // place, as the member chose none, and the view shows no question.
+    EXPECT_TRUE(w.ActiveQuestionToAnswerNode.isNull());
+    EXPECT_EQ(ListRows::ChosenRow(w.ListBox_DownloadedQuestions), -1);
+    EXPECT_FALSE(w.TextBox_QuestionQuesToAns->Text().contains("liverB"))
         << w.TextBox_QuestionQuesToAns->Text().toStdString();
     EXPECT_FALSE(w.TextBox_QuestionQuesToAns->Text().contains("heartA"));
 }

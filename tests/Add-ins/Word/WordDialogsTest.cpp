@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,28 +94,38 @@ TEST_F(WordDialogsTest, OptionsListEveryCommandWithItsShortcuts) {
     });
 }
 
-// The options open with no command chosen and "Edit" off. A member who tabs to the list and presses
-// Down chooses the first command, and the next Down the second.
-TEST_F(WordDialogsTest, TabAndDownChooseTheFirstCommand) {
-    withOptions([](DOTOptions* dialog) {
-        QTreeWidget* list = dialog->ListBox_Shortcuts;
-        EXPECT_EQ(ListChoice::ChosenRow(list), -1);
-        EXPECT_FALSE(dialog->CommandButton_EditShortcut->isEnabled());
-        dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        dialog->CommandButton_OK->setFocus();
-        for (int tabs = 0; tabs < 20 && !list->hasFocus() && QApplication::focusWidget(); ++tabs)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        ASSERT_TRUE(list->hasFocus());
-        EXPECT_EQ(ListChoice::ChosenRow(list), -1);
-        QTest::keyClick(list, Qt::Key_Down);
-        QCoreApplication::processEvents();
-        EXPECT_EQ(ListChoice::ChosenRow(list), 0);
-        EXPECT_TRUE(dialog->CommandButton_EditShortcut->isEnabled());
-        PressInList(list, Qt::Key_Down);
-        EXPECT_EQ(ListChoice::ChosenRow(list), 1);
-        Grab(dialog, "word-options-first-command");
-    });
+// The options open with no command chosen and "Edit" off. A member who tabs to the list chooses
+// a command by the keyboard as on any list: Down, Home and Space the first, End the last (Qt alone
+// would take the first for End and none for Space); the next Down the second.
+TEST_F(WordDialogsTest, TabAndAKeyChooseACommand) {
+    const struct {
+        Qt::Key key;
+        int chosen;
+    } keys[] = {{Qt::Key_Down, 0}, {Qt::Key_Home, 0}, {Qt::Key_Space, 0}, {Qt::Key_End, 4}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key).toString().toStdString());
+        withOptions([&k](DOTOptions* dialog) {
+            QTreeWidget* list = dialog->ListBox_Shortcuts;
+            EXPECT_EQ(ListChoice::ChosenRow(list), -1);
+            EXPECT_FALSE(dialog->CommandButton_EditShortcut->isEnabled());
+            dialog->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+            dialog->CommandButton_OK->setFocus();
+            for (int tabs = 0; tabs < 20 && !list->hasFocus() && QApplication::focusWidget(); ++tabs)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(list->hasFocus());
+            EXPECT_EQ(ListChoice::ChosenRow(list), -1);
+            QTest::keyClick(list, k.key);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(ListChoice::ChosenRow(list), k.chosen);
+            EXPECT_TRUE(dialog->CommandButton_EditShortcut->isEnabled());
+            if (k.key == Qt::Key_Down) {
+                PressInList(list, Qt::Key_Down);
+                EXPECT_EQ(ListChoice::ChosenRow(list), 1);
+                Grab(dialog, "word-options-first-command");
+            }
+        });
+    }
 }
 
 TEST_F(WordDialogsTest, UnchangedOkSavesNoTemplateAndRebuildsNothing) {
