@@ -97,9 +97,9 @@ void MakeCurrentAnew(QTreeWidget* list, int row, bool choose = true) {
     {
         const QSignalBlocker quiet(list->selectionModel());
         ListRows::SetListIndex(list, -1);
-        if (choose)
-            ListRows::SelectOnly(list, row);
     }
+    if (choose)
+        ListRows::SelectOnly(list, row);
     ListRows::SetListIndex(list, row);
 }
 
@@ -177,7 +177,9 @@ void TrevaMain::ListQuestions(const QDomNode& QuestionsNode, QTreeWidget* List, 
         return row;
     };
 
-    // A list built anew keeps the rows that were chosen in it.
+    // A list built anew keeps the rows that were chosen in it; one that held no rows yet (the
+    // start, a first download) offers its first row.
+    const bool first = List->topLevelItemCount() == 0;
     const ChosenRows chosen = wholeList ? ChosenRows::Of(List) : ChosenRows();
     if (wholeList) {
         // One insertion of all rows: the list lays itself out once.
@@ -212,7 +214,7 @@ void TrevaMain::ListQuestions(const QDomNode& QuestionsNode, QTreeWidget* List, 
 
     if (List->topLevelItemCount() == 0)
         return;
-    if (wholeList)
+    if (wholeList && !first)
         chosen.Restore(List);
     else
         MakeCurrentAnew(List, Position < 0 ? 0 : Position);
@@ -240,7 +242,7 @@ void TrevaMain::ShowNoEntryUnlessChosen(const HistoryPageParts& page, bool whole
     // A list built anew shows the entry of its current row only when the member chose that row
     // (its click has shown it); else it shows none.
     const int row = ListRows::ListIndex(page.List);
-    if (wholeList && (row < 0 || !ListRows::IsSelected(page.List, row)))
+    if (wholeList && !page.Active.isNull() && (row < 0 || !ListRows::IsSelected(page.List, row)))
         ShowArchiveEntry(page, -1);
     EnablePageCommands(page.Page);
 }

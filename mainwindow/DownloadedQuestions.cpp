@@ -107,7 +107,8 @@ void TrevaMain::ListBox_DownloadedQuestions_Click() {
 void TrevaMain::ShowChosenDownloadedQuestion() {
     // A current row whose choice was taken away is shown by neither view.
     qint32 row = ListRows::ChosenRow(ListBox_DownloadedQuestions);
-    ShowDownloadedQuestion(row);
+    if (row >= 0 || !ActiveQuestionToAnswerNode.isNull())
+        ShowDownloadedQuestion(row);
 }
 
 QList<QDomElement> TrevaMain::DownloadedRowQuestions() const {
@@ -234,8 +235,8 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
         {
             const QSignalBlocker quiet(list->selectionModel());
             ListRows::SetListIndex(list, -1);
-            ListRows::SelectOnly(list, row);
         }
+        ListRows::SelectOnly(list, row);
         ListRows::SetListIndex(list, row);
     } else if (shown) {
         {

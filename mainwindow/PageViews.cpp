@@ -313,13 +313,17 @@ TrevaMain::PageChoice TrevaMain::ChoiceOf(QuestionPage which) {
     const bool classic = which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0;
     return {classic ? ActiveAnswerNode : page.ActiveAnswer, classic ? ActiveVoteNode : QDomElement(),
             Miscelleanous::ResultsChoice({page.Treva, page.Internet, page.ResultLinks, page.ResultEngines},
-                                         {page.Results, page.SearchResults, page.InternetSearchResults})};
+                                         {page.Results, page.SearchResults, page.InternetSearchResults}),
+            (classic ? ListBox_Answers : page.Answers)->topLevelItemCount() > 0};
 }
 
 void TrevaMain::ShowChoiceAgain(QuestionPage which, const PageChoice& choice) {
     choice.results.Restore();
     // The answers listed anew hold the member's choice, not one picked for him: where he chose
-    // none, or the one he chose is gone, none is chosen and none shown.
+    // none, or the one he chose is gone, none is chosen and none shown. Answers that come to a
+    // question that had none are offered as a first showing offers them.
+    if (!choice.answersListed)
+        return;
     const auto chooseNone = [](QTreeWidget* list) {
         const QSignalBlocker quiet(list->selectionModel());
         list->clearSelection();

@@ -21,7 +21,9 @@
 
 void TrevaMain::DisplayQuestionsToAnswer() {
     // The row the member chose stays chosen by its question, wherever the new list puts it; where
-    // he chose none, none is chosen for him and the page shows no question.
+    // he chose none, none is chosen for him and the page shows no question. A list that held no
+    // rows yet (the start, a first download) offers its first question.
+    const bool first = ListBox_DownloadedQuestions->topLevelItemCount() == 0;
     const QDomElement chosen = DownloadedQuestionOfRow(ListRows::ChosenRow(ListBox_DownloadedQuestions));
     ClearList();
     const QList<QuestionsToAnswerRows::Row> rows = QuestionsToAnswerRows::Rows(
@@ -38,8 +40,11 @@ void TrevaMain::DisplayQuestionsToAnswer() {
     NewQuestionList::NoteArchivedSearchIDs(highest);
 
     qint32 row = chosen.isNull() ? -1 : qint32(DownloadedRowQuestions().indexOf(chosen));
+    if (first && !items.isEmpty())
+        row = 0;
     if (row < 0) {
-        ShowDownloadedQuestion(row);
+        ShowChosenDownloadedQuestion();
+        EnablePageCommands(QuestionPage::QuesToAns);
     } else {
         // Made current, the row is chosen and shown by the list's own click.
         ListBox_DownloadedQuestions->setCurrentItem(items.at(row));

@@ -1266,6 +1266,8 @@ private:
         QDomElement answer;
         QDomElement review;
         Miscelleanous::ResultsChoice results;
+        // The answers list held rows the member could choose from.
+        bool answersListed = false;
     };
     PageChoice ChoiceOf(QuestionPage page);
     void ShowChoiceAgain(QuestionPage page, const PageChoice& choice);

@@ -243,6 +243,44 @@ TEST(ListChoice, QtsOwnMovesOfTheSelectionChooseNothing) {
     EXPECT_FALSE(command->isEnabled());
 }
 
+// Those told of a change of the selection before the list's choice is held ask it while Qt still
+// moves the selection for a removal: the row Qt selects in place of the chosen one is none of the
+// member's, then as afterwards.
+TEST(ListChoice, WhileRowsGoTheRowQtSelectsIsChosenForNobody) {
+    for (const bool tree : {false, true}) {
+        SCOPED_TRACE(tree ? "tree" : "list");
+        QWidget window;
+        QAbstractItemView* list = nullptr;
+        if (tree) {
+            auto* t = new QTreeWidget(&window);
+            for (int row = 0; row < 5; ++row)
+                t->addTopLevelItem(new QTreeWidgetItem(QStringList{QString("row %1").arg(row)}));
+            list = t;
+        } else {
+            auto* l = new QListWidget(&window);
+            for (int row = 0; row < 5; ++row)
+                l->addItem(QString("row %1").arg(row));
+            list = l;
+        }
+        QList<int> seen;
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list,
+                         [&seen, list] { seen << ListChoice::ChosenRow(list); });
+        QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, list,
+                         [&seen, list] { seen << ListChoice::ChosenRow(list); });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ClickListRow(list, 2);
+        ASSERT_EQ(ListChoice::ChosenRow(list), 2);
+        seen.clear();
+        list->model()->removeRow(2);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(seen.isEmpty());
+        for (const int row : seen)
+            EXPECT_EQ(row, -1);
+        EXPECT_EQ(ListChoice::ChosenRow(list), -1);
+    }
+}
+
 // A list reached by Tab has no current row, and the first key chooses the row a member expects:
 // Space, an arrow, Home and Page Up the first, End and Page Down the last, also in a list of one row.
 TEST(ListChoice, TheKeyboardChoosesWhereNoRowIsChosen) {

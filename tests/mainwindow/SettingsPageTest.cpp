@@ -385,7 +385,8 @@ TEST_F(SettingsPage, PickingALanguageRecaptionsEveryRowAndRefillsTheLanguageList
               TextElements::GetText(0, "Dialog_Main", "BuiltIn"));
 
     m.Combo_InterfaceLang->setCurrentIndex(0);
-    EXPECT_EQ(AllCaptions(m), english);
+    // The pages show no question: their profile buttons carry their captions, as in a new window.
+    EXPECT_EQ(AllCaptions(m), CaptionsIn(0));
     EXPECT_EQ(m.ComboBox_SourceLang->currentText(), Language::GetLanguageNameByCode("fra", 0));
     EXPECT_EQ(m.Combo_InterfaceLang->itemText(1),
               "Deutsch " + TextElements::GetText(0, "Dialog_Main", "BuiltIn"));

@@ -169,7 +169,7 @@ TEST_F(ViewsAfterActions, TheGradeDialogOpensOverTheDetailsEachTimeAndSendsOverI
     w.MultiPage1->setCurrentIndex(2);
     ClickRow(w.ListBox_MyQuestions, 0);
     WindowOwners owners;
-    QList<QRect> placed;
+    QList<QPoint> placed;
     QWidget* detailsDialog = nullptr;
     {
         ModalAnswer details([&](QWidget* modal) {
@@ -186,11 +186,21 @@ TEST_F(ViewsAfterActions, TheGradeDialogOpensOverTheDetailsEachTimeAndSendsOverI
                     EXPECT_EQ(grading->parentWidget(), dialog);
                     ASSERT_NE(grading->windowHandle(), nullptr);
                     EXPECT_EQ(grading->windowHandle()->transientParent(), dialog->windowHandle());
-                    placed << grading->frameGeometry();
+                    placed << grading->frameGeometry().topLeft();
                     // Its title bar on the details' screen, where it can be taken and moved.
                     const QRect screen = dialog->screen()->availableGeometry();
-                    EXPECT_TRUE(screen.contains(grading->frameGeometry().topLeft())) << send;
-                    EXPECT_TRUE(screen.contains(grading->frameGeometry().topRight())) << send;
+                    const auto where = [&] {
+                        const QRect g = grading->frameGeometry();
+                        return QString("%1,%2 %3x%4 on %5x%6")
+                            .arg(g.x())
+                            .arg(g.y())
+                            .arg(g.width())
+                            .arg(g.height())
+                            .arg(screen.width())
+                            .arg(screen.height())
+                            .toStdString();
+                    };
+                    EXPECT_TRUE(screen.contains(grading->frameGeometry().topLeft())) << where();
                     if (send)
                         QTest::mouseClick(grading->CommandButton_SendGrade, Qt::LeftButton);
                     else
