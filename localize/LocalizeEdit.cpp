@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -570,12 +571,16 @@ void LocalizeEdit::TextBox_Translation_AfterUpdate() {
 
 bool LocalizeEdit::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TextBox_Translation && event->type() == QEvent::FocusOut && m_translationEdited) {
-        m_translationEdited = false;
-        // The buttons that close the window save, or ask, themselves: the box left for one of
-        // them does not write first, or a refused write would be told twice.
+        // Another window taking the focus (a box telling of a refused write, the desktop) is no
+        // leaving of the box; the buttons that close the window save, or ask, themselves. Either
+        // writing first would tell a refused write twice.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const QWidget* next = QApplication::focusWidget();
-        if (next != CommandButton_Close && next != CommandButton_Cancel)
-            TextBox_Translation_AfterUpdate();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            m_translationEdited = false;
+            if (next != CommandButton_Close && next != CommandButton_Cancel)
+                TextBox_Translation_AfterUpdate();
+        }
     }
     return DialogBase::eventFilter(watched, event);
 }
