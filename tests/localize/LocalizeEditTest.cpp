@@ -20,9 +20,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -364,9 +364,10 @@ TEST_F(LocalizeEditTest, AFailedAutomaticSaveIsToldOnceAndTheMemberCanLeave) {
             EXPECT_EQ(boxes.titles.filter("Error").size(), 1) << boxes.titles.join(", ").toStdString();
             const QString question =
                 ModalAnswer::asShown(TextElements::GetText(0, "Dialog_LocalizeEdit", "SaveChanges"));
-            EXPECT_EQ(std::count_if(boxes.texts.cbegin(), boxes.texts.cend(),
-                                    [&](const QString& text) { return ModalAnswer::asShown(text) == question; }),
-                      1)
+            EXPECT_EQ(
+                std::count_if(boxes.texts.cbegin(), boxes.texts.cend(),
+                              [&](const QString& text) { return ModalAnswer::asShown(text) == question; }),
+                1)
                 << boxes.texts.join("\n---\n").toStdString();
             EXPECT_EQ(boxes.titles.size(), 2);
         }

@@ -480,8 +480,9 @@ TEST_F(AnotherLogin, AChangeOfMemberChoosesNoRowTheMemberDidNotChoose) {
     }
     EXPECT_TRUE(w.ActiveMyAnswerNode.isNull());
     EXPECT_TRUE(w.ActiveQuestionToAnswerNode.isNull());
-    for (QPushButton* command : {w.CommandButton_DeleteMyAns, w.CommandButton_MoreMyAns, w.CommandButton_Answer,
-                                 w.CommandButton_Delete, w.CommandButton_MoreQuesToAns})
+    for (QPushButton* command :
+         {w.CommandButton_DeleteMyAns, w.CommandButton_MoreMyAns, w.CommandButton_Answer,
+          w.CommandButton_Delete, w.CommandButton_MoreQuesToAns})
         EXPECT_FALSE(command->isEnabled()) << command->objectName().toStdString();
 }
 

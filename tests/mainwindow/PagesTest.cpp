@@ -717,12 +717,24 @@ TEST_F(AnsweringPage, ALanguageSwitchChoosesNoRowTheMemberDidNotChoose) {
                 QList<QPushButton*> commands;
                 const char* term;
             } pages[] = {
-                {1, 0, w.ListBox_DownloadedQuestions, w.ActiveQuestionToAnswerNode,
-                 {w.CommandButton_Answer, w.CommandButton_Delete, w.CommandButton_MoreQuesToAns}, "b"},
-                {2, 0, w.ListBox_MyQuestions, w.ActiveMyQuestionNode,
-                 {w.CommandButton_DeleteMyQues, w.CommandButton_MoreMyQues}, "roof"},
-                {2, 1, w.ListBox_MyAnswers, w.ActiveMyAnswerNode,
-                 {w.CommandButton_DeleteMyAns, w.CommandButton_MoreMyAns}, "leaf"},
+                {1,
+                 0,
+                 w.ListBox_DownloadedQuestions,
+                 w.ActiveQuestionToAnswerNode,
+                 {w.CommandButton_Answer, w.CommandButton_Delete, w.CommandButton_MoreQuesToAns},
+                 "b"},
+                {2,
+                 0,
+                 w.ListBox_MyQuestions,
+                 w.ActiveMyQuestionNode,
+                 {w.CommandButton_DeleteMyQues, w.CommandButton_MoreMyQues},
+                 "roof"},
+                {2,
+                 1,
+                 w.ListBox_MyAnswers,
+                 w.ActiveMyAnswerNode,
+                 {w.CommandButton_DeleteMyAns, w.CommandButton_MoreMyAns},
+                 "leaf"},
             };
             for (const auto& page : pages) {
                 w.MultiPage1->setCurrentIndex(page.page);
@@ -744,7 +756,8 @@ TEST_F(AnsweringPage, ALanguageSwitchChoosesNoRowTheMemberDidNotChoose) {
                     EXPECT_EQ(command->isEnabled(), !unchosen) << command->objectName().toStdString();
             }
             w.MultiPage1->setCurrentIndex(1);
-            Grab(&w, QString("answering-language-switched-%1-%2").arg(classic).arg(unchosen ? "none" : "one"));
+            Grab(&w,
+                 QString("answering-language-switched-%1-%2").arg(classic).arg(unchosen ? "none" : "one"));
         }
 }
 

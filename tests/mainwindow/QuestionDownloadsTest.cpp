@@ -349,8 +349,8 @@ TEST_F(OwnDownloads, TheDownloadKeepsTheChosenRowsAndChoosesNoOther) {
     const struct {
         const char* name;
         const char* view;
-        QList<int> clicked;     // rows clicked, the first alone, each further one with Ctrl
-        QStringList chosenIds;  // the questions chosen after the download
+        QList<int> clicked;    // rows clicked, the first alone, each further one with Ctrl
+        QStringList chosenIds; // the questions chosen after the download
     } cases[] = {
         {"detail view, chosen", "0", {1}, {"2"}},
         {"detail view, unchosen", "0", {1, 1}, {}},

@@ -15,10 +15,12 @@
 #include "tests/support/StderrCapture.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -29,8 +31,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWheelEvent>
-#include <QKeySequence>
-#include <QAbstractItemView>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -668,13 +668,20 @@ TEST_F(QuestionEntryWindow, ALockedListKeepsItsChoiceAgainstEveryKeyTheWheelAndT
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     } keys[] = {
-        {Qt::Key_Home, Qt::ControlModifier},     {Qt::Key_End, Qt::ControlModifier},
-        {Qt::Key_PageUp, Qt::ControlModifier},   {Qt::Key_PageDown, Qt::ControlModifier},
-        {Qt::Key_Home, Qt::NoModifier},          {Qt::Key_End, Qt::NoModifier},
-        {Qt::Key_Down, Qt::ShiftModifier},       {Qt::Key_Up, Qt::AltModifier},
-        {Qt::Key_Down, Qt::AltModifier},         {Qt::Key_Space, Qt::NoModifier},
-        {Qt::Key_Space, Qt::ControlModifier},    {Qt::Key_F4, Qt::NoModifier},
-        {Qt::Key_A, Qt::AltModifier},            {Qt::Key_F, Qt::ShiftModifier},
+        {Qt::Key_Home, Qt::ControlModifier},
+        {Qt::Key_End, Qt::ControlModifier},
+        {Qt::Key_PageUp, Qt::ControlModifier},
+        {Qt::Key_PageDown, Qt::ControlModifier},
+        {Qt::Key_Home, Qt::NoModifier},
+        {Qt::Key_End, Qt::NoModifier},
+        {Qt::Key_Down, Qt::ShiftModifier},
+        {Qt::Key_Up, Qt::AltModifier},
+        {Qt::Key_Down, Qt::AltModifier},
+        {Qt::Key_Space, Qt::NoModifier},
+        {Qt::Key_Space, Qt::ControlModifier},
+        {Qt::Key_F4, Qt::NoModifier},
+        {Qt::Key_A, Qt::AltModifier},
+        {Qt::Key_F, Qt::ShiftModifier},
         {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier},
     };
     for (QComboBox* list : {m.ComboBox_SourceLang, m.ComboBox_TargetLang, m.ComboBox_Field}) {

@@ -24,17 +24,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
-#include <QEvent>
-#include <QHash>
 #include <QWindow>
-#include <QScreen>
 
 namespace {
 
@@ -162,9 +162,9 @@ TEST_F(ViewsAfterActions, TheDetailsOfAnOwnQuestionOfferGradingAndTheGradeShowsE
 // the grade dialog. The grade dialog closed with Esc and opened again is placed as the first time:
 // over the details, whole on their screen.
 TEST_F(ViewsAfterActions, TheGradeDialogOpensOverTheDetailsEachTimeAndSendsOverItself) {
-    WriteArchive("MyQuestions.xml", Q("<treva_id>6</treva_id><asker_id>4711</asker_id><term>heart</term>" +
-                                      Pair + Asked + "<answers>" + Answer("r61", "303", "Olga", "core") +
-                                      "</answers>"));
+    WriteArchive("MyQuestions.xml",
+                 Q("<treva_id>6</treva_id><asker_id>4711</asker_id><term>heart</term>" + Pair + Asked +
+                   "<answers>" + Answer("r61", "303", "Olga", "core") + "</answers>"));
     TrevaMain& w = StartAsMember();
     w.MultiPage1->setCurrentIndex(2);
     ClickRow(w.ListBox_MyQuestions, 0);
