@@ -365,6 +365,34 @@ TEST_F(FollowUpOpeners, TheClassicViewShowsTheAnswerOfAQuestionChosenAgain) {
     }
 }
 
+// A page drawn again (here by a switch of the language) lists its question's answers anew without
+// picking one for the member: an answer whose choice he took away stays unchosen and unshown, in
+// the classic view as on a history page.
+TEST_F(FollowUpOpeners, AnAnswerUnchosenStaysUnchosenWhenItsPageIsDrawnAgain) {
+    TrevaMain& w = Open();
+    ClickRow(w.ListBox_Answers, 0, Qt::ControlModifier);
+    ASSERT_TRUE(w.ActiveAnswerNode.isNull());
+    w.MultiPage1->setCurrentIndex(2);
+    w.MultiPage_MyHistory->setCurrentIndex(0);
+    ClickRow(w.ListBox_MyQuestions, 0);
+    ASSERT_FALSE(w.ActiveAnswerNodeMyQues.isNull());
+    ClickRow(w.ListBox_AnswersMyQues, 0, Qt::ControlModifier);
+    ASSERT_TRUE(w.ActiveAnswerNodeMyQues.isNull());
+
+    w.Combo_InterfaceLang->setCurrentIndex(1);
+
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveQuestionToAnswerNode, "treva_id"), "5");
+    EXPECT_EQ(w.ListBox_Answers->topLevelItemCount(), 1);
+    EXPECT_TRUE(ListRows::SelectedRows(w.ListBox_Answers).isEmpty());
+    EXPECT_TRUE(w.ActiveAnswerNode.isNull());
+    EXPECT_EQ(w.TextBox_Answer->text(), "");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveMyQuestionNode, "treva_id"), "6");
+    EXPECT_EQ(w.ListBox_AnswersMyQues->topLevelItemCount(), 1);
+    EXPECT_TRUE(ListRows::SelectedRows(w.ListBox_AnswersMyQues).isEmpty());
+    EXPECT_TRUE(w.ActiveAnswerNodeMyQues.isNull());
+    EXPECT_FALSE(w.TextBox_AnswerMyQues->Text().contains("Niere"));
+}
+
 // On a page's answers list too, the answer whose row the member unchose is let go: its view shows
 // none of it, so that no link of the view acts on it, and the buttons on its answerer are off;
 // chosen again, it is back.
