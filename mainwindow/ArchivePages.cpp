@@ -85,11 +85,6 @@ bool AskYes(const QString& text) {
     return answer == MessageBoxUnicode::IdYes;
 }
 
-bool AllowsMultipleSelection(const QTreeWidget* list) {
-    return list->selectionMode() != QAbstractItemView::SingleSelection &&
-           list->selectionMode() != QAbstractItemView::NoSelection;
-}
-
 // Makes `row` current so that the list reports the change even when `row` was current already:
 // the entry shown follows the row, which may now stand for another question. The row is chosen
 // alone first unless `choose` is false: a row made current without its choice is not shown.

@@ -257,7 +257,6 @@ void TrevaMain::CommandButton_ClearAll_Click() {
 void TrevaMain::ClearDownloadedQuestionsList(quint8 Mode, bool Unanswered, bool PartlyAnswered) {
     if (Mode == 0 || QuestionsToAnswerNode.isNull())
         return;
-    QTreeWidget* list = ListBox_DownloadedQuestions;
     if (Mode == 1) {
         // Deleting one question asks by its draft; the whole list asks by the answers it alone
         // holds.

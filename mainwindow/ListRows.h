@@ -2,12 +2,10 @@
 
 #include "common/ListChoice.h"
 
-#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 // The rows of a list box. A list's index is its current row, which is kept apart from the
 // selection: setting it selects nothing, as the window's operations select rows themselves.
@@ -57,21 +55,13 @@ inline void SelectOnly(QTreeWidget* list, int row) {
 
 // What the chosen row of a list of one choice stands for (an answer, a review) follows its
 // choice, so that no opener of any view can act on a row the user unchose: `letGo` runs as soon
-// as the current row's choice is taken away (a Ctrl+click, Ctrl+Space), and `chooseAgain` when
-// that row is chosen again while it stays current. A new current row is the list's click, which
-// shows that row anyway.
-inline void FollowChoice(QTreeWidget* list, std::function<void()> letGo, std::function<void()> chooseAgain) {
-    auto letGone = std::make_shared<QPersistentModelIndex>();
+// as the current row's choice is taken away (a Ctrl+click, Ctrl+Space). The row chosen again is
+// shown anew by the list's click, as a first choice shows it.
+inline void FollowChoice(QTreeWidget* list, std::function<void()> letGo) {
     QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list,
-                     [list, letGone, letGo = std::move(letGo), chooseAgain = std::move(chooseAgain)] {
-                         const QModelIndex current = list->currentIndex();
-                         if (ChosenRow(list) < 0) {
-                             *letGone = current;
+                     [list, letGo = std::move(letGo)] {
+                         if (ChosenRow(list) < 0)
                              letGo();
-                         } else if (current.isValid() && *letGone == current) {
-                             *letGone = QPersistentModelIndex();
-                             chooseAgain();
-                         }
                      });
 }
 

@@ -260,15 +260,11 @@ void TrevaMain::AnswersListClick(QuestionPage which) {
 }
 
 void TrevaMain::FollowAnswerChoices() {
-    // The row chosen again is shown again by the list's click (ConnectPages).
-    ListRows::FollowChoice(
-        ListBox_Answers, [this] { LetGoClassicAnswer(); }, [] {});
-    ListRows::FollowChoice(
-        ListBox_Votes, [this] { LetGoReview(); }, [] {});
+    ListRows::FollowChoice(ListBox_Answers, [this] { LetGoClassicAnswer(); });
+    ListRows::FollowChoice(ListBox_Votes, [this] { LetGoReview(); });
     for (QuestionPage which :
          {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues, QuestionPage::MyAns})
-        ListRows::FollowChoice(
-            PartsOf(which).Answers, [this, which] { LetGoAnswer(which); }, [] {});
+        ListRows::FollowChoice(PartsOf(which).Answers, [this, which] { LetGoAnswer(which); });
 }
 
 void TrevaMain::LetGoAnswer(QuestionPage which) {

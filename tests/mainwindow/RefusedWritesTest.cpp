@@ -430,8 +430,9 @@ TEST_F(RefusedWrites, AMoveThatMovesNothingKeepsEveryRowTheMemberChose) {
             Grab(&m, "move-refused-rows-kept");
         }
         main.reset();
-        if (c.refused)
+        if (c.refused) {
             ASSERT_TRUE(QDir().rmdir(Directories::GetDatabasePath("NewQuestions.xml")));
+        }
     }
 }
 
