@@ -23,7 +23,8 @@ class QStackedLayout;
 // Every address it loads passes the one parse (Http::ParseAddress): a navigation of any kind and
 // every request of a page; one refused is never sent, never enters the history and is never
 // loaded again by Refresh, Back or Forward. Every load goes through the member's proxy, read
-// right before it. What did not load is told in the view, by its cause and address.
+// right before it. What did not load is told in the view, by its cause and address, over the page
+// shown before it, to which Back returns.
 class BrowserControl : public QWidget {
     Q_OBJECT
 
@@ -45,17 +46,19 @@ public:
     void SetProxySource(std::function<std::optional<QNetworkProxy>()> source);
 
     void Navigate(const QString& url);
+    // Back from a page that did not load (told in the view) is the page shown before it.
     void GoBack();
     void GoForward();
     void Refresh();
     void Stop();
     bool CanGoBack() const;
     bool CanGoForward() const;
+    // A load was asked or runs: it ends with DocumentComplete, whatever the page does.
     bool Busy() const;
     // The address of the page shown, its "#part" too; after a load that failed or was refused, the
     // address it was for.
     QUrl LocationURL() const;
-    // A page is shown (the last load succeeded).
+    // A page is shown, not a text telling why one did not load.
     bool HasDocument() const;
     bool ProxyRefused() const;
     // The last load was refused by the parse; the address as it was given.
@@ -67,16 +70,26 @@ public:
     // The text shown in place of the page; empty while a page is shown.
     QString Message() const;
 
-    void Save(const QString& path, std::function<void(bool ok, const QString& error)> done);
-    void Print(QPrinter* printer, std::function<void(bool ok)> done);
+    // The page shown as it is shown (BrowserEngine::View::Html); both texts empty when no page is
+    // shown. `done` may be told after this control has gone.
+    void Html(std::function<void(const QString& html, const QString& charset)> done);
+    // Prints the page shown; false when none is shown or a print still runs. The printer lives until
+    // the engine has printed on it, also after this control has gone.
+    bool Print(std::unique_ptr<QPrinter> printer);
+    bool Printing() const;
+
+    // The program's number of a failure the engine gives as its own (`code` of a NoAnswer or
+    // Certificate failure), as the socket road numbers the same cause (Winsock::ErrorNumber).
+    static int ErrorNumber(Failure failure, int code);
 
 signals:
-    // After each load, whether it succeeded, failed or was refused.
+    // After each load, whether it succeeded, failed or was refused, and after each move within the
+    // page shown (a part of it, a step of its history).
     void DocumentComplete(const QUrl& url);
     void ProgressChange(qint64 progress, qint64 progressMax);
-    // A load failed for `failure`: the address, and the engine's error number and text where
-    // it gives them.
-    void NavigateError(BrowserControl::Failure failure, const QUrl& url, int code, const QString& text);
+    // A load failed for `failure`: the address and, for a failure of the connection or of the
+    // server's certificate, its number (ErrorNumber).
+    void NavigateError(BrowserControl::Failure failure, const QUrl& url, int number);
 
 private:
     bool engine();
@@ -85,6 +98,10 @@ private:
     // Goes back or forward in the history.
     void walk(bool back);
     void complete();
+    // The text telling why a page did not load is shown over the page before it, which the engine
+    // still holds; the page comes back with the next one shown, or by Back.
+    bool covered() const;
+    void uncover();
 
     std::unique_ptr<BrowserEngine::View> m_view;
     QStackedLayout* m_stack = nullptr;
@@ -94,7 +111,10 @@ private:
     QString m_refusedAddress;
     bool m_addressRefused = false;
     bool m_proxyRefused = false;
-    bool m_busy = false;
-    bool m_withinPage = false; // the load asked goes to another part of the page shown
-    bool m_hasDocument = false;
+    // The address of the page the engine holds, shown or behind the text telling why another did
+    // not load; empty while it holds none.
+    QUrl m_committed;
+    bool m_busy = false;      // a load was asked or runs
+    bool m_loading = false;   // the engine loads a document
+    bool m_awaitLoad = false; // a load of another document was asked and has not begun
 };

@@ -3,21 +3,25 @@
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QNetworkProxy>
+#include <QObject>
 #include <QPointer>
 #include <QPrinter>
 #include <QTimer>
+#include <QVariant>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <memory>
+#include <utility>
 
 // The link browser's view on the web engine: pages are fetched, parsed, laid out and scripted in
 // the engine's own processes, never in the program's. Every address the engine would load or
@@ -65,6 +69,11 @@ public:
             m_refused(info.requestUrl());
     }
 
+    // The view let go of its page: what is refused from now on is told to nobody.
+    void Detach() {
+        m_refused = [](const QUrl&) {};
+    }
+
 private:
     std::function<bool(const QUrl&)> m_admits;
     std::function<void(const QUrl&)> m_refused;
@@ -75,6 +84,11 @@ public:
     Page(QWebEngineProfile* profile, QObject* parent, std::function<bool(const QUrl&)> admits,
          std::function<void(const QUrl&)> refused)
         : QWebEnginePage(profile, parent), m_admits(std::move(admits)), m_refused(std::move(refused)) {}
+
+    // The view let go of the page: what is refused from now on is told to nobody.
+    void Detach() {
+        m_refused = [](const QUrl&) {};
+    }
 
 protected:
     // A navigation of any kind (typed, a link, a redirect, a script, a form, the history) to an
@@ -92,9 +106,15 @@ protected:
     QWebEnginePage* createWindow(WebWindowType) override { return this; }
 
     // A page's own boxes (alert, confirm, prompt) would stop the member's window until answered:
-    // a page asks nothing of him.
+    // a page asks nothing of him. The engine asks here too whether he leaves a page that wants to
+    // keep him (its leave prompt): he does, or no load would begin or end.
     void javaScriptAlert(const QUrl&, const QString&) override {}
-    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptConfirm(const QUrl&, const QString& message) override {
+        return message ==
+               QCoreApplication::translate(
+                   "QWebEnginePage",
+                   "Are you sure you want to leave this page? Changes that you made may not be saved.");
+    }
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
 
 private:
@@ -102,14 +122,47 @@ private:
     std::function<void(const QUrl&)> m_refused;
 };
 
+// What the engine still does with the view for the program: a print onto the printer, which the
+// engine's print thread paints on until it says the print ended, and reads of the page. A view let
+// go of meanwhile (the link browser closed) lives on, hidden and unheard, until they are done.
+class Errands : public QObject {
+public:
+    explicit Errands(QWebEngineView* view) : QObject(view), m_view(view) {
+        connect(view, &QWebEngineView::printFinished, this, [this] {
+            printer.reset();
+            settle();
+        });
+    }
+
+    bool Busy() const { return printer || reads > 0; }
+    void LetGo() {
+        m_letGo = true;
+        settle();
+    }
+    void ReadDone() {
+        --reads;
+        settle();
+    }
+
+    std::unique_ptr<QPrinter> printer;
+    int reads = 0;
+
+private:
+    void settle() {
+        if (m_letGo && !Busy())
+            m_view->deleteLater();
+    }
+
+    QWebEngineView* m_view;
+    bool m_letGo = false;
+};
+
 class EngineView : public BrowserEngine::View {
 public:
-    EngineView(QWidget* parent, Hooks hooks) : m_hooks(std::move(hooks)), m_view(new QWebEngineView(parent)) {
+    EngineView(QWidget* parent, Hooks hooks)
+        : m_hooks(std::move(hooks)), m_view(new QWebEngineView(parent)), m_errands(new Errands(m_view)),
+          m_listener(new QObject(m_view)) {
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
-        QObject::connect(m_view, &QWebEngineView::printFinished, m_view, [this](bool ok) {
-            if (auto done = std::exchange(m_printed, nullptr))
-                done(ok);
-        });
         newPage();
     }
 
@@ -123,27 +176,43 @@ public:
         delete oldProfile;
     }
 
-    // The view's children go with it: its page before the page's profile (newPage).
-    ~EngineView() override { delete m_view; }
+    // The view's children go with it: its page before the page's profile (newPage). While the engine
+    // still prints or reads the page, the view is let go of instead: nothing of it reaches this
+    // object or its hooks any more, and it goes when the engine is done.
+    ~EngineView() override {
+        if (!m_errands->Busy()) {
+            delete m_view;
+            return;
+        }
+        m_page->Detach();
+        m_interceptor->Detach();
+        delete m_listener;
+        m_view->setParent(nullptr);
+        m_errands->LetGo();
+    }
 
     QWidget* Widget() override { return m_view; }
     void Load(const QUrl& url) override {
-        m_proxyAsked = false;
+        asked();
         m_page->load(url);
     }
     void Back() override {
-        m_proxyAsked = false;
+        asked();
         m_page->history()->back();
     }
     void Forward() override {
-        m_proxyAsked = false;
+        asked();
         m_page->history()->forward();
     }
     void Reload() override {
-        m_proxyAsked = false;
+        asked();
         m_page->triggerAction(QWebEnginePage::Reload);
     }
-    void Stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
+    // The engine breaks down when the page it renders for a print is stopped: a print runs to its end.
+    void Stop() override {
+        if (!Printing())
+            m_page->triggerAction(QWebEnginePage::Stop);
+    }
     bool CanGoBack() const override { return m_page->history()->canGoBack(); }
     bool CanGoForward() const override { return m_page->history()->canGoForward(); }
     QUrl Url() const override { return m_page->url(); }
@@ -152,56 +221,85 @@ public:
         return CanGoForward() ? m_page->history()->forwardItem().url() : QUrl();
     }
 
-    void Save(const QString& path, std::function<void(bool, const QString&)> done) override {
-        m_saved = std::move(done);
-        m_page->save(path, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
+    // The document as the engine holds it, in the world of the program's scripts, where nothing of
+    // the page's own scripts reaches.
+    void Html(std::function<void(const QString&, const QString&)> done) override {
+        ++m_errands->reads;
+        const QPointer<Errands> errands = m_errands;
+        const QPointer<QWebEnginePage> page = m_page;
+        m_page->runJavaScript(QStringLiteral("document.characterSet"), QWebEngineScript::ApplicationWorld,
+                              [errands, page, done](const QVariant& charset) {
+                                  // A page that goes answers every question left with nothing.
+                                  if (!charset.isValid() || !page) {
+                                      done(QString(), QString());
+                                      if (errands)
+                                          errands->ReadDone();
+                                      return;
+                                  }
+                                  page->toHtml(
+                                      [errands, done, charset = charset.toString()](const QString& html) {
+                                          done(html, html.isEmpty() ? QString() : charset);
+                                          if (errands)
+                                              errands->ReadDone();
+                                      });
+                              });
     }
 
-    void Print(QPrinter* printer, std::function<void(bool)> done) override {
-        m_printed = std::move(done);
-        m_view->print(printer);
+    bool Print(std::unique_ptr<QPrinter> printer) override {
+        if (m_errands->printer)
+            return false;
+        m_errands->printer = std::move(printer);
+        m_view->print(m_errands->printer.get());
+        return true;
     }
+    bool Printing() const override { return m_errands->printer != nullptr; }
 
 private:
+    // A load the member asked for (a row, Back, Forward, Refresh) begins next.
+    void asked() {
+        m_proxyAsked = false;
+        m_loadAsked = true;
+    }
+
     void newPage() {
         m_profile = newProfile(nullptr);
         // A navigation refused before it began is told at once; a page's request of its own (its
         // redirect) when the load it belongs to fails.
         const auto refusedNavigation = [this](const QUrl& url) {
             m_refusalTold = true;
-            QTimer::singleShot(0, m_view, [this, url] {
-                m_hooks.failed(Failure::Refused, url, 0, QString());
+            QTimer::singleShot(0, m_listener, [this, url] {
+                m_hooks.failed(Failure::Refused, url, 0);
                 m_hooks.finished(false);
             });
         };
         m_page = new Page(m_profile, m_view, m_hooks.admits, refusedNavigation);
         // Among the view's children after its page, so that the page goes first.
         m_profile->setParent(m_view);
-        m_page->setUrlRequestInterceptor(
-            new Interceptor(m_page, m_hooks, [this](const QUrl& url) { m_refused = url; }));
+        m_interceptor = new Interceptor(m_page, m_hooks, [this](const QUrl& url) { m_refused = url; });
+        m_page->setUrlRequestInterceptor(m_interceptor);
         m_view->setPage(m_page);
 
-        QObject::connect(m_page, &QWebEnginePage::loadProgress, m_view,
+        QObject::connect(m_page, &QWebEnginePage::loadProgress, m_listener,
                          [this](int percent) { m_hooks.progress(percent); });
-        QObject::connect(m_page, &QWebEnginePage::urlChanged, m_view,
+        QObject::connect(m_page, &QWebEnginePage::urlChanged, m_listener,
                          [this](const QUrl& url) { m_hooks.addressChanged(url); });
-        QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_view,
+        QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_listener,
                          [this](const QWebEngineLoadingInfo& info) { loadingChanged(info); });
         // Refused, whatever the page asks: notifications, camera, microphone, location, the screen.
-        QObject::connect(m_page, &QWebEnginePage::featurePermissionRequested, m_view,
+        QObject::connect(m_page, &QWebEnginePage::featurePermissionRequested, m_listener,
                          [this](const QUrl& origin, QWebEnginePage::Feature feature) {
                              m_page->setFeaturePermission(origin, feature,
                                                           QWebEnginePage::PermissionDeniedByUser);
                          });
         // A certificate the engine does not trust is never taken: the page is not loaded.
-        QObject::connect(m_page, &QWebEnginePage::certificateError, m_view,
+        QObject::connect(m_page, &QWebEnginePage::certificateError, m_listener,
                          [this](QWebEngineCertificateError error) {
-                             m_certificateError = error.description();
+                             m_certificateError = error.type();
                              error.rejectCertificate();
                          });
         // The member's proxy asks for his name and password: they come from his settings, once a
         // load; a proxy that refuses them refuses the page.
-        QObject::connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_view,
+        QObject::connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_listener,
                          [this](const QUrl&, QAuthenticator* authenticator, const QString&) {
                              const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
                              if (m_proxyAsked || proxy.user().isEmpty()) {
@@ -212,13 +310,13 @@ private:
                              authenticator->setUser(proxy.user());
                              authenticator->setPassword(proxy.password());
                          });
-        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_view,
+        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_listener,
                          [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                              if (status == QWebEnginePage::NormalTerminationStatus)
                                  return;
-                             m_hooks.failed(Failure::ProcessEnded, m_page->url(), exitCode, QString());
+                             m_hooks.failed(Failure::ProcessEnded, m_page->url(), exitCode);
                          });
-        QObject::connect(m_profile, &QWebEngineProfile::downloadRequested, m_view,
+        QObject::connect(m_profile, &QWebEngineProfile::downloadRequested, m_listener,
                          [this](QWebEngineDownloadRequest* download) { downloadRequested(download); });
     }
 
@@ -226,8 +324,9 @@ private:
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             m_refused.clear();
-            m_certificateError.clear();
+            m_certificateError = 0;
             m_downloadTold = false;
+            m_loadIsAsked = std::exchange(m_loadAsked, false);
             return m_hooks.started();
         case QWebEngineLoadingInfo::LoadSucceededStatus:
             m_refusalTold = false;
@@ -239,6 +338,11 @@ private:
         // The navigation refused before it began has been told, and its end with it.
         if (std::exchange(m_refusalTold, false))
             return;
+        // A server's own page for an error (a 404, a proxy's 502) is a page like any other: the
+        // member sees what the server sent.
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+            info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain)
+            return m_hooks.finished(true);
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
             failed(info);
         m_hooks.finished(false);
@@ -246,48 +350,43 @@ private:
 
     void failed(const QWebEngineLoadingInfo& info) {
         if (!m_refused.isEmpty())
-            m_hooks.failed(Failure::Refused, std::exchange(m_refused, QUrl()), 0, QString());
-        else if (!m_certificateError.isEmpty() ||
+            m_hooks.failed(Failure::Refused, std::exchange(m_refused, QUrl()), 0);
+        else if (m_certificateError != 0 ||
                  info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain)
-            m_hooks.failed(Failure::Certificate, info.url(), info.errorCode(),
-                           m_certificateError.isEmpty() ? info.errorString() : m_certificateError);
+            m_hooks.failed(Failure::Certificate, info.url(),
+                           m_certificateError != 0 ? m_certificateError : info.errorCode());
         else if (!m_downloadTold)
-            m_hooks.failed(Failure::NoAnswer, info.url(), info.errorCode(), info.errorString());
+            m_hooks.failed(Failure::NoAnswer, info.url(), info.errorCode());
     }
 
-    // Only the page the member saves is written; any other download a page asks for is refused,
-    // and the address is left for the desktop's browser.
+    // No download is taken: a file the member asked for (a row, Refresh) is told, and its address
+    // left for the desktop's browser; one a page asks for (a link, a script) leaves the page and its
+    // history as they are.
     void downloadRequested(QWebEngineDownloadRequest* download) {
         if (download->page() != m_page)
             return;
-        if (download->isSavePageDownload()) {
-            QObject::connect(
-                download, &QWebEngineDownloadRequest::isFinishedChanged, m_view, [this, download] {
-                    if (!download->isFinished())
-                        return;
-                    const bool ok = download->state() == QWebEngineDownloadRequest::DownloadCompleted;
-                    if (auto done = std::exchange(m_saved, nullptr))
-                        done(ok, ok ? QString() : download->interruptReasonString());
-                });
-            download->accept();
-            return;
-        }
         download->cancel();
+        if (!m_loadIsAsked)
+            return;
         m_downloadTold = true;
-        m_hooks.failed(Failure::NotShown, download->url(), 0, QString());
+        m_hooks.failed(Failure::NotShown, download->url(), 0);
     }
 
     Hooks m_hooks;
     QPointer<QWebEngineView> m_view;
+    Errands* m_errands;
+    // What this object hears of the view's page and profile comes through it.
+    QObject* m_listener;
     QWebEngineProfile* m_profile = nullptr;
     Page* m_page = nullptr;
+    Interceptor* m_interceptor = nullptr;
     QUrl m_refused;
-    QString m_certificateError;
+    int m_certificateError = 0;
     bool m_downloadTold = false;
     bool m_refusalTold = false;
     bool m_proxyAsked = false;
-    std::function<void(bool, const QString&)> m_saved;
-    std::function<void(bool)> m_printed;
+    bool m_loadAsked = false;   // the member asked for the load that begins next
+    bool m_loadIsAsked = false; // and for the load that runs
 };
 
 } // namespace
