@@ -252,6 +252,15 @@ void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, con
     case BrowserControl::Failure::Refused:
         cause = Http::StatusText("ErrNoWebAddress") + paragraph + address;
         break;
+    case BrowserControl::Failure::RedirectRefused:
+        cause = (text.isEmpty()
+                     ? Http::StatusText("ErrRedirectNoAddress")
+                     : Http::StatusText("ErrRedirectLeavesTls").replace(QStringLiteral("{v1}"), line(text))) +
+                paragraph + address;
+        break;
+    case BrowserControl::Failure::LoginRefused:
+        cause = Http::StatusText(code == 407 ? "AuthForProxy" : "AuthForURL") + paragraph + address;
+        break;
     case BrowserControl::Failure::Certificate:
         cause = Http::StatusText("ErrCertInvalid").replace(QStringLiteral("{v1}"), line(url.host())) +
                 paragraph + line(text) + paragraph + address;

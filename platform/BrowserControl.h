@@ -3,6 +3,7 @@
 #include "platform/BrowserEngine.h"
 
 #include <QNetworkProxy>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -37,7 +38,7 @@ public:
     // for a program run as root, which the engine cannot sandbox.
     static bool Available();
     // Whether an address may be loaded or requested: what Http::ParseAddress reads (http or https,
-    // a host, no user information) and the engine reads alike.
+    // a host, no user information) and the engine reads alike; a WebSocket's as its http(s) twin.
     static bool Admits(const QUrl& url);
 
     // The member's proxy, asked right before every load: no value is a proxy setting that names
@@ -90,6 +91,7 @@ private:
     QStackedLayout* m_stack = nullptr;
     QLabel* m_message = nullptr;
     std::function<std::optional<QNetworkProxy>()> m_proxySource;
+    QPair<QString, QString> m_proxyLogin; // the member's name and password for his proxy
     QUrl m_location;
     QString m_refusedAddress;
     bool m_addressRefused = false;

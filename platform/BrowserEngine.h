@@ -17,17 +17,22 @@ namespace BrowserEngine {
 
 // Why a page did not load.
 enum class Failure {
-    Refused,      // the one reading of the address refused it: nothing was sent
-    NoAnswer,     // the network, a proxy or a name server gave none (the engine's code and text)
-    Certificate,  // the server's certificate was not trusted; the page was never shown
-    NotShown,     // a file the view does not show (a download); the desktop's browser may
-    ProcessEnded, // the page's process crashed or was ended
+    Refused,         // the one reading of the address refused it: nothing was sent
+    RedirectRefused, // the page's server redirected it where it may not go: from https to http (the
+                     // address in the text), or to no web address (the engine's own refusal)
+    LoginRefused,    // a login the page (401) or the member's proxy (407) asked for was refused
+    NoAnswer,        // the network, a proxy or a name server gave none (the engine's code and text)
+    Certificate,     // the server's certificate was not trusted; the page was never shown
+    NotShown,        // a file the view does not show (a download); the desktop's browser may
+    ProcessEnded,    // the page's process crashed or was ended
 };
 
 struct Hooks {
     // The one reading of an address: whether the engine may load or request it. Asked for every
     // navigation (a row, a link, a redirect, a script, a new window) and every request of a page.
     std::function<bool(const QUrl&)> admits;
+    // Whether the page's load may go on from one address to the one its server redirects to.
+    std::function<bool(const QUrl& from, const QUrl& to)> mayRedirect;
     std::function<void()> started;
     std::function<void(int percent)> progress;
     // The address of the page shown changed, also within the page ("#part").
@@ -44,6 +49,8 @@ public:
     virtual QWidget* Widget() = 0;
     // The application's proxy (QNetworkProxy::applicationProxy) changed: every later load takes it.
     virtual void ProxyChanged() = 0;
+    // The name and password the member gave for his proxy, tried once a load when it asks.
+    virtual void SetProxyLogin(const QString& user, const QString& password) = 0;
     virtual void Load(const QUrl& url) = 0;
     virtual void Back() = 0;
     virtual void Forward() = 0;

@@ -10,6 +10,7 @@
 #include "presentation/NamedControls.h"
 #include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
+#include "tests/lookup/LinkBrowserDriver.h"
 #include "tests/support/EnterKey.h"
 #include "tests/support/Grab.h"
 #include "tests/support/ListClicks.h"
@@ -51,6 +52,7 @@
 namespace {
 
 using Response = LoopbackHttpServer::Response;
+using namespace LinkBrowserDriver;
 
 class ResultViewersTest : public TrevaTest {
 protected:
@@ -88,30 +90,6 @@ protected:
                      "</results>");
     }
 
-    // Shows the dialog and lets its first activation run.
-    static void open(QDialog& dialog) {
-        dialog.show();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-
-    // Shows the browser at its first row and waits for that row's page.
-    static void openAtTheFirstRow(MiniBrowser& dialog) {
-        dialog.StartIndex = 0;
-        open(dialog);
-        waitForPage(dialog);
-    }
-
-    // Waits until the browser has loaded a page; a page of megabytes may take the engine longer
-    // on a busy machine.
-    static void waitForPage(MiniBrowser& dialog, int milliseconds = 10000) {
-        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
-        if (dialog.WebBrowser1->Busy()) {
-            ASSERT_TRUE(complete.wait(milliseconds));
-        }
-        QCoreApplication::processEvents();
-    }
-
     QStringList requestedPaths() const {
         QStringList paths;
         for (const LoopbackHttpServer::Request& request : server.requests())
@@ -121,54 +99,6 @@ protected:
 
     static QString row(const MiniBrowser& dialog) {
         return QString::number(NamedControls::SelectedRow(dialog.ListBox_Links));
-    }
-
-    // A page of two links side by side, each as large as half the page, for clicks that cannot miss.
-    static QByteArray halves(const QByteArray& left, const QByteArray& right, const QByteArray& target = "") {
-        const QByteArray style = "position:fixed;top:0;width:50%;height:100%;display:block";
-        return "<html><body style=\"margin:0\"><a href=\"" + left + "\"" + target + " style=\"left:0;" +
-               style + "\">left</a><a href=\"" + right + "\" style=\"left:50%;" + style +
-               "\">right</a></body></html>";
-    }
-
-    // Clicks the link at a share of the page's width, half way down, and waits for the page the
-    // click leads to. The click is given to the link in the page: the offscreen platform hands the
-    // engine no pointer.
-    static void clickPage(MiniBrowser& dialog, double x) {
-        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
-        ASSERT_TRUE(clickLink(dialog, x));
-        ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
-        QCoreApplication::processEvents();
-    }
-
-    static bool clickLink(MiniBrowser& dialog, double x) {
-        return runInPage(dialog,
-                         QString("(function() { var e = document.elementFromPoint(window.innerWidth * %1,"
-                                 " window.innerHeight / 2); while (e && e.tagName != 'A')"
-                                 " e = e.parentElement; if (e) e.click(); return !!e; })()")
-                             .arg(x))
-            .toBool();
-    }
-
-    static QVariant runInPage(MiniBrowser& dialog, const QString& script) {
-        auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
-        if (!view)
-            return QVariant();
-        QVariant value;
-        bool done = false;
-        view->page()->runJavaScript(script, [&](const QVariant& result) {
-            value = result;
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-        return value;
-    }
-
-    // The text of the page shown, as the engine holds it.
-    static QString pageText(MiniBrowser& dialog) {
-        return runInPage(dialog, QStringLiteral("document.body ? document.body.innerText : ''"))
-            .toString()
-            .trimmed();
     }
 
     LoopbackHttpServer server;
