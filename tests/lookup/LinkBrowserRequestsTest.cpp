@@ -135,9 +135,10 @@ TEST_F(LinkBrowserRequestsTest, AnAddressIsReadAsTheDesktopsBrowserReadsIt) {
         QTest::mouseClick(dialog.CommandButton_ViewInBrowser, Qt::LeftButton);
         ASSERT_EQ(opened.size(), 1);
         const QUrl desktop = opened[0];
-        const LoopbackHttpServer::Request& asked =
-            row < direct.size() ? server.requests().constLast() : proxy.requests().constLast();
-        const QUrl fetched = asked.url();
+        const QList<LoopbackHttpServer::Request>& asked =
+            row < direct.size() ? server.requests() : proxy.requests();
+        ASSERT_FALSE(asked.isEmpty());
+        const QUrl fetched = asked.constLast().url();
         EXPECT_EQ(fetched.host(QUrl::FullyEncoded), desktop.host(QUrl::FullyEncoded));
         EXPECT_EQ(fetched.port(80), desktop.port(80));
         EXPECT_EQ(fetched.path(QUrl::FullyEncoded), desktop.path(QUrl::FullyEncoded));
@@ -356,6 +357,36 @@ TEST_F(LinkBrowserRequestsTest, ALoginIsTriedAtMostOnceALoad) {
     EXPECT_EQ(dialog.WebBrowser1->Message(),
               Http::StatusText("AuthForProxy") + "\n\n" + "http://dict.leo.example/house");
     EXPECT_EQ(told.count(), 1);
+}
+
+// A navigation the page's script makes to an address the parse refuses never begins, whether it
+// would be fetched (a name before the host) or not (a page the script made itself): the page it
+// would have left stays as it was, its script's state included, and nothing enters the history.
+TEST_F(LinkBrowserRequestsTest, ARefusedNavigationLeavesThePageAsItWas) {
+    const QByteArray refused = url("/secret").toLatin1().replace("http://", "http://member@");
+    const auto leaving = [](const QByteArray& to) {
+        return LoopbackHttpServer::text("<body>stays<script>window.marker = 'alive';"
+                                        "setTimeout(function() { location.href = " +
+                                        to + "; }, 50);</script></body>");
+    };
+    server.route("/fetched", leaving("'" + refused + "'"));
+    server.route("/made",
+                 leaving("URL.createObjectURL(new Blob(['<body>made</body>'], {type: 'text/html'}))"));
+    server.route("/secret", LoopbackHttpServer::text("<body>secret</body>"));
+    for (const QString path : {"/fetched", "/made"}) {
+        SCOPED_TRACE(path.toStdString());
+        MiniBrowser dialog(nullptr);
+        dialog.EnginesNode = entries({url(path)});
+        openAtTheFirstRow(dialog);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return dialog.WebBrowser1->Message().startsWith(Http::StatusText("ErrNoWebAddress")); },
+            10000));
+        EXPECT_EQ(runInPage(dialog, "window.marker").toString(), "alive");
+        EXPECT_EQ(pageText(dialog), "stays");
+        EXPECT_FALSE(dialog.WebBrowser1->CanGoBack());
+    }
+    EXPECT_FALSE(std::any_of(server.requests().begin(), server.requests().end(),
+                             [](const LoopbackHttpServer::Request& r) { return r.path() == "/secret"; }));
 }
 
 // A script the test runs in the page whose value comes after the test stopped waiting for it finds

@@ -578,10 +578,12 @@ TEST_F(ResultViewersTest, PagesThatHeldTheWindowLoadWhileItAnswers) {
         tick.start();
         NamedControls::SelectRow(dialog.ListBox_Links, r);
         waitForPage(dialog, 30000);
-        tick.stop();
         EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
         EXPECT_TRUE(pageText(dialog).startsWith(pages[r - 1].shown))
             << pageText(dialog).left(80).toStdString();
+        // The page is laid out and painted after "DocumentComplete": the window answers then too.
+        QTest::qWait(1000);
+        tick.stop();
         EXPECT_LT(longest, 400) << "the window waited " << longest << " ms for its timer";
     }
 }
