@@ -12,9 +12,16 @@
 #include "transport/Http.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QDomDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 #include <QUdpSocket>
@@ -36,6 +43,38 @@ const bool memberEngineFlag = [] {
 // A host the one parse refuses ("!" is no letter of a host name), which the engine would ask the
 // member's proxy for.
 const QByteArray refusedHost = "http://a!b.example";
+
+// A test authority, and the certificate for 127.0.0.1 it issued with its key: trusted only where a
+// test puts the authority into the engine's certificate store.
+const char authorityPem[] = R"(-----BEGIN CERTIFICATE-----
+MIIBczCCARigAwIBAgICEAAwCgYIKoZIzj0EAwIwHzEdMBsGA1UEAwwUVHJldmEg
+dGVzdCBhdXRob3JpdHkwIBcNMDAwMTAxMDAwMDAwWhgPMjA5OTEyMzEwMDAwMDBa
+MB8xHTAbBgNVBAMMFFRyZXZhIHRlc3QgYXV0aG9yaXR5MFkwEwYHKoZIzj0CAQYI
+KoZIzj0DAQcDQgAEMQWxhC96d/bEJ14M1pO48rANt0yeaQKFFGzWQ+FG53IYRhG1
+jPHHP5crsnj69SGioKqGPWcEfD53PDyIhJDFCKNCMEAwDwYDVR0TAQH/BAUwAwEB
+/zAOBgNVHQ8BAf8EBAMCAQYwHQYDVR0OBBYEFOgCPlcW4ckpRpGrmeGkYei+4bvw
+MAoGCCqGSM49BAMCA0kAMEYCIQCn+iAlH2a2MnwLhRg5ROlxdGya7YXih1E/udxz
+84qDgAIhAL3g+AfHWBQiO0npunhlJHawJMtyzNVXZowiAdvdwNix
+-----END CERTIFICATE-----
+)";
+const char issuedPem[] = R"(-----BEGIN CERTIFICATE-----
+MIIBqjCCAVCgAwIBAgICEAEwCgYIKoZIzj0EAwIwHzEdMBsGA1UEAwwUVHJldmEg
+dGVzdCBhdXRob3JpdHkwIBcNMDAwMTAxMDAwMDAwWhgPMjA5OTEyMzEwMDAwMDBa
+MBQxEjAQBgNVBAMMCTEyNy4wLjAuMTBZMBMGByqGSM49AgEGCCqGSM49AwEHA0IA
+BLEJb2F3pRJ0MSYZEaurtVjhLQDao1mTv3aRpO1jUe0ntfYugx85sJiSB15FPUH9
+Xzt1PNbo8isZwpZUTSiC1eOjgYQwgYEwDwYDVR0RBAgwBocEfwAAATAJBgNVHRME
+AjAAMBMGA1UdJQQMMAoGCCsGAQUFBwMBMA4GA1UdDwEB/wQEAwIHgDAdBgNVHQ4E
+FgQU9TxsGdR53etbKv2XrmZJx2D69kkwHwYDVR0jBBgwFoAU6AI+VxbhySlGkauZ
+4aRh6L7hu/AwCgYIKoZIzj0EAwIDSAAwRQIgM8AQkxZeAM8IlK/LVBcxlN/lPg5O
+K5JDzVIX8TrM9msCIQCK7zetoV8MttBrr+jT+qWriH0b64O2CbGOa9RrTHAdjQ==
+-----END CERTIFICATE-----
+)";
+const char issuedKeyPem[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgOUsXTGW99zwkGjO7
+0L9DdBk74WciS6ekjMvwe+ehaJShRANCAASxCW9hd6USdDEmGRGrq7VY4S0A2qNZ
+k792kaTtY1HtJ7X2LoMfObCYkgdeRT1B/V87dTzW6PIrGcKWVE0ogtXj
+-----END PRIVATE KEY-----
+)";
 
 class LinkBrowserRequestsTest : public TrevaTest {
 protected:
@@ -260,6 +299,66 @@ TEST_F(LinkBrowserRequestsTest, ANewWindowAndEveryWorkerAreCheckedAsThePage) {
             << row << ": " << runInPage(dialog, "document.title").toString().toStdString();
     }
     EXPECT_TRUE(refusedRequests().isEmpty()) << refusedRequests().join(' ').toStdString();
+}
+
+// An https page never leads to plain http: its redirect there is refused and told, nothing is asked
+// of the plain server; one to another https page is followed. The engine trusts an authority only
+// through the certificate store below the home folder, which it reads when it starts: a run of this
+// test of its own, with a home folder whose store trusts the test authority, loads the pages.
+TEST_F(LinkBrowserRequestsTest, AnHttpsPageNeverLeadsToPlainHttp) {
+    if (!qEnvironmentVariableIsSet("TREVA_TEST_AUTHORITY_TRUSTED")) {
+        const QString certutil = QStandardPaths::findExecutable("certutil");
+        ASSERT_FALSE(certutil.isEmpty()) << "NSS's certutil (libnss3-tools) is missing";
+        QTemporaryDir home;
+        const QString store = home.filePath(".pki/nssdb");
+        ASSERT_TRUE(QDir().mkpath(store));
+        const QString authority = home.filePath("authority.pem");
+        writeFile(authority, authorityPem);
+        for (const QStringList& arguments :
+             {QStringList{"-N", "-d", "sql:" + store, "--empty-password"},
+              QStringList{"-A", "-d", "sql:" + store, "-n", "Treva test authority", "-t", "C,,", "-i",
+                          authority}}) {
+            QProcess tool;
+            tool.start(certutil, arguments);
+            ASSERT_TRUE(tool.waitForFinished(10000));
+            ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        }
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", home.path());
+        environment.insert("TREVA_TEST_AUTHORITY_TRUSTED", "1");
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=LinkBrowserRequestsTest.AnHttpsPageNeverLeadsToPlainHttp"});
+        ASSERT_TRUE(run.waitForFinished(60000));
+        const QByteArray output = run.readAll();
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    LoopbackHttpServer secure;
+    ASSERT_TRUE(secure.listenSecure(QSslCertificate(QByteArray(issuedPem)),
+                                    QSslKey(QByteArray(issuedKeyPem), QSsl::Ec)));
+    secure.route("/page", LoopbackHttpServer::text("<body>secure</body>"));
+    secure.route("/down", LoopbackHttpServer::redirect(302, url("/plain").toLatin1()));
+    secure.route("/along", LoopbackHttpServer::redirect(302, (secure.origin() + "/page").toLatin1()));
+    server.route("/plain", LoopbackHttpServer::text("<body>plain</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode =
+        entries({secure.origin() + "/page", secure.origin() + "/down", secure.origin() + "/along"});
+    openAtTheFirstRow(dialog);
+    // The authority is trusted: what follows is no certificate's refusal.
+    EXPECT_EQ(pageText(dialog), "secure");
+    choose(dialog, 1);
+    EXPECT_EQ(dialog.WebBrowser1->Message(),
+              Http::StatusText("ErrRedirectLeavesTls").replace("{v1}", url("/plain")) + "\n\n" +
+                  secure.origin() + "/down");
+    EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+    choose(dialog, 2);
+    EXPECT_EQ(pageText(dialog), "secure");
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), secure.origin() + "/page");
+    EXPECT_TRUE(server.requests().isEmpty());
 }
 
 // A navigation the page cannot take is told as refused, in the program's words, whatever its road:
