@@ -21,10 +21,12 @@ class QStackedLayout;
 // loaded, and the engine started, when the first such control is made (Available), never at the
 // program's start.
 //
-// Every address it loads passes the one parse (Http::ParseAddress): a navigation of any kind and
-// every request of a page; one refused is never sent, never enters the history and is never
-// loaded again by Refresh, Back or Forward. Every load goes through the member's proxy, read
-// right before it. What did not load is told in the view, by its cause and address.
+// Every address it loads passes the one parse (Http::ParseAddress), read as the desktop's browser
+// reads it: a navigation of any kind and every request of its pages, their new windows and their
+// workers; one refused is never sent, never enters the history and is never loaded again by
+// Refresh, Back or Forward. Every load goes through the member's proxy, read right before it, and
+// nothing leaves past it (no UDP of WebRTC). What did not load is told in the view, by its cause
+// and address.
 class BrowserControl : public QWidget {
     Q_OBJECT
 
