@@ -238,7 +238,8 @@ void MiniBrowser::WebBrowser1_DocumentComplete() {
     }
 }
 
-void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int number) {
+void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int number,
+                                            const QString& text) {
     const int language = TextElements::CurrentMenuLanguage();
     const auto line = [](const QString& s) { return ShownText::Line(s); };
     const QString address = line(url.toString());
@@ -247,6 +248,15 @@ void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, con
     switch (failure) {
     case BrowserControl::Failure::Refused:
         cause = Http::StatusText("ErrNoWebAddress") + paragraph + address;
+        break;
+    case BrowserControl::Failure::RedirectRefused:
+        cause = (text.isEmpty()
+                     ? Http::StatusText("ErrRedirectNoAddress")
+                     : Http::StatusText("ErrRedirectLeavesTls").replace(QStringLiteral("{v1}"), line(text))) +
+                paragraph + address;
+        break;
+    case BrowserControl::Failure::LoginRefused:
+        cause = Http::StatusText(number == 407 ? "AuthForProxy" : "AuthForURL") + paragraph + address;
         break;
     case BrowserControl::Failure::Certificate:
     case BrowserControl::Failure::NoAnswer:

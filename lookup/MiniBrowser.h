@@ -51,7 +51,8 @@ public:
     void ListBox_Links_Click();
     void WebBrowser1_DocumentComplete();
     // Tells in the browser's place why a page did not load, with its address.
-    void WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int number);
+    void WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int number,
+                                   const QString& text);
     void WebBrowser1_ProgressChange(qint32 Progress, qint32 ProgressMax);
     void CommandButton_Back_Click();
     void CommandButton_Forward_Click();

@@ -29,6 +29,21 @@ bool BrowserControl::Available() {
     // run as root (as in a container) it runs without the sandbox, and only then.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // A page's WebRTC sends no UDP but through the member's proxy, which carries none: past it, a
+    // page would learn his own address and reach hosts the one parse never read. A page left is
+    // not kept alive to be shown again by Back or Forward: the engine would tell that it shows
+    // before it tells that its load begins, and a page kept runs on unseen. The engine reads its
+    // flags when it starts; these follow those of his environment, and so hold over them.
+    static const bool engineFlags = [] {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
+        if (!flags.isEmpty())
+            flags += ' ';
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                flags +
+                    "--force-webrtc-ip-handling-policy=disable_non_proxied_udp --disable-back-forward-cache");
+        return true;
+    }();
+    Q_UNUSED(engineFlags);
     static QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/libTrevaBrowser.so"));
     if (!library.load())
         return false;
@@ -37,12 +52,14 @@ bool BrowserControl::Available() {
 }
 
 bool BrowserControl::Admits(const QUrl& url) {
-    const QUrl read = Http::RequestUrl(Http::ParseAddress(url.toString(QUrl::FullyEncoded)));
-    // The engine connects to what it read itself: it must have read the same host and port.
-    return !read.isEmpty() && read.scheme().compare(url.scheme(), Qt::CaseInsensitive) == 0 &&
-           read.host().compare(url.host(QUrl::FullyEncoded), Qt::CaseInsensitive) == 0 &&
-           read.port(read.scheme() == QLatin1String("https") ? 443 : 80) ==
-               url.port(read.scheme() == QLatin1String("https") ? 443 : 80);
+    // A WebSocket opens with an HTTP request to its http(s) twin, which the parse reads.
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("ws") || scheme == QLatin1String("wss")) {
+        QUrl twin = url;
+        twin.setScheme(scheme == QLatin1String("ws") ? QStringLiteral("http") : QStringLiteral("https"));
+        return Http::ReadsAsParsed(twin);
+    }
+    return Http::ReadsAsParsed(url);
 }
 
 BrowserControl::BrowserControl(QWidget* parent)
@@ -70,6 +87,7 @@ bool BrowserControl::engine() {
         return false;
     BrowserEngine::Hooks hooks;
     hooks.admits = &BrowserControl::Admits;
+    hooks.mayRedirect = &Http::MayRedirect;
     hooks.started = [this] {
         m_busy = true;
         m_loading = true;
@@ -106,7 +124,7 @@ bool BrowserControl::engine() {
             m_location = m_committed;
         complete();
     };
-    hooks.failed = [this](Failure failure, const QUrl& url, int code) {
+    hooks.failed = [this](Failure failure, const QUrl& url, int code, const QString& text) {
         // Told over the page before it until the text arrives (ShowMessage).
         ShowMessage(QString());
         if (failure == Failure::Refused) {
@@ -122,9 +140,10 @@ bool BrowserControl::engine() {
             m_busy = false;
             m_committed.clear();
         }
-        emit NavigateError(failure, url, ErrorNumber(failure, code));
+        emit NavigateError(failure, url, ErrorNumber(failure, code), text);
     };
     m_view.reset(createView()(this, std::move(hooks)));
+    m_view->SetProxyLogin(m_proxyLogin.first, m_proxyLogin.second);
     m_stack->addWidget(m_view->Widget());
     return true;
 }
@@ -145,7 +164,7 @@ int BrowserControl::ErrorNumber(Failure failure, int code) {
         }
     }
     if (failure != Failure::NoAnswer)
-        return 0;
+        return code;
     switch (code) {
     case -102: // the connection was refused
         return Winsock::sckConnectionRefused;
@@ -183,22 +202,33 @@ bool BrowserControl::proxyReady() {
     const std::optional<QNetworkProxy> proxy =
         m_proxySource ? m_proxySource() : std::optional<QNetworkProxy>(QNetworkProxy::NoProxy);
     m_proxyRefused = !proxy;
-    if (proxy && QNetworkProxy::applicationProxy() != *proxy) {
-        QNetworkProxy::setApplicationProxy(*proxy);
+    if (!proxy)
+        return false;
+    // The engine would answer every demand of the proxy with the application proxy's name and
+    // password by itself, again at each refusal: the view tries them, once a load.
+    QNetworkProxy route = *proxy;
+    route.setUser(QString());
+    route.setPassword(QString());
+    m_proxyLogin = {proxy->user(), proxy->password()};
+    if (QNetworkProxy::applicationProxy() != route) {
+        QNetworkProxy::setApplicationProxy(route);
         // A page of its own begins, which holds nothing yet.
         if (m_view) {
             m_view->ProxyChanged();
             m_committed.clear();
         }
     }
-    return proxy.has_value();
+    if (m_view)
+        m_view->SetProxyLogin(m_proxyLogin.first, m_proxyLogin.second);
+    return true;
 }
 
 void BrowserControl::Navigate(const QString& url) {
     m_addressRefused = false;
     m_refusedAddress.clear();
-    const QUrl target(url, QUrl::StrictMode);
-    if (!Admits(target))
+    // Read as the desktop's browser reads the same text, so that both open the same page.
+    const QUrl target = Http::WebAddress(url);
+    if (target.isEmpty())
         return refuse(url);
     m_location = target;
     if (!proxyReady() || !engine()) {
@@ -223,7 +253,7 @@ void BrowserControl::refuse(const QString& address) {
     if (m_view)
         m_view->Stop();
     ShowMessage(QString());
-    emit NavigateError(Failure::Refused, m_location, 0);
+    emit NavigateError(Failure::Refused, m_location, 0, QString());
     QTimer::singleShot(0, this, &BrowserControl::complete);
 }
 

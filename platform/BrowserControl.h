@@ -3,6 +3,7 @@
 #include "platform/BrowserEngine.h"
 
 #include <QNetworkProxy>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -20,11 +21,12 @@ class QStackedLayout;
 // loaded, and the engine started, when the first such control is made (Available), never at the
 // program's start.
 //
-// Every address it loads passes the one parse (Http::ParseAddress): a navigation of any kind and
-// every request of a page; one refused is never sent, never enters the history and is never
-// loaded again by Refresh, Back or Forward. Every load goes through the member's proxy, read
-// right before it. What did not load is told in the view, by its cause and address, over the page
-// shown before it, to which Back returns.
+// Every address it loads passes the one parse (Http::ParseAddress), read as the desktop's browser
+// reads it: a navigation of any kind and every request of its pages, their new windows and their
+// workers; one refused is never sent, never enters the history and is never loaded again by
+// Refresh, Back or Forward. Every load goes through the member's proxy, read right before it, and
+// nothing leaves past it (no UDP of WebRTC). What did not load is told in the view, by its cause
+// and address, over the page shown before it, to which Back returns.
 class BrowserControl : public QWidget {
     Q_OBJECT
 
@@ -38,7 +40,7 @@ public:
     // for a program run as root, which the engine cannot sandbox.
     static bool Available();
     // Whether an address may be loaded or requested: what Http::ParseAddress reads (http or https,
-    // a host, no user information) and the engine reads alike.
+    // a host, no user information) and the engine reads alike; a WebSocket's as its http(s) twin.
     static bool Admits(const QUrl& url);
 
     // The member's proxy, asked right before every load: no value is a proxy setting that names
@@ -79,7 +81,8 @@ public:
     bool Printing() const;
 
     // The program's number of a failure the engine gives as its own (`code` of a NoAnswer or
-    // Certificate failure), as the socket road numbers the same cause (Winsock::ErrorNumber).
+    // Certificate failure), as the socket road numbers the same cause (Winsock::ErrorNumber); the
+    // code of any other failure as it is.
     static int ErrorNumber(Failure failure, int code);
 
 signals:
@@ -87,9 +90,10 @@ signals:
     // page shown (a part of it, a step of its history).
     void DocumentComplete(const QUrl& url);
     void ProgressChange(qint64 progress, qint64 progressMax);
-    // A load failed for `failure`: the address and, for a failure of the connection or of the
-    // server's certificate, its number (ErrorNumber).
-    void NavigateError(BrowserControl::Failure failure, const QUrl& url, int number);
+    // A load failed for `failure`: the address; for a failure of the connection or of the server's
+    // certificate, its number (ErrorNumber), for a login refused, the status that asked (401, 407);
+    // for a redirect refused, the address it led to.
+    void NavigateError(BrowserControl::Failure failure, const QUrl& url, int number, const QString& text);
 
 private:
     bool engine();
@@ -107,6 +111,7 @@ private:
     QStackedLayout* m_stack = nullptr;
     QLabel* m_message = nullptr;
     std::function<std::optional<QNetworkProxy>()> m_proxySource;
+    QPair<QString, QString> m_proxyLogin; // the member's name and password for his proxy
     QUrl m_location;
     QString m_refusedAddress;
     bool m_addressRefused = false;

@@ -10,6 +10,7 @@
 #include "presentation/NamedControls.h"
 #include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
+#include "tests/lookup/LinkBrowserDriver.h"
 #include "tests/support/EnterKey.h"
 #include "tests/support/FolderSyncs.h"
 #include "tests/support/Grab.h"
@@ -58,6 +59,7 @@
 namespace {
 
 using Response = LoopbackHttpServer::Response;
+using namespace LinkBrowserDriver;
 
 class ResultViewersTest : public TrevaTest {
 protected:
@@ -95,30 +97,6 @@ protected:
                      "</results>");
     }
 
-    // Shows the dialog and lets its first activation run.
-    static void open(QDialog& dialog) {
-        dialog.show();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-
-    // Shows the browser at its first row and waits for that row's page.
-    static void openAtTheFirstRow(MiniBrowser& dialog) {
-        dialog.StartIndex = 0;
-        open(dialog);
-        waitForPage(dialog);
-    }
-
-    // Waits until the browser has loaded a page; a page of megabytes may take the engine longer
-    // on a busy machine.
-    static void waitForPage(MiniBrowser& dialog, int milliseconds = 10000) {
-        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
-        if (dialog.WebBrowser1->Busy()) {
-            ASSERT_TRUE(complete.wait(milliseconds));
-        }
-        QCoreApplication::processEvents();
-    }
-
     QStringList requestedPaths() const {
         QStringList paths;
         for (const LoopbackHttpServer::Request& request : server.requests())
@@ -128,67 +106,6 @@ protected:
 
     static QString row(const MiniBrowser& dialog) {
         return QString::number(NamedControls::SelectedRow(dialog.ListBox_Links));
-    }
-
-    // A page of two links side by side, each as large as half the page, for clicks that cannot miss.
-    static QByteArray halves(const QByteArray& left, const QByteArray& right, const QByteArray& target = "") {
-        const QByteArray style = "position:fixed;top:0;width:50%;height:100%;display:block";
-        return "<html><body style=\"margin:0\"><a href=\"" + left + "\"" + target + " style=\"left:0;" +
-               style + "\">left</a><a href=\"" + right + "\" style=\"left:50%;" + style +
-               "\">right</a></body></html>";
-    }
-
-    // Clicks the link at a share of the page's width, half way down, and waits for the page the
-    // click leads to.
-    static void clickPage(MiniBrowser& dialog, double x) {
-        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
-        ASSERT_TRUE(clickLink(dialog, x));
-        ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
-        QCoreApplication::processEvents();
-    }
-
-    // Clicks the page with the mouse at a share of its width, half way down, as the member does;
-    // true when a link lies there.
-    static bool clickLink(MiniBrowser& dialog, double x) {
-        const bool link =
-            runInPage(dialog,
-                      QString("(function() { var e = document.elementFromPoint(window.innerWidth * %1,"
-                              " window.innerHeight / 2); while (e && e.tagName != 'A')"
-                              " e = e.parentElement; return !!e; })()")
-                          .arg(x))
-                .toBool();
-        QWidget* surface = pageSurface(dialog);
-        if (surface)
-            QTest::mouseClick(surface, Qt::LeftButton, {},
-                              QPoint(qRound(surface->width() * x), surface->height() / 2));
-        return link && surface;
-    }
-
-    // What the engine draws the page on, which takes the member's mouse and keys.
-    static QWidget* pageSurface(MiniBrowser& dialog) {
-        auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
-        return view ? view->focusProxy() : nullptr;
-    }
-
-    static QVariant runInPage(MiniBrowser& dialog, const QString& script) {
-        auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
-        if (!view)
-            return QVariant();
-        QVariant value;
-        bool done = false;
-        view->page()->runJavaScript(script, [&](const QVariant& result) {
-            value = result;
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-        return value;
-    }
-
-    // The text of the page shown, as the engine holds it.
-    static QString pageText(MiniBrowser& dialog) {
-        return runInPage(dialog, QStringLiteral("document.body ? document.body.innerText : ''"))
-            .toString()
-            .trimmed();
     }
 
     LoopbackHttpServer server;
@@ -683,10 +600,12 @@ TEST_F(ResultViewersTest, PagesThatHeldTheWindowLoadWhileItAnswers) {
         tick.start();
         NamedControls::SelectRow(dialog.ListBox_Links, r);
         waitForPage(dialog, 30000);
-        tick.stop();
         EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
         EXPECT_TRUE(pageText(dialog).startsWith(pages[r - 1].shown))
             << pageText(dialog).left(80).toStdString();
+        // The page is laid out and painted after "DocumentComplete": the window answers then too.
+        QTest::qWait(1000);
+        tick.stop();
         EXPECT_LT(longest, 400) << "the window waited " << longest << " ms for its timer";
     }
 }
