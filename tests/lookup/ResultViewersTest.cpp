@@ -852,7 +852,7 @@ TEST_F(ResultViewersTest, TheHitRowFollowsTheAddressWithItsPart) {
     } steps[] = {{dialog.CommandButton_Back, "0"}, {dialog.CommandButton_Forward, "1"}};
     for (const auto& step : steps) {
         QTest::mouseClick(step.button, Qt::LeftButton);
-        EXPECT_TRUE(
+        ASSERT_TRUE(
             QTest::qWaitFor([&] { return row(dialog) == step.row && !dialog.WebBrowser1->Busy(); }, 5000))
             << step.button->objectName().toStdString() << ": " << row(dialog).toStdString();
     }
@@ -910,26 +910,29 @@ TEST_F(ResultViewersTest, APageThatAsksTheMemberToStayIsLeftOnEveryRoad) {
             5000));
         ASSERT_TRUE(runInPage(dialog, "navigator.userActivation.hasBeenActive").toBool());
     };
-    const auto leaves = [&](const char* road, const std::function<void()>& go, const char* shown) {
+    // Whether the road leads to the page `shown`, its load ended.
+    const auto leaves = [&](const std::function<void()>& go, const char* shown) {
         QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
         go();
-        EXPECT_TRUE(complete.count() > 0 || complete.wait(5000)) << road;
-        EXPECT_FALSE(dialog.WebBrowser1->Busy()) << road;
-        EXPECT_EQ(pageText(dialog), shown) << road;
+        if (complete.count() == 0 && !complete.wait(5000))
+            return testing::AssertionFailure() << "no load ended";
+        if (dialog.WebBrowser1->Busy())
+            return testing::AssertionFailure() << "still busy";
+        if (pageText(dialog) != shown)
+            return testing::AssertionFailure() << "shows " << pageText(dialog).toStdString();
+        return testing::AssertionSuccess();
     };
     typeIntoPage();
-    leaves(
-        "another row", [&] { chooseRow(dialog, 2); }, "b");
-    leaves(
-        "Back to the page", [&] { QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton); }, "stay");
+    ASSERT_TRUE(leaves([&] { chooseRow(dialog, 2); }, "b")) << "another row";
+    ASSERT_TRUE(leaves([&] { QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton); }, "stay"))
+        << "Back to the page";
     typeIntoPage();
     const qsizetype before = server.requests().size();
-    leaves(
-        "Refresh", [&] { QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton); }, "stay");
+    ASSERT_TRUE(leaves([&] { QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton); }, "stay"))
+        << "Refresh";
     EXPECT_EQ(requestedPaths().mid(before), QStringList{"/stay"});
     typeIntoPage();
-    leaves(
-        "Back", [&] { QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton); }, "a");
+    ASSERT_TRUE(leaves([&] { QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton); }, "a")) << "Back";
 }
 
 // What did not load is no page of the history: Back after a refusal shows the page it was told over,
