@@ -30,20 +30,17 @@ bool BrowserControl::Available() {
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     // A page's WebRTC sends no UDP but through the member's proxy, which carries none: past it, a
-    // page would learn his own address and reach hosts the one parse never read. A page left is
-    // not kept alive to be shown again by Back or Forward: the engine would tell that it shows
-    // before it tells that its load begins, and a page kept runs on unseen. The engine reads its
-    // flags when it starts; these follow those of his environment, and so hold over them.
-    static const bool engineFlags = [] {
+    // page would learn his own address and reach hosts the one parse never read. The engine reads
+    // its flags when it starts; this one follows those of his environment, and so holds over them.
+    static const bool webRtcThroughProxy = [] {
         QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
         if (!flags.isEmpty())
             flags += ' ';
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-                flags +
-                    "--force-webrtc-ip-handling-policy=disable_non_proxied_udp --disable-back-forward-cache");
+                flags + "--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
         return true;
     }();
-    Q_UNUSED(engineFlags);
+    Q_UNUSED(webRtcThroughProxy);
     static QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/libTrevaBrowser.so"));
     if (!library.load())
         return false;
@@ -91,14 +88,12 @@ bool BrowserControl::engine() {
     hooks.started = [this] {
         m_busy = true;
         m_loading = true;
-        m_awaitLoad = false;
     };
     hooks.progress = [this](int percent) { emit ProgressChange(percent, 100); };
     hooks.addressChanged = [this](const QUrl& url) {
-        // The engine shows the address of a page asked for before its load begins, and the one of
-        // the page it holds again when that load fails: neither is a page shown. The empty address
-        // of a page not yet committed is none either.
-        if (url.isEmpty() || url == m_committed || (m_awaitLoad && !m_loading))
+        // The engine shows the address of the page it holds again when a load fails: no other page
+        // is shown. The empty address of a page not yet committed is none either.
+        if (url.isEmpty() || url == m_committed)
             return;
         // The address of every page shown, a part of the page ("#...") included.
         m_committed = url;
@@ -236,14 +231,7 @@ void BrowserControl::Navigate(const QString& url) {
         return;
     }
     m_busy = true;
-    // Another part of the page the engine holds is a move within it; the part where it is already,
-    // no move at all. Any other address is loaded, which the engine may show before it begins.
-    const bool withinPage =
-        !m_committed.isEmpty() && target.hasFragment() && target.matches(m_committed, QUrl::RemoveFragment);
-    m_awaitLoad = !withinPage;
     m_view->Load(target);
-    if (withinPage && target == m_committed)
-        QTimer::singleShot(0, this, &BrowserControl::complete);
 }
 
 void BrowserControl::refuse(const QString& address) {
@@ -259,7 +247,6 @@ void BrowserControl::refuse(const QString& address) {
 
 void BrowserControl::complete() {
     m_busy = false;
-    m_awaitLoad = false;
     emit DocumentComplete(m_location);
 }
 

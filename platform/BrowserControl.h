@@ -119,7 +119,6 @@ private:
     // The address of the page the engine holds, shown or behind the text telling why another did
     // not load; empty while it holds none.
     QUrl m_committed;
-    bool m_busy = false;      // a load was asked or runs
-    bool m_loading = false;   // the engine loads a document
-    bool m_awaitLoad = false; // a load of another document was asked and has not begun
+    bool m_busy = false;    // a load was asked or runs
+    bool m_loading = false; // the engine loads a document
 };

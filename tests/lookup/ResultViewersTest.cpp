@@ -935,6 +935,28 @@ TEST_F(ResultViewersTest, APageThatAsksTheMemberToStayIsLeftOnEveryRoad) {
     ASSERT_TRUE(leaves([&] { QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton); }, "a")) << "Back";
 }
 
+// A page's script may add a step of its history where it is (the address it shows already): Back
+// over that step moves nowhere and is complete all the same; the next Back goes on.
+TEST_F(ResultViewersTest, BackOverAPagesOwnStepInPlaceIsComplete) {
+    server.route("/a", LoopbackHttpServer::text("<body>a</body>"));
+    server.route("/p", LoopbackHttpServer::text(
+                           "<body>p<script>history.pushState({}, '', location.href);</script></body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><a url=\"%1/a\"/><p url=\"%1/p\"/></internet>");
+    openAtTheFirstRow(dialog);
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    ASSERT_EQ(runInPage(dialog, "history.length").toInt(), 3);
+    QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.WebBrowser1->Busy(); }, 5000));
+    EXPECT_EQ(pageText(dialog), "p");
+    EXPECT_EQ(row(dialog), "1");
+    QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "a");
+    EXPECT_EQ(row(dialog), "0");
+}
+
 // What did not load is no page of the history: Back after a refusal shows the page it was told over,
 // as it was, without fetching it again, and Back from there the page before it; Forward after a
 // refusal goes on from the page shown before it. Either ends the refusal.
