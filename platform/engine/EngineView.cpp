@@ -19,6 +19,7 @@
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -125,6 +126,8 @@ private:
 // go of meanwhile (the link browser closed) lives on, hidden and unheard, until they are done.
 class Errands : public QObject {
 public:
+    using Reply = std::function<void(const QString& html, const QString& charset)>;
+
     explicit Errands(QWebEngineView* view) : QObject(view), m_view(view) {
         connect(view, &QWebEngineView::printFinished, this, [this] {
             printer.reset();
@@ -132,18 +135,34 @@ public:
         });
     }
 
-    bool Busy() const { return printer || reads > 0; }
+    bool Busy() const { return printer || !m_reads.empty(); }
     void LetGo() {
         m_letGo = true;
         settle();
     }
-    void ReadDone() {
-        --reads;
+
+    // A read of the page begun; its reply goes once to `done`.
+    int BeginRead(Reply done) {
+        m_reads.emplace(++m_lastRead, std::move(done));
+        return m_lastRead;
+    }
+    void Answer(int read, const QString& html, const QString& charset) {
+        const auto found = m_reads.find(read);
+        if (found == m_reads.end())
+            return;
+        const Reply done = std::move(found->second);
+        m_reads.erase(found);
+        done(html, charset);
         settle();
+    }
+    // The page's process ended: the engine answers none of the reads it was asked, which get
+    // nothing.
+    void AnswerNone() {
+        while (!m_reads.empty())
+            Answer(m_reads.begin()->first, QString(), QString());
     }
 
     std::unique_ptr<QPrinter> printer;
-    int reads = 0;
 
 private:
     void settle() {
@@ -152,6 +171,8 @@ private:
     }
 
     QWebEngineView* m_view;
+    std::map<int, Reply> m_reads;
+    int m_lastRead = 0;
     bool m_letGo = false;
 };
 
@@ -226,25 +247,22 @@ public:
     // The document as the engine holds it, in the world of the program's scripts, where nothing of
     // the page's own scripts reaches.
     void Html(std::function<void(const QString&, const QString&)> done) override {
-        ++m_errands->reads;
+        const int read = m_errands->BeginRead(std::move(done));
         const QPointer<Errands> errands = m_errands;
         const QPointer<QWebEnginePage> page = m_page;
-        m_page->runJavaScript(QStringLiteral("document.characterSet"), QWebEngineScript::ApplicationWorld,
-                              [errands, page, done](const QVariant& charset) {
-                                  // A page that goes answers every question left with nothing.
-                                  if (!charset.isValid() || !page) {
-                                      done(QString(), QString());
-                                      if (errands)
-                                          errands->ReadDone();
-                                      return;
-                                  }
-                                  page->toHtml(
-                                      [errands, done, charset = charset.toString()](const QString& html) {
-                                          done(html, html.isEmpty() ? QString() : charset);
-                                          if (errands)
-                                              errands->ReadDone();
-                                      });
-                              });
+        m_page->runJavaScript(
+            QStringLiteral("document.characterSet"), QWebEngineScript::ApplicationWorld,
+            [errands, page, read](const QVariant& charset) {
+                if (!errands)
+                    return;
+                // A page that goes answers every question left with nothing.
+                if (!charset.isValid() || !page)
+                    return errands->Answer(read, QString(), QString());
+                page->toHtml([errands, read, charset = charset.toString()](const QString& html) {
+                    if (errands)
+                        errands->Answer(read, html, html.isEmpty() ? QString() : charset);
+                });
+            });
     }
 
     bool Print(std::unique_ptr<QPrinter> printer) override {
@@ -359,6 +377,7 @@ private:
                                  return;
                              m_hooks.failed(Failure::ProcessEnded, m_page->url(), exitCode, QString());
                          });
+        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_errands, &Errands::AnswerNone);
         QObject::connect(m_profile, &QWebEngineProfile::downloadRequested, m_listener,
                          [this](QWebEngineDownloadRequest* download) { downloadRequested(download); });
     }

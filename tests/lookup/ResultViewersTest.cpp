@@ -1186,6 +1186,31 @@ TEST_F(ResultViewersTest, APageSavedAsTheLinkBrowserClosesIsWrittenWhole) {
     EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 5000));
 }
 
+// The page's process ends as the member saves the page: nothing is written, and he is told why.
+TEST_F(ResultViewersTest, APageWhoseProcessEndsAsItIsSavedIsToldAndNotWritten) {
+    server.route("/w", LoopbackHttpServer::text("<body>page</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><site url=\"%1/w\"/></internet>");
+    openAtTheFirstRow(dialog);
+    auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    const qint64 pid = view->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    const QString target = QDir(programDir()).filePath("saved.htm");
+    MessageBoxRecorder boxes;
+    ::kill(pid_t(pid), SIGKILL);
+    {
+        ModalAnswer answer(saveAs(target));
+        QTest::mouseClick(dialog.CommandButton_Save, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 5000));
+    EXPECT_TRUE(boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", "NoPageToSave")))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].endsWith(QDir::toNativeSeparators(target)));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
 // behind.
 TEST_F(ResultViewersTest, MiniBrowserTellsAPageThatCouldNotBeSaved) {
     server.route("/w", LoopbackHttpServer::text("<body>page</body>", "text/html"));
