@@ -361,6 +361,26 @@ QByteArray UnicodeToMultiByte(const QVariant& codePage, const QString& text) {
     return fromUnicode(page == 0 ? SystemAnsiCodePage : page, text);
 }
 
+QByteArray HtmlBytes(const QString& charset, const QString& html) {
+    UErrorCode status = U_ZERO_ERROR;
+    // An empty name would open the system's default converter.
+    Converter converter(charset.isEmpty() ? nullptr : ucnv_open(charset.toLatin1().constData(), &status));
+    if (!converter || U_FAILURE(status))
+        return html.toUtf8();
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, nullptr, nullptr,
+                          &status);
+    const auto* source = reinterpret_cast<const UChar*>(html.utf16());
+    const int32_t needed =
+        ucnv_fromUChars(converter.get(), nullptr, 0, source, int32_t(html.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+        return html.toUtf8();
+    QByteArray bytes(needed, Qt::Uninitialized);
+    status = U_ZERO_ERROR;
+    ucnv_reset(converter.get());
+    ucnv_fromUChars(converter.get(), bytes.data(), needed, source, int32_t(html.size()), &status);
+    return U_FAILURE(status) ? html.toUtf8() : bytes;
+}
+
 QString MultiByteToUnicode(const QVariant& codePage, const QByteArray& bytes) {
     if (bytes.isEmpty())
         return {};

@@ -42,6 +42,11 @@ QString FromUTF8(const QByteArray& bytes);
 QByteArray ToUTF7(const QString& text);
 QString FromUTF7(const QByteArray& bytes);
 
+// The bytes of an HTML text in the encoding a page's document names (its characterSet, such as
+// "windows-1252"), so that it reads as it was; a character without a byte there is written as a
+// numeric character reference. UTF-8 when the name is no encoding known.
+QByteArray HtmlBytes(const QString& charset, const QString& html);
+
 // The code page of a charset name (lowered, compared exactly, not trimmed); 0 when
 // the name is not known.
 int CodePageFromCharsetName(const QString& charsetName);

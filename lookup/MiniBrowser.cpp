@@ -7,31 +7,26 @@
 #include "common/StringsFunctions.h"
 #include "common/Systemdialoge.h"
 #include "common/TextElements.h"
+#include "common/Unicode.h"
 #include "lookup/SearchFunctions.h"
 #include "platform/UnbrokenRuns.h"
+#include "platform/WholeFile.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
 #include "transport/Http.h"
 #include "transport/Internet.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryFile>
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -133,18 +128,7 @@ MiniBrowser::MiniBrowser(DialogHost* host, QWidget* parent)
     FinishControls();
 }
 
-MiniBrowser::~MiniBrowser() {
-    waitForPrint();
-}
-
-// The engine prints on a thread of its own onto the printer, which must outlive that: closing
-// waits for the page to be printed.
-void MiniBrowser::waitForPrint() {
-    const QDeadlineTimer deadline(60000);
-    while (m_printing && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents,
-                                        50);
-}
+MiniBrowser::~MiniBrowser() = default;
 
 void MiniBrowser::ChangeLang(int& language) {
     const QString group = QStringLiteral("Dialog_MorvTreva");
@@ -205,6 +189,11 @@ void MiniBrowser::ListBox_Links_Click() {
     const int row = ListChoice::ChosenRow(ListBox_Links);
     if (ListBox_Links->topLevelItemCount() == 0 || row < 0)
         return;
+    TextBox_Info->SetContent(details(row));
+    WebBrowser1->Navigate(NamedControls::Cell(ListBox_Links, row, 1));
+}
+
+QString MiniBrowser::details(int row) const {
     const QString address = NamedControls::Cell(ListBox_Links, row, 1);
     const QString hits = NamedControls::Cell(ListBox_Links, row, 2);
     const QString engines = NamedControls::Cell(ListBox_Links, row, 3);
@@ -225,13 +214,21 @@ void MiniBrowser::ListBox_Links_Click() {
                    TextElements::GetText(TextElements::CurrentMenuLanguage(),
                                          QStringLiteral("Dialog_MorvTreva"), QStringLiteral("Hits")) +
                    QStringLiteral(": ") + hits;
-    TextBox_Info->SetContent(details);
-    WebBrowser1->Navigate(address);
+    return details;
+}
+
+QString MiniBrowser::shownAddress() const {
+    return WebBrowser1->AddressRefused() ? WebBrowser1->RefusedAddress()
+                                         : WebBrowser1->LocationURL().toString();
 }
 
 void MiniBrowser::WebBrowser1_DocumentComplete() {
     ProgressBar1->setValue(100);
     SetListIndex();
+    // The details name the page shown, however it came (a link, a part of the page, Back, a
+    // redirect): those of its row, or its address alone when no row has it.
+    const int row = NamedControls::SelectedRow(ListBox_Links);
+    TextBox_Info->SetContent(row >= 0 ? details(row) : shownAddress());
     // A page that the member's proxy setting kept from going anywhere is told by that cause.
     if (WebBrowser1->ProxyRefused()) {
         const int language = TextElements::CurrentMenuLanguage();
@@ -241,7 +238,7 @@ void MiniBrowser::WebBrowser1_DocumentComplete() {
     }
 }
 
-void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int code,
+void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int number,
                                             const QString& text) {
     const int language = TextElements::CurrentMenuLanguage();
     const auto line = [](const QString& s) { return ShownText::Line(s); };
@@ -252,9 +249,20 @@ void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, con
     case BrowserControl::Failure::Refused:
         cause = Http::StatusText("ErrNoWebAddress") + paragraph + address;
         break;
+    case BrowserControl::Failure::RedirectRefused:
+        cause = (text.isEmpty()
+                     ? Http::StatusText("ErrRedirectNoAddress")
+                     : Http::StatusText("ErrRedirectLeavesTls").replace(QStringLiteral("{v1}"), line(text))) +
+                paragraph + address;
+        break;
+    case BrowserControl::Failure::LoginRefused:
+        cause = Http::StatusText(number == 407 ? "AuthForProxy" : "AuthForURL") + paragraph + address;
+        break;
     case BrowserControl::Failure::Certificate:
-        cause = Http::StatusText("ErrCertInvalid").replace(QStringLiteral("{v1}"), line(url.host())) +
-                paragraph + line(text) + paragraph + address;
+    case BrowserControl::Failure::NoAnswer:
+        // In the program's words, as the other roads tell the same cause.
+        cause = Http::ConnErrorText(number, Http::FailureDescription(number, line(url.host()))) + paragraph +
+                address;
         break;
     case BrowserControl::Failure::NotShown:
         cause = TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"),
@@ -265,12 +273,6 @@ void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, con
         cause = TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"),
                                       QStringLiteral("PageProcessEnded"))
                     .replace(QStringLiteral("{v1}"), address);
-        break;
-    case BrowserControl::Failure::NoAnswer:
-        cause = TextElements::GetText(language, QStringLiteral("Dialog_Connect"), QStringLiteral("ConnError"))
-                    .replace(QStringLiteral("{v1}"), QString::number(code))
-                    .replace(QStringLiteral("{v2}"), line(text)) +
-                paragraph + address;
         break;
     }
     // The text table's paragraph breaks are carriage returns; the view breaks its lines at line feeds.
@@ -318,62 +320,77 @@ void MiniBrowser::CommandButton_Refresh_Click() {
     WebBrowser1->Refresh();
 }
 
-// The page is written as it came from the server, whole or not at all, and never as a file that
-// could be run: the engine writes it beside the file chosen, which it then replaces.
+namespace {
+
+// A save asked for: the page as it was shown when the member asked, and the file he chose.
+struct PendingSave {
+    QString path;
+    QString html;
+    QString charset;
+    bool read = false;
+    bool chosen = false;
+};
+
+// Writes the page whole or not at all, never as a file that could be run, and tells why not.
+void writeSaved(const PendingSave& save) {
+    QString error;
+    if (save.html.isEmpty())
+        error = TextElements::GetText(TextElements::CurrentMenuLanguage(), QStringLiteral("Dialog_MorvTreva"),
+                                      QStringLiteral("NoPageToSave"));
+    else if (WholeFile::Write(save.path, Unicode::HtmlBytes(save.charset, save.html), error,
+                              WholeFile::Durability::Synced, WholeFile::Access::Document))
+        return;
+    const int language = TextElements::CurrentMenuLanguage();
+    MessageBoxUnicode::MsgBoxW(
+        TextElements::GetText(language, QStringLiteral("MsgBoxTitles"), QStringLiteral("Error")) +
+            QStringLiteral(": ") + error + QStringLiteral("\r\r") + QDir::toNativeSeparators(save.path),
+        MessageBoxUnicode::Critical, TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
+}
+
+} // namespace
+
+// The page as it is shown when the member asks, never fetched again: a server may send another now,
+// or none (a page it forbids to keep). It is read while he chooses the file, and written once both
+// are there, also when the link browser has closed meanwhile.
 void MiniBrowser::CommandButton_Save_Click() {
     if (!WebBrowser1->HasDocument())
         return;
+    const auto save = std::make_shared<PendingSave>();
+    WebBrowser1->Html([save](const QString& html, const QString& charset) {
+        save->html = html;
+        save->charset = charset;
+        save->read = true;
+        if (save->chosen)
+            writeSaved(*save);
+    });
     QString name = WebBrowser1->LocationURL().fileName();
     if (name.isEmpty())
         name = QStringLiteral("page.htm");
-    const QString path =
+    save->path =
         Systemdialoge::SaveFile(name, QStringLiteral("Web pages|*.htm;*.html|All files|*.*"), QString());
-    if (path.isEmpty())
+    if (save->path.isEmpty())
         return;
-    const auto tell = [path](const QString& error) {
-        const int language = TextElements::CurrentMenuLanguage();
-        MessageBoxUnicode::MsgBoxW(
-            TextElements::GetText(language, QStringLiteral("MsgBoxTitles"), QStringLiteral("Error")) +
-                QStringLiteral(": ") + error + QStringLiteral("\r\r") + QDir::toNativeSeparators(path),
-            MessageBoxUnicode::Critical, TextElements::GetMsgBoxTitle(TextElements::TitleError, language));
-    };
-    // A name of its own in the folder chosen, which the engine then writes.
-    QTemporaryFile part(QFileInfo(path).dir().filePath(QStringLiteral(".page-XXXXXX")));
-    if (!part.open())
-        return tell(part.errorString());
-    const QString written = part.fileName();
-    part.setAutoRemove(false);
-    part.close();
-    QFile::remove(written);
-    WebBrowser1->Save(written, [path, written, tell](bool ok, const QString& error) {
-        if (ok &&
-            std::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()) == 0) {
-            QFile::setPermissions(path, QFile::permissions(path) &
-                                            ~(QFileDevice::ExeOwner | QFileDevice::ExeUser |
-                                              QFileDevice::ExeGroup | QFileDevice::ExeOther));
-            return;
-        }
-        QFile::remove(written);
-        tell(ok || error.isEmpty() ? QString::fromLocal8Bit(std::strerror(errno)) : error);
-    });
+    save->chosen = true;
+    if (save->read)
+        writeSaved(*save);
 }
 
 void MiniBrowser::CommandButton_Print_Click() {
-    if (!WebBrowser1->HasDocument() || m_printing)
+    if (!WebBrowser1->HasDocument() || WebBrowser1->Printing())
         return;
-    m_printer = std::make_unique<QPrinter>();
-    QPrintDialog dialog(m_printer.get(), this);
+    auto printer = std::make_unique<QPrinter>();
+    QPrintDialog dialog(printer.get(), this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_printing = true;
-    WebBrowser1->Print(m_printer.get(), [this](bool) { m_printing = false; });
+    // The engine prints on a thread of its own: the printer goes with the print, which ends by
+    // itself, also after the link browser has closed.
+    WebBrowser1->Print(std::move(printer));
 }
 
 // Only web pages go to the user's browser: the shown address came from a scraped page. One the
 // browser refused is named as refused, as it was given.
 void MiniBrowser::CommandButton_ViewInBrowser_Click() {
-    Internet::OpenWebPage(WebBrowser1->AddressRefused() ? WebBrowser1->RefusedAddress()
-                                                        : WebBrowser1->LocationURL().toString());
+    Internet::OpenWebPage(shownAddress());
 }
 
 void MiniBrowser::CommandButton_OK_Click() {
@@ -381,7 +398,6 @@ void MiniBrowser::CommandButton_OK_Click() {
 }
 
 void MiniBrowser::done(int result) {
-    waitForPrint();
     WebBrowser1->Stop();
     QCoreApplication::processEvents();
     DialogBase::done(result);

@@ -7,9 +7,6 @@
 #include <QDomElement>
 #include <QString>
 
-#include <memory>
-
-class QPrinter;
 class QProgressBar;
 class QPushButton;
 class QTreeWidget;
@@ -54,7 +51,7 @@ public:
     void ListBox_Links_Click();
     void WebBrowser1_DocumentComplete();
     // Tells in the browser's place why a page did not load, with its address.
-    void WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int code,
+    void WebBrowser1_NavigateError(BrowserControl::Failure failure, const QUrl& url, int number,
                                    const QString& text);
     void WebBrowser1_ProgressChange(qint32 Progress, qint32 ProgressMax);
     void CommandButton_Back_Click();
@@ -74,11 +71,11 @@ protected:
     void done(int result) override;
 
 private:
-    void waitForPrint();
     void addRow(const QString& shown, const QString& address, const QString& hits, const QString& engines);
+    // The details of a row: its address, engines and hits.
+    QString details(int row) const;
+    // The address of the page shown, or of the one refused as it was given.
+    QString shownAddress() const;
 
     bool SettingListIndex = false;
-    // The printer of the page printed last, which the engine paints on while m_printing.
-    std::unique_ptr<QPrinter> m_printer;
-    bool m_printing = false;
 };

@@ -1,10 +1,12 @@
 #include "platform/BrowserControl.h"
 
 #include "platform/HttpAddress.h"
+#include "platform/Winsock.h"
 
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLibrary>
+#include <QPrinter>
 #include <QStackedLayout>
 #include <QTimer>
 
@@ -27,6 +29,18 @@ bool BrowserControl::Available() {
     // run as root (as in a container) it runs without the sandbox, and only then.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // A page's WebRTC sends no UDP but through the member's proxy, which carries none: past it, a
+    // page would learn his own address and reach hosts the one parse never read. The engine reads
+    // its flags when it starts; this one follows those of his environment, and so holds over them.
+    static const bool webRtcThroughProxy = [] {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").trimmed();
+        if (!flags.isEmpty())
+            flags += ' ';
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+                flags + "--force-webrtc-ip-handling-policy=disable_non_proxied_udp");
+        return true;
+    }();
+    Q_UNUSED(webRtcThroughProxy);
     static QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/libTrevaBrowser.so"));
     if (!library.load())
         return false;
@@ -35,12 +49,14 @@ bool BrowserControl::Available() {
 }
 
 bool BrowserControl::Admits(const QUrl& url) {
-    const QUrl read = Http::RequestUrl(Http::ParseAddress(url.toString(QUrl::FullyEncoded)));
-    // The engine connects to what it read itself: it must have read the same host and port.
-    return !read.isEmpty() && read.scheme().compare(url.scheme(), Qt::CaseInsensitive) == 0 &&
-           read.host().compare(url.host(QUrl::FullyEncoded), Qt::CaseInsensitive) == 0 &&
-           read.port(read.scheme() == QLatin1String("https") ? 443 : 80) ==
-               url.port(read.scheme() == QLatin1String("https") ? 443 : 80);
+    // A WebSocket opens with an HTTP request to its http(s) twin, which the parse reads.
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("ws") || scheme == QLatin1String("wss")) {
+        QUrl twin = url;
+        twin.setScheme(scheme == QLatin1String("ws") ? QStringLiteral("http") : QStringLiteral("https"));
+        return Http::ReadsAsParsed(twin);
+    }
+    return Http::ReadsAsParsed(url);
 }
 
 BrowserControl::BrowserControl(QWidget* parent)
@@ -68,81 +84,153 @@ bool BrowserControl::engine() {
         return false;
     BrowserEngine::Hooks hooks;
     hooks.admits = &BrowserControl::Admits;
+    hooks.mayRedirect = &Http::MayRedirect;
     hooks.started = [this] {
         m_busy = true;
-        m_withinPage = false;
-        m_hasDocument = false;
+        m_loading = true;
     };
     hooks.progress = [this](int percent) { emit ProgressChange(percent, 100); };
     hooks.addressChanged = [this](const QUrl& url) {
-        // The address of every page shown, a part of the page ("#...") included; the empty one of
-        // a page not yet committed is no address.
-        if (url.isEmpty())
+        // The engine shows the address of the page it holds again when a load fails: no other page
+        // is shown. The empty address of a page not yet committed is none either.
+        if (url.isEmpty() || url == m_committed)
             return;
+        // The address of every page shown, a part of the page ("#...") included.
+        m_committed = url;
         m_location = url;
         // A page shown after a refusal (a link of the page followed, the page's own move) is what
         // the browser holds now: the refusal before it is over.
         m_addressRefused = false;
         m_refusedAddress.clear();
-        // A part of the page shown (a link within it, a row of it) loads nothing: it is complete as
-        // it is shown.
-        if (!m_busy || std::exchange(m_withinPage, false))
+        uncover();
+        // A move within the page shown (a part of it, a step of its history, its script's) loads
+        // nothing: it is complete as it is shown.
+        if (!m_loading)
             complete();
     };
     hooks.finished = [this](bool ok) {
-        m_hasDocument = ok;
-        if (ok)
-            m_stack->setCurrentWidget(m_view->Widget());
-        m_location = ok ? m_view->Url() : m_location;
+        m_loading = false;
+        if (ok) {
+            m_committed = m_view->Url();
+            uncover();
+        }
+        // A load stopped, or one that gave a download a page asked for, leaves the page shown.
+        if (!covered() && !m_committed.isEmpty())
+            m_location = m_committed;
         complete();
     };
     hooks.failed = [this](Failure failure, const QUrl& url, int code, const QString& text) {
-        m_hasDocument = false;
+        // Told over the page before it until the text arrives (ShowMessage).
+        ShowMessage(QString());
         if (failure == Failure::Refused) {
             m_addressRefused = true;
             m_refusedAddress = url.toString();
         }
         if (!url.isEmpty())
             m_location = url;
-        emit NavigateError(failure, url, code, text);
         if (failure == Failure::ProcessEnded) {
-            // No load runs any more; the next one starts the page's process again.
+            // No load runs any more, and no page is held; the next load starts the page's process
+            // again.
+            m_loading = false;
             m_busy = false;
+            m_committed.clear();
         }
+        emit NavigateError(failure, url, ErrorNumber(failure, code), text);
     };
     m_view.reset(createView()(this, std::move(hooks)));
+    m_view->SetProxyLogin(m_proxyLogin.first, m_proxyLogin.second);
     m_stack->addWidget(m_view->Widget());
     return true;
+}
+
+int BrowserControl::ErrorNumber(Failure failure, int code) {
+    if (failure == Failure::Certificate) {
+        switch (code) {
+        case -202: // no trusted authority issued it
+            return Winsock::sckCertificateUntrusted;
+        case -200: // issued to another name
+            return Winsock::sckCertificateWrongName;
+        case -201: // expired or not yet valid
+            return Winsock::sckCertificateDate;
+        case -206:
+            return Winsock::sckCertificateRevoked;
+        default:
+            return Winsock::sckCertificateInvalid;
+        }
+    }
+    if (failure != Failure::NoAnswer)
+        return code;
+    switch (code) {
+    case -102: // the connection was refused
+        return Winsock::sckConnectionRefused;
+    case -105: // the name is not known
+    case -137: // no name server answered
+        return Winsock::sckHostNotFound;
+    case -7:   // a time-out of the engine
+    case -118: // of the connection
+        return Winsock::sckTimedout;
+    case -100: // closed
+    case -101: // reset
+    case -324: // closed without a response
+        return Winsock::sckConnectionReset;
+    case -104: // no connection could be made
+    case -106: // the computer is not online
+    case -109: // the address cannot be reached
+        return Winsock::sckNetworkUnreachable;
+    case -108: // the address is none
+        return Winsock::sckAddressNotAvailable;
+    case -111: // the proxy's tunnel failed
+    case -115: // the proxy asked for a login
+    case -127: // in a way the engine does not speak
+    case -130: // the proxy could not be reached
+    case -336: // the proxy's certificate is not trusted
+        return Winsock::sckProxyFailed;
+    case -107: // the TLS handshake failed
+    case -113: // no version or cipher in common
+        return Winsock::sckSecureChannelFailed;
+    default:
+        return Winsock::sckUnexpected;
+    }
 }
 
 bool BrowserControl::proxyReady() {
     const std::optional<QNetworkProxy> proxy =
         m_proxySource ? m_proxySource() : std::optional<QNetworkProxy>(QNetworkProxy::NoProxy);
     m_proxyRefused = !proxy;
-    if (proxy && QNetworkProxy::applicationProxy() != *proxy) {
-        QNetworkProxy::setApplicationProxy(*proxy);
-        if (m_view)
+    if (!proxy)
+        return false;
+    // The engine would answer every demand of the proxy with the application proxy's name and
+    // password by itself, again at each refusal: the view tries them, once a load.
+    QNetworkProxy route = *proxy;
+    route.setUser(QString());
+    route.setPassword(QString());
+    m_proxyLogin = {proxy->user(), proxy->password()};
+    if (QNetworkProxy::applicationProxy() != route) {
+        QNetworkProxy::setApplicationProxy(route);
+        // A page of its own begins, which holds nothing yet.
+        if (m_view) {
             m_view->ProxyChanged();
+            m_committed.clear();
+        }
     }
-    return proxy.has_value();
+    if (m_view)
+        m_view->SetProxyLogin(m_proxyLogin.first, m_proxyLogin.second);
+    return true;
 }
 
 void BrowserControl::Navigate(const QString& url) {
     m_addressRefused = false;
     m_refusedAddress.clear();
-    const QUrl target(url, QUrl::StrictMode);
-    if (!Admits(target))
+    // Read as the desktop's browser reads the same text, so that both open the same page.
+    const QUrl target = Http::WebAddress(url);
+    if (target.isEmpty())
         return refuse(url);
     m_location = target;
     if (!proxyReady() || !engine()) {
-        m_hasDocument = false;
         QTimer::singleShot(0, this, &BrowserControl::complete);
         return;
     }
     m_busy = true;
-    // Another part of the page shown: the engine only goes there.
-    m_withinPage = m_hasDocument && target.hasFragment() && target != m_view->Url() &&
-                   target.matches(m_view->Url(), QUrl::RemoveFragment);
     m_view->Load(target);
 }
 
@@ -150,9 +238,9 @@ void BrowserControl::refuse(const QString& address) {
     m_addressRefused = true;
     m_refusedAddress = address;
     m_location = QUrl(address);
-    m_hasDocument = false;
     if (m_view)
         m_view->Stop();
+    ShowMessage(QString());
     emit NavigateError(Failure::Refused, m_location, 0, QString());
     QTimer::singleShot(0, this, &BrowserControl::complete);
 }
@@ -162,8 +250,28 @@ void BrowserControl::complete() {
     emit DocumentComplete(m_location);
 }
 
+bool BrowserControl::covered() const {
+    return m_stack->currentWidget() == m_message;
+}
+
+void BrowserControl::uncover() {
+    if (m_view)
+        m_stack->setCurrentWidget(m_view->Widget());
+}
+
 void BrowserControl::GoBack() {
-    if (CanGoBack())
+    // What did not load is no page of the history: Back shows the page it was told over again, as
+    // it was, and ends the refusal.
+    if (m_view && covered() && !m_committed.isEmpty() && !m_loading) {
+        m_addressRefused = false;
+        m_refusedAddress.clear();
+        uncover();
+        m_location = m_committed;
+        m_busy = true;
+        QTimer::singleShot(0, this, &BrowserControl::complete);
+        return;
+    }
+    if (m_view && m_view->CanGoBack())
         walk(true);
 }
 
@@ -175,11 +283,16 @@ void BrowserControl::GoForward() {
 void BrowserControl::walk(bool back) {
     const QUrl to = back ? m_view->BackUrl() : m_view->ForwardUrl();
     // A proxy changed since began a new history: the page is loaded anew.
-    if (!proxyReady() || !(back ? m_view->CanGoBack() : m_view->CanGoForward()))
+    if (!proxyReady())
         return Navigate(to.toString());
     m_addressRefused = false;
     m_busy = true;
+    // A step to an entry of the same address may load nothing (one a page's script made): it is
+    // complete at once, and a load it does begin is followed as any other.
+    const bool sameAddress = to == m_committed;
     back ? m_view->Back() : m_view->Forward();
+    if (sameAddress)
+        QTimer::singleShot(0, this, &BrowserControl::complete);
 }
 
 void BrowserControl::Refresh() {
@@ -187,19 +300,23 @@ void BrowserControl::Refresh() {
         return;
     // The page shown, or the one that did not load (a refused address is refused again); a page
     // whose proxy changed since is loaded anew.
-    if (!m_view || !proxyReady() || m_view->Url() != m_location)
+    if (!m_view || !proxyReady() || covered() || m_committed != m_location)
         return Navigate(m_addressRefused ? m_refusedAddress : m_location.toString());
     m_busy = true;
     m_view->Reload();
 }
 
 void BrowserControl::Stop() {
-    if (m_view)
-        m_view->Stop();
+    if (!m_view)
+        return;
+    m_view->Stop();
+    // A load asked that the engine had not begun ends here; one it runs ends as it says.
+    if (m_busy && !m_loading)
+        complete();
 }
 
 bool BrowserControl::CanGoBack() const {
-    return m_view && m_view->CanGoBack();
+    return m_view && ((covered() && !m_committed.isEmpty()) || m_view->CanGoBack());
 }
 
 bool BrowserControl::CanGoForward() const {
@@ -215,7 +332,7 @@ QUrl BrowserControl::LocationURL() const {
 }
 
 bool BrowserControl::HasDocument() const {
-    return m_hasDocument;
+    return m_view && !m_committed.isEmpty() && !covered();
 }
 
 bool BrowserControl::ProxyRefused() const {
@@ -236,17 +353,19 @@ void BrowserControl::ShowMessage(const QString& text) {
 }
 
 QString BrowserControl::Message() const {
-    return m_stack->currentWidget() == m_message ? m_message->text() : QString();
+    return covered() ? m_message->text() : QString();
 }
 
-void BrowserControl::Save(const QString& path, std::function<void(bool, const QString&)> done) {
-    if (!m_view || !m_hasDocument)
-        return done(false, QString());
-    m_view->Save(path, std::move(done));
+void BrowserControl::Html(std::function<void(const QString&, const QString&)> done) {
+    if (!HasDocument())
+        return done(QString(), QString());
+    m_view->Html(std::move(done));
 }
 
-void BrowserControl::Print(QPrinter* printer, std::function<void(bool)> done) {
-    if (!m_view || !m_hasDocument)
-        return done(false);
-    m_view->Print(printer, std::move(done));
+bool BrowserControl::Print(std::unique_ptr<QPrinter> printer) {
+    return HasDocument() && m_view->Print(std::move(printer));
+}
+
+bool BrowserControl::Printing() const {
+    return m_view && m_view->Printing();
 }

@@ -3,6 +3,7 @@
 #include "platform/BrowserEngine.h"
 
 #include <QNetworkProxy>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -20,10 +21,12 @@ class QStackedLayout;
 // loaded, and the engine started, when the first such control is made (Available), never at the
 // program's start.
 //
-// Every address it loads passes the one parse (Http::ParseAddress): a navigation of any kind and
-// every request of a page; one refused is never sent, never enters the history and is never
-// loaded again by Refresh, Back or Forward. Every load goes through the member's proxy, read
-// right before it. What did not load is told in the view, by its cause and address.
+// Every address it loads passes the one parse (Http::ParseAddress), read as the desktop's browser
+// reads it: a navigation of any kind and every request of its pages, their new windows and their
+// workers; one refused is never sent, never enters the history and is never loaded again by
+// Refresh, Back or Forward. Every load goes through the member's proxy, read right before it, and
+// nothing leaves past it (no UDP of WebRTC). What did not load is told in the view, by its cause
+// and address, over the page shown before it, to which Back returns.
 class BrowserControl : public QWidget {
     Q_OBJECT
 
@@ -37,7 +40,7 @@ public:
     // for a program run as root, which the engine cannot sandbox.
     static bool Available();
     // Whether an address may be loaded or requested: what Http::ParseAddress reads (http or https,
-    // a host, no user information) and the engine reads alike.
+    // a host, no user information) and the engine reads alike; a WebSocket's as its http(s) twin.
     static bool Admits(const QUrl& url);
 
     // The member's proxy, asked right before every load: no value is a proxy setting that names
@@ -45,17 +48,19 @@ public:
     void SetProxySource(std::function<std::optional<QNetworkProxy>()> source);
 
     void Navigate(const QString& url);
+    // Back from a page that did not load (told in the view) is the page shown before it.
     void GoBack();
     void GoForward();
     void Refresh();
     void Stop();
     bool CanGoBack() const;
     bool CanGoForward() const;
+    // A load was asked or runs: it ends with DocumentComplete, whatever the page does.
     bool Busy() const;
     // The address of the page shown, its "#part" too; after a load that failed or was refused, the
     // address it was for.
     QUrl LocationURL() const;
-    // A page is shown (the last load succeeded).
+    // A page is shown, not a text telling why one did not load.
     bool HasDocument() const;
     bool ProxyRefused() const;
     // The last load was refused by the parse; the address as it was given.
@@ -67,16 +72,28 @@ public:
     // The text shown in place of the page; empty while a page is shown.
     QString Message() const;
 
-    void Save(const QString& path, std::function<void(bool ok, const QString& error)> done);
-    void Print(QPrinter* printer, std::function<void(bool ok)> done);
+    // The page shown as it is shown (BrowserEngine::View::Html); both texts empty when no page is
+    // shown. `done` may be told after this control has gone.
+    void Html(std::function<void(const QString& html, const QString& charset)> done);
+    // Prints the page shown; false when none is shown or a print still runs. The printer lives until
+    // the engine has printed on it, also after this control has gone.
+    bool Print(std::unique_ptr<QPrinter> printer);
+    bool Printing() const;
+
+    // The program's number of a failure the engine gives as its own (`code` of a NoAnswer or
+    // Certificate failure), as the socket road numbers the same cause (Winsock::ErrorNumber); the
+    // code of any other failure as it is.
+    static int ErrorNumber(Failure failure, int code);
 
 signals:
-    // After each load, whether it succeeded, failed or was refused.
+    // After each load, whether it succeeded, failed or was refused, and after each move within the
+    // page shown (a part of it, a step of its history).
     void DocumentComplete(const QUrl& url);
     void ProgressChange(qint64 progress, qint64 progressMax);
-    // A load failed for `failure`: the address, and the engine's error number and text where
-    // it gives them.
-    void NavigateError(BrowserControl::Failure failure, const QUrl& url, int code, const QString& text);
+    // A load failed for `failure`: the address; for a failure of the connection or of the server's
+    // certificate, its number (ErrorNumber), for a login refused, the status that asked (401, 407);
+    // for a redirect refused, the address it led to.
+    void NavigateError(BrowserControl::Failure failure, const QUrl& url, int number, const QString& text);
 
 private:
     bool engine();
@@ -85,16 +102,23 @@ private:
     // Goes back or forward in the history.
     void walk(bool back);
     void complete();
+    // The text telling why a page did not load is shown over the page before it, which the engine
+    // still holds; the page comes back with the next one shown, or by Back.
+    bool covered() const;
+    void uncover();
 
     std::unique_ptr<BrowserEngine::View> m_view;
     QStackedLayout* m_stack = nullptr;
     QLabel* m_message = nullptr;
     std::function<std::optional<QNetworkProxy>()> m_proxySource;
+    QPair<QString, QString> m_proxyLogin; // the member's name and password for his proxy
     QUrl m_location;
     QString m_refusedAddress;
     bool m_addressRefused = false;
     bool m_proxyRefused = false;
-    bool m_busy = false;
-    bool m_withinPage = false; // the load asked goes to another part of the page shown
-    bool m_hasDocument = false;
+    // The address of the page the engine holds, shown or behind the text telling why another did
+    // not load; empty while it holds none.
+    QUrl m_committed;
+    bool m_busy = false;    // a load was asked or runs
+    bool m_loading = false; // the engine loads a document
 };

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 class QPrinter;
 class QWidget;
@@ -17,24 +18,34 @@ namespace BrowserEngine {
 
 // Why a page did not load.
 enum class Failure {
-    Refused,      // the one reading of the address refused it: nothing was sent
-    NoAnswer,     // the network, a proxy or a name server gave none (the engine's code and text)
-    Certificate,  // the server's certificate was not trusted; the page was never shown
-    NotShown,     // a file the view does not show (a download); the desktop's browser may
-    ProcessEnded, // the page's process crashed or was ended
+    Refused,         // the one reading of the address refused it: nothing was sent
+    RedirectRefused, // the page's server redirected it where it may not go: from https to http (the
+                     // address in the text), or to no web address (the engine's own refusal)
+    LoginRefused,    // a login the page (401) or the member's proxy (407) asked for was refused
+    NoAnswer,        // the network, a proxy or a name server gave none (the engine's error number)
+    Certificate,     // the server's certificate was not trusted; the page was never shown (its number)
+    NotShown,        // a file the view does not show (a download the member asked); the desktop's browser may
+    ProcessEnded,    // the page's process crashed or was ended
 };
 
 struct Hooks {
     // The one reading of an address: whether the engine may load or request it. Asked for every
     // navigation (a row, a link, a redirect, a script, a new window) and every request of a page.
     std::function<bool(const QUrl&)> admits;
+    // Whether the page's load may go on from one address to the one its server redirects to.
+    std::function<bool(const QUrl& from, const QUrl& to)> mayRedirect;
     std::function<void()> started;
     std::function<void(int percent)> progress;
     // The address of the page shown changed, also within the page ("#part").
     std::function<void(const QUrl&)> addressChanged;
-    // A load ended: `ok`, or failed for `failure`, with the address it was for and, where the
-    // engine gives them, its error number and text.
+    // A load ended: `ok` when it shows a page (a server's own page for an error too), else it
+    // failed (told before by `failed`), was stopped, or gave a download a page asked for, which is
+    // cancelled and leaves the page as it is.
     std::function<void(bool ok)> finished;
+    // Why a load failed, with the address it was for; `code`: for NoAnswer and Certificate the
+    // engine's error number (negative; the program tells it in its own words), for LoginRefused the
+    // status that asked (401, 407); `text`: for RedirectRefused the address redirected to. Nothing
+    // of the engine's own texts.
     std::function<void(Failure failure, const QUrl& url, int code, const QString& text)> failed;
 };
 
@@ -44,6 +55,8 @@ public:
     virtual QWidget* Widget() = 0;
     // The application's proxy (QNetworkProxy::applicationProxy) changed: every later load takes it.
     virtual void ProxyChanged() = 0;
+    // The name and password the member gave for his proxy, tried once a load when it asks.
+    virtual void SetProxyLogin(const QString& user, const QString& password) = 0;
     virtual void Load(const QUrl& url) = 0;
     virtual void Back() = 0;
     virtual void Forward() = 0;
@@ -55,11 +68,14 @@ public:
     // The addresses Back and Forward would load; empty when there is none.
     virtual QUrl BackUrl() const = 0;
     virtual QUrl ForwardUrl() const = 0;
-    // Writes the page shown as it came (its HTML, without what it loads) to `path`; `done` is
-    // told whether it was written, else why not.
-    virtual void Save(const QString& path, std::function<void(bool ok, const QString& error)> done) = 0;
-    // Prints the page shown on `printer`, which lives until `done` is told whether it was.
-    virtual void Print(QPrinter* printer, std::function<void(bool ok)> done) = 0;
+    // The page shown as its document holds it now, never fetched again, and the name of the
+    // encoding it was read in ("windows-1252"); both empty when the page's process ended first.
+    // `done` may be told after the view has gone, so it holds nothing of the window.
+    virtual void Html(std::function<void(const QString& html, const QString& charset)> done) = 0;
+    // Prints the page shown on `printer`, which the view keeps until the engine has printed, past the
+    // view's own end; false, printing nothing, while another print runs.
+    virtual bool Print(std::unique_ptr<QPrinter> printer) = 0;
+    virtual bool Printing() const = 0;
 };
 
 // The library's one entry: a view in `parent`, which owns its widget.

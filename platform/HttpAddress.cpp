@@ -164,16 +164,31 @@ QUrl RequestUrl(const Address& address) {
     return url.isValid() && !url.host().isEmpty() ? url : QUrl();
 }
 
+QUrl WebAddress(const QString& text) {
+    QString link = text.trimmed();
+    if (link.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
+        link.prepend(QStringLiteral("http://"));
+    // A text without a scheme is no link a browser follows, though ParseAddress reads it as http.
+    if (!link.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) &&
+        !link.startsWith(QLatin1String("https:"), Qt::CaseInsensitive))
+        return {};
+    QUrl url = RequestUrl(ParseAddress(link));
+    if (const qsizetype hash = link.indexOf(u'#'); hash >= 0 && !url.isEmpty())
+        url.setFragment(link.mid(hash + 1), QUrl::TolerantMode);
+    return url;
+}
+
+bool ReadsAsParsed(const QUrl& url) {
+    const QUrl read = RequestUrl(ParseAddress(url.toString(QUrl::FullyEncoded)));
+    const int defaultPort = read.scheme() == QLatin1String("https") ? 443 : 80;
+    return !read.isEmpty() && read.scheme().compare(url.scheme(), Qt::CaseInsensitive) == 0 &&
+           read.host(QUrl::FullyEncoded).compare(url.host(QUrl::FullyEncoded), Qt::CaseInsensitive) == 0 &&
+           read.port(defaultPort) == url.port(defaultPort);
+}
+
 bool MayRedirect(const QUrl& from, const QUrl& to) {
-    const Address address = ParseAddress(to.toString(QUrl::FullyEncoded));
-    if (!address.valid || (from.scheme().compare(u"https", Qt::CaseInsensitive) == 0 && !address.tls))
-        return false;
-    // Followed only where the parse and the network access read the same host and port.
-    const QUrl read = RequestUrl(address);
-    const int defaultPort = address.tls ? 443 : 80;
-    return !read.isEmpty() && read.scheme() == to.scheme().toLower() &&
-           read.host().compare(to.host(), Qt::CaseInsensitive) == 0 &&
-           read.port(defaultPort) == to.port(defaultPort);
+    return ReadsAsParsed(to) && (from.scheme().compare(u"https", Qt::CaseInsensitive) != 0 ||
+                                 to.scheme().compare(u"https", Qt::CaseInsensitive) == 0);
 }
 
 void GuardRedirects(QNetworkReply* reply, const QObject* context, const QUrl& start,

@@ -38,6 +38,17 @@ Address ParseAddress(const QString& url);
 // address that is not valid.
 QUrl RequestUrl(const Address& address);
 
+// A link as the member's browsers open it, the desktop's and the link browser alike: the text
+// trimmed, one beginning with "www." read as an http address; an address that names http or https
+// and that ParseAddress reads, as the network access takes it, with its fragment for the page.
+// Empty for anything else.
+QUrl WebAddress(const QString& text);
+
+// Whether the network access, handed `url`, connects where ParseAddress reads its text: the same
+// scheme, host and port, the host compared in the form a name server is asked for ("bücher.de" is
+// "xn--bcher-kva.de").
+bool ReadsAsParsed(const QUrl& url);
+
 // Whether the network access may follow a redirect from `from` to `to`: only to an address that
 // ParseAddress reads as the network access would fetch it, and never from https to http.
 bool MayRedirect(const QUrl& from, const QUrl& to);

@@ -134,8 +134,10 @@ bool Write(const QString& path, const QByteArray& bytes, QString& error, Durabil
         return fail(file.errorString());
     if (durability == Durability::Synced && ::fdatasync(file.handle()) != 0)
         return fail(qt_error_string(errno));
-    if (access == Access::AsBefore && old.exists())
-        file.setPermissions(old.permissions());
+    if (access != Access::OwnerOnly && old.exists()) {
+        const QFile::Permissions run = QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup | QFile::ExeOther;
+        file.setPermissions(access == Access::Document ? old.permissions() & ~run : old.permissions());
+    }
     file.close();
     if (file.error() != QFileDevice::NoError)
         return fail(file.errorString());

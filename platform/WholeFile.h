@@ -25,6 +25,8 @@ enum class Access {
     AsBefore,
     // Nobody (0600), an old file's wider permissions included: files that hold secrets.
     OwnerOnly,
+    // As AsBefore, but never to be run, whatever the old file was: a page saved from the web.
+    Document,
 };
 
 // Writes `bytes` as the file `path` (through a symbolic link to its target), with the permissions

@@ -43,28 +43,6 @@ bool isBrowserRecord(const ConnectionRequest& r) {
     return r.UseBrowser && r.BrowserReady;
 }
 
-// The text of a secure connection the socket refused, by its cause; none for other failures.
-const char* secureRefusalKey(int number) {
-    switch (number) {
-    case Winsock::sckCertificateUntrusted:
-        return "ErrCertUntrusted";
-    case Winsock::sckCertificateWrongName:
-        return "ErrCertWrongName";
-    case Winsock::sckCertificateDate:
-        return "ErrCertDate";
-    case Winsock::sckCertificateRevoked:
-        return "ErrCertRevoked";
-    case Winsock::sckCertificateInvalid:
-        return "ErrCertInvalid";
-    case Winsock::sckSecureChannelFailed:
-        return "ErrNoSecureChannel";
-    case Winsock::sckNoTlsSupport:
-        return "ErrNoTlsSupport";
-    default:
-        return nullptr;
-    }
-}
-
 // Ends a record whose address, or whose proxy, names no host and port the transport may reach:
 // nothing goes anywhere, and the record says why.
 void refuseAddress(ConnectionRequest& r, const char* key) {
@@ -350,8 +328,8 @@ void Connecting::HandleSocketError(int Index, int Number, const QString& Descrip
     QString description = Description;
     // Trying again cannot mend a refused secure connection: the user learns its cause, in his
     // language.
-    if (const char* key = secureRefusalKey(Number)) {
-        description = text(key).replace(QStringLiteral("{v1}"), r.Host);
+    if (Http::SecureRefusalKey(Number)) {
+        description = Http::FailureDescription(Number, r.Host);
         r.Result.Refused = true;
     }
     TextElements::MessageText() = Http::ConnErrorText(Number, description);
@@ -508,8 +486,7 @@ void Connecting::GetWebBrowserResult(int Index) {
         // Told as the socket's refusals are: trying again cannot mend them.
         if (const int number = browser->SecureRefusal(); number != 0 && r.Result.ErrorText.isEmpty()) {
             r.Result.Refused = true;
-            r.Result.ErrorText =
-                Http::ConnErrorText(number, text(secureRefusalKey(number)).replace("{v1}", r.Host));
+            r.Result.ErrorText = Http::ConnErrorText(number, Http::FailureDescription(number, r.Host));
         } else if (browser->AddressRefused() || browser->ProxyRefused()) {
             // Nothing was sent, as on the socket road.
             r.Result.Refused = true;

@@ -12,6 +12,7 @@
 #include "common/Variables.h"
 #include "platform/HttpAddress.h"
 #include "platform/WholeFile.h"
+#include "platform/Winsock.h"
 #include "transport/CWinInet_URL.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Internet.h"
@@ -518,6 +519,58 @@ QByteArray DecodeChunked(const QByteArray& body, ChunkedState* state) {
     if (state)
         *state = found;
     return out;
+}
+
+const char* SecureRefusalKey(int number) {
+    switch (number) {
+    case Winsock::sckCertificateUntrusted:
+        return "ErrCertUntrusted";
+    case Winsock::sckCertificateWrongName:
+        return "ErrCertWrongName";
+    case Winsock::sckCertificateDate:
+        return "ErrCertDate";
+    case Winsock::sckCertificateRevoked:
+        return "ErrCertRevoked";
+    case Winsock::sckCertificateInvalid:
+        return "ErrCertInvalid";
+    case Winsock::sckSecureChannelFailed:
+        return "ErrNoSecureChannel";
+    case Winsock::sckNoTlsSupport:
+        return "ErrNoTlsSupport";
+    default:
+        return nullptr;
+    }
+}
+
+QString FailureDescription(int number, const QString& host) {
+    const char* key = SecureRefusalKey(number);
+    if (key == nullptr) {
+        switch (number) {
+        case Winsock::sckConnectionRefused:
+            key = "ErrConnRefused";
+            break;
+        case Winsock::sckHostNotFound:
+            key = "ErrHostNotFound";
+            break;
+        case Winsock::sckTimedout:
+            key = "ErrTimedOut";
+            break;
+        case Winsock::sckConnectionReset:
+            key = "ErrClosedEarly";
+            break;
+        case Winsock::sckNetworkUnreachable:
+        case Winsock::sckAddressNotAvailable:
+            key = "ErrNetworkUnreachable";
+            break;
+        case Winsock::sckProxyFailed:
+            key = "ErrProxyFailed";
+            break;
+        default:
+            key = "ErrPageNotLoaded";
+            break;
+        }
+    }
+    return StatusText(key).replace(QStringLiteral("{v1}"), host);
 }
 
 QString ConnErrorText(int number, const QString& description) {

@@ -212,15 +212,9 @@ bool namesWebScheme(const QString& url) {
            url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
 }
 
-// The web address a download or the user's browser fetches, as the one reading of an address
-// reads it; empty for anything else, and for an address that names no scheme.
-QUrl webAddress(const QString& url) {
-    return namesWebScheme(url) ? Http::RequestUrl(Http::ParseAddress(url)) : QUrl();
-}
-
 // Fetches url into target, whole or not at all, as a file that is never executable.
 void download(const QString& url, const QString& target) {
-    const QUrl address = webAddress(url);
+    const QUrl address = Http::WebAddress(url);
     if (address.isEmpty())
         raise(ErrorUnknownProtocol, QStringLiteral("Only web addresses can be downloaded: %1").arg(url));
 
@@ -350,17 +344,15 @@ int OpenURL(const QString& url) {
 
     // The addresses come from other members and from scraped pages: only web and
     // mail addresses go to the handler, and of local files only the program's own. A web
-    // address goes as the one reading of it reads it, its fragment kept for the browser.
+    // address goes as the one reading of it reads it, as the link browser loads it.
     QUrl address(text, QUrl::StrictMode);
     const QString scheme = address.scheme().toLower();
     const bool web = namesWebScheme(text);
     const bool mail = !web && scheme == QLatin1String("mailto") && !address.path().isEmpty();
     if (web) {
-        address = webAddress(text);
+        address = Http::WebAddress(text);
         if (address.isEmpty())
             return 0;
-        if (const qsizetype hash = text.indexOf(u'#'); hash >= 0)
-            address.setFragment(text.mid(hash + 1), QUrl::TolerantMode);
     } else if (mail) {
         address = mailOnly(address);
         if (address.isEmpty())
@@ -439,7 +431,7 @@ bool FileExists(const QString& path) {
 }
 
 void DownloadWithBrowserDialog(const QString& url) {
-    const QUrl address = webAddress(url.trimmed());
+    const QUrl address = Http::WebAddress(url);
     if (!address.isEmpty())
         OpenURL(address.toString(QUrl::FullyEncoded));
 }

@@ -2,22 +2,26 @@
 
 #include <QAuthenticator>
 #include <QCoreApplication>
-#include <QNetworkProxy>
+#include <QObject>
 #include <QPointer>
 #include <QPrinter>
 #include <QTimer>
+#include <QVariant>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
+#include <map>
 #include <memory>
+#include <utility>
 
 // The link browser's view on the web engine: pages are fetched, parsed, laid out and scripted in
 // the engine's own processes, never in the program's. Every address the engine would load or
@@ -48,43 +52,53 @@ QWebEngineProfile* newProfile(QObject* parent) {
     return profile;
 }
 
-// Every request of a page (the page itself, its redirects, its pictures, scripts and frames, what
-// its scripts ask for): one the parse refuses is never sent.
+// What a page fills itself (a frame of its own markup, its data, an object it made) reaches nothing
+// that the parse could read.
+bool filledByPage(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("data") || scheme == QLatin1String("blob") ||
+           (scheme == QLatin1String("about") &&
+            (url.path() == QLatin1String("srcdoc") || url.path() == QLatin1String("blank")));
+}
+
+// Every request the profile makes (a page, its redirects, its pictures, scripts and frames, what
+// its scripts ask for, a window it opens, its workers): one the parse refuses is never sent.
 class Interceptor : public QWebEngineUrlRequestInterceptor {
 public:
-    Interceptor(QObject* parent, const Hooks& hooks, std::function<void(const QUrl&)> refused)
-        : QWebEngineUrlRequestInterceptor(parent), m_admits(hooks.admits), m_refused(std::move(refused)) {}
+    Interceptor(QObject* parent, std::function<bool(const QWebEngineUrlRequestInfo&)> admits)
+        : QWebEngineUrlRequestInterceptor(parent), m_admits(std::move(admits)) {}
 
     void interceptRequest(QWebEngineUrlRequestInfo& info) override {
-        if (m_admits(info.requestUrl()))
-            return;
-        info.block(true);
-        // The page's own address (a redirect) is told when its load fails; the page goes on
-        // without a picture, script or frame refused.
-        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
-            m_refused(info.requestUrl());
+        if (!m_admits(info))
+            info.block(true);
+    }
+
+    // The view let go of the profile's page: it requests nothing more.
+    void Detach() {
+        m_admits = [](const QWebEngineUrlRequestInfo&) { return false; };
     }
 
 private:
-    std::function<bool(const QUrl&)> m_admits;
-    std::function<void(const QUrl&)> m_refused;
+    std::function<bool(const QWebEngineUrlRequestInfo&)> m_admits;
 };
 
 class Page : public QWebEnginePage {
 public:
-    Page(QWebEngineProfile* profile, QObject* parent, std::function<bool(const QUrl&)> admits,
-         std::function<void(const QUrl&)> refused)
-        : QWebEnginePage(profile, parent), m_admits(std::move(admits)), m_refused(std::move(refused)) {}
+    // `accepts`: whether a navigation to the address may begin, a redirect or not, of the page
+    // itself or of a frame.
+    Page(QWebEngineProfile* profile, QObject* parent, std::function<bool(const QUrl&, bool, bool)> accepts)
+        : QWebEnginePage(profile, parent), m_accepts(std::move(accepts)) {}
+
+    // The view let go of the page: it goes nowhere any more.
+    void Detach() {
+        m_accepts = [](const QUrl&, bool, bool) { return false; };
+    }
 
 protected:
     // A navigation of any kind (typed, a link, a redirect, a script, a form, the history) to an
     // address the parse refuses is not begun: nothing is sent, and nothing enters the history.
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        if (m_admits(url))
-            return true;
-        if (isMainFrame)
-            m_refused(url);
-        return false;
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        return m_accepts(url, type == NavigationTypeRedirect, isMainFrame);
     }
 
     // A page's new window (a link with a target, a script the member's click runs) opens in this
@@ -92,24 +106,82 @@ protected:
     QWebEnginePage* createWindow(WebWindowType) override { return this; }
 
     // A page's own boxes (alert, confirm, prompt) would stop the member's window until answered:
-    // a page asks nothing of him.
+    // a page asks nothing of him. The engine asks here too whether he leaves a page that wants to
+    // keep him (its leave prompt): he does, or no load would begin or end.
     void javaScriptAlert(const QUrl&, const QString&) override {}
-    bool javaScriptConfirm(const QUrl&, const QString&) override { return false; }
+    bool javaScriptConfirm(const QUrl&, const QString& message) override {
+        return message ==
+               QCoreApplication::translate(
+                   "QWebEnginePage",
+                   "Are you sure you want to leave this page? Changes that you made may not be saved.");
+    }
     bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
 
 private:
-    std::function<bool(const QUrl&)> m_admits;
-    std::function<void(const QUrl&)> m_refused;
+    std::function<bool(const QUrl&, bool, bool)> m_accepts;
+};
+
+// What the engine still does with the view for the program: a print onto the printer, which the
+// engine's print thread paints on until it says the print ended, and reads of the page. A view let
+// go of meanwhile (the link browser closed) lives on, hidden and unheard, until they are done.
+class Errands : public QObject {
+public:
+    using Reply = std::function<void(const QString& html, const QString& charset)>;
+
+    explicit Errands(QWebEngineView* view) : QObject(view), m_view(view) {
+        connect(view, &QWebEngineView::printFinished, this, [this] {
+            printer.reset();
+            settle();
+        });
+    }
+
+    bool Busy() const { return printer || !m_reads.empty(); }
+    void LetGo() {
+        m_letGo = true;
+        settle();
+    }
+
+    // A read of the page begun; its reply goes once to `done`.
+    int BeginRead(Reply done) {
+        m_reads.emplace(++m_lastRead, std::move(done));
+        return m_lastRead;
+    }
+    void Answer(int read, const QString& html, const QString& charset) {
+        const auto found = m_reads.find(read);
+        if (found == m_reads.end())
+            return;
+        const Reply done = std::move(found->second);
+        m_reads.erase(found);
+        done(html, charset);
+        settle();
+    }
+    // The page's process ended: the engine answers none of the reads it was asked, which get
+    // nothing.
+    void AnswerNone() {
+        while (!m_reads.empty())
+            Answer(m_reads.begin()->first, QString(), QString());
+    }
+
+    std::unique_ptr<QPrinter> printer;
+
+private:
+    void settle() {
+        if (m_letGo && !Busy())
+            m_view->deleteLater();
+    }
+
+    QWebEngineView* m_view;
+    std::map<int, Reply> m_reads;
+    int m_lastRead = 0;
+    bool m_letGo = false;
 };
 
 class EngineView : public BrowserEngine::View {
 public:
-    EngineView(QWidget* parent, Hooks hooks) : m_hooks(std::move(hooks)), m_view(new QWebEngineView(parent)) {
+    EngineView(QWidget* parent, Hooks hooks)
+        : m_hooks(std::move(hooks)), m_view(new QWebEngineView(parent)), m_errands(new Errands(m_view)),
+          m_listener(new QObject(m_view)) {
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
-        QObject::connect(m_view, &QWebEngineView::printFinished, m_view, [this](bool ok) {
-            if (auto done = std::exchange(m_printed, nullptr))
-                done(ok);
-        });
         newPage();
     }
 
@@ -123,27 +195,47 @@ public:
         delete oldProfile;
     }
 
-    // The view's children go with it: its page before the page's profile (newPage).
-    ~EngineView() override { delete m_view; }
+    // The view's children go with it: its page before the page's profile (newPage). While the engine
+    // still prints or reads the page, the view is let go of instead: nothing of it reaches this
+    // object or its hooks any more, and it goes when the engine is done.
+    ~EngineView() override {
+        if (!m_errands->Busy()) {
+            delete m_view;
+            return;
+        }
+        m_page->Detach();
+        m_interceptor->Detach();
+        delete m_listener;
+        m_view->setParent(nullptr);
+        m_errands->LetGo();
+    }
 
     QWidget* Widget() override { return m_view; }
+    void SetProxyLogin(const QString& user, const QString& password) override {
+        m_proxyUser = user;
+        m_proxyPassword = password;
+    }
     void Load(const QUrl& url) override {
-        m_proxyAsked = false;
+        asked();
         m_page->load(url);
     }
     void Back() override {
-        m_proxyAsked = false;
+        asked();
         m_page->history()->back();
     }
     void Forward() override {
-        m_proxyAsked = false;
+        asked();
         m_page->history()->forward();
     }
     void Reload() override {
-        m_proxyAsked = false;
+        asked();
         m_page->triggerAction(QWebEnginePage::Reload);
     }
-    void Stop() override { m_page->triggerAction(QWebEnginePage::Stop); }
+    // The engine breaks down when the page it renders for a print is stopped: a print runs to its end.
+    void Stop() override {
+        if (!Printing())
+            m_page->triggerAction(QWebEnginePage::Stop);
+    }
     bool CanGoBack() const override { return m_page->history()->canGoBack(); }
     bool CanGoForward() const override { return m_page->history()->canGoForward(); }
     QUrl Url() const override { return m_page->url(); }
@@ -152,142 +244,235 @@ public:
         return CanGoForward() ? m_page->history()->forwardItem().url() : QUrl();
     }
 
-    void Save(const QString& path, std::function<void(bool, const QString&)> done) override {
-        m_saved = std::move(done);
-        m_page->save(path, QWebEngineDownloadRequest::SingleHtmlSaveFormat);
+    // The document as the engine holds it, in the world of the program's scripts, where nothing of
+    // the page's own scripts reaches.
+    void Html(std::function<void(const QString&, const QString&)> done) override {
+        const int read = m_errands->BeginRead(std::move(done));
+        const QPointer<Errands> errands = m_errands;
+        const QPointer<QWebEnginePage> page = m_page;
+        m_page->runJavaScript(
+            QStringLiteral("document.characterSet"), QWebEngineScript::ApplicationWorld,
+            [errands, page, read](const QVariant& charset) {
+                if (!errands)
+                    return;
+                // A page that goes answers every question left with nothing.
+                if (!charset.isValid() || !page)
+                    return errands->Answer(read, QString(), QString());
+                page->toHtml([errands, read, charset = charset.toString()](const QString& html) {
+                    if (errands)
+                        errands->Answer(read, html, html.isEmpty() ? QString() : charset);
+                });
+            });
     }
 
-    void Print(QPrinter* printer, std::function<void(bool)> done) override {
-        m_printed = std::move(done);
-        m_view->print(printer);
+    bool Print(std::unique_ptr<QPrinter> printer) override {
+        if (m_errands->printer)
+            return false;
+        m_errands->printer = std::move(printer);
+        m_view->print(m_errands->printer.get());
+        return true;
     }
+    bool Printing() const override { return m_errands->printer != nullptr; }
 
 private:
+    // A load the member asked for (a row, Back, Forward, Refresh) begins next.
+    void asked() { m_loadAsked = true; }
+
+    // Why the page's own address was not loaded, and what to tell of it.
+    struct Refusal {
+        bool refused = false;
+        Failure failure = Failure::Refused;
+        QUrl url;
+        QString text;
+    };
+
+    // The page's own address, the first of a load or a redirect from the one before: what the parse
+    // reads, and never from https to http.
+    Refusal admitsPage(const QUrl& url, bool redirect) {
+        if (!m_hooks.admits(url))
+            return {true, Failure::Refused, url, QString()};
+        if (redirect && !m_hop.isEmpty() && !m_hooks.mayRedirect(m_hop, url))
+            return {true, Failure::RedirectRefused, m_hop, url.toString()};
+        m_hop = url;
+        return {};
+    }
+
+    void tell(const Refusal& refusal) { m_hooks.failed(refusal.failure, refusal.url, 0, refusal.text); }
+
     void newPage() {
         m_profile = newProfile(nullptr);
-        // A navigation refused before it began is told at once; a page's request of its own (its
-        // redirect) when the load it belongs to fails.
-        const auto refusedNavigation = [this](const QUrl& url) {
+        m_page = new Page(m_profile, m_view, [this](const QUrl& url, bool redirect, bool mainFrame) {
+            if (!mainFrame)
+                return filledByPage(url) || m_hooks.admits(url);
+            const Refusal refusal = admitsPage(url, redirect);
+            if (!refusal.refused)
+                return true;
+            // Refused before it began: told at once. The engine may yet begin a load for it and end
+            // it, which then ends it; one it did not begin ends here.
             m_refusalTold = true;
-            QTimer::singleShot(0, m_view, [this, url] {
-                m_hooks.failed(Failure::Refused, url, 0, QString());
-                m_hooks.finished(false);
+            QTimer::singleShot(0, m_listener, [this, refusal] {
+                tell(refusal);
+                if (!m_page->isLoading() && std::exchange(m_refusalTold, false))
+                    m_hooks.finished(false);
             });
-        };
-        m_page = new Page(m_profile, m_view, m_hooks.admits, refusedNavigation);
+            return false;
+        });
         // Among the view's children after its page, so that the page goes first.
         m_profile->setParent(m_view);
-        m_page->setUrlRequestInterceptor(
-            new Interceptor(m_page, m_hooks, [this](const QUrl& url) { m_refused = url; }));
+        m_interceptor = new Interceptor(m_profile, [this](const QWebEngineUrlRequestInfo& info) {
+            const QUrl url = info.requestUrl();
+            if (info.resourceType() != QWebEngineUrlRequestInfo::ResourceTypeMainFrame)
+                return filledByPage(url) || m_hooks.admits(url);
+            const Refusal refusal =
+                admitsPage(url, info.navigationType() == QWebEngineUrlRequestInfo::NavigationTypeRedirect);
+            // Told when the load it belongs to fails.
+            if (refusal.refused)
+                m_refusal = refusal;
+            return !refusal.refused;
+        });
+        m_profile->setUrlRequestInterceptor(m_interceptor);
         m_view->setPage(m_page);
 
-        QObject::connect(m_page, &QWebEnginePage::loadProgress, m_view,
+        QObject::connect(m_page, &QWebEnginePage::loadProgress, m_listener,
                          [this](int percent) { m_hooks.progress(percent); });
-        QObject::connect(m_page, &QWebEnginePage::urlChanged, m_view,
+        QObject::connect(m_page, &QWebEnginePage::urlChanged, m_listener,
                          [this](const QUrl& url) { m_hooks.addressChanged(url); });
-        QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_view,
+        QObject::connect(m_page, &QWebEnginePage::loadingChanged, m_listener,
                          [this](const QWebEngineLoadingInfo& info) { loadingChanged(info); });
         // Refused, whatever the page asks: notifications, camera, microphone, location, the screen.
-        QObject::connect(m_page, &QWebEnginePage::featurePermissionRequested, m_view,
+        QObject::connect(m_page, &QWebEnginePage::featurePermissionRequested, m_listener,
                          [this](const QUrl& origin, QWebEnginePage::Feature feature) {
                              m_page->setFeaturePermission(origin, feature,
                                                           QWebEnginePage::PermissionDeniedByUser);
                          });
         // A certificate the engine does not trust is never taken: the page is not loaded.
-        QObject::connect(m_page, &QWebEnginePage::certificateError, m_view,
+        QObject::connect(m_page, &QWebEnginePage::certificateError, m_listener,
                          [this](QWebEngineCertificateError error) {
-                             m_certificateError = error.description();
+                             m_certificateError = error.type();
                              error.rejectCertificate();
                          });
-        // The member's proxy asks for his name and password: they come from his settings, once a
-        // load; a proxy that refuses them refuses the page.
-        QObject::connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_view,
+        // The member's proxy asks for his name and password: they are tried once a load; a proxy
+        // that refuses them refuses the page. (Handed the application proxy's, the engine would try
+        // them again at every refusal.)
+        QObject::connect(m_page, &QWebEnginePage::proxyAuthenticationRequired, m_listener,
                          [this](const QUrl&, QAuthenticator* authenticator, const QString&) {
-                             const QNetworkProxy proxy = QNetworkProxy::applicationProxy();
-                             if (m_proxyAsked || proxy.user().isEmpty()) {
+                             if (m_proxyAsked || m_proxyUser.isEmpty()) {
+                                 m_loginRefused = 407;
                                  *authenticator = QAuthenticator();
                                  return;
                              }
                              m_proxyAsked = true;
-                             authenticator->setUser(proxy.user());
-                             authenticator->setPassword(proxy.password());
+                             authenticator->setUser(m_proxyUser);
+                             authenticator->setPassword(m_proxyPassword);
                          });
-        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_view,
+        // A page's login: the member gave none for it, so none is tried.
+        QObject::connect(m_page, &QWebEnginePage::authenticationRequired, m_listener,
+                         [this](const QUrl&, QAuthenticator* authenticator) {
+                             m_loginRefused = 401;
+                             *authenticator = QAuthenticator();
+                         });
+        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_listener,
                          [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
                              if (status == QWebEnginePage::NormalTerminationStatus)
                                  return;
                              m_hooks.failed(Failure::ProcessEnded, m_page->url(), exitCode, QString());
                          });
-        QObject::connect(m_profile, &QWebEngineProfile::downloadRequested, m_view,
+        QObject::connect(m_page, &QWebEnginePage::renderProcessTerminated, m_errands, &Errands::AnswerNone);
+        QObject::connect(m_profile, &QWebEngineProfile::downloadRequested, m_listener,
                          [this](QWebEngineDownloadRequest* download) { downloadRequested(download); });
     }
 
     void loadingChanged(const QWebEngineLoadingInfo& info) {
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
-            m_refused.clear();
-            m_certificateError.clear();
+            m_refusal = Refusal();
+            m_certificateError = 0;
             m_downloadTold = false;
+            m_loadIsAsked = std::exchange(m_loadAsked, false);
+            m_proxyAsked = false;
+            m_loginRefused = 0;
             return m_hooks.started();
         case QWebEngineLoadingInfo::LoadSucceededStatus:
             m_refusalTold = false;
+            // A page's own move to what the engine shows without a request (a meta refresh to
+            // "about:blank"): the page shown is none the parse reads.
+            if (!m_hooks.admits(info.url())) {
+                tell({true, Failure::Refused, info.url(), QString()});
+                return m_hooks.finished(false);
+            }
             return m_hooks.finished(true);
         case QWebEngineLoadingInfo::LoadStoppedStatus:
         case QWebEngineLoadingInfo::LoadFailedStatus:
             break;
         }
-        // The navigation refused before it began has been told, and its end with it.
+        // The end of a navigation refused before it began, which has been told.
         if (std::exchange(m_refusalTold, false))
-            return;
-        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
-            failed(info);
+            return m_hooks.finished(false);
+        // A server's own page for an error (a 404, a proxy's 502) is a page like any other: the
+        // member sees what the server sent. One that asks for a login is told as refused.
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
+            info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain && m_loginRefused == 0)
+            return m_hooks.finished(true);
+        failed(info);
         m_hooks.finished(false);
     }
 
     void failed(const QWebEngineLoadingInfo& info) {
-        if (!m_refused.isEmpty())
-            m_hooks.failed(Failure::Refused, std::exchange(m_refused, QUrl()), 0, QString());
-        else if (!m_certificateError.isEmpty() ||
+        // The engine's numbers of a redirect it refuses itself and of a load it gave up.
+        constexpr int unsafeRedirect = -311;
+        constexpr int aborted = -3;
+        if (m_refusal.refused)
+            tell(std::exchange(m_refusal, Refusal()));
+        else if (m_loginRefused != 0)
+            m_hooks.failed(Failure::LoginRefused, info.url(), std::exchange(m_loginRefused, 0), QString());
+        else if (m_certificateError != 0 ||
                  info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain)
-            m_hooks.failed(Failure::Certificate, info.url(), info.errorCode(),
-                           m_certificateError.isEmpty() ? info.errorString() : m_certificateError);
-        else if (!m_downloadTold)
-            m_hooks.failed(Failure::NoAnswer, info.url(), info.errorCode(), info.errorString());
+            m_hooks.failed(Failure::Certificate, info.url(),
+                           m_certificateError != 0 ? m_certificateError : info.errorCode(), QString());
+        else if (m_downloadTold)
+            return;
+        else if (info.errorCode() == unsafeRedirect)
+            m_hooks.failed(Failure::RedirectRefused, info.url(), 0, QString());
+        else if (info.errorCode() != aborted && info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            m_hooks.failed(Failure::NoAnswer, info.url(), info.errorCode(), QString());
+        // Given up for an address the engine hands no one (a link, a refresh or a redirect to "ftp:",
+        // "mailto:"), which the parse refuses.
+        else if (!m_hooks.admits(info.url()))
+            tell({true, Failure::Refused, info.url(), QString()});
     }
 
-    // Only the page the member saves is written; any other download a page asks for is refused,
-    // and the address is left for the desktop's browser.
+    // No download is taken: a file the member asked for (a row, Refresh) is told, and its address
+    // left for the desktop's browser; one a page asks for (a link, a script) leaves the page and its
+    // history as they are.
     void downloadRequested(QWebEngineDownloadRequest* download) {
         if (download->page() != m_page)
             return;
-        if (download->isSavePageDownload()) {
-            QObject::connect(
-                download, &QWebEngineDownloadRequest::isFinishedChanged, m_view, [this, download] {
-                    if (!download->isFinished())
-                        return;
-                    const bool ok = download->state() == QWebEngineDownloadRequest::DownloadCompleted;
-                    if (auto done = std::exchange(m_saved, nullptr))
-                        done(ok, ok ? QString() : download->interruptReasonString());
-                });
-            download->accept();
-            return;
-        }
         download->cancel();
+        if (!m_loadIsAsked)
+            return;
         m_downloadTold = true;
         m_hooks.failed(Failure::NotShown, download->url(), 0, QString());
     }
 
     Hooks m_hooks;
     QPointer<QWebEngineView> m_view;
+    Errands* m_errands;
+    // What this object hears of the view's page and profile comes through it.
+    QObject* m_listener;
     QWebEngineProfile* m_profile = nullptr;
     Page* m_page = nullptr;
-    QUrl m_refused;
-    QString m_certificateError;
+    Interceptor* m_interceptor = nullptr;
+    Refusal m_refusal;
+    QUrl m_hop;             // the page's address last admitted: where a redirect comes from
+    int m_loginRefused = 0; // 401 or 407: the login the load asked for and was not given
+    QString m_proxyUser;
+    QString m_proxyPassword;
+    int m_certificateError = 0;
     bool m_downloadTold = false;
     bool m_refusalTold = false;
     bool m_proxyAsked = false;
-    std::function<void(bool, const QString&)> m_saved;
-    std::function<void(bool)> m_printed;
+    bool m_loadAsked = false;   // the member asked for the load that begins next
+    bool m_loadIsAsked = false; // and for the load that runs
 };
 
 } // namespace

@@ -143,6 +143,29 @@ TEST(CodePage, ZeroAndUnknownNames) {
     EXPECT_EQ(Unicode::UnicodeToMultiByte(1251, u("a語")), QByteArray("a?"));
 }
 
+// A page is written in the encoding its document names, so that it reads as it was; a character
+// that encoding has no byte for is written as a reference to it, which reads as that character.
+TEST(CodePage, HtmlIsWrittenInItsDocumentsEncoding) {
+    const struct {
+        const char* charset;
+        QString html;
+        QByteArray bytes;
+    } cases[] = {
+        {"windows-1252", u("<p>Grüße € “x”</p>"),
+         "<p>Gr\xfc\xdf"
+         "e \x80 \x93x\x94</p>"},
+        {"windows-1252", u("<p>a語b😀</p>"), "<p>a&#35486;b&#128512;</p>"},
+        {"UTF-8", u("<p>語</p>"), "<p>\xe8\xaa\x9e</p>"},
+        {"Shift_JIS", u("<p>日本</p>"), "<p>\x93\xfa\x96{</p>"},
+        {"ISO-8859-2", u("<p>ł€</p>"), "<p>\xb3&#8364;</p>"},
+        // No encoding known: UTF-8.
+        {"", u("<p>ü</p>"), "<p>\xc3\xbc</p>"},
+        {"x-no-such", u("<p>ü</p>"), "<p>\xc3\xbc</p>"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Unicode::HtmlBytes(QString::fromLatin1(c.charset), c.html), c.bytes) << c.charset;
+}
+
 TEST(CodePage, AnsiByteTextsRoundTripEveryByte) {
     QByteArray all;
     for (int b = 0; b < 256; ++b)

@@ -10,7 +10,9 @@
 #include "presentation/NamedControls.h"
 #include "presentation/SearchResultActions.h"
 #include "presentation/TextView.h"
+#include "tests/lookup/LinkBrowserDriver.h"
 #include "tests/support/EnterKey.h"
+#include "tests/support/FolderSyncs.h"
 #include "tests/support/Grab.h"
 #include "tests/support/ListClicks.h"
 #include "tests/support/LoopbackHttpServer.h"
@@ -33,6 +35,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -41,16 +44,22 @@
 #include <QTextFrame>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
 #include <iterator>
 
 namespace {
 
 using Response = LoopbackHttpServer::Response;
+using namespace LinkBrowserDriver;
 
 class ResultViewersTest : public TrevaTest {
 protected:
@@ -88,30 +97,6 @@ protected:
                      "</results>");
     }
 
-    // Shows the dialog and lets its first activation run.
-    static void open(QDialog& dialog) {
-        dialog.show();
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    }
-
-    // Shows the browser at its first row and waits for that row's page.
-    static void openAtTheFirstRow(MiniBrowser& dialog) {
-        dialog.StartIndex = 0;
-        open(dialog);
-        waitForPage(dialog);
-    }
-
-    // Waits until the browser has loaded a page; a page of megabytes may take the engine longer
-    // on a busy machine.
-    static void waitForPage(MiniBrowser& dialog, int milliseconds = 10000) {
-        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
-        if (dialog.WebBrowser1->Busy()) {
-            ASSERT_TRUE(complete.wait(milliseconds));
-        }
-        QCoreApplication::processEvents();
-    }
-
     QStringList requestedPaths() const {
         QStringList paths;
         for (const LoopbackHttpServer::Request& request : server.requests())
@@ -121,54 +106,6 @@ protected:
 
     static QString row(const MiniBrowser& dialog) {
         return QString::number(NamedControls::SelectedRow(dialog.ListBox_Links));
-    }
-
-    // A page of two links side by side, each as large as half the page, for clicks that cannot miss.
-    static QByteArray halves(const QByteArray& left, const QByteArray& right, const QByteArray& target = "") {
-        const QByteArray style = "position:fixed;top:0;width:50%;height:100%;display:block";
-        return "<html><body style=\"margin:0\"><a href=\"" + left + "\"" + target + " style=\"left:0;" +
-               style + "\">left</a><a href=\"" + right + "\" style=\"left:50%;" + style +
-               "\">right</a></body></html>";
-    }
-
-    // Clicks the link at a share of the page's width, half way down, and waits for the page the
-    // click leads to. The click is given to the link in the page: the offscreen platform hands the
-    // engine no pointer.
-    static void clickPage(MiniBrowser& dialog, double x) {
-        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
-        ASSERT_TRUE(clickLink(dialog, x));
-        ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
-        QCoreApplication::processEvents();
-    }
-
-    static bool clickLink(MiniBrowser& dialog, double x) {
-        return runInPage(dialog,
-                         QString("(function() { var e = document.elementFromPoint(window.innerWidth * %1,"
-                                 " window.innerHeight / 2); while (e && e.tagName != 'A')"
-                                 " e = e.parentElement; if (e) e.click(); return !!e; })()")
-                             .arg(x))
-            .toBool();
-    }
-
-    static QVariant runInPage(MiniBrowser& dialog, const QString& script) {
-        auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
-        if (!view)
-            return QVariant();
-        QVariant value;
-        bool done = false;
-        view->page()->runJavaScript(script, [&](const QVariant& result) {
-            value = result;
-            done = true;
-        });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-        return value;
-    }
-
-    // The text of the page shown, as the engine holds it.
-    static QString pageText(MiniBrowser& dialog) {
-        return runInPage(dialog, QStringLiteral("document.body ? document.body.innerText : ''"))
-            .toString()
-            .trimmed();
     }
 
     LoopbackHttpServer server;
@@ -300,44 +237,59 @@ TEST_F(ResultViewersTest, ATitleWithThousandsOfAccentsShowsAFewOfThemInItsRow) {
     TextElements::SetCurrentMenuLanguage(0);
 }
 
+// The chosen row and the details follow the page shown on every road the member takes: a link,
+// Back, Forward, a redirect. The details are those of the row of the page shown, or its address
+// alone when no row has it.
 TEST_F(ResultViewersTest, MiniBrowserFollowsLinksIntoTheListAndThroughItsHistory) {
     server.route("/a", LoopbackHttpServer::text(halves("/c", "/other")));
-    server.route("/b", LoopbackHttpServer::text("<body>b</body>"));
+    server.route("/b", LoopbackHttpServer::redirect(302, url("/c").toLatin1()));
     server.route("/c", LoopbackHttpServer::text("<body>c</body>"));
     server.route("/other", LoopbackHttpServer::text("<body>other</body>"));
     MiniBrowser dialog(nullptr);
     dialog.ResultsNode = hits();
     openAtTheFirstRow(dialog);
     const QString detailsOfA = dialog.TextBox_Info->Text();
+    const QString detailsOfC = url("/c") + "\r\rHits: 1";
 
     // A link to another row's page selects that row; the page is not fetched twice.
     clickPage(dialog, 0.25);
     EXPECT_EQ(row(dialog), "2");
     EXPECT_EQ(requestedPaths(), (QStringList{"/a", "/c"}));
-    EXPECT_EQ(dialog.TextBox_Info->Text(), detailsOfA);
+    EXPECT_EQ(dialog.TextBox_Info->Text(), detailsOfC);
     EXPECT_EQ(pageText(dialog), "c");
 
-    // Any other address clears the selection and leaves the details as they were.
     dialog.CommandButton_Back->click();
     waitForPage(dialog);
     EXPECT_EQ(row(dialog), "0");
+    EXPECT_EQ(dialog.TextBox_Info->Text(), detailsOfA);
+    // Any other address clears the selection.
     clickPage(dialog, 0.75);
     EXPECT_EQ(row(dialog), "-1");
-    EXPECT_EQ(dialog.TextBox_Info->Text(), detailsOfA);
+    EXPECT_EQ(dialog.TextBox_Info->Text(), url("/other"));
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/other"));
 
     dialog.CommandButton_Back->click();
     waitForPage(dialog);
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/a"));
     EXPECT_EQ(row(dialog), "0");
+    EXPECT_EQ(dialog.TextBox_Info->Text(), detailsOfA);
     dialog.CommandButton_Forward->click();
     waitForPage(dialog);
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/other"));
+    EXPECT_EQ(row(dialog), "-1");
+    EXPECT_EQ(dialog.TextBox_Info->Text(), url("/other"));
     const qsizetype before = server.requests().size();
     dialog.CommandButton_Refresh->click();
     waitForPage(dialog);
     EXPECT_EQ(requestedPaths().mid(before), QStringList{"/other"});
     EXPECT_EQ(pageText(dialog), "other");
+
+    // A row whose page moved: the row of the page it moved to.
+    NamedControls::SelectRow(dialog.ListBox_Links, 1);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "c");
+    EXPECT_EQ(row(dialog), "2");
+    EXPECT_EQ(dialog.TextBox_Info->Text(), detailsOfC);
 }
 
 // Stop ends a load whose server never answers: the load is complete, nothing is shown, and the
@@ -648,10 +600,12 @@ TEST_F(ResultViewersTest, PagesThatHeldTheWindowLoadWhileItAnswers) {
         tick.start();
         NamedControls::SelectRow(dialog.ListBox_Links, r);
         waitForPage(dialog, 30000);
-        tick.stop();
         EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
         EXPECT_TRUE(pageText(dialog).startsWith(pages[r - 1].shown))
             << pageText(dialog).left(80).toStdString();
+        // The page is laid out and painted after "DocumentComplete": the window answers then too.
+        QTest::qWait(1000);
+        tick.stop();
         EXPECT_LT(longest, 400) << "the window waited " << longest << " ms for its timer";
     }
 }
@@ -676,8 +630,13 @@ TEST_F(ResultViewersTest, APageAsksNothingOfTheMember) {
     EXPECT_EQ(pageText(dialog), "asks");
     EXPECT_FALSE(requestedPaths().contains("/popup"));
 
+    QList<QWebEngineDownloadRequest::DownloadState> downloads;
+    QObject::connect(dialog.WebBrowser1->findChild<QWebEngineView*>()->page()->profile(),
+                     &QWebEngineProfile::downloadRequested, &dialog,
+                     [&downloads](QWebEngineDownloadRequest* download) { downloads << download->state(); });
     NamedControls::SelectRow(dialog.ListBox_Links, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.WebBrowser1->Message().isEmpty(); }, 10000));
+    EXPECT_EQ(downloads, QList{QWebEngineDownloadRequest::DownloadCancelled});
     const QString notShown = TextElements::GetText(0, "Dialog_MorvTreva", "PageNotShown");
     EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(
         notShown.left(notShown.indexOf("{v1}")).replace(u'\r', u'\n')))
@@ -748,9 +707,9 @@ TEST_F(ResultViewersTest, ARefusedAddressIsNeverFetchedOnAnyRoad) {
     Grab(&dialog, "link-browser-refused");
 }
 
-// A page that cannot load is told in the view with its cause and its address: no server at the
-// address, a certificate no authority issued (never taken), a proxy that refuses; the next page
-// loads again.
+// A page that cannot load is told in the view in the program's words and the member's language: the
+// cause (no server at the address, a certificate no authority issued (never taken), a proxy that is
+// not there) and the address, never the engine's own numbers or markup; the next page loads again.
 TEST_F(ResultViewersTest, APageThatCannotLoadIsToldWithItsCause) {
     server.route("/ok", LoopbackHttpServer::text("<body>ok</body>"));
     LoopbackHttpServer secure;
@@ -769,17 +728,26 @@ TEST_F(ResultViewersTest, APageThatCannotLoadIsToldWithItsCause) {
         SCOPED_TRACE(language);
         TextElements::SetCurrentMenuLanguage(language);
         const QString connError = TextElements::GetText(language, "Dialog_Connect", "ConnError");
-        const QString cause = connError.left(connError.indexOf("{v1}")).replace(u'\r', u'\n');
+        const QString lead = connError.left(connError.indexOf("{v1}")).replace(u'\r', u'\n');
         MiniBrowser dialog(nullptr);
         dialog.EnginesNode = parse("<internet><gone url=\"" + closed +
                                    "\"/><ok url=\"%1/ok\"/>"
                                    "<proxied url=\"http://dict.leo.example/\"/><secure url=\"" +
                                    secure.origin() + "/page\"/></internet>");
+        const auto told = [&](const char* cause, const QString& host, const QString& address) {
+            const QString message = dialog.WebBrowser1->Message();
+            SCOPED_TRACE(message.toStdString());
+            EXPECT_TRUE(message.startsWith(lead));
+            EXPECT_TRUE(message.contains(
+                TextElements::GetText(language, "Dialog_Connect", cause).replace("{v1}", host)));
+            EXPECT_TRUE(message.endsWith(address));
+            for (const char* engines : {"net::", "ERR_", "jscontent", "<strong"})
+                EXPECT_FALSE(message.contains(engines)) << engines;
+            EXPECT_FALSE(message.contains(QRegularExpression(R"(-\d)")));
+            EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+        };
         openAtTheFirstRow(dialog);
-        EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
-        EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(cause))
-            << dialog.WebBrowser1->Message().toStdString();
-        EXPECT_TRUE(dialog.WebBrowser1->Message().endsWith(closed));
+        told("ErrConnRefused", "127.0.0.1", closed);
         Grab(&dialog, "link-browser-failed");
         NamedControls::SelectRow(dialog.ListBox_Links, 1);
         waitForPage(dialog);
@@ -787,22 +755,55 @@ TEST_F(ResultViewersTest, APageThatCannotLoadIsToldWithItsCause) {
         EXPECT_EQ(pageText(dialog), "ok");
         NamedControls::SelectRow(dialog.ListBox_Links, 3);
         waitForPage(dialog);
-        const QString untrusted = Http::StatusText("ErrCertInvalid").replace("{v1}", "127.0.0.1");
-        EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(untrusted))
-            << dialog.WebBrowser1->Message().toStdString();
-        EXPECT_TRUE(dialog.WebBrowser1->Message().endsWith(secure.origin() + "/page"));
-        EXPECT_FALSE(dialog.WebBrowser1->HasDocument());
+        told("ErrCertUntrusted", "127.0.0.1", secure.origin() + "/page");
         EXPECT_TRUE(secure.requests().isEmpty());
         // A proxy that is not there.
         useProxy("127.0.0.1", QString::number(closedPort));
         NamedControls::SelectRow(dialog.ListBox_Links, 2);
         waitForPage(dialog);
-        EXPECT_TRUE(dialog.WebBrowser1->Message().startsWith(cause))
-            << dialog.WebBrowser1->Message().toStdString();
-        EXPECT_TRUE(dialog.WebBrowser1->Message().endsWith("http://dict.leo.example/"));
+        told("ErrProxyFailed", "dict.leo.example", "http://dict.leo.example/");
         EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", "False"));
     }
     TextElements::SetCurrentMenuLanguage(0);
+}
+
+// A server's own page for an error (a page not found, the server's failure, a proxy's gateway
+// error) is shown as the server sent it, as the member's own browser shows it.
+TEST_F(ResultViewersTest, AServersOwnPageForAnErrorIsShownAsItCame) {
+    const auto page = [](int status, const QByteArray& body) {
+        Response response = LoopbackHttpServer::text(body);
+        response.status = status;
+        return response;
+    };
+    server.route("/missing", page(404, "<body>Not here: try the index</body>"));
+    server.route("/broken", page(500, "<body>Our fault, sorry</body>"));
+    LoopbackHttpServer proxy;
+    ASSERT_TRUE(proxy.listen());
+    proxy.setHandler([&](const LoopbackHttpServer::Request&) {
+        return page(502, "<body>The proxy reached no server</body>");
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><missing url=\"%1/missing\"/><broken url=\"%1/broken\"/>"
+                               "<far url=\"http://dict.leo.example/far\"/></internet>");
+    openAtTheFirstRow(dialog);
+    const struct {
+        int row;
+        const char* shown;
+    } cases[] = {{0, "Not here: try the index"}, {1, "Our fault, sorry"}, {2, "The proxy reached no server"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        if (c.row == 2)
+            useProxy("127.0.0.1", QString::number(proxy.port()));
+        if (c.row > 0) {
+            NamedControls::SelectRow(dialog.ListBox_Links, c.row);
+            waitForPage(dialog);
+        }
+        EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
+        EXPECT_EQ(dialog.WebBrowser1->Message(), "");
+        EXPECT_EQ(pageText(dialog), c.shown);
+        EXPECT_EQ(row(dialog), QString::number(c.row));
+    }
+    Grab(&dialog, "link-browser-servers-own-page");
 }
 
 // The page's process may crash or be ended for its memory: that is told, and the next page loads.
@@ -843,6 +844,19 @@ TEST_F(ResultViewersTest, TheHitRowFollowsTheAddressWithItsPart) {
     ASSERT_TRUE(clickLink(dialog, 0.5));
     ASSERT_TRUE(QTest::qWaitFor([&] { return row(dialog) == "1"; }, 10000)) << row(dialog).toStdString();
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/a#notes"));
+    EXPECT_EQ(dialog.TextBox_Info->Text(), url("/a#notes"));
+    // Back and Forward within the page choose the row of each part again, and are complete.
+    const struct {
+        QPushButton* button;
+        const char* row;
+    } steps[] = {{dialog.CommandButton_Back, "0"}, {dialog.CommandButton_Forward, "1"}};
+    for (const auto& step : steps) {
+        QTest::mouseClick(step.button, Qt::LeftButton);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return row(dialog) == step.row && !dialog.WebBrowser1->Busy(); }, 5000))
+            << step.button->objectName().toStdString() << ": " << row(dialog).toStdString();
+    }
+    EXPECT_EQ(dialog.TextBox_Info->Text(), url("/a#notes"));
     EXPECT_EQ(requestedPaths(), QStringList{"/a"});
     // The row of a part of the page shown goes there, and is complete as it does.
     NamedControls::SelectRow(dialog.ListBox_Links, 0);
@@ -868,6 +882,203 @@ TEST_F(ResultViewersTest, TheHitRowFollowsTheAddressWithItsPart) {
     EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
                             [](QWidget* w) { return w->isVisible() && qobject_cast<QWebEngineView*>(w); }),
               0);
+}
+
+// A page cannot keep the member: one that asks him to stay once he has typed into it (as such pages
+// do) is left at once for another row, by Refresh and by Back, each load beginning and ending.
+TEST_F(ResultViewersTest, APageThatAsksTheMemberToStayIsLeftOnEveryRoad) {
+    server.route("/a", LoopbackHttpServer::text("<body>a</body>"));
+    server.route("/stay",
+                 LoopbackHttpServer::text(
+                     "<body><input id=\"box\">stay<script>addEventListener('beforeunload',"
+                     " function(e) { e.preventDefault(); e.returnValue = 'stay'; });</script></body>"));
+    server.route("/b", LoopbackHttpServer::text("<body>b</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode =
+        parse("<internet><a url=\"%1/a\"/><stay url=\"%1/stay\"/><b url=\"%1/b\"/></internet>");
+    openAtTheFirstRow(dialog);
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    // The member types into the page's box: from then on the page may ask him whether he leaves.
+    const auto typeIntoPage = [&] {
+        runInPage(dialog, "var box = document.getElementById('box'); box.value = ''; box.focus()");
+        QTest::keyClicks(pageSurface(dialog), "Haus");
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return runInPage(dialog, "document.getElementById('box').value").toString() == "Haus"; },
+            5000));
+        ASSERT_TRUE(runInPage(dialog, "navigator.userActivation.hasBeenActive").toBool());
+    };
+    // Whether the road leads to the page `shown`, its load ended.
+    const auto leaves = [&](const std::function<void()>& go, const char* shown) {
+        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+        go();
+        if (complete.count() == 0 && !complete.wait(5000))
+            return testing::AssertionFailure() << "no load ended";
+        if (dialog.WebBrowser1->Busy())
+            return testing::AssertionFailure() << "still busy";
+        if (pageText(dialog) != shown)
+            return testing::AssertionFailure() << "shows " << pageText(dialog).toStdString();
+        return testing::AssertionSuccess();
+    };
+    typeIntoPage();
+    ASSERT_TRUE(leaves([&] { chooseRow(dialog, 2); }, "b")) << "another row";
+    ASSERT_TRUE(leaves([&] { QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton); }, "stay"))
+        << "Back to the page";
+    typeIntoPage();
+    const qsizetype before = server.requests().size();
+    ASSERT_TRUE(leaves([&] { QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton); }, "stay"))
+        << "Refresh";
+    EXPECT_EQ(requestedPaths().mid(before), QStringList{"/stay"});
+    typeIntoPage();
+    ASSERT_TRUE(leaves([&] { QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton); }, "a")) << "Back";
+}
+
+// A page's script may add a step of its history where it is (the address it shows already): Back
+// over that step moves nowhere and is complete all the same; the next Back goes on.
+TEST_F(ResultViewersTest, BackOverAPagesOwnStepInPlaceIsComplete) {
+    server.route("/a", LoopbackHttpServer::text("<body>a</body>"));
+    server.route("/p", LoopbackHttpServer::text(
+                           "<body>p<script>history.pushState({}, '', location.href);</script></body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><a url=\"%1/a\"/><p url=\"%1/p\"/></internet>");
+    openAtTheFirstRow(dialog);
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    ASSERT_EQ(runInPage(dialog, "history.length").toInt(), 3);
+    QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog.WebBrowser1->Busy(); }, 5000));
+    EXPECT_EQ(pageText(dialog), "p");
+    EXPECT_EQ(row(dialog), "1");
+    QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "a");
+    EXPECT_EQ(row(dialog), "0");
+}
+
+// What did not load is no page of the history: Back after a refusal shows the page it was told over,
+// as it was, without fetching it again, and Back from there the page before it; Forward after a
+// refusal goes on from the page shown before it. Either ends the refusal.
+TEST_F(ResultViewersTest, BackAndForwardAfterARefusalGoFromThePageShownBeforeIt) {
+    const QByteArray refused = url("/secret").toLatin1().replace("http://", "http://member@");
+    server.route("/a", LoopbackHttpServer::text("<body>a</body>"));
+    server.route("/b", LoopbackHttpServer::text(halves(refused, refused)));
+    server.route("/moved", LoopbackHttpServer::redirect(302, refused));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode =
+        parse("<internet><a url=\"%1/a\"/><b url=\"%1/b\"/><moved url=\"%1/moved\"/></internet>");
+    openAtTheFirstRow(dialog);
+    const auto refusedNow = [&](const char* road) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.WebBrowser1->AddressRefused(); }, 5000)) << road;
+        waitForPage(dialog);
+        EXPECT_TRUE(dialog.WebBrowser1->Message().endsWith(QString::fromLatin1(refused))) << road;
+    };
+    const auto shows = [&](const char* road, const char* path, const char* listRow) {
+        waitForPage(dialog);
+        EXPECT_EQ(dialog.WebBrowser1->Message(), "") << road;
+        EXPECT_FALSE(dialog.WebBrowser1->AddressRefused()) << road;
+        EXPECT_TRUE(dialog.WebBrowser1->HasDocument()) << road;
+        EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url(path)) << road;
+        EXPECT_EQ(row(dialog), listRow) << road;
+        EXPECT_EQ(dialog.TextBox_Info->Text(), url(path)) << road;
+    };
+    const auto click = [](QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); };
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    ASSERT_TRUE(clickLink(dialog, 0.5));
+    refusedNow("a link of the page");
+    const qsizetype before = server.requests().size();
+    click(dialog.CommandButton_Back);
+    shows("Back after the refused link", "/b", "1");
+    EXPECT_EQ(server.requests().size(), before);
+    click(dialog.CommandButton_Back);
+    shows("Back from the page whose link was refused", "/a", "0");
+    click(dialog.CommandButton_Forward);
+    shows("Forward", "/b", "1");
+
+    click(dialog.CommandButton_Back);
+    shows("Back once more", "/a", "0");
+    chooseRow(dialog, 2);
+    refusedNow("a redirect");
+    click(dialog.CommandButton_Forward);
+    shows("Forward after the refused redirect", "/b", "1");
+    click(dialog.CommandButton_Back);
+    shows("Back before the next refusal", "/a", "0");
+    chooseRow(dialog, 2);
+    refusedNow("the redirect again");
+    click(dialog.CommandButton_Back);
+    shows("Back after the refused redirect", "/a", "0");
+    Grab(&dialog, "link-browser-back-after-refusal");
+}
+
+// A download link clicked in a page leaves the page shown, its address and its history as they
+// were: Refresh loads the page, not the file, and Back goes to the page before it. The file is
+// refused, never taken.
+TEST_F(ResultViewersTest, ADownloadLinkLeavesThePageAndItsHistoryAsTheyWere) {
+    server.route("/a", LoopbackHttpServer::text("<body>a</body>"));
+    server.route("/b", LoopbackHttpServer::text(halves("/list.pdf", "/list.pdf")));
+    server.route("/list.pdf", LoopbackHttpServer::text("%PDF-1.4 a list", "application/pdf")
+                                  .header("Content-Disposition", "attachment; filename=\"list.pdf\""));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><a url=\"%1/a\"/><b url=\"%1/b\"/></internet>");
+    openAtTheFirstRow(dialog);
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    const QString shownBefore = pageText(dialog);
+    QList<QWebEngineDownloadRequest::DownloadState> downloads;
+    QObject::connect(dialog.WebBrowser1->findChild<QWebEngineView*>()->page()->profile(),
+                     &QWebEngineProfile::downloadRequested, &dialog,
+                     [&downloads](QWebEngineDownloadRequest* download) { downloads << download->state(); });
+
+    QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+    ASSERT_TRUE(clickLink(dialog, 0.5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !downloads.isEmpty() && !dialog.WebBrowser1->Busy(); }, 5000));
+    EXPECT_EQ(downloads, QList{QWebEngineDownloadRequest::DownloadCancelled});
+    EXPECT_EQ(dialog.WebBrowser1->Message(), "");
+    EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/b"));
+    EXPECT_EQ(row(dialog), "1");
+    EXPECT_EQ(pageText(dialog), shownBefore);
+
+    const qsizetype before = server.requests().size();
+    QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_EQ(requestedPaths().mid(before), QStringList{"/b"});
+    EXPECT_EQ(pageText(dialog), shownBefore);
+    QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_EQ(pageText(dialog), "a");
+    EXPECT_EQ(row(dialog), "0");
+}
+
+// The member chooses, in the print dialog that opens next, to print to the file `pdf`.
+ModalAnswer::Action printTo(const QString& pdf) {
+    return [pdf](QWidget* modal) {
+        auto* printDialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(printDialog, nullptr) << modal->metaObject()->className();
+        auto* printers = printDialog->findChild<QComboBox*>("printers");
+        ASSERT_NE(printers, nullptr);
+        printers->setCurrentIndex(printers->count() - 1);
+        auto* file = printDialog->findChild<QLineEdit*>("filename");
+        ASSERT_NE(file, nullptr);
+        file->setText(pdf);
+        printDialog->accept();
+    };
+}
+
+// Whether the print into `pdf` has ended: the file is there, whole.
+bool printed(const QString& pdf) {
+    QFile file(pdf);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return bytes.startsWith("%PDF") && bytes.trimmed().endsWith("%%EOF");
+}
+
+// Whether no view of the engine is left, also none that a closed link browser let go of.
+bool noEngineViewLeft() {
+    const QWidgetList widgets = QApplication::allWidgets();
+    return std::none_of(widgets.begin(), widgets.end(),
+                        [](QWidget* widget) { return qobject_cast<QWebEngineView*>(widget) != nullptr; });
 }
 
 // Types a path into the file dialog that opens next and presses Enter.
@@ -921,7 +1132,86 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
     EXPECT_EQ(QDir(programDir()).entryList({"*.htm"}, QDir::Files), QStringList{"saved.htm"});
 }
 
-// A page that cannot be written is told, with the reason and the path; nothing is left behind.
+// A page that cannot be written is told, with the system's reason and the path; nothing is left
+// Save writes the page as it is shown, never fetched again: a page its server forbids to keep, and
+// sends otherwise when asked again, is saved as the member saw it, and the file's folder is synced
+// once it is in place.
+TEST_F(ResultViewersTest, SaveWritesThePageAsShownWithoutFetchingItAgain) {
+    int served = 0;
+    server.setHandler([&served](const LoopbackHttpServer::Request&) {
+        ++served;
+        return LoopbackHttpServer::text(served == 1 ? "<html><head></head><body>first answer</body></html>"
+                                                    : "<html><head></head><body>second answer</body></html>")
+            .header("Cache-Control", "no-store");
+    });
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><site url=\"%1/answer\"/></internet>");
+    openAtTheFirstRow(dialog);
+    const QString target = QDir(programDir()).filePath("saved.htm");
+    FolderSyncs::Watch(target);
+    {
+        ModalAnswer answer(saveAs(target));
+        QTest::mouseClick(dialog.CommandButton_Save, Qt::LeftButton);
+        EXPECT_TRUE(answer.answered());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(target); }, 5000));
+    EXPECT_EQ(readFile(target), "<html><head></head><body>first answer</body></html>");
+    EXPECT_EQ(served, 1);
+    EXPECT_TRUE(FolderSyncs::held.contains(readFile(target)));
+    FolderSyncs::Watch(QString());
+}
+
+// The member closes the link browser as soon as he has chosen the file: the page is written all the
+// same, whole, and nothing else is left in its folder.
+TEST_F(ResultViewersTest, APageSavedAsTheLinkBrowserClosesIsWrittenWhole) {
+    const QByteArray page =
+        "<html><head></head><body>" + QByteArray("<p>Haus</p>").repeated(5000) + "</body></html>";
+    server.route("/w", LoopbackHttpServer::text(page));
+    auto* dialog = new MiniBrowser(nullptr);
+    dialog->EnginesNode = parse("<internet><site url=\"%1/w\"/></internet>");
+    openAtTheFirstRow(*dialog);
+    const QString folder = QDir(programDir()).filePath("pages");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("saved.htm");
+    {
+        ModalAnswer answer(saveAs(target));
+        QTest::mouseClick(dialog->CommandButton_Save, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+    }
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    delete dialog;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(target); }, 5000));
+    EXPECT_TRUE(readFile(target) == page) << readFile(target).size();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"saved.htm"});
+    EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 5000));
+}
+
+// The page's process ends as the member saves the page: nothing is written, and he is told why.
+TEST_F(ResultViewersTest, APageWhoseProcessEndsAsItIsSavedIsToldAndNotWritten) {
+    server.route("/w", LoopbackHttpServer::text("<body>page</body>"));
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse("<internet><site url=\"%1/w\"/></internet>");
+    openAtTheFirstRow(dialog);
+    auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
+    ASSERT_NE(view, nullptr);
+    const qint64 pid = view->page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    const QString target = QDir(programDir()).filePath("saved.htm");
+    MessageBoxRecorder boxes;
+    ::kill(pid_t(pid), SIGKILL);
+    {
+        ModalAnswer answer(saveAs(target));
+        QTest::mouseClick(dialog.CommandButton_Save, Qt::LeftButton);
+        ASSERT_TRUE(answer.answered());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.texts.isEmpty(); }, 5000));
+    EXPECT_TRUE(boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", "NoPageToSave")))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(boxes.texts[0].endsWith(QDir::toNativeSeparators(target)));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+// behind.
 TEST_F(ResultViewersTest, MiniBrowserTellsAPageThatCouldNotBeSaved) {
     server.route("/w", LoopbackHttpServer::text("<body>page</body>", "text/html"));
     MiniBrowser dialog(nullptr);
@@ -946,6 +1236,9 @@ TEST_F(ResultViewersTest, MiniBrowserTellsAPageThatCouldNotBeSaved) {
     EXPECT_TRUE(boxes.texts[0].startsWith(TextElements::GetText(0, "MsgBoxTitles", "Error") + ": "))
         << boxes.texts[0].toStdString();
     EXPECT_TRUE(boxes.texts[0].endsWith(QDir::toNativeSeparators(target))) << boxes.texts[0].toStdString();
+    // The system's reason for the folder that went, not one of another call.
+    EXPECT_TRUE(boxes.texts[0].contains(QString::fromLocal8Bit(std::strerror(ENOENT))))
+        << boxes.texts[0].toStdString();
     EXPECT_EQ(boxes.titles[0], TextElements::GetMsgBoxTitle(TextElements::TitleError, 0));
     EXPECT_EQ(boxes.icons[0], QMessageBox::Critical);
     EXPECT_FALSE(QFileInfo::exists(target));
@@ -965,23 +1258,34 @@ TEST_F(ResultViewersTest, MiniBrowserPrintsOnlyAPageThatIsThere) {
     // The member prints to a file from the print dialog.
     const QString pdf = QDir(programDir()).filePath("page.pdf");
     {
-        ModalAnswer print([&pdf](QWidget* modal) {
-            auto* printDialog = qobject_cast<QPrintDialog*>(modal);
-            ASSERT_NE(printDialog, nullptr) << modal->metaObject()->className();
-            // The member chooses to print to a file and names it.
-            auto* printers = printDialog->findChild<QComboBox*>("printers");
-            ASSERT_NE(printers, nullptr);
-            printers->setCurrentIndex(printers->count() - 1);
-            auto* file = printDialog->findChild<QLineEdit*>("filename");
-            ASSERT_NE(file, nullptr);
-            file->setText(pdf);
-            printDialog->accept();
-        });
+        ModalAnswer print(printTo(pdf));
         dialog.CommandButton_Print->click();
         EXPECT_TRUE(print.answered());
     }
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return QFile::exists(pdf) && readFile(pdf).startsWith("%PDF"); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printed(pdf); }, 10000));
+}
+
+// The member prints and closes the link browser at once: closing waits for nothing, and the print
+// goes on to its end on its printer, which lives until then; then the engine's view goes too.
+TEST_F(ResultViewersTest, ClosingTheLinkBrowserWaitsForNoPrintAndThePrintEnds) {
+    server.route(
+        "/p", LoopbackHttpServer::text("<body>" + QByteArray("<p>print me</p>").repeated(400) + "</body>"));
+    auto* dialog = new MiniBrowser(nullptr);
+    dialog->EnginesNode = parse("<internet><site url=\"%1/p\"/></internet>");
+    openAtTheFirstRow(*dialog);
+    const QString pdf = QDir(programDir()).filePath("page.pdf");
+    {
+        ModalAnswer print(printTo(pdf));
+        QTest::mouseClick(dialog->CommandButton_Print, Qt::LeftButton);
+        ASSERT_TRUE(print.answered());
+    }
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    delete dialog;
+    // Closed before the engine had even begun to print.
+    EXPECT_FALSE(printed(pdf));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return printed(pdf); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 5000));
 }
 
 TEST_F(ResultViewersTest, MiniBrowserLayoutSkipsNegativeSizesAndKeepsTheRest) {

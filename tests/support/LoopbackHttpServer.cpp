@@ -131,9 +131,13 @@ bool LoopbackHttpServer::listen() {
 }
 
 bool LoopbackHttpServer::listenSecure() {
+    return listenSecure(certificate(), QSslKey(QByteArray(keyPem), QSsl::Ec));
+}
+
+bool LoopbackHttpServer::listenSecure(const QSslCertificate& certificate, const QSslKey& key) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setLocalCertificate(certificate());
-    tls.setPrivateKey(QSslKey(QByteArray(keyPem), QSsl::Ec));
+    tls.setLocalCertificate(certificate);
+    tls.setPrivateKey(key);
     auto* server = new QSslServer(this);
     server->setSslConfiguration(tls);
     // A secure connection is ready for requests once its handshake is done.

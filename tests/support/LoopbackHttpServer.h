@@ -12,6 +12,7 @@
 #include <functional>
 
 class QSslCertificate;
+class QSslKey;
 class QTcpServer;
 class QTcpSocket;
 
@@ -86,6 +87,8 @@ public:
     // Listens as listen() does, but speaks TLS with certificate(), which no client
     // trusts unless it is told to.
     bool listenSecure();
+    // The same with another certificate, such as one a test authority issued.
+    bool listenSecure(const QSslCertificate& certificate, const QSslKey& key);
     quint16 port() const;
     // "http://127.0.0.1:<port>", or "https://…" for a secure server
     QString origin() const;

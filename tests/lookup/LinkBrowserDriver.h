@@ -1,0 +1,117 @@
+#pragma once
+
+#include "lookup/MiniBrowser.h"
+#include "platform/BrowserControl.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QString>
+#include <QTest>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+// Drives the link browser as the member does, and reads what its engine shows.
+namespace LinkBrowserDriver {
+
+// Shows the dialog and lets its first activation run.
+inline void open(QDialog& dialog) {
+    dialog.show();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// Waits until the browser has loaded a page; a page of megabytes may take the engine longer on a
+// busy machine.
+inline void waitForPage(MiniBrowser& dialog, int milliseconds = 10000) {
+    QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+    if (dialog.WebBrowser1->Busy()) {
+        ASSERT_TRUE(complete.wait(milliseconds));
+    }
+    QCoreApplication::processEvents();
+}
+
+// Shows the browser at its first row and waits for that row's page.
+inline void openAtTheFirstRow(MiniBrowser& dialog) {
+    dialog.StartIndex = 0;
+    open(dialog);
+    waitForPage(dialog);
+}
+
+// Runs `script` in the page shown and gives its value; none when no value came within the wait. A
+// reply that comes after the wait finds nothing of this call but what it shares with it.
+inline std::optional<QVariant> tryRunInPage(MiniBrowser& dialog, const QString& script, int milliseconds) {
+    auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
+    if (!view)
+        return std::nullopt;
+    struct Reply {
+        QVariant value;
+        bool done = false;
+    };
+    const auto reply = std::make_shared<Reply>();
+    view->page()->runJavaScript(script, [reply](const QVariant& result) {
+        reply->value = result;
+        reply->done = true;
+    });
+    if (!QTest::qWaitFor([&] { return reply->done; }, milliseconds))
+        return std::nullopt;
+    return reply->value;
+}
+
+inline QVariant runInPage(MiniBrowser& dialog, const QString& script) {
+    const std::optional<QVariant> value = tryRunInPage(dialog, script, 5000);
+    EXPECT_TRUE(value.has_value()) << script.toStdString();
+    return value.value_or(QVariant());
+}
+
+// The text of the page shown, as the engine holds it.
+inline QString pageText(MiniBrowser& dialog) {
+    return runInPage(dialog, QStringLiteral("document.body ? document.body.innerText : ''"))
+        .toString()
+        .trimmed();
+}
+
+// A page of two links side by side, each as large as half the page, for clicks that cannot miss.
+inline QByteArray halves(const QByteArray& left, const QByteArray& right, const QByteArray& target = "") {
+    const QByteArray style = "position:fixed;top:0;width:50%;height:100%;display:block";
+    return "<html><body style=\"margin:0\"><a href=\"" + left + "\"" + target + " style=\"left:0;" + style +
+           "\">left</a><a href=\"" + right + "\" style=\"left:50%;" + style + "\">right</a></body></html>";
+}
+
+// What the engine draws the page on, which takes the member's mouse and keys.
+inline QWidget* pageSurface(MiniBrowser& dialog) {
+    auto* view = dialog.WebBrowser1->findChild<QWebEngineView*>();
+    return view ? view->focusProxy() : nullptr;
+}
+
+// Clicks the page with the mouse, as the member does, at a share of its width, half way down; true
+// when a link lies there.
+inline bool clickLink(MiniBrowser& dialog, double x) {
+    const bool link =
+        runInPage(dialog, QString("(function() { var e = document.elementFromPoint(window.innerWidth"
+                                  " * %1, window.innerHeight / 2); while (e && e.tagName != 'A')"
+                                  " e = e.parentElement; return !!e; })()")
+                              .arg(x))
+            .toBool();
+    QWidget* surface = pageSurface(dialog);
+    if (surface)
+        QTest::mouseClick(surface, Qt::LeftButton, {},
+                          QPoint(qRound(surface->width() * x), surface->height() / 2));
+    return link && surface;
+}
+
+// Clicks as clickLink does and waits for the page the click leads to.
+inline void clickPage(MiniBrowser& dialog, double x) {
+    QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+    ASSERT_TRUE(clickLink(dialog, x));
+    ASSERT_TRUE(complete.count() > 0 || complete.wait(10000));
+    QCoreApplication::processEvents();
+}
+
+} // namespace LinkBrowserDriver
