@@ -141,8 +141,9 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 EXPECT_TRUE(says("Dialog_MorvTreva", "Cause")) << box.toStdString();
                 EXPECT_FALSE(says("Dialog_MorvTreva", "TryAgain")) << box.toStdString();
                 EXPECT_FALSE(says("Dialog_Connect", "TimeOut")) << box.toStdString();
-                if (c.cut == BadGateway || c.cut == GatewayTimeOut)
+                if (c.cut == BadGateway || c.cut == GatewayTimeOut) {
                     EXPECT_TRUE(box.contains("Gateway failed")) << box.toStdString();
+                }
                 // Nothing the request was to do is taken for done.
                 switch (r.road) {
                 case Answers:
