@@ -313,7 +313,6 @@ QString SettledLine(const QDomElement& question, const QString& outcome) {
 // is his again goes out in this run ("Send answers"), else with the next "Send answers".
 Settled SettlingLog(AnswerSendingWindow& main, const Settling& settling, bool sendsNow) {
     Settled told;
-    told.count = int(settling.accepted.size() + settling.again.size());
     for (const AcceptedAnswer& accepted : settling.accepted) {
         const QString filing = FilingLine(main, accepted.question);
         told.mustRead = told.mustRead || !filing.isEmpty();
@@ -559,8 +558,9 @@ void SendAnswers(AnswerSendingWindow& main) {
     const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
     if (reply.isNull() || reply.documentElement().isNull()) {
         // Where the request never left, or the service refused the login, the drafts are his
-        // again. Else whether the service took them is not known: they stay on their way until the
-        // next road that asks the service settles them.
+        // again. Else whether the service took them is not known: they stay on their way, their
+        // marks saying until when the request may still reach it, and the roads that ask the
+        // service settle them.
         const QDateTime now = QDateTime::currentDateTime();
         for (const QDomElement& q : sent) {
             if (ServiceExchange::LastRequestMayBeTaken())

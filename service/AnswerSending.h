@@ -151,11 +151,10 @@ struct AcceptedAnswer {
 // many moved.
 int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>& accepted = {});
 
-// What a road that settles the drafts on their way told of them: how many were settled (accepted, or
-// his drafts again), the log's lines of what became of each as "Send answers" writes them, and
-// whether the member must read them (a draft his again, one that waits, an answer not filed yet).
+// What a road that settles the drafts on their way told of them: the log's lines of what became of
+// each as "Send answers" writes them, and whether the member must read them (a draft his again, one
+// that waits, an answer not filed yet).
 struct Settled {
-    int count = 0;
     QString log;
     bool mustRead = false;
 };

@@ -1645,6 +1645,7 @@ TEST_F(ArchiveMoves, AFailedSendAnswersIsTriedAgainInTheSameSessionAndTheAnswerI
             EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
             {
                 ModalWindows windows;
+                windows.whileOpen = [](QWidget* window) { Grab(window, "SendAnswersNotAtServiceYet"); };
                 QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
                 EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join('\n').toStdString();
                 if (f != Took) {

@@ -1129,7 +1129,6 @@ TEST_F(AnswerSendingTest, AReplyThatBringsTheQuestionsSettlesTheDraftsOnTheirWay
         "<question><treva_id>5</treva_id><answers><answer><reply_id>r9</reply_id><answerer_id>900"
         "</answerer_id><answer_term>Lunge</answer_term></answer></answers></question></body>");
     const AnswerSending::Settled settled = AnswerSending::SettleFromReply(window, reply.documentElement());
-    EXPECT_EQ(settled.count, 2);
     // What became of each is told as "Send answers" tells it, for him to read: one is his again.
     EXPECT_EQ(settled.log,
               "\"heart\" -> \"Herz\"\r" + TextElements::GetText(0, "Dialog_MorvTreva", "AnswerAtService") +
