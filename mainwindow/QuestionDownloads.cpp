@@ -67,17 +67,19 @@ void TrevaMain::DownloadNewQuestions(bool Update) {
         return;
 
     QuestionDownloads::MergeCounts counts;
+    AnswerSending::Settled settled;
     if (const QDomElement body = ReplyPart(reply, "body"); !body.isNull()) {
         counts = QuestionDownloads::MergeOpenQuestions(DOMQuestionsToAnswer, QuestionsToAnswerNode, body);
         SaveDOM(DOMQuestionsToAnswer, "QuestionsToAnswer.xml");
         DisplayQuestionsToAnswer();
         // The answers a reply brings settle the member's answers on their way to its questions.
-        AnswerSending::SettleFromReply(*this, body);
+        settled = AnswerSending::SettleFromReply(*this, body);
         FinishAcceptedAnswers();
     }
     NoOfNew = counts.added;
     if (CheckBox_SuccessMessage->isChecked())
         ShowReport(QuestionDownloads::Report(counts, TextElements::CurrentMenuLanguage()));
+    AnswerSending::TellSettled(*this, settled);
     if (!Update)
         UnloadDialog("DownloadQuestions");
     VersionCheck(ReplyPart(reply, "header"), false);
@@ -122,9 +124,11 @@ qint32 TrevaMain::DownloadMyQuesAns(QString& Mode, QString& UserID, QDomDocument
                 if (counts.added + counts.updated > 0)
                     SaveDOM(DOMDatabase, archive.fileName);
             }
+    AnswerSending::Settled settled;
     if (own)
-        AnswerSending::SettleFromReply(*this, ReplyPart(reply, "body"));
+        settled = AnswerSending::SettleFromReply(*this, ReplyPart(reply, "body"));
     ShowReport(QuestionDownloads::Report(counts, TextElements::CurrentMenuLanguage()));
+    AnswerSending::TellSettled(*this, settled);
     VersionCheck(ReplyPart(reply, "header"), false);
     // Questions whose answers came anew have changed as much as new ones: both are saved and shown.
     return counts.added + counts.updated;

@@ -323,9 +323,11 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         static const char* const files[] = {"NewQuestions.xml", "MyQuestions.xml", "MyAnswers.xml"};
         SaveDOM(DOMDatabase, files[Mode < 3 ? Mode : 1]);
     }
-    // The answers the reply brings settle the member's answers on their way to its questions.
-    AnswerSending::SettleFromReply(*this, Body(reply));
-    if (CheckBox_SuccessMessage->isChecked() || result.updated == 0)
+    // The answers the reply brings settle the member's answers on their way to its questions, and
+    // the log tells what became of each.
+    const AnswerSending::Settled settled = AnswerSending::SettleFromReply(*this, Body(reply));
+    TextElements::MessageText() += settled.log;
+    if (CheckBox_SuccessMessage->isChecked() || result.updated == 0 || settled.mustRead)
         ShowLog(this);
     // Each view that shows an updated question shows its new state, the page the update was started
     // from among them; no other page is drawn anew. The rows of My questions keep what the reply

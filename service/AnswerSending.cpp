@@ -4,6 +4,7 @@
 #include "common/MessageBoxUnicode.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
+#include "common/Variables.h"
 #include "common/XmlWriter.h"
 #include "service/AccountCheck.h"
 #include "service/QuestionElement.h"
@@ -11,6 +12,9 @@
 #include "service/RequestDocuments.h"
 #include "service/ServiceExchange.h"
 #include "service/StartUpArchives.h"
+#include "transport/Internet.h"
+
+#include <QDateTime>
 
 #include <algorithm>
 #include <utility>
@@ -85,6 +89,20 @@ const QString OnItsWayField = QStringLiteral("on_its_way");
 // version may also count those they knew without an id ("known_unnamed"): that count is read by
 // nothing, since an answer is never told from another by its place.
 const QString KnownRepliesAttribute = QStringLiteral("known_replies");
+// The attribute of the mark that tells until when the request that took the draft may still reach
+// the service (local time), written once the program knows how its round trip ended.
+const QString MayArriveUntilAttribute = QStringLiteral("may_arrive_until");
+// How long a request whose reply did not come whole may still reach the service after the program
+// stopped waiting for it: far past what any proxy or gateway holds a request.
+constexpr qint64 QuietSeconds = 10 * 60;
+
+QDateTime LocalTime(const QString& text) {
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QString TimeText(const QDateTime& time) {
+    return Variables::FormatDateTimeISO(time, time);
+}
 
 QDomElement Draft(const QDomElement& question) {
     return DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
@@ -169,6 +187,13 @@ void Settle(QDomDocument& questions, const QDomElement& question, const QString&
     DOM_XML_parser::RemoveXMLNode(Draft(question), OnItsWayField);
 }
 
+// The request that took the draft of `question` on its way may reach the service until `until`.
+void ArrivalKnown(const QDomElement& question, const QDateTime& until) {
+    QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(question), OnItsWayField);
+    if (!mark.isNull())
+        mark.setAttribute(MayArriveUntilAttribute, TimeText(until));
+}
+
 // The drafts on their way among the downloaded questions, in order.
 QList<QDomElement> OnTheirWay(AnswerSendingWindow& main) {
     QList<QDomElement> onTheirWay;
@@ -181,9 +206,9 @@ QList<QDomElement> OnTheirWay(AnswerSendingWindow& main) {
 
 // The answers at the service that are the draft of `question`, on its way, among the answers of the
 // reply's question `held`: answers of the member it went out as that his archives did not know by
-// their ids when it went, whose text is the draft's as the service may have kept it (respaced,
-// escaped once more, without its explanation). Nothing else is ever taken for it: an answer of his
-// given elsewhere is his other answer, whatever its time or place in the reply.
+// their ids when it went, which are copies of the draft (QuestionMerge::IsCopyOf). Nothing else is
+// ever taken for it: an answer of his given elsewhere is his other answer, whatever its time or
+// place in the reply, and one without the draft's explanation too.
 QList<QDomElement> AnswersAsSent(const QDomElement& question, const QDomElement& held) {
     const QDomElement draft = Draft(question);
     const QString answerer = Field(draft, QStringLiteral("answerer_id"));
@@ -197,8 +222,7 @@ QList<QDomElement> AnswersAsSent(const QDomElement& question, const QDomElement&
          !a.isNull(); a = a.nextSiblingElement()) {
         const QString reply = Field(a, QStringLiteral("reply_id"));
         if (Field(a, QStringLiteral("answerer_id")) == answerer &&
-            (reply.isEmpty() || !known.contains(reply)) &&
-            QuestionMerge::IsSentDraft(a, held, draft, question))
+            (reply.isEmpty() || !known.contains(reply)) && QuestionMerge::IsCopyOf(a, held, draft, question))
             asSent << a;
     }
     return asSent;
@@ -208,33 +232,45 @@ QList<QDomElement> AnswersAsSent(const QDomElement& question, const QDomElement&
 struct Settling {
     QList<AcceptedAnswer> accepted; // his answer is at the service: the draft is marked accepted
     QList<QDomElement> again;       // the question has no such answer: the draft is his again
-    QList<QDomElement> unnamed;     // the reply does not name the question: nothing is told
+    // The reply does not name the question, which tells nothing of the answer; where the road
+    // sends (`unnamedAgain`), the draft is his again.
+    QList<QDomElement> unnamed;
+    // The service does not hold the answer, or does not name its question, while the request that
+    // took it may still reach it: the draft stays on its way.
+    QList<QDomElement> waiting;
 };
 
 // Settles each draft of `onTheirWay` whose question the reply's body `replyBody` names, by the
 // answers the reply gives it: one that is the draft as sent (AnswersAsSent) settles it as accepted,
-// and one draft's answer is never another's; without one the draft is his again.
+// and one draft's answer is never another's; without one the draft is his again, unless its request
+// may still arrive (MayArriveUntil), when it waits on its way. A question the reply does not name
+// tells nothing: its draft stays on its way, unless `unnamedAgain` (the road sends what is his
+// again), where it waits while its request may still arrive and is his again after.
 Settling SettleFrom(AnswerSendingWindow& main, const QList<QDomElement>& onTheirWay,
-                    const QDomElement& replyBody) {
+                    const QDomElement& replyBody, bool unnamedAgain) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
+    const QDateTime now = QDateTime::currentDateTime();
     Settling settling;
     QList<QDomElement> taken;
     for (const QDomElement& q : onTheirWay) {
         const QDomElement held = QuestionElement::FindQuestion(replyBody, QStringLiteral("treva_id"),
                                                                Field(q, QStringLiteral("treva_id")));
-        if (held.isNull()) {
-            settling.unnamed << q;
-            continue;
-        }
         QDomElement found;
-        for (const QDomElement& a : AnswersAsSent(q, held))
-            if (!taken.contains(a)) {
-                found = a;
-                break;
-            }
+        if (!held.isNull())
+            for (const QDomElement& a : AnswersAsSent(q, held))
+                if (!taken.contains(a)) {
+                    found = a;
+                    break;
+                }
         if (found.isNull()) {
+            if (held.isNull() && !unnamedAgain)
+                continue;
+            if (now < MayArriveUntil(q)) {
+                settling.waiting << q;
+                continue;
+            }
             Settle(questions, q, QString());
-            settling.again << q;
+            (held.isNull() ? settling.unnamed : settling.again) << q;
             continue;
         }
         taken << found;
@@ -255,7 +291,7 @@ int FinishSettling(AnswerSendingWindow& main, const QList<QDomElement>& onTheirW
     int moved = 0;
     if (!settling.accepted.isEmpty())
         moved = FinishAcceptedAnswers(main, settling.accepted);
-    else if (!settling.again.isEmpty())
+    else if (!settling.again.isEmpty() || !settling.unnamed.isEmpty())
         main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
     for (const QDomElement& q : onTheirWay)
         if (!q.parentNode().isNull())
@@ -263,13 +299,38 @@ int FinishSettling(AnswerSendingWindow& main, const QList<QDomElement>& onTheirW
     return moved;
 }
 
-// The log's lines for a draft settled before the send: the question's term and the answer as the
-// member reads them, then what became of it.
-QString SettledLine(const QDomElement& question, const QString& key) {
+// The log's lines for a draft settled: the question's term and the answer as the member reads
+// them, then what became of it.
+QString SettledLine(const QDomElement& question, const QString& outcome) {
     return QStringLiteral("\"") + QuestionElement::ReadText(question, QStringLiteral("term"), question) +
            QStringLiteral("\" -> \"") +
            QuestionElement::ReadText(Draft(question), QStringLiteral("answer_term"), question) +
-           QStringLiteral("\"") + CR + Text(key) + CR + CR;
+           QStringLiteral("\"") + CR + outcome + CR + CR;
+}
+
+// What settling told, as the log tells it once its files were written: of an accepted answer where
+// it stands here, filed only once the file of answered questions holds it. `sendsNow`: a draft that
+// is his again goes out in this run ("Send answers"), else with the next "Send answers".
+Settled SettlingLog(AnswerSendingWindow& main, const Settling& settling, bool sendsNow) {
+    Settled told;
+    for (const AcceptedAnswer& accepted : settling.accepted) {
+        const QString filing = FilingLine(main, accepted.question);
+        told.mustRead = told.mustRead || !filing.isEmpty();
+        told.log += SettledLine(accepted.question,
+                                Text(QStringLiteral("AnswerAtService")) + CR +
+                                    (filing.isEmpty() ? OwnText(QStringLiteral("AnswerFiled")) : filing));
+    }
+    for (const QDomElement& q : settling.again)
+        told.log += SettledLine(q, Text(sendsNow ? QStringLiteral("AnswerNotAtService")
+                                                 : QStringLiteral("AnswerNotAtServiceDraft")));
+    for (const QDomElement& q : settling.unnamed)
+        told.log += SettledLine(q, Text(QStringLiteral("QuestionNotNamed")));
+    for (const QDomElement& q : settling.waiting)
+        told.log += SettledLine(q, Text(QStringLiteral("AnswerNotAtServiceYet"))
+                                       .replace(QStringLiteral("{v1}"), TimeText(MayArriveUntil(q))));
+    told.mustRead = told.mustRead || !settling.again.isEmpty() || !settling.unnamed.isEmpty() ||
+                    !settling.waiting.isEmpty();
+    return told;
 }
 
 // Asks the service for the questions of the drafts on their way, as "Update" asks for them.
@@ -458,20 +519,9 @@ void SendAnswers(AnswerSendingWindow& main) {
         settlingReply = AskForTheirQuestions(main, onTheirWay);
         if (settlingReply.isNull() || settlingReply.documentElement().isNull())
             return;
-        Settling settling = SettleFrom(main, onTheirWay, Body(settlingReply));
-        for (const AcceptedAnswer& accepted : settling.accepted)
-            log += SettledLine(accepted.question, QStringLiteral("AnswerAtService"));
-        // An answer the service does not hold, and a question it does not name (deleted or expired
-        // there), which tells nothing of the answer: the draft is his again, to send, and the log
-        // says so once.
-        for (const QDomElement& q : std::as_const(settling.again))
-            log += SettledLine(q, QStringLiteral("AnswerNotAtService"));
-        for (const QDomElement& q : std::as_const(settling.unnamed)) {
-            Settle(questions, q, QString());
-            log += SettledLine(q, QStringLiteral("QuestionNotNamed"));
-        }
-        tell = !settling.again.isEmpty() || !settling.unnamed.isEmpty();
-        settling.again += settling.unnamed;
+        // A question the service does not name (deleted or expired there) tells nothing of the
+        // answer: once its request can no longer arrive, the draft is his again, to send.
+        const Settling settling = SettleFrom(main, onTheirWay, Body(settlingReply), true);
         // What settling found reaches the file of the downloaded questions as the send's first
         // step: a file that refuses it is told once, as the send's failure, and nothing goes.
         if (!main.SaveBeforeSending({})) {
@@ -481,6 +531,9 @@ void SendAnswers(AnswerSendingWindow& main) {
             return;
         }
         settled = FinishSettling(main, onTheirWay, settling);
+        const Settled told = SettlingLog(main, settling, true);
+        log = told.log;
+        tell = told.mustRead;
     }
 
     QDomDocument request = main.CreateXMLHeader(QStringLiteral("send_answers"), QString());
@@ -505,13 +558,17 @@ void SendAnswers(AnswerSendingWindow& main) {
     const QDomDocument reply = main.ConnectToMorv(xml, QString(), true);
     if (reply.isNull() || reply.documentElement().isNull()) {
         // Where the request never left, or the service refused the login, the drafts are his
-        // again. Else whether the service took them is not known: they stay on their way until the
-        // next road that asks the service settles them.
-        if (!ServiceExchange::LastRequestMayBeTaken()) {
-            for (const QDomElement& q : sent)
+        // again. Else whether the service took them is not known: they stay on their way, their
+        // marks saying until when the request may still reach it, and the roads that ask the
+        // service settle them.
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const QDomElement& q : sent) {
+            if (ServiceExchange::LastRequestMayBeTaken())
+                ArrivalKnown(q, now.addSecs(QuietSeconds));
+            else
                 Settle(questions, q, QString());
-            main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
         }
+        main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
         for (const QDomElement& q : sent)
             main.ShowChangedElement(q);
         // What settling found is told all the same, and its reply checked as every reply is;
@@ -530,6 +587,7 @@ void SendAnswers(AnswerSendingWindow& main) {
     // Where the log tells of each accepted answer whether it is filed, once that is done.
     QList<std::pair<qsizetype, QDomElement>> filing;
     bool refused = false;
+    bool leftOut = false;
     // Each reply question answers one request question: two answers to one id take the reply's
     // questions of that id in turn.
     QList<QDomElement> replied;
@@ -559,9 +617,14 @@ void SendAnswers(AnswerSendingWindow& main) {
                                        Field(rq, QStringLiteral("target_lang")), text, QString());
         };
         if (rp.isNull()) {
-            // Whether the service took it is not known: it stays on its way, and he is told.
+            // Whether the service took it is not known: it stays on its way, and he is told. The
+            // request has reached the service, which answered it: nothing of it can arrive later.
             log += QStringLiteral("Treva id error");
             tell = true;
+            if (const QDomElement q = sent.value(i - 1); !q.isNull()) {
+                ArrivalKnown(q, QDateTime::currentDateTime());
+                leftOut = true;
+            }
         } else if (!error.isEmpty())
             log += serviceText(error);
         else
@@ -604,7 +667,7 @@ void SendAnswers(AnswerSendingWindow& main) {
     // own. Either way an accepted answer is never sent a second time.
     // What settling filed is no success of the send: a send that moved nothing is told.
     const int moved = accepted.isEmpty() ? 0 : FinishAcceptedAnswers(main, accepted);
-    if (accepted.isEmpty() && refused)
+    if (accepted.isEmpty() && (refused || leftOut))
         main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
     // Below what the service said of each accepted answer, the log says where it stands here.
     bool waiting = false;
@@ -695,13 +758,29 @@ int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>
     return int(marked.size());
 }
 
-int SettleFromReply(AnswerSendingWindow& main, const QDomElement& replyBody) {
+Settled SettleFromReply(AnswerSendingWindow& main, const QDomElement& replyBody) {
     const QList<QDomElement> onTheirWay = OnTheirWay(main);
     if (onTheirWay.isEmpty() || replyBody.isNull())
-        return 0;
-    const Settling settling = SettleFrom(main, onTheirWay, replyBody);
+        return {};
+    const Settling settling = SettleFrom(main, onTheirWay, replyBody, false);
     FinishSettling(main, onTheirWay, settling);
-    return int(settling.accepted.size() + settling.again.size());
+    return SettlingLog(main, settling, false);
+}
+
+void TellSettled(AnswerSendingWindow& main, const Settled& settled) {
+    ShowLog(main, settled.log, settled.mustRead);
+}
+
+QDateTime MayArriveUntil(const QDomElement& question) {
+    const QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(question), OnItsWayField);
+    if (const QDateTime until = LocalTime(mark.attribute(MayArriveUntilAttribute)); until.isValid())
+        return until;
+    // A program that died waiting for the reply left no end of its round trip: it waited at most
+    // the time-out after the request left.
+    const QDateTime left = LocalTime(Field(Draft(question), OnItsWayField));
+    if (!left.isValid())
+        return {};
+    return left.addSecs(qMax<qint64>(0, Internet::TimeOutSetting().toLongLong()) + QuietSeconds);
 }
 
 } // namespace AnswerSending

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QList>
@@ -56,12 +57,20 @@ namespace AnswerSending {
 bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 
 // The member's draft of `question` went out, or was about to, and the service has not answered
-// for it: its "my_answer" carries the mark "on_its_way" (the local time the send began, with the
-// service's ids of the answers of his to the question that his archives knew then) and no "saved". Until the
-// next road that asks the service settles it
-// ("Send answers" first of all, SettleFromReply) it is neither a draft to change nor one to send by
-// itself.
+// for it: its "my_answer" carries the mark "on_its_way" (the local time the send began, written
+// before the request left, with the service's ids of the answers of his to the question that his
+// archives knew then, and, once the round trip ended, until when its request may still reach the
+// service) and no "saved". Until the next road that asks the service settles it ("Send answers"
+// first of all, SettleFromReply) it is neither a draft to change nor one to send by itself.
 bool IsOnItsWay(const QDomElement& question);
+
+// Until when the request that took the draft of `question` on its way may still reach the service
+// (local time): ten minutes after the program stopped waiting for a reply that did not come whole,
+// the moment the reply came where it came without the answer; where a program died waiting, ten
+// minutes after the time-out since the request left. Until then no road sends the draft again,
+// though the service does not hold it yet. Invalid where the mark tells no time: nothing of it is
+// awaited.
+QDateTime MayArriveUntil(const QDomElement& question);
 
 // The service accepted the answer of the downloaded question `question`: its own draft carries the
 // service's mark, "my_answer/saved". Such a draft is the answer as sent, never a draft to edit.
@@ -107,18 +116,20 @@ Filed FileAnsweredQuestion(QDomDocument myAnswersDoc, const QDomElement& myAnswe
 // the member logged in (OperationWindow::OwnServiceMember); without him nothing is sent. Drafts a
 // send left on their way are settled first: the service is asked for their questions as "Update"
 // asks; his answer there, as sent, is filed, and the rest, with every question the service does not
-// name, are his drafts again (which the log tells) and go out with the others in the same run;
-// without a reply nothing goes, nor while the file of the downloaded questions refuses what settling
-// found, and where the send after it gets none, what settling found is told and its reply checked
-// all the same. Before they go, the drafts are marked as on their way, in his name, and
-// written (SaveBeforeSending); while that cannot be written nothing goes. Each answer the service
-// accepts is marked in its draft, and the marks are on disk before any question moves
+// name, are his drafts again (which the log tells) and go out with the others in the same run,
+// except those whose request may still reach the service (MayArriveUntil), which stay on their way
+// and are told so; without a reply nothing goes, nor while the file of the downloaded questions
+// refuses what settling found, and where the send after it gets none, what settling found is told
+// and its reply checked all the same. Before they go, the drafts are marked as on their way, in his
+// name, and written (SaveBeforeSending); while that cannot be written nothing goes. Each answer the
+// service accepts is marked in its draft, and the marks are on disk before any question moves
 // (FinishAcceptedAnswers); a refused one is his draft again, and so are all where the request
-// never left or the service refused the login. One the reply does not answer for stays on its
-// way. The log tells of each accepted answer whether the file of answered questions holds it or it
-// waits for a file that refused it, and is shown, whatever the member chose, while one waits, a
-// draft went again or one stays on its way. "Send answers" stays enabled while a draft is on its
-// way or to send.
+// never left or the service refused the login. Where the reply did not come whole, or one does not
+// answer for a draft, the draft stays on its way, and its mark says until when its request may
+// still arrive. The log tells of each accepted answer, settled or sent, whether the file of answered
+// questions holds it or it waits for a file that refused it, and is shown, whatever the member
+// chose, while one waits, a draft went again or one stays on its way. "Send answers" stays enabled
+// while a draft is on its way or to send.
 void SendAnswers(AnswerSendingWindow& main);
 
 // An answer the service accepted, as it is to be filed: the question it answers and the answer as
@@ -140,14 +151,26 @@ struct AcceptedAnswer {
 // many moved.
 int FinishAcceptedAnswers(AnswerSendingWindow& main, const QList<AcceptedAnswer>& accepted = {});
 
+// What a road that settles the drafts on their way told of them: the log's lines of what became of
+// each as "Send answers" writes them, and whether the member must read them (a draft his again, one
+// that waits, an answer not filed yet).
+struct Settled {
+    QString log;
+    bool mustRead = false;
+};
+
 // Settles the drafts on their way (IsOnItsWay) whose questions the body of a reply that brings
 // questions with their answers names ("Update", the downloads): his answer there, an answer of the
 // member the draft went out as that his archives did not know by its id when it went and whose
-// text is the draft's as sent (respaced, escaped once more or without its explanation), marks the
-// draft accepted and is filed (FinishAcceptedAnswers); with none there the mark goes and the draft
-// is his again, to send. No other answer is ever taken for it. A question the reply does not name
-// leaves its draft on its way. Nothing is sent here. Returns how many drafts were
-// settled.
-int SettleFromReply(AnswerSendingWindow& main, const QDomElement& replyBody);
+// text is the draft's as sent (QuestionMerge::IsCopyOf), marks the draft accepted and is filed
+// (FinishAcceptedAnswers); with none there the mark goes and the draft is his again, to send, unless
+// its request may still reach the service (MayArriveUntil), when it stays on its way. No other
+// answer is ever taken for it. A question the reply does not name leaves its draft on its way.
+// Nothing is sent here.
+Settled SettleFromReply(AnswerSendingWindow& main, const QDomElement& replyBody);
+
+// Shows what settling told in the connection log, as "Send answers" shows its own: where the member
+// must read it, or wants to read of successes.
+void TellSettled(AnswerSendingWindow& main, const Settled& settled);
 
 } // namespace AnswerSending

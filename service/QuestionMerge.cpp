@@ -190,22 +190,38 @@ QString Key(const QDomElement& item, const QString& list) {
     return whole;
 }
 
-// Line breaks as one, and no blanks around: how a text the service stored compares with the
-// member's as he sent it.
-QString Comparable(QString text) {
-    return StringsFunctions::ReplaceAll(text, u"\r\n", u"\n").replace(u'\r', u'\n').trimmed();
+// A text as the service may have kept it, for comparing with the member's own: the notes it may
+// have appended since aside, its character references decoded (the service may escape a text once
+// more), in one Unicode normal form, its blanks and line breaks run together.
+QString AsKept(const QDomElement& answer, const QString& field, const Languages& languages) {
+    QString text = Read(answer, field, languages);
+    if (const qsizetype note = text.indexOf(Unicode::NoteSeparator()); note >= 0)
+        text.truncate(note);
+    for (int pass = 0; pass < 3; ++pass) {
+        QString decoded = XMLParser::DecodeEntities(text);
+        if (decoded == text)
+            break;
+        text = std::move(decoded);
+    }
+    return text.normalized(QString::NormalizationForm_C).simplified();
 }
 
-// What tells the member's answer as he sent it (without the service's "reply_id") from his other
-// answers: its answerer, its term and its explanation as read, without the notes the service may
-// have appended since.
-QString Identity(const QDomElement& answer, const Languages& languages) {
-    QString explanation = Read(answer, QStringLiteral("answer_explanation"), languages);
-    if (const qsizetype note = explanation.indexOf(Unicode::NoteSeparator()); note >= 0)
-        explanation.truncate(note);
-    return Field(answer, "answerer_id") + u'\n' +
-           Comparable(Read(answer, QStringLiteral("answer_term"), languages)) + u'\n' +
-           Comparable(explanation);
+// The shortest explanation taken for the member's own cut at a length: a shorter start of his text
+// may be the whole of another answer of his.
+constexpr qsizetype MinCutLength = 100;
+
+// The one comparison of an answer with its copy at the service (IsCopyOf).
+bool CopyOf(const QDomElement& copy, const Languages& copyLanguages, const QDomElement& own,
+            const Languages& ownLanguages) {
+    if (Field(copy, "answerer_id") != Field(own, "answerer_id") ||
+        AsKept(copy, QStringLiteral("answer_term"), copyLanguages) !=
+            AsKept(own, QStringLiteral("answer_term"), ownLanguages))
+        return false;
+    const QString kept = AsKept(copy, QStringLiteral("answer_explanation"), copyLanguages);
+    const QString given = AsKept(own, QStringLiteral("answer_explanation"), ownLanguages);
+    // An explanation kept whole, or cut at a length; never none for his.
+    return kept == given ||
+           (kept.size() >= MinCutLength && kept.size() < given.size() && given.startsWith(kept));
 }
 
 // Whether `held` and `given` are one answer: the same answer as read, given at the same time where
@@ -224,7 +240,11 @@ bool OneAnswer(const Copies& copies, const QDomElement& held, const QDomElement&
     if (!heldTime.isEmpty() && !givenTime.isEmpty() &&
         QuestionElement::CompareTimes(heldTime, givenTime) != 0)
         return false;
-    return Identity(held, copies.entry) == Identity(given, copies.copy);
+    // The member's own is the one without the service's id; of two without one, the one without its
+    // time.
+    const bool heldOwn = !heldId && (givenId || heldTime.isEmpty());
+    return heldOwn ? CopyOf(given, copies.copy, held, copies.entry)
+                   : CopyOf(held, copies.entry, given, copies.copy);
 }
 
 bool IsList(const QString& name) {
@@ -517,37 +537,9 @@ void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, 
     MergeFields(copies, entry, copy, fields);
 }
 
-namespace {
-
-// A text as the service may have kept it, for comparing with what was sent: its character
-// references decoded (the service may escape a text once more), its blanks and line breaks run
-// together, the notes it may have appended since aside.
-QString AsKept(const QDomElement& answer, const QString& field, const Languages& languages) {
-    QString text = Read(answer, field, languages);
-    if (const qsizetype note = text.indexOf(Unicode::NoteSeparator()); note >= 0)
-        text.truncate(note);
-    for (int pass = 0; pass < 3; ++pass) {
-        QString decoded = XMLParser::DecodeEntities(text);
-        if (decoded == text)
-            break;
-        text = std::move(decoded);
-    }
-    return text.simplified();
-}
-
-} // namespace
-
-bool IsSentDraft(const QDomElement& answer, const QDomElement& question, const QDomElement& draft,
-                 const QDomElement& draftQuestion) {
-    if (draft.isNull() || Field(answer, "answerer_id") != Field(draft, "answerer_id"))
-        return false;
-    const Languages held = LanguagesOf(question);
-    const Languages sent = LanguagesOf(draftQuestion);
-    const QString explanation = AsKept(answer, QStringLiteral("answer_explanation"), held);
-    return AsKept(answer, QStringLiteral("answer_term"), held) ==
-               AsKept(draft, QStringLiteral("answer_term"), sent) &&
-           (explanation.isEmpty() ||
-            explanation == AsKept(draft, QStringLiteral("answer_explanation"), sent));
+bool IsCopyOf(const QDomElement& copy, const QDomElement& copyQuestion, const QDomElement& own,
+              const QDomElement& ownQuestion) {
+    return !own.isNull() && CopyOf(copy, LanguagesOf(copyQuestion), own, LanguagesOf(ownQuestion));
 }
 
 void MergeReply(QDomDocument doc, const QDomElement& entry, const QDomElement& reply,

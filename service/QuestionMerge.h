@@ -25,9 +25,9 @@ enum class Ties : quint8 { EntryStays, CopyWins };
 //   content; entries that share a key are matched one to one, each first to one alike in whole,
 //   the rest in the order each copy holds them, so that a copy merged with itself stays as it is
 //   and an entry one copy holds alone stays itself; an answer of one copy without "reply_id" (the
-//   member's own, filed as he sent it) is the answer of the other that is that very answer: the
-//   same answerer, term and explanation as read (notes appended since aside) and, where both tell
-//   it, the same "time_posted"; it takes that answer's id, where it has one. Two answers that both
+//   member's own, filed as he sent it) is the answer of the other that is that very answer
+//   (IsCopyOf, the one without the id taken for his own) and, where both tell it, has the same
+//   "time_posted"; it takes that answer's id, where it has one. Two answers that both
 //   have ids are never joined so, nor two without one unless one of them is his draft as he typed
 //   it (no "time_posted") and the other the service's copy (with it). An entry of one copy only is
 //   kept, in the order of the copies, and matched ones are merged field by field in turn;
@@ -39,12 +39,15 @@ enum class Ties : quint8 { EntryStays, CopyWins };
 void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, Ties ties,
            const QStringList& fields = {});
 
-// Whether `answer`, an answer of the question `question` as the service holds it, is the member's
-// draft `draft` of the question `draftQuestion` as he sent it: the same answerer, term and
-// explanation as read, respaced or escaped once more by the service, the notes it may have
-// appended since aside; or the same term where the service kept no explanation.
-bool IsSentDraft(const QDomElement& answer, const QDomElement& question, const QDomElement& draft,
-                 const QDomElement& draftQuestion);
+// Whether `copy`, an answer of the question `copyQuestion` as the service may hold it, is the answer
+// `own` of the question `ownQuestion` as the member gave it (his draft, or his answer filed as he
+// sent it): the same answerer, and the same term and explanation as read, each as the service may
+// have changed it: blanks and line ends run together, escaped once more, in another Unicode normal
+// form, a note appended since, an explanation cut at a length (at least a hundred characters of
+// his). A copy without an explanation is never an answer that has one: where the text cannot tell,
+// the two are two answers. The one comparison of settling and filing alike (Merge).
+bool IsCopyOf(const QDomElement& copy, const QDomElement& copyQuestion, const QDomElement& own,
+              const QDomElement& ownQuestion);
 
 // Merges the service's copy of a question in a reply, `reply`, into `entry`: the fields named in
 // `fields` that a reply sets (QuestionElement::ServiceFields), never one of the member's own, the

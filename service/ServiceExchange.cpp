@@ -287,6 +287,8 @@ namespace {
 
 bool requestLeft = false;
 bool loginRefused = false;
+// The last run was ended by the time-out, which the transport left to the round trip to tell.
+bool runTimedOut = false;
 // The kind of the request prepared last ("send_answers", "search", ...): what a request that left
 // without a reply may have done at the service.
 QString requestKind;
@@ -313,6 +315,26 @@ QString MayBeAtService(const QString& kind) {
         if (kind == QLatin1String(sent))
             return Text(key);
     return Text("NothingChangedTryAgain");
+}
+
+// Tells, in the member's words, that a request left and what came back tells nothing of what the
+// service did with it (`key`): what a request of its kind may already have done there, and the
+// cause. The box is shown only where `shown`; `MessageText` holds the text either way.
+void TellMayBeTaken(const QString& key, const QString& cause, bool shown) {
+    QString& message = TextElements::MessageText();
+    message = Text(key) + "\r\r" + MayBeAtService(requestKind);
+    if (!cause.isEmpty())
+        message += "\r\r" + Text("Cause") + "\r" + cause;
+    if (shown)
+        MessageBoxUnicode::MsgBoxW(message, 16, Title(TextElements::TitleError));
+}
+
+// The parser's failure with its own English lead ("XML error: ") in the member's language.
+QString InMembersWords(const QString& parseError) {
+    static const QString lead = QStringLiteral("XML error: ");
+    if (!parseError.startsWith(lead))
+        return parseError;
+    return Text("XmlErrorLead") + u' ' + parseError.mid(lead.size());
 }
 
 } // namespace
@@ -348,14 +370,29 @@ bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QStrin
     return true;
 }
 
-bool Connect(ServiceWindow& window) {
-    requestLeft = false;
-    if (!RAS::EnsureOnline(window.OwnerWindow(), &window))
-        return false;
-    Connecting::Run(&window, window.OwnerWindow());
+Outcome OutcomeOf(const ConnectionRequest& record) {
+    const ConnectionResult& result = record.Result;
     // The service may have taken the request once its bytes were written to a connection, whatever
     // came back; a connection refused, or never made, took nothing.
-    requestLeft = ConnectionRequestsUpperBound() >= 1 && ConnectionRequests()[1].Result.RequestSent;
+    if (!result.RequestSent)
+        return Outcome::NeverLeft;
+    // A gateway's page says that the service's reply did not come through it, not that the service
+    // did not take the request.
+    const bool gatewayPage = result.ErrorPage && (result.Status == 502 || result.Status == 504);
+    if (result.Response.isEmpty() || result.Incomplete || gatewayPage)
+        return Outcome::NoWholeReply;
+    return Outcome::Replied;
+}
+
+bool Connect(ServiceWindow& window) {
+    requestLeft = false;
+    runTimedOut = false;
+    if (!RAS::EnsureOnline(window.OwnerWindow(), &window))
+        return false;
+    // The time-out is told with what became of the request, in one box.
+    runTimedOut = Connecting::Run(&window, window.OwnerWindow(), Connecting::TimeOutTold::ByCaller);
+    requestLeft =
+        ConnectionRequestsUpperBound() >= 1 && OutcomeOf(ConnectionRequests()[1]) != Outcome::NeverLeft;
     return true;
 }
 
@@ -410,6 +447,12 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     bool anyResponse = false;
     for (int i = 1; i <= upperBound && !anyResponse; ++i)
         anyResponse = !table[i].Result.Response.isEmpty();
+    // Beside other records the time-out is told as the transport tells it; where nothing came at
+    // all, the box below tells it as its cause.
+    if (!single && runTimedOut && anyResponse)
+        MessageBoxUnicode::MsgBoxW(
+            TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_Connect", "TimeOut"),
+            MessageBoxUnicode::Exclamation, Title(TextElements::TitleInfo));
     // A connection the transport refused for safety is told by its cause, beside other records
     // too: trying again cannot mend an untrusted certificate, a server without TLS or a refused
     // redirect.
@@ -421,19 +464,32 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
         errorCode = anyResponse ? ServiceFailed : NoResponse;
         return;
     }
-    if (!anyResponse) {
-        // What is known is told: a request that left may have been carried out, one that never
-        // left was not, and a failed connection has its cause.
+    const Outcome outcome = upperBound >= 1 ? OutcomeOf(table[1]) : Outcome::NeverLeft;
+    if (!anyResponse && outcome == Outcome::NeverLeft) {
+        // A request that never left was not carried out; a failed connection has its cause.
         const ConnectionRequest* service = upperBound >= 1 ? &table[1] : nullptr;
-        QString message = Text("NoResponse");
-        if (service != nullptr && service->Result.RequestSent)
-            message = Text("SentNoReply") + "\r\r" + MayBeAtService(requestKind);
-        else if (service != nullptr && !service->Result.ErrorText.isEmpty())
-            message = Text("NoConnection");
-        if (service != nullptr && !service->Result.ErrorText.isEmpty())
+        const bool failed = service != nullptr && !service->Result.ErrorText.isEmpty();
+        QString message = Text(failed ? "NoConnection" : "NoResponse");
+        if (failed)
             message += "\r\r" + Text("Cause") + "\r" + WithoutSecrets(service->Result.ErrorText, *service);
         MessageBoxUnicode::MsgBoxW(message, 16, Title(TextElements::TitleError));
         errorCode = NoResponse;
+        return;
+    }
+    if (outcome == Outcome::NoWholeReply) {
+        ConnectionRequest& service = table[1];
+        // What came in place of the reply, as its cause: the transport's words (a gateway's status
+        // line is the server's text, which callers may tell from the record too), and the first part
+        // of a gateway's page.
+        service.Result.ErrorText = WithoutSecrets(service.Result.ErrorText, service);
+        QString cause = service.Result.ErrorText;
+        if (service.Result.ErrorPage) {
+            const QString page = ToldText(service.Result.Response, service, Told::Page);
+            if (!page.isEmpty())
+                cause += (cause.isEmpty() ? QString() : QStringLiteral("\r\r")) + page;
+        }
+        TellMayBeTaken(QStringLiteral("SentNoReply"), cause, single || !anyResponse);
+        errorCode = anyResponse ? ServiceFailed : NoResponse;
         return;
     }
 
@@ -455,7 +511,8 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     if (check.code == ReplyLoaded)
         return;
     if (check.code == ReplyNotWellFormed) {
-        MessageBoxUnicode::MsgBoxW(check.parseError + "\r\r" + Text("TryAgain"), 0, QString());
+        // A reply that cannot be read tells nothing of what the service did with the request.
+        TellMayBeTaken(QStringLiteral("ReplyUnreadable"), InMembersWords(check.parseError), true);
         errorCode = ReplyNotWellFormed;
         return;
     }

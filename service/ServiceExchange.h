@@ -5,6 +5,8 @@
 
 #include "transport/TrevaMainInterface.h"
 
+struct ConnectionRequest;
+
 class QWidget;
 
 // What the service round trip needs of the main window besides what the transport needs.
@@ -123,10 +125,13 @@ bool Connect(ServiceWindow& window);
 // a ServiceReplyCode and is left as it was when the reply loaded. Messages are shown only when
 // the service record is the table's only record, except where nothing came back, "ConnectionRefused"
 // with its cause (a connection the transport refused for safety) and the parse failure; beside
-// other records the caller tells a service failure or a refused login from `MessageText`. Where
-// nothing came back the member is told what is known: a request that left may have been carried
-// out (what a request of its kind may already have done at the service, "SentNoReply"), one whose
-// connection failed was not ("NoConnection"), each with the transport's cause where it has one.
+// other records the caller tells a service failure or a refused login from `MessageText`. What
+// became of the request (OutcomeOf) is told once, in one box: a request whose reply did not come
+// whole, or came unreadable, may have been carried out ("SentNoReply", "ReplyUnreadable", with what
+// a request of its kind may already have done at the service); one whose connection failed was
+// not ("NoConnection"); each with its cause where there is one. Only what changes nothing at the
+// service, or never left, is to be tried again. Beside other records a run the time-out ended is
+// told in the transport's "TimeOut" box, where the service record's failure is not.
 void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& errorCode);
 
 // Asks `text`, which ends with the question whether to register at the service (the refused
@@ -137,6 +142,20 @@ void AskToRegister(const QString& text);
 // The whole round trip for the service record alone: the reply document, or a null document
 // when any step failed (the failure has been shown). `xml` holds the encoded request afterwards.
 QDomDocument ConnectToMorv(ServiceWindow& window, QString& xml, const QString& mode, bool httpCompress);
+
+// What became of a request, as its record tells it. Every road that asks reads it here.
+enum class Outcome : quint8 {
+    // Nothing of it was written to a connection (the computer offline, a connection refused or
+    // never made): the service has not taken it, and it may be sent again.
+    NeverLeft,
+    // It left, and its reply did not come whole: no bytes, cut short, ended by the time-out or the
+    // member, or a gateway's page (502, 504) in place of the service's reply. The service may have
+    // taken it, or may still take it.
+    NoWholeReply,
+    // A whole answer came back (which may still be a failure: a page, a message, a refusal).
+    Replied,
+};
+Outcome OutcomeOf(const ConnectionRequest& record);
 
 // Whether the last round trip wrote its request to a connection: from then on it may have reached
 // the service, whether or not a reply came back. Before that (no login, the computer offline, a

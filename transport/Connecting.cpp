@@ -90,11 +90,13 @@ Connecting::~Connecting() {
     }
 }
 
-void Connecting::Run(TrevaMainInterface* mainWindow, QWidget* parent) {
+bool Connecting::Run(TrevaMainInterface* mainWindow, QWidget* parent, TimeOutTold timeOutTold) {
     // An exchange started from a dialog runs over that dialog: the desktop keeps it above, and
     // raises no window of the program over it when the exchange ends.
     Connecting dialog(mainWindow, Window::ActiveOwner(parent));
+    dialog.m_timeOutTold = timeOutTold;
     dialog.exec();
+    return dialog.m_abandonedBy == Http::ErrorTimeout;
 }
 
 void Connecting::UserForm_Initialize() {
@@ -400,6 +402,8 @@ void Connecting::TimeoutTimerProc() {
     if (m_abandonedBy == 0)
         m_abandonedBy = Http::ErrorTimeout;
     CloseDialog();
+    if (m_timeOutTold == TimeOutTold::ByCaller)
+        return;
     const int language = TextElements::CurrentMenuLanguage();
     MessageBoxUnicode::MsgBoxW(text("TimeOut"), MessageBoxUnicode::Exclamation,
                                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
@@ -483,6 +487,7 @@ void Connecting::GetWebBrowserResult(int Index) {
         r.Result.Response = page;
         const QString status = browser->HttpStatus();
         const int statusCode = status.section(QLatin1Char(' '), 0, 0).toInt();
+        r.Result.Status = statusCode;
         // Told as the socket's refusals are: trying again cannot mend them.
         if (const int number = browser->SecureRefusal(); number != 0 && r.Result.ErrorText.isEmpty()) {
             r.Result.Refused = true;

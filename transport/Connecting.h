@@ -30,9 +30,15 @@ public:
     explicit Connecting(TrevaMainInterface* mainWindow, QWidget* parent = nullptr);
     ~Connecting() override;
 
+    // Who tells the member that the time-out ended a run: the dialog, in its "TimeOut" box, or
+    // the caller, which reads the records' outcome and tells it once with what it means.
+    enum class TimeOutTold : quint8 { Here, ByCaller };
+
     // Loads the dialog, shows it modally and returns when it has unloaded itself and
-    // any time-out message has been closed; the results are then in the request table.
-    static void Run(TrevaMainInterface* mainWindow, QWidget* parent = nullptr);
+    // any time-out message has been closed; the results are then in the request table. True when
+    // the time-out ended the run.
+    static bool Run(TrevaMainInterface* mainWindow, QWidget* parent = nullptr,
+                    TimeOutTold timeOutTold = TimeOutTold::Here);
 
     void Connect();
     void EstablishConnection(int Index);
@@ -100,4 +106,5 @@ private:
     bool m_unloaded = false;
     // Why the run ended before every record was done; 0 when it ended normally.
     int m_abandonedBy = 0;
+    TimeOutTold m_timeOutTold = TimeOutTold::Here;
 };

@@ -27,6 +27,8 @@ struct ConnectionResult {
     // status line: `Response` is its error page, not the page asked for, and `ErrorText` says why. Only a
     // caller that reads its server's error pages itself (the service exchange) looks at such a page.
     bool ErrorPage = false;
+    // The status code of the final answer; 0 where none came or it had no valid status line.
+    int Status = 0;
     // Full path of the file in "Downloads" that the body was saved to, when the
     // request asked for it.
     QString FileName;

@@ -211,7 +211,10 @@ QString schemeOf(const QString& value) {
 void tellStatus(ConnectionRequest& request) {
     ConnectionResult& result = request.Result;
     const int status = GetStatusCode(result.ResponseHeaders);
-    if (status < 100 || IsSuccess(status))
+    if (status < 100)
+        return;
+    result.Status = status;
+    if (IsSuccess(status))
         return;
     result.ErrorPage = true;
     if (status == 401)

@@ -618,8 +618,10 @@ TEST_F(ArchiveMoves, AnAcceptedAnswerTheArchiveCouldNotSaveEndsInOneListOnceItCa
 // or was on disk long before; the service answers with or without the answer's id, and holds the
 // answer or not when "Send answers" asks again. The next start asks the service nothing: it files
 // each answer whose acceptance reached the file, and shows a draft on its way as such. The next
-// "Send answers" settles that one first: an answer the service holds is filed once, as he typed it,
-// and one it does not hold is sent; nothing is sent twice, nor anything by the program itself.
+// "Send answers" settles that one first: an answer the service holds is filed once, as he typed it;
+// one it does not hold stays on its way while its request may still reach the service, which that
+// click tells, and is sent by the first click after; nothing is sent twice, nor anything by the
+// program itself.
 TEST_F(ArchiveMoves, SendAnswersEndedBeforeDuringOrAfterEachWriteFilesEachAnswerOnceAndSendsNoneTwice) {
     enum Outcome { NoDraft, Unsent, OnItsWay, Filed };
     enum End { Kill, Hold, Terminate };
@@ -754,6 +756,18 @@ TEST_F(ArchiveMoves, SendAnswersEndedBeforeDuringOrAfterEachWriteFilesEachAnswer
                 AnswerSending::SendAnswers(restarted);
                 EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(OwnText("NoAnswers"))});
             } else {
+                if (step.outcome == OnItsWay && toSend) {
+                    // A program that died waiting knows no end of its round trip: the request may
+                    // still arrive, for ten minutes after the time-out since it left.
+                    QTest::mouseClick(restarted.CommandButton_SendAnswers, Qt::LeftButton);
+                    EXPECT_EQ(service.receivedKinds().count("send_answers") - before, sent);
+                    EXPECT_EQ(Column(restarted.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
+                    const QString notYet = OwnText("AnswerNotAtServiceYet");
+                    ASSERT_EQ(windows.contents.size(), 1);
+                    EXPECT_TRUE(windows.contents[0].contains(notYet.left(notYet.indexOf("{v1}"))))
+                        << windows.contents[0].toStdString();
+                    QuietTimePassed(restarted.QuestionsToAnswerNode);
+                }
                 QTest::mouseClick(restarted.CommandButton_SendAnswers, Qt::LeftButton);
             }
         }
@@ -1393,8 +1407,8 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsShownSoUntilTheNextSendAnswersSettlesIt) {
 // A draft left on its way meets "Update", "Download new questions", "Download my answers" or
 // "Update items" of My answers, whose reply brings the service's copy of his answer among the
 // question's answers, beside his first answer, which his archive of answers held when the draft
-// went: that reply settles it. Nothing is sent again; the answer is filed once, at once, beside the
-// first, and stays so after a restart.
+// went: that reply settles it, and the connection log says so. Nothing is sent again; the answer is
+// filed once, at once, beside the first, and stays so after a restart.
 TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledByADownloadThatBringsItsServiceCopy) {
     EXPECT_TRUE(Variables::SaveSetting("DownloadQuestions", "LanguagePairs", "1031,1049"));
     const QString onItsWay =
@@ -1428,12 +1442,18 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledByADownloadThatBringsItsServiceCopy)
         WriteArchive("MyAnswers.xml",
                      "<question>" + question + "<answers>" + first + "</answers></question>");
         TrevaMain& m = StartAsMember();
+        m.CheckBox_SuccessMessage->setChecked(true);
         m.MultiPage1->setCurrentIndex(1);
         ASSERT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
         {
             ModalWindows windows;
             road.download(m, windows);
             ASSERT_EQ(SentType(), road.kind);
+            // The connection log tells what became of the draft, as "Send answers" tells it.
+            const QString told = windows.contents.join('\n');
+            EXPECT_TRUE(told.contains(OwnText("AnswerAtService"))) << told.toStdString();
+            EXPECT_TRUE(told.contains(TextElements::GetText(0, "Miscellaneous", "AnswerFiled")))
+                << told.toStdString();
         }
         EXPECT_EQ(service.receivedKinds().count("send_answers"), 0);
         EXPECT_EQ(QuestionsOfId(m.QuestionsToAnswerNode, "3"), 0);
@@ -1519,10 +1539,14 @@ TEST_F(ArchiveMoves, AStartOverADraftOnItsWayWaitsForNoService) {
 }
 
 // "Send answers" whose round trip fails by the time-out, without a response, with a proxy's error
-// page or with the connection cut; once after the service took the answer and once before it did.
-// The draft, whose request reached the service's connection, stays on its way, neither changed nor
-// sent by itself, and "Send answers" stays offered, as the box's "try again" says. The second
-// "Send answers" of the session settles it: the answer is at the service once and filed once.
+// page, with the connection cut or by the member's cancel once it left; once after the service took
+// the answer, once before it did and once while a proxy still holds it. The draft, whose request
+// reached the service's connection, stays on its way ("T?"), neither changed nor sent by itself,
+// told in one box as one that may be at the service; "Send answers" stays offered. The second
+// "Send answers" of the session settles it where the service holds it: the answer is at the service
+// once and filed once. Where the service does not hold it yet, it sends nothing and says so; the
+// answer a proxy held and then delivered is filed by the third, and one never delivered is sent by
+// the first after the quiet time.
 TEST_F(ArchiveMoves, AFailedSendAnswersIsTriedAgainInTheSameSessionAndTheAnswerIsFiledOnce) {
     EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
     const QString serviceQuestion =
@@ -1530,28 +1554,35 @@ TEST_F(ArchiveMoves, AFailedSendAnswersIsTriedAgainInTheSameSessionAndTheAnswerI
         "<time_asked>2004-05-02 12:00:00</time_asked><source_lang>deu</source_lang>"
         "<target_lang>rus</target_lang><status>open</status></question>";
     service.addQuestion(serviceQuestion);
-    enum Cut { TimeOut, NoResponse, ErrorPage, CutConnection };
+    enum Cut { TimeOut, NoResponse, ErrorPage, CutConnection, Cancel };
     const struct {
         const char* what;
         Cut cut;
     } cuts[] = {{"the time-out", TimeOut},
                 {"no response", NoResponse},
                 {"a proxy's error page", ErrorPage},
-                {"the connection cut", CutConnection}};
+                {"the connection cut", CutConnection},
+                {"the member's cancel", Cancel}};
+    // What became of the request at the service: taken at once, never, or held by a proxy and
+    // delivered after the next "Send answers".
+    enum Fate { Took, Lost, Held };
     bool cutNext = false;
-    bool took = false;
+    Fate fate = Took;
     Cut cut = TimeOut;
     server.setHandler([&](const LoopbackHttpServer::Request& request) {
         if (!cutNext)
             return service.handle(request.method, request.target);
         cutNext = false;
         // The service is asked all the same; one that does not take the request answers it at once.
-        if (!took)
+        if (fate == Lost)
             service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
+        service.holdAnswers(fate == Held);
         LoopbackHttpServer::Response response = service.handle(request.method, request.target);
+        service.holdAnswers(false);
         service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
         switch (cut) {
         case TimeOut:
+        case Cancel:
             response.hang = true;
             break;
         case NoResponse:
@@ -1576,41 +1607,71 @@ TEST_F(ArchiveMoves, AFailedSendAnswersIsTriedAgainInTheSameSessionAndTheAnswerI
                 held.setContent(question);
         return held.documentElement().firstChildElement("answers").elementsByTagName("answer").size();
     };
+    const QString notYet = OwnText("AnswerNotAtServiceYet");
     for (const auto& c : cuts) {
-        for (const bool serviceTook : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (serviceTook ? ", the service took it" : ", not taken"));
+        for (const Fate f : {Took, Lost, Held}) {
+            SCOPED_TRACE(std::string(c.what) + (f == Took   ? ", the service took it"
+                                                : f == Lost ? ", not taken"
+                                                            : ", held by a proxy"));
             service.replaceQuestion("3", serviceQuestion);
             WriteArchive("QuestionsToAnswer.xml", GermanToRussian("3", "heart", RussianDraft()));
             WriteArchive("MyAnswers.xml", QString());
             TrevaMain& m = StartAsMember();
             m.MultiPage1->setCurrentIndex(1);
             const qsizetype before = service.receivedKinds().size();
+            const qsizetype arrived = server.requests().size();
             cutNext = true;
-            took = serviceTook;
+            fate = f;
             cut = c.cut;
             {
                 ModalWindows windows;
+                // The member closes the transport dialog once the request reached the service's host.
+                windows.answers["Connecting"] = [&](QWidget* modal) {
+                    if (cut != Cancel)
+                        return;
+                    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() > arrived; }, 5000));
+                    QTest::keyClick(modal, Qt::Key_Escape);
+                };
                 QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
-                EXPECT_FALSE(windows.boxes.isEmpty());
-                // Where no reply came at all, the member is told that the answer may be at the
-                // service already and what the next click does.
-                if (c.cut == TimeOut || c.cut == NoResponse) {
-                    EXPECT_TRUE(windows.boxes.constLast().contains(OwnText("AnswersMayBeThere")))
-                        << windows.boxes.join('\n').toStdString();
-                }
+                // He is told once that the answer may be at the service already, and what the next
+                // click does.
+                ASSERT_EQ(windows.boxes.size(), 1) << windows.boxes.join('\n').toStdString();
+                EXPECT_TRUE(windows.boxes[0].contains(OwnText("AnswersMayBeThere")))
+                    << windows.boxes[0].toStdString();
             }
-            EXPECT_EQ(heldAnswers(), serviceTook ? 1 : 0);
+            EXPECT_EQ(heldAnswers(), f == Took ? 1 : 0);
             ASSERT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
             EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
             EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
             {
                 ModalWindows windows;
+                windows.whileOpen = [](QWidget* window) { Grab(window, "SendAnswersNotAtServiceYet"); };
                 QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
                 EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join('\n').toStdString();
+                if (f != Took) {
+                    ASSERT_EQ(windows.contents.size(), 1);
+                    EXPECT_TRUE(windows.contents[0].contains(notYet.left(notYet.indexOf("{v1}"))))
+                        << windows.contents[0].toStdString();
+                }
             }
-            EXPECT_EQ(service.receivedKinds().mid(before),
-                      serviceTook ? QStringList({"send_answers", "retrieve_answers"})
-                                  : QStringList({"send_answers", "retrieve_answers", "send_answers"}));
+            EXPECT_EQ(service.receivedKinds().mid(before), QStringList({"send_answers", "retrieve_answers"}));
+            if (f != Took) {
+                EXPECT_EQ(heldAnswers(), 0);
+                EXPECT_EQ(Column(m.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
+                EXPECT_TRUE(m.CommandButton_SendAnswers->isEnabled());
+                if (f == Held) {
+                    service.deliverHeld();
+                } else {
+                    QuietTimePassed(m.QuestionsToAnswerNode);
+                }
+                ModalWindows windows;
+                QTest::mouseClick(m.CommandButton_SendAnswers, Qt::LeftButton);
+                EXPECT_TRUE(windows.boxes.isEmpty()) << windows.boxes.join('\n').toStdString();
+                EXPECT_EQ(service.receivedKinds().mid(before),
+                          f == Held ? QStringList({"send_answers", "retrieve_answers", "retrieve_answers"})
+                                    : QStringList({"send_answers", "retrieve_answers", "retrieve_answers",
+                                                   "send_answers"}));
+            }
             EXPECT_EQ(heldAnswers(), 1);
             EXPECT_EQ(m.ListBox_DownloadedQuestions->topLevelItemCount(), 0);
             EXPECT_FALSE(m.CommandButton_SendAnswers->isEnabled());
@@ -1670,7 +1731,8 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledOnlyByAnAnswerOfItsOwnText) {
         WriteArchive("MyAnswers.xml", c.archived);
         TrevaMain& m = StartAsMember();
         m.MultiPage1->setCurrentIndex(1);
-        // The first send leaves without a reply: the draft is on its way.
+        // The first send leaves without a reply: the draft is on its way, until its request can no
+        // longer arrive.
         service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
         {
             ModalWindows windows;
@@ -1678,6 +1740,7 @@ TEST_F(ArchiveMoves, ADraftOnItsWayIsSettledOnlyByAnAnswerOfItsOwnText) {
         }
         service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
         ASSERT_TRUE(AnswerSending::IsOnItsWay(QuestionOfId(m.QuestionsToAnswerNode, "3")));
+        QuietTimePassed(m.QuestionsToAnswerNode);
         service.replaceQuestion("3", question + "<answers>" + c.held + "</answers></question>");
         const qsizetype before = service.receivedKinds().size();
         {

@@ -21,12 +21,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -294,6 +296,9 @@ TEST_F(FollowUpOpeners, TheClassicViewOpensNothingForAnAnswerOrReviewWhoseChoice
 // The classic view's boxes of the answerer, the reviewer and the references open their pages by a
 // double-click while the downloaded question is chosen. Once the member unchose the question
 // (Ctrl+click), its answer, review and references are let go, and no double-click opens anything.
+// The openers ask the list itself whether the question is chosen: where the window held back the
+// selection's signals while the choice went (as it does while it changes the list itself), the
+// answer stays held in the view, and still nothing opens until the question is chosen again.
 TEST_F(FollowUpOpeners, TheClassicViewsDoubleClicksOpenNothingOnceTheQuestionIsUnchosen) {
     TrevaMain& w = Open();
     const auto doubleClicked = [&](QLineEdit* box) {
@@ -315,6 +320,24 @@ TEST_F(FollowUpOpeners, TheClassicViewsDoubleClicksOpenNothingOnceTheQuestionIsU
     };
     for (const auto& b : boxes)
         EXPECT_EQ(doubleClicked(b.box), QStringList{b.page}) << b.box->objectName().toStdString();
+
+    QItemSelectionModel* choice = w.ListBox_DownloadedQuestions->selectionModel();
+    const QModelIndex question = w.ListBox_DownloadedQuestions->model()->index(0, 0);
+    {
+        const QSignalBlocker quiet(choice);
+        choice->select(question, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    }
+    ASSERT_FALSE(w.ActiveAnswerNode.isNull());
+    ASSERT_FALSE(w.ActiveVoteNode.isNull());
+    for (const auto& b : boxes)
+        EXPECT_TRUE(doubleClicked(b.box).isEmpty()) << "held back: " << b.box->objectName().toStdString();
+    {
+        const QSignalBlocker quiet(choice);
+        choice->select(question, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    for (const auto& b : boxes)
+        EXPECT_EQ(doubleClicked(b.box), QStringList{b.page})
+            << "chosen again: " << b.box->objectName().toStdString();
 
     ClickRow(w.ListBox_DownloadedQuestions, 0, Qt::ControlModifier);
     ASSERT_TRUE(ListRows::SelectedRows(w.ListBox_DownloadedQuestions).isEmpty());

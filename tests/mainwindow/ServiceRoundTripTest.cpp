@@ -189,10 +189,11 @@ TEST_F(ServiceRoundTrip, FailuresGiveTheirCodeAndMessage) {
         QMessageBox::Icon icon;
         const char* start;
     } cases[] = {
-        {Misbehaviour::HtmlErrorPage, 2, "ConnectionFailed", QMessageBox::Critical, ""},
+        // A gateway's page: the request left, and the service may have received it.
+        {Misbehaviour::HtmlErrorPage, 2, "SentNoReply", QMessageBox::Critical, ""},
         {Misbehaviour::PhpError, 2, "PHPError", QMessageBox::Critical, ""},
         {Misbehaviour::ServiceMessage, 2, "MorvErrorMessage", QMessageBox::Warning, ""},
-        {Misbehaviour::BrokenXml, 3, "TryAgain", QMessageBox::NoIcon, "XML error: "},
+        {Misbehaviour::BrokenXml, 3, "ReplyUnreadable", QMessageBox::Critical, "XML error: "},
         // The request left: the service may have received it.
         {Misbehaviour::EmptyBody, 1, "SentNoReply", QMessageBox::Critical, ""},
     };
@@ -205,13 +206,11 @@ TEST_F(ServiceRoundTrip, FailuresGiveTheirCodeAndMessage) {
         EXPECT_TRUE(checked.reply.isNull());
         ASSERT_TRUE(checked.shown);
         EXPECT_EQ(checked.icon, c.icon);
-        if (c.code == 3) {
-            EXPECT_TRUE(checked.text.startsWith(c.start)) << checked.text.toStdString();
-            EXPECT_TRUE(checked.text.endsWith("\n\n" + ModalAnswer::asShown(English(c.key))));
-        } else {
-            EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English(c.key))))
-                << checked.text.toStdString();
-        }
+        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English(c.key))))
+            << checked.text.toStdString();
+        EXPECT_TRUE(checked.text.contains(c.start)) << checked.text.toStdString();
+        // Only what never left is to be tried again; the request asks nothing of the service here.
+        EXPECT_FALSE(checked.text.contains(ModalAnswer::asShown(English("TryAgain"))));
         // The query holds the login: no message repeats it, in any spelling.
         const QString query = ConnectionRequests()[1].PostData.mid(12);
         EXPECT_FALSE(checked.text.contains(query));
@@ -281,7 +280,7 @@ TEST_F(ServiceRoundTrip, AnErrorOfMegabytesIsToldByWhatFailedAndItsFirstPart) {
         const char* told; // what the box says of the answer
         QByteArray start, filler, end;
     } kinds[] = {
-        {"an error page", "xml/treva-request.php", 502, "ConnectionFailed", "502",
+        {"a gateway's error page", "xml/treva-request.php", 502, "SentNoReply", "502",
          "<html><head><title>502 Bad Gateway</title><style>p { color: red }</style><script>var x = "
          "'<p>';</script></head><body><!-- <p>hidden</p> --><h1>Bad Gateway</h1>",
          "<p>The proxy could not reach the server.</p>\n", "</body></html>"},
@@ -418,7 +417,7 @@ TEST_F(ServiceRoundTrip, AnErrorPageThatUnpacksPastItsBoundIsToldByItsStatus) {
     const Checked checked = ExchangeAndCheck("send_version_info");
     EXPECT_EQ(checked.code, 2);
     ASSERT_TRUE(checked.shown);
-    EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("ConnectionFailed"))));
+    EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("SentNoReply"))));
     EXPECT_TRUE(checked.text.contains("502")) << checked.text.toStdString();
     EXPECT_LE(checked.text.size(), 300 + ServiceExchange::MaxToldText + 1);
     EXPECT_FALSE(std::any_of(checked.text.cbegin(), checked.text.cend(),
@@ -451,11 +450,12 @@ TEST_F(ServiceRoundTrip, NoToldTextShowsThePassword) {
     } cases[] = {
         {"an error page, escaped", "xml/treva-request.php",
          page(502, "<html><body><p>Login of anna with " + escaped + " refused</p></body></html>"),
-         "ConnectionFailed"},
+         "SentNoReply"},
         {"an error page, in an address", "xml/treva-request.php",
-         page(502, "<html><body>GET /login?pass=" + percent + "</body></html>"), "ConnectionFailed"},
-        {"a status line", "xml/treva-request.php", page(502, "Bad Gateway", "Bad " + plain),
-         "ConnectionFailed"},
+         page(502, "<html><body>GET /login?pass=" + percent + "</body></html>"), "SentNoReply"},
+        {"a status line", "xml/treva-request.php", page(502, "Bad Gateway", "Bad " + plain), "SentNoReply"},
+        {"a status line of another failure", "xml/treva-request.php",
+         page(503, "Unavailable", "Bad " + plain), "ConnectionFailed"},
         {"a page as a reply", "xml/treva-request.php",
          page(200, "<html><body><p>" + plain + "</p></body></html>"), "ConnectionFailed"},
         {"a script's error", "xml/treva-request.php",
@@ -498,9 +498,10 @@ TEST_F(ServiceRoundTrip, AReplyNestedAMillionDeepIsRefusedAndTold) {
         ASSERT_EQ(checked.code, 3);
         ASSERT_TRUE(checked.reply.isNull());
         ASSERT_TRUE(checked.shown);
-        ASSERT_TRUE(checked.text.startsWith("XML error: the document is nested more than"))
+        ASSERT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("ReplyUnreadable"))))
             << checked.text.toStdString();
-        EXPECT_TRUE(checked.text.endsWith(ModalAnswer::asShown(English("TryAgain"))));
+        ASSERT_TRUE(checked.text.contains("XML error: the document is nested more than"))
+            << checked.text.toStdString();
     }
 }
 

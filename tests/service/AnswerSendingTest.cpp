@@ -11,13 +11,17 @@
 #include "tests/service/OperationFakes.h"
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/MessageBoxRecorder.h"
+#include "tests/support/ModalAnswer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -122,6 +126,15 @@ const QString TwoArchived = Archived("7", "2004-05-03 10:00:00") + Archived("8",
 // The log's line of an accepted answer that waits for a file, `why`.
 QString NotFiledYet(const QString& why) {
     return TextElements::GetText(0, "Miscellaneous", "AnswerNotFiledYet").replace("{v1}", why);
+}
+
+// The time in which the requests of the drafts on their way below `body` could still reach the
+// service has passed.
+void QuietTimePassed(const QDomElement& body) {
+    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
+        if (AnswerSending::IsOnItsWay(q))
+            DOM_XML_parser::GetXMLNode(q, "my_answer/on_its_way")
+                .setAttribute("may_arrive_until", "2004-05-04 09:10:00");
 }
 
 class AnswerSendingTest : public StandInTest {
@@ -874,21 +887,27 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayNamesTheMemberItGoesOutAsAndIsFiledSoFro
 // A draft a send left on its way is settled by the next "Send answers" from what the service holds
 // of its question when asked: his answer there, an answer of his whose id his archives did not know
 // when the draft went, is the accepted answer, filed once and not sent again, however the service
-// respaced, escaped or shortened its text; the text chooses only among several such. Another's
-// answer, an answer of his his archives knew, or none at all leave it his draft, sent in the same
-// run; so does a reply that does not name the question, which the log tells once. Without a reply
-// it stays on its way and nothing goes.
+// respaced, escaped, composed, noted or cut its text; the text chooses only among several such. An
+// answer of his without the draft's explanation, or cut too short to tell, is not the draft: it goes
+// with his text. Another's answer, an answer of his his archives knew, or none at all leave it his
+// draft, sent in the same run; so does a reply that does not name the question, which the log tells
+// once. Without a reply it stays on its way and nothing goes; so does a draft whose request may
+// still reach the service, which the log tells in his words.
 TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuestionBeforeTheSend) {
+    // The explanation as he typed it, and as the draft and a reply store it.
+    const QString typed = QString::fromUtf8("the core & pit of the café's fruit, where the seed lies; the "
+                                            "word the growers use for it in every region of the trade");
+    const QString asSent = typed.toHtmlEscaped().replace("&#39;", "'");
     // `known`: the ids; `earlierUnnamed`: the count of answers known without an id that a mark
-    // written by an earlier version holds.
-    const auto onItsWay = [](const QString& known, const QString& earlierUnnamed) {
-        return Draft("Kern", "the core & pit", "4")
+    // written by an earlier version holds; `left`: when the request left.
+    const auto onItsWay = [&asSent](const QString& known, const QString& earlierUnnamed,
+                                    const QString& left) {
+        return Draft("Kern", asSent, "4")
             .replace(
                 "</my_answer>",
                 "<on_its_way" + (known.isEmpty() ? QString() : " known_replies=\"" + known + "\"") +
                     (earlierUnnamed.isEmpty() ? QString() : " known_unnamed=\"" + earlierUnnamed + "\"") +
-                    ">2004-05-04 09:00:00</on_its_way></my_answer>")
-            .replace("& pit", "&amp; pit");
+                    ">" + left + "</on_its_way></my_answer>");
     };
     const auto answer = [](const QString& id, const QString& answerer, const QString& explanation) {
         return "<answer><reply_id>" + id + "</reply_id><answerer_id>" + answerer +
@@ -901,8 +920,12 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
         return "<question><treva_id>3</treva_id><status>open</status><answers>" + answers +
                "</answers></question>";
     };
-    const QString asSent = "the core &amp; pit";
-    enum Outcome { Filed, Sent, StaysOnItsWay };
+    QString respaced = asSent;
+    respaced.replace(" ", "  ").append(" \r\n");
+    QString decomposed = asSent;
+    decomposed.replace(QString::fromUtf8("é"), QString::fromUtf8("e\u0301"));
+    const QString now = QuestionElement::CurrentTime();
+    enum Outcome { Filed, Sent, StaysOnItsWay, Waits };
     const struct Case {
         const char* what;
         QString known;     // the ids the mark says his archives knew when it went
@@ -913,6 +936,7 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
         // for the id the service gave it.
         QStringList filedIds;
         QString earlierUnnamed = {};
+        QString left = QStringLiteral("2004-05-04 09:00:00");
     } cases[] = {
         {"his answer as sent",
          {},
@@ -926,17 +950,30 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
          {},
          Filed,
          {"r3"}},
-        {"his answer respaced", {}, held(answer("r3", "4711", "the  core &amp;  pit ")), {}, Filed, {"r3"}},
+        {"his answer respaced", {}, held(answer("r3", "4711", respaced)), {}, Filed, {"r3"}},
         {"his answer escaped once more",
          {},
-         held(answer("r3", "4711", "the core &amp;amp; pit")),
+         held(answer("r3", "4711", QString(asSent).replace("&amp;", "&amp;amp;"))),
          {},
          Filed,
          {"r3"}},
-        {"his answer without its explanation", {}, held(answer("r3", "4711", QString())), {}, Filed, {"r3"}},
+        {"his answer in decomposed Unicode", {}, held(answer("r3", "4711", decomposed)), {}, Filed, {"r3"}},
+        {"his answer, its explanation cut at a length",
+         {},
+         held(answer("r3", "4711", asSent.left(110))),
+         {},
+         Filed,
+         {"r3"}},
+        {"his answer without its explanation", {}, held(answer("r3", "4711", QString())), {}, Sent, {"new"}},
+        {"an answer of his whose explanation is too short a start of the draft's to tell",
+         {},
+         held(answer("r3", "4711", asSent.left(30))),
+         {},
+         Sent,
+         {"new"}},
         {"two answers of his, one filed before it went",
          "r2",
-         held(answer("r2", "4711", asSent) + answer("r3", "4711", "the  core &amp;  pit")),
+         held(answer("r2", "4711", asSent) + answer("r3", "4711", respaced)),
          Archived("3", "2004-05-02 12:00:00", "<answers>" + answer("r2", "4711", asSent) + "</answers>"),
          Filed,
          {"r3", "r2"}},
@@ -980,12 +1017,31 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
          Sent,
          {"new"}},
         {"no reply", {}, QString(), {}, StaysOnItsWay, {}},
+        {"no answer yet, its request left a moment ago", {}, held({}), {}, Waits, {}, {}, now},
+        {"a reply without the question, its request left a moment ago",
+         {},
+         "<question><treva_id>9</treva_id></question>",
+         {},
+         Waits,
+         {},
+         {},
+         now},
+        {"his answer as sent, its request left a moment ago",
+         {},
+         held(answer("r3", "4711", asSent)),
+         {},
+         Filed,
+         {"r3"},
+         {},
+         now},
     };
     const QString notNamed = TextElements::GetText(0, "Dialog_MorvTreva", "QuestionNotNamed");
     const QString notHeld = TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNotAtService");
+    const QString notHeldYet = TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNotAtServiceYet");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        load(Question("3", "heartC", "2004-05-02 12:00:00", onItsWay(c.known, c.earlierUnnamed)), c.archived);
+        load(Question("3", "heartC", "2004-05-02 12:00:00", onItsWay(c.known, c.earlierUnnamed, c.left)),
+             c.archived);
         window.removed.clear();
         window.logs.clear();
         window.sendButtonDisabled = false;
@@ -1006,7 +1062,7 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
         EXPECT_EQ(asked.count("send_answers"), c.outcome == Sent ? 1 : 0);
         const QDomElement question = QuestionElement::FindQuestion(
             window.toAnswer.documentElement().firstChildElement("body"), "treva_id", "3");
-        if (c.outcome == StaysOnItsWay) {
+        if (c.outcome == StaysOnItsWay || c.outcome == Waits) {
             EXPECT_TRUE(AnswerSending::IsOnItsWay(question));
             EXPECT_TRUE(window.removed.isEmpty());
             EXPECT_FALSE(window.sendButtonDisabled);
@@ -1017,14 +1073,27 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
         if (c.outcome == Sent) {
             const QDomElement went = service.lastRequest().documentElement().firstChildElement("body");
             EXPECT_EQ(went.firstChildElement("question").attribute("treva_id"), "3");
+            // His explanation went whole.
+            EXPECT_EQ(
+                QuestionElement::ReadText(went.firstChildElement("question").firstChildElement("my_answer"),
+                                          "answer_explanation", went.firstChildElement("question")),
+                typed);
         }
         // The log tells of a draft that goes again, once, and why: the service does not name the
-        // question, or does not hold the answer.
+        // question, or does not hold the answer; and of one that waits, until when.
         const bool notNamedCase = QString(c.what) == QLatin1String("a reply without the question");
-        EXPECT_EQ(window.logs.size(), c.outcome == Sent ? 1 : 0);
+        EXPECT_EQ(window.logs.size(), c.outcome == Sent || c.outcome == Waits ? 1 : 0);
         if (c.outcome == Sent) {
             EXPECT_EQ(window.logs.value(0).count(notNamedCase ? notNamed : notHeld), 1)
                 << window.logs.value(0).toStdString();
+        }
+        if (c.outcome == Waits) {
+            EXPECT_EQ(window.logs.value(0).count(notHeldYet.left(notHeldYet.indexOf("{v1}"))), 1)
+                << window.logs.value(0).toStdString();
+            EXPECT_TRUE(window.logs.value(0).contains(
+                AnswerSending::MayArriveUntil(question).toString("yyyy-MM-dd hh:mm:ss")))
+                << window.logs.value(0).toStdString();
+            EXPECT_GE(AnswerSending::MayArriveUntil(question), QDateTime::currentDateTime().addSecs(9 * 60));
         }
         QStringList filedIds;
         const QDomElement archived = QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3");
@@ -1059,7 +1128,15 @@ TEST_F(AnswerSendingTest, AReplyThatBringsTheQuestionsSettlesTheDraftsOnTheirWay
         "<time_posted>2004-05-04 09:00:01</time_posted></answer></answers></question>"
         "<question><treva_id>5</treva_id><answers><answer><reply_id>r9</reply_id><answerer_id>900"
         "</answerer_id><answer_term>Lunge</answer_term></answer></answers></question></body>");
-    EXPECT_EQ(AnswerSending::SettleFromReply(window, reply.documentElement()), 2);
+    const AnswerSending::Settled settled = AnswerSending::SettleFromReply(window, reply.documentElement());
+    // What became of each is told as "Send answers" tells it, for him to read: one is his again.
+    EXPECT_EQ(settled.log,
+              "\"heart\" -> \"Herz\"\r" + TextElements::GetText(0, "Dialog_MorvTreva", "AnswerAtService") +
+                  "\r" + TextElements::GetText(0, "Miscellaneous", "AnswerFiled") +
+                  "\r\r"
+                  "\"lung\" -> \"Lunge\"\r" +
+                  TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNotAtServiceDraft") + "\r\r");
+    EXPECT_TRUE(settled.mustRead);
     EXPECT_EQ(service.requestCount(), 0);
     EXPECT_EQ(window.removed, QStringList{"3"});
     EXPECT_EQ(
@@ -1074,6 +1151,218 @@ TEST_F(AnswerSendingTest, AReplyThatBringsTheQuestionsSettlesTheDraftsOnTheirWay
     EXPECT_TRUE(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", "3").isNull());
     EXPECT_FALSE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", "5")));
     EXPECT_TRUE(AnswerSending::IsOnItsWay(QuestionElement::FindQuestion(bodyOnDisk, "treva_id", "6")));
+}
+
+// One answer at the service settles one draft: of two drafts of one question alike, both on their
+// way, the one answer the service holds is the first's, and the second goes out with his text. The
+// service then holds both, and so does his archive, each once.
+TEST_F(AnswerSendingTest, OneAnswerAtTheServiceSettlesOneDraftOfTwoAlike) {
+    const QString onItsWay =
+        Draft("Kern", "core", "4")
+            .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>");
+    load(Question("3", "heartC", "2004-05-02 12:00:00", onItsWay) +
+             Question("3", "heartC", "2004-05-02 12:00:00", onItsWay),
+         {});
+    service.addQuestion("<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
+                        "<target_lang>deu</target_lang><status>open</status><answers><answer><reply_id>r3"
+                        "</reply_id><answerer_id>4711</answerer_id><answer_term>Kern</answer_term>"
+                        "<answer_explanation>core</answer_explanation><time_posted>2004-05-04 09:00:01"
+                        "</time_posted></answer></answers></question>");
+    {
+        MessageBoxRecorder boxes;
+        AnswerSending::SendAnswers(window);
+    }
+    EXPECT_EQ(service.receivedKinds(), (QStringList{"retrieve_answers", "send_answers"}));
+    EXPECT_EQ(service.lastRequest()
+                  .documentElement()
+                  .firstChildElement("body")
+                  .elementsByTagName("question")
+                  .size(),
+              1);
+    QDomDocument held;
+    held.setContent(service.questions().value(0));
+    EXPECT_EQ(held.documentElement().firstChildElement("answers").elementsByTagName("answer").size(), 2);
+    QStringList filed;
+    for (QDomElement a = DOM_XML_parser::GetXMLNode(
+                             QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3"), "answers")
+                             .firstChildElement();
+         !a.isNull(); a = a.nextSiblingElement())
+        filed << DOM_XML_parser::GetXMLValue(a, "reply_id");
+    EXPECT_EQ(filed.size(), 2);
+    EXPECT_TRUE(filed.contains("r3"));
+    EXPECT_EQ(filed.removeDuplicates(), 0);
+    EXPECT_EQ(window.removed, (QStringList{"3", "3"}));
+}
+
+// A send that a proxy holds past the time-out, or that the member cancels once it left (also after
+// waiting longer than the quiet time, without a time-out), may still reach the service: its draft
+// stays on its way (its mark on disk says until when, counted from the end of the wait), told once,
+// in one box, as an answer that may be there. No "Send answers" sends it again while its request
+// may still arrive: the next one asks the service, which does not hold it yet, sends nothing and
+// tells him so. Delivered then, the one after files it and sends nothing; never delivered, the
+// first one after the quiet time sends it. Either way the service holds his answer once, and so
+// does his archive.
+TEST_F(AnswerSendingTest, ASendThatMayStillArriveIsNotSentAgainUntilItCannot) {
+    const QString serviceQuestion =
+        "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
+        "<target_lang>deu</target_lang><status>open</status></question>";
+    service.addQuestion(serviceQuestion);
+    const auto heldAnswers = [this] {
+        QDomDocument held;
+        held.setContent(service.questions().value(0));
+        return held.documentElement().firstChildElement("answers").elementsByTagName("answer").size();
+    };
+    const QString notHeldYet = TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNotAtServiceYet");
+    enum End { TimedOut, Cancelled, CancelledAfterALongWait };
+    for (const End end : {TimedOut, Cancelled, CancelledAfterALongWait}) {
+        const bool cancelled = end != TimedOut;
+        EXPECT_TRUE(
+            Variables::SaveSetting("Connection", "TimeOut", end == CancelledAfterALongWait ? "0" : "1"));
+        for (const bool delivered : {true, false}) {
+            SCOPED_TRACE(std::string(end == TimedOut    ? "timed out"
+                                     : end == Cancelled ? "cancelled"
+                                                        : "cancelled after a long wait without a time-out") +
+                         (delivered ? ", delivered later" : ", never delivered"));
+            service.replaceQuestion("3", serviceQuestion);
+            load(Question("3", "heartC", "2004-05-02 12:00:00", Draft("Kern", "core", "4")), {});
+            window.removed.clear();
+            window.logs.clear();
+            window.sendButtonDisabled = false;
+            const qsizetype before = service.requestCount();
+            const qsizetype arrived = server.requests().size();
+            service.holdAnswers(true);
+            {
+                MessageBoxRecorder boxes;
+                // The member closes the transport dialog once the request reached the service's host.
+                std::optional<ModalAnswer> cancel;
+                if (cancelled)
+                    cancel.emplace([this, arrived, end](QWidget* modal) {
+                        ASSERT_TRUE(
+                            QTest::qWaitFor([&] { return server.requests().size() > arrived; }, 5000));
+                        // He waited longer than the quiet time since the request left.
+                        if (end == CancelledAfterALongWait)
+                            DOM_XML_parser::GetXMLNode(
+                                QuestionElement::FindQuestion(
+                                    window.toAnswer.documentElement().firstChildElement("body"), "treva_id",
+                                    "3"),
+                                "my_answer/on_its_way")
+                                .firstChild()
+                                .setNodeValue(QuestionElement::CurrentTime().replace(0, 4, "2004"));
+                        QTest::keyClick(modal, Qt::Key_Escape);
+                    });
+                const QDeadlineTimer quick(3000);
+                AnswerSending::SendAnswers(window);
+                if (cancelled) {
+                    EXPECT_TRUE(cancel->answered());
+                    EXPECT_FALSE(quick.hasExpired());
+                }
+                ASSERT_EQ(boxes.texts.size(), 1) << boxes.texts.join('\n').toStdString();
+                EXPECT_TRUE(
+                    boxes.texts[0].contains(TextElements::GetText(0, "Dialog_MorvTreva", "SentNoReply")));
+                EXPECT_TRUE(boxes.texts[0].contains(
+                    TextElements::GetText(0, "Dialog_MorvTreva", "AnswersMayBeThere")));
+            }
+            service.holdAnswers(false);
+            const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
+            const QDomElement question = QuestionElement::FindQuestion(body, "treva_id", "3");
+            ASSERT_TRUE(AnswerSending::IsOnItsWay(question));
+            EXPECT_GE(AnswerSending::MayArriveUntil(question), QDateTime::currentDateTime().addSecs(9 * 60));
+            const QDomElement onDiskQuestion = QuestionElement::FindQuestion(
+                onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id", "3");
+            EXPECT_TRUE(AnswerSending::IsOnItsWay(onDiskQuestion));
+            EXPECT_EQ(AnswerSending::MayArriveUntil(onDiskQuestion), AnswerSending::MayArriveUntil(question));
+
+            {
+                MessageBoxRecorder boxes;
+                AnswerSending::SendAnswers(window);
+                EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+            }
+            EXPECT_EQ(service.receivedKinds().mid(before), (QStringList{"send_answers", "retrieve_answers"}));
+            EXPECT_TRUE(AnswerSending::IsOnItsWay(question));
+            ASSERT_EQ(window.logs.size(), 1);
+            EXPECT_TRUE(window.logs[0].contains(notHeldYet.left(notHeldYet.indexOf("{v1}"))))
+                << window.logs[0].toStdString();
+            EXPECT_FALSE(window.sendButtonDisabled);
+
+            if (delivered) {
+                service.deliverHeld();
+            } else {
+                service.loseHeld();
+                QuietTimePassed(body);
+            }
+            EXPECT_EQ(heldAnswers(), delivered ? 1 : 0);
+            {
+                MessageBoxRecorder boxes;
+                AnswerSending::SendAnswers(window);
+            }
+            QStringList asked = {"send_answers", "retrieve_answers", "retrieve_answers"};
+            if (!delivered)
+                asked << "send_answers";
+            EXPECT_EQ(service.receivedKinds().mid(before), asked);
+            EXPECT_EQ(heldAnswers(), 1);
+            EXPECT_EQ(window.removed, QStringList{"3"});
+            EXPECT_EQ(DOM_XML_parser::GetXMLNode(
+                          QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3"), "answers")
+                          .elementsByTagName("answer")
+                          .size(),
+                      1);
+        }
+    }
+}
+
+// What settling files is told as filed only once the archive of answers holds it on disk: while its
+// file refuses the write, the log says, as "Send answers" says of the answers it sends, that it is
+// not filed yet and why; on the road of a download too.
+TEST_F(AnswerSendingTest, TheSettlingLogSaysFiledOnlyForWhatIsOnDisk) {
+    const QString onItsWay =
+        Draft("Kern", "core", "4")
+            .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>");
+    const QString replyBody =
+        "<question><treva_id>3</treva_id><status>open</status><answers><answer><reply_id>r3</reply_id>"
+        "<answerer_id>4711</answerer_id><answer_term>Kern</answer_term><answer_explanation>core"
+        "</answer_explanation><time_posted>2004-05-04 09:00:01</time_posted></answer></answers></question>";
+    service.setReply("retrieve_answers", service.defaultHeaderXml({"anna", "secret", "4711", "Anna"}),
+                     replyBody);
+    window.successMessages = true;
+    const QString blocked = Directories::GetDatabasePath("MyAnswers.xml");
+    const QString atService =
+        "\"heartC\" -> \"Kern\"\r" + TextElements::GetText(0, "Dialog_MorvTreva", "AnswerAtService") + "\r";
+    for (const bool download : {false, true}) {
+        for (const bool refusing : {false, true}) {
+            SCOPED_TRACE(std::string(download ? "a download" : "Send answers") +
+                         (refusing ? ", refused" : ""));
+            load(Question("3", "heartC", "2004-05-02 12:00:00", onItsWay), TwoArchived);
+            window.logs.clear();
+            if (refusing) {
+                QFile::remove(blocked);
+                ASSERT_TRUE(QDir().mkpath(blocked));
+            }
+            QString log;
+            {
+                MessageBoxRecorder boxes;
+                if (download) {
+                    const AnswerSending::Settled settled = AnswerSending::SettleFromReply(
+                        window, Parse("<body>" + replyBody + "</body>").documentElement());
+                    EXPECT_EQ(settled.mustRead, refusing);
+                    log = settled.log;
+                } else {
+                    AnswerSending::SendAnswers(window);
+                    ASSERT_EQ(window.logs.size(), 1);
+                    log = window.logs[0];
+                }
+            }
+            const QString filing = refusing ? NotFiledYet(window.store.WhyUnsaved("MyAnswers.xml"))
+                                            : TextElements::GetText(0, "Miscellaneous", "AnswerFiled");
+            EXPECT_EQ(log, atService + filing + "\r\r");
+            if (refusing) {
+                EXPECT_FALSE(log.contains(TextElements::GetText(0, "Miscellaneous", "AnswerFiled")));
+                ASSERT_TRUE(QDir().rmdir(blocked));
+                // A later save that files it lets the store forget the refusal.
+                MessageBoxRecorder boxes;
+                window.SaveDOM(window.myAnswers, "MyAnswers.xml");
+            }
+        }
+    }
 }
 
 // The mark of a draft that goes tells which answers of his to its question his archives hold then
@@ -1105,7 +1394,9 @@ TEST_F(AnswerSendingTest, TheMarkOfADraftOnItsWayNamesTheAnswersHisArchivesKnow)
         "my_answer/on_its_way");
     ASSERT_FALSE(mark.isNull());
     EXPECT_EQ(mark.attribute("known_replies").split(' '), QStringList({"r4", "r2"}));
-    EXPECT_EQ(mark.attributes().count(), 1);
+    // Beside them the mark holds only until when its request may still arrive.
+    EXPECT_EQ(mark.attributes().count(), 2);
+    EXPECT_TRUE(mark.hasAttribute("may_arrive_until"));
 }
 
 // A draft that went with no reply is settled by the answers of his that his archives did not know
@@ -1194,13 +1485,15 @@ TEST_F(AnswerSendingTest, AnAnswerOfHisHisArchivesKnewIsNeverTakenForTheOneOnIts
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         load(c.toAnswer, c.archive);
-        // The first send gets no reply: the drafts stay on their way.
+        // The first send gets no reply: the drafts stay on their way, until their requests can no
+        // longer arrive.
         service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::EmptyBody);
         {
             MessageBoxRecorder boxes;
             AnswerSending::SendAnswers(window);
         }
         service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+        QuietTimePassed(window.toAnswer.documentElement().firstChildElement("body"));
         service.setReply("retrieve_answers", service.defaultHeaderXml({"anna", "secret", "4711", "Anna"}),
                          "<question><treva_id>3</treva_id><status>open</status><answers>" + c.held +
                              "</answers></question>");

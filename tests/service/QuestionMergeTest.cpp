@@ -333,6 +333,75 @@ TEST_F(QuestionMergeTest, AnAcceptedAnswerIsKnownInTheServicesCopyAsRead) {
     }
 }
 
+// One comparison of the member's answer with its copy at the service, for settling and filing
+// alike: the service may have respaced it, broken its lines otherwise, escaped it once more, stored
+// it decomposed, appended a note or cut a long explanation; each is his answer, filed once, and the
+// archive holds it once. A copy without his explanation, or cut too short to tell, another term or
+// another answerer is another answer: filed beside his, never taken for it.
+TEST_F(QuestionMergeTest, TheMembersAnswerIsKnownInEveryFormTheServiceKeepsItIn) {
+    const QString term = QString::fromUtf8("Größe");
+    const QString explanation = QString::fromUtf8(
+        "Größe & Maß: the word the trade uses on every label, in every region where such goods are "
+        "sold, and has for decades");
+    const QString pair = "<treva_id>9</treva_id><source_lang>eng</source_lang><target_lang>deu</target_lang>";
+    const QDomDocument downloaded =
+        Parse("<question>" + pair + "<my_answer><answerer_id>4711</answerer_id>" +
+              Element("answer_term", term) + Element("answer_explanation", explanation) +
+              "<saved>2004-05-02 12:00</saved></my_answer></question>");
+    const QDomElement draft = DOM_XML_parser::GetXMLNode(downloaded.documentElement(), "my_answer");
+    // The service's copy as it sends it: UTF-8 bytes, their charset named.
+    const auto copy = [&pair](const QString& answerer, const QString& copyTerm,
+                              const QString& copyExplanation) {
+        const auto bytes = [](const QString& text) { return Unicode::AnsiToUnicode(text.toUtf8()); };
+        return "<question>" + pair + "<answers><answer><reply_id>r9</reply_id><answerer_id>" + answerer +
+               "</answerer_id>" + Element("answer_term", bytes(copyTerm)) +
+               (copyExplanation.isNull() ? QString()
+                                         : Element("answer_explanation", bytes(copyExplanation))) +
+               "<time_posted>2004-05-02 "
+               "12:00:01</time_posted><charset>utf-8</charset></answer></answers></question>";
+    };
+    QString respaced = explanation;
+    respaced.replace(" ", " \r\n ").prepend("  ").append("\n");
+    const auto decomposed = [](const QString& text) { return text.normalized(QString::NormalizationForm_D); };
+    ASSERT_NE(decomposed(term), term);
+    const struct {
+        const char* name;
+        QString xml;
+        bool same;
+    } copies[] = {
+        {"as sent", copy("4711", term, explanation), true},
+        {"respaced, its lines broken otherwise", copy("4711", " " + term + " ", respaced), true},
+        {"escaped once more", copy("4711", term, explanation.toHtmlEscaped()), true},
+        {"decomposed", copy("4711", decomposed(term), decomposed(explanation)), true},
+        {"with a note appended", copy("4711", term, explanation + Unicode::NoteSeparator() + "later"), true},
+        {"its explanation cut at a length", copy("4711", term, explanation.left(102)), true},
+        {"its explanation cut too short to tell", copy("4711", term, explanation.left(20)), false},
+        {"without its explanation", copy("4711", term, QString()), false},
+        {"another term", copy("4711", QString::fromUtf8("Maß"), explanation), false},
+        {"another answerer", copy("4712", term, explanation), false},
+    };
+    for (const auto& c : copies) {
+        SCOPED_TRACE(c.name);
+        const QDomDocument held = Parse(c.xml);
+        const QDomElement heldQuestion = held.documentElement();
+        EXPECT_EQ(QuestionMerge::IsCopyOf(DOM_XML_parser::GetXMLNode(heldQuestion, "answers/answer"),
+                                          heldQuestion, draft, downloaded.documentElement()),
+                  c.same);
+        const QDomDocument archive = Parse("<body>" + c.xml + "</body>");
+        EXPECT_EQ(AnswerSending::AcceptedAnswerFiled(downloaded.documentElement(), archive.documentElement()),
+                  c.same);
+        // Filed as he sent it, into the archived question that holds the copy.
+        QDomDocument filed = Parse(c.xml);
+        const QDomDocument asSent =
+            Parse("<question>" + pair + "<answers><answer><answerer_id>4711</answerer_id>" +
+                  Element("answer_term", term) + Element("answer_explanation", explanation) +
+                  "<charset>utf-16</charset></answer></answers></question>");
+        QuestionMerge::Merge(filed, Question(filed), Question(asSent), Ties::EntryStays, {"answers"});
+        EXPECT_EQ(Entries(Question(filed), "answers", "reply_id"),
+                  c.same ? QStringList{"r9"} : QStringList({"", "r9"}));
+    }
+}
+
 // Each text with its charset, one copy typed and the other the service's, its charset named in both,
 // in one or in neither: after the merge every text reads as it read in the copy it came from, for
 // a western and a non-western pair, whichever copy is the entry and whichever stands in a tie.

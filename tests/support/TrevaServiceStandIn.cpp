@@ -329,6 +329,11 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
         return answer(refusal);
 
     const QString kind = ElementText(m_lastRequest.documentElement().firstChildElement("header"), "type");
+    if (kind == "send_answers" && m_holdAnswers) {
+        m_held.append({m_lastRequest, *member});
+        reply.hang = true;
+        return reply;
+    }
     Reply content{defaultHeaderXml(*member), {}};
     if (const auto builder = m_builders.constFind(kind); builder != m_builders.constEnd())
         content = (*builder)(m_lastRequest, *member);
@@ -347,4 +352,12 @@ LoopbackHttpServer::Response TrevaServiceStandIn::handle(const QByteArray& metho
     saveState();
     return answer("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<treva><header>" + content.headerXml +
                   "</header><body>" + content.bodyXml + "</body></treva>");
+}
+
+void TrevaServiceStandIn::deliverHeld() {
+    for (const auto& [request, member] : std::exchange(m_held, {})) {
+        QString ignored;
+        answeringReply("send_answers", request, member, ignored);
+    }
+    saveState();
 }

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <utility>
 
 #include "tests/support/LoopbackHttpServer.h"
 
@@ -133,6 +134,14 @@ public:
         bool acceptedWithoutId = false;
     };
     void setAnswerSwitches(const AnswerSwitches& switches) { m_answerSwitches = switches; }
+    // As a proxy that holds a request past the program's time-out: each "send_answers" that
+    // arrives while this is on gets no answer (its connection stays open until the program gives
+    // up), and the service keeps nothing of it until deliverHeld().
+    void holdAnswers(bool hold) { m_holdAnswers = hold; }
+    // The held requests reach the service, which keeps their answers as it keeps any others.
+    void deliverHeld();
+    // The held requests never reach the service.
+    void loseHeld() { m_held.clear(); }
 
     // Makes `server` answer every request as the service. The stand-in must outlive the server's
     // use of it.
@@ -192,6 +201,8 @@ private:
     // The answers' ids given so far, each once.
     QSet<QString> m_replyIds;
     AnswerSwitches m_answerSwitches;
+    bool m_holdAnswers = false;
+    QList<std::pair<QDomDocument, Member>> m_held;
     Misbehaviour m_misbehaviour = Misbehaviour::None;
     QString m_message;
     QList<QByteArray> m_targets;

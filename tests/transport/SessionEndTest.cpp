@@ -48,8 +48,9 @@ TEST(BrowsersSession, EndsWithTheThreadThatKeptItsSecureConnections) {
 }
 
 // The session ends while the application object still stands: its thread closes the connections
-// it keeps with the TLS layer in place, nothing of that layer is set up again on the way out, and
-// a leak check of the process (the sanitizer build) finds nothing of it.
+// it keeps with the TLS layer in place and is gone once the application object is (the program
+// started says so otherwise), nothing of that layer is set up again on the way out, and a leak
+// check of the process (the sanitizer build) finds nothing of it.
 TEST(BrowsersSession, EndsBeforeTheApplicationWithTheConnectionsItKeeps) {
     QProcess program;
     program.start(QStringLiteral(TREVA_SESSION_END));

@@ -1,0 +1,203 @@
+// What a request whose reply did not come whole is told, on each road that sends something of the
+// member's to the service: his answers, his questions and a follow-up (a rebuttal). The service may
+// have carried it out: one box says so, in the member's language, with what a request of its kind
+// may have done there and why the reply did not come; none asks him to try again.
+#include "tests/mainwindow/QuestionXml.h"
+#include "tests/mainwindow/ServiceWindowTest.h"
+
+#include "common/Language.h"
+#include "mainwindow/ListRows.h"
+#include "service/AnswerSending.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+namespace {
+
+// The member's own answer with one review, on the answering page: what he rebuts.
+QString ReviewedAnswer() {
+    return Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked + "<answers>" +
+             Answer("r5", "4711", "Anna", "Herz",
+                    "<votes><vote><voter_id>302</voter_id><voter_name>Dora</voter_name><agreement>disagree"
+                    "</agreement><comment>Dora says so</comment></vote></votes>") +
+             "</answers>");
+}
+
+// A downloaded question with the member's complete draft answer.
+QString Answered() {
+    return Q("<treva_id>3</treva_id><pwd>pw3</pwd><asker_id>903</asker_id><term>lung</term>" + Pair + Asked +
+             "<my_answer><answer_term>Lunge</answer_term><answerer_id>4711</answerer_id>"
+             "<answer_explanation>organ</answer_explanation><reply_confidence>5</reply_confidence>"
+             "</my_answer>");
+}
+
+class LostReplies : public MemberWindowTest {
+protected:
+    void EnterQuestion(TrevaMain& w, const QString& term, const QString& context) {
+        w.TextBox_TermAsked->setFocus();
+        QTest::keyClicks(w.TextBox_TermAsked, term);
+        w.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("eng", w.ComboBox_SourceLang));
+        w.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("deu", w.ComboBox_TargetLang));
+        w.TextBox_ContextAsked->setFocus();
+        QTest::keyClicks(w.TextBox_ContextAsked, context);
+    }
+};
+
+// Each road's request whose reply was cut in its body, came as a gateway's error page (502, 504) or
+// was ended by the time-out after it left: one box, the lost-reply box of its kind in the member's
+// language (his German too, "XML error:" nowhere English), and nothing of what the request was to do
+// taken for done.
+TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyDone) {
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
+    enum Cut { CutInBody, BadGateway, GatewayTimeOut, TimeOut };
+    const struct {
+        const char* what;
+        Cut cut;
+    } cuts[] = {{"a reply cut in its body", CutInBody},
+                {"a gateway's 502 page", BadGateway},
+                {"a gateway's 504 page", GatewayTimeOut},
+                {"the time-out", TimeOut}};
+    Cut cut = CutInBody;
+    // The service is asked and takes the request; what comes back to the program is cut.
+    server.setHandler([&](const LoopbackHttpServer::Request& request) {
+        LoopbackHttpServer::Response response = service.handle(request.method, request.target);
+        switch (cut) {
+        case CutInBody:
+            response.closeAfterBytes = int(LoopbackHttpServer::serialize(response).size()) - 20;
+            break;
+        case BadGateway:
+        case GatewayTimeOut:
+            response = LoopbackHttpServer::text("<html><body><h1>Gateway failed</h1></body></html>");
+            response.status = cut == BadGateway ? 502 : 504;
+            break;
+        case TimeOut:
+            response.hang = true;
+            break;
+        }
+        return response;
+    });
+    enum Road { Answers, Questions, Rebuttal };
+    const struct {
+        const char* what;
+        Road road;
+        const char* kind;
+        const char* mayBeThere;
+    } roads[] = {{"Send answers", Answers, "send_answers", "AnswersMayBeThere"},
+                 {"Send the question", Questions, "send_questions", "QuestionsMayBeThere"},
+                 {"Send rebuttal", Rebuttal, "send_rebuttal", "RebuttalMayBeThere"}};
+    for (const int language : {0, 1}) {
+        for (const auto& c : cuts) {
+            for (const auto& r : roads) {
+                SCOPED_TRACE(std::string(language == 1 ? "German, " : "English, ") + r.what + ", " + c.what);
+                cut = c.cut;
+                WriteArchive("QuestionsToAnswer.xml", r.road == Rebuttal ? ReviewedAnswer() : Answered());
+                WriteArchive("MyAnswers.xml", QString());
+                TrevaMain& w = StartAsMember();
+                TextElements::SetCurrentMenuLanguage(language);
+                const qsizetype before = service.receivedKinds().size();
+                ModalWindows windows;
+                if (c.cut != TimeOut)
+                    windows.grabAs = QString("LostReply-%1-%2-").arg(r.kind).arg(language);
+                // The rebuttal dialog stays open with his text after a send without a reply: closing
+                // it asks whether to discard that text.
+                windows.boxButtons = {QMessageBox::Ok, QMessageBox::Yes};
+                switch (r.road) {
+                case Answers:
+                    w.MultiPage1->setCurrentIndex(1);
+                    QTest::mouseClick(w.CommandButton_SendAnswers, Qt::LeftButton);
+                    break;
+                case Questions:
+                    w.MultiPage1->setCurrentIndex(0);
+                    w.CheckBox_SendQuestionToAll->setChecked(true);
+                    EnterQuestion(w, "house", "a place to live");
+                    QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
+                    break;
+                case Rebuttal:
+                    w.MultiPage1->setCurrentIndex(1);
+                    ClickRow(w.ListBox_DownloadedQuestions, 0);
+                    QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+                    ClickRow(w.ListBox_Answers, 0);
+                    ClickRow(w.ListBox_Votes, 0);
+                    ASSERT_TRUE(SendRebuttalFromTheWindow(w, "It stands."));
+                    break;
+                }
+                EXPECT_EQ(service.receivedKinds().mid(before), QStringList{r.kind});
+                QStringList boxes = windows.boxes;
+                if (r.road == Rebuttal && boxes.size() == 2 &&
+                    boxes[1] == ModalAnswer::asShown(
+                                    TextElements::GetText(language, "Dialog_MorvTreva", "TextNotSent")))
+                    boxes.removeLast();
+                ASSERT_EQ(boxes.size(), 1) << windows.boxes.join("\n---\n").toStdString();
+                const QString box = boxes[0];
+                const auto says = [&box, language](const char* group, const char* key) {
+                    return box.contains(ModalAnswer::asShown(TextElements::GetText(language, group, key)));
+                };
+                EXPECT_TRUE(says("Dialog_MorvTreva", "SentNoReply")) << box.toStdString();
+                EXPECT_TRUE(says("Dialog_MorvTreva", r.mayBeThere)) << box.toStdString();
+                EXPECT_TRUE(says("Dialog_MorvTreva", "Cause")) << box.toStdString();
+                EXPECT_FALSE(says("Dialog_MorvTreva", "TryAgain")) << box.toStdString();
+                EXPECT_FALSE(says("Dialog_Connect", "TimeOut")) << box.toStdString();
+                if (c.cut == BadGateway || c.cut == GatewayTimeOut) {
+                    EXPECT_TRUE(box.contains("Gateway failed")) << box.toStdString();
+                }
+                // Nothing the request was to do is taken for done.
+                switch (r.road) {
+                case Answers:
+                    EXPECT_TRUE(
+                        AnswerSending::IsOnItsWay(w.QuestionsToAnswerNode.firstChildElement("question")));
+                    EXPECT_EQ(Column(w.ListBox_DownloadedQuestions, 2), QStringList{"T?"});
+                    break;
+                case Questions:
+                    EXPECT_EQ(w.ListBox_Questions->topLevelItemCount(), 0);
+                    EXPECT_EQ(w.TextBox_TermAsked->text(), "house");
+                    break;
+                case Rebuttal:
+                    EXPECT_TRUE(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "rebuttal").isEmpty());
+                    break;
+                }
+                TextElements::SetCurrentMenuLanguage(0);
+                main.reset();
+                factory.reset();
+            }
+        }
+    }
+    service.serveOn(server);
+}
+
+// A reply that came whole but cannot be read tells nothing of what the service did with the request:
+// it is told as such, the parser's failure in the member's words, and he is not asked to try again.
+TEST_F(LostReplies, AnUnreadableReplyIsToldInTheMembersWordsWithoutTryAgain) {
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        WriteArchive("QuestionsToAnswer.xml", Answered());
+        WriteArchive("MyAnswers.xml", QString());
+        TrevaMain& w = StartAsMember();
+        TextElements::SetCurrentMenuLanguage(language);
+        w.MultiPage1->setCurrentIndex(1);
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::BrokenXml);
+        ModalWindows windows;
+        windows.grabAs = QString("UnreadableReply-%1-").arg(language);
+        QTest::mouseClick(w.CommandButton_SendAnswers, Qt::LeftButton);
+        service.setMisbehaviour(TrevaServiceStandIn::Misbehaviour::None);
+        ASSERT_EQ(windows.boxes.size(), 1) << windows.boxes.join("\n---\n").toStdString();
+        const QString box = windows.boxes[0];
+        const auto text = [language](const char* key) {
+            return ModalAnswer::asShown(TextElements::GetText(language, "Dialog_MorvTreva", key));
+        };
+        EXPECT_TRUE(box.startsWith(text("ReplyUnreadable"))) << box.toStdString();
+        EXPECT_TRUE(box.contains(text("AnswersMayBeThere"))) << box.toStdString();
+        EXPECT_TRUE(box.contains(text("XmlErrorLead") + " ")) << box.toStdString();
+        EXPECT_EQ(box.contains("XML error:"), language == 0) << box.toStdString();
+        EXPECT_FALSE(box.contains(text("TryAgain"))) << box.toStdString();
+        EXPECT_TRUE(AnswerSending::IsOnItsWay(w.QuestionsToAnswerNode.firstChildElement("question")));
+        TextElements::SetCurrentMenuLanguage(0);
+        main.reset();
+        factory.reset();
+    }
+}
+
+} // namespace
