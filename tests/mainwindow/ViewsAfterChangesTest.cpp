@@ -12,14 +12,21 @@
 #include "lookup/MiniBrowser.h"
 #include "lookup/ShowTranslationResults.h"
 #include "mainwindow/ListRows.h"
+#include "platform/DesktopServices.h"
 #include "tests/mainwindow/QuestionXml.h"
 #include "tests/support/Grab.h"
+#include "tests/support/ListClicks.h"
+#include "transport/Internet.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextCursor>
+#include <QUrl>
 
 #include <algorithm>
 #include <functional>
@@ -697,6 +704,194 @@ TEST_F(QuestionLetGo, NothingActsOnTheQuestionOfAnUnchosenRow) {
     }
 }
 
+// The address of a member's profile on the service's site.
+QString Profile(const QString& memberId) {
+    return "http://" + Internet::ServiceWebHost() + "/profile/" + memberId;
+}
+
+// A question of `WithResults` that also holds an answer of the member 301.
+QString WithAnswer(const QString& id) {
+    return WithResults(id).replace("</question>", "<answers>" + Answer("r" + id, "301", "Carl", "core") +
+                                                      "</answers></question>");
+}
+
+// On every page and in each view that shows a question beside a list of one chosen row, the
+// question shown is acted on exactly while its row is chosen, whichever key or click chose it or
+// took its choice away: its commands are on and its openers open (also once the page's commands are
+// offered anew), and once its row's choice is taken away (Ctrl+Space, Ctrl+click) nothing acts on
+// it.
+TEST_F(QuestionLetGo, TheShownQuestionIsActedOnWhileItsRowIsChosenWhateverKeyChoseIt) {
+    const struct {
+        const char* page;
+        const char* archive;
+        const char* list;
+        const char* toggle; // switches the page to the view tried, when it is not the first
+        const char* view;   // the question's text view, none in the classic view
+        const char* results;
+        QStringList commands;
+        const char* answers;
+        const char* profile; // opens a member's profile: a button, or a box double-clicked
+        const char* member;
+    } cases[] = {
+        {"Answering",
+         "QuestionsToAnswer.xml",
+         "ListBox_DownloadedQuestions",
+         nullptr,
+         "TextBox_QuestionQuesToAns",
+         "MultiPage_ResultsQuesToAns",
+         {"CommandButton_AskerHistoryQuesToAns", "CommandButton_InternetQuesToAns",
+          "CommandButton_MoreQuesToAns", "CommandButton_Answer"},
+         "ListBox_AnswersQuesToAns",
+         "CommandButton_ViewAskerQuesToAns",
+         "201"},
+        {"AnsweringClassic",
+         "QuestionsToAnswer.xml",
+         "ListBox_DownloadedQuestions",
+         "CommandButton_ToggleViewQuesToAns",
+         nullptr,
+         "Frame_Answer",
+         {"CommandButton_Internet", "CommandButton_More", "CommandButton_Answer"},
+         "ListBox_Answers",
+         "TextBox_Answerer",
+         "301"},
+        {"MyQuestions",
+         "MyQuestions.xml",
+         "ListBox_MyQuestions",
+         nullptr,
+         "TextBox_QuestionMyQues",
+         "MultiPage_ResultsMyQues",
+         {"CommandButton_AskerHistoryMyQues", "CommandButton_InternetMyQues", "CommandButton_MoreMyQues"},
+         "ListBox_AnswersMyQues",
+         "CommandButton_ViewAskerMyQues",
+         "201"},
+        {"MyAnswers",
+         "MyAnswers.xml",
+         "ListBox_MyAnswers",
+         nullptr,
+         "TextBox_QuestionMyAns",
+         "MultiPage_ResultsMyAns",
+         {"CommandButton_AskerHistoryMyAns", "CommandButton_InternetMyAns", "CommandButton_MoreMyAns"},
+         "ListBox_AnswersMyAns",
+         "CommandButton_ViewAskerMyAns",
+         "201"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        main.reset();
+        WriteArchive(c.archive, WithAnswer("6") + WithAnswer("7") + WithAnswer("8"));
+        TrevaMain& w = StartAsMember();
+        // Every other page in German.
+        w.Combo_InterfaceLang->setCurrentIndex(int(&c - cases) % 2);
+        QStringList opened;
+        DesktopServices::SetUrlHandler([&opened](const QUrl& url) {
+            opened << url.toString();
+            return true;
+        });
+        const auto teardown = qScopeGuard([] { DesktopServices::SetUrlHandler({}); });
+        auto* list = w.findChild<QTreeWidget*>(c.list);
+        auto* view = c.view ? w.findChild<TextView*>(c.view) : nullptr;
+        auto* results = w.findChild<QWidget*>(c.results);
+        auto* answers = w.findChild<QTreeWidget*>(c.answers);
+        auto* profile = w.findChild<QWidget*>(c.profile);
+        ASSERT_TRUE(list && (view || !c.view) && results && answers && profile);
+        QList<QPushButton*> commands;
+        for (const QString& name : c.commands)
+            commands << w.findChild<QPushButton*>(name);
+        ASSERT_FALSE(commands.contains(nullptr));
+        const QDomElement& shown = w.*std::find_if(std::begin(Pages), std::end(Pages), [&](const Page& p) {
+                                          return QLatin1String(p.questions) == c.list;
+                                      })->shown;
+        ShowTabsOf(list);
+        if (c.toggle)
+            QTest::mouseClick(w.findChild<QPushButton*>(c.toggle), Qt::LeftButton);
+
+        // What acts on the question shown: the commands on, its results and answers, the member's
+        // profile it opens, and what its request for more information opens where it has one.
+        bool links = false;
+        const auto actedOn = [&] {
+            QString on = results->isEnabled() ? "results" : "";
+            for (QPushButton* command : commands)
+                on += command->isEnabled() ? " on" : " off";
+            opened.clear();
+            {
+                ModalAnswer yes(QMessageBox::Yes);
+                if (qobject_cast<QPushButton*>(profile))
+                    QTest::mouseClick(profile, Qt::LeftButton);
+                else
+                    QTest::mouseDClick(profile, Qt::LeftButton);
+                QCoreApplication::processEvents();
+            }
+            on += " | " + opened.join(' ');
+            if (links)
+                on += " | " + RequestOpens(view, false);
+            return on.toStdString();
+        };
+        const auto allOn = [&] {
+            return ("results" + QString(" on").repeated(int(commands.size())) + " | " + Profile(c.member) +
+                    (links ? " | MoreInfo" : ""))
+                .toStdString();
+        };
+        const auto allOff = [&] {
+            return (QString(" off").repeated(int(commands.size())) + " | " + (links ? " | " : ""))
+                .toStdString();
+        };
+        // The row chosen is the row shown, and all acts on its question.
+        const auto expectActedOnRow = [&](int row, const char* step) {
+            SCOPED_TRACE(step);
+            ASSERT_EQ(ListRows::ChosenRow(list), row);
+            ASSERT_EQ(ListRows::ListIndex(list), row);
+            ASSERT_EQ(DOM_XML_parser::GetXMLValue(shown, "treva_id"), QString::number(6 + row));
+            EXPECT_EQ(actedOn(), allOn());
+        };
+        // The row shown is no longer chosen: its question stays shown and nothing acts on it.
+        const auto expectLetGo = [&](int row, const char* step) {
+            SCOPED_TRACE(step);
+            ASSERT_EQ(ListRows::ChosenRow(list), -1);
+            ASSERT_EQ(ListRows::ListIndex(list), row);
+            ASSERT_EQ(DOM_XML_parser::GetXMLValue(shown, "treva_id"), QString::number(6 + row));
+            EXPECT_EQ(actedOn(), allOff());
+        };
+
+        ClickRow(list, 1);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ListRows::ChosenRow(answers), 0);
+        links = view && view->Text().contains("[REQUEST INFO]");
+
+        expectActedOnRow(1, "click");
+        // In a list of one chosen row Ctrl with an arrow chooses the row it reaches, as the arrow
+        // alone does.
+        PressInList(list, Qt::Key_Up, Qt::ControlModifier);
+        expectActedOnRow(0, "Ctrl+Up");
+        PressInList(list, Qt::Key_Down, Qt::ControlModifier);
+        expectActedOnRow(1, "Ctrl+Down");
+        // The answer's choice taken away and given back offers the page's commands anew.
+        ShowTabsOf(answers);
+        ClickRow(answers, 0, Qt::ControlModifier);
+        ClickRow(answers, 0, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(ListRows::ChosenRow(answers), 0);
+        expectActedOnRow(1, "answer chosen again");
+        Grab(&w, QString("ctrl-arrow-") + c.page);
+
+        PressInList(list, Qt::Key_Space, Qt::ControlModifier);
+        expectLetGo(1, "Ctrl+Space");
+        PressInList(list, Qt::Key_Space, Qt::ControlModifier);
+        expectActedOnRow(1, "Ctrl+Space again");
+        // From a row whose choice was taken away, Ctrl with an arrow chooses the row it reaches.
+        ClickRow(list, 1, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        expectLetGo(1, "Ctrl+click");
+        PressInList(list, Qt::Key_Down, Qt::ControlModifier);
+        expectActedOnRow(2, "Ctrl+Down from a row let go");
+        ClickRow(list, 2, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        expectLetGo(2, "Ctrl+click on the last row");
+        ClickRow(list, 2, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        expectActedOnRow(2, "Ctrl+click again");
+    }
+}
+
 // ---- The searched term in the result lists ----
 
 // A text as the service and the sites send it in UTF-8: its bytes, one character each.
@@ -917,6 +1112,73 @@ TEST_P(HistoryPageViews, BackInTheDetailViewOnlyTheShownRowIsChosen) {
         ids << DOM_XML_parser::GetXMLValue(q, "treva_id");
     EXPECT_EQ(ids, QStringList({"1", "2", "3", "4"}));
     EXPECT_EQ(Column(list, 5), ids);
+}
+
+// Ctrl with an arrow key moves the table view's current row alone, and the row chosen stays chosen:
+// back in the detail view it is that row that is chosen and shown, current, with its commands on,
+// wherever the current row stood. With no row chosen the detail view chooses and shows none.
+TEST_P(HistoryPageViews, BackInTheDetailViewTheRowChosenIsShownWhereverTheCurrentRowStood) {
+    const bool answers = GetParam();
+    QString body;
+    for (int i = 1; i <= 4; ++i)
+        body += Q("<treva_id>" + QString::number(i) + "</treva_id><asker_id>201</asker_id><term>term " +
+                  QString::number(i) + "</term>" + Pair + Asked);
+    WriteArchive(answers ? "MyAnswers.xml" : "MyQuestions.xml", body);
+    TrevaMain& w = StartAsMember();
+    QTreeWidget* list = answers ? w.ListBox_MyAnswers : w.ListBox_MyQuestions;
+    QPushButton* toggle = answers ? w.CommandButton_ToggleViewMyAns : w.CommandButton_ToggleViewMyQues;
+    const QDomElement& shown = answers ? w.ActiveMyAnswerNode : w.ActiveMyQuestionNode;
+    const QList<QPushButton*> questionCommands =
+        answers ? QList<QPushButton*>{w.CommandButton_AskerHistoryMyAns, w.CommandButton_InternetMyAns,
+                                      w.CommandButton_MoreMyAns}
+                : QList<QPushButton*>{w.CommandButton_AskerHistoryMyQues, w.CommandButton_InternetMyQues,
+                                      w.CommandButton_MoreMyQues};
+    const QList<QPushButton*> rowCommands =
+        answers ? QList<QPushButton*>{w.CommandButton_DeleteMyAns, w.CommandButton_UpdateItems2}
+                : QList<QPushButton*>{w.CommandButton_DeleteMyQues, w.CommandButton_UpdateItems1};
+    const auto offered = [](const QList<QPushButton*>& commands) {
+        QString on;
+        for (QPushButton* command : commands)
+            on += command->isEnabled() ? "on " : "off ";
+        return on.trimmed().toStdString();
+    };
+    ShowTabsOf(list);
+    ClickRow(list, 1);
+    ASSERT_EQ(DOM_XML_parser::GetXMLValue(shown, "treva_id"), "2");
+
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        ASSERT_EQ(ListRows::SelectedRows(list), QList<int>{1});
+        PressInList(list, Qt::Key_Down, Qt::ControlModifier);
+        PressInList(list, Qt::Key_Down, Qt::ControlModifier);
+        ASSERT_EQ(ListRows::ListIndex(list), 3);
+        ASSERT_EQ(ListRows::ChosenRow(list), 1);
+        EXPECT_EQ(offered(rowCommands), "on on");
+
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        EXPECT_EQ(ListRows::SelectedRows(list), QList<int>{1});
+        EXPECT_EQ(ListRows::ChosenRow(list), 1);
+        EXPECT_EQ(ListRows::ListIndex(list), 1);
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(shown, "treva_id"), "2");
+        EXPECT_EQ(offered(questionCommands), "on on on");
+        EXPECT_EQ(offered(rowCommands), "on on");
+        Grab(&w, answers ? "myanswers-detail-after-ctrl-arrow" : "myquestions-detail-after-ctrl-arrow");
+    }
+
+    // The choice taken away in the table view: back in the detail view nothing is chosen or shown.
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    ClickRow(list, 1, Qt::ControlModifier);
+    PressInList(list, Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_EQ(ListRows::ChosenRow(list), -1);
+    EXPECT_EQ(offered(rowCommands), "off off");
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_EQ(ListRows::SelectedRows(list), QList<int>());
+    EXPECT_EQ(ListRows::ChosenRow(list), -1);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(offered(questionCommands), "off off off");
+    EXPECT_EQ(offered(rowCommands), "off off");
 }
 
 INSTANTIATE_TEST_SUITE_P(MyQuestionsAndMyAnswers, HistoryPageViews, ::testing::Values(false, true),
