@@ -5,6 +5,7 @@
 #include "mainwindow/TrevaMain.h"
 
 #include "common/DOM_XML_parser.h"
+#include "common/ListChoice.h"
 #include "common/MessageBoxUnicode.h"
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
@@ -376,14 +377,16 @@ void TrevaMain::SetViewMyAns() {
 }
 
 void TrevaMain::SetViewHistoryPage(const HistoryPageParts& page) {
-    const int row = ListRows::ListIndex(page.List);
-    // A current row whose choice was taken away stays current and unchosen in either view.
-    const bool chosen = row >= 0 && ListRows::IsSelected(page.List, row);
+    // The row the member chose stays chosen in either view and becomes current, wherever the
+    // current row stood (Ctrl with an arrow key moves the table view's current row alone). With
+    // none chosen, a current row whose choice was taken away stays current and unchosen.
+    const int chosen = ListRows::ChosenRow(page.List);
+    const int row = chosen >= 0 ? chosen : ListRows::ListIndex(page.List);
     ArrangeHistoryPage(page);
     QApplication::processEvents();
     if (row >= 0)
-        MakeCurrentAnew(page.List, row, chosen);
-    if (!chosen)
+        MakeCurrentAnew(page.List, row, false);
+    if (chosen < 0)
         ShowArchiveEntry(page, -1);
 }
 
@@ -396,14 +399,14 @@ void TrevaMain::ArrangeHistoryPage(const HistoryPageParts& page) {
     const double scale = WidthScale();
     const FormDesign design(this);
     if (page.ViewMode == 0) {
-        // The detail view shows one row, the current one, and what acts on the selected rows (the
+        // The detail view shows one row, the one chosen, and what acts on the selected rows (the
         // deletion, the details) acts on that row alone: rows chosen in the table view besides it
         // are chosen no more, and a current row whose choice was taken away is not chosen again.
+        const QModelIndex chosen = ListChoice::ChosenIndex(page.List);
         page.List->setSelectionMode(QAbstractItemView::SingleSelection);
-        if (const QModelIndex current = page.List->currentIndex();
-            current.isValid() && page.List->selectionModel()->isSelected(current))
-            page.List->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
-                                                             QItemSelectionModel::Rows);
+        if (chosen.isValid())
+            page.List->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect |
+                                                            QItemSelectionModel::Rows);
         else
             page.List->clearSelection();
         page.ViewSelected->hide();

@@ -1114,9 +1114,10 @@ TEST_P(HistoryPageViews, BackInTheDetailViewOnlyTheShownRowIsChosen) {
     EXPECT_EQ(Column(list, 5), ids);
 }
 
-// Ctrl with an arrow key moves the table view's current row alone, and the row chosen stays chosen:
-// back in the detail view it is that row that is chosen and shown, current, with its commands on,
-// wherever the current row stood. With no row chosen the detail view chooses and shows none.
+// Ctrl with an arrow key moves the table view's current row alone, and the row chosen stays chosen,
+// also through a writing anew of the list: back in the detail view it is that row that is chosen
+// and shown, current, with its commands on, wherever the current row stood. With no row chosen the
+// detail view chooses and shows none.
 TEST_P(HistoryPageViews, BackInTheDetailViewTheRowChosenIsShownWhereverTheCurrentRowStood) {
     const bool answers = GetParam();
     QString body;
@@ -1146,13 +1147,17 @@ TEST_P(HistoryPageViews, BackInTheDetailViewTheRowChosenIsShownWhereverTheCurren
     ClickRow(list, 1);
     ASSERT_EQ(DOM_XML_parser::GetXMLValue(shown, "treva_id"), "2");
 
-    for (const int language : {0, 1}) {
+    // Each time the list is written anew in the table view by a switch of the interface language.
+    for (const int language : {1, 0}) {
         SCOPED_TRACE(language);
-        w.Combo_InterfaceLang->setCurrentIndex(language);
         QTest::mouseClick(toggle, Qt::LeftButton);
         ASSERT_EQ(ListRows::SelectedRows(list), QList<int>{1});
         PressInList(list, Qt::Key_Down, Qt::ControlModifier);
         PressInList(list, Qt::Key_Down, Qt::ControlModifier);
+        const QString languageName = list->topLevelItem(0)->text(1);
+        w.Combo_InterfaceLang->setCurrentIndex(language);
+        QCoreApplication::processEvents();
+        ASSERT_NE(list->topLevelItem(0)->text(1), languageName) << "written anew";
         ASSERT_EQ(ListRows::ListIndex(list), 3);
         ASSERT_EQ(ListRows::ChosenRow(list), 1);
         EXPECT_EQ(offered(rowCommands), "on on");
