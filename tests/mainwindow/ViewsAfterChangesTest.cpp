@@ -1066,18 +1066,25 @@ TEST_F(SettingsChanges, EveryPageAndTabStaysAsTheMemberLeftIt) {
 
 // ---- Rows chosen in a history page's table view ----
 
-class HistoryPageViews : public MemberWindowTest, public ::testing::WithParamInterface<bool> {};
+// My questions, or My answers as the parameter says.
+class HistoryPageViews : public MemberWindowTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // The window on the page's archive of `count` entries "term 1", "term 2", … of the ids 1, 2, ….
+    TrevaMain& StartWithEntries(int count) {
+        QString body;
+        for (int i = 1; i <= count; ++i)
+            body += Q("<treva_id>" + QString::number(i) + "</treva_id><asker_id>201</asker_id><term>term " +
+                      QString::number(i) + "</term>" + Pair + Asked);
+        WriteArchive(GetParam() ? "MyAnswers.xml" : "MyQuestions.xml", body);
+        return StartAsMember();
+    }
+};
 
 // Rows 1, 3 and 5 chosen in the table view; back in the detail view the fifth is shown and is the
 // only one chosen, and Delete removes it alone.
 TEST_P(HistoryPageViews, BackInTheDetailViewOnlyTheShownRowIsChosen) {
     const bool answers = GetParam();
-    QString body;
-    for (int i = 1; i <= 5; ++i)
-        body += Q("<treva_id>" + QString::number(i) + "</treva_id><asker_id>201</asker_id><term>term " +
-                  QString::number(i) + "</term>" + Pair + Asked);
-    WriteArchive(answers ? "MyAnswers.xml" : "MyQuestions.xml", body);
-    TrevaMain& w = StartAsMember();
+    TrevaMain& w = StartWithEntries(5);
     QTreeWidget* list = answers ? w.ListBox_MyAnswers : w.ListBox_MyQuestions;
     QPushButton* toggle = answers ? w.CommandButton_ToggleViewMyAns : w.CommandButton_ToggleViewMyQues;
     QPushButton* del = answers ? w.CommandButton_DeleteMyAns : w.CommandButton_DeleteMyQues;
@@ -1120,12 +1127,7 @@ TEST_P(HistoryPageViews, BackInTheDetailViewOnlyTheShownRowIsChosen) {
 // detail view chooses and shows none.
 TEST_P(HistoryPageViews, BackInTheDetailViewTheRowChosenIsShownWhereverTheCurrentRowStood) {
     const bool answers = GetParam();
-    QString body;
-    for (int i = 1; i <= 4; ++i)
-        body += Q("<treva_id>" + QString::number(i) + "</treva_id><asker_id>201</asker_id><term>term " +
-                  QString::number(i) + "</term>" + Pair + Asked);
-    WriteArchive(answers ? "MyAnswers.xml" : "MyQuestions.xml", body);
-    TrevaMain& w = StartAsMember();
+    TrevaMain& w = StartWithEntries(4);
     QTreeWidget* list = answers ? w.ListBox_MyAnswers : w.ListBox_MyQuestions;
     QPushButton* toggle = answers ? w.CommandButton_ToggleViewMyAns : w.CommandButton_ToggleViewMyQues;
     const QDomElement& shown = answers ? w.ActiveMyAnswerNode : w.ActiveMyQuestionNode;
