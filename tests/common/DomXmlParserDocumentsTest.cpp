@@ -318,6 +318,68 @@ TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
     EXPECT_TRUE(doc.documentElement().isNull());
 }
 
+// Qt's DOM takes a few hundred bytes for every node, however little the text spells it in: a text
+// from outside holds at most MaxNodes nodes, counted in the pass that counts depth and attributes,
+// before anything is parsed. Every kind of markup that makes a node counts (an end tag makes none,
+// and a text lies between two markups); one past the bound is refused at once and says why, and
+// what lies at the bound loads whole.
+TEST_F(DomXmlDocuments, ATextFromOutsideHoldsAtMostItsBoundOfNodesOfEveryKind) {
+    const qsizetype inRoot = MaxNodes - 1;
+    const struct {
+        const char* name;
+        QByteArray node;
+    } kinds[] = {
+        {"empty elements", "<a/>"},
+        {"elements with a text and an end tag", "<a>x</a>"},
+        {"elements with an attribute", "<a b='c'/>"},
+        {"elements between texts", "x<a/>"},
+        {"comments", "<!---->"},
+        {"instructions", "<?a?>"},
+        {"character data sections", "<![CDATA[]]>"},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::optional<QString> error = EndsInTime(
+            [text = QString::fromLatin1("<treva>" + kind.node.repeated(inRoot + 1) + "</treva>")]() mutable {
+                QDomDocument doc;
+                const QString error = LoadXMLString(text, doc);
+                return doc.documentElement().isNull() ? error : QStringLiteral("loaded");
+            });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->startsWith(q("XML error: the document holds more than 1000000 elements")))
+            << error->toStdString();
+    }
+    // As many nodes as may be, of every kind, load, each where it stood.
+    QByteArray atBound;
+    for (qsizetype n = 0; n < inRoot; ++n)
+        atBound += kinds[n % std::size(kinds)].node;
+    QString text = QString::fromLatin1("<treva>" + atBound + "</treva>");
+    QDomDocument doc;
+    EXPECT_EQ(LoadXMLString(text, doc), QString());
+    const QDomNodeList loaded = doc.documentElement().childNodes();
+    // The text before each seventh element is a node of its own.
+    ASSERT_EQ(inRoot % qsizetype(std::size(kinds)), 0);
+    EXPECT_EQ(loaded.size(), inRoot + inRoot / qsizetype(std::size(kinds)));
+    EXPECT_TRUE(loaded.item(loaded.size() - 1).isCDATASection());
+}
+
+// A file, the member's own archive, holds as many nodes as a file of the largest size the program
+// loads may hold, written as the program writes its archives: one more is refused before it is
+// parsed, as in a text.
+TEST_F(DomXmlDocuments, AFileHoldsAtMostAsManyNodesAsAFileOfTheLargestSize) {
+    ASSERT_GT(MaxFileNodes, 16 * MaxNodes);
+    const QString path =
+        writeFile(q("nodes.xml"), "<treva>" + QByteArray("<a/>").repeated(MaxFileNodes) + "</treva>");
+    const std::optional<QString> error = EndsInTime([path] {
+        QDomDocument doc;
+        return LoadXMLFile(path, doc);
+    });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, q("XML error: the document holds more than %1 elements, comments, instructions and "
+                        "character data sections")
+                          .arg(MaxFileNodes));
+}
+
 // The bound a text passes first, read one character at a time: 'd' for depth, 'a' for attributes,
 // or none. What a comment, a section, an instruction or a declaration holds, and what a quoted
 // value holds, is no markup; an end tag closes one level; a start tag not ended by "/>" opens one.
