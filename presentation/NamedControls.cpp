@@ -66,7 +66,9 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize || event->type() == QEvent::FontChange)
+        // A caption the button was given otherwise since (the interface's) is not the name's.
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::FontChange) &&
+            m_button->text() == m_shown)
             Show();
         return false;
     }
@@ -79,12 +81,15 @@ private:
             m_button->maximumWidth() < QWIDGETSIZE_MAX ? m_button->maximumWidth() : m_button->width();
         QString caption = m_button->fontMetrics().elidedText(m_line, Qt::ElideRight, width - CaptionMargin);
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        m_shown = caption;
         if (caption != m_button->text())
             m_button->setText(caption);
     }
 
     QAbstractButton* m_button;
     QString m_line;
+    // What the button was last given to show of it.
+    QString m_shown;
 };
 
 } // namespace

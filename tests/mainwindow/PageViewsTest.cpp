@@ -262,9 +262,17 @@ TEST_F(PageViews, ALineOfAMegabyteShowsItsFirstPartInEveryRowAndCaption) {
                 if (list->header()->sectionSize(column) > 0)
                     lines << list->topLevelItem(0)->text(column);
         }
+        // The names as the answering page shows them, in their boxes and on their buttons: a button
+        // shows the start of its name as far as it is wide.
+        w.MultiPage1->setCurrentIndex(1);
+        for (QLineEdit* box : {w.TextBox_AskerQuesToAns, w.TextBox_AnswererQuesToAns})
+            lines << box->text();
         for (QPushButton* caption :
-             {w.CommandButton_ViewAskerQuesToAns, w.CommandButton_ViewAnswererQuesToAns})
+             {w.CommandButton_ViewAskerQuesToAns, w.CommandButton_ViewAnswererQuesToAns}) {
+            ShowPageOf(caption);
             lines << caption->text();
+            EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
+        }
         for (const QString& shown : lines) {
             // Compared as truths: a failure prints no megabytes.
             ASSERT_TRUE(shown.size() <= ShownText::LineBound + 20) << shown.size();
