@@ -290,6 +290,33 @@ TEST_F(PageViews, ALineOfAMegabyteShowsItsFirstPartInEveryRowAndCaption) {
     }
 }
 
+// A question whose asker is named in a megabyte shows its term, languages and context on the
+// answering page, and its answer's view shows the answer: a name is one line of a view.
+TEST_F(PageViews, AMegabyteAskerNameHidesNeitherTheQuestionNorTheAnswer) {
+    const QString name = QString("Asker").repeated(200 * 1024);
+    for (const int language : {0, 1}) {
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
+        EXPECT_TRUE(Variables::SaveSetting("General", "QuestionsToAnswerView", "0"));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Q("<treva_id>5</treva_id><asker_id>201</asker_id><asker_name>" + name +
+                       "</asker_name><term>Herzklappe</term><context>Sie schlägt im Herzen.</context>" +
+                       Pair + Asked + "<answers>" + Answer("r1", "301", name, "heart valve") + "</answers>"));
+        TrevaMain& w = Open();
+        w.MultiPage1->setCurrentIndex(1);
+        ClickRow(w.ListBox_DownloadedQuestions, 0);
+        ShowPageOf(w.TextBox_QuestionQuesToAns);
+        const QString question = w.TextBox_QuestionQuesToAns->toPlainText();
+        for (const QString& part : {QString("Herzklappe"), QString::fromUtf8("Sie schlägt im Herzen."),
+                                    Language::GetLanguageNameByCode("deu", language),
+                                    Language::GetLanguageNameByCode("eng", language)})
+            EXPECT_TRUE(question.contains(part)) << part.toStdString();
+        ShowPageOf(w.TextBox_AnswerQuesToAns);
+        EXPECT_TRUE(w.TextBox_AnswerQuesToAns->toPlainText().contains("heart valve"));
+        Grab(&w, "answering-megabyte-asker");
+        main.reset();
+    }
+}
+
 TEST_F(PageViews, TheFollowUpButtonsWorkOnTheClassicViewsChoice) {
     WriteArchive(
         "QuestionsToAnswer.xml",
