@@ -234,7 +234,7 @@ TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfEmptyElementsGivesNothi
                 const Written w = scrape(q, "ectaco", FetchedPage::FromRecord(record), "eng", "deu");
                 return QByteArray::number(w.texts.size());
             },
-            10);
+            (c.rows == 0 ? 2 : 10) * CostAllowance);
         ASSERT_TRUE(cost.has_value());
         EXPECT_EQ(cost->result, QByteArray::number(c.rows));
         if (c.rows == 0) {

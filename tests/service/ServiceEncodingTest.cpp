@@ -308,7 +308,8 @@ TEST_F(ReplyBounds, MegabytesOfEmptyElementsAreRefusedAtOnceOnEveryRoadAReplyTak
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<ChildCost> cost =
-            CostInChild([&c] { return ReadAndCheck(c.body, c.headers, c.extension); }, 10);
+            CostInChild([&c] { return ReadAndCheck(c.body, c.headers, c.extension); },
+                        (c.outcome == refusal ? 2 : 10) * CostAllowance);
         ASSERT_TRUE(cost.has_value());
         EXPECT_TRUE(cost->result.startsWith(c.outcome)) << cost->result.left(300).toStdString();
         if (c.outcome == refusal) {
