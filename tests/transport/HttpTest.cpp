@@ -482,14 +482,15 @@ TEST_F(HttpTest, APageInflatesToWhatAReplyMayNeedADownloadAsFarAsABody) {
         SCOPED_TRACE(saveToFile);
         const ConnectionRequest page = fetched("text/html", saveToFile);
         EXPECT_TRUE(page.Result.ErrorText.contains("gzread()")) << page.Result.ErrorText.toStdString();
-        EXPECT_EQ(page.Result.Response.toLatin1(), packed);
+        // Compared as truths: a failure prints no megabytes.
+        EXPECT_TRUE(page.Result.Response.toLatin1() == packed) << page.Result.Response.size();
     }
     const ConnectionRequest download = fetched("application/octet-stream", true);
     EXPECT_EQ(download.Result.ErrorText, QString());
     EXPECT_EQ(download.Result.Response.size(), markup.size());
     QFile file(download.Result.FileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), markup);
+    EXPECT_TRUE(file.readAll() == markup);
 }
 
 TEST_F(HttpTest, CodingValuesAreComparedExactly) {
