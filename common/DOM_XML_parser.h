@@ -36,10 +36,10 @@ inline constexpr qsizetype MaxSize = qsizetype(1) << 30;
 // empty elements take more than 600 MB and seconds to build. So the nodes are bounded too, counted
 // as their markup (every start tag, comment, instruction and character data section; a text lies
 // between two of them, so there are at most as many texts again). A text from outside (a reply, a
-// page) holds at most MaxNodes: a reply with the service's most questions holds some 30,000, one
-// of thousands of questions a few hundred thousand. A file holds at most MaxFileNodes, as many as
-// a file of MaxSize written as the program writes its archives holds: an archive of 55,000
-// questions holds some two million.
+// page) holds at most MaxNodes: a reply of the service's most questions (500), each with three
+// answers and their reviews, holds some 45,000, one of 5,000 such questions 450,000. A file holds
+// at most MaxFileNodes, as many as a file of MaxSize holds where each node takes 32 bytes, as the
+// program writes its archives: an archive of 55,000 questions (59 MB) holds some two million.
 inline constexpr qsizetype MaxNodes = 1000000;
 inline constexpr qsizetype MaxFileNodes = MaxSize / 32;
 
