@@ -230,6 +230,12 @@ const QString TooDeep = QStringLiteral("the document is nested more than %1 leve
 const QString TooManyAttributes =
     QStringLiteral("an element of the document has more than %1 attributes").arg(MaxAttributes);
 
+QString tooManyNodes(qsizetype maxNodes) {
+    return QStringLiteral("the document holds more than %1 elements, comments, instructions and "
+                          "character data sections")
+        .arg(maxNodes);
+}
+
 // Index just past `closing` from `pos`, or the end of the text.
 template <typename Char>
 qsizetype passed(std::basic_string_view<Char> text, qsizetype pos, std::string_view closing) {
@@ -259,15 +265,17 @@ constexpr bool stopsTagReading(char16_t c) {
 }
 
 // The bound a text passes first, or none.
-enum class Excess { None, Depth, Attributes };
+enum class Excess { None, Depth, Attributes, Nodes };
 
-// Whether the elements of `text` nest deeper than MaxDepth or one of them carries more than
-// MaxAttributes: one pass over the markup, reading only what opens and closes an element and the
-// "=" of each attribute, that stops at the first bound passed. Text that is not well-formed is
-// counted as far as it goes; the parser then says what is wrong with it.
-template <typename Char> Excess excessOf(std::basic_string_view<Char> text) {
+// Whether the elements of `text` nest deeper than MaxDepth, one of them carries more than
+// MaxAttributes, or it holds more than `maxNodes` nodes: one pass over the markup, reading only
+// what opens and closes an element and the "=" of each attribute, that stops at the first bound
+// passed. Text that is not well-formed is counted as far as it goes; the parser then says what is
+// wrong with it.
+template <typename Char> Excess excessOf(std::basic_string_view<Char> text, qsizetype maxNodes) {
     const qsizetype size = qsizetype(text.size());
     int depth = 0;
+    qsizetype nodes = 0;
     for (qsizetype i = 0; i < size;) {
         const size_t open = text.find(Char('<'), size_t(i));
         if (open == text.npos)
@@ -275,8 +283,11 @@ template <typename Char> Excess excessOf(std::basic_string_view<Char> text) {
         i = qsizetype(open) + 1;
         if (i >= size)
             return Excess::None;
-        // One look at the character after "<" tells what the markup is.
+        // One look at the character after "<" tells what the markup is; every markup but an end
+        // tag is counted as a node.
         const Char kind = text[i];
+        if (kind != Char('/') && ++nodes > maxNodes)
+            return Excess::Nodes;
         if (kind == Char('!')) {
             if (startsAt(text, i, "!--"))
                 i = passed(text, i + 3, "-->");
@@ -314,8 +325,8 @@ template <typename Char> Excess excessOf(std::basic_string_view<Char> text) {
     return Excess::None;
 }
 
-Excess excessOf(QStringView text) {
-    return excessOf(std::u16string_view(text.utf16(), size_t(text.size())));
+Excess excessOf(QStringView text, qsizetype maxNodes) {
+    return excessOf(std::u16string_view(text.utf16(), size_t(text.size())), maxNodes);
 }
 
 // The encoding that the XML declaration at the start of `text` names, or "".
@@ -332,11 +343,11 @@ QByteArray declaredEncoding(QStringView text) {
 // declaration ended in the first text. So a declared encoding (UTF-7, EBCDIC) hides the markup
 // from a reading of the bytes as they stand. Bytes read as UTF-8, as the program writes every
 // file, are counted as they stand: no byte of a character beyond ASCII is one of the markup's.
-Excess excessOf(const QByteArray& content) {
+Excess excessOf(const QByteArray& content, qsizetype maxNodes) {
     const QStringConverter::Encoding marked =
         QStringConverter::encodingForData(content, u'<').value_or(QStringConverter::Utf8);
-    const auto asBytes = [&content] {
-        return excessOf(std::string_view(content.constData(), size_t(content.size())));
+    const auto asBytes = [&content, maxNodes] {
+        return excessOf(std::string_view(content.constData(), size_t(content.size())), maxNodes);
     };
     QString text;
     if (marked == QStringConverter::Utf8) {
@@ -355,17 +366,26 @@ Excess excessOf(const QByteArray& content) {
     const QByteArray declared = declaredEncoding(text);
     QStringDecoder again(declared.constData());
     if (declared.isEmpty() || !again.isValid())
-        return marked == QStringConverter::Utf8 ? asBytes() : excessOf(QStringView(text));
+        return marked == QStringConverter::Utf8 ? asBytes() : excessOf(QStringView(text), maxNodes);
     if (marked == QStringConverter::Utf8 &&
         QStringConverter::encodingForName(declared.constData()) == QStringConverter::Utf8)
         return asBytes();
     const qsizetype end = text.indexOf(QLatin1String("?>"));
     const QString read = again.decode(content);
-    return excessOf(QStringView(read).mid(std::min(end + 2, read.size())));
+    return excessOf(QStringView(read).mid(std::min(end + 2, read.size())), maxNodes);
 }
 
-QString refusalOf(Excess excess) {
-    return XmlErrorPrefix + (excess == Excess::Depth ? TooDeep : TooManyAttributes);
+QString refusalOf(Excess excess, qsizetype maxNodes) {
+    switch (excess) {
+    case Excess::Depth:
+        return XmlErrorPrefix + TooDeep;
+    case Excess::Attributes:
+        return XmlErrorPrefix + TooManyAttributes;
+    case Excess::Nodes:
+    case Excess::None:
+        break;
+    }
+    return XmlErrorPrefix + tooManyNodes(maxNodes);
 }
 
 // A file's bytes as the parser reads them, piece by piece, until `stop` says no more: the parse of
@@ -767,8 +787,8 @@ QString LoadXMLString(QString& xml, QDomDocument& doc) {
     if (!removeDoctype(xml))
         return XmlErrorPrefix + QStringLiteral("unterminated document type declaration");
     // Counted before Qt's reader reads even the root element's start tag.
-    if (const Excess excess = excessOf(QStringView(xml)); excess != Excess::None)
-        return refusalOf(excess);
+    if (const Excess excess = excessOf(QStringView(xml), MaxNodes); excess != Excess::None)
+        return refusalOf(excess, MaxNodes);
     QXmlStreamReader prolog(xml);
     if (prologHasDtd(prolog))
         return XmlErrorPrefix + DtdRefused;
@@ -788,8 +808,8 @@ QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<
     if (holdsForbiddenControlByte(content))
         return XmlErrorPrefix + ControlCharRefused;
     // Counted before Qt's reader reads even the root element's start tag.
-    if (const Excess excess = excessOf(content); excess != Excess::None)
-        return refusalOf(excess);
+    if (const Excess excess = excessOf(content, MaxFileNodes); excess != Excess::None)
+        return refusalOf(excess, MaxFileNodes);
     if (prologHasDtd(content))
         return XmlErrorPrefix + DtdRefused;
     if (stop) {

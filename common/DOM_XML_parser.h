@@ -32,6 +32,16 @@ namespace DOM_XML_parser {
 inline constexpr int MaxDepth = 512;
 inline constexpr int MaxAttributes = 256;
 inline constexpr qsizetype MaxSize = qsizetype(1) << 30;
+// Qt's DOM takes a few hundred bytes for every node, however little the text spells it in: 8 MB of
+// empty elements take more than 600 MB and seconds to build. So the nodes are bounded too, counted
+// as their markup (every start tag, comment, instruction and character data section; a text lies
+// between two of them, so there are at most as many texts again). A text from outside (a reply, a
+// page) holds at most MaxNodes: a reply of the service's most questions (500), each with three
+// answers and their reviews, holds some 45,000, one of 5,000 such questions 450,000. A file holds
+// at most MaxFileNodes, as many as a file of MaxSize holds where each node takes 32 bytes, as the
+// program writes its archives: an archive of 55,000 questions (59 MB) holds some two million.
+inline constexpr qsizetype MaxNodes = 1000000;
+inline constexpr qsizetype MaxFileNodes = MaxSize / 32;
 
 // A new document holding the declaration <?xml version="1.0"?> and an empty root element named
 // `rootName` (case kept).

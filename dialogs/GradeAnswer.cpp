@@ -3,6 +3,7 @@
 #include "platform/UnbrokenRuns.h"
 #include "presentation/AnswerLists.h"
 #include "presentation/ContentViewer.h"
+#include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "service/FollowUps.h"
 #include "service/OperationWindow.h"
@@ -170,11 +171,12 @@ void GradeAnswer::FirstActivation() {
     ComboBox_Grade->setCurrentIndex(3);
     // The grade texts are long: the dialog widens to show the longest whole.
     ComboBox_Grade->setMinimumWidth(ComboBox_Grade->sizeHint().width());
-    // The glossary entry the member may change before he adds it, given as the answer has it.
-    SetPlainTextWithinBounds(TextBox_Source,
-                             QuestionElement::ReadText(question, QStringLiteral("term"), question));
-    SetPlainTextWithinBounds(TextBox_Translation,
-                             QuestionElement::ReadText(answer, QStringLiteral("answer_term"), question));
+    // The glossary entry the member may change before he adds it, given whole as the answer has it:
+    // what he sends is what the box holds.
+    NamedControls::SetValue(TextBox_Source,
+                            QuestionElement::ReadText(question, QStringLiteral("term"), question));
+    NamedControls::SetValue(TextBox_Translation,
+                            QuestionElement::ReadText(answer, QStringLiteral("answer_term"), question));
 }
 
 bool GradeAnswer::UserForm_QueryClose() {
@@ -189,8 +191,8 @@ void GradeAnswer::CommandButton_SendGrade_Click() {
     const QString comment = TextBox_Comment->toPlainText().trimmed();
     TextBox_Comment->setPlainText(comment);
     QString glossarySource, glossaryTranslation;
-    const QString source = ShownText::WholeText(TextBox_Source).trimmed();
-    const QString translation = ShownText::WholeText(TextBox_Translation).trimmed();
+    const QString source = TextBox_Source->text().trimmed();
+    const QString translation = TextBox_Translation->text().trimmed();
     if (CheckBox_AddToGlossary->isChecked() && !source.isEmpty() && !translation.isEmpty()) {
         glossarySource = source;
         glossaryTranslation = translation;
@@ -207,9 +209,9 @@ void GradeAnswer::CommandButton_ViewAnswerer_Click() {
 }
 
 void GradeAnswer::CommandButton_ViewRef1_Click() {
-    Miscelleanous::OpenReferenceLink(TextBox_References1->text());
+    Miscelleanous::OpenReferenceLink(ShownText::WholeText(TextBox_References1));
 }
 
 void GradeAnswer::CommandButton_ViewRef2_Click() {
-    Miscelleanous::OpenReferenceLink(TextBox_References2->text());
+    Miscelleanous::OpenReferenceLink(ShownText::WholeText(TextBox_References2));
 }

@@ -611,11 +611,11 @@ void QuestionWindow::CommandButton_ViewCommentator_Click() {
 }
 
 void QuestionWindow::CommandButton_ViewRef1_Click() {
-    Miscelleanous::OpenReferenceLink(TextBox_References1->text());
+    Miscelleanous::OpenReferenceLink(ShownText::WholeText(TextBox_References1));
 }
 
 void QuestionWindow::CommandButton_ViewRef2_Click() {
-    Miscelleanous::OpenReferenceLink(TextBox_References2->text());
+    Miscelleanous::OpenReferenceLink(ShownText::WholeText(TextBox_References2));
 }
 
 void QuestionWindow::CommandButton_ViewInBrowser_Click() {

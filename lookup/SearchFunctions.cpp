@@ -10,6 +10,8 @@
 #include <QUrl>
 
 #include <array>
+#include <bitset>
+#include <functional>
 
 namespace SearchFunctions {
 
@@ -277,12 +279,47 @@ QString RemoveSections(const QString& text, const QString& start, const QString&
 
 QString HtmlToXml(const QString& html) {
     QString text = html;
-    text = StringsFunctions::ReplaceAll(text, u"<BR>", u"\r");
-    text = StringsFunctions::ReplaceAll(text, u"<br>", u"\r");
-    const auto removeTags = [&text](const char* marker) {
-        text = RemoveSections(text, QLatin1String(marker), QLatin1String(">"));
+    // The characters that follow "<" and "</" in the text: a pass whose marker goes on with a
+    // character that follows none of them finds nothing, and is left out. A page of megabytes of
+    // tags would otherwise be read once for each of the forty-odd markers. What a pass takes out
+    // may bring a "<" beside another character: they are noted again after each pass that changed
+    // the text.
+    std::bitset<128> afterOpen;
+    std::bitset<128> afterClose;
+    const auto note = [&] {
+        afterOpen.reset();
+        afterClose.reset();
+        const QStringView view(text);
+        for (qsizetype at = view.indexOf(u'<'); at >= 0 && at + 1 < view.size();
+             at = view.indexOf(u'<', at + 1)) {
+            const char16_t next = view[at + 1].unicode();
+            if (next < 128)
+                afterOpen.set(next);
+            if (next == u'/' && at + 2 < view.size() && view[at + 2].unicode() < 128)
+                afterClose.set(view[at + 2].unicode());
+        }
     };
-    const auto removeText = [&text](const char* literal) { text.remove(QLatin1String(literal)); };
+    const auto apply = [&](QLatin1String marker, const std::function<void()>& pass) {
+        const bool closing = marker.at(1) == QLatin1Char('/');
+        if (!(closing ? afterClose.test(uchar(marker.at(2).toLatin1()))
+                      : afterOpen.test(uchar(marker.at(1).toLatin1()))))
+            return;
+        const qsizetype before = text.size();
+        pass();
+        if (text.size() != before)
+            note();
+    };
+    note();
+    for (const char* lineBreak : {"<BR>", "<br>"})
+        apply(QLatin1String(lineBreak),
+              [&] { text = StringsFunctions::ReplaceAll(text, QString::fromLatin1(lineBreak), u"\r"); });
+    const auto removeTags = [&](const char* marker) {
+        apply(QLatin1String(marker),
+              [&] { text = RemoveSections(text, QLatin1String(marker), QLatin1String(">")); });
+    };
+    const auto removeText = [&](const char* literal) {
+        apply(QLatin1String(literal), [&] { text.remove(QLatin1String(literal)); });
+    };
     for (const auto& [upper, lower, upperClose, lowerClose] :
          std::array<std::array<const char*, 4>, 6>{{{"<A", "<a", "</A>", "</a>"},
                                                     {"<FONT", "<font", "</FONT>", "</font>"},

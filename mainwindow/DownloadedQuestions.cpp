@@ -14,6 +14,7 @@
 #include "mainwindow/FormDesign.h"
 #include "mainwindow/ListRows.h"
 #include "mainwindow/PageDialogs.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/AnswerLayout.h"
 #include "presentation/AnswerLists.h"
 #include "presentation/CodeLabels.h"
@@ -164,12 +165,12 @@ void TrevaMain::ListBox_Votes_Click() {
 
 void TrevaMain::CommandButton_ViewRef1_Click() {
     if (OpensPartOf(QuestionPage::QuesToAns, ActiveAnswerNode))
-        Miscelleanous::OpenReferenceLink(TextBox_References1->text());
+        Miscelleanous::OpenReferenceLink(ShownText::WholeText(TextBox_References1));
 }
 
 void TrevaMain::CommandButton_ViewRef2_Click() {
     if (OpensPartOf(QuestionPage::QuesToAns, ActiveAnswerNode))
-        Miscelleanous::OpenReferenceLink(TextBox_References2->text());
+        Miscelleanous::OpenReferenceLink(ShownText::WholeText(TextBox_References2));
 }
 
 // ---- Answering ----

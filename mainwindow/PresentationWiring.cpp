@@ -154,12 +154,12 @@ void TrevaMain::WireTextViews() {
                 QuestionLetGo(page) ? Miscelleanous::TextCommands() : view->Commands(), *this, this);
         });
     }
-    // The single fields show their whole text read-only.
+    // The single fields show their whole text read-only, also where they show only its first part.
     for (QLineEdit* field :
          {TextBox_Term, TextBox_Answer, TextBox_Grade, TextBox_Glossary, TextBox_GlossaryEntryNewQues,
           TextBox_GlossaryEntryQuesToAns, TextBox_GlossaryEntryMyQues, TextBox_GlossaryEntryMyAns})
         new DoubleClickWatch(field, [this, field] {
-            Miscelleanous::ShowTextInContentDialog(field->text(), contentCaption(), this);
+            Miscelleanous::ShowTextInContentDialog(ShownText::WholeText(field), contentCaption(), this);
         });
     for (QPlainTextEdit* field : {TextBox_Context, TextBox_Explanation, TextBox_Comment})
         new DoubleClickWatch(field, [this, field] {

@@ -1,18 +1,30 @@
 #include "platform/UnbrokenRuns.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaObject>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QStringView>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextOption>
+#include <QTreeWidgetItem>
 #include <QVariant>
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
 
 namespace UnbrokenRuns {
@@ -152,15 +164,29 @@ QString Bounded(const QString& text, qsizetype bound) {
     return text.left(shown) + QStringLiteral("\n\n") + note;
 }
 
-QString Line(const QString& text) {
+namespace {
+
+// What a box shows of the text it was given: the first `kept` characters of what it shows stand
+// for the text's start, with the parts of its clusters `leftOut` says; what follows them (a "…",
+// a note) stands for the rest of the text.
+struct ShownPart {
+    QList<UnbrokenRuns::LeftOut> leftOut;
+    qsizetype kept = 0;
+};
+
+QString lineOf(const QString& text, ShownPart* part) {
     // The characters of a line are counted as they are shown, after each cluster is bounded: a
     // letter with thousands of accents takes a few of the line's characters, not all of them. A
     // line's worth of the longest clusters shown is all that is read of the text.
     const qsizetype read = ShownLength(text, LineBound * UnbrokenRuns::MaxClusterCharacters);
-    const QString clustered = UnbrokenRuns::WithinClusterBound(text.left(read));
+    QList<UnbrokenRuns::LeftOut> leftOut;
+    const QString clustered = UnbrokenRuns::WithinClusterBound(text.left(read), &leftOut);
     const qsizetype shown = ShownLength(clustered, LineBound);
-    if (shown == clustered.size() && read == text.size())
+    if (shown == clustered.size() && read == text.size()) {
+        if (part != nullptr)
+            *part = {std::move(leftOut), clustered.size()};
         return clustered;
+    }
     // The "…" begins a cluster of its own: what it would go on with (characters written before
     // what they join, at the cut) is left out with the rest, or the line would end in a cluster
     // longer than the bound.
@@ -171,7 +197,39 @@ QString Line(const QString& text) {
         const qsizetype start = std::max<qsizetype>(clusters.toPreviousBoundary(), 0);
         line.remove(start, shown - start);
     }
+    if (part != nullptr)
+        *part = {std::move(leftOut), line.size() - 1};
     return line;
+}
+
+QString boxTextOf(const QString& text, ShownPart* part) {
+    const QString bounded = Bounded(text);
+    QList<UnbrokenRuns::LeftOut> leftOut;
+    const QString shown = UnbrokenRuns::WithinClusterBound(bounded, &leftOut);
+    if (part != nullptr) {
+        // The note that may follow the text's first part holds no cluster that is cut.
+        qsizetype kept = ShownLength(text);
+        for (const UnbrokenRuns::LeftOut& cut : leftOut)
+            kept -= cut.length;
+        *part = {std::move(leftOut), kept};
+    }
+    return shown;
+}
+
+} // namespace
+
+QString Line(const QString& text) {
+    return lineOf(text, nullptr);
+}
+
+void SetCell(QTreeWidgetItem* row, int column, const QString& text) {
+    row->setText(column, Line(text));
+    row->setData(column, Qt::UserRole, text);
+}
+
+QString WholeCell(const QTreeWidgetItem* row, int column) {
+    const QVariant whole = row->data(column, Qt::UserRole);
+    return whole.isValid() ? whole.toString() : row->text(column);
 }
 
 void SetLeftOutNote(std::function<QString(qsizetype leftOut)> note) {
@@ -184,30 +242,49 @@ namespace {
 
 const QString WholeTextName = QStringLiteral("ShownText_WholeText");
 
-// The whole text of a box that shows only its first part. It gives the box its text whole once the
-// box has become editable, and goes when the box is given another text in any other way. A window
-// that makes a box editable to give it another text at once (the entry, as it shows the next
-// question) would otherwise have laid out the whole text in vain: the text is given back when
-// control is back in the event loop, or at once where the member reaches the box before.
+// The whole text of a box that shows only part of it, kept beside the box until the box is given
+// another text in any other way (the member's edit included). What the member copies of the box
+// (Ctrl+C, the context menu's Copy) is the part of the whole text that his selection stands for:
+// what "…" or the note stands for is the rest of the text.
+// A multi-line box gets its text whole once it has become editable. A window that makes a box
+// editable to give it another text at once (the entry, as it shows the next question) would
+// otherwise have laid out the whole text in vain: the text is given back when control is back in
+// the event loop, or at once where the member reaches the box before.
 class WholeTextHolder : public QObject {
 public:
-    template <typename Box> WholeTextHolder(Box* box, QString text) : QObject(box), m_text(std::move(text)) {
+    template <typename Box>
+    WholeTextHolder(Box* box, QString text, QString shown, ShownText::ShownPart part)
+        : QObject(box), m_text(std::move(text)), m_shown(std::move(shown)), m_part(std::move(part)) {
         setObjectName(WholeTextName);
-        // Giving the box the text it showed the first part of shows the text, it edits nothing:
-        // the box tells no change of its text, which its readers would take for the member's.
-        m_restore = [box](const QString& whole) {
-            const QSignalBlocker quiet(box);
-            SetPlainTextWithinBounds(box, whole);
-        };
-        m_viewport = box->viewport();
+        m_menu = [box] { return box->createStandardContextMenu(); };
+        if constexpr (std::is_same_v<Box, QLineEdit>) {
+            m_selection = [box] {
+                return std::pair<qsizetype, qsizetype>(box->selectionStart(), box->selectionEnd());
+            };
+        } else {
+            m_selection = [this, box] {
+                const QTextCursor cursor = box->textCursor();
+                if (!cursor.hasSelection())
+                    return std::pair<qsizetype, qsizetype>(-1, -1);
+                return std::pair(ShownIndex(cursor.selectionStart()), ShownIndex(cursor.selectionEnd()));
+            };
+            // Giving the box the text it showed the first part of shows the text, it edits nothing:
+            // the box tells no change of its text, which its readers would take for the member's.
+            m_restore = [box](const QString& whole) {
+                const QSignalBlocker quiet(box);
+                SetPlainTextWithinBounds(box, whole);
+            };
+            m_viewport = box->viewport();
+        }
     }
 
-    // From now on a change of the box's text ends the holder, and the box becoming editable gives
-    // it its text whole: the text is set, and readers of the box that follow its changes have read
-    // the whole text.
+    // From now on a change of the box's text ends the holder, and a multi-line box becoming
+    // editable gives it its text whole: the text is set, and readers of the box that follow its
+    // changes have read the whole text.
     template <typename Box> void Watch(Box* box) {
         box->installEventFilter(this);
-        m_viewport->installEventFilter(this);
+        if (m_viewport != nullptr)
+            m_viewport->installEventFilter(this);
         connect(box, &Box::textChanged, this, &WholeTextHolder::Leave);
     }
 
@@ -233,12 +310,24 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::ReadOnlyChange && watched == parent()) {
-            m_restoring = Editable(watched);
+            m_restoring = m_restore && Editable(watched);
             if (m_restoring)
                 QMetaObject::invokeMethod(this, &WholeTextHolder::Restore, Qt::QueuedConnection);
-        } else if (m_restoring && ReachesTheText(event->type())) {
-            Restore();
+            return false;
         }
+        if (m_restoring) {
+            if (ReachesTheText(event->type()))
+                Restore();
+            return false;
+        }
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+            CopyWhole();
+            return true;
+        }
+        if (event->type() == QEvent::ContextMenu && parent() != nullptr &&
+            static_cast<QWidget*>(parent())->contextMenuPolicy() == Qt::DefaultContextMenu)
+            return ShowMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
         return false;
     }
 
@@ -250,6 +339,57 @@ private:
         const auto restore = m_restore;
         Leave();
         restore(whole);
+    }
+
+    // The box's own menu, whose Copy copies as the keys do.
+    bool ShowMenu(const QPoint& at) {
+        QMenu* menu = m_menu();
+        if (menu == nullptr)
+            return false;
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        if (QAction* copy = CopyOf(menu)) {
+            disconnect(copy, &QAction::triggered, nullptr, nullptr);
+            connect(copy, &QAction::triggered, this, &WholeTextHolder::CopyWhole);
+        }
+        menu->popup(at);
+        return true;
+    }
+
+    // The Copy of a box's own menu: a box of many lines names it, a line edit's reads as Qt writes it.
+    static QAction* CopyOf(const QMenu* menu) {
+        const QString copy = QCoreApplication::translate("QLineEdit", "&Copy");
+        for (QAction* action : menu->actions())
+            if (action->objectName() == QLatin1String("edit-copy") ||
+                (action->objectName().isEmpty() && action->text().startsWith(copy)))
+                return action;
+        return nullptr;
+    }
+
+    void CopyWhole() const {
+        const auto [from, to] = m_selection();
+        if (from < 0 || to <= from)
+            return;
+        // What stands for the rest of the text ("…", the note) stands for all that follows the
+        // last character shown: a selection that begins there copies that rest.
+        const qsizetype first = from < m_part.kept ? UnbrokenRuns::GivenPosition(from, m_part.leftOut)
+                                : m_part.kept > 0
+                                    ? UnbrokenRuns::GivenPosition(m_part.kept - 1, m_part.leftOut) + 1
+                                    : 0;
+        const qsizetype last =
+            to > m_part.kept ? m_text.size() : UnbrokenRuns::GivenPosition(to, m_part.leftOut);
+        QGuiApplication::clipboard()->setText(m_text.mid(first, last - first));
+    }
+
+    // The index in what the box was given of a position of its document, which counts a CR LF
+    // pair as one line break.
+    qsizetype ShownIndex(qsizetype position) const {
+        qsizetype index = 0;
+        for (qsizetype counted = 0; counted < position && index < m_shown.size(); ++counted)
+            index +=
+                m_shown.at(index) == u'\r' && index + 1 < m_shown.size() && m_shown.at(index + 1) == u'\n'
+                    ? 2
+                    : 1;
+        return index;
     }
 
     // What the member does in a box that may change its text: typing, a click (a paste with the
@@ -278,6 +418,12 @@ private:
     }
 
     QString m_text;
+    // What the box was given to show.
+    QString m_shown;
+    ShownText::ShownPart m_part;
+    std::function<QMenu*()> m_menu;
+    // The selection in what the box was given, or -1 for none.
+    std::function<std::pair<qsizetype, qsizetype>()> m_selection;
     std::function<void(const QString&)> m_restore;
     QPointer<QWidget> m_viewport;
     // The box has become editable; its text is given back whole.
@@ -291,15 +437,13 @@ template <typename Box> void setWithinBounds(Box* box, const QString& text) {
     // A read-only box shows the first part of a text of megabytes, and of each cluster; an editable
     // box holds what it is to keep, whole.
     QString shown = text;
-    bool cut = false;
-    if (box->isReadOnly()) {
-        const QString bounded = ShownText::Bounded(text);
-        shown = UnbrokenRuns::WithinClusterBound(bounded);
-        cut = text.size() > ShownText::Bound || shown.size() != bounded.size();
-    }
+    ShownText::ShownPart part;
+    if (box->isReadOnly())
+        shown = ShownText::boxTextOf(text, &part);
     box->setWordWrapMode(UnbrokenRuns::HoldsAbsurdWord(shown) ? QTextOption::WrapAnywhere
                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    WholeTextHolder* holder = cut ? new WholeTextHolder(box, text) : nullptr;
+    WholeTextHolder* holder =
+        shown != text ? new WholeTextHolder(box, text, shown, std::move(part)) : nullptr;
     box->setPlainText(shown);
     if (holder != nullptr)
         holder->Watch(box);
@@ -308,7 +452,10 @@ template <typename Box> void setWithinBounds(Box* box, const QString& text) {
 template <typename Box> QString wholeText(const Box* box) {
     if (const WholeTextHolder* holder = WholeTextHolder::Of(box))
         return holder->Text();
-    return box->toPlainText();
+    if constexpr (std::is_same_v<Box, QLineEdit>)
+        return box->text();
+    else
+        return box->toPlainText();
 }
 
 } // namespace
@@ -321,31 +468,23 @@ void SetPlainTextWithinBounds(QTextEdit* box, const QString& text) {
     setWithinBounds(box, text);
 }
 
-namespace {
-
-// A one-line box that shows a line of a longer text keeps the text whole beside what it shows:
-// while it shows that line, the text is its whole text.
-const char* const WholeLineProperty = "ShownText_WholeLine";
-const char* const ShownLineProperty = "ShownText_ShownLine";
-
-} // namespace
-
 void SetPlainTextWithinBounds(QLineEdit* box, const QString& text) {
-    const QString shown = ShownText::Line(text);
-    const bool cut = shown != text;
-    box->setProperty(WholeLineProperty, cut ? QVariant(text) : QVariant());
-    box->setProperty(ShownLineProperty, cut ? QVariant(shown) : QVariant());
+    if (WholeTextHolder* holder = WholeTextHolder::Of(box))
+        holder->Leave();
+    ShownText::ShownPart part;
+    const QString shown = ShownText::lineOf(text, &part);
+    WholeTextHolder* holder =
+        shown != text ? new WholeTextHolder(box, text, shown, std::move(part)) : nullptr;
     box->setText(shown);
     box->setCursorPosition(0);
+    if (holder != nullptr)
+        holder->Watch(box);
 }
 
 namespace ShownText {
 
 QString WholeText(const QLineEdit* box) {
-    const QVariant shown = box->property(ShownLineProperty);
-    if (shown.isValid() && shown.toString() == box->text())
-        return box->property(WholeLineProperty).toString();
-    return box->text();
+    return wholeText(box);
 }
 
 QString WholeText(const QPlainTextEdit* box) {

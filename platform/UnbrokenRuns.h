@@ -10,6 +10,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
+class QTreeWidgetItem;
 
 // Qt breaks a line inside a word only after it looked for the word's end from the line's start, in
 // time that grows with the square of the word's length: a text with a word of a few hundred thousand
@@ -103,8 +104,14 @@ constexpr qsizetype LineBound = 1000;
 // row (an id in a hidden column) is kept whole.
 QString Line(const QString& text);
 
+// A row's column that shows a text from outside shows it as a line does, and keeps it whole beside
+// what it shows: WholeCell gives it whole, for what a command takes of the row.
+void SetCell(QTreeWidgetItem* row, int column, const QString& text);
+QString WholeCell(const QTreeWidgetItem* row, int column);
+
 // The text a box was last given by SetPlainTextWithinBounds, whole also where it shows only its
-// first part; else what the box holds.
+// first part; else what the box holds. Every command that opens, sends, compares or hands on what
+// such a box shows takes this, or the element it came from, never what the box shows.
 QString WholeText(const QPlainTextEdit* box);
 QString WholeText(const QTextEdit* box);
 QString WholeText(const QLineEdit* box);
@@ -118,7 +125,9 @@ QString WholeText(const QLineEdit* box);
 // member edits holds it whole, as he saves what the box holds, and so does a box that becomes
 // editable after it was cut (once control is back in the event loop, or as soon as the member
 // reaches it), unless it is given another text before. Every text from outside (another member's,
-// a page's, a service's) is shown so.
+// a page's, a service's) is shown so. What the member copies of a box that shows part of a text
+// (Ctrl+C, the context menu's Copy) is what his selection stands for in the whole text: where it
+// reaches "…" or the note that ends what is shown, the text to its end.
 void SetPlainTextWithinBounds(QPlainTextEdit* box, const QString& text);
 // The same for a rich-text box that shows a text as plain text.
 void SetPlainTextWithinBounds(QTextEdit* box, const QString& text);

@@ -4,6 +4,7 @@
 #include "common/Miscelleanous.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/ActionLinks.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
@@ -80,12 +81,14 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     {
         TextCommand& link = begin(Actions::ViewUser);
         link.UserID = answererId;
-        out += QLatin1Char('[') + result.AnswererText + QLatin1Char(']');
+        // A name, an id, a time, a grade or a reference is one line of the view: a long one never
+        // hides the answer.
+        out += QLatin1Char('[') + ShownText::Line(result.AnswererText) + QLatin1Char(']');
         end(link);
     }
     // An answer without a time (not yet sent) says nothing of when it was given.
     if (!result.TimeText.isEmpty())
-        out += QLatin1Char(' ') + text("AnsweredAfter") + QLatin1Char(' ') + result.TimeText;
+        out += QLatin1Char(' ') + text("AnsweredAfter") + QLatin1Char(' ') + ShownText::Line(result.TimeText);
     out += QLatin1Char(':');
     out += CR + context.Rule(u'-', 100);
 
@@ -110,11 +113,11 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
 
     const QString grade = value(answer, "grade");
     if (!grade.isEmpty())
-        out += CR + text("Grade") + QStringLiteral(": ") + grade;
+        out += CR + text("Grade") + QStringLiteral(": ") + ShownText::Line(grade);
     const QString gradeExplanation = read(answer, "grade_explanation");
     if (!gradeExplanation.isEmpty()) {
         const QString oneLine = QString(gradeExplanation).replace(CR, u' ');
-        out += QStringLiteral(" (\"") + oneLine + QStringLiteral("\")");
+        out += QStringLiteral(" (\"") + ShownText::Line(oneLine) + QStringLiteral("\")");
     }
     out += CR + context.Rule(u'-', 100) + CR;
 
@@ -160,9 +163,9 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     if (!reference1.isEmpty() || !reference2.isEmpty()) {
         out += CR + context.Rule(u'-', 100);
         if (!reference1.isEmpty())
-            out += CR + text("Reference") + QStringLiteral(" 1: ") + reference1;
+            out += CR + text("Reference") + QStringLiteral(" 1: ") + ShownText::Line(reference1);
         if (!reference2.isEmpty())
-            out += CR + text("Reference") + QStringLiteral(" 2: ") + reference2;
+            out += CR + text("Reference") + QStringLiteral(" 2: ") + ShownText::Line(reference2);
     }
 
     if (!votes.isNull()) {
@@ -175,12 +178,13 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
             if (IsOwn(voterId, context.MemberId))
                 out += me;
             const QString agreement = value(vote, "agreement");
-            out += agreement.isEmpty() ? read(vote, "vote") : GetAgreementLabel(agreement);
+            out += ShownText::Line(agreement.isEmpty() ? read(vote, "vote") : GetAgreementLabel(agreement));
             {
                 TextCommand& link = begin(Actions::ViewUser);
                 link.UserID = voterId;
                 const QString voterName = read(vote, "voter_name");
-                out += QStringLiteral(" [") + (voterName.isEmpty() ? voterId : voterName) + QLatin1Char(']');
+                out += QStringLiteral(" [") + ShownText::Line(voterName.isEmpty() ? voterId : voterName) +
+                       QLatin1Char(']');
                 end(link);
             }
             const QString comment = read(vote, "comment");

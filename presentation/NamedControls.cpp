@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <limits>
 
 namespace NamedControls {
 
@@ -37,6 +39,58 @@ double pixelsPerInch(const QWidget* control, int dpi) {
 QTreeWidgetItem* treeRow(const QTreeWidget* tree, int row) {
     return row >= 0 && row < tree->topLevelItemCount() ? tree->topLevelItem(row) : nullptr;
 }
+
+const QString RemoteCaptionName = QStringLiteral("NamedControls_RemoteCaption");
+
+// A button's caption from outside (a member's name), kept beside the button: the button shows its
+// start and "…" where it is wider than the button may grow or is placed, never the middle Qt
+// would show of a centred caption it cuts on both sides. Shown again whenever the button's width
+// or font changes.
+class RemoteCaption : public QObject {
+public:
+    explicit RemoteCaption(QAbstractButton* button) : QObject(button), m_button(button) {
+        setObjectName(RemoteCaptionName);
+        button->installEventFilter(this);
+    }
+
+    static RemoteCaption* Of(QAbstractButton* button) {
+        if (auto* held = button->findChild<RemoteCaption*>(RemoteCaptionName, Qt::FindDirectChildrenOnly))
+            return held;
+        return new RemoteCaption(button);
+    }
+
+    void Set(const QString& line) {
+        m_line = line;
+        Show();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // A caption the button was given otherwise since (the interface's) is not the name's.
+        if ((event->type() == QEvent::Resize || event->type() == QEvent::FontChange) &&
+            m_button->text() == m_shown)
+            Show();
+        return false;
+    }
+
+private:
+    void Show() {
+        // A button that may grow only so far is as wide as that once its caption is long; one that
+        // is placed keeps its width.
+        const int width =
+            m_button->maximumWidth() < QWIDGETSIZE_MAX ? m_button->maximumWidth() : m_button->width();
+        QString caption = m_button->fontMetrics().elidedText(m_line, Qt::ElideRight, width - CaptionMargin);
+        caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        m_shown = caption;
+        if (caption != m_button->text())
+            m_button->setText(caption);
+    }
+
+    QAbstractButton* m_button;
+    QString m_line;
+    // What the button was last given to show of it.
+    QString m_shown;
+};
 
 } // namespace
 
@@ -74,10 +128,13 @@ void SetValue(QWidget* control, const QString& text) {
     if (auto* view = qobject_cast<TextView*>(control)) {
         view->SetContent(text);
     } else if (auto* lineEdit = qobject_cast<QLineEdit*>(control)) {
-        // A box the member edits holds what he edited whole; one that shows, within its bounds.
+        // A box the member edits holds what he edited whole, longer than the 32,767 characters Qt
+        // cuts a line at too; one that shows, within its bounds.
         if (lineEdit->isReadOnly()) {
             SetPlainTextWithinBounds(lineEdit, text);
         } else {
+            if (text.size() > lineEdit->maxLength())
+                lineEdit->setMaxLength(std::numeric_limits<int>::max());
             lineEdit->setText(text);
             lineEdit->setCursorPosition(0);
         }
@@ -93,13 +150,7 @@ void SetValue(QWidget* control, const QString& text) {
 
 void SetRemoteCaption(QWidget* control, const QString& text) {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        QString caption = ShownText::Line(text);
-        // A button that may grow only so far shows the start of a longer caption and "…", not
-        // the middle of it.
-        if (button->maximumWidth() < QWIDGETSIZE_MAX)
-            caption = button->fontMetrics().elidedText(caption, Qt::ElideRight,
-                                                       button->maximumWidth() - CaptionMargin);
-        button->setText(caption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        RemoteCaption::Of(button)->Set(ShownText::Line(text));
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setTextFormat(Qt::PlainText);
         label->setText(ShownText::Line(text));

@@ -5,6 +5,7 @@
 #include "common/Miscelleanous.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/AnswerLayout.h"
 #include "presentation/AnswerRendering.h"
 #include "presentation/CodeLabels.h"
@@ -79,27 +80,31 @@ QString notesBlock(const QDomElement& question, const QString& source, const QSt
         QString noter = QuestionElement::ReadText(note, QStringLiteral("noter_name"), source, target);
         if (noter.isEmpty())
             noter = label(language, "Asker");
-        block += CR + QString(CR) + dashes + label(language, "NoteBy") + QLatin1Char(' ') + noter +
-                 QStringLiteral(" (") + Variables::FormatServerDate(value(note, "time_noted")) +
-                 QLatin1Char(')') + dashes + CR + label(language, "NoteTitle") + QLatin1Char(' ') +
-                 TextForView(note, QStringLiteral("note_title"), source, target) + CR +
+        block += CR + QString(CR) + dashes + label(language, "NoteBy") + QLatin1Char(' ') +
+                 ShownText::Line(noter) + QStringLiteral(" (") +
+                 ShownText::Line(Variables::FormatServerDate(value(note, "time_noted"))) + QLatin1Char(')') +
+                 dashes + CR + label(language, "NoteTitle") + QLatin1Char(' ') +
+                 ShownText::Line(TextForView(note, QStringLiteral("note_title"), source, target)) + CR +
                  TextForView(note, QStringLiteral("note_text"), source, target) + CR + dashes +
                  label(language, "EndOfNote") + QString(39, u'-');
     }
     return block;
 }
 
-// Languages, field, special field, level and explanation language on one line.
+// Languages, field, special field, level and explanation language on one line, each field as a
+// line shows it: a long one never hides those after it, nor the term and context below.
 QString infoLine(const QDomElement& question, const QString& source, const QString& target, int language) {
-    QString line = languageName(source, language) + QStringLiteral(" > ") + languageName(target, language) +
-                   QStringLiteral(" (") + GetFieldName(value(question, "field"));
+    const auto shown = [](const QString& field) { return ShownText::Line(field); };
+    QString line = shown(languageName(source, language)) + QStringLiteral(" > ") +
+                   shown(languageName(target, language)) + QStringLiteral(" (") +
+                   shown(GetFieldName(value(question, "field")));
     const QString special = TextForView(question, QStringLiteral("special_field"), source, target);
     if (!special.isEmpty())
-        line += QStringLiteral(" - ") + special;
-    line += QStringLiteral(") [") + GetLevelName(value(question, "level")) + QLatin1Char(']');
+        line += QStringLiteral(" - ") + shown(special);
+    line += QStringLiteral(") [") + shown(GetLevelName(value(question, "level"))) + QLatin1Char(']');
     const QString explanationLang = value(question, "explanation_lang");
     if (!explanationLang.isEmpty())
-        line += QStringLiteral(" {") + languageName(explanationLang, language) + QLatin1Char('}');
+        line += QStringLiteral(" {") + shown(languageName(explanationLang, language)) + QLatin1Char('}');
     return line;
 }
 
@@ -162,9 +167,11 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
         link.Action = Actions::ViewUser;
         link.UserID = askerId;
         link.Start = qint32(out.size());
-        out += QLatin1Char('[') + asker + QLatin1Char(']');
+        // A name, an id or a time is one line of the view: a long one never hides the question.
+        out += QLatin1Char('[') + ShownText::Line(asker) + QLatin1Char(']');
         link.End = qint32(out.size());
-        out += QLatin1Char(' ') + label(language, "AskedAt") + QLatin1Char(' ') + time + QLatin1Char(':');
+        out += QLatin1Char(' ') + label(language, "AskedAt") + QLatin1Char(' ') + ShownText::Line(time) +
+               QLatin1Char(':');
     }
     out += CR + context.Rule(u'-', 75) + CR;
 
@@ -174,7 +181,8 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
         out += label(language, "SentPersonally") + CR + context.Rule(u'-', 75) + CR;
         break;
     case SentTo::Teams:
-        out += label(language, "SentToTeams") + QLatin1Char(' ') + teams + CR + context.Rule(u'-', 75) + CR;
+        out += label(language, "SentToTeams") + QLatin1Char(' ') + ShownText::Line(teams) + CR +
+               context.Rule(u'-', 75) + CR;
         break;
     case SentTo::Nobody:
         break;

@@ -412,9 +412,17 @@ bool GetWinsockResult(ConnectionRequest& request) {
             result.Incomplete = true;
             setError(request, ErrorConnectionAborted, errorDescription(ErrorConnectionAborted));
         }
+        result.ContentType = GetHeaderValue(result.ResponseHeaders, "Content-Type");
+        // An error page is never saved as the file asked for.
+        const bool savedAsFile =
+            request.SaveToFile && !result.Incomplete && IsSuccess(status) &&
+            (result.ContentType.startsWith("application/") || result.ContentType.startsWith("image/"));
         if (GetHeaderValue(result.ResponseHeaders, "Content-Encoding") == "gzip" && !result.Incomplete) {
             try {
-                body = ZLib::GunzipString(body);
+                // A file saved (the program's update) may be as large as a body may be; a page or a
+                // reply is read whole into the program's texts and documents.
+                body = ZLib::GunzipString(body,
+                                          savedAsFile ? qsizetype(MaxBodySize) : ZLib::MaxUncompressedSize);
             } catch (const ZLib::Error& error) {
                 // The body stays as it came; the record says why it is not readable, unless the
                 // server's status says what failed before.
@@ -423,10 +431,7 @@ bool GetWinsockResult(ConnectionRequest& request) {
             }
         }
         result.Response = byteText(body);
-        result.ContentType = GetHeaderValue(result.ResponseHeaders, "Content-Type");
-        // An error page is never saved as the file asked for.
-        if (request.SaveToFile && !result.Incomplete && IsSuccess(status) &&
-            (result.ContentType.startsWith("application/") || result.ContentType.startsWith("image/")))
+        if (savedAsFile)
             saveDownload(request, body);
         request.Processed = true;
     }

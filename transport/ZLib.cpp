@@ -72,7 +72,7 @@ QByteArray TrimBlanks(const QByteArray& bytes) {
 
 // Inflates gzip members one after the other, as zlib's own gzip file reader does, and
 // ignores what follows the last member when it is no further gzip data.
-QByteArray InflateGzipMembers(const QByteArray& body) {
+QByteArray InflateGzipMembers(const QByteArray& body, qsizetype limit) {
     if (body.size() > static_cast<qsizetype>(std::numeric_limits<uInt>::max()))
         RaiseOpenError();
     z_stream stream{};
@@ -87,13 +87,13 @@ QByteArray InflateGzipMembers(const QByteArray& body) {
     for (;;) {
         // One byte more than allowed is room enough to notice content that is too long.
         const qsizetype produced = result.size();
-        const qsizetype room = std::min(Chunk, MaxUncompressedSize + 1 - produced);
+        const qsizetype room = std::min(Chunk, limit + 1 - produced);
         result.resize(produced + room);
         stream.next_out = reinterpret_cast<Bytef*>(result.data() + produced);
         stream.avail_out = static_cast<uInt>(room);
         int status = inflate(&stream, Z_NO_FLUSH);
         result.resize(produced + room - stream.avail_out);
-        if (result.size() > MaxUncompressedSize)
+        if (result.size() > limit)
             status = Z_MEM_ERROR;
         else if (status == Z_STREAM_END) {
             if (!StartsGzipMember(stream.next_in, stream.avail_in))
@@ -201,10 +201,10 @@ QByteArray UncompressString(const QByteArray& compressed) {
     return InflateAnnounced(data, static_cast<qsizetype>(announced));
 }
 
-QByteArray GunzipString(const QByteArray& body) {
+QByteArray GunzipString(const QByteArray& body, qsizetype limit) {
     const auto* data = reinterpret_cast<const unsigned char*>(body.constData());
     // zlib's gzip reader passes data without a gzip header through unchanged.
-    const QByteArray content = StartsGzipMember(data, body.size()) ? InflateGzipMembers(body) : body;
+    const QByteArray content = StartsGzipMember(data, body.size()) ? InflateGzipMembers(body, limit) : body;
     return TrimBlanks(content);
 }
 

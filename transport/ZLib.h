@@ -26,9 +26,11 @@ private:
     QString m_description;
 };
 
-// The largest text UncompressString and GunzipString will produce; anything that
-// announces or inflates to more is refused rather than exhausting memory.
-inline constexpr qsizetype MaxUncompressedSize = 64 * 1024 * 1024;
+// The largest text UncompressString and GunzipString will produce of a reply or a page; anything
+// that announces or inflates to more is refused rather than exhausting memory. A few kilobytes
+// inflate to megabytes of empty markup; no reply or page comes near this: a reply of thousands
+// of questions is a few megabytes.
+inline constexpr qsizetype MaxUncompressedSize = 16 * 1024 * 1024;
 
 // The CompressedString of bytes. Throws Error.
 QByteArray CompressString(const QByteArray& bytes);
@@ -43,8 +45,8 @@ QByteArray UncompressString(const QByteArray& compressed);
 
 // Inflates an HTTP body sent with the content encoding "gzip" (several members in a
 // row included), without leading and trailing blanks. A body that is not gzip data is
-// taken as it is. Damaged or truncated data, or content beyond MaxUncompressedSize,
-// throw -2147221503 "Reading gz file" "The gzread() call failed.".
-QByteArray GunzipString(const QByteArray& body);
+// taken as it is. Damaged or truncated data, or content beyond `limit`, throw
+// -2147221503 "Reading gz file" "The gzread() call failed.".
+QByteArray GunzipString(const QByteArray& body, qsizetype limit = MaxUncompressedSize);
 
 } // namespace ZLib

@@ -10,6 +10,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -172,8 +173,14 @@ void DOTOptions::InitShortcuts(int mode) {
             const QString caption = QString(command.Caption).remove(u'&');
             if (caption.isEmpty())
                 break;
-            new QTreeWidgetItem(ListBox_Shortcuts, {caption, command.KeysDisplay, command.CurrentKeys,
-                                                    command.CurrentKeys, command.Command});
+            auto* row = new QTreeWidgetItem(ListBox_Shortcuts);
+            // The caption and the shortcut's text come from a language file and from Word: each
+            // is shown as a line, and taken whole from beside it.
+            ShownText::SetCell(row, ColumnCaption, caption);
+            ShownText::SetCell(row, ColumnText, command.KeysDisplay);
+            row->setText(ColumnKeysNow, command.CurrentKeys);
+            row->setText(ColumnKeysAtOpening, command.CurrentKeys);
+            row->setText(ColumnCommand, command.Command);
         }
     } else if (mode == 1) {
         Menu::BuildCommandTable(m_word, table, language, true, m_presentation);
@@ -182,8 +189,9 @@ void DOTOptions::InitShortcuts(int mode) {
             for (const AddinCommand& command : table) {
                 if (command.Command != item->text(ColumnCommand))
                     continue;
-                item->setText(ColumnText, ShortcutFunctions::DescribeShortcuts(m_word, command.DefaultKey,
-                                                                               language, m_presentation));
+                ShownText::SetCell(item, ColumnText,
+                                   ShortcutFunctions::DescribeShortcuts(m_word, command.DefaultKey, language,
+                                                                        m_presentation));
                 item->setText(ColumnKeysNow, command.DefaultKey);
                 break;
             }
@@ -196,8 +204,9 @@ void DOTOptions::ShortcutPresentationBestimmen() {
     const int language = TextElements::CurrentMenuLanguage();
     for (int i = 0; i < ListBox_Shortcuts->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = ListBox_Shortcuts->topLevelItem(i);
-        item->setText(ColumnText, ShortcutFunctions::DescribeShortcuts(m_word, item->text(ColumnKeysNow),
-                                                                       language, m_presentation));
+        ShownText::SetCell(item, ColumnText,
+                           ShortcutFunctions::DescribeShortcuts(m_word, item->text(ColumnKeysNow), language,
+                                                                m_presentation));
     }
 }
 
@@ -208,7 +217,8 @@ void DOTOptions::LaunchEditShortcut(QTreeWidget* list) {
     const QTreeWidgetItem* chosen = list->topLevelItem(row);
     auto* editor = new EditShortcut(m_word, this);
     editor->List = list;
-    editor->SetCommandTexts(chosen->text(ColumnCaption), chosen->text(ColumnText));
+    editor->SetCommandTexts(ShownText::WholeCell(chosen, ColumnCaption),
+                            ShownText::WholeCell(chosen, ColumnText));
     editor->ShowModal();
 }
 

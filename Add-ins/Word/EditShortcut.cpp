@@ -6,6 +6,7 @@
 #include "common/ListChoice.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 #include "platform/VirtualKeys.h"
 
 #include <QGridLayout>
@@ -93,8 +94,8 @@ EditShortcut::EditShortcut(Word::IWordHost& word, QWidget* parent)
 }
 
 void EditShortcut::SetCommandTexts(const QString& command, const QString& oldShortcuts) {
-    TextBox_Command->setText(command);
-    TextBox_OLD->setText(oldShortcuts);
+    SetPlainTextWithinBounds(TextBox_Command, command);
+    SetPlainTextWithinBounds(TextBox_OLD, oldShortcuts);
 }
 
 bool EditShortcut::ShortcutExists(const QString& shortcutString) const {
@@ -109,8 +110,9 @@ void EditShortcut::TextBox_New_KeyDown(int keyCode, int shift) {
     if (keyCode == 9 && (shift & ~VirtualKeys::ShiftMask) == 0)
         return;
     if (keyCode == 8 && shift == 0) {
-        const qsizetype textCut = TextBox_New->text().lastIndexOf(u';');
-        TextBox_New->setText(textCut < 0 ? QString() : TextBox_New->text().left(textCut));
+        if (!m_newTexts.isEmpty())
+            m_newTexts.removeLast();
+        SetPlainTextWithinBounds(TextBox_New, m_newTexts.join(u';'));
         const qsizetype codeCut = m_newCodes.lastIndexOf(u';');
         m_newCodes = codeCut < 0 ? QString() : m_newCodes.left(codeCut);
     }
@@ -119,8 +121,8 @@ void EditShortcut::TextBox_New_KeyDown(int keyCode, int shift) {
         return;
     if (code != 0) {
         const int language = TextElements::CurrentMenuLanguage();
-        const QString text = ShortcutFunctions::ShortcutDisplayText(m_word, code, language, m_presentation);
-        TextBox_New->setText(TextBox_New->text().isEmpty() ? text : TextBox_New->text() + u';' + text);
+        m_newTexts << ShortcutFunctions::ShortcutDisplayText(m_word, code, language, m_presentation);
+        SetPlainTextWithinBounds(TextBox_New, m_newTexts.join(u';'));
         m_newCodes = m_newCodes.isEmpty() ? QString::number(code) : m_newCodes + u';' + QString::number(code);
     }
     GetAssignments();
@@ -136,7 +138,8 @@ void EditShortcut::GetAssignments() {
             const QTreeWidgetItem* item = List->topLevelItem(i);
             // Whole codes: 75 is not found inside 1875.
             if (item->text(DOTOptions::ColumnKeysNow).split(u';').contains(code)) {
-                assignment = QStringLiteral("Kalvetrin: ") + item->text(DOTOptions::ColumnCaption);
+                assignment =
+                    QStringLiteral("Kalvetrin: ") + ShownText::WholeCell(item, DOTOptions::ColumnCaption);
                 break;
             }
         }
@@ -145,7 +148,7 @@ void EditShortcut::GetAssignments() {
         if (!assignment.isEmpty())
             assignments << assignment;
     }
-    TextBox_Assignment->setText(assignments.join(QStringLiteral("; ")));
+    SetPlainTextWithinBounds(TextBox_Assignment, assignments.join(QStringLiteral("; ")));
 }
 
 void EditShortcut::CommandButton_OK_Click() {
@@ -153,8 +156,8 @@ void EditShortcut::CommandButton_OK_Click() {
     if (const int row = List != nullptr ? ListChoice::ChosenRow(List) : -1; row >= 0) {
         QTreeWidgetItem* item = List->topLevelItem(row);
         item->setText(DOTOptions::ColumnKeysNow, m_newCodes);
-        item->setText(
-            DOTOptions::ColumnText,
+        ShownText::SetCell(
+            item, DOTOptions::ColumnText,
             ShortcutFunctions::DescribeShortcuts(m_word, m_newCodes, TextElements::CurrentMenuLanguage(), 0));
     }
     accept();

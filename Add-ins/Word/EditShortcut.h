@@ -3,6 +3,9 @@
 #include "common/DialogBase.h"
 #include "platform/WordHost.h"
 
+#include <QString>
+#include <QStringList>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,5 +51,7 @@ public:
 private:
     Word::IWordHost& m_word;
     QString m_newCodes;
+    // The texts of the new combinations, as TextBox_New shows them joined by ";".
+    QStringList m_newTexts;
     int m_presentation = 0;
 };

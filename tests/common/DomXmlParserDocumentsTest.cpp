@@ -318,6 +318,108 @@ TEST_F(DomXmlDocuments, DocumentsPastTheBoundsAreRefusedBeforeTheyAreParsed) {
     EXPECT_TRUE(doc.documentElement().isNull());
 }
 
+// Qt's DOM takes a few hundred bytes for every node, however little the text spells it in: a text
+// from outside holds at most MaxNodes nodes, counted in the pass that counts depth and attributes,
+// before anything is parsed. Every kind of markup that makes a node counts (an end tag makes none,
+// and a text lies between two markups); one past the bound is refused at once and says why, and
+// what lies at the bound loads whole.
+TEST_F(DomXmlDocuments, ATextFromOutsideHoldsAtMostItsBoundOfNodesOfEveryKind) {
+    const qsizetype inRoot = MaxNodes - 1;
+    const struct {
+        const char* name;
+        QByteArray node;
+    } kinds[] = {
+        {"empty elements", "<a/>"},
+        {"elements with a text and an end tag", "<a>x</a>"},
+        {"elements with an attribute", "<a b='c'/>"},
+        {"elements between texts", "x<a/>"},
+        {"comments", "<!---->"},
+        {"instructions", "<?a?>"},
+        {"character data sections", "<![CDATA[]]>"},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::optional<QString> error = EndsInTime(
+            [text = QString::fromLatin1("<treva>" + kind.node.repeated(inRoot + 1) + "</treva>")]() mutable {
+                QDomDocument doc;
+                const QString error = LoadXMLString(text, doc);
+                return doc.documentElement().isNull() ? error : QStringLiteral("loaded");
+            });
+        ASSERT_TRUE(error.has_value());
+        EXPECT_TRUE(error->startsWith(q("XML error: the document holds more than 1000000 elements")))
+            << error->toStdString();
+    }
+    // As many nodes as may be, of every kind, load, each where it stood.
+    QByteArray atBound;
+    for (qsizetype n = 0; n < inRoot; ++n)
+        atBound += kinds[n % std::size(kinds)].node;
+    QString text = QString::fromLatin1("<treva>" + atBound + "</treva>");
+    QDomDocument doc;
+    EXPECT_EQ(LoadXMLString(text, doc), QString());
+    const QDomNodeList loaded = doc.documentElement().childNodes();
+    // The text before each seventh element is a node of its own.
+    ASSERT_EQ(inRoot % qsizetype(std::size(kinds)), 0);
+    EXPECT_EQ(loaded.size(), inRoot + inRoot / qsizetype(std::size(kinds)));
+    EXPECT_TRUE(loaded.item(loaded.size() - 1).isCDATASection());
+}
+
+// A file, the member's own archive, holds as many nodes as a file of the largest size the program
+// loads may hold, written as the program writes its archives: one more is refused before it is
+// parsed, as in a text.
+TEST_F(DomXmlDocuments, AFileHoldsAtMostAsManyNodesAsAFileOfTheLargestSize) {
+    ASSERT_GT(MaxFileNodes, 16 * MaxNodes);
+    const QString path =
+        writeFile(q("nodes.xml"), "<treva>" + QByteArray("<a/>").repeated(MaxFileNodes) + "</treva>");
+    const std::optional<QString> error = EndsInTime([path] {
+        QDomDocument doc;
+        return LoadXMLFile(path, doc);
+    });
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(*error, q("XML error: the document holds more than %1 elements, comments, instructions and "
+                        "character data sections")
+                          .arg(MaxFileNodes));
+}
+
+// A member's own archive of 55,000 questions, 59 MB as the program writes it, is far within the
+// bounds of a file: its parse begins (and is stopped at once here, where only the bounds are
+// asked about).
+TEST_F(DomXmlDocuments, AnArchiveOf55000QuestionsPassesTheBoundsOfAFile) {
+    QByteArray archive = "<?xml version=\"1.0\"?><treva><header><type>My questions</type></header><body>";
+    for (int i = 1; i <= 55000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        archive +=
+            "<question search_id=\"" + n + "\" time_asked=\"2004-12-01 09:00:00\"><treva_id>" + n +
+            "</treva_id><asker_id>4711</asker_id><asker_name>Anna</asker_name><term>Kupplungsscheibe " + n +
+            "</term><context>Im Fahrzeugbau, zwischen Motor und Getriebe, wenn der Fahrer schaltet."
+            "</context><source_lang>deu</source_lang><target_lang>eng</target_lang><field>1</field>"
+            "<special_field>Kfz</special_field><level>pro</level><status>1</status><answers><answer>"
+            "<reply_id>" +
+            n +
+            "1</reply_id><answerer_id>201</answerer_id><answerer_name>Bea</answerer_name><answer_term>"
+            "clutch disc</answer_term><answer_explanation>The disc between engine and gearbox, pressed "
+            "by the pressure plate.</answer_explanation><reply_confidence>4</reply_confidence>"
+            "<time_posted>2004-12-01 10:00:00</time_posted><grade>4</grade><grade_explanation>Genau das, "
+            "danke für die schnelle Antwort.</grade_explanation><votes><vote><voter_id>301</voter_id>"
+            "<agreement>agree</agreement></vote></votes></answer></answers><search_results><internet>"
+            "<leo><result><translation>clutch plate</translation></result></leo></internet>"
+            "</search_results></question>";
+    }
+    archive += "</body></treva>";
+    ASSERT_GT(archive.size(), 59 * 1000 * 1000);
+    ASSERT_LT(archive.size(), 60 * 1000 * 1000);
+    const QString path = writeFile(q("MyQuestions.xml"), archive);
+    archive.clear();
+    // The parse asks whether to stop only once the bounds let it begin.
+    const std::optional<QString> asked = EndsInTime([path] {
+        QDomDocument doc;
+        int asked = 0;
+        const QString error = LoadXMLFile(path, doc, [&asked] { return ++asked > 0; });
+        return asked > 0 ? QStringLiteral("begun") : error;
+    });
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_EQ(*asked, q("begun"));
+}
+
 // The bound a text passes first, read one character at a time: 'd' for depth, 'a' for attributes,
 // or none. What a comment, a section, an instruction or a declaration holds, and what a quoted
 // value holds, is no markup; an end tag closes one level; a start tag not ended by "/>" opens one.

@@ -8,9 +8,15 @@
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ModalAnswer.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDomDocument>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,6 +83,49 @@ protected:
     std::optional<Launch> launched;
     Update* offer = nullptr;
 };
+
+// The offer shows a line of a link of 1,500 characters, and of a letter with 40,000 accents; what
+// the member copies of it, by the keys or by the box's menu, is the link whole, and the download
+// takes it whole.
+TEST_F(UpdateTest, CopyingTheLinkCopiesItWhole) {
+    const QString site = "https://www.morvane.example/files/";
+    for (const QString& link :
+         {site + QString("setup").repeated(293) + ".exe", site + "a" + QString(40000, QChar(0x0301))}) {
+        SCOPED_TRACE(link.size());
+        QDomElement stored =
+            reply.documentElement().firstChildElement("new_version").firstChildElement("link");
+        stored.firstChild().setNodeValue(link);
+        auto dialog = open();
+        QLineEdit* box = dialog->TextBox_Link;
+        ASSERT_LT(box->text().size(), link.size());
+        QGuiApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(QGuiApplication::clipboard()->text() == link)
+            << QGuiApplication::clipboard()->text().size();
+
+        QGuiApplication::clipboard()->clear();
+        const QPoint at = box->rect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
+        QApplication::sendEvent(box, &click);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* copy = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith("&Copy"))
+                copy = action;
+        ASSERT_NE(copy, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        EXPECT_TRUE(QGuiApplication::clipboard()->text() == link)
+            << QGuiApplication::clipboard()->text().size();
+        Grab(dialog.get(), link.size() > 10000 ? "update-link-accents" : "update-link-long");
+
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        ASSERT_TRUE(launched.has_value());
+        EXPECT_TRUE(launched->url == link) << launched->url.size();
+        launched.reset();
+    }
+}
 
 TEST_F(UpdateTest, TheOfferShowsTheNewVersion) {
     auto dialog = open();

@@ -440,7 +440,10 @@ TEST_F(FollowUpDialogsTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEac
             EXPECT_LE(dialog->frameGeometry().width(), ScreenWidth());
             Grab(dialog, dialog->objectName() + (outside.size() < 100000 ? "-accents" : "-megabyte"));
             if (auto* grade = qobject_cast<GradeAnswer*>(dialog)) {
-                // The glossary entry the member did not change goes as the answer has it.
+                // The glossary entry the member may change holds the term and the answer whole; what
+                // he did not change goes as the answer has it.
+                EXPECT_TRUE(grade->TextBox_Source->text() == outside);
+                EXPECT_TRUE(grade->TextBox_Translation->text() == outside);
                 grade->CheckBox_AddToGlossary->setChecked(true);
                 QTest::mouseClick(grade->CommandButton_SendGrade, Qt::LeftButton);
                 ASSERT_EQ(grade->result(), QDialog::Accepted);

@@ -5,6 +5,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/ListChoice.h"
 #include "common/TextElements.h"
+#include "platform/DesktopServices.h"
 #include "platform/UnbrokenRuns.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/NamedControls.h"
@@ -19,16 +20,19 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <cmath>
 
@@ -736,8 +740,12 @@ TEST_F(QuestionDialogsTest, ATermAndANameOfAMegabyteShowTheirFirstPart) {
         ASSERT_EQ(listed.size(), 1);
         // Compared as truths: a failure prints no megabytes.
         ASSERT_TRUE(listed[0] == term.left(ShownText::LineBound) + QChar(0x2026)) << listed[0].size();
-        ASSERT_TRUE(dialog.CommandButton_ViewAsker->text() == name.left(ShownText::LineBound) + QChar(0x2026))
-            << dialog.CommandButton_ViewAsker->text().size();
+        // The asker's button shows the start of his name, cut at its end where the button ends.
+        const QString caption = dialog.CommandButton_ViewAsker->text();
+        ASSERT_TRUE(caption.endsWith(QChar(0x2026)) && name.startsWith(caption.chopped(1)))
+            << caption.toStdString();
+        EXPECT_LE(dialog.CommandButton_ViewAsker->fontMetrics().horizontalAdvance(caption),
+                  dialog.CommandButton_ViewAsker->width());
     }
 }
 
@@ -818,6 +826,65 @@ TEST_F(QuestionDialogsTest, OutsideTextsOfAMegabyteOrOfManyAccentsShowALineOfEac
         EXPECT_LE(history.frameGeometry().width(), ScreenWidth());
         for (const auto& [node, field] : fields)
             EXPECT_TRUE(DOM_XML_parser::GetXMLValue(node, field) == outside) << field;
+    }
+}
+
+// A reference opens as the answer holds it, whatever its box shows of it: the View buttons and a
+// double-click on the box, in the details and in the history's details, open a reference of 1,500
+// characters and one of a letter with 40,000 accents whole, and Ctrl+C copies it whole.
+TEST_F(QuestionDialogsTest, TheReferencesOpenAndCopyAsTheAnswerHoldsThem) {
+    QStringList opened;
+    DesktopServices::SetUrlHandler([&opened](const QUrl& url) {
+        opened << url.toString();
+        return true;
+    });
+    const auto restore = qScopeGuard([] { DesktopServices::SetUrlHandler({}); });
+    const QString site = "http://dict.example.org/";
+    const QStringList stored[] = {
+        {site + QString("Gew").repeated(492) + "1234", site + QString("w").repeated(1476)},
+        {site + AccentsText(), site + "b" + AccentsText().mid(1)}};
+    for (const QStringList& references : stored) {
+        SCOPED_TRACE(references[0].size());
+        ASSERT_GT(references[0].size(), 1476);
+        QDomDocument doc = Xml("<question><treva_id>1</treva_id><asker_id>8</asker_id><term>Haus</term>"
+                               "<answers><answer><reply_id>1</reply_id><answerer_id>20</answerer_id>"
+                               "<answer_term>house</answer_term></answer></answers></question>");
+        const QDomElement answer = DOM_XML_parser::GetXMLNode(doc.documentElement(), "answers/answer");
+        DOM_XML_parser::SetXMLValue(doc, answer, "reference_link1", DOM_XML_parser::WriteElement,
+                                    references[0]);
+        DOM_XML_parser::SetXMLValue(doc, answer, "reference_link2", DOM_XML_parser::WriteElement,
+                                    references[1]);
+
+        QuestionDetails details(main);
+        details.Mode = 99;
+        details.QuestionNode = doc.documentElement();
+        details.SourceDOM = doc;
+        details.PrepareQuestions();
+        HistoryQuestionDetails history(main);
+        history.Mode = 3;
+        history.SourceDOM = doc;
+        history.ActiveQuestionNode = doc.documentElement();
+        for (QuestionWindow* window : std::initializer_list<QuestionWindow*>{&details, &history}) {
+            SCOPED_TRACE(window->metaObject()->className());
+            window->show();
+            QCoreApplication::processEvents();
+            ClickListRow(window->ListBox_Answers, 0);
+            ASSERT_TRUE(window->CommandButton_ViewRef1->isEnabled());
+            ASSERT_LT(window->TextBox_References1->text().size(), 1100);
+            opened.clear();
+            QTest::mouseClick(window->CommandButton_ViewRef1, Qt::LeftButton);
+            QTest::mouseClick(window->CommandButton_ViewRef2, Qt::LeftButton);
+            QTest::mouseDClick(window->TextBox_References1, Qt::LeftButton);
+            QTest::mouseDClick(window->TextBox_References2, Qt::LeftButton);
+            EXPECT_TRUE(opened == references + references) << opened.join(' ').left(300).toStdString();
+
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(window->TextBox_References2, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(window->TextBox_References2, Qt::Key_C, Qt::ControlModifier);
+            EXPECT_TRUE(QGuiApplication::clipboard()->text() == references[1])
+                << QGuiApplication::clipboard()->text().size();
+            window->hide();
+        }
     }
 }
 

@@ -28,11 +28,13 @@ inline QString AccentsText() {
     return QString("a") + QString(QChar(0x301)).repeated(40000);
 }
 
-// The most characters any one-line box, button, label or the title of `window` shows.
+// The most characters any one-line box that only shows a text, button, label or the title of
+// `window` shows. A box where the member edits a text holds it whole.
 inline qsizetype LongestLineShown(const QWidget* window) {
     qsizetype longest = window->windowTitle().size();
     for (const QLineEdit* box : window->findChildren<QLineEdit*>())
-        longest = std::max(longest, box->text().size());
+        if (box->isReadOnly())
+            longest = std::max(longest, box->text().size());
     for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
         longest = std::max(longest, button->text().size());
     for (const QLabel* label : window->findChildren<QLabel*>())

@@ -599,6 +599,39 @@ TEST_F(LocalizeEditTest, ANewTargetLanguageRewritesTheLanguageIdLine) {
     EXPECT_TRUE(fromUtf16le(readFile(path)).startsWith("Treva.net language file\r\nLanguageID: 7\r\n"));
 }
 
+// The names of the languages are the interface's language file's: a name of a megabyte, or a letter
+// with 40,000 accents, shows a line of it in the editor's language lists, and the row the member
+// chooses is the language of its place in the list, whatever the row shows.
+TEST_F(LocalizeEditTest, ALanguageNameOfALanguageFileShowsALineAndChoosesItsLanguage) {
+    for (const QString& name :
+         {QString("Deutsch ").repeated(128 * 1024).trimmed(), "a" + QString(40000, QChar(0x0301))}) {
+        SCOPED_TRACE(name.size());
+        writeLanguageFile("Spanish",
+                          {"Treva.net language file", "LanguageID: 3082", "<<Languages>>", "German=" + name});
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Spanish"));
+        // A start of the program, which reads the language file anew.
+        TextElements::ResetState();
+        TextElements::SetCurrentMenuLanguage(2);
+        Language::FillLanguageTable(0, 2, true);
+        const QString path = writeFrench();
+        LocalizeEdit editor(&host);
+        open(editor, path);
+        const int german = Language::SelectListLanguageByLCID(2, 0x07, editor.ComboBox_TargetLang);
+        ASSERT_GT(german, 0);
+        EXPECT_TRUE(editor.ComboBox_TargetLang->itemText(german) == ShownText::Line(name));
+        EXPECT_TRUE(editor.ComboBox_SourceLang->itemText(german) == ShownText::Line(name));
+        editor.ComboBox_TargetLang->setCurrentIndex(german - 1);
+        editor.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+        editor.ComboBox_TargetLang->setFocus();
+        QTest::keyClick(editor.ComboBox_TargetLang, Qt::Key_Down);
+        ASSERT_EQ(editor.ComboBox_TargetLang->currentIndex(), german);
+        Grab(&editor, name.size() > 100000 ? "localize-language-megabyte" : "localize-language-accents");
+        QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+        EXPECT_TRUE(fromUtf16le(readFile(path)).startsWith("Treva.net language file\r\nLanguageID: 7\r\n"));
+    }
+}
+
 TEST_F(LocalizeEditTest, TypingStoresAtOnceWithLineBreaksAsParagraphMarks) {
     const QString path = writeFrench();
     LocalizeEdit editor(&host);

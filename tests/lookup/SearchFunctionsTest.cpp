@@ -103,6 +103,18 @@ TEST_F(SearchFunctionsTest, HtmlToXmlRemovesInlineTagsAndWrapsTheFragment) {
     EXPECT_EQ(HtmlToXml("<BODY>x</BODY>"), R"(<?xml version="1.0"?><treva><body>x</BODY></body></treva>)");
 }
 
+// The markers are taken out one after the other: what one takes out may bring a "<" beside the
+// start of a tag a later marker takes out, never one an earlier marker took out.
+TEST_F(SearchFunctionsTest, HtmlToXmlTakesOutWhatAnEarlierMarkerBroughtTogether) {
+    const QString head = R"(<?xml version="1.0"?><treva><body>)";
+    const QString tail = "</body></treva>";
+    EXPECT_EQ(HtmlToXml("<<A>b x>y"), head + "y" + tail);
+    EXPECT_EQ(HtmlToXml("<<b>A x>y"), head + "<A x>y" + tail);
+    EXPECT_EQ(HtmlToXml("<</A>/b>y"), head + "y" + tail);
+    EXPECT_EQ(HtmlToXml("<</A>A x>y"), head + "<A x>y" + tail);
+    EXPECT_EQ(HtmlToXml("<x/><x/>"), head + "<x/><x/>" + tail);
+}
+
 TEST_F(SearchFunctionsTest, HexByteHasAtLeastTwoUpperCaseDigits) {
     EXPECT_EQ(HexByte(0), "00");
     EXPECT_EQ(HexByte(10), "0A");

@@ -5,7 +5,11 @@
 #include "common/Unicode.h"
 #include "lookup/EngineCatalogues.h"
 #include "tests/lookup/LookupFixtures.h"
+#include "tests/support/ChildCost.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaTest.h"
+#include "transport/ConnectionRequests.h"
+#include "transport/Http.h"
 
 #include <QSet>
 #include <QStringDecoder>
@@ -183,6 +187,60 @@ TEST_F(TranslationEnginesTest, AScrapedTableWithAnElementOfTooManyAttributesGive
         const Written w = scrape(q, "ectaco", c.page, "eng", "deu");
         ASSERT_EQ(w.answer, c.read ? "1" : "");
         EXPECT_EQ(w.texts, c.read ? QStringList{"das Haus"} : QStringList());
+    }
+}
+
+// A page read as XML holds at most the nodes of every text from outside: a results table of 8 MB
+// of empty elements, which Qt's DOM would build into hundreds of megabytes for seconds, gives
+// nothing at once, sent as it is or packed; a page packed to megabytes beyond what a page may need
+// is not unpacked. The real page, and that page grown to a megabyte of rows, give their rows.
+// Each response is read by the transport and scraped in a process of its own, whose time and
+// memory are the page's alone.
+TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfEmptyElementsGivesNothingAtOnce) {
+    const auto page = [](const QByteArray& rows) {
+        return "<html><body><b>Results:</b> 1<table border=0>" + rows + "</table></body></html>";
+    };
+    const QByteArray row = "<tr><td vAlign=top>N</td><td align=left>das Haus</td></tr>";
+    const QByteArray empty = page(row + QByteArray("<x/>").repeated(2 * 1024 * 1024));
+    const QByteArray bomb = page(row + QByteArray("<x/>").repeated(16 * 1024 * 1024));
+    const QByteArray real = LookupFixtures::Page("dictionary-ectaco.html");
+    const QByteArray grown = page(row.repeated(1024 * 1024 / row.size()));
+    const struct {
+        const char* name;
+        QByteArray body;
+        bool packed;
+        int rows; // the page gives
+    } cases[] = {
+        {"8 MB of empty elements", empty, false, 0},
+        {"8 MB of empty elements, packed", empty, true, 0},
+        {"64 MB of empty elements, packed into kilobytes", bomb, true, 0},
+        {"the real page, packed", real, true, 3},
+        {"a megabyte of rows", grown, false, int(1024 * 1024 / row.size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray body = c.packed ? LoopbackHttpServer::gzip(c.body) : c.body;
+        const QByteArray headers = QByteArray("Content-Type: text/html; charset=utf-8\r\n") +
+                                   (c.packed ? "Content-Encoding: gzip\r\n" : "");
+        const std::optional<ChildCost> cost = CostInChild(
+            [&] {
+                ConnectionRequest record;
+                record.URL = "http://www.ectaco.example/online/diction.php3";
+                Http::PrepareRequest(record);
+                Http::ReceiveData(record, "HTTP/1.1 200 OK\r\n" + headers + "\r\n" + body);
+                record.Finished = true;
+                Http::GetWinsockResult(record);
+                Question q;
+                const Written w = scrape(q, "ectaco", FetchedPage::FromRecord(record), "eng", "deu");
+                return QByteArray::number(w.texts.size());
+            },
+            (c.rows == 0 ? 2 : 10) * CostAllowance);
+        ASSERT_TRUE(cost.has_value());
+        EXPECT_EQ(cost->result, QByteArray::number(c.rows));
+        if (c.rows == 0) {
+            EXPECT_LT(cost->cpuSeconds, 1.0 * CostAllowance);
+            EXPECT_LT(cost->peakGrowthKb, 150 * 1024 * CostAllowance);
+        }
     }
 }
 

@@ -262,9 +262,17 @@ TEST_F(PageViews, ALineOfAMegabyteShowsItsFirstPartInEveryRowAndCaption) {
                 if (list->header()->sectionSize(column) > 0)
                     lines << list->topLevelItem(0)->text(column);
         }
+        // The names as the answering page shows them, in their boxes and on their buttons: a button
+        // shows the start of its name as far as it is wide.
+        w.MultiPage1->setCurrentIndex(1);
+        for (QLineEdit* box : {w.TextBox_AskerQuesToAns, w.TextBox_AnswererQuesToAns})
+            lines << box->text();
         for (QPushButton* caption :
-             {w.CommandButton_ViewAskerQuesToAns, w.CommandButton_ViewAnswererQuesToAns})
+             {w.CommandButton_ViewAskerQuesToAns, w.CommandButton_ViewAnswererQuesToAns}) {
+            ShowPageOf(caption);
             lines << caption->text();
+            EXPECT_LE(caption->fontMetrics().horizontalAdvance(caption->text()), caption->width());
+        }
         for (const QString& shown : lines) {
             // Compared as truths: a failure prints no megabytes.
             ASSERT_TRUE(shown.size() <= ShownText::LineBound + 20) << shown.size();
@@ -278,6 +286,33 @@ TEST_F(PageViews, ALineOfAMegabyteShowsItsFirstPartInEveryRowAndCaption) {
             })) << found;
         // The row still names its question whole.
         EXPECT_TRUE(w.DownloadedCell(0, 4) == id);
+        main.reset();
+    }
+}
+
+// A question whose asker is named in a megabyte shows its term, languages and context on the
+// answering page, and its answer's view shows the answer: a name is one line of a view.
+TEST_F(PageViews, AMegabyteAskerNameHidesNeitherTheQuestionNorTheAnswer) {
+    const QString name = QString("Asker").repeated(200 * 1024);
+    for (const int language : {0, 1}) {
+        EXPECT_TRUE(Variables::SaveSetting("General", "MenuLanguage", QString::number(language)));
+        EXPECT_TRUE(Variables::SaveSetting("General", "QuestionsToAnswerView", "0"));
+        WriteArchive("QuestionsToAnswer.xml",
+                     Q("<treva_id>5</treva_id><asker_id>201</asker_id><asker_name>" + name +
+                       "</asker_name><term>Herzklappe</term><context>Sie schlägt im Herzen.</context>" +
+                       Pair + Asked + "<answers>" + Answer("r1", "301", name, "heart valve") + "</answers>"));
+        TrevaMain& w = Open();
+        w.MultiPage1->setCurrentIndex(1);
+        ClickRow(w.ListBox_DownloadedQuestions, 0);
+        ShowPageOf(w.TextBox_QuestionQuesToAns);
+        const QString question = w.TextBox_QuestionQuesToAns->toPlainText();
+        for (const QString& part : {QString("Herzklappe"), QString::fromUtf8("Sie schlägt im Herzen."),
+                                    Language::GetLanguageNameByCode("deu", language),
+                                    Language::GetLanguageNameByCode("eng", language)})
+            EXPECT_TRUE(question.contains(part)) << part.toStdString();
+        ShowPageOf(w.TextBox_AnswerQuesToAns);
+        EXPECT_TRUE(w.TextBox_AnswerQuesToAns->toPlainText().contains("heart valve"));
+        Grab(&w, "answering-megabyte-asker");
         main.reset();
     }
 }

@@ -505,6 +505,30 @@ TEST_F(ServiceRoundTrip, AReplyNestedAMillionDeepIsRefusedAndTold) {
     }
 }
 
+// A reply of megabytes of empty elements, sent as it is or packed by the server, is refused before
+// it is parsed, and the member is told why.
+TEST_F(ServiceRoundTrip, AReplyOfMegabytesOfEmptyElementsIsRefusedAndTold) {
+    main->TrevaPath = "xml/treva-request.xml";
+    const QByteArray reply = "<?xml version=\"1.0\"?><treva><header/><body>" +
+                             QByteArray("<a/>").repeated(2 * 1024 * 1024) + "</body></treva>";
+    for (const bool packed : {false, true}) {
+        SCOPED_TRACE(packed);
+        LoopbackHttpServer::Response response =
+            LoopbackHttpServer::text(packed ? LoopbackHttpServer::gzip(reply) : reply, "text/xml");
+        if (packed)
+            response.headers.append(QPair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+        server.route("/xml/treva-request.xml", response);
+        const Checked checked = ExchangeAndCheck("send_version_info");
+
+        ASSERT_EQ(checked.code, 3);
+        ASSERT_TRUE(checked.reply.isNull());
+        ASSERT_TRUE(checked.shown);
+        EXPECT_TRUE(checked.text.startsWith("XML error: the document holds more than 1000000 elements"))
+            << checked.text.left(300).toStdString();
+        EXPECT_TRUE(checked.text.endsWith(ModalAnswer::asShown(English("TryAgain"))));
+    }
+}
+
 TEST_F(ServiceRoundTrip, ServiceMessageIsShownUnderTheQuestionTitle) {
     service.setMisbehaviour(Misbehaviour::ServiceMessage, "Maintenance until <b>noon</b>.");
     const Checked checked = ExchangeAndCheck("send_version_info");

@@ -16,8 +16,14 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -29,6 +35,7 @@
 #include <QTextOption>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -220,6 +227,120 @@ TEST(ShownLine, AOneLineBoxShowsALineOfATextAndKeepsItWholeUntilTheMemberTypes) 
     QTest::keyClick(&box, Qt::Key_End);
     QTest::keyClick(&box, Qt::Key_Exclam);
     EXPECT_TRUE(ShownText::WholeText(&box) == ShownText::Line(megabyte) + "!");
+}
+
+// A box that shows part of a text copies what the member's selection stands for in the whole
+// text, on every road a copy takes: Select All and Ctrl+C or Ctrl+Insert, the box's own menu
+// (opened by the mouse or by the keyboard), a selection of its first characters, and one of what
+// stands for the rest ("…", the note), which copies that rest. Each kind of box, each with a text of
+// 1,500 characters, one of a megabyte and a letter with 40,000 accents.
+TEST(ShownText, CopyingFromABoxThatShowsPartOfATextCopiesWhatTheSelectionStandsFor) {
+    const QString line = QString("Gew\u00e4hr").repeated(250);
+    const QString megabyte = QString("Wort ").repeated(200 * 1024);
+    const QString accents = "a" + QString(40000, QChar(0x0301));
+    QLineEdit lineBox;
+    QPlainTextEdit plainBox;
+    QTextEdit richBox;
+    TextView view;
+    lineBox.setReadOnly(true);
+    plainBox.setReadOnly(true);
+    richBox.setReadOnly(true);
+    richBox.setAcceptRichText(false);
+    // Selected by the keys, as the content viewer's box is: what a selection copies is the same
+    // whichever way the member selected.
+    plainBox.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    richBox.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    const auto setText = [&](QWidget* box, const QString& text) {
+        if (box == &lineBox)
+            SetPlainTextWithinBounds(&lineBox, text);
+        else if (box == &plainBox)
+            SetPlainTextWithinBounds(&plainBox, text);
+        else if (box == &richBox)
+            SetPlainTextWithinBounds(&richBox, text);
+        else
+            view.SetContent(text);
+    };
+    // The widget whose viewport the mouse reaches, for the boxes of many lines.
+    const auto surface = [&](QWidget* box) -> QWidget* {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(box))
+            return area->viewport();
+        return box;
+    };
+    const auto copied = [](const std::function<void()>& copy) {
+        QGuiApplication::clipboard()->setText("before");
+        copy();
+        return QGuiApplication::clipboard()->text();
+    };
+    const auto key = [](QWidget* box, Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        QTest::keyClick(box, k, m);
+    };
+    const auto menuCopy = [&](QWidget* box, QContextMenuEvent::Reason reason) {
+        QWidget* target = reason == QContextMenuEvent::Mouse ? surface(box) : box;
+        const QPoint at = target->rect().center();
+        QContextMenuEvent open(reason, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &open);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction* copy = nullptr;
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith("&Copy"))
+                copy = action;
+        ASSERT_NE(copy, nullptr);
+        ASSERT_TRUE(copy->isEnabled());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+    };
+    for (QWidget* box : std::initializer_list<QWidget*>{&lineBox, &plainBox, &richBox, &view}) {
+        box->resize(400, 200);
+        box->show();
+        const bool oneLine = box == &lineBox;
+        const struct {
+            const char* name;
+            QString text;
+            QString start; // what the first five characters shown stand for
+            QString end;   // what the last one stands for
+        } cases[] = {
+            {"1,500 characters", line, line.left(5),
+             oneLine ? line.mid(ShownText::LineBound) : line.right(1)},
+            {"a megabyte", megabyte, megabyte.left(5),
+             megabyte.mid(oneLine ? ShownText::LineBound : ShownText::Bound)},
+            // One cluster: the caret moves over it whole.
+            {"a letter with 40,000 accents", accents, accents, oneLine ? accents.mid(16) : accents},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(box->metaObject()->className()) + ", " + c.name);
+            setText(box, c.text);
+            const auto all = [&] { key(box, Qt::Key_A, Qt::ControlModifier); };
+            EXPECT_TRUE(copied([&] {
+                            all();
+                            key(box, Qt::Key_C, Qt::ControlModifier);
+                        }) == c.text);
+            EXPECT_TRUE(copied([&] {
+                            all();
+                            key(box, Qt::Key_Insert, Qt::ControlModifier);
+                        }) == c.text);
+            for (const auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+                all();
+                const QString got = copied([&] { menuCopy(box, reason); });
+                EXPECT_TRUE(got == c.text)
+                    << int(reason) << " " << got.left(40).toStdString() << " " << got.size();
+            }
+            const QString start = copied([&] {
+                key(box, Qt::Key_Home, oneLine ? Qt::NoModifier : Qt::ControlModifier);
+                for (int i = 0; i < 5; ++i)
+                    key(box, Qt::Key_Right, Qt::ShiftModifier);
+                key(box, Qt::Key_C, Qt::ControlModifier);
+            });
+            EXPECT_TRUE(start == c.start) << start.size() << " " << start.left(40).toStdString();
+            const QString end = copied([&] {
+                key(box, Qt::Key_End, oneLine ? Qt::NoModifier : Qt::ControlModifier);
+                key(box, Qt::Key_Left, Qt::ShiftModifier);
+                key(box, Qt::Key_C, Qt::ControlModifier);
+            });
+            EXPECT_TRUE(end == c.end)
+                << end.size() << " of " << c.end.size() << " " << end.left(40).toStdString();
+        }
+        box->hide();
+    }
 }
 
 // A read-only box that showed the first part of a text is given the text whole once it becomes

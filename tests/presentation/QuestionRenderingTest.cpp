@@ -1,8 +1,10 @@
 #include "presentation/QuestionRendering.h"
 
+#include "common/DOM_XML_parser.h"
 #include "common/Language.h"
 #include "common/TextElements.h"
 #include "platform/DesktopServices.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/AnswerRendering.h"
 #include "presentation/NamedControls.h"
 #include "presentation/TextView.h"
@@ -303,6 +305,63 @@ TEST_F(QuestionRenderingTest, AskerBoxNamesTheAskerLikeTheView) {
         if (!c.shown.isEmpty()) {
             EXPECT_TRUE(view.Text().startsWith("[" + c.shown + "]")) << c.asker.toStdString();
         }
+    }
+}
+
+// A name, an id, a field or a time of a question or an answer is one line of its view, however long
+// it is: with an asker, a special field and a note's writer and title of a megabyte, or each a
+// letter with 40,000 accents, the question's view shows its term, context and note; with an
+// answerer, a grade, references and a reviewer so, the answer's view shows the answer, its
+// explanation and the review. The boxes and the links keep the names whole.
+TEST_F(QuestionRenderingTest, ALongNameOrFieldIsOneLineOfTheViewAndHidesNothingAfterIt) {
+    for (const QString& outside :
+         {QString("Name").repeated(256 * 1024), "a" + QString(40000, QChar(0x0301))}) {
+        SCOPED_TRACE(outside.size());
+        doc = Xml("<question><asker_id>200</asker_id><time_asked>2004-05-03 10:20:00</time_asked>"
+                  "<treva_id>5001</treva_id><source_lang>eng</source_lang><target_lang>deu</target_lang>"
+                  "<field>3</field><level>pro</level><term>Herzklappe</term><context>Sie schlägt im Herzen."
+                  "</context><notes><note><time_noted>2004-05-04 09:00:00</time_noted><note_text>Noch eins."
+                  "</note_text></note></notes><answers><answer><answerer_id>300</answerer_id>"
+                  "<time_posted>2004-05-03 12:05:00</time_posted><answer_term>heart valve</answer_term>"
+                  "<answer_explanation>The valve in the heart.</answer_explanation><votes><vote>"
+                  "<voter_id>301</voter_id><agreement>agree</agreement><comment>Exactly.</comment></vote>"
+                  "</votes></answer></answers></question>");
+        const QDomElement question = doc.documentElement();
+        const QDomElement note = DOM_XML_parser::GetXMLNode(question, "notes/note");
+        const QDomElement answer = DOM_XML_parser::GetXMLNode(question, "answers/answer");
+        const QDomElement vote = DOM_XML_parser::GetXMLNode(answer, "votes/vote");
+        const struct {
+            QDomElement node;
+            const char* field;
+        } fields[] = {{question, "asker_name"},    {question, "special_field"}, {note, "noter_name"},
+                      {note, "note_title"},        {answer, "answerer_name"},   {answer, "grade"},
+                      {answer, "reference_link1"}, {answer, "reference_link2"}, {vote, "voter_name"}};
+        for (const auto& [node, field] : fields)
+            DOM_XML_parser::SetXMLValue(doc, node, field, DOM_XML_parser::WriteElement, outside);
+
+        TextView questionView, answerView;
+        QLineEdit askerBox, answererBox;
+        askerBox.setReadOnly(true);
+        answererBox.setReadOnly(true);
+        QPushButton askerButton, answererButton;
+        QString source, target;
+        BuildQuestionRichText(main, question, doc, &askerBox, nullptr, nullptr, &questionView, nullptr, 123,
+                              source, target, &askerButton);
+        BuildAnswerRichText(main, doc, question, answer, {answer}, &answererBox, nullptr, &answerView, "eng",
+                            "deu", &answererButton);
+        const QString questionShown = questionView.toPlainText();
+        for (const char* part : {"Herzklappe", "Sie schlägt im Herzen.", "Noch eins."})
+            EXPECT_TRUE(questionShown.contains(QString::fromUtf8(part))) << part;
+        const QString answerShown = answerView.toPlainText();
+        for (const char* part : {"heart valve", "The valve in the heart.", "Exactly."})
+            EXPECT_TRUE(answerShown.contains(QString::fromUtf8(part))) << part;
+        // Each field shows a line of its text.
+        EXPECT_LT(questionShown.size(), 5 * ShownText::LineBound);
+        EXPECT_LT(answerShown.size(), 7 * ShownText::LineBound);
+        EXPECT_TRUE(questionShown.startsWith("[" + ShownText::Line(outside) + "]"));
+        EXPECT_EQ(questionView.Commands()[1].UserID, "200");
+        EXPECT_TRUE(ShownText::WholeText(&askerBox) == outside);
+        EXPECT_TRUE(ShownText::WholeText(&answererBox) == outside);
     }
 }
 

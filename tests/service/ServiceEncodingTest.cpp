@@ -1,10 +1,16 @@
 #include "service/ServiceExchange.h"
 
+#include "common/DOM_XML_parser.h"
 #include "common/Unicode.h"
 #include "service/ServiceConfig.h"
+#include "tests/support/ChildCost.h"
+#include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
+#include "transport/ConnectionRequests.h"
+#include "transport/Http.h"
 #include "transport/Internet.h"
+#include "transport/ZLib.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +214,107 @@ TEST_F(ReplyBounds, AReplyWithAnElementOfTooManyAttributesIsNotLoaded) {
             if (c.reason) {
                 EXPECT_TRUE(check.parseError.contains(c.reason)) << check.parseError.toStdString();
             }
+        }
+    }
+}
+
+// A question as the service sends it whole: its fields, three answers with two reviews each, a
+// note and the grade.
+QByteArray FullQuestion(int i) {
+    const QByteArray n = QByteArray::number(i);
+    QByteArray answers;
+    for (int a = 1; a <= 3; ++a) {
+        QByteArray votes;
+        for (int v = 1; v <= 2; ++v)
+            votes += "<vote><voter_id>" + QByteArray::number(300 + v) + "</voter_id><voter_name>Carl " +
+                     QByteArray::number(v) +
+                     "</voter_name><agreement>agree</agreement><comment>So sagt man "
+                     "es im Maschinenbau.</comment><time_voted>2004-12-02 10:00:00</time_voted></vote>";
+        answers += "<answer><reply_id>" + n + QByteArray::number(a) + "</reply_id><answerer_id>20" +
+                   QByteArray::number(a) + "</answerer_id><answerer_name>Bea " + QByteArray::number(a) +
+                   "</answerer_name><answer_term>clutch disc</answer_term><answer_explanation>Die Scheibe "
+                   "zwischen Motor und Getriebe.</answer_explanation><reference_link1>www.example.org/k" +
+                   n +
+                   "</reference_link1><reply_confidence>4</reply_confidence><time_posted>2004-12-01 "
+                   "10:00:00</time_posted><votes>" +
+                   votes + "</votes></answer>";
+    }
+    return "<question><treva_id>" + n +
+           "</treva_id><asker_id>4711</asker_id><asker_name>Anna</asker_name>"
+           "<time_asked>2004-12-01 09:00:00</time_asked><term>Kupplungsscheibe " +
+           n +
+           "</term><context>Im Fahrzeugbau, zwischen Motor und Getriebe.</context><source_lang>deu"
+           "</source_lang><target_lang>eng</target_lang><field>1</field><special_field>Kfz</special_field>"
+           "<level>pro</level><explanation_lang>deu</explanation_lang><status>1</status><grade>4</grade>"
+           "<notes><note><noter_name>Anna</noter_name><time_noted>2004-12-01 11:00:00</time_noted>"
+           "<note_title>Nachtrag</note_title><note_text>Gemeint ist die Kupplung.</note_text></note>"
+           "</notes><answers>" +
+           answers + "</answers></question>";
+}
+
+QByteArray Reply(const QByteArray& body) {
+    return "<?xml version=\"1.0\"?><treva><header><user_id>4711</user_id></header><body>" + body +
+           "</body></treva>";
+}
+
+// What the transport's reading of a response of `body` and the check of a reply of the script
+// `extension` give: the check's code and its reason.
+QByteArray ReadAndCheck(const QByteArray& body, const QByteArray& headers, const QString& extension) {
+    ConnectionRequest record;
+    record.URL = "http://service.example/xml/treva-request." + extension;
+    Http::PrepareRequest(record);
+    Http::ReceiveData(record, "HTTP/1.1 200 OK\r\n" + headers + "\r\n" + body);
+    record.Finished = true;
+    Http::GetWinsockResult(record);
+    QString response = record.Result.Response;
+    QDomDocument reply;
+    const ServiceExchange::ReplyCheck check = ServiceExchange::CheckReply(response, extension, reply);
+    const int questions = reply.documentElement().firstChildElement("body").childNodes().size();
+    return QByteArray::number(check.code) + ' ' + QByteArray::number(questions) + ' ' +
+           check.parseError.toUtf8();
+}
+
+// A reply from outside is loaded within a bound of its nodes as well: 8 MB of empty elements, which
+// Qt's DOM would build into hundreds of megabytes for seconds, are refused at once, on every road
+// a reply takes (as XML, in Base64, packed by the script, packed by the server), and the refusal
+// says why; what a reply of thousands of questions holds loads. Each response is read by the
+// transport and checked in a process of its own, whose time and memory are the reply's alone.
+TEST_F(ReplyBounds, MegabytesOfEmptyElementsAreRefusedAtOnceOnEveryRoadAReplyTakes) {
+    const QByteArray empty = Reply(QByteArray("<a/>").repeated(2 * 1024 * 1024));
+    const QByteArray base64 = empty.toBase64();
+    const QByteArray refusal = "3 0 XML error: the document holds more than 1000000 elements";
+    const QByteArray thousands = [] {
+        QByteArray questions;
+        for (int i = 1; i <= 5000; ++i)
+            questions += FullQuestion(i);
+        return Reply(questions);
+    }();
+    const struct {
+        const char* name;
+        QByteArray body;
+        QByteArray headers;
+        QString extension;
+        QByteArray outcome;
+    } cases[] = {
+        {"as XML", empty, "Content-Type: text/xml\r\n", "xml", refusal},
+        {"in Base64", base64, "", "php", refusal},
+        {"packed by the script", ZLib::CompressString(empty), "", "gzip", refusal},
+        {"packed by the server", LoopbackHttpServer::gzip(base64), "Content-Encoding: gzip\r\n", "php",
+         refusal},
+        {"of thousands of questions", thousands.toBase64(), "", "php", "0 5000 "},
+        {"of thousands of questions, packed", LoopbackHttpServer::gzip(thousands),
+         "Content-Encoding: gzip\r\nContent-Type: text/xml\r\n", "xml", "0 5000 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ChildCost> cost =
+            CostInChild([&c] { return ReadAndCheck(c.body, c.headers, c.extension); },
+                        (c.outcome == refusal ? 2 : 10) * CostAllowance);
+        ASSERT_TRUE(cost.has_value());
+        EXPECT_TRUE(cost->result.startsWith(c.outcome)) << cost->result.left(300).toStdString();
+        if (c.outcome == refusal) {
+            EXPECT_LT(cost->cpuSeconds, 1.0 * CostAllowance);
+            EXPECT_LT(cost->peakGrowthKb, 150 * 1024 * CostAllowance);
         }
     }
 }

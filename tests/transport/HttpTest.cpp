@@ -6,6 +6,7 @@
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Internet.h"
+#include "transport/ZLib.h"
 
 #include <QDir>
 #include <QFile>
@@ -459,6 +460,37 @@ TEST_F(HttpTest, ChunkedAndGzipBodiesAreDecoded) {
     EXPECT_TRUE(r.Processed);
     EXPECT_TRUE(r.Result.ResponseHeaders.startsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_TRUE(r.Result.ResponseHeaders.endsWith("charset=utf-8\r\n"));
+}
+
+// A page or a reply inflates to at most what a reply may need: some kilobytes that inflate to
+// megabytes of empty markup are refused, told by the reading's failure, and the packed body stays.
+// A download (the program's update) inflates as far as a body may go.
+TEST_F(HttpTest, APageInflatesToWhatAReplyMayNeedADownloadAsFarAsABody) {
+    const QByteArray markup = QByteArray("<a/>").repeated(ZLib::MaxUncompressedSize / 4 + 1);
+    const QByteArray packed = LoopbackHttpServer::gzip(markup);
+    ASSERT_LT(packed.size(), 100 * 1024);
+    const auto fetched = [&](const char* contentType, bool saveToFile) {
+        ConnectionRequest r =
+            received(QByteArray("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Type: ") + contentType +
+                         "\r\n\r\n" + packed,
+                     "http://h/files/setup");
+        r.SaveToFile = saveToFile;
+        EXPECT_FALSE(Http::GetWinsockResult(r));
+        return r;
+    };
+    for (const bool saveToFile : {false, true}) {
+        SCOPED_TRACE(saveToFile);
+        const ConnectionRequest page = fetched("text/html", saveToFile);
+        EXPECT_TRUE(page.Result.ErrorText.contains("gzread()")) << page.Result.ErrorText.toStdString();
+        // Compared as truths: a failure prints no megabytes.
+        EXPECT_TRUE(page.Result.Response.toLatin1() == packed) << page.Result.Response.size();
+    }
+    const ConnectionRequest download = fetched("application/octet-stream", true);
+    EXPECT_EQ(download.Result.ErrorText, QString());
+    EXPECT_EQ(download.Result.Response.size(), markup.size());
+    QFile file(download.Result.FileName);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == markup);
 }
 
 TEST_F(HttpTest, CodingValuesAreComparedExactly) {

@@ -131,8 +131,9 @@ TEST(ZLib, UncompressErrors) {
         {"0:" + stream, OutputTooSmall},
         // Found by fuzzing: a few digits announcing megabytes and no stream took seconds,
         // because the whole announced length was laid out before the data were looked at.
-        {"55555540", CorruptData},
-        {"67108865:" + stream, TooLarge},
+        {"15555540", CorruptData},
+        {"55555540", TooLarge},
+        {QByteArray::number(ZLib::MaxUncompressedSize + 1) + ":" + stream, TooLarge},
         {"99999999999999999999999:" + stream, TooLarge},
     };
     for (const auto& c : cases)

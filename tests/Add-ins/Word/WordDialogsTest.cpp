@@ -9,6 +9,7 @@
 #include "Add-ins/Word/ShowMessages.h"
 #include "common/ListChoice.h"
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "tests/support/FakeOpener.h"
 #include "tests/support/Grab.h"
 #include "tests/support/HelpSections.h"
@@ -339,6 +340,50 @@ TEST_F(WordDialogsTest, ALanguageFilesTextsAreShownAsWrittenNeverAsMarkup) {
     ASSERT_TRUE(host->RunMacro("AboutTrevanet"));
     EXPECT_TRUE(about.answered());
     EXPECT_EQ(shown, QStringList({launching + "|plain"}));
+}
+
+// A caption a language file gives is a text from outside: a caption of a megabyte, or a letter with
+// 40,000 accents, shows a line of it in the options' row and in the editor's boxes, and the editor
+// and the assignment it shows take it whole from beside the row.
+TEST_F(WordDialogsTest, ALanguageFilesLongCaptionShowsALineOfItInTheOptionsAndTheEditor) {
+    const QString folder = languageFolder();
+    for (const QString& caption :
+         {QString("Suche ").repeated(200 * 1024).trimmed(), "a" + QString(40000, QChar(0x0301))}) {
+        SCOPED_TRACE(caption.size());
+        // As the program writes a language file: UTF-16LE with its byte-order mark.
+        const QString lines = "<<Menu>>\r\nSearchSelection=" + caption + "\r\n";
+        const QString file = caption.size() > 100000 ? "Long" : "Accents";
+        writeFile(folder + "/" + file + ".lng",
+                  "\xFF\xFE" + QByteArray(reinterpret_cast<const char*>(lines.utf16()), lines.size() * 2));
+        withOptions([&file](DOTOptions* dialog) {
+            dialog->ComboBox_InterfaceLang->setCurrentIndex(dialog->ComboBox_InterfaceLang->findText(file));
+            ASSERT_GE(dialog->ComboBox_InterfaceLang->currentIndex(), 2);
+            QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        });
+        withOptions([&](DOTOptions* dialog) {
+            QTreeWidgetItem* search = dialog->ListBox_Shortcuts->topLevelItem(1);
+            ASSERT_NE(search, nullptr);
+            EXPECT_TRUE(search->text(DOTOptions::ColumnCaption) == ShownText::Line(caption));
+            EXPECT_TRUE(ShownText::WholeCell(search, DOTOptions::ColumnCaption) == caption);
+            ClickListRow(dialog->ListBox_Shortcuts, 1);
+            ModalAnswer editing([&](QWidget* modal) {
+                auto* editor = qobject_cast<EditShortcut*>(modal);
+                ASSERT_TRUE(editor);
+                EXPECT_TRUE(editor->TextBox_Command->text() == ShownText::Line(caption));
+                EXPECT_TRUE(ShownText::WholeText(editor->TextBox_Command) == caption);
+                QTest::keyClick(editor->TextBox_New, Qt::Key_S,
+                                Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+                const QString assignment = "Kalvetrin: " + caption;
+                EXPECT_TRUE(editor->TextBox_Assignment->text() == ShownText::Line(assignment));
+                EXPECT_TRUE(ShownText::WholeText(editor->TextBox_Assignment) == assignment);
+                Grab(editor, caption.size() > 100000 ? "word-editor-megabyte" : "word-editor-accents");
+                QTest::mouseClick(editor->CommandButton_Cancel, Qt::LeftButton);
+            });
+            QTest::mouseClick(dialog->CommandButton_EditShortcut, Qt::LeftButton);
+            EXPECT_TRUE(editing.answered());
+            Grab(dialog, caption.size() > 100000 ? "word-options-megabyte" : "word-options-accents");
+        });
+    }
 }
 
 TEST_F(WordDialogsTest, OkRebuildsAMissingMenuEntry) {
