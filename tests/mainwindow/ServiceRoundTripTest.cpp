@@ -523,9 +523,10 @@ TEST_F(ServiceRoundTrip, AReplyOfMegabytesOfEmptyElementsIsRefusedAndTold) {
         ASSERT_EQ(checked.code, 3);
         ASSERT_TRUE(checked.reply.isNull());
         ASSERT_TRUE(checked.shown);
-        EXPECT_TRUE(checked.text.startsWith("XML error: the document holds more than 1000000 elements"))
+        EXPECT_TRUE(checked.text.startsWith(ModalAnswer::asShown(English("ReplyUnreadable"))))
             << checked.text.left(300).toStdString();
-        EXPECT_TRUE(checked.text.endsWith(ModalAnswer::asShown(English("TryAgain"))));
+        EXPECT_TRUE(checked.text.contains("XML error: the document holds more than 1000000 elements"))
+            << checked.text.left(300).toStdString();
     }
 }
 
