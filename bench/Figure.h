@@ -2,11 +2,15 @@
 // from every benchmark's output into one table. The benchmarks print their own details as well.
 #pragma once
 
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QList>
 #include <QtGlobal>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 
 namespace BenchFigure {
@@ -40,6 +44,17 @@ inline qint64 Best(int runs, const std::function<void()>& step, const std::funct
         best = best < 0 ? elapsed : std::min(best, elapsed);
     }
     return best;
+}
+
+// A line of this process's /proc/self/status ("VmRSS:", "VmHWM:" for its peak) in kB, or -1.
+inline long StatusKb(const char* field) {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').first().toLong();
+    return -1;
 }
 
 } // namespace BenchFigure

@@ -5,22 +5,43 @@
 // its size shows as a ratio in the hundreds. Targets: the attributes of one element, read through a
 // copy of the element, at most 5 times Qt's writer; the rest at most twice their baseline.
 //
+// Then XML from outside that holds megabytes of empty elements, read on each road as the program
+// reads it, from the response the transport receives: 8 MB of them as a service reply (as XML, in
+// Base64, packed by the service's script) and as a translation site's page (as sent, gzipped), and
+// a page of 63 MB of them gzipped into kilobytes. The bounds refuse each; their CPU time and the
+// growth of peak memory stand beside Qt's DOM reading the same 8 MB (the page of 63 MB takes Qt's
+// DOM half a minute and gigabytes: it stands alone). Each is measured in a child process of its
+// own, whose memory is the step's alone.
+//
 //   QT_QPA_PLATFORM=offscreen bench_outside_input
 
 #include "bench/Figure.h"
+#include "common/DOM_XML_parser.h"
+#include "common/Language.h"
 #include "common/XmlWriter.h"
+#include "lookup/TranslationEngines.h"
 #include "presentation/CodeLabels.h"
+#include "service/ServiceExchange.h"
+#include "tests/support/InChild.h"
+#include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ReadResponse.h"
+#include "transport/ZLib.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
 #include <QDomElement>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -58,10 +79,145 @@ QDomDocument Questions(int count) {
     return doc;
 }
 
+// What a step cost in a child process of its own: its CPU time, how far the child's resident
+// memory grew above what it held when the step began, and what the step gave.
+struct StepCost {
+    double cpuMs = std::numeric_limits<double>::infinity();
+    double growthMb = std::numeric_limits<double>::infinity();
+    QByteArray outcome;
+};
+
+// The least CPU time and the least growth of `Runs` runs of `step`, each in a child of its own: the
+// bench's inputs, heap and fonts count in neither the start nor the peak. A run that fails ends the
+// bench, and so does one that gives another outcome than `expected`: its figures would not measure
+// what they name.
+StepCost CostInChild(const char* name, const std::function<QByteArray()>& step, const QByteArray& expected) {
+    StepCost least;
+    for (int run = 0; run < Runs; ++run) {
+        const std::optional<QByteArray> reported = InChild(
+            [&] {
+                // The peak starts again from what the child holds now, where the system lets it.
+                QFile clear("/proc/self/clear_refs");
+                if (clear.open(QIODevice::WriteOnly))
+                    clear.write("5");
+                clear.close();
+                const long start = BenchFigure::StatusKb("VmRSS:");
+                const double begun = ThreadCpuSeconds();
+                const QByteArray outcome = step();
+                const double cpu = ThreadCpuSeconds() - begun;
+                const long peak = BenchFigure::StatusKb("VmHWM:");
+                return QByteArray::number(cpu * 1000) + ' ' +
+                       QByteArray::number(double(std::max(0L, peak - start)) / 1024) + ' ' + outcome;
+            },
+            10 * 60 * 1000);
+        const QList<QByteArray> fields = reported ? reported->split(' ') : QList<QByteArray>();
+        const QByteArray outcome = reported ? reported->mid(fields[0].size() + fields[1].size() + 2) : "";
+        if (!reported || outcome != expected) {
+            std::fprintf(stderr, "%s: %s, not %s\n", name, reported ? outcome.constData() : "no outcome",
+                         expected.constData());
+            std::exit(1);
+        }
+        least.cpuMs = std::min(least.cpuMs, fields[0].toDouble());
+        least.growthMb = std::min(least.growthMb, fields[1].toDouble());
+        least.outcome = outcome;
+    }
+    return least;
+}
+
+// The CPU time and the memory growth of a step beside those of its baseline, when it has one.
+void ReportCost(const char* step, const StepCost& ours, const StepCost* baseline) {
+    std::printf("%-52s %9.1f ms CPU %9.1f MB", step, ours.cpuMs, ours.growthMb);
+    if (baseline)
+        std::printf("   Qt's DOM %9.1f ms CPU %9.1f MB", baseline->cpuMs, baseline->growthMb);
+    std::printf("\n");
+    BenchFigure::Print((QByteArray(step) + ": CPU").constData(), ours.cpuMs, baseline ? baseline->cpuMs : 0,
+                       0);
+    BenchFigure::Print((QByteArray(step) + ": peak growth").constData(), ours.growthMb,
+                       baseline ? baseline->growthMb : 0, 0, "MB");
+}
+
+// The code of the check of a reply that the transport read from a response with `headers` and
+// `body`, to the service's script of `extension`.
+QByteArray CheckedReply(const QByteArray& headers, const QByteArray& body, const QString& extension) {
+    const ConnectionRequest record =
+        ReadResponse("http://service.example/xml/treva-request." + extension, headers, body);
+    QString response = record.Result.Response;
+    QDomDocument reply;
+    return QByteArray::number(ServiceExchange::CheckReply(response, extension, reply).code);
+}
+
+// The rows a translation site's scraper takes from the page that the transport read from a
+// response with `headers` and `body`.
+QByteArray ScrapedRows(const QByteArray& headers, const QByteArray& body) {
+    const ConnectionRequest record =
+        ReadResponse("http://www.ectaco.example/online/diction.php3", headers, body);
+    QDomDocument doc = DOM_XML_parser::CreateXMLDocument(QStringLiteral("treva"));
+    const QDomElement question =
+        DOM_XML_parser::CreateXMLPath(doc, doc.documentElement(), QStringLiteral("body/question"), 1);
+    TranslationEngines::ParseTranslationEngineResult(doc, question, QStringLiteral("ectaco"), record.URL,
+                                                     FetchedPage::FromRecord(record), QStringLiteral("eng"),
+                                                     QStringLiteral("deu"));
+    return QByteArray::number(
+        DOM_XML_parser::GetXMLNode(question, QStringLiteral("search_results/internet/ectaco"))
+            .elementsByTagName(QStringLiteral("result"))
+            .size());
+}
+
+void EmptyElements() {
+    const QByteArray reply = "<?xml version=\"1.0\"?><treva><header><user_id>4711</user_id></header><body>" +
+                             QByteArray("<a/>").repeated(2 * 1024 * 1024) + "</body></treva>";
+    const auto page = [](int elements) {
+        return "<html><body><b>Results:</b> 1<table border=0><tr><td vAlign=top>N</td><td "
+               "align=left>das Haus</td></tr>" +
+               QByteArray("<x/>").repeated(elements) + "</table></body></html>";
+    };
+    const QByteArray eight = page(2 * 1024 * 1024);
+    const QByteArray base64 = reply.toBase64();
+    const QByteArray packed = ZLib::CompressString(reply);
+    const QByteArray eightGzipped = LoopbackHttpServer::gzip(eight);
+    const QByteArray bomb = LoopbackHttpServer::gzip(page(63 * 1024 * 1024 / 4));
+    const QByteArray html = "Content-Type: text/html; charset=utf-8\r\n";
+    const QByteArray gzipped = html + "Content-Encoding: gzip\r\n";
+    const QByteArray refused = QByteArray::number(ServiceExchange::ReplyNotWellFormed);
+
+    std::printf("\nXML of megabytes of empty elements, refused (least of %d runs, each in a child)\n", Runs);
+    std::printf("(the page of 63 MB is %lld bytes gzipped)\n", qlonglong(bomb.size()));
+    const StepCost dom = CostInChild(
+        "Qt's DOM",
+        [&] {
+            QDomDocument doc;
+            return QByteArray(doc.setContent(reply) ? "read" : "not read");
+        },
+        "read");
+    const struct {
+        const char* name;
+        std::function<QByteArray()> step;
+        QByteArray outcome;
+        bool besideDom;
+    } steps[] = {
+        {"8 MB of empty elements, reply as XML",
+         [&] { return CheckedReply("Content-Type: text/xml\r\n", reply, "xml"); }, refused, true},
+        {"8 MB of empty elements, reply in Base64", [&] { return CheckedReply("", base64, "php"); }, refused,
+         true},
+        {"8 MB of empty elements, reply packed", [&] { return CheckedReply("", packed, "gzip"); }, refused,
+         true},
+        {"8 MB of empty elements, page", [&] { return ScrapedRows(html, eight); }, "0", true},
+        {"8 MB of empty elements, page gzipped", [&] { return ScrapedRows(gzipped, eightGzipped); }, "0",
+         true},
+        {"63 MB of empty elements, page gzipped", [&] { return ScrapedRows(gzipped, bomb); }, "0", false},
+    };
+    for (const auto& s : steps)
+        ReportCost(s.name, CostInChild(s.name, s.step, s.outcome), s.besideDom ? &dom : nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("TREVANET_REGISTRY", home.filePath("registry").toLocal8Bit());
+    qputenv("TREVANET_HOME", home.filePath("program").toLocal8Bit());
     QCoreApplication app(argc, argv);
+    Language::FillLanguageTable(0, 0, false);
 
     QDomDocument attributes;
     QDomElement root = attributes.createElement("treva");
@@ -108,5 +264,7 @@ int main(int argc, char** argv) {
     Report("team names of 100,000 ids",
            BenchFigure::Best(Runs, [&] { Miscelleanous::GetTeamNames(ids, teamsBody); }),
            "a split of the field", BenchFigure::Best(Runs, [&] { return ids.split(u'#'); }), 2);
+
+    EmptyElements();
     return 0;
 }

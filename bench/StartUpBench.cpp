@@ -40,17 +40,6 @@ QElapsedTimer& ProcessClock() {
     return clock;
 }
 
-// The peak resident memory of this process, in kB.
-long PeakMemory() {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 void AddQuestion(QDomDocument& doc, const QDomElement& body, int i) {
     const QDomElement q = CreateXMLPath(doc, body, "question", 1);
     SetXMLValue(doc, q, "search_id", WriteAttribute, i);
@@ -129,7 +118,8 @@ int RunProgram(const QString& folder) {
     window.show();
     const QString complete = Variables::RegReadValue(Registry::Root::CurrentUser,
                                                      "Software\\Treva.NET\\General", "StartUpComplete");
-    std::printf("%lld %ld %s\n", ProcessClock().nsecsElapsed(), PeakMemory(), qPrintable(complete));
+    std::printf("%lld %ld %s\n", ProcessClock().nsecsElapsed(), BenchFigure::StatusKb("VmHWM:"),
+                qPrintable(complete));
     return 0;
 }
 
@@ -143,7 +133,7 @@ int RunDom(const QString& folder) {
         doc.setContent(file.readAll());
         documents << doc;
     }
-    std::printf("%lld %ld ok\n", ProcessClock().nsecsElapsed(), PeakMemory());
+    std::printf("%lld %ld ok\n", ProcessClock().nsecsElapsed(), BenchFigure::StatusKb("VmHWM:"));
     return 0;
 }
 

@@ -5,8 +5,9 @@
 #include "common/Unicode.h"
 #include "lookup/EngineCatalogues.h"
 #include "tests/lookup/LookupFixtures.h"
-#include "tests/support/ChildCost.h"
+#include "tests/support/InChild.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ReadResponse.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
 #include "transport/Http.h"
@@ -191,56 +192,60 @@ TEST_F(TranslationEnginesTest, AScrapedTableWithAnElementOfTooManyAttributesGive
 }
 
 // A page read as XML holds at most the nodes of every text from outside: a results table of 8 MB
-// of empty elements, which Qt's DOM would build into hundreds of megabytes for seconds, gives
-// nothing at once, sent as it is or packed; a page packed to megabytes beyond what a page may need
-// is not unpacked. The real page, and that page grown to a megabyte of rows, give their rows.
-// Each response is read by the transport and scraped in a process of its own, whose time and
-// memory are the page's alone.
-TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfEmptyElementsGivesNothingAtOnce) {
+// of empty elements, which Qt's DOM would read into hundreds of megabytes for seconds and then give
+// its one row, gives nothing, sent as it is or packed; a page packed into kilobytes that unpacks to
+// megabytes beyond what a page may need is not unpacked, and the transport says why. The real
+// page, and that page grown to a megabyte of rows, give their rows. Each response is read by the
+// transport and scraped in a process of its own, stopped after some seconds of CPU time that no
+// right reading comes near: a reading without its bounds fails then, instead of building
+// gigabytes for a minute.
+TEST_F(TranslationEnginesTest, AScrapedTableOfMegabytesOfEmptyElementsGivesNothing) {
     const auto page = [](const QByteArray& rows) {
         return "<html><body><b>Results:</b> 1<table border=0>" + rows + "</table></body></html>";
     };
     const QByteArray row = "<tr><td vAlign=top>N</td><td align=left>das Haus</td></tr>";
     const QByteArray empty = page(row + QByteArray("<x/>").repeated(2 * 1024 * 1024));
-    const QByteArray bomb = page(row + QByteArray("<x/>").repeated(16 * 1024 * 1024));
+    // Within what a download may inflate to: only the bound on what a page may need refuses it.
+    const QByteArray bomb = page(row + QByteArray("<x/>").repeated(63 * 1024 * 1024 / 4));
+    ASSERT_LT(bomb.size(), Http::MaxBodySize);
     const QByteArray real = LookupFixtures::Page("dictionary-ectaco.html");
     const QByteArray grown = page(row.repeated(1024 * 1024 / row.size()));
     const struct {
         const char* name;
         QByteArray body;
         bool packed;
-        int rows; // the page gives
+        int rows;           // the page gives
+        const char* unread; // what the transport says of a body it did not read
     } cases[] = {
-        {"8 MB of empty elements", empty, false, 0},
-        {"8 MB of empty elements, packed", empty, true, 0},
-        {"64 MB of empty elements, packed into kilobytes", bomb, true, 0},
-        {"the real page, packed", real, true, 3},
-        {"a megabyte of rows", grown, false, int(1024 * 1024 / row.size())},
+        {"8 MB of empty elements", empty, false, 0, nullptr},
+        {"8 MB of empty elements, packed", empty, true, 0, nullptr},
+        {"63 MB of empty elements, packed into kilobytes", bomb, true, 0, "gzread()"},
+        {"the real page, packed", real, true, 3, nullptr},
+        {"a megabyte of rows", grown, false, int(1024 * 1024 / row.size()), nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QByteArray body = c.packed ? LoopbackHttpServer::gzip(c.body) : c.body;
         const QByteArray headers = QByteArray("Content-Type: text/html; charset=utf-8\r\n") +
                                    (c.packed ? "Content-Encoding: gzip\r\n" : "");
-        const std::optional<ChildCost> cost = CostInChild(
+        // The rows, then what the transport said.
+        const std::optional<QByteArray> outcome = InChildWithin(
             [&] {
-                ConnectionRequest record;
-                record.URL = "http://www.ectaco.example/online/diction.php3";
-                Http::PrepareRequest(record);
-                Http::ReceiveData(record, "HTTP/1.1 200 OK\r\n" + headers + "\r\n" + body);
-                record.Finished = true;
-                Http::GetWinsockResult(record);
+                const ConnectionRequest record =
+                    ReadResponse("http://www.ectaco.example/online/diction.php3", headers, body);
                 Question q;
                 const Written w = scrape(q, "ectaco", FetchedPage::FromRecord(record), "eng", "deu");
-                return QByteArray::number(w.texts.size());
+                return QByteArray::number(w.texts.size()) + '\n' + record.Result.ErrorText.toUtf8();
             },
-            (c.rows == 0 ? 2 : 10) * CostAllowance);
-        ASSERT_TRUE(cost.has_value());
-        EXPECT_EQ(cost->result, QByteArray::number(c.rows));
-        if (c.rows == 0) {
-            EXPECT_LT(cost->cpuSeconds, 1.0 * CostAllowance);
-            EXPECT_LT(cost->peakGrowthKb, 150 * 1024 * CostAllowance);
-        }
+            (c.rows == 0 ? 5 : 15) * SanitizerSlowdown);
+        ASSERT_TRUE(outcome.has_value()) << "stopped for its CPU time";
+        const QByteArray rows = outcome->left(outcome->indexOf('\n'));
+        const QByteArray told = outcome->mid(rows.size() + 1);
+        ASSERT_EQ(rows, QByteArray::number(c.rows)) << told.toStdString();
+        if (c.unread)
+            EXPECT_TRUE(told.contains(c.unread)) << told.toStdString();
+        else
+            EXPECT_EQ(told, "");
     }
 }
 

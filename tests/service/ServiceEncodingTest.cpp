@@ -3,8 +3,9 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Unicode.h"
 #include "service/ServiceConfig.h"
-#include "tests/support/ChildCost.h"
+#include "tests/support/InChild.h"
 #include "tests/support/LoopbackHttpServer.h"
+#include "tests/support/ReadResponse.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
@@ -258,31 +259,34 @@ QByteArray Reply(const QByteArray& body) {
 }
 
 // What the transport's reading of a response of `body` and the check of a reply of the script
-// `extension` give: the check's code and its reason.
+// `extension` give: the check's code, the questions of the reply and the check's reason, then what
+// the transport said.
 QByteArray ReadAndCheck(const QByteArray& body, const QByteArray& headers, const QString& extension) {
-    ConnectionRequest record;
-    record.URL = "http://service.example/xml/treva-request." + extension;
-    Http::PrepareRequest(record);
-    Http::ReceiveData(record, "HTTP/1.1 200 OK\r\n" + headers + "\r\n" + body);
-    record.Finished = true;
-    Http::GetWinsockResult(record);
+    const ConnectionRequest record =
+        ReadResponse("http://service.example/xml/treva-request." + extension, headers, body);
     QString response = record.Result.Response;
     QDomDocument reply;
     const ServiceExchange::ReplyCheck check = ServiceExchange::CheckReply(response, extension, reply);
     const int questions = reply.documentElement().firstChildElement("body").childNodes().size();
     return QByteArray::number(check.code) + ' ' + QByteArray::number(questions) + ' ' +
-           check.parseError.toUtf8();
+           check.parseError.toUtf8() + '\n' + record.Result.ErrorText.toUtf8();
 }
 
 // A reply from outside is loaded within a bound of its nodes as well: 8 MB of empty elements, which
-// Qt's DOM would build into hundreds of megabytes for seconds, are refused at once, on every road
-// a reply takes (as XML, in Base64, packed by the script, packed by the server), and the refusal
-// says why; what a reply of thousands of questions holds loads. Each response is read by the
-// transport and checked in a process of its own, whose time and memory are the reply's alone.
-TEST_F(ReplyBounds, MegabytesOfEmptyElementsAreRefusedAtOnceOnEveryRoadAReplyTakes) {
+// Qt's DOM would build into hundreds of megabytes for seconds and then load, are refused on every
+// road a reply takes (as XML, in Base64, packed by the script, packed by the server), and the
+// refusal says why; a reply packed into kilobytes that unpacks to megabytes beyond what a reply may
+// need is not unpacked, on either road, and is no reply; what a reply of thousands of questions
+// holds loads. Each response is read by the transport and checked in a process of its own, stopped
+// after some seconds of CPU time that no right reading comes near: a reading without its bounds
+// fails then, instead of building gigabytes for a minute.
+TEST_F(ReplyBounds, MegabytesOfEmptyElementsAreRefusedOnEveryRoadAReplyTakes) {
     const QByteArray empty = Reply(QByteArray("<a/>").repeated(2 * 1024 * 1024));
     const QByteArray base64 = empty.toBase64();
     const QByteArray refusal = "3 0 XML error: the document holds more than 1000000 elements";
+    // Within what a download may inflate to: only the bound on what a reply may need refuses it.
+    const QByteArray bomb = Reply(QByteArray("<a/>").repeated(63 * 1024 * 1024 / 4));
+    ASSERT_LT(bomb.size(), Http::MaxBodySize);
     const QByteArray thousands = [] {
         QByteArray questions;
         for (int i = 1; i <= 5000; ++i)
@@ -294,28 +298,33 @@ TEST_F(ReplyBounds, MegabytesOfEmptyElementsAreRefusedAtOnceOnEveryRoadAReplyTak
         QByteArray body;
         QByteArray headers;
         QString extension;
-        QByteArray outcome;
+        QByteArray checked; // the start of what the check gives
+        const char* unread; // what the transport says of a body it did not read
     } cases[] = {
-        {"as XML", empty, "Content-Type: text/xml\r\n", "xml", refusal},
-        {"in Base64", base64, "", "php", refusal},
-        {"packed by the script", ZLib::CompressString(empty), "", "gzip", refusal},
+        {"as XML", empty, "Content-Type: text/xml\r\n", "xml", refusal, nullptr},
+        {"in Base64", base64, "", "php", refusal, nullptr},
+        {"packed by the script", ZLib::CompressString(empty), "", "gzip", refusal, nullptr},
         {"packed by the server", LoopbackHttpServer::gzip(base64), "Content-Encoding: gzip\r\n", "php",
-         refusal},
-        {"of thousands of questions", thousands.toBase64(), "", "php", "0 5000 "},
+         refusal, nullptr},
+        {"63 MB packed by the script", ZLib::CompressString(bomb), "", "gzip", "2 0 \n", nullptr},
+        {"63 MB packed by the server", LoopbackHttpServer::gzip(bomb),
+         "Content-Encoding: gzip\r\nContent-Type: text/xml\r\n", "xml", "2 0 \n", "gzread()"},
+        {"of thousands of questions", thousands.toBase64(), "", "php", "0 5000 \n", nullptr},
         {"of thousands of questions, packed", LoopbackHttpServer::gzip(thousands),
-         "Content-Encoding: gzip\r\nContent-Type: text/xml\r\n", "xml", "0 5000 "},
+         "Content-Encoding: gzip\r\nContent-Type: text/xml\r\n", "xml", "0 5000 \n", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<ChildCost> cost =
-            CostInChild([&c] { return ReadAndCheck(c.body, c.headers, c.extension); },
-                        (c.outcome == refusal ? 2 : 10) * CostAllowance);
-        ASSERT_TRUE(cost.has_value());
-        EXPECT_TRUE(cost->result.startsWith(c.outcome)) << cost->result.left(300).toStdString();
-        if (c.outcome == refusal) {
-            EXPECT_LT(cost->cpuSeconds, 1.0 * CostAllowance);
-            EXPECT_LT(cost->peakGrowthKb, 150 * 1024 * CostAllowance);
-        }
+        const std::optional<QByteArray> outcome =
+            InChildWithin([&c] { return ReadAndCheck(c.body, c.headers, c.extension); },
+                          (c.checked.startsWith("0 ") ? 15 : 5) * SanitizerSlowdown);
+        ASSERT_TRUE(outcome.has_value()) << "stopped for its CPU time";
+        ASSERT_TRUE(outcome->startsWith(c.checked)) << outcome->left(300).toStdString();
+        const QByteArray told = outcome->mid(outcome->lastIndexOf('\n') + 1);
+        if (c.unread)
+            EXPECT_TRUE(told.contains(c.unread)) << told.toStdString();
+        else
+            EXPECT_EQ(told, "");
     }
 }
 

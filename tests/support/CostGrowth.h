@@ -1,59 +1,21 @@
 #pragma once
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
+#include "tests/support/InChild.h"
+
+#include <QByteArray>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
-#define COST_GROWTH_DRAINS_QUARANTINE 1
-#endif
-#endif
 
 // Work to measure, made with its own input by a call of its maker.
 using CostWork = std::function<void()>;
 using CostWorkMaker = std::function<CostWork()>;
 
 namespace CostGrowthDetail {
-
-inline double cpuSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
-}
-
-// Runs `step` and gives its CPU time, or ends the process once the step has taken `limit` seconds
-// of this thread's CPU time (a tenth of a second at least). The timer runs on the thread's own
-// clock, which counts exactly what the step takes: the process's interval timer, sampled at the
-// system's ticks, was seen to fire at a fraction of its time.
-inline double timed(const std::function<void()>& step, double limit) {
-    const long long nanoseconds = static_cast<long long>(std::ceil(std::max(limit, 0.1) * 1e9));
-    sigevent event{};
-    event.sigev_notify = SIGEV_SIGNAL;
-    event.sigev_signo = SIGPROF;
-    timer_t timer{};
-    if (timer_create(CLOCK_THREAD_CPUTIME_ID, &event, &timer) != 0)
-        _exit(2);
-    itimerspec armed{};
-    armed.it_value.tv_sec = time_t(nanoseconds / 1000000000);
-    armed.it_value.tv_nsec = long(nanoseconds % 1000000000);
-    timer_settime(timer, 0, &armed, nullptr);
-    const double start = cpuSeconds();
-    step();
-    const double taken = cpuSeconds() - start;
-    timer_delete(timer);
-    return taken;
-}
 
 // The least CPU time of `runs` runs of the work `make` makes. A child process makes the work with
 // its input (within `makeLimit` seconds), so that it shares no memory of the test that a run would
@@ -63,56 +25,24 @@ inline double timed(const std::function<void()>& step, double limit) {
 // nothing then, within seconds, where the work would have run for minutes.
 inline std::optional<double> leastInChild(const CostWorkMaker& make, int runs, double makeLimit,
                                           double firstLimit, double limit) {
-    int channel[2];
-    if (pipe(channel) != 0)
-        return std::nullopt;
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t child = fork();
-    if (child < 0) {
-        close(channel[0]);
-        close(channel[1]);
-        return std::nullopt;
-    }
-    if (child == 0) {
-        close(channel[0]);
-        signal(SIGPROF, SIG_DFL);
-        sigset_t profiling;
-        sigemptyset(&profiling);
-        sigaddset(&profiling, SIGPROF);
-        sigprocmask(SIG_UNBLOCK, &profiling, nullptr);
-#ifdef COST_GROWTH_DRAINS_QUARANTINE
-        // The sanitizer keeps freed memory in a quarantine that the child takes over as full as
-        // the test process left it; drained once now, it is not drained in the middle of a run.
-        __sanitizer_purge_allocator();
-#endif
-        CostWork work;
-        timed([&] { work = make(); }, makeLimit);
-        timed(work, firstLimit);
-        double least = std::numeric_limits<double>::infinity();
-        for (int run = 0; run < runs; ++run)
-            least = std::min(least, timed(work, limit));
-        const ssize_t written = write(channel[1], &least, sizeof least);
-        _exit(written == sizeof least ? 0 : 1);
-    }
-    close(channel[1]);
     // The system stops the child by its CPU time; the clock on the wall only guards against a
     // child that waits for something and never takes its CPU time at all.
     const int wallMilliseconds = 60000 + int(std::ceil((makeLimit + firstLimit + limit * runs) * 10 * 1000));
-    pollfd ready{channel[0], POLLIN, 0};
-    std::optional<double> least;
-    if (poll(&ready, 1, wallMilliseconds) > 0) {
-        double reported = 0;
-        if (read(channel[0], &reported, sizeof reported) == sizeof reported)
-            least = reported;
-    } else {
-        kill(child, SIGKILL);
-    }
-    close(channel[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    const std::optional<QByteArray> reported = InChild(
+        [&] {
+            CostWork work;
+            CpuBounded([&] { work = make(); }, makeLimit);
+            CpuBounded(work, firstLimit);
+            double least = std::numeric_limits<double>::infinity();
+            for (int run = 0; run < runs; ++run)
+                least = std::min(least, CpuBounded(work, limit));
+            return QByteArray(reinterpret_cast<const char*>(&least), sizeof least);
+        },
+        wallMilliseconds);
+    if (!reported || reported->size() != sizeof(double))
         return std::nullopt;
+    double least = 0;
+    std::memcpy(&least, reported->constData(), sizeof least);
     return least;
 }
 
