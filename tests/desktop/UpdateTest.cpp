@@ -4,19 +4,17 @@
 #include "common/Unicode.h"
 #include "common/Variables.h"
 #include "tests/desktop/DesktopTest.h"
+#include "tests/support/ContextMenuCopy.h"
 #include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ModalAnswer.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QDomDocument>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,17 +103,7 @@ TEST_F(UpdateTest, CopyingTheLinkCopiesItWhole) {
             << QGuiApplication::clipboard()->text().size();
 
         QGuiApplication::clipboard()->clear();
-        const QPoint at = box->rect().center();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, box->mapToGlobal(at));
-        QApplication::sendEvent(box, &click);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction* copy = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text().startsWith("&Copy"))
-                copy = action;
-        ASSERT_NE(copy, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        CopyFromContextMenu(box);
         EXPECT_TRUE(QGuiApplication::clipboard()->text() == link)
             << QGuiApplication::clipboard()->text().size();
         Grab(dialog.get(), link.size() > 10000 ? "update-link-accents" : "update-link-long");

@@ -7,6 +7,7 @@
 
 #include "tests/mainwindow/QuestionXml.h"
 #include "tests/mainwindow/ServiceWindowTest.h"
+#include "tests/support/ContextMenuCopy.h"
 
 #include "dialogs/GradeAnswer.h"
 #include "platform/DesktopServices.h"
@@ -14,13 +15,10 @@
 #include "presentation/ShowContent.h"
 #include "presentation/TextView.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTabWidget>
@@ -221,17 +219,7 @@ TEST_F(StoredTextReaders, CopyingFromALineOfTheWindowCopiesTheWholeText) {
 
         // The menu a right click opens on the box: its Copy.
         QGuiApplication::clipboard()->clear();
-        const QPoint at = term->rect().center();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, term->mapToGlobal(at));
-        QApplication::sendEvent(term, &click);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction* copy = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text().startsWith("&Copy"))
-                copy = action;
-        ASSERT_NE(copy, nullptr);
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        CopyFromContextMenu(term);
         EXPECT_TRUE(QGuiApplication::clipboard()->text() == texts[i])
             << QGuiApplication::clipboard()->text().size();
     }

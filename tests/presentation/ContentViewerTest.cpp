@@ -8,6 +8,7 @@
 #include "presentation/TextView.h"
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/BreakCharacters.h"
+#include "tests/support/ContextMenuCopy.h"
 #include "tests/support/CostGrowth.h"
 #include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
@@ -16,14 +17,12 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -275,19 +274,7 @@ TEST(ShownText, CopyingFromABoxThatShowsPartOfATextCopiesWhatTheSelectionStandsF
         QTest::keyClick(box, k, m);
     };
     const auto menuCopy = [&](QWidget* box, QContextMenuEvent::Reason reason) {
-        QWidget* target = reason == QContextMenuEvent::Mouse ? surface(box) : box;
-        const QPoint at = target->rect().center();
-        QContextMenuEvent open(reason, at, target->mapToGlobal(at));
-        QApplication::sendEvent(target, &open);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        ASSERT_NE(menu, nullptr);
-        QAction* copy = nullptr;
-        for (QAction* action : menu->actions())
-            if (action->text().startsWith("&Copy"))
-                copy = action;
-        ASSERT_NE(copy, nullptr);
-        ASSERT_TRUE(copy->isEnabled());
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(copy).center());
+        CopyFromContextMenu(reason == QContextMenuEvent::Mouse ? surface(box) : box, reason);
     };
     for (QWidget* box : std::initializer_list<QWidget*>{&lineBox, &plainBox, &richBox, &view}) {
         box->resize(400, 200);
