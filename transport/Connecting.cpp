@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStringList>
 #include <QTimer>
 
 #include "common/MessageBoxUnicode.h"
@@ -21,6 +23,9 @@
 #include "transport/RAS.h"
 #include "transport/TrevaMainInterface.h"
 #include "transport/WinTimer.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -106,8 +111,13 @@ void Connecting::UserForm_Initialize() {
         return m_mainWindow && m_mainWindow->OptionButton_InternetExplorer();
     };
     setWindowTitle(windowTitle() + (browserOption() ? " (via Internet Explorer)" : " (via Winsock)"));
-    Label_StatusText->setText(text("ConnVia").replace("{v1}", RAS::GetConnectionType()));
+    const QString via = text("ConnVia").replace("{v1}", RAS::GetConnectionType());
+    Label_StatusText->setText(via);
+    ReceivingText = text("ReceivingResp");
     const int count = recordCount();
+    FitStatusLine({via, text("Connecting"),
+                   text("ConnectingToServers").replace("{v1}", QString::number(count)), text("ReqSent"),
+                   ReceivingText});
     if (count >= 1)
         Label_Progress->setText(StringsFunctions::CapitalizeFirst(record(1).Name) + ":");
     for (int i = 1; i <= count; ++i) {
@@ -120,7 +130,22 @@ void Connecting::UserForm_Initialize() {
         PrepareRequest(i);
         r.ProgressBar = i == 1 ? ProgressBar1 : Miscelleanous::AddProgressBar(this, i, r.Name);
     }
-    ReceivingText = text("ReceivingResp");
+}
+
+// A language's status texts may be longer than the designed line: the dialog widens, with the
+// line and the progress bars below it, until the longest shows whole. The bars are widened
+// before the records' own bars are copied from the first.
+void Connecting::FitStatusLine(const QStringList& statuses) {
+    const QFontMetrics metrics(Label_StatusText->font());
+    int widest = 0;
+    for (const QString& status : statuses)
+        widest = std::max(widest, metrics.horizontalAdvance(status));
+    const int grow = widest - Label_StatusText->contentsRect().width();
+    if (grow <= 0)
+        return;
+    for (QWidget* line : std::initializer_list<QWidget*>{Label_Download, Label_StatusText, ProgressBar1})
+        line->resize(line->width() + grow, line->height());
+    resize(width() + grow, height());
 }
 
 bool Connecting::event(QEvent* e) {

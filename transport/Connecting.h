@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QLabel;
 class QProgressBar;
@@ -86,6 +87,7 @@ private slots:
 
 private:
     void UserForm_Initialize();
+    void FitStatusLine(const QStringList& statuses);
     void UserForm_Unload();
     void HandleSocketError(int Index, int Number, const QString& Description);
     void FinishRequest(int Index, bool CheckAll);

@@ -4,6 +4,7 @@
 #include "platform/WebBrowser.h"
 #include "platform/Winsock.h"
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -14,10 +15,13 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QRect>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
@@ -348,6 +352,44 @@ TEST_F(ConnectingTest, TitleCaptionsAndStatus) {
     }
     EXPECT_EQ(rec(1).Result.Response, "x");
     EXPECT_EQ(rec(1).ProgressBar, nullptr);
+}
+
+// Every text the status line may show fits it whole in each language, while the exchange runs:
+// the German ones are longer than the designed line, and the dialog widens with the line and its
+// bars rather than cut the text in a word.
+TEST_F(ConnectingTest, TheStatusLineShowsEachOfItsTextsWholeInEachLanguage) {
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "0"));
+    LoopbackHttpServer::Response slow;
+    slow.hang = true;
+    server.route("/slow", slow);
+    const auto english = qScopeGuard([] { TextElements::SetCurrentMenuLanguage(0); });
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        ResizeConnectionRequests(0);
+        add("google", url("/slow"));
+        add("leo", url("/slow"));
+        ModalAnswer closer([language](QWidget* modal) {
+            waitForRun(modal);
+            const auto* line = modal->findChild<QLabel*>("Label_StatusText");
+            const QFontMetrics metrics(line->font());
+            for (const char* key :
+                 {"ConnVia", "Connecting", "ConnectingToServers", "ReqSent", "ReceivingResp"}) {
+                const QString status = TextElements::GetText(language, "Dialog_Connect", key);
+                EXPECT_LE(metrics.horizontalAdvance(status), line->contentsRect().width())
+                    << status.toStdString();
+            }
+            EXPECT_LE(line->geometry().right(), modal->width());
+            for (const char* bar : {"ProgressBar1", "ProgressBar2"}) {
+                const QRect shown = modal->findChild<QProgressBar*>(bar)->geometry();
+                EXPECT_EQ(shown.right(), line->geometry().right()) << bar;
+            }
+            Grab(modal, "connecting-status");
+            modal->close();
+        });
+        Connecting::Run(&mainWindow);
+        EXPECT_TRUE(closer.answered());
+    }
 }
 
 TEST_F(ConnectingTest, ProxyRoleServesAnyHost) {
