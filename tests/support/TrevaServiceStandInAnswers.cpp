@@ -164,9 +164,26 @@ bool TrevaServiceStandIn::answeringReply(const QString& kind, const QDomDocument
             }
         });
     } else {
-        fields += {{"message", "Your addendum was added."},
-                   {"answer_explanation", "Explanation as kept by the service.\n\n" + QString(50, '-') +
-                                              "\nAddendum: " + Child(sent, "addendum")}};
+        // The addendum goes below the explanation the answer holds, kept for later downloads; an
+        // answer the stand-in was not given has an explanation of its own making.
+        const QString below = "\n\n" + QString(50, '-') + "\nAddendum: " + Child(sent, "addendum");
+        QString explanation = "Explanation as kept by the service." + below;
+        changeQuestion(Child(sent, "treva_id"), [&](QDomDocument& doc, QDomElement& question) {
+            for (QDomElement a = question.firstChildElement("answers").firstChildElement("answer");
+                 !a.isNull(); a = a.nextSiblingElement("answer")) {
+                if (Child(a, "reply_id") != key)
+                    continue;
+                explanation = Child(a, "answer_explanation") + below;
+                QDomElement fresh = doc.createElement("answer_explanation");
+                fresh.appendChild(doc.createTextNode(explanation));
+                const QDomElement old = a.firstChildElement("answer_explanation");
+                if (old.isNull())
+                    a.appendChild(fresh);
+                else
+                    a.replaceChild(fresh, old);
+            }
+        });
+        fields += {{"message", "Your addendum was added."}, {"answer_explanation", explanation}};
     }
     bodyXml = "<" + followUp->second + ">" + Elements(fields) + "</" + followUp->second + ">";
     return true;
