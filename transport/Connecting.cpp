@@ -402,8 +402,11 @@ void Connecting::TimeoutTimerProc() {
     if (m_abandonedBy == 0)
         m_abandonedBy = Http::ErrorTimeout;
     CloseDialog();
-    if (m_timeOutTold == TimeOutTold::ByCaller)
-        return;
+    if (m_timeOutTold == TimeOutTold::Here)
+        TellTimeOut();
+}
+
+void Connecting::TellTimeOut() {
     const int language = TextElements::CurrentMenuLanguage();
     MessageBoxUnicode::MsgBoxW(text("TimeOut"), MessageBoxUnicode::Exclamation,
                                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
