@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QString>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
