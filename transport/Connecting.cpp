@@ -330,7 +330,7 @@ void Connecting::HandleSocketError(int Index, int Number, const QString& Descrip
     QString description = Description;
     // Trying again cannot mend a refused secure connection: the user learns its cause, in his
     // language.
-    if (Http::SecureRefusalKey(Number)) {
+    if (Http::IsSecureRefusal(Number)) {
         description = Http::FailureDescription(Number, r.Host);
         r.Result.Refused = true;
     }
