@@ -223,20 +223,27 @@ UConverter* converterFor(int codePage) {
     return found->second.get();
 }
 
-QByteArray fromUnicode(int codePage, const QString& text) {
-    UConverter* converter = converterFor(codePage);
-    if (converter == nullptr)
-        return {};
+// `text` in the bytes of `converter`; none where the conversion fails.
+std::optional<QByteArray> fromUChars(UConverter* converter, const QString& text) {
     UErrorCode status = U_ZERO_ERROR;
     const auto* source = reinterpret_cast<const UChar*>(text.utf16());
     const int32_t needed = ucnv_fromUChars(converter, nullptr, 0, source, int32_t(text.size()), &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
-        return {};
+        return std::nullopt;
     QByteArray bytes(needed, Qt::Uninitialized);
     status = U_ZERO_ERROR;
     ucnv_reset(converter);
     ucnv_fromUChars(converter, bytes.data(), needed, source, int32_t(text.size()), &status);
-    return U_FAILURE(status) ? QByteArray() : bytes;
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return bytes;
+}
+
+QByteArray fromUnicode(int codePage, const QString& text) {
+    UConverter* converter = converterFor(codePage);
+    if (converter == nullptr)
+        return {};
+    return fromUChars(converter, text).value_or(QByteArray());
 }
 
 QString toUnicode(int codePage, const QByteArray& bytes) {
@@ -369,16 +376,11 @@ QByteArray HtmlBytes(const QString& charset, const QString& html) {
         return html.toUtf8();
     ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, nullptr, nullptr,
                           &status);
-    const auto* source = reinterpret_cast<const UChar*>(html.utf16());
-    const int32_t needed =
-        ucnv_fromUChars(converter.get(), nullptr, 0, source, int32_t(html.size()), &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+    if (U_FAILURE(status))
         return html.toUtf8();
-    QByteArray bytes(needed, Qt::Uninitialized);
-    status = U_ZERO_ERROR;
-    ucnv_reset(converter.get());
-    ucnv_fromUChars(converter.get(), bytes.data(), needed, source, int32_t(html.size()), &status);
-    return U_FAILURE(status) ? html.toUtf8() : bytes;
+    if (std::optional<QByteArray> bytes = fromUChars(converter.get(), html))
+        return *std::move(bytes);
+    return html.toUtf8();
 }
 
 QString MultiByteToUnicode(const QVariant& codePage, const QByteArray& bytes) {

@@ -86,19 +86,6 @@ bool AskYes(const QString& text) {
     return answer == MessageBoxUnicode::IdYes;
 }
 
-// Makes `row` current so that the list reports the change even when `row` was current already:
-// the entry shown follows the row, which may now stand for another question. The row is chosen
-// alone first unless `choose` is false: a row made current without its choice is not shown.
-void MakeCurrentAnew(QTreeWidget* list, int row, bool choose = true) {
-    {
-        const QSignalBlocker quiet(list->selectionModel());
-        ListRows::SetListIndex(list, -1);
-    }
-    if (choose)
-        ListRows::SelectOnly(list, row);
-    ListRows::SetListIndex(list, row);
-}
-
 // A row named by what it shows: the identifier in column 5 and how many rows before it show
 // the same, as questions of a repeated identifier are found in document order.
 using RowKey = std::pair<QString, int>;
@@ -147,7 +134,7 @@ struct ChosenRows {
                 list->topLevelItem(*row)->setSelected(true);
         if (const int row = chosen && chosen != current ? rowOf.value(*chosen, -1) : -1; row >= 0)
             ListRows::SetListIndex(list, row);
-        MakeCurrentAnew(list, current ? rowOf.value(*current, -1) : -1, false);
+        ListRows::MakeCurrentAnew(list, current ? rowOf.value(*current, -1) : -1, false);
     }
 };
 
@@ -213,7 +200,7 @@ void TrevaMain::ListQuestions(const QDomNode& QuestionsNode, QTreeWidget* List, 
     if (wholeList && !first)
         chosen.Restore(List);
     else
-        MakeCurrentAnew(List, Position < 0 ? 0 : Position);
+        ListRows::MakeCurrentAnew(List, Position < 0 ? 0 : Position);
 }
 
 void TrevaMain::DisplayXMLMyQuestions(qint32 Position, qint32 Anzahl) {
@@ -385,7 +372,7 @@ void TrevaMain::SetViewHistoryPage(const HistoryPageParts& page) {
     ArrangeHistoryPage(page);
     QApplication::processEvents();
     if (row >= 0)
-        MakeCurrentAnew(page.List, row, false);
+        ListRows::MakeCurrentAnew(page.List, row, false);
     if (chosen < 0)
         ShowArchiveEntry(page, -1);
 }
@@ -501,7 +488,7 @@ bool TrevaMain::DeleteMyQuesOrAns(QTreeWidget* ListBox, const QDomElement& Quest
             ShowMyAnswer(-1);
         return true;
     }
-    MakeCurrentAnew(ListBox, qMin(lowest, ListBox->topLevelItemCount() - 1));
+    ListRows::MakeCurrentAnew(ListBox, qMin(lowest, ListBox->topLevelItemCount() - 1));
     return true;
 }
 

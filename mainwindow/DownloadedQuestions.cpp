@@ -232,13 +232,7 @@ void TrevaMain::DeleteDownloadedQuestion(qint32 Index, bool NoConfirm) {
     // question removed without asking (sent, cleared) hands its place to none: the member chose
     // no other row, so none is chosen, and the page shows no question instead of the one gone.
     if (!NoConfirm) {
-        const int row = qMin(Index, list->topLevelItemCount() - 1);
-        {
-            const QSignalBlocker quiet(list->selectionModel());
-            ListRows::SetListIndex(list, -1);
-        }
-        ListRows::SelectOnly(list, row);
-        ListRows::SetListIndex(list, row);
+        ListRows::MakeCurrentAnew(list, qMin(Index, list->topLevelItemCount() - 1));
     } else if (shown) {
         {
             const QSignalBlocker quiet(list->selectionModel());

@@ -2,6 +2,7 @@
 
 #include "common/ListChoice.h"
 
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -51,6 +52,19 @@ using ListChoice::ChosenRow;
 inline void SelectOnly(QTreeWidget* list, int row) {
     for (int i = 0; i < list->topLevelItemCount(); ++i)
         list->topLevelItem(i)->setSelected(i == row);
+}
+
+// Makes `row` current so that the list reports the change even when `row` was current already:
+// the entry shown follows the row, which may now stand for another question. The row is chosen
+// alone first unless `choose` is false: a row made current without its choice is not shown.
+inline void MakeCurrentAnew(QTreeWidget* list, int row, bool choose = true) {
+    {
+        const QSignalBlocker quiet(list->selectionModel());
+        SetListIndex(list, -1);
+    }
+    if (choose)
+        SelectOnly(list, row);
+    SetListIndex(list, row);
 }
 
 // What the chosen row of a list of one choice stands for (an answer, a review) follows its

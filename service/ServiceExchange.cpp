@@ -450,9 +450,7 @@ void RetrieveConnectionResults(ServiceWindow& window, QDomDocument& reply, int& 
     // Beside other records the time-out is told as the transport tells it; where nothing came at
     // all, the box below tells it as its cause.
     if (!single && runTimedOut && anyResponse)
-        MessageBoxUnicode::MsgBoxW(
-            TextElements::GetText(TextElements::CurrentMenuLanguage(), "Dialog_Connect", "TimeOut"),
-            MessageBoxUnicode::Exclamation, Title(TextElements::TitleInfo));
+        Connecting::TellTimeOut();
     // A connection the transport refused for safety is told by its cause, beside other records
     // too: trying again cannot mend an untrusted certificate, a server without TLS or a refused
     // redirect.

@@ -355,7 +355,7 @@ void Connecting::HandleSocketError(int Index, int Number, const QString& Descrip
     QString description = Description;
     // Trying again cannot mend a refused secure connection: the user learns its cause, in his
     // language.
-    if (Http::SecureRefusalKey(Number)) {
+    if (Http::IsSecureRefusal(Number)) {
         description = Http::FailureDescription(Number, r.Host);
         r.Result.Refused = true;
     }
@@ -427,8 +427,11 @@ void Connecting::TimeoutTimerProc() {
     if (m_abandonedBy == 0)
         m_abandonedBy = Http::ErrorTimeout;
     CloseDialog();
-    if (m_timeOutTold == TimeOutTold::ByCaller)
-        return;
+    if (m_timeOutTold == TimeOutTold::Here)
+        TellTimeOut();
+}
+
+void Connecting::TellTimeOut() {
     const int language = TextElements::CurrentMenuLanguage();
     MessageBoxUnicode::MsgBoxW(text("TimeOut"), MessageBoxUnicode::Exclamation,
                                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));

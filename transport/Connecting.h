@@ -40,6 +40,8 @@ public:
     // the time-out ended the run.
     static bool Run(TrevaMainInterface* mainWindow, QWidget* parent = nullptr,
                     TimeOutTold timeOutTold = TimeOutTold::Here);
+    // The "TimeOut" box: the time-out ended a run.
+    static void TellTimeOut();
 
     void Connect();
     void EstablishConnection(int Index);

@@ -231,6 +231,29 @@ void tellStatus(ConnectionRequest& request) {
             StatusDescription(result.ResponseHeaders.section(QStringLiteral("\r\n"), 0, 0).section(' ', 1)));
 }
 
+// The key (group "Dialog_Connect") of a secure connection refused, by its number; none for other
+// failures.
+const char* secureRefusalKey(int number) {
+    switch (number) {
+    case Winsock::sckCertificateUntrusted:
+        return "ErrCertUntrusted";
+    case Winsock::sckCertificateWrongName:
+        return "ErrCertWrongName";
+    case Winsock::sckCertificateDate:
+        return "ErrCertDate";
+    case Winsock::sckCertificateRevoked:
+        return "ErrCertRevoked";
+    case Winsock::sckCertificateInvalid:
+        return "ErrCertInvalid";
+    case Winsock::sckSecureChannelFailed:
+        return "ErrNoSecureChannel";
+    case Winsock::sckNoTlsSupport:
+        return "ErrNoTlsSupport";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 void PrepareRequest(ConnectionRequest& request, const QDateTime& now) {
@@ -529,29 +552,12 @@ QByteArray DecodeChunked(const QByteArray& body, ChunkedState* state) {
     return out;
 }
 
-const char* SecureRefusalKey(int number) {
-    switch (number) {
-    case Winsock::sckCertificateUntrusted:
-        return "ErrCertUntrusted";
-    case Winsock::sckCertificateWrongName:
-        return "ErrCertWrongName";
-    case Winsock::sckCertificateDate:
-        return "ErrCertDate";
-    case Winsock::sckCertificateRevoked:
-        return "ErrCertRevoked";
-    case Winsock::sckCertificateInvalid:
-        return "ErrCertInvalid";
-    case Winsock::sckSecureChannelFailed:
-        return "ErrNoSecureChannel";
-    case Winsock::sckNoTlsSupport:
-        return "ErrNoTlsSupport";
-    default:
-        return nullptr;
-    }
+bool IsSecureRefusal(int number) {
+    return secureRefusalKey(number) != nullptr;
 }
 
 QString FailureDescription(int number, const QString& host) {
-    const char* key = SecureRefusalKey(number);
+    const char* key = secureRefusalKey(number);
     if (key == nullptr) {
         switch (number) {
         case Winsock::sckConnectionRefused:

@@ -98,9 +98,9 @@ QByteArray DecodeChunked(const QByteArray& body, ChunkedState* state = nullptr);
 // The localized connection error text ("ConnError") with the error's number and description.
 QString ConnErrorText(int number, const QString& description);
 
-// The key (group "Dialog_Connect") of a secure connection refused, by its number
-// (Winsock::ErrorNumber); none for other failures. Trying again cannot mend such a refusal.
-const char* SecureRefusalKey(int number);
+// Whether the failure numbered `number` (Winsock::ErrorNumber) is a secure connection refused,
+// which trying again cannot mend.
+bool IsSecureRefusal(int number);
 // What a connection to `host` that failed with the program's `number` (Winsock::ErrorNumber) failed
 // for, in the interface language: a secure refusal by its cause, a connection refused, a host no name
 // server knows, a time-out, a proxy that failed; "The page could not be loaded." for any other.

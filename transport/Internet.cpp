@@ -207,11 +207,6 @@ QString fileNameOfURL(const QString& url) {
     return name;
 }
 
-bool namesWebScheme(const QString& url) {
-    return url.startsWith(QLatin1String("http:"), Qt::CaseInsensitive) ||
-           url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
-}
-
 // Fetches url into target, whole or not at all, as a file that is never executable.
 void download(const QString& url, const QString& target) {
     const QUrl address = Http::WebAddress(url);
@@ -267,6 +262,21 @@ void download(const QString& url, const QString& target) {
     // Put in place by a rename, which is its folder's to keep.
     WholeFile::SyncFolder(target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+}
+
+// A mail address, or a file of the program's own, as the handler is given it; empty for anything
+// else.
+QUrl mailOrOwnFile(const QString& text) {
+    const QUrl address(text, QUrl::StrictMode);
+    const QString scheme = address.scheme().toLower();
+    if (scheme == QLatin1String("mailto"))
+        return address.path().isEmpty() ? QUrl() : mailOnly(address);
+    QString path;
+    if (scheme == QLatin1String("file") && address.host().isEmpty())
+        path = address.toLocalFile();
+    else if (scheme.isEmpty() && text.startsWith(u'/') && !text.startsWith(QLatin1String("//")))
+        path = text;
+    return path.isEmpty() || !isProgramFile(path) ? QUrl() : QUrl::fromLocalFile(path);
 }
 
 } // namespace
@@ -329,44 +339,23 @@ void OpenWebPage(const QString& address) {
     const QString text = address.trimmed();
     if (text.isEmpty())
         return;
-    // "www." names a web page as OpenURL reads it.
-    const bool web = namesWebScheme(text) || text.startsWith(QLatin1String("www."), Qt::CaseInsensitive);
-    if (!web || OpenURL(text) == 0)
+    if (Http::WebAddress(text).isEmpty() || OpenURL(text) == 0)
         TellRefused(text);
 }
 
 int OpenURL(const QString& url) {
-    QString text = url.trimmed();
+    const QString text = url.trimmed();
     if (text.isEmpty())
         return 0;
-    if (text.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
-        text.prepend(QStringLiteral("http://"));
 
     // The addresses come from other members and from scraped pages: only web and
     // mail addresses go to the handler, and of local files only the program's own. A web
     // address goes as the one reading of it reads it, as the link browser loads it.
-    QUrl address(text, QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    const bool web = namesWebScheme(text);
-    const bool mail = !web && scheme == QLatin1String("mailto") && !address.path().isEmpty();
-    if (web) {
-        address = Http::WebAddress(text);
-        if (address.isEmpty())
-            return 0;
-    } else if (mail) {
-        address = mailOnly(address);
-        if (address.isEmpty())
-            return 0;
-    } else {
-        QString path;
-        if (scheme == QLatin1String("file") && address.host().isEmpty())
-            path = address.toLocalFile();
-        else if (scheme.isEmpty() && text.startsWith(u'/') && !text.startsWith(QLatin1String("//")))
-            path = text;
-        if (path.isEmpty() || !isProgramFile(path))
-            return 0;
-        address = QUrl::fromLocalFile(path);
-    }
+    QUrl address = Http::WebAddress(text);
+    if (address.isEmpty())
+        address = mailOrOwnFile(text);
+    if (address.isEmpty())
+        return 0;
     // The user learns what did not open, so that they can open it themselves.
     return DesktopServices::OpenUrl(
                address, Miscelleanous::WhenNotOpened(address, TextElements::CurrentMenuLanguage()))

@@ -31,6 +31,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,13 @@
 
 namespace {
 
+// Shows `window` as the window the member works in; false when it did not become active.
+bool ShowActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
 class ExtProgLaunchTest : public LaunchTest {
 protected:
     void SetUp() override {
@@ -50,14 +58,20 @@ protected:
         setPrograms("Editor|..|113|..|" + definition(editor, "", "x") + "|-|Dictionary|..|598;1107|..|" +
                     definition(dictionary, "dictionary", "%s;^v;{Enter}"));
         dialog = new ExtProgLaunch(&host);
-        dialog->show();
-        dialog->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        EXPECT_TRUE(ShowActive(dialog));
         dialog->ListBox_ExternalProgs->setFocus();
     }
     void TearDown() override {
         delete dialog;
         LaunchTest::TearDown();
+    }
+
+    // "Launch" in `launcher` starts the editor once more.
+    void LaunchStartsTheEditor(ExtProgLaunch& launcher) {
+        const qsizetype before = starts.size();
+        QTest::mouseClick(launcher.CommandButton_OK, Qt::LeftButton);
+        ASSERT_EQ(starts.size(), before + 1);
+        EXPECT_EQ(starts.last().Program, editor);
     }
 
     QString dictionary;
@@ -113,9 +127,7 @@ TEST_F(ExtProgLaunchTest, AListOfOneProgramIsChosenByHomeDownOrSpace) {
     for (const Qt::Key key : {Qt::Key_Home, Qt::Key_Down, Qt::Key_Space}) {
         SCOPED_TRACE(key);
         ExtProgLaunch launcher(&host);
-        launcher.show();
-        launcher.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&launcher));
+        ASSERT_TRUE(ShowActive(&launcher));
         ProgramListBox* list = launcher.ListBox_ExternalProgs;
         ASSERT_EQ(list->ListCount(), 1);
         EXPECT_EQ(list->ListIndex(), -1);
@@ -124,10 +136,7 @@ TEST_F(ExtProgLaunchTest, AListOfOneProgramIsChosenByHomeDownOrSpace) {
         EXPECT_EQ(list->ListIndex(), 0);
         EXPECT_TRUE(launcher.CommandButton_OK->isEnabled());
         Grab(&launcher, "launch-one-program-chosen");
-        const qsizetype before = starts.size();
-        QTest::mouseClick(launcher.CommandButton_OK, Qt::LeftButton);
-        ASSERT_EQ(starts.size(), before + 1);
-        EXPECT_EQ(starts.last().Program, editor);
+        ASSERT_NO_FATAL_FAILURE(LaunchStartsTheEditor(launcher));
         EXPECT_FALSE(launcher.isVisible());
     }
 }
@@ -140,9 +149,7 @@ TEST_F(ExtProgLaunchTest, TheOneProgramUnchosenIsChosenAgainByAKeyThatReachesIt)
     for (const Qt::Key key : {Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown}) {
         SCOPED_TRACE(key);
         ExtProgLaunch launcher(&host);
-        launcher.show();
-        launcher.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&launcher));
+        ASSERT_TRUE(ShowActive(&launcher));
         ProgramListBox* list = launcher.ListBox_ExternalProgs;
         PressInList(list, Qt::Key_Space);
         ASSERT_EQ(list->ListIndex(), 0);
@@ -153,10 +160,7 @@ TEST_F(ExtProgLaunchTest, TheOneProgramUnchosenIsChosenAgainByAKeyThatReachesIt)
         PressInList(list, key);
         EXPECT_EQ(list->ListIndex(), 0);
         EXPECT_TRUE(launcher.CommandButton_OK->isEnabled());
-        const qsizetype before = starts.size();
-        QTest::mouseClick(launcher.CommandButton_OK, Qt::LeftButton);
-        ASSERT_EQ(starts.size(), before + 1);
-        EXPECT_EQ(starts.last().Program, editor);
+        ASSERT_NO_FATAL_FAILURE(LaunchStartsTheEditor(launcher));
     }
 }
 
@@ -259,9 +263,7 @@ TEST_F(ProgramListsTest, EveryCommandTakesTheProgramChosenAndNoneWhoseChoiceWasT
                         definition(lexicon, "", "y"));
             RecordingHost host;
             std::unique_ptr<QDialog> dialog(c.open(&host));
-            dialog->show();
-            dialog->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            ASSERT_TRUE(ShowActive(dialog.get()));
             auto* list = dialog->findChild<ProgramListBox*>("ListBox_ExternalProgs");
             const auto offered = [&] {
                 QStringList on;
@@ -320,9 +322,7 @@ TEST_F(ExtProgSelectTest, OnlyAListedCatalogueEntryCountsAsExisting) {
 TEST_F(ExtProgSelectTest, F1OpensItsHelp) {
     HelpTopicRecorder help(programDir());
     ExtProgSelect selection(nullptr);
-    selection.show();
-    selection.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&selection));
+    ASSERT_TRUE(ShowActive(&selection));
     QTest::keyClick(selection.ListBox_Programs, Qt::Key_F1);
     EXPECT_EQ(help.contexts.size(), 1);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "common/Variables.h"
 #include "lookup/MiniBrowser.h"
 #include "platform/BrowserControl.h"
+#include "presentation/NamedControls.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QString>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -25,6 +28,18 @@ inline void open(QDialog& dialog) {
     dialog.show();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+}
+
+// Chooses a row of the link browser's list, as the member does.
+inline void chooseRow(MiniBrowser& dialog, int row) {
+    NamedControls::SelectRow(dialog.ListBox_Links, row);
+}
+
+// The member's proxy setting names the proxy at `server` and `port`.
+inline void useProxy(const QString& server, const QString& port) {
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", "True"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", server));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", port));
 }
 
 // Waits until the browser has loaded a page; a page of megabytes may take the engine longer on a

@@ -109,11 +109,7 @@ protected:
         return internet;
     }
 
-    void useProxy() {
-        EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", "True"));
-        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", "127.0.0.1"));
-        EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", QString::number(proxy.port())));
-    }
+    void useProxy() { LinkBrowserDriver::useProxy("127.0.0.1", QString::number(proxy.port())); }
 
     // What the proxy was asked for at the refused host.
     QStringList refusedRequests() const {
@@ -125,7 +121,7 @@ protected:
     }
 
     static void choose(MiniBrowser& dialog, int row) {
-        NamedControls::SelectRow(dialog.ListBox_Links, row);
+        chooseRow(dialog, row);
         waitForPage(dialog);
     }
 

@@ -425,17 +425,6 @@ TEST_F(ResultViewersTest, MiniBrowserOpensOnlyWebPagesAndTellsTheRefusal) {
     EXPECT_EQ(requestedPaths(), QStringList{"/s"});
 }
 
-// Chooses a row of the link browser's list, as the other tests of the list do.
-void chooseRow(MiniBrowser& dialog, int row) {
-    NamedControls::SelectRow(dialog.ListBox_Links, row);
-}
-
-void useProxy(const QString& server, const QString& port) {
-    EXPECT_TRUE(Variables::SaveSetting("RAS", "UseProxy", "True"));
-    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyServer", server));
-    EXPECT_TRUE(Variables::SaveSetting("RAS", "ProxyPort", port));
-}
-
 QStringList targetsOf(const LoopbackHttpServer& server) {
     QStringList targets;
     for (const LoopbackHttpServer::Request& request : server.requests())

@@ -24,6 +24,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/QtPrinters.h"
+#include "tests/support/QuietTime.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "transport/ConnectionRequests.h"
 
@@ -144,16 +145,6 @@ inline QString OfferedButtons(QuestionDetails* dialog) {
         if (button->isVisibleTo(dialog))
             shown << button->objectName().mid(QString("CommandButton_").size());
     return shown.join(' ');
-}
-
-// The time in which the requests of the drafts on their way below `body` could still reach the
-// service has passed.
-inline void QuietTimePassed(const QDomElement& body) {
-    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
-        QDomElement mark = q.firstChildElement("my_answer").firstChildElement("on_its_way");
-        if (!mark.isNull())
-            mark.setAttribute("may_arrive_until", "2004-05-04 09:10:00");
-    }
 }
 
 // Clicks the button once the modal loop that is about to start runs.

@@ -79,6 +79,18 @@ protected:
     QString GradeLink() const { return '[' + OwnText("Button_GradeAnswer").toUpper() + ']'; }
     QString ReviewLink() const { return '[' + OwnText("Button_SendReview").toUpper() + ']'; }
 
+    // The member's window on the answering page, with the downloaded question "heart" chosen,
+    // which holds Carl's answer "core".
+    TrevaMain& StartOnAnAnsweredQuestion() {
+        WriteArchive("QuestionsToAnswer.xml",
+                     Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked +
+                       "<answers>" + Answer("r5", "301", "Carl", "core") + "</answers>"));
+        TrevaMain& w = StartAsMember();
+        w.MultiPage1->setCurrentIndex(1);
+        ClickRow(w.ListBox_DownloadedQuestions, 0);
+        return w;
+    }
+
     // The member's own answer of OwnAnswerReviewedTwice and its second review chosen in a window
     // with the classic answer controls; true when the window shows Dora's review then.
     static bool ChooseOwnAnswerAndSecondReview(QTreeWidget* answers, QTreeWidget* reviews,
@@ -228,12 +240,7 @@ TEST_F(ViewsAfterActions, TheGradeDialogOpensOverTheDetailsEachTimeAndSendsOverI
 // A review sent from the details: the review dialog over the details, its transport dialog over it;
 // the details stay the window the member works in once the review is sent.
 TEST_F(ViewsAfterActions, AReviewSentFromTheDetailsLeavesThemAboveTheWindow) {
-    WriteArchive("QuestionsToAnswer.xml",
-                 Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked +
-                   "<answers>" + Answer("r5", "301", "Carl", "core") + "</answers>"));
-    TrevaMain& w = StartAsMember();
-    w.MultiPage1->setCurrentIndex(1);
-    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    TrevaMain& w = StartOnAnAnsweredQuestion();
     WindowOwners owners;
     {
         ModalAnswer details([&](QWidget* modal) {
@@ -267,12 +274,7 @@ TEST_F(ViewsAfterActions, AReviewSentFromTheDetailsLeavesThemAboveTheWindow) {
 }
 
 TEST_F(ViewsAfterActions, AReviewShowsInTheAnsweringPagesViewAtOnce) {
-    WriteArchive("QuestionsToAnswer.xml",
-                 Q("<treva_id>5</treva_id><asker_id>201</asker_id><term>heart</term>" + Pair + Asked +
-                   "<answers>" + Answer("r5", "301", "Carl", "core") + "</answers>"));
-    TrevaMain& w = StartAsMember();
-    w.MultiPage1->setCurrentIndex(1);
-    ClickRow(w.ListBox_DownloadedQuestions, 0);
+    TrevaMain& w = StartOnAnAnsweredQuestion();
     const QString agrees = OwnText("Agrees") + ": ";
     ASSERT_TRUE(w.TextBox_AnswerQuesToAns->Text().contains(agrees + "  "))
         << w.TextBox_AnswerQuesToAns->Text().toStdString();

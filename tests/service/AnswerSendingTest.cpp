@@ -12,6 +12,7 @@
 #include "tests/service/XmlTestHelpers.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/QuietTime.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -126,15 +127,6 @@ const QString TwoArchived = Archived("7", "2004-05-03 10:00:00") + Archived("8",
 // The log's line of an accepted answer that waits for a file, `why`.
 QString NotFiledYet(const QString& why) {
     return TextElements::GetText(0, "Miscellaneous", "AnswerNotFiledYet").replace("{v1}", why);
-}
-
-// The time in which the requests of the drafts on their way below `body` could still reach the
-// service has passed.
-void QuietTimePassed(const QDomElement& body) {
-    for (QDomElement q = body.firstChildElement(); !q.isNull(); q = q.nextSiblingElement())
-        if (AnswerSending::IsOnItsWay(q))
-            DOM_XML_parser::GetXMLNode(q, "my_answer/on_its_way")
-                .setAttribute("may_arrive_until", "2004-05-04 09:10:00");
 }
 
 class AnswerSendingTest : public StandInTest {
