@@ -503,6 +503,48 @@ TEST_F(ResultViewersTest, TheLinkBrowserFetchesEveryPageThroughTheMembersProxy) 
     EXPECT_TRUE(targetsOf(changed).contains("GET http://dict.leo.example/house"));
 }
 
+// A row's address as sites write it (a host in capitals, nothing after the host, the scheme's own
+// port) is the page the browser shows for it: the row stays chosen with its details, on a click, a
+// key or a link of a page, and the keys move on from it.
+TEST_F(ResultViewersTest, ARowStaysChosenForItsPageWrittenAsTheBrowserWritesIt) {
+    LoopbackHttpServer proxy;
+    ASSERT_TRUE(proxy.listen());
+    proxy.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text(request.path() == "/"
+                                            ? halves("http://www.example.com/b", "http://www.example.com/b")
+                                            : "<body>page " + request.path().toLatin1() + "</body>");
+    });
+    useProxy("127.0.0.1", QString::number(proxy.port()));
+    const QStringList links = {"http://Example.COM", "HTTP://www.example.com:80/b",
+                               "http://WWW.example.com/c#Teil"};
+    MiniBrowser dialog(nullptr);
+    dialog.ResultsNode = parse("<results><hit title='a' link='" + links[0] + "'/><hit title='b' link='" +
+                               links[1] + "'/><hit title='c' link='" + links[2] + "'/></results>");
+    openAtTheFirstRow(dialog);
+    QTreeWidget* list = dialog.ListBox_Links;
+    const auto shows = [&](int row, const char* after) {
+        waitForPage(dialog);
+        EXPECT_EQ(ListChoice::ChosenRow(list), row) << after;
+        EXPECT_EQ(dialog.TextBox_Info->Text(), links[row]) << after;
+    };
+    shows(0, "the first row");
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), "http://example.com/");
+    clickPage(dialog, 0.5);
+    shows(1, "a link of the page");
+    PressInList(list, Qt::Key_Down);
+    shows(2, "the down arrow");
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), "http://www.example.com/c#Teil");
+    PressInList(list, Qt::Key_Home);
+    shows(0, "Home");
+    ClickListRow(list, 1);
+    shows(1, "a click on the second row");
+    EXPECT_EQ(targetsOf(proxy), QStringList({"GET http://example.com/", "GET http://www.example.com/b",
+                                             "GET http://www.example.com/c", "GET http://example.com/",
+                                             "GET http://www.example.com/b"}));
+    dialog.CommandButton_Back->click();
+    shows(0, "Back");
+}
+
 // A proxy setting the one parse cannot read (a port in the server box, the port box empty) sends
 // nothing from the link browser, and the member is told that the proxy settings are the cause, in
 // the interface language.
