@@ -383,6 +383,10 @@ private:
     }
 
     void loadingChanged(const QWebEngineLoadingInfo& info) {
+        // What the member asked for is the load that runs, never one that ended: a download that
+        // comes without a load of its own (a link's "download") is a page's.
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            m_loadIsAsked = false;
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             m_refusal = Refusal();

@@ -1054,12 +1054,14 @@ TEST_F(ResultViewersTest, BackAndForwardAfterARefusalGoFromThePageShownBeforeIt)
     Grab(&dialog, "link-browser-back-after-refusal");
 }
 
-// A download link clicked in a page leaves the page shown, its address and its history as they
-// were: Refresh loads the page, not the file, and Back goes to the page before it. The file is
-// refused, never taken.
+// A download link clicked in a page, whether the server or the link itself (its "download") makes
+// the file a download, leaves the page shown, its address and its history as they were: Refresh
+// loads the page, not the file, and Back goes to the page before it. The file is refused, never
+// taken.
 TEST_F(ResultViewersTest, ADownloadLinkLeavesThePageAndItsHistoryAsTheyWere) {
     server.route("/a", LoopbackHttpServer::text("<body>a</body>"));
-    server.route("/b", LoopbackHttpServer::text(halves("/list.pdf", "/list.pdf")));
+    server.route("/b", LoopbackHttpServer::text(halves("/notes.txt", "/list.pdf", " download")));
+    server.route("/notes.txt", LoopbackHttpServer::text("notes", "text/plain"));
     server.route("/list.pdf", LoopbackHttpServer::text("%PDF-1.4 a list", "application/pdf")
                                   .header("Content-Disposition", "attachment; filename=\"list.pdf\""));
     MiniBrowser dialog(nullptr);
@@ -1073,15 +1075,19 @@ TEST_F(ResultViewersTest, ADownloadLinkLeavesThePageAndItsHistoryAsTheyWere) {
                      &QWebEngineProfile::downloadRequested, &dialog,
                      [&downloads](QWebEngineDownloadRequest* download) { downloads << download->state(); });
 
-    QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
-    ASSERT_TRUE(clickLink(dialog, 0.5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !downloads.isEmpty() && !dialog.WebBrowser1->Busy(); }, 5000));
-    EXPECT_EQ(downloads, QList{QWebEngineDownloadRequest::DownloadCancelled});
-    EXPECT_EQ(dialog.WebBrowser1->Message(), "");
-    EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
-    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/b"));
-    EXPECT_EQ(row(dialog), "1");
-    EXPECT_EQ(pageText(dialog), shownBefore);
+    for (const double link : {0.25, 0.75}) {
+        SCOPED_TRACE(link);
+        const qsizetype downloaded = downloads.size();
+        ASSERT_TRUE(clickLink(dialog, link));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return downloads.size() > downloaded && !dialog.WebBrowser1->Busy(); }, 5000));
+        EXPECT_EQ(downloads.mid(downloaded), QList{QWebEngineDownloadRequest::DownloadCancelled});
+        EXPECT_EQ(dialog.WebBrowser1->Message(), "");
+        EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
+        EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/b"));
+        EXPECT_EQ(row(dialog), "1");
+        EXPECT_EQ(pageText(dialog), shownBefore);
+    }
 
     const qsizetype before = server.requests().size();
     QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
