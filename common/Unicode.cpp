@@ -369,15 +369,21 @@ QByteArray HtmlBytes(const QString& charset, const QString& html) {
         return html.toUtf8();
     ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, nullptr, nullptr,
                           &status);
-    const auto* source = reinterpret_cast<const UChar*>(html.utf16());
+    // A document names UTF-16 or UTF-32 in no byte a reader could read before knowing the encoding:
+    // the file begins with its byte-order mark, as the page came, or it reads as another.
+    const UConverterType type = ucnv_getType(converter.get());
+    const bool marked = type == UCNV_UTF16_BigEndian || type == UCNV_UTF16_LittleEndian ||
+                        type == UCNV_UTF32_BigEndian || type == UCNV_UTF32_LittleEndian;
+    const QString text = marked ? QChar(0xFEFF) + html : html;
+    const auto* source = reinterpret_cast<const UChar*>(text.utf16());
     const int32_t needed =
-        ucnv_fromUChars(converter.get(), nullptr, 0, source, int32_t(html.size()), &status);
+        ucnv_fromUChars(converter.get(), nullptr, 0, source, int32_t(text.size()), &status);
     if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
         return html.toUtf8();
     QByteArray bytes(needed, Qt::Uninitialized);
     status = U_ZERO_ERROR;
     ucnv_reset(converter.get());
-    ucnv_fromUChars(converter.get(), bytes.data(), needed, source, int32_t(html.size()), &status);
+    ucnv_fromUChars(converter.get(), bytes.data(), needed, source, int32_t(text.size()), &status);
     return U_FAILURE(status) ? html.toUtf8() : bytes;
 }
 

@@ -1180,6 +1180,53 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
     EXPECT_EQ(QDir(programDir()).entryList({"*.htm"}, QDir::Files), QStringList{"saved.htm"});
 }
 
+// A page in another encoding is saved in it, as it came, whether the page or its server names it: a
+// Russian page in windows-1251, a Japanese one in Shift_JIS with the characters Windows adds to it,
+// and a page in UTF-16 either way round with the byte-order mark that tells a reader so.
+TEST_F(ResultViewersTest, APageInAnotherEncodingIsSavedAsItCame) {
+    const auto utf16 = [](const char16_t* text, bool little) {
+        QByteArray bytes = little ? QByteArray("\xff\xfe") : QByteArray("\xfe\xff");
+        for (const char16_t* c = text; *c; ++c) {
+            const char low = char(*c & 0xff);
+            const char high = char(*c >> 8);
+            bytes += little ? low : high;
+            bytes += little ? high : low;
+        }
+        return bytes;
+    };
+    const struct {
+        const char* path;
+        QByteArray page;
+        QByteArray type;
+    } pages[] = {
+        {"/ru", "<html><head></head><body>\xcf\xf0\xe8\xe2\xe5\xf2</body></html>",
+         "text/html; charset=windows-1251"},
+        {"/ja",
+         "<html><head><meta charset=\"Shift_JIS\"></head><body>\x93\xfa\x96{\x8c\xea \x81\x60 "
+         "\x87\x40</body></html>",
+         "text/html"},
+        {"/le", utf16(u"<html><head></head><body>\u00fc\u65e5</body></html>", true),
+         "text/html; charset=utf-16le"},
+        {"/be", utf16(u"<html><head></head><body>\u00fc\u65e5</body></html>", false),
+         "text/html; charset=utf-16be"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.path);
+        server.route(page.path, LoopbackHttpServer::text(page.page, page.type));
+        MiniBrowser dialog(nullptr);
+        dialog.EnginesNode = parse(QString("<internet><site url=\"%1") + page.path + "\"/></internet>");
+        openAtTheFirstRow(dialog);
+        const QString target = QDir(programDir()).filePath(QString(page.path).mid(1) + ".htm");
+        {
+            ModalAnswer answer(saveAs(target));
+            QTest::mouseClick(dialog.CommandButton_Save, Qt::LeftButton);
+            ASSERT_TRUE(answer.answered());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(target); }, 5000));
+        EXPECT_EQ(readFile(target).toHex(' '), page.page.toHex(' '));
+    }
+}
+
 // A page that cannot be written is told, with the system's reason and the path; nothing is left
 // Save writes the page as it is shown, never fetched again: a page its server forbids to keep, and
 // sends otherwise when asked again, is saved as the member saw it, and the file's folder is synced
