@@ -282,8 +282,9 @@ void BrowserControl::GoForward() {
 
 void BrowserControl::walk(bool back) {
     const QUrl to = back ? m_view->BackUrl() : m_view->ForwardUrl();
-    // A proxy changed since began a new history: the page is loaded anew.
-    if (!proxyReady())
+    // A proxy changed since began a new history, which holds no step to take: the page is loaded
+    // anew. One that cannot be reached is told by the load.
+    if (!proxyReady() || !(back ? m_view->CanGoBack() : m_view->CanGoForward()))
         return Navigate(to.toString());
     m_addressRefused = false;
     m_busy = true;

@@ -592,6 +592,53 @@ TEST_F(ResultViewersTest, ViewInBrowserOpensOnlyWhatTheOneParseReads) {
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
+// Back and Forward after the member changed his proxy load their page anew through the new one (the
+// change began a new history), and each load ends.
+TEST_F(ResultViewersTest, BackAndForwardAfterAProxyChangeLoadTheirPageThroughTheNewProxy) {
+    const LoopbackHttpServer::Handler echo = [](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body>" + request.path().toUtf8() + "</body>");
+    };
+    LoopbackHttpServer first;
+    LoopbackHttpServer second;
+    ASSERT_TRUE(first.listen());
+    ASSERT_TRUE(second.listen());
+    first.setHandler(echo);
+    second.setHandler(echo);
+    const auto through = [](const LoopbackHttpServer& proxy) {
+        useProxy("127.0.0.1", QString::number(proxy.port()));
+    };
+    through(first);
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse(
+        "<internet><a url=\"http://dict.leo.example/a\"/><b url=\"http://dict.leo.example/b\"/></internet>");
+    openAtTheFirstRow(dialog);
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    dialog.CommandButton_Back->click();
+    waitForPage(dialog);
+    const struct {
+        QPushButton* button;
+        const LoopbackHttpServer* proxy;
+        const char* page;
+    } steps[] = {{dialog.CommandButton_Forward, &second, "/b"}, {dialog.CommandButton_Back, &first, "/b"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.button->objectName().toStdString());
+        if (step.button == dialog.CommandButton_Back) {
+            chooseRow(dialog, 0);
+            waitForPage(dialog);
+        }
+        through(*step.proxy);
+        const qsizetype before = step.proxy->requests().size();
+        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+        QTest::mouseClick(step.button, Qt::LeftButton);
+        ASSERT_TRUE(complete.count() > 0 || complete.wait(5000));
+        EXPECT_FALSE(dialog.WebBrowser1->Busy());
+        EXPECT_EQ(pageText(dialog), step.page);
+        EXPECT_EQ(targetsOf(*step.proxy).mid(before),
+                  QStringList{"GET http://dict.leo.example" + QString(step.page)});
+    }
+}
+
 // Pages that held the program's window for minutes when the program laid them out itself load
 // in the engine's processes while the window goes on answering: a timer of the window never waits
 // more than a few hundred milliseconds. The engine is started first, by a small page, as the
