@@ -383,10 +383,15 @@ private:
     }
 
     void loadingChanged(const QWebEngineLoadingInfo& info) {
-        // What the member asked for is the load that runs, never one that ended: a download that
-        // comes without a load of its own (a link's "download") is a page's.
-        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+        // A load the member asked for that ended without a page became the download of its address,
+        // which the engine hands on after the load's end. Any other download is a page's own, also
+        // one that comes without a load (a link's "download").
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+            m_askedDownload = m_loadIsAsked && info.status() != QWebEngineLoadingInfo::LoadSucceededStatus
+                                  ? info.url()
+                                  : QUrl();
             m_loadIsAsked = false;
+        }
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             m_refusal = Refusal();
@@ -452,7 +457,10 @@ private:
         if (download->page() != m_page)
             return;
         download->cancel();
-        if (!m_loadIsAsked)
+        const bool asked =
+            m_loadIsAsked || (!m_askedDownload.isEmpty() && download->url() == m_askedDownload);
+        m_askedDownload.clear();
+        if (!asked)
             return;
         m_downloadTold = true;
         m_hooks.failed(Failure::NotShown, download->url(), 0, QString());
@@ -477,6 +485,7 @@ private:
     bool m_proxyAsked = false;
     bool m_loadAsked = false;   // the member asked for the load that begins next
     bool m_loadIsAsked = false; // and for the load that runs
+    QUrl m_askedDownload;       // the address of the last load he asked for, ended without a page
 };
 
 } // namespace

@@ -710,8 +710,9 @@ TEST_F(ResultViewersTest, APageAsksNothingOfTheMember) {
                               "</script></body>"));
     server.route("/popup", LoopbackHttpServer::text("<body>popup</body>"));
     server.route("/file.pdf", LoopbackHttpServer::text("%PDF-1.4 not shown here", "application/pdf"));
+    server.route("/to-file", LoopbackHttpServer::redirect(302, url("/file.pdf").toLatin1()));
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode = parse("<internet><asks url=\"%1/asks\"/><file url=\"%1/file.pdf\"/></internet>");
+    dialog.EnginesNode = parse("<internet><asks url=\"%1/asks\"/><file url=\"%1/to-file\"/></internet>");
     openAtTheFirstRow(dialog);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return runInPage(dialog, "document.title").toString() == "denied"; }, 5000))
