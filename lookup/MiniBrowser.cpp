@@ -219,9 +219,9 @@ QString MiniBrowser::details(int row) const {
     return details;
 }
 
-QString MiniBrowser::shownAddress() const {
+QString MiniBrowser::shownAddress(QUrl::ComponentFormattingOption form) const {
     return WebBrowser1->AddressRefused() ? WebBrowser1->RefusedAddress()
-                                         : WebBrowser1->LocationURL().toString();
+                                         : WebBrowser1->LocationURL().toString(form);
 }
 
 void MiniBrowser::WebBrowser1_DocumentComplete() {
@@ -396,9 +396,10 @@ void MiniBrowser::CommandButton_Print_Click() {
 }
 
 // Only web pages go to the user's browser: the shown address came from a scraped page. One the
-// browser refused is named as refused, as it was given.
+// browser refused is named as refused, as it was given; the page shown goes as the browser holds
+// it, encoded, for its decoded text would read otherwise ("?q=Haus%20" as "?q=Haus").
 void MiniBrowser::CommandButton_ViewInBrowser_Click() {
-    Internet::OpenWebPage(shownAddress());
+    Internet::OpenWebPage(shownAddress(QUrl::FullyEncoded));
 }
 
 void MiniBrowser::CommandButton_OK_Click() {

@@ -285,7 +285,7 @@ void BrowserControl::walk(bool back) {
     // A proxy changed since began a new history, which holds no step to take: the page is loaded
     // anew. One that cannot be reached is told by the load.
     if (!proxyReady() || !(back ? m_view->CanGoBack() : m_view->CanGoForward()))
-        return Navigate(to.toString());
+        return Navigate(to.toString(QUrl::FullyEncoded));
     m_addressRefused = false;
     m_busy = true;
     // A step to an entry of the same address may load nothing (one a page's script made): it is
@@ -300,9 +300,10 @@ void BrowserControl::Refresh() {
     if (m_location.isEmpty())
         return;
     // The page shown, or the one that did not load (a refused address is refused again); a page
-    // whose proxy changed since is loaded anew.
+    // whose proxy changed since is loaded anew. An address held goes on encoded as it is held: its
+    // decoded text would read otherwise ("?q=Haus%20" as "?q=Haus ", whose blank is trimmed).
     if (!m_view || !proxyReady() || covered() || m_committed != m_location)
-        return Navigate(m_addressRefused ? m_refusedAddress : m_location.toString());
+        return Navigate(m_addressRefused ? m_refusedAddress : m_location.toString(QUrl::FullyEncoded));
     m_busy = true;
     m_view->Reload();
 }

@@ -67,7 +67,7 @@ protected:
         TrevaTest::SetUp();
         ASSERT_TRUE(server.listen());
         DesktopServices::SetUrlHandler([this](const QUrl& url) {
-            opened << url.toString();
+            opened << url.toString(QUrl::FullyEncoded);
             return true;
         });
     }
@@ -637,6 +637,45 @@ TEST_F(ResultViewersTest, BackAndForwardAfterAProxyChangeLoadTheirPageThroughThe
         EXPECT_EQ(targetsOf(*step.proxy).mid(before),
                   QStringList{"GET http://dict.leo.example" + QString(step.page)});
     }
+}
+
+// The address of the page shown is handed on as the engine holds it, a blank escaped at its end
+// ("?q=Haus%20", "#Teil%20") included: to the desktop's browser, and to Back and Refresh after the
+// member's proxy changed, which load it anew. Never the shorter address its text would read as.
+TEST_F(ResultViewersTest, ThePageShownIsHandedOnWithTheBlankAtItsEnd) {
+    const LoopbackHttpServer::Handler echo = [](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body>" + request.target + "</body>");
+    };
+    LoopbackHttpServer proxy;
+    LoopbackHttpServer changed;
+    ASSERT_TRUE(proxy.listen());
+    ASSERT_TRUE(changed.listen());
+    proxy.setHandler(echo);
+    changed.setHandler(echo);
+    useProxy("127.0.0.1", QString::number(proxy.port()));
+    const QStringList rows = {"http://dict.leo.example/find?q=Haus%20",
+                              "http://dict.leo.example/text#Teil%20"};
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode =
+        parse("<internet><find url=\"" + rows[0] + "\"/><text url=\"" + rows[1] + "\"/></internet>");
+    openAtTheFirstRow(dialog);
+    EXPECT_EQ(pageText(dialog), rows[0]);
+    QTest::mouseClick(dialog.CommandButton_ViewInBrowser, Qt::LeftButton);
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    QTest::mouseClick(dialog.CommandButton_ViewInBrowser, Qt::LeftButton);
+    EXPECT_EQ(opened, rows);
+
+    // Each proxy change begins a new history, which loads the page anew.
+    useProxy("127.0.0.1", QString::number(changed.port()));
+    QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+    waitForPage(dialog);
+    useProxy("127.0.0.1", QString::number(proxy.port()));
+    QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_EQ(targetsOf(changed), QStringList{"GET " + rows[0]});
+    EXPECT_EQ(targetsOf(proxy),
+              QStringList({"GET " + rows[0], "GET http://dict.leo.example/text", "GET " + rows[0]}));
 }
 
 // Pages that held the program's window for minutes when the program laid them out itself load
