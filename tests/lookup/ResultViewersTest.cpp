@@ -503,9 +503,9 @@ TEST_F(ResultViewersTest, TheLinkBrowserFetchesEveryPageThroughTheMembersProxy) 
     EXPECT_TRUE(targetsOf(changed).contains("GET http://dict.leo.example/house"));
 }
 
-// A row's address as sites write it (a host in capitals, nothing after the host, the scheme's own
-// port) is the page the browser shows for it: the row stays chosen with its details, on a click, a
-// key or a link of a page, and the keys move on from it.
+// A row's address as sites write it (a host in capitals or in letters beyond ASCII, nothing after
+// the host, the scheme's own port) is the page the browser shows for it: the row stays chosen with
+// its details, on a click, a key or a link of a page, and the keys move on from it.
 TEST_F(ResultViewersTest, ARowStaysChosenForItsPageWrittenAsTheBrowserWritesIt) {
     LoopbackHttpServer proxy;
     ASSERT_TRUE(proxy.listen());
@@ -516,10 +516,12 @@ TEST_F(ResultViewersTest, ARowStaysChosenForItsPageWrittenAsTheBrowserWritesIt) 
     });
     useProxy("127.0.0.1", QString::number(proxy.port()));
     const QStringList links = {"http://Example.COM", "HTTP://www.example.com:80/b",
-                               "http://WWW.example.com/c#Teil"};
+                               "http://WWW.example.com/c#Teil", "http://Müller.example/m"};
     MiniBrowser dialog(nullptr);
-    dialog.ResultsNode = parse("<results><hit title='a' link='" + links[0] + "'/><hit title='b' link='" +
-                               links[1] + "'/><hit title='c' link='" + links[2] + "'/></results>");
+    QString hits;
+    for (const QString& link : links)
+        hits += "<hit title='page' link='" + link + "'/>";
+    dialog.ResultsNode = parse("<results>" + hits + "</results>");
     openAtTheFirstRow(dialog);
     QTreeWidget* list = dialog.ListBox_Links;
     const auto shows = [&](int row, const char* after) {
@@ -534,13 +536,16 @@ TEST_F(ResultViewersTest, ARowStaysChosenForItsPageWrittenAsTheBrowserWritesIt) 
     PressInList(list, Qt::Key_Down);
     shows(2, "the down arrow");
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), "http://www.example.com/c#Teil");
+    PressInList(list, Qt::Key_End);
+    shows(3, "End");
     PressInList(list, Qt::Key_Home);
     shows(0, "Home");
     ClickListRow(list, 1);
     shows(1, "a click on the second row");
-    EXPECT_EQ(targetsOf(proxy), QStringList({"GET http://example.com/", "GET http://www.example.com/b",
-                                             "GET http://www.example.com/c", "GET http://example.com/",
-                                             "GET http://www.example.com/b"}));
+    EXPECT_EQ(targetsOf(proxy),
+              QStringList({"GET http://example.com/", "GET http://www.example.com/b",
+                           "GET http://www.example.com/c", "GET http://xn--mller-kva.example/m",
+                           "GET http://example.com/", "GET http://www.example.com/b"}));
     dialog.CommandButton_Back->click();
     shows(0, "Back");
 }
