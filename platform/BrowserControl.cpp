@@ -207,10 +207,14 @@ bool BrowserControl::proxyReady() {
     m_proxyLogin = {proxy->user(), proxy->password()};
     if (QNetworkProxy::applicationProxy() != route) {
         QNetworkProxy::setApplicationProxy(route);
-        // A page of its own begins, which holds nothing yet.
+        // The engine reads the proxy when a view's profile begins: a view of its own begins, which
+        // holds nothing yet. The one before goes as every view goes, once the engine has done what
+        // it still prints or reads of its page.
         if (m_view) {
-            m_view->ProxyChanged();
+            m_view.reset();
             m_committed.clear();
+            engine();
+            uncover();
         }
     }
     if (m_view)

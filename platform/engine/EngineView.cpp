@@ -185,16 +185,6 @@ public:
         newPage();
     }
 
-    // The member's proxy changed: a page of a new profile takes it from its first request on (the
-    // profile before would send one more request the old way). The history begins anew.
-    void ProxyChanged() override {
-        const QPointer<QWebEnginePage> oldPage = m_page;
-        const QPointer<QWebEngineProfile> oldProfile = m_profile;
-        newPage();
-        delete oldPage;
-        delete oldProfile;
-    }
-
     // The view's children go with it: its page before the page's profile (newPage). While the engine
     // still prints or reads the page, the view is let go of instead: nothing of it reaches this
     // object or its hooks any more, and it goes when the engine is done.

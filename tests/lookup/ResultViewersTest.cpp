@@ -1475,6 +1475,41 @@ TEST_F(ResultViewersTest, ClosingTheLinkBrowserWaitsForNoPrintAndThePrintEnds) {
     EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 5000));
 }
 
+// The member's proxy changes while a page prints, and he goes on to another row: the row's page
+// comes through the new proxy, and the print runs on to its end, whole; nothing of it is left once
+// the link browser has closed.
+TEST_F(ResultViewersTest, APrintRunsToItsEndWhenTheMembersProxyChangesMeanwhile) {
+    LoopbackHttpServer first;
+    LoopbackHttpServer second;
+    ASSERT_TRUE(first.listen());
+    ASSERT_TRUE(second.listen());
+    first.setHandler([](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::text("<body>" + QByteArray("<p>print me</p>").repeated(400) + "</body>");
+    });
+    second.setHandler(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("<body>next</body>"); });
+    useProxy("127.0.0.1", QString::number(first.port()));
+    auto* dialog = new MiniBrowser(nullptr);
+    dialog->EnginesNode = parse("<internet><site url=\"http://dict.leo.example/p\"/>"
+                                "<other url=\"http://dict.leo.example/q\"/></internet>");
+    openAtTheFirstRow(*dialog);
+    const QString pdf = QDir(programDir()).filePath("page.pdf");
+    {
+        ModalAnswer print(printTo(pdf));
+        QTest::mouseClick(dialog->CommandButton_Print, Qt::LeftButton);
+        ASSERT_TRUE(print.answered());
+    }
+    useProxy("127.0.0.1", QString::number(second.port()));
+    ClickListRow(dialog->ListBox_Links, 1);
+    waitForPage(*dialog);
+    EXPECT_EQ(pageText(*dialog), "next");
+    EXPECT_EQ(targetsOf(second), QStringList{"GET http://dict.leo.example/q"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed(pdf); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->WebBrowser1->Printing(); }, 5000));
+    delete dialog;
+    EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 5000));
+}
+
 TEST_F(ResultViewersTest, MiniBrowserLayoutSkipsNegativeSizesAndKeepsTheRest) {
     using namespace NamedControls;
     MiniBrowser dialog(nullptr);
