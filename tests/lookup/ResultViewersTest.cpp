@@ -538,6 +538,7 @@ TEST_F(ResultViewersTest, ARowStaysChosenForItsPageWrittenAsTheBrowserWritesIt) 
     EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), "http://www.example.com/c#Teil");
     PressInList(list, Qt::Key_End);
     shows(3, "End");
+    Grab(&dialog, "link-browser-row-beyond-ascii");
     PressInList(list, Qt::Key_Home);
     shows(0, "Home");
     ClickListRow(list, 1);
