@@ -378,7 +378,12 @@ QByteArray HtmlBytes(const QString& charset, const QString& html) {
                           &status);
     if (U_FAILURE(status))
         return html.toUtf8();
-    if (std::optional<QByteArray> bytes = fromUChars(converter.get(), html))
+    // A document names UTF-16 or UTF-32 in no byte a reader could read before knowing the encoding:
+    // the file begins with its byte-order mark, as the page came, or it reads as another.
+    const UConverterType type = ucnv_getType(converter.get());
+    const bool marked = type == UCNV_UTF16_BigEndian || type == UCNV_UTF16_LittleEndian ||
+                        type == UCNV_UTF32_BigEndian || type == UCNV_UTF32_LittleEndian;
+    if (std::optional<QByteArray> bytes = fromUChars(converter.get(), marked ? QChar(0xFEFF) + html : html))
         return *std::move(bytes);
     return html.toUtf8();
 }

@@ -44,7 +44,8 @@ QString FromUTF7(const QByteArray& bytes);
 
 // The bytes of an HTML text in the encoding a page's document names (its characterSet, such as
 // "windows-1252"), so that it reads as it was; a character without a byte there is written as a
-// numeric character reference. UTF-8 when the name is no encoding known.
+// numeric character reference; UTF-16 and UTF-32 begin with their byte-order mark. UTF-8 when the
+// name is no encoding known.
 QByteArray HtmlBytes(const QString& charset, const QString& html);
 
 // The code page of a charset name (lowered, compared exactly, not trimmed); 0 when

@@ -9,6 +9,7 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "lookup/SearchFunctions.h"
+#include "platform/HttpAddress.h"
 #include "platform/UnbrokenRuns.h"
 #include "platform/WholeFile.h"
 #include "presentation/NamedControls.h"
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <algorithm>
 #include <limits>
@@ -217,9 +219,9 @@ QString MiniBrowser::details(int row) const {
     return details;
 }
 
-QString MiniBrowser::shownAddress() const {
+QString MiniBrowser::shownAddress(QUrl::ComponentFormattingOption form) const {
     return WebBrowser1->AddressRefused() ? WebBrowser1->RefusedAddress()
-                                         : WebBrowser1->LocationURL().toString();
+                                         : WebBrowser1->LocationURL().toString(form);
 }
 
 void MiniBrowser::WebBrowser1_DocumentComplete() {
@@ -280,11 +282,17 @@ void MiniBrowser::WebBrowser1_NavigateError(BrowserControl::Failure failure, con
 }
 
 void MiniBrowser::SetListIndex() {
-    // The browser reads "Gew%C3%A4hr" of a row's address as "Gewähr": they compare as read.
-    const QString shown = SearchFunctions::ComparableLink(WebBrowser1->LocationURL().toString());
+    // A row's page is the one its address loads: read as the browser reads it ("http://Example.COM"
+    // shows as "http://example.com/"), and one it refuses as it was given. The browser reads
+    // "Gew%C3%A4hr" as "Gewähr": they compare as read.
+    const auto comparable = [](const QString& link) {
+        const QUrl loaded = Http::WebAddress(link);
+        return SearchFunctions::ComparableLink(loaded.isEmpty() ? link : loaded.toString());
+    };
+    const QString shown = SearchFunctions::ComparableLink(shownAddress());
     const int rows = ListBox_Links->topLevelItemCount();
     for (int row = 0; row < rows; ++row) {
-        if (SearchFunctions::ComparableLink(NamedControls::Cell(ListBox_Links, row, 1)) == shown) {
+        if (comparable(NamedControls::Cell(ListBox_Links, row, 1)) == shown) {
             SettingListIndex = true;
             NamedControls::SelectRow(ListBox_Links, row);
             SettingListIndex = false;
@@ -388,9 +396,10 @@ void MiniBrowser::CommandButton_Print_Click() {
 }
 
 // Only web pages go to the user's browser: the shown address came from a scraped page. One the
-// browser refused is named as refused, as it was given.
+// browser refused is named as refused, as it was given; the page shown goes as the browser holds
+// it, encoded, for its decoded text would read otherwise ("?q=Haus%20" as "?q=Haus").
 void MiniBrowser::CommandButton_ViewInBrowser_Click() {
-    Internet::OpenWebPage(shownAddress());
+    Internet::OpenWebPage(shownAddress(QUrl::FullyEncoded));
 }
 
 void MiniBrowser::CommandButton_OK_Click() {

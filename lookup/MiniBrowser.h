@@ -6,6 +6,7 @@
 
 #include <QDomElement>
 #include <QString>
+#include <QUrl>
 
 class QProgressBar;
 class QPushButton;
@@ -74,8 +75,8 @@ private:
     void addRow(const QString& shown, const QString& address, const QString& hits, const QString& engines);
     // The details of a row: its address, engines and hits.
     QString details(int row) const;
-    // The address of the page shown, or of the one refused as it was given.
-    QString shownAddress() const;
+    // The address of the page shown in `form`, or of the one refused as it was given.
+    QString shownAddress(QUrl::ComponentFormattingOption form = QUrl::PrettyDecoded) const;
 
     bool SettingListIndex = false;
 };

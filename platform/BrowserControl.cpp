@@ -207,10 +207,14 @@ bool BrowserControl::proxyReady() {
     m_proxyLogin = {proxy->user(), proxy->password()};
     if (QNetworkProxy::applicationProxy() != route) {
         QNetworkProxy::setApplicationProxy(route);
-        // A page of its own begins, which holds nothing yet.
+        // The engine reads the proxy when a view's profile begins: a view of its own begins, which
+        // holds nothing yet. The one before goes as every view goes, once the engine has done what
+        // it still prints or reads of its page.
         if (m_view) {
-            m_view->ProxyChanged();
+            m_view.reset();
             m_committed.clear();
+            engine();
+            uncover();
         }
     }
     if (m_view)
@@ -282,9 +286,10 @@ void BrowserControl::GoForward() {
 
 void BrowserControl::walk(bool back) {
     const QUrl to = back ? m_view->BackUrl() : m_view->ForwardUrl();
-    // A proxy changed since began a new history: the page is loaded anew.
-    if (!proxyReady())
-        return Navigate(to.toString());
+    // A proxy changed since began a new history, which holds no step to take: the page is loaded
+    // anew. One that cannot be reached is told by the load.
+    if (!proxyReady() || !(back ? m_view->CanGoBack() : m_view->CanGoForward()))
+        return Navigate(to.toString(QUrl::FullyEncoded));
     m_addressRefused = false;
     m_busy = true;
     // A step to an entry of the same address may load nothing (one a page's script made): it is
@@ -299,9 +304,10 @@ void BrowserControl::Refresh() {
     if (m_location.isEmpty())
         return;
     // The page shown, or the one that did not load (a refused address is refused again); a page
-    // whose proxy changed since is loaded anew.
+    // whose proxy changed since is loaded anew. An address held goes on encoded as it is held: its
+    // decoded text would read otherwise ("?q=Haus%20" as "?q=Haus ", whose blank is trimmed).
     if (!m_view || !proxyReady() || covered() || m_committed != m_location)
-        return Navigate(m_addressRefused ? m_refusedAddress : m_location.toString());
+        return Navigate(m_addressRefused ? m_refusedAddress : m_location.toString(QUrl::FullyEncoded));
     m_busy = true;
     m_view->Reload();
 }

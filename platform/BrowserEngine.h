@@ -53,8 +53,6 @@ class View {
 public:
     virtual ~View() = default;
     virtual QWidget* Widget() = 0;
-    // The application's proxy (QNetworkProxy::applicationProxy) changed: every later load takes it.
-    virtual void ProxyChanged() = 0;
     // The name and password the member gave for his proxy, tried once a load when it asks.
     virtual void SetProxyLogin(const QString& user, const QString& password) = 0;
     virtual void Load(const QUrl& url) = 0;

@@ -185,16 +185,6 @@ public:
         newPage();
     }
 
-    // The member's proxy changed: a page of a new profile takes it from its first request on (the
-    // profile before would send one more request the old way). The history begins anew.
-    void ProxyChanged() override {
-        const QPointer<QWebEnginePage> oldPage = m_page;
-        const QPointer<QWebEngineProfile> oldProfile = m_profile;
-        newPage();
-        delete oldPage;
-        delete oldProfile;
-    }
-
     // The view's children go with it: its page before the page's profile (newPage). While the engine
     // still prints or reads the page, the view is let go of instead: nothing of it reaches this
     // object or its hooks any more, and it goes when the engine is done.
@@ -383,6 +373,15 @@ private:
     }
 
     void loadingChanged(const QWebEngineLoadingInfo& info) {
+        // A load the member asked for that ended without a page became the download of its address,
+        // which the engine hands on after the load's end. Any other download is a page's own, also
+        // one that comes without a load (a link's "download").
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+            m_askedDownload = m_loadIsAsked && info.status() != QWebEngineLoadingInfo::LoadSucceededStatus
+                                  ? info.url()
+                                  : QUrl();
+            m_loadIsAsked = false;
+        }
         switch (info.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             m_refusal = Refusal();
@@ -448,7 +447,10 @@ private:
         if (download->page() != m_page)
             return;
         download->cancel();
-        if (!m_loadIsAsked)
+        const bool asked =
+            m_loadIsAsked || (!m_askedDownload.isEmpty() && download->url() == m_askedDownload);
+        m_askedDownload.clear();
+        if (!asked)
             return;
         m_downloadTold = true;
         m_hooks.failed(Failure::NotShown, download->url(), 0, QString());
@@ -473,6 +475,7 @@ private:
     bool m_proxyAsked = false;
     bool m_loadAsked = false;   // the member asked for the load that begins next
     bool m_loadIsAsked = false; // and for the load that runs
+    QUrl m_askedDownload;       // the address of the last load he asked for, ended without a page
 };
 
 } // namespace

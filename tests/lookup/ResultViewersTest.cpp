@@ -67,7 +67,7 @@ protected:
         TrevaTest::SetUp();
         ASSERT_TRUE(server.listen());
         DesktopServices::SetUrlHandler([this](const QUrl& url) {
-            opened << url.toString();
+            opened << url.toString(QUrl::FullyEncoded);
             return true;
         });
     }
@@ -492,6 +492,54 @@ TEST_F(ResultViewersTest, TheLinkBrowserFetchesEveryPageThroughTheMembersProxy) 
     EXPECT_TRUE(targetsOf(changed).contains("GET http://dict.leo.example/house"));
 }
 
+// A row's address as sites write it (a host in capitals or in letters beyond ASCII, nothing after
+// the host, the scheme's own port) is the page the browser shows for it: the row stays chosen with
+// its details, on a click, a key or a link of a page, and the keys move on from it.
+TEST_F(ResultViewersTest, ARowStaysChosenForItsPageWrittenAsTheBrowserWritesIt) {
+    LoopbackHttpServer proxy;
+    ASSERT_TRUE(proxy.listen());
+    proxy.setHandler([](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text(request.path() == "/"
+                                            ? halves("http://www.example.com/b", "http://www.example.com/b")
+                                            : "<body>page " + request.path().toLatin1() + "</body>");
+    });
+    useProxy("127.0.0.1", QString::number(proxy.port()));
+    const QStringList links = {"http://Example.COM", "HTTP://www.example.com:80/b",
+                               "http://WWW.example.com/c#Teil", "http://Müller.example/m"};
+    MiniBrowser dialog(nullptr);
+    QString hits;
+    for (const QString& link : links)
+        hits += "<hit title='page' link='" + link + "'/>";
+    dialog.ResultsNode = parse("<results>" + hits + "</results>");
+    openAtTheFirstRow(dialog);
+    QTreeWidget* list = dialog.ListBox_Links;
+    const auto shows = [&](int row, const char* after) {
+        waitForPage(dialog);
+        EXPECT_EQ(ListChoice::ChosenRow(list), row) << after;
+        EXPECT_EQ(dialog.TextBox_Info->Text(), links[row]) << after;
+    };
+    shows(0, "the first row");
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), "http://example.com/");
+    clickPage(dialog, 0.5);
+    shows(1, "a link of the page");
+    PressInList(list, Qt::Key_Down);
+    shows(2, "the down arrow");
+    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), "http://www.example.com/c#Teil");
+    PressInList(list, Qt::Key_End);
+    shows(3, "End");
+    Grab(&dialog, "link-browser-row-beyond-ascii");
+    PressInList(list, Qt::Key_Home);
+    shows(0, "Home");
+    ClickListRow(list, 1);
+    shows(1, "a click on the second row");
+    EXPECT_EQ(targetsOf(proxy),
+              QStringList({"GET http://example.com/", "GET http://www.example.com/b",
+                           "GET http://www.example.com/c", "GET http://xn--mller-kva.example/m",
+                           "GET http://example.com/", "GET http://www.example.com/b"}));
+    dialog.CommandButton_Back->click();
+    shows(0, "Back");
+}
+
 // A proxy setting the one parse cannot read (a port in the server box, the port box empty) sends
 // nothing from the link browser, and the member is told that the proxy settings are the cause, in
 // the interface language.
@@ -537,6 +585,92 @@ TEST_F(ResultViewersTest, ViewInBrowserOpensOnlyWhatTheOneParseReads) {
     }
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+// Back and Forward after the member changed his proxy load their page anew through the new one (the
+// change began a new history), and each load ends.
+TEST_F(ResultViewersTest, BackAndForwardAfterAProxyChangeLoadTheirPageThroughTheNewProxy) {
+    const LoopbackHttpServer::Handler echo = [](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body>" + request.path().toUtf8() + "</body>");
+    };
+    LoopbackHttpServer first;
+    LoopbackHttpServer second;
+    ASSERT_TRUE(first.listen());
+    ASSERT_TRUE(second.listen());
+    first.setHandler(echo);
+    second.setHandler(echo);
+    const auto through = [](const LoopbackHttpServer& proxy) {
+        useProxy("127.0.0.1", QString::number(proxy.port()));
+    };
+    through(first);
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode = parse(
+        "<internet><a url=\"http://dict.leo.example/a\"/><b url=\"http://dict.leo.example/b\"/></internet>");
+    openAtTheFirstRow(dialog);
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    dialog.CommandButton_Back->click();
+    waitForPage(dialog);
+    const struct {
+        QPushButton* button;
+        const LoopbackHttpServer* proxy;
+        const char* page;
+    } steps[] = {{dialog.CommandButton_Forward, &second, "/b"}, {dialog.CommandButton_Back, &first, "/b"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.button->objectName().toStdString());
+        if (step.button == dialog.CommandButton_Back) {
+            chooseRow(dialog, 0);
+            waitForPage(dialog);
+        }
+        through(*step.proxy);
+        const qsizetype before = step.proxy->requests().size();
+        QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
+        QTest::mouseClick(step.button, Qt::LeftButton);
+        ASSERT_TRUE(complete.count() > 0 || complete.wait(5000));
+        EXPECT_FALSE(dialog.WebBrowser1->Busy());
+        EXPECT_EQ(pageText(dialog), step.page);
+        EXPECT_EQ(targetsOf(*step.proxy).mid(before),
+                  QStringList{"GET http://dict.leo.example" + QString(step.page)});
+    }
+}
+
+// The address of the page shown is handed on as the engine holds it, a blank escaped at its end
+// ("?q=Haus%20", "#Teil%20") included: to the desktop's browser, and to Back and Refresh after the
+// member's proxy changed, which load it anew. Never the shorter address its text would read as.
+TEST_F(ResultViewersTest, ThePageShownIsHandedOnWithTheBlankAtItsEnd) {
+    const LoopbackHttpServer::Handler echo = [](const LoopbackHttpServer::Request& request) {
+        return LoopbackHttpServer::text("<body>" + request.target + "</body>");
+    };
+    LoopbackHttpServer proxy;
+    LoopbackHttpServer changed;
+    ASSERT_TRUE(proxy.listen());
+    ASSERT_TRUE(changed.listen());
+    proxy.setHandler(echo);
+    changed.setHandler(echo);
+    useProxy("127.0.0.1", QString::number(proxy.port()));
+    const QStringList rows = {"http://dict.leo.example/find?q=Haus%20",
+                              "http://dict.leo.example/text#Teil%20"};
+    MiniBrowser dialog(nullptr);
+    dialog.EnginesNode =
+        parse("<internet><find url=\"" + rows[0] + "\"/><text url=\"" + rows[1] + "\"/></internet>");
+    openAtTheFirstRow(dialog);
+    EXPECT_EQ(pageText(dialog), rows[0]);
+    QTest::mouseClick(dialog.CommandButton_ViewInBrowser, Qt::LeftButton);
+    chooseRow(dialog, 1);
+    waitForPage(dialog);
+    QTest::mouseClick(dialog.CommandButton_ViewInBrowser, Qt::LeftButton);
+    EXPECT_EQ(opened, rows);
+
+    // Each proxy change begins a new history, which loads the page anew.
+    useProxy("127.0.0.1", QString::number(changed.port()));
+    QTest::mouseClick(dialog.CommandButton_Back, Qt::LeftButton);
+    waitForPage(dialog);
+    useProxy("127.0.0.1", QString::number(proxy.port()));
+    QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
+    waitForPage(dialog);
+    EXPECT_EQ(targetsOf(changed), QStringList{"GET " + rows[0]});
+    EXPECT_EQ(targetsOf(proxy),
+              QStringList({"GET " + rows[0], "GET http://dict.leo.example/text", "GET " + rows[0]}));
 }
 
 // Pages that held the program's window for minutes when the program laid them out itself load
@@ -610,8 +744,9 @@ TEST_F(ResultViewersTest, APageAsksNothingOfTheMember) {
                               "</script></body>"));
     server.route("/popup", LoopbackHttpServer::text("<body>popup</body>"));
     server.route("/file.pdf", LoopbackHttpServer::text("%PDF-1.4 not shown here", "application/pdf"));
+    server.route("/to-file", LoopbackHttpServer::redirect(302, url("/file.pdf").toLatin1()));
     MiniBrowser dialog(nullptr);
-    dialog.EnginesNode = parse("<internet><asks url=\"%1/asks\"/><file url=\"%1/file.pdf\"/></internet>");
+    dialog.EnginesNode = parse("<internet><asks url=\"%1/asks\"/><file url=\"%1/to-file\"/></internet>");
     openAtTheFirstRow(dialog);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return runInPage(dialog, "document.title").toString() == "denied"; }, 5000))
@@ -1001,12 +1136,14 @@ TEST_F(ResultViewersTest, BackAndForwardAfterARefusalGoFromThePageShownBeforeIt)
     Grab(&dialog, "link-browser-back-after-refusal");
 }
 
-// A download link clicked in a page leaves the page shown, its address and its history as they
-// were: Refresh loads the page, not the file, and Back goes to the page before it. The file is
-// refused, never taken.
+// A download link clicked in a page, whether the server or the link itself (its "download") makes
+// the file a download, leaves the page shown, its address and its history as they were: Refresh
+// loads the page, not the file, and Back goes to the page before it. The file is refused, never
+// taken.
 TEST_F(ResultViewersTest, ADownloadLinkLeavesThePageAndItsHistoryAsTheyWere) {
     server.route("/a", LoopbackHttpServer::text("<body>a</body>"));
-    server.route("/b", LoopbackHttpServer::text(halves("/list.pdf", "/list.pdf")));
+    server.route("/b", LoopbackHttpServer::text(halves("/notes.txt", "/list.pdf", " download")));
+    server.route("/notes.txt", LoopbackHttpServer::text("notes", "text/plain"));
     server.route("/list.pdf", LoopbackHttpServer::text("%PDF-1.4 a list", "application/pdf")
                                   .header("Content-Disposition", "attachment; filename=\"list.pdf\""));
     MiniBrowser dialog(nullptr);
@@ -1020,15 +1157,19 @@ TEST_F(ResultViewersTest, ADownloadLinkLeavesThePageAndItsHistoryAsTheyWere) {
                      &QWebEngineProfile::downloadRequested, &dialog,
                      [&downloads](QWebEngineDownloadRequest* download) { downloads << download->state(); });
 
-    QSignalSpy complete(dialog.WebBrowser1, &BrowserControl::DocumentComplete);
-    ASSERT_TRUE(clickLink(dialog, 0.5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !downloads.isEmpty() && !dialog.WebBrowser1->Busy(); }, 5000));
-    EXPECT_EQ(downloads, QList{QWebEngineDownloadRequest::DownloadCancelled});
-    EXPECT_EQ(dialog.WebBrowser1->Message(), "");
-    EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
-    EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/b"));
-    EXPECT_EQ(row(dialog), "1");
-    EXPECT_EQ(pageText(dialog), shownBefore);
+    for (const double link : {0.25, 0.75}) {
+        SCOPED_TRACE(link);
+        const qsizetype downloaded = downloads.size();
+        ASSERT_TRUE(clickLink(dialog, link));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return downloads.size() > downloaded && !dialog.WebBrowser1->Busy(); }, 5000));
+        EXPECT_EQ(downloads.mid(downloaded), QList{QWebEngineDownloadRequest::DownloadCancelled});
+        EXPECT_EQ(dialog.WebBrowser1->Message(), "");
+        EXPECT_TRUE(dialog.WebBrowser1->HasDocument());
+        EXPECT_EQ(dialog.WebBrowser1->LocationURL().toString(), url("/b"));
+        EXPECT_EQ(row(dialog), "1");
+        EXPECT_EQ(pageText(dialog), shownBefore);
+    }
 
     const qsizetype before = server.requests().size();
     QTest::mouseClick(dialog.CommandButton_Refresh, Qt::LeftButton);
@@ -1119,6 +1260,53 @@ TEST_F(ResultViewersTest, MiniBrowserSavesThePageBytesAsTheyCameAndNeverAsAProgr
         EXPECT_TRUE(cancel.answered());
     }
     EXPECT_EQ(QDir(programDir()).entryList({"*.htm"}, QDir::Files), QStringList{"saved.htm"});
+}
+
+// A page in another encoding is saved in it, as it came, whether the page or its server names it: a
+// Russian page in windows-1251, a Japanese one in Shift_JIS with the characters Windows adds to it,
+// and a page in UTF-16 either way round with the byte-order mark that tells a reader so.
+TEST_F(ResultViewersTest, APageInAnotherEncodingIsSavedAsItCame) {
+    const auto utf16 = [](const char16_t* text, bool little) {
+        QByteArray bytes = little ? QByteArray("\xff\xfe") : QByteArray("\xfe\xff");
+        for (const char16_t* c = text; *c; ++c) {
+            const char low = char(*c & 0xff);
+            const char high = char(*c >> 8);
+            bytes += little ? low : high;
+            bytes += little ? high : low;
+        }
+        return bytes;
+    };
+    const struct {
+        const char* path;
+        QByteArray page;
+        QByteArray type;
+    } pages[] = {
+        {"/ru", "<html><head></head><body>\xcf\xf0\xe8\xe2\xe5\xf2</body></html>",
+         "text/html; charset=windows-1251"},
+        {"/ja",
+         "<html><head><meta charset=\"Shift_JIS\"></head><body>\x93\xfa\x96{\x8c\xea \x81\x60 "
+         "\x87\x40</body></html>",
+         "text/html"},
+        {"/le", utf16(u"<html><head></head><body>\u00fc\u65e5</body></html>", true),
+         "text/html; charset=utf-16le"},
+        {"/be", utf16(u"<html><head></head><body>\u00fc\u65e5</body></html>", false),
+         "text/html; charset=utf-16be"},
+    };
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.path);
+        server.route(page.path, LoopbackHttpServer::text(page.page, page.type));
+        MiniBrowser dialog(nullptr);
+        dialog.EnginesNode = parse(QString("<internet><site url=\"%1") + page.path + "\"/></internet>");
+        openAtTheFirstRow(dialog);
+        const QString target = QDir(programDir()).filePath(QString(page.path).mid(1) + ".htm");
+        {
+            ModalAnswer answer(saveAs(target));
+            QTest::mouseClick(dialog.CommandButton_Save, Qt::LeftButton);
+            ASSERT_TRUE(answer.answered());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(target); }, 5000));
+        EXPECT_EQ(readFile(target).toHex(' '), page.page.toHex(' '));
+    }
 }
 
 // A page that cannot be written is told, with the system's reason and the path; nothing is left
@@ -1274,6 +1462,41 @@ TEST_F(ResultViewersTest, ClosingTheLinkBrowserWaitsForNoPrintAndThePrintEnds) {
     // Closed before the engine had even begun to print.
     EXPECT_FALSE(printed(pdf));
     ASSERT_TRUE(QTest::qWaitFor([&] { return printed(pdf); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 5000));
+}
+
+// The member's proxy changes while a page prints, and he goes on to another row: the row's page
+// comes through the new proxy, and the print runs on to its end, whole; nothing of it is left once
+// the link browser has closed.
+TEST_F(ResultViewersTest, APrintRunsToItsEndWhenTheMembersProxyChangesMeanwhile) {
+    LoopbackHttpServer first;
+    LoopbackHttpServer second;
+    ASSERT_TRUE(first.listen());
+    ASSERT_TRUE(second.listen());
+    first.setHandler([](const LoopbackHttpServer::Request&) {
+        return LoopbackHttpServer::text("<body>" + QByteArray("<p>print me</p>").repeated(400) + "</body>");
+    });
+    second.setHandler(
+        [](const LoopbackHttpServer::Request&) { return LoopbackHttpServer::text("<body>next</body>"); });
+    useProxy("127.0.0.1", QString::number(first.port()));
+    auto* dialog = new MiniBrowser(nullptr);
+    dialog->EnginesNode = parse("<internet><site url=\"http://dict.leo.example/p\"/>"
+                                "<other url=\"http://dict.leo.example/q\"/></internet>");
+    openAtTheFirstRow(*dialog);
+    const QString pdf = QDir(programDir()).filePath("page.pdf");
+    {
+        ModalAnswer print(printTo(pdf));
+        QTest::mouseClick(dialog->CommandButton_Print, Qt::LeftButton);
+        ASSERT_TRUE(print.answered());
+    }
+    useProxy("127.0.0.1", QString::number(second.port()));
+    ClickListRow(dialog->ListBox_Links, 1);
+    waitForPage(*dialog);
+    EXPECT_EQ(pageText(*dialog), "next");
+    EXPECT_EQ(targetsOf(second), QStringList{"GET http://dict.leo.example/q"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return printed(pdf); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog->WebBrowser1->Printing(); }, 5000));
+    delete dialog;
     EXPECT_TRUE(QTest::qWaitFor(noEngineViewLeft, 5000));
 }
 
