@@ -90,18 +90,29 @@ const QString OnItsWayField = QStringLiteral("on_its_way");
 // nothing, since an answer is never told from another by its place.
 const QString KnownRepliesAttribute = QStringLiteral("known_replies");
 // The attribute of the mark that tells until when the request that took the draft may still reach
-// the service (local time), written once the program knows how its round trip ended.
+// the service (MarkText), written once the program knows how its round trip ended.
 const QString MayArriveUntilAttribute = QStringLiteral("may_arrive_until");
 // How long a request whose reply did not come whole may still reach the service after the program
 // stopped waiting for it: far past what any proxy or gateway holds a request.
 constexpr qint64 QuietSeconds = 10 * 60;
 
-QDateTime LocalTime(const QString& text) {
+// A moment of the marks, as they are written: in UTC, for the local clock repeats an hour when it is
+// set back, and a local time in that hour names two moments. A mark of an earlier version holds the
+// local time.
+QDateTime MarkTime(const QString& text) {
+    if (text.endsWith(u'Z'))
+        return QDateTime::fromString(text, Qt::ISODate);
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+QString MarkText(const QDateTime& time) {
+    return time.toUTC().toString(Qt::ISODate);
+}
+
+// A moment as the log tells it to the member: his local time.
 QString TimeText(const QDateTime& time) {
-    return Variables::FormatDateTimeISO(time, time);
+    const QDateTime local = time.toLocalTime();
+    return Variables::FormatDateTimeISO(local, local);
 }
 
 QDomElement Draft(const QDomElement& question) {
@@ -139,7 +150,7 @@ QStringList KnownAnswersOf(AnswerSendingWindow& main, const QString& id, const Q
 bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
                     const AccountCheck::Member& sender) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
-    const QString now = QuestionElement::CurrentTime();
+    const QString now = MarkText(QDateTime::currentDateTime());
     QList<QStringList> known;
     for (const QDomElement& q : sent)
         known << KnownAnswersOf(main, Field(q, QStringLiteral("treva_id")), sender.userId);
@@ -191,7 +202,7 @@ void Settle(QDomDocument& questions, const QDomElement& question, const QString&
 void ArrivalKnown(const QDomElement& question, const QDateTime& until) {
     QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(question), OnItsWayField);
     if (!mark.isNull())
-        mark.setAttribute(MayArriveUntilAttribute, TimeText(until));
+        mark.setAttribute(MayArriveUntilAttribute, MarkText(until));
 }
 
 // The drafts on their way among the downloaded questions, in order.
@@ -773,11 +784,11 @@ void TellSettled(AnswerSendingWindow& main, const Settled& settled) {
 
 QDateTime MayArriveUntil(const QDomElement& question) {
     const QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(question), OnItsWayField);
-    if (const QDateTime until = LocalTime(mark.attribute(MayArriveUntilAttribute)); until.isValid())
+    if (const QDateTime until = MarkTime(mark.attribute(MayArriveUntilAttribute)); until.isValid())
         return until;
     // A program that died waiting for the reply left no end of its round trip: it waited at most
     // the time-out after the request left.
-    const QDateTime left = LocalTime(Field(Draft(question), OnItsWayField));
+    const QDateTime left = MarkTime(Field(Draft(question), OnItsWayField));
     if (!left.isValid())
         return {};
     return left.addSecs(qMax<qint64>(0, Internet::TimeOutSetting().toLongLong()) + QuietSeconds);
