@@ -54,7 +54,7 @@ protected:
 // taken for done.
 TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyDone) {
     EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
-    enum Cut { CutInBody, BadGateway, GatewayTimeOut, TimeOut };
+    enum Cut { CutInBody, BadGateway, GatewayTimeOut, TimeOut, Escape };
     const struct {
         const char* what;
         Cut cut;
@@ -63,7 +63,8 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 {"a gateway's 502 page", BadGateway, "False"},
                 {"a gateway's 504 page", GatewayTimeOut, "False"},
                 {"the time-out", TimeOut, "False"},
-                {"a reply cut in its body, through the browser", CutInBody, "True"}};
+                {"a reply cut in its body, through the browser", CutInBody, "True"},
+                {"the member's Escape once it left, through the browser", Escape, "True"}};
     Cut cut = CutInBody;
     // The service is asked and takes the request; what comes back to the program is cut.
     server.setHandler([&](const LoopbackHttpServer::Request& request) {
@@ -78,6 +79,7 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
             response.status = cut == BadGateway ? 502 : 504;
             break;
         case TimeOut:
+        case Escape:
             response.hang = true;
             break;
         }
@@ -104,8 +106,19 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
                 TextElements::SetCurrentMenuLanguage(language);
                 const qsizetype before = service.receivedKinds().size();
                 ModalWindows windows;
+                if (c.cut == Escape)
+                    windows.answers["Connecting"] = [this,
+                                                     arrived = server.requests().size()](QWidget* modal) {
+                        ASSERT_TRUE(
+                            QTest::qWaitFor([&] { return server.requests().size() > arrived; }, 5000));
+                        QTest::keyClick(modal, Qt::Key_Escape);
+                    };
                 if (c.cut != TimeOut)
-                    windows.grabAs = QString("LostReply-%1-%2-%3-").arg(r.kind).arg(language).arg(c.browser);
+                    windows.grabAs = QString("LostReply-%1-%2-%3-%4-")
+                                         .arg(r.kind)
+                                         .arg(language)
+                                         .arg(int(c.cut))
+                                         .arg(c.browser);
                 // The rebuttal dialog stays open with his text after a send without a reply: closing
                 // it asks whether to discard that text.
                 windows.boxButtons = {QMessageBox::Ok, QMessageBox::Yes};
