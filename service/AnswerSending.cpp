@@ -249,7 +249,21 @@ struct Settling {
     // The service does not hold the answer, or does not name its question, while the request that
     // took it may still reach it: the draft stays on its way.
     QList<QDomElement> waiting;
+    // A mark of the waiting ones was written anew (RewoundMark).
+    bool rewritten = false;
 };
+
+// Whether the marks of the draft of `question` were written by a clock that has been set back
+// since: they wait further ahead of `now` than any round trip waits. Its request may then still
+// arrive for the quiet time from `now`, and no longer: its mark says so from now on, or it would
+// wait for whatever time the clock read before.
+bool RewoundMark(const QDomElement& question, const QDateTime& now) {
+    const qint64 longest = qMax<qint64>(0, Internet::TimeOutSetting().toLongLong()) + QuietSeconds;
+    if (MayArriveUntil(question) <= now.addSecs(longest))
+        return false;
+    ArrivalKnown(question, now.addSecs(QuietSeconds));
+    return true;
+}
 
 // Settles each draft of `onTheirWay` whose question the reply's body `replyBody` names, by the
 // answers the reply gives it: one that is the draft as sent (AnswersAsSent) settles it as accepted,
@@ -277,6 +291,7 @@ Settling SettleFrom(AnswerSendingWindow& main, const QList<QDomElement>& onTheir
             if (held.isNull() && !unnamedAgain)
                 continue;
             if (now < MayArriveUntil(q)) {
+                settling.rewritten = RewoundMark(q, now) || settling.rewritten;
                 settling.waiting << q;
                 continue;
             }
@@ -302,7 +317,7 @@ int FinishSettling(AnswerSendingWindow& main, const QList<QDomElement>& onTheirW
     int moved = 0;
     if (!settling.accepted.isEmpty())
         moved = FinishAcceptedAnswers(main, settling.accepted);
-    else if (!settling.again.isEmpty() || !settling.unnamed.isEmpty())
+    else if (!settling.again.isEmpty() || !settling.unnamed.isEmpty() || settling.rewritten)
         main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
     for (const QDomElement& q : onTheirWay)
         if (!q.parentNode().isNull())

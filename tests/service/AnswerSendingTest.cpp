@@ -1381,6 +1381,49 @@ TEST_F(AnswerSendingTest, ASendThatMayStillArriveWhileTheClockRepeatsAnHourIsNot
     }
 }
 
+// A draft whose marks a clock set back since then left far ahead of now, further than any round trip
+// waits, its round trip ended or the program dead while it waited: its request may still arrive for
+// the quiet time from the first "Send answers" that finds it so, and no longer, which its mark on disk
+// says; after it the draft goes again.
+TEST_F(AnswerSendingTest, ADraftMarkedByAClockSetBackSinceWaitsTheQuietTimeOnly) {
+    const QString serviceQuestion =
+        "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
+        "<target_lang>deu</target_lang><status>open</status></question>";
+    service.addQuestion(serviceQuestion);
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "30"));
+    // The clock read a year later when the draft went.
+    const QDateTime then = QDateTime::currentDateTimeUtc().addYears(1);
+    for (const bool died : {false, true}) {
+        SCOPED_TRACE(died ? "the program died waiting" : "its round trip ended");
+        service.replaceQuestion("3", serviceQuestion);
+        const QString mark =
+            "<on_its_way" +
+            (died ? QString() : " may_arrive_until=\"" + then.addSecs(600).toString(Qt::ISODate) + "\"") +
+            ">" + then.toString(Qt::ISODate) + "</on_its_way>";
+        load(Question("3", "heartC", "2004-05-02 12:00:00",
+                      Draft("Kern", "core", "4").replace("</my_answer>", mark + "</my_answer>")),
+             {});
+        const qsizetype before = service.requestCount();
+        AnswerSending::SendAnswers(window);
+        EXPECT_EQ(service.receivedKinds().mid(before), QStringList{"retrieve_answers"});
+        const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
+        const QDomElement question = QuestionElement::FindQuestion(body, "treva_id", "3");
+        ASSERT_TRUE(AnswerSending::IsOnItsWay(question));
+        const QDateTime quietTime = QDateTime::currentDateTime().addSecs(10 * 60);
+        EXPECT_LE(AnswerSending::MayArriveUntil(question), quietTime);
+        EXPECT_GE(AnswerSending::MayArriveUntil(question), quietTime.addSecs(-60));
+        EXPECT_EQ(AnswerSending::MayArriveUntil(QuestionElement::FindQuestion(
+                      onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id",
+                      "3")),
+                  AnswerSending::MayArriveUntil(question));
+
+        QuietTimePassed(body);
+        AnswerSending::SendAnswers(window);
+        EXPECT_EQ(service.receivedKinds().mid(before),
+                  (QStringList{"retrieve_answers", "retrieve_answers", "send_answers"}));
+    }
+}
+
 // What settling files is told as filed only once the archive of answers holds it on disk: while its
 // file refuses the write, the log says, as "Send answers" says of the answers it sends, that it is
 // not filed yet and why; on the road of a download too.
