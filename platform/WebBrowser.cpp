@@ -156,6 +156,7 @@ void WebBrowser::load(const QUrl& url, const QByteArray& postData, const QString
     m_body.clear();
     m_status.clear();
     m_hasDocument = false;
+    m_documentCut = false;
     m_tooLarge = false;
     m_sslErrors.clear();
     m_secureRefusal = 0;
@@ -243,6 +244,10 @@ bool WebBrowser::HasDocument() const {
     return m_hasDocument;
 }
 
+bool WebBrowser::DocumentCut() const {
+    return m_documentCut;
+}
+
 bool WebBrowser::RequestSent() const {
     return m_requestSent;
 }
@@ -277,6 +282,11 @@ void WebBrowser::onFinished() {
         m_body = reply->readAll();
         m_page = PageText(m_body, reply->header(QNetworkRequest::ContentTypeHeader).toByteArray());
         m_hasDocument = true;
+        // The network access tells a server's error status as an error of its own too; only a
+        // failure of the connection or of the transfer leaves the page short.
+        const QNetworkReply::NetworkError error = reply->error();
+        m_documentCut = (error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
+                        error == QNetworkReply::ProtocolFailure;
     }
     emit DocumentComplete(m_location);
 }

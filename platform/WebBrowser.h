@@ -80,6 +80,10 @@ public:
     bool HasDocument() const;
     // The request of the last navigation was sent, whether or not an answer came.
     bool RequestSent() const;
+    // The document of the last navigation is only the start of its page: the connection failed
+    // after the server's answer began (closed early, reset, timed out, a body that could not be
+    // unpacked).
+    bool DocumentCut() const;
     // The HTTP status of the last answer, after redirects ("200 OK", "502 Bad Gateway"); empty
     // when no server answered. A document may be a server's error page.
     QString HttpStatus() const;
@@ -124,6 +128,7 @@ private:
     QByteArray m_body;
     QString m_status;
     bool m_hasDocument = false;
+    bool m_documentCut = false;
     bool m_tooLarge = false;
     QList<QSslError> m_sslErrors; // of the running navigation's handshake
     int m_secureRefusal = 0;

@@ -90,18 +90,29 @@ const QString OnItsWayField = QStringLiteral("on_its_way");
 // nothing, since an answer is never told from another by its place.
 const QString KnownRepliesAttribute = QStringLiteral("known_replies");
 // The attribute of the mark that tells until when the request that took the draft may still reach
-// the service (local time), written once the program knows how its round trip ended.
+// the service (MarkText), written once the program knows how its round trip ended.
 const QString MayArriveUntilAttribute = QStringLiteral("may_arrive_until");
 // How long a request whose reply did not come whole may still reach the service after the program
 // stopped waiting for it: far past what any proxy or gateway holds a request.
 constexpr qint64 QuietSeconds = 10 * 60;
 
-QDateTime LocalTime(const QString& text) {
+// A moment of the marks, as they are written: in UTC, for the local clock repeats an hour when it is
+// set back, and a local time in that hour names two moments. A mark of an earlier version holds the
+// local time.
+QDateTime MarkTime(const QString& text) {
+    if (text.endsWith(u'Z'))
+        return QDateTime::fromString(text, Qt::ISODate);
     return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+QString MarkText(const QDateTime& time) {
+    return time.toUTC().toString(Qt::ISODate);
+}
+
+// A moment as the log tells it to the member: his local time.
 QString TimeText(const QDateTime& time) {
-    return Variables::FormatDateTimeISO(time, time);
+    const QDateTime local = time.toLocalTime();
+    return Variables::FormatDateTimeISO(local, local);
 }
 
 QDomElement Draft(const QDomElement& question) {
@@ -139,7 +150,7 @@ QStringList KnownAnswersOf(AnswerSendingWindow& main, const QString& id, const Q
 bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
                     const AccountCheck::Member& sender) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
-    const QString now = QuestionElement::CurrentTime();
+    const QString now = MarkText(QDateTime::currentDateTime());
     QList<QStringList> known;
     for (const QDomElement& q : sent)
         known << KnownAnswersOf(main, Field(q, QStringLiteral("treva_id")), sender.userId);
@@ -191,7 +202,7 @@ void Settle(QDomDocument& questions, const QDomElement& question, const QString&
 void ArrivalKnown(const QDomElement& question, const QDateTime& until) {
     QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(question), OnItsWayField);
     if (!mark.isNull())
-        mark.setAttribute(MayArriveUntilAttribute, TimeText(until));
+        mark.setAttribute(MayArriveUntilAttribute, MarkText(until));
 }
 
 // The drafts on their way among the downloaded questions, in order.
@@ -238,7 +249,21 @@ struct Settling {
     // The service does not hold the answer, or does not name its question, while the request that
     // took it may still reach it: the draft stays on its way.
     QList<QDomElement> waiting;
+    // A mark of the waiting ones was written anew (RewoundMark).
+    bool rewritten = false;
 };
+
+// Whether the marks of the draft of `question` were written by a clock that has been set back
+// since: they wait further ahead of `now` than any round trip waits. Its request may then still
+// arrive for the quiet time from `now`, and no longer: its mark says so from now on, or it would
+// wait for whatever time the clock read before.
+bool RewoundMark(const QDomElement& question, const QDateTime& now) {
+    const qint64 longest = qMax<qint64>(0, Internet::TimeOutSetting().toLongLong()) + QuietSeconds;
+    if (MayArriveUntil(question) <= now.addSecs(longest))
+        return false;
+    ArrivalKnown(question, now.addSecs(QuietSeconds));
+    return true;
+}
 
 // Settles each draft of `onTheirWay` whose question the reply's body `replyBody` names, by the
 // answers the reply gives it: one that is the draft as sent (AnswersAsSent) settles it as accepted,
@@ -266,6 +291,7 @@ Settling SettleFrom(AnswerSendingWindow& main, const QList<QDomElement>& onTheir
             if (held.isNull() && !unnamedAgain)
                 continue;
             if (now < MayArriveUntil(q)) {
+                settling.rewritten = RewoundMark(q, now) || settling.rewritten;
                 settling.waiting << q;
                 continue;
             }
@@ -291,7 +317,7 @@ int FinishSettling(AnswerSendingWindow& main, const QList<QDomElement>& onTheirW
     int moved = 0;
     if (!settling.accepted.isEmpty())
         moved = FinishAcceptedAnswers(main, settling.accepted);
-    else if (!settling.again.isEmpty() || !settling.unnamed.isEmpty())
+    else if (!settling.again.isEmpty() || !settling.unnamed.isEmpty() || settling.rewritten)
         main.SaveArchive(QStringLiteral("QuestionsToAnswer.xml"));
     for (const QDomElement& q : onTheirWay)
         if (!q.parentNode().isNull())
@@ -773,11 +799,11 @@ void TellSettled(AnswerSendingWindow& main, const Settled& settled) {
 
 QDateTime MayArriveUntil(const QDomElement& question) {
     const QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(question), OnItsWayField);
-    if (const QDateTime until = LocalTime(mark.attribute(MayArriveUntilAttribute)); until.isValid())
+    if (const QDateTime until = MarkTime(mark.attribute(MayArriveUntilAttribute)); until.isValid())
         return until;
     // A program that died waiting for the reply left no end of its round trip: it waited at most
     // the time-out after the request left.
-    const QDateTime left = LocalTime(Field(Draft(question), OnItsWayField));
+    const QDateTime left = MarkTime(Field(Draft(question), OnItsWayField));
     if (!left.isValid())
         return {};
     return left.addSecs(qMax<qint64>(0, Internet::TimeOutSetting().toLongLong()) + QuietSeconds);

@@ -57,7 +57,7 @@ namespace AnswerSending {
 bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 
 // The member's draft of `question` went out, or was about to, and the service has not answered
-// for it: its "my_answer" carries the mark "on_its_way" (the local time the send began, written
+// for it: its "my_answer" carries the mark "on_its_way" (the moment the send began, in UTC, written
 // before the request left, with the service's ids of the answers of his to the question that his
 // archives knew then, and, once the round trip ended, until when its request may still reach the
 // service) and no "saved". Until the next road that asks the service settles it ("Send answers"
@@ -65,9 +65,9 @@ bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 bool IsOnItsWay(const QDomElement& question);
 
 // Until when the request that took the draft of `question` on its way may still reach the service
-// (local time): ten minutes after the program stopped waiting for a reply that did not come whole,
-// the moment the reply came where it came without the answer; where a program died waiting, ten
-// minutes after the time-out since the request left. Until then no road sends the draft again,
+// (kept in UTC, whatever the local clock does): ten minutes after the program stopped waiting for a reply
+// that did not come whole, the moment the reply came where it came without the answer; where a program died
+// waiting, ten minutes after the time-out since the request left. Until then no road sends the draft again,
 // though the service does not hold it yet. Invalid where the mark tells no time: nothing of it is
 // awaited.
 QDateTime MayArriveUntil(const QDomElement& question);

@@ -541,6 +541,10 @@ void Connecting::GetWebBrowserResult(int Index) {
         if (!browser->HasDocument() && r.Result.ErrorText.isEmpty()) {
             r.Result.ErrorText =
                 Http::ConnErrorText(Http::ErrorConnectionAborted, Http::StatusText("ErrPageNotLoaded"));
+        } else if (browser->DocumentCut()) {
+            // What arrived before the connection failed stays readable, marked as incomplete, as
+            // on the socket road.
+            Http::MarkIncomplete(r, Http::ErrorConnectionAborted);
         } else if (browser->HasDocument() && !Http::IsSuccess(statusCode)) {
             // The browser shows a server's error page like any page; the request failed all the same.
             r.Result.ErrorPage = true;

@@ -48,19 +48,23 @@ protected:
 };
 
 // Each road's request whose reply was cut in its body, came as a gateway's error page (502, 504) or
-// was ended by the time-out after it left: one box, the lost-reply box of its kind in the member's
-// language (his German too, "XML error:" nowhere English), and nothing of what the request was to do
+// was ended by the time-out after it left, over the socket and over the "Internet Explorer" option
+// (whose wait for its page is its own, not the time-out): one box, the lost-reply box of its kind in the
+// member's language (his German too, "XML error:" nowhere English), and nothing of what the request was to do
 // taken for done.
 TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyDone) {
     EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
-    enum Cut { CutInBody, BadGateway, GatewayTimeOut, TimeOut };
+    enum Cut { CutInBody, BadGateway, GatewayTimeOut, TimeOut, Escape };
     const struct {
         const char* what;
         Cut cut;
-    } cuts[] = {{"a reply cut in its body", CutInBody},
-                {"a gateway's 502 page", BadGateway},
-                {"a gateway's 504 page", GatewayTimeOut},
-                {"the time-out", TimeOut}};
+        const char* browser;
+    } cuts[] = {{"a reply cut in its body", CutInBody, "False"},
+                {"a gateway's 502 page", BadGateway, "False"},
+                {"a gateway's 504 page", GatewayTimeOut, "False"},
+                {"the time-out", TimeOut, "False"},
+                {"a reply cut in its body, through the browser", CutInBody, "True"},
+                {"the member's Escape once it left, through the browser", Escape, "True"}};
     Cut cut = CutInBody;
     // The service is asked and takes the request; what comes back to the program is cut.
     server.setHandler([&](const LoopbackHttpServer::Request& request) {
@@ -75,6 +79,7 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
             response.status = cut == BadGateway ? 502 : 504;
             break;
         case TimeOut:
+        case Escape:
             response.hang = true;
             break;
         }
@@ -94,14 +99,26 @@ TEST_F(LostReplies, EachRoadTellsAReplyThatDidNotComeWholeOnceAsAlreadyPossiblyD
             for (const auto& r : roads) {
                 SCOPED_TRACE(std::string(language == 1 ? "German, " : "English, ") + r.what + ", " + c.what);
                 cut = c.cut;
+                EXPECT_TRUE(Variables::SaveSetting("Connection", "UseIE", c.browser));
                 WriteArchive("QuestionsToAnswer.xml", r.road == Rebuttal ? ReviewedAnswer() : Answered());
                 WriteArchive("MyAnswers.xml", QString());
                 TrevaMain& w = StartAsMember();
                 TextElements::SetCurrentMenuLanguage(language);
                 const qsizetype before = service.receivedKinds().size();
                 ModalWindows windows;
+                if (c.cut == Escape)
+                    windows.answers["Connecting"] = [this,
+                                                     arrived = server.requests().size()](QWidget* modal) {
+                        ASSERT_TRUE(
+                            QTest::qWaitFor([&] { return server.requests().size() > arrived; }, 5000));
+                        QTest::keyClick(modal, Qt::Key_Escape);
+                    };
                 if (c.cut != TimeOut)
-                    windows.grabAs = QString("LostReply-%1-%2-").arg(r.kind).arg(language);
+                    windows.grabAs = QString("LostReply-%1-%2-%3-%4-")
+                                         .arg(r.kind)
+                                         .arg(language)
+                                         .arg(int(c.cut))
+                                         .arg(c.browser);
                 // The rebuttal dialog stays open with his text after a send without a reply: closing
                 // it asks whether to discard that text.
                 windows.boxButtons = {QMessageBox::Ok, QMessageBox::Yes};

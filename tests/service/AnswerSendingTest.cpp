@@ -14,6 +14,7 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/QuietTime.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -23,6 +24,8 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+
+#include <time.h>
 
 namespace {
 
@@ -128,6 +131,36 @@ const QString TwoArchived = Archived("7", "2004-05-03 10:00:00") + Archived("8",
 QString NotFiledYet(const QString& why) {
     return TextElements::GetText(0, "Miscellaneous", "AnswerNotFiledYet").replace("{v1}", why);
 }
+
+// The local clock of a zone whose summer time (UTC+2) ended five minutes ago, set back by an hour:
+// the hour before now comes twice on it, as every autumn it does where clocks are changed.
+class ClockSetBack {
+public:
+    ClockSetBack() : m_had(qEnvironmentVariableIsSet("TZ")), m_old(qgetenv("TZ")) {
+        // The end of summer time as the summer clock read it.
+        const QDateTime end = QDateTime::currentDateTimeUtc().addSecs(2 * 3600 - 5 * 60);
+        const int endDay = end.date().dayOfYear() - 1;
+        qputenv("TZ", QStringLiteral("XST-1XDT,%1/0,%2/%3")
+                          .arg((endDay + 180) % 365)
+                          .arg(endDay)
+                          .arg(end.time().toString(QStringLiteral("hh:mm:ss")))
+                          .toLatin1());
+        tzset();
+    }
+    ~ClockSetBack() {
+        if (m_had)
+            qputenv("TZ", m_old);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    ClockSetBack(const ClockSetBack&) = delete;
+    ClockSetBack& operator=(const ClockSetBack&) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_old;
+};
 
 class AnswerSendingTest : public StandInTest {
 protected:
@@ -1299,6 +1332,87 @@ TEST_F(AnswerSendingTest, ASendThatMayStillArriveIsNotSentAgainUntilItCannot) {
                           .size(),
                       1);
         }
+    }
+}
+
+// A send whose reply did not come in the hour the clock repeats after it was set back an hour, its
+// round trip ended or the program dead while it waited: the next "Send answers" sends nothing while
+// its request may still arrive, as at any other hour.
+TEST_F(AnswerSendingTest, ASendThatMayStillArriveWhileTheClockRepeatsAnHourIsNotSentAgain) {
+    const ClockSetBack clock;
+    // Ten minutes ago the clock read summer time; now it reads an hour less.
+    ASSERT_EQ(QDateTime::currentDateTime().addSecs(-10 * 60).offsetFromUtc(), 7200);
+    ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 3600);
+    service.addQuestion("<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
+                        "<target_lang>deu</target_lang><status>open</status></question>");
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
+    for (const bool died : {false, true}) {
+        SCOPED_TRACE(died ? "the program died waiting" : "its round trip ended");
+        load(Question("3", "heartC", "2004-05-02 12:00:00", Draft("Kern", "core", "4")), {});
+        const qsizetype before = service.requestCount();
+        service.holdAnswers(true);
+        {
+            MessageBoxRecorder boxes;
+            AnswerSending::SendAnswers(window);
+        }
+        service.holdAnswers(false);
+        service.loseHeld();
+        const QDomElement question = QuestionElement::FindQuestion(
+            window.toAnswer.documentElement().firstChildElement("body"), "treva_id", "3");
+        ASSERT_TRUE(AnswerSending::IsOnItsWay(question));
+        // A program that died waiting wrote no end of its round trip.
+        if (died)
+            DOM_XML_parser::GetXMLNode(question, "my_answer/on_its_way").removeAttribute("may_arrive_until");
+        EXPECT_GE(AnswerSending::MayArriveUntil(question), QDateTime::currentDateTime().addSecs(9 * 60));
+        {
+            MessageBoxRecorder boxes;
+            AnswerSending::SendAnswers(window);
+        }
+        EXPECT_EQ(service.receivedKinds().mid(before), (QStringList{"send_answers", "retrieve_answers"}));
+        EXPECT_TRUE(AnswerSending::IsOnItsWay(question));
+    }
+}
+
+// A draft whose marks a clock set back since then left far ahead of now, further than any round trip
+// waits, its round trip ended or the program dead while it waited: its request may still arrive for
+// the quiet time from the first "Send answers" that finds it so, and no longer, which its mark on disk
+// says; after it the draft goes again.
+TEST_F(AnswerSendingTest, ADraftMarkedByAClockSetBackSinceWaitsTheQuietTimeOnly) {
+    const QString serviceQuestion =
+        "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
+        "<target_lang>deu</target_lang><status>open</status></question>";
+    service.addQuestion(serviceQuestion);
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "30"));
+    // The clock read a year later when the draft went.
+    const QDateTime then = QDateTime::currentDateTimeUtc().addYears(1);
+    for (const bool died : {false, true}) {
+        SCOPED_TRACE(died ? "the program died waiting" : "its round trip ended");
+        service.replaceQuestion("3", serviceQuestion);
+        const QString mark =
+            "<on_its_way" +
+            (died ? QString() : " may_arrive_until=\"" + then.addSecs(600).toString(Qt::ISODate) + "\"") +
+            ">" + then.toString(Qt::ISODate) + "</on_its_way>";
+        load(Question("3", "heartC", "2004-05-02 12:00:00",
+                      Draft("Kern", "core", "4").replace("</my_answer>", mark + "</my_answer>")),
+             {});
+        const qsizetype before = service.requestCount();
+        AnswerSending::SendAnswers(window);
+        EXPECT_EQ(service.receivedKinds().mid(before), QStringList{"retrieve_answers"});
+        const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
+        const QDomElement question = QuestionElement::FindQuestion(body, "treva_id", "3");
+        ASSERT_TRUE(AnswerSending::IsOnItsWay(question));
+        const QDateTime quietTime = QDateTime::currentDateTime().addSecs(10 * 60);
+        EXPECT_LE(AnswerSending::MayArriveUntil(question), quietTime);
+        EXPECT_GE(AnswerSending::MayArriveUntil(question), quietTime.addSecs(-60));
+        EXPECT_EQ(AnswerSending::MayArriveUntil(QuestionElement::FindQuestion(
+                      onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id",
+                      "3")),
+                  AnswerSending::MayArriveUntil(question));
+
+        QuietTimePassed(body);
+        AnswerSending::SendAnswers(window);
+        EXPECT_EQ(service.receivedKinds().mid(before),
+                  (QStringList{"retrieve_answers", "retrieve_answers", "send_answers"}));
     }
 }
 
