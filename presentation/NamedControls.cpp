@@ -3,6 +3,7 @@
 #include "common/ListChoice.h"
 #include "platform/UnbrokenRuns.h"
 #include "presentation/TextView.h"
+#include "presentation/ViewText.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -150,7 +151,7 @@ void SetValue(QWidget* control, const QString& text) {
 
 void SetRemoteCaption(QWidget* control, const QString& text) {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        RemoteCaption::Of(button)->Set(ShownText::Line(text));
+        RemoteCaption::Of(button)->Set(Miscelleanous::FieldLine(text));
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setTextFormat(Qt::PlainText);
         label->setText(ShownText::Line(text));
