@@ -346,7 +346,7 @@ void TrevaMain::WriteEntryInto(const QDomElement& question) {
     // The list row shows the term it now has, and the edits are the question's.
     const int row = int(ArchiveLists::Questions(NewQuestionsNode).indexOf(question));
     if (QTreeWidgetItem* listed = ListBox_Questions->topLevelItem(row))
-        listed->setText(0, ShownText::Line(fields.first().second));
+        listed->setText(0, ShownText::FieldLine(fields.first().second));
     if (question == EditedQuestion)
         EditedQuestionFields = fields;
     ArchiveChanged(QStringLiteral("NewQuestions.xml"));

@@ -39,11 +39,6 @@ QString TextForView(const QDomNode& element, const QString& field, const QString
 // The same for a text with appended notes (QuestionElement::ReadTextWithNotes).
 QString TextWithNotesForView(const QDomNode& element, const QString& field, const QString& sourceLang,
                              const QString& targetLang);
-// A name or a field written into a line of a view or onto a name button: as a line shows it
-// (ShownText::Line), each of its line breaks a blank, and each direction it sets (an override, an
-// embedding, an isolate) ended where it ends. What follows it on its line is read as it would be
-// without it, and no line of it stands apart as the view's own.
-QString FieldLine(const QString& field);
 // CR LF pairs and LFs as single CRs.
 QString SingleBreaks(QString text);
 // Appends `text` to `out` so.

@@ -14,12 +14,14 @@
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -396,6 +398,29 @@ TEST_F(QuestionRenderingTest, ANameOrFieldWithALineBreakIsOneLineOfTheView) {
         EXPECT_EQ(ShownText::WholeText(&askerBox), name);
         for (const QChar c : askerButton.text())
             EXPECT_FALSE(c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029));
+    }
+}
+
+// A row that shows a name with a line break is one line high, as a row of a name without one is,
+// whichever of the rows' doors it came through, and keeps the name whole where it keeps it.
+TEST_F(QuestionRenderingTest, ARowShowingANameWithALineBreakIsOneLineHigh) {
+    for (const QString& lineBreak :
+         {QString("\r"), QString("\n"), QString("\r\n"), QString(QChar(0x2028)), QString(QChar(0x2029))}) {
+        SCOPED_TRACE(lineBreak.toUtf8().toHex().toStdString());
+        const QString name = QString::fromUtf8("Anna") + lineBreak + QString::fromUtf8("M\u00fcller");
+        QTreeWidget list;
+        list.setColumnCount(2);
+        NamedControls::AddRow(&list, {QString::fromUtf8("Anna M\u00fcller"), "1"});
+        NamedControls::AddRow(&list, {name, "2"});
+        auto* kept = new QTreeWidgetItem(&list);
+        ShownText::SetCell(kept, 0, name);
+        list.resize(300, 200);
+        list.show();
+        QCoreApplication::processEvents();
+        const int oneLine = list.visualItemRect(list.topLevelItem(0)).height();
+        EXPECT_EQ(list.visualItemRect(list.topLevelItem(1)).height(), oneLine);
+        EXPECT_EQ(list.visualItemRect(kept).height(), oneLine);
+        EXPECT_EQ(ShownText::WholeCell(kept, 0), name);
     }
 }
 
