@@ -11,6 +11,7 @@
 #include "presentation/ViewText.h"
 #include "tests/presentation/AnswerWindowForm.h"
 #include "tests/presentation/PresentationFakes.h"
+#include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
@@ -398,6 +399,8 @@ TEST_F(QuestionRenderingTest, ANameOrFieldWithALineBreakIsOneLineOfTheView) {
         EXPECT_EQ(ShownText::WholeText(&askerBox), name);
         for (const QChar c : askerButton.text())
             EXPECT_FALSE(c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029));
+        view.resize(420, 160);
+        Grab(&view, "name-line-break-" + lineBreak.toUtf8().toHex());
     }
 }
 
@@ -454,6 +457,8 @@ TEST_F(QuestionRenderingTest, ANameThatSetsADirectionSetsItForItselfAlone) {
         layout.endLayout();
         EXPECT_LT(laid.cursorToX(int(asked)), laid.cursorToX(int(asked) + 3));
         EXPECT_LT(laid.cursorToX(int(asked)), laid.cursorToX(int(year)));
+        view.resize(420, 160);
+        Grab(&view, "name-sets-direction-" + QString::number(mark.size()));
     }
 }
 
