@@ -414,13 +414,13 @@ void QuestionWindow::ListQuestions(const QList<QDomElement>& questions, bool dec
         QList<QString>{"source_lang", "target_lang"} + QuestionElement::TextFields("question", "term");
     for (const QDomElement& question : questions) {
         if (!decodeTerms) {
-            rows << new QTreeWidgetItem(QStringList{ShownText::Line(value(question, "term"))});
+            rows << new QTreeWidgetItem(QStringList{ShownText::FieldLine(value(question, "term"))});
             continue;
         }
         const QList<QString> fields = DOM_XML_parser::GetXMLValues(question, names);
         m_sourceLang = fields[0];
         m_targetLang = fields[1];
-        rows << new QTreeWidgetItem(QStringList{ShownText::Line(
+        rows << new QTreeWidgetItem(QStringList{ShownText::FieldLine(
             QuestionElement::ReadText(question, "term", fields.mid(2), m_sourceLang, m_targetLang))});
     }
     ListBox_Questions->addTopLevelItems(rows);

@@ -210,9 +210,9 @@ void SelectTrevaGroup::FillGroupsTree() {
                     const bool selected = Variables::ConvertToType(Attribute(team, "selected"),
                                                                    Variables::SettingBoolean, "False")
                                               .toBool();
-                    QTreeWidgetItem* node =
-                        AddChild(mother, ShownText::Line(TeamName(team)) + " (" + QString::number(size) + ")",
-                                 selected, team, level == 1, QColor(Qt::black));
+                    QTreeWidgetItem* node = AddChild(
+                        mother, ShownText::FieldLine(TeamName(team)) + " (" + QString::number(size) + ")",
+                        selected, team, level == 1, QColor(Qt::black));
                     if (level == 1)
                         m_total += size;
                     if (level < 3)

@@ -152,7 +152,7 @@ void MiniBrowser::ChangeLang(int& language) {
 
 void MiniBrowser::addRow(const QString& shown, const QString& address, const QString& hits,
                          const QString& engines) {
-    new QTreeWidgetItem(ListBox_Links, QStringList{ShownText::Line(shown), address, hits, engines});
+    new QTreeWidgetItem(ListBox_Links, QStringList{ShownText::FieldLine(shown), address, hits, engines});
 }
 
 void MiniBrowser::FirstActivation() {

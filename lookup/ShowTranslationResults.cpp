@@ -90,7 +90,7 @@ void ShowTranslationResults::FirstActivation() {
         return;
     }
     for (const Miscelleanous::DictionaryHit& hit : hits)
-        ListBox_Engines->addItem(ShownText::Line(hit.Engine));
+        ListBox_Engines->addItem(ShownText::FieldLine(hit.Engine));
     if (StartIndex >= 0 && StartIndex < ListBox_Engines->count())
         NamedControls::SelectRow(ListBox_Engines, StartIndex);
     else

@@ -111,7 +111,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
 
     QStringList row;
     row.reserve(6);
-    row << ShownText::Line(
+    row << ShownText::FieldLine(
                Mark(fields[Individuals], fields[Teams], member) +
                QuestionElement::ReadText(question, "term", fields.mid(Term), sourceLang, targetLang))
         << names.Name(sourceLang) << names.Name(targetLang);
@@ -131,7 +131,7 @@ QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& 
             }
             answerTerm = QuestionElement::ReadText(own, "answer_term", sourceLang, targetLang);
         }
-        row << ShownText::Line(grade) << ShownText::Line(answerTerm);
+        row << ShownText::FieldLine(grade) << ShownText::FieldLine(answerTerm);
     }
     row << NewQuestionList::Identification(fields[TrevaId], fields[SearchId]);
     return row;

@@ -48,7 +48,7 @@ bool AskYes(const QString& text) {
 // A row shows its question as stored: the term (which an add-in or a copy may have brought, within
 // the bounds of a line) and the marks of its search and of its sending.
 void ShowNewQuestionRow(QTreeWidgetItem* row, const QDomElement& question) {
-    row->setText(0, ShownText::Line(QuestionElement::ReadText(question, "term", question)));
+    row->setText(0, ShownText::FieldLine(QuestionElement::ReadText(question, "term", question)));
     row->setText(1, NewQuestionList::SearchMark(question));
     row->setText(2, NewQuestionList::ServiceMark(question));
 }

@@ -76,8 +76,8 @@ bool IsLocked(const QWidget* control) {
     return control->property("Locked").toBool();
 }
 
-// A locked list keeps its look and its focus, but neither the mouse nor the keyboard changes its
-// choice; the window still sets it.
+// A locked list keeps its look and its focus, but neither the mouse, the keyboard nor an input
+// method changes its choice; the window still sets it.
 class LockedListGuard : public QObject {
 public:
     using QObject::QObject;
@@ -91,6 +91,9 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
         case QEvent::Wheel:
+        // Text typed through an input method reaches the list as its commit, which the list
+        // searches its entries for as it searches for a typed key.
+        case QEvent::InputMethod:
             return true;
         case QEvent::KeyPress:
             return ChangesChoice(*static_cast<QKeyEvent*>(event));
@@ -343,7 +346,7 @@ void TrevaMain::WriteEntryInto(const QDomElement& question) {
     // The list row shows the term it now has, and the edits are the question's.
     const int row = int(ArchiveLists::Questions(NewQuestionsNode).indexOf(question));
     if (QTreeWidgetItem* listed = ListBox_Questions->topLevelItem(row))
-        listed->setText(0, ShownText::Line(fields.first().second));
+        listed->setText(0, ShownText::FieldLine(fields.first().second));
     if (question == EditedQuestion)
         EditedQuestionFields = fields;
     ArchiveChanged(QStringLiteral("NewQuestions.xml"));

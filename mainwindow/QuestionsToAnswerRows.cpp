@@ -30,7 +30,8 @@ double LeadingNumber(const QString& text) {
 } // namespace
 
 QStringList Texts(const Row& row) {
-    return {ShownText::Line(row.grade), ShownText::Line(row.caption), row.draftMark, QString(), row.trevaId};
+    return {ShownText::FieldLine(row.grade), ShownText::FieldLine(row.caption), row.draftMark, QString(),
+            row.trevaId};
 }
 
 QString ReplyMark(const QString& replies) {

@@ -298,7 +298,7 @@ void TrevaMain::UpdateItems(quint8 Mode, QTreeWidget* List, QDomDocument& DOMDat
         QTreeWidgetItem* row = askedRows.value(position);
         if (Mode != 1 || row == nullptr)
             return;
-        row->setText(3, ShownText::Line(QuestionElement::ReadField(rp, "grade")));
+        row->setText(3, ShownText::FieldLine(QuestionElement::ReadField(rp, "grade")));
         row->setText(4, QString::number(answers));
     };
     const AnswerUpdates::Result result =

@@ -222,8 +222,56 @@ QString Line(const QString& text) {
     return lineOf(text, nullptr);
 }
 
+namespace {
+
+constexpr QChar PopDirection(0x202c);
+constexpr QChar PopIsolate(0x2069);
+
+} // namespace
+
+QString FieldLine(const QString& text) {
+    QString line = Line(text);
+    // What ends each direction still open, the innermost last.
+    QString open;
+    for (QChar& c : line) {
+        switch (c.unicode()) {
+        case u'\r':
+        case u'\n':
+        case 0x2028:
+        case 0x2029:
+            c = u' ';
+            break;
+        case 0x202a: // the embeddings and overrides, left to right and right to left
+        case 0x202b:
+        case 0x202d:
+        case 0x202e:
+            open += PopDirection;
+            break;
+        case 0x2066: // the isolates: left to right, right to left, first strong
+        case 0x2067:
+        case 0x2068:
+            open += PopIsolate;
+            break;
+        case PopDirection.unicode():
+            // It ends an embedding opened inside the innermost isolate only.
+            if (open.endsWith(PopDirection))
+                open.chop(1);
+            break;
+        case PopIsolate.unicode():
+            // It ends the innermost isolate, with every embedding opened inside it.
+            if (const qsizetype isolate = open.lastIndexOf(PopIsolate); isolate >= 0)
+                open.truncate(isolate);
+            break;
+        default:
+            break;
+        }
+    }
+    std::reverse(open.begin(), open.end());
+    return line + open;
+}
+
 void SetCell(QTreeWidgetItem* row, int column, const QString& text) {
-    row->setText(column, Line(text));
+    row->setText(column, FieldLine(text));
     row->setData(column, Qt::UserRole, text);
 }
 

@@ -104,8 +104,14 @@ constexpr qsizetype LineBound = 1000;
 // row (an id in a hidden column) is kept whole.
 QString Line(const QString& text);
 
-// A row's column that shows a text from outside shows it as a line does, and keeps it whole beside
-// what it shows: WholeCell gives it whole, for what a command takes of the row.
+// A text from outside (a name, a field) shown within a line of the program's own (a row, a line of
+// a view, a name button): as Line shows it, each of its line breaks a blank, and each direction it
+// sets (an override, an embedding, an isolate) ended where it ends. What follows it on its line
+// reads as it would without it, and no line of it stands apart as the program's own.
+QString FieldLine(const QString& text);
+
+// A row's column that shows a text from outside shows it as FieldLine does, and keeps it whole
+// beside what it shows: WholeCell gives it whole, for what a command takes of the row.
 void SetCell(QTreeWidgetItem* row, int column, const QString& text);
 QString WholeCell(const QTreeWidgetItem* row, int column);
 

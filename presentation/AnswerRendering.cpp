@@ -83,7 +83,7 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
         link.UserID = answererId;
         // A name, an id, a time, a grade or a reference is one line of the view: a long one never
         // hides the answer.
-        out += QLatin1Char('[') + ShownText::Line(result.AnswererText) + QLatin1Char(']');
+        out += QLatin1Char('[') + ShownText::FieldLine(result.AnswererText) + QLatin1Char(']');
         end(link);
     }
     // An answer without a time (not yet sent) says nothing of when it was given.
@@ -113,11 +113,10 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
 
     const QString grade = value(answer, "grade");
     if (!grade.isEmpty())
-        out += CR + text("Grade") + QStringLiteral(": ") + ShownText::Line(grade);
+        out += CR + text("Grade") + QStringLiteral(": ") + ShownText::FieldLine(grade);
     const QString gradeExplanation = read(answer, "grade_explanation");
     if (!gradeExplanation.isEmpty()) {
-        const QString oneLine = QString(gradeExplanation).replace(CR, u' ');
-        out += QStringLiteral(" (\"") + ShownText::Line(oneLine) + QStringLiteral("\")");
+        out += QStringLiteral(" (\"") + ShownText::FieldLine(gradeExplanation) + QStringLiteral("\")");
     }
     out += CR + context.Rule(u'-', 100) + CR;
 
@@ -163,9 +162,9 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     if (!reference1.isEmpty() || !reference2.isEmpty()) {
         out += CR + context.Rule(u'-', 100);
         if (!reference1.isEmpty())
-            out += CR + text("Reference") + QStringLiteral(" 1: ") + ShownText::Line(reference1);
+            out += CR + text("Reference") + QStringLiteral(" 1: ") + ShownText::FieldLine(reference1);
         if (!reference2.isEmpty())
-            out += CR + text("Reference") + QStringLiteral(" 2: ") + ShownText::Line(reference2);
+            out += CR + text("Reference") + QStringLiteral(" 2: ") + ShownText::FieldLine(reference2);
     }
 
     if (!votes.isNull()) {
@@ -183,8 +182,8 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
                 TextCommand& link = begin(Actions::ViewUser);
                 link.UserID = voterId;
                 const QString voterName = read(vote, "voter_name");
-                out += QStringLiteral(" [") + ShownText::Line(voterName.isEmpty() ? voterId : voterName) +
-                       QLatin1Char(']');
+                out += QStringLiteral(" [") +
+                       ShownText::FieldLine(voterName.isEmpty() ? voterId : voterName) + QLatin1Char(']');
                 end(link);
             }
             const QString comment = read(vote, "comment");

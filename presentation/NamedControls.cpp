@@ -150,7 +150,7 @@ void SetValue(QWidget* control, const QString& text) {
 
 void SetRemoteCaption(QWidget* control, const QString& text) {
     if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        RemoteCaption::Of(button)->Set(ShownText::Line(text));
+        RemoteCaption::Of(button)->Set(ShownText::FieldLine(text));
     } else if (auto* label = qobject_cast<QLabel*>(control)) {
         label->setTextFormat(Qt::PlainText);
         label->setText(ShownText::Line(text));
@@ -184,7 +184,7 @@ void AddRow(QWidget* list, const QStringList& columns) {
     QStringList shown;
     shown.reserve(columns.size());
     for (const QString& column : columns)
-        shown << ShownText::Line(column);
+        shown << ShownText::FieldLine(column);
     if (auto* tree = qobject_cast<QTreeWidget*>(list))
         tree->addTopLevelItem(new QTreeWidgetItem(shown));
     else if (auto* widget = qobject_cast<QListWidget*>(list))

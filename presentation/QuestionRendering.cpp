@@ -81,10 +81,10 @@ QString notesBlock(const QDomElement& question, const QString& source, const QSt
         if (noter.isEmpty())
             noter = label(language, "Asker");
         block += CR + QString(CR) + dashes + label(language, "NoteBy") + QLatin1Char(' ') +
-                 ShownText::Line(noter) + QStringLiteral(" (") +
+                 ShownText::FieldLine(noter) + QStringLiteral(" (") +
                  ShownText::Line(Variables::FormatServerDate(value(note, "time_noted"))) + QLatin1Char(')') +
                  dashes + CR + label(language, "NoteTitle") + QLatin1Char(' ') +
-                 ShownText::Line(TextForView(note, QStringLiteral("note_title"), source, target)) + CR +
+                 ShownText::FieldLine(TextForView(note, QStringLiteral("note_title"), source, target)) + CR +
                  TextForView(note, QStringLiteral("note_text"), source, target) + CR + dashes +
                  label(language, "EndOfNote") + QString(39, u'-');
     }
@@ -94,7 +94,7 @@ QString notesBlock(const QDomElement& question, const QString& source, const QSt
 // Languages, field, special field, level and explanation language on one line, each field as a
 // line shows it: a long one never hides those after it, nor the term and context below.
 QString infoLine(const QDomElement& question, const QString& source, const QString& target, int language) {
-    const auto shown = [](const QString& field) { return ShownText::Line(field); };
+    const auto shown = [](const QString& field) { return ShownText::FieldLine(field); };
     QString line = shown(languageName(source, language)) + QStringLiteral(" > ") +
                    shown(languageName(target, language)) + QStringLiteral(" (") +
                    shown(GetFieldName(value(question, "field")));
@@ -168,7 +168,7 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
         link.UserID = askerId;
         link.Start = qint32(out.size());
         // A name, an id or a time is one line of the view: a long one never hides the question.
-        out += QLatin1Char('[') + ShownText::Line(asker) + QLatin1Char(']');
+        out += QLatin1Char('[') + ShownText::FieldLine(asker) + QLatin1Char(']');
         link.End = qint32(out.size());
         out += QLatin1Char(' ') + label(language, "AskedAt") + QLatin1Char(' ') + ShownText::Line(time) +
                QLatin1Char(':');
@@ -181,7 +181,7 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
         out += label(language, "SentPersonally") + CR + context.Rule(u'-', 75) + CR;
         break;
     case SentTo::Teams:
-        out += label(language, "SentToTeams") + QLatin1Char(' ') + ShownText::Line(teams) + CR +
+        out += label(language, "SentToTeams") + QLatin1Char(' ') + ShownText::FieldLine(teams) + CR +
                context.Rule(u'-', 75) + CR;
         break;
     case SentTo::Nobody:

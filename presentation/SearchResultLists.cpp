@@ -79,7 +79,8 @@ void fillList(QTreeWidget* list, const QList<ResultRow>& rows) {
     items.reserve(rows.size());
     for (const ResultRow& row : rows) {
         // Shown only: a row stands for its entry by the entry itself.
-        auto* item = new QTreeWidgetItem(QStringList{ShownText::Line(row.Mark), ShownText::Line(row.Text)});
+        auto* item =
+            new QTreeWidgetItem(QStringList{ShownText::FieldLine(row.Mark), ShownText::FieldLine(row.Text)});
         item->setData(0, EntryRole, QVariant::fromValue(row.Entry));
         items.append(item);
     }

@@ -86,7 +86,7 @@ void addEngineRow(QTreeWidget* list, const QString& display, const QString& type
     // The service names the engines: a row shows their names within the bound of a line, and keeps
     // the key whole.
     auto* row = new QTreeWidgetItem(
-        list, QStringList{ShownText::Line(display), ShownText::Line(type), key, QString()});
+        list, QStringList{ShownText::FieldLine(display), ShownText::FieldLine(type), key, QString()});
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     row->setCheckState(DisplayName, checked ? Qt::Checked : Qt::Unchecked);
 }

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -726,6 +727,33 @@ TEST_F(QuestionEntryWindow, ALockedListKeepsItsChoiceAgainstEveryKeyTheWheelAndT
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(listed, "source_lang"), "eng");
     EXPECT_EQ(DOM_XML_parser::GetXMLValue(listed, "target_lang"), "deu");
     Grab(&m, "locked-lists-after-keys");
+}
+
+// Text typed through an input method (a compose key, a dead key, a Japanese or Chinese input
+// method) reaches a list as the input method's commit, not as a key: a locked list keeps its
+// choice against it too, a list open to changes takes it.
+TEST_F(QuestionEntryWindow, ALockedListKeepsItsChoiceAgainstTextFromAnInputMethod) {
+    TrevaMain& m = Start(Question("searched", "<context>c</context>", " searched='1' search_id='5'"));
+    ClickRow(0);
+    m.CommandButton_EditQuestion->click();
+    ASSERT_TRUE(LooksLocked(m.ComboBox_SourceLang));
+    ASSERT_FALSE(LooksLocked(m.ComboBox_Field));
+    for (QComboBox* list : {m.ComboBox_SourceLang, m.ComboBox_TargetLang, m.ComboBox_Field}) {
+        SCOPED_TRACE(list->objectName().toStdString());
+        list->setFocus();
+        const int before = list->currentIndex();
+        const int other = before == list->count() - 1 ? 0 : list->count() - 1;
+        ASSERT_NE(list->itemText(other), list->itemText(before));
+        QInputMethodEvent typed;
+        typed.setCommitString(list->itemText(other));
+        QApplication::sendEvent(list, &typed);
+        QApplication::processEvents();
+        EXPECT_EQ(list->currentIndex(), LooksLocked(list) ? before : other);
+    }
+    const QDomElement listed = m.NewQuestionsNode.firstChildElement("question");
+    m.CommandButton_SaveChanges->click();
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(listed, "source_lang"), "eng");
+    EXPECT_EQ(DOM_XML_parser::GetXMLValue(listed, "target_lang"), "deu");
 }
 
 TEST_F(QuestionEntryWindow, SavedChangesReachTheListedQuestionAndItsRow) {

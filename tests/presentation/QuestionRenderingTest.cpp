@@ -11,15 +11,18 @@
 #include "presentation/ViewText.h"
 #include "tests/presentation/AnswerWindowForm.h"
 #include "tests/presentation/PresentationFakes.h"
+#include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -362,6 +365,100 @@ TEST_F(QuestionRenderingTest, ALongNameOrFieldIsOneLineOfTheViewAndHidesNothingA
         EXPECT_EQ(questionView.Commands()[1].UserID, "200");
         EXPECT_TRUE(ShownText::WholeText(&askerBox) == outside);
         EXPECT_TRUE(ShownText::WholeText(&answererBox) == outside);
+    }
+}
+
+// A name or field that holds a line break (any of the characters at which a line surely breaks)
+// stays one line wherever it is shown as one: the view's line of it and the asker's name button
+// show the break as a blank, and the asker's box keeps the name whole.
+TEST_F(QuestionRenderingTest, ANameOrFieldWithALineBreakIsOneLineOfTheView) {
+    for (const QString& lineBreak :
+         {QString("\r"), QString("\n"), QString("\r\n"), QString(QChar(0x2028)), QString(QChar(0x2029))}) {
+        SCOPED_TRACE(lineBreak.toUtf8().toHex().toStdString());
+        const QString name = QString::fromUtf8("Anna") + lineBreak + QString::fromUtf8("M\u00fcller");
+        const QString shown =
+            QString::fromUtf8("Anna") + QString(lineBreak.size(), u' ') + QString::fromUtf8("M\u00fcller");
+        doc = Xml(SentQuestion);
+        const QDomElement question = doc.documentElement();
+        DOM_XML_parser::SetXMLValue(doc, question, "asker_name", DOM_XML_parser::WriteElement, name);
+        DOM_XML_parser::SetXMLValue(doc, question, "special_field", DOM_XML_parser::WriteElement, name);
+        TextView view;
+        QLineEdit askerBox;
+        askerBox.setReadOnly(true);
+        QPushButton askerButton;
+        QString source, target;
+        BuildQuestionRichText(main, question, doc, &askerBox, nullptr, nullptr, &view, nullptr, 123, source,
+                              target, &askerButton);
+        const QString text = view.toPlainText();
+        EXPECT_TRUE(text.startsWith("[" + shown + "] ")) << text.toStdString();
+        // A field's CR LF is read as one break, a name is shown as given.
+        const QString field = QString::fromUtf8("Anna M\u00fcller");
+        EXPECT_TRUE(text.contains(" - " + (lineBreak.size() == 2 ? field : shown) + ") ["))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("heart"));
+        EXPECT_EQ(ShownText::WholeText(&askerBox), name);
+        for (const QChar c : askerButton.text())
+            EXPECT_FALSE(c == u'\r' || c == u'\n' || c == QChar(0x2028) || c == QChar(0x2029));
+        view.resize(420, 160);
+        Grab(&view, "name-line-break-" + lineBreak.toUtf8().toHex());
+    }
+}
+
+// A row that shows a name with a line break is one line high, as a row of a name without one is,
+// whichever of the rows' doors it came through, and keeps the name whole where it keeps it.
+TEST_F(QuestionRenderingTest, ARowShowingANameWithALineBreakIsOneLineHigh) {
+    for (const QString& lineBreak :
+         {QString("\r"), QString("\n"), QString("\r\n"), QString(QChar(0x2028)), QString(QChar(0x2029))}) {
+        SCOPED_TRACE(lineBreak.toUtf8().toHex().toStdString());
+        const QString name = QString::fromUtf8("Anna") + lineBreak + QString::fromUtf8("M\u00fcller");
+        QTreeWidget list;
+        list.setColumnCount(2);
+        NamedControls::AddRow(&list, {QString::fromUtf8("Anna M\u00fcller"), "1"});
+        NamedControls::AddRow(&list, {name, "2"});
+        auto* kept = new QTreeWidgetItem(&list);
+        ShownText::SetCell(kept, 0, name);
+        list.resize(300, 200);
+        list.show();
+        QCoreApplication::processEvents();
+        const int oneLine = list.visualItemRect(list.topLevelItem(0)).height();
+        EXPECT_EQ(list.visualItemRect(list.topLevelItem(1)).height(), oneLine);
+        EXPECT_EQ(list.visualItemRect(kept).height(), oneLine);
+        EXPECT_EQ(ShownText::WholeCell(kept, 0), name);
+    }
+}
+
+// A name that sets a direction of writing (a right-to-left override, embedding or isolate it does
+// not end itself) sets it for itself alone: the rest of its line of the view reads left to right,
+// as it does after a name without one.
+TEST_F(QuestionRenderingTest, ANameThatSetsADirectionSetsItForItselfAlone) {
+    for (const QString& mark : {QString(QChar(0x202e)), QString(QChar(0x202b)), QString(QChar(0x2067)),
+                                QString(QChar(0x2067)) + QChar(0x202e) + QChar(0x2069) + QChar(0x202e)}) {
+        SCOPED_TRACE(mark.toUtf8().toHex().toStdString());
+        doc = Xml(SentQuestion);
+        const QDomElement question = doc.documentElement();
+        DOM_XML_parser::SetXMLValue(doc, question, "asker_name", DOM_XML_parser::WriteElement,
+                                    QString::fromUtf8("Anna ") + mark +
+                                        QString::fromUtf8("\u05d0\u05d1 M\u00fcller"));
+        TextView view;
+        QString source, target;
+        BuildQuestionRichText(main, question, doc, nullptr, nullptr, nullptr, &view, nullptr, 123, source,
+                              target, nullptr);
+        const QString line = view.document()->firstBlock().text();
+        const qsizetype asked = line.indexOf("asked");
+        const qsizetype year = line.indexOf("2004");
+        ASSERT_TRUE(asked > 0 && year > asked) << line.toStdString();
+        QTextLayout layout(line, view.font());
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine laid = layout.createLine();
+        laid.setLineWidth(100000);
+        layout.endLayout();
+        EXPECT_LT(laid.cursorToX(int(asked)), laid.cursorToX(int(asked) + 3));
+        EXPECT_LT(laid.cursorToX(int(asked)), laid.cursorToX(int(year)));
+        view.resize(420, 160);
+        Grab(&view, "name-sets-direction-" + QString::number(mark.size()));
     }
 }
 
