@@ -53,10 +53,10 @@ inline void waitForPage(MiniBrowser& dialog, int milliseconds = 10000) {
 }
 
 // Shows the browser at its first row and waits for that row's page.
-inline void openAtTheFirstRow(MiniBrowser& dialog) {
+inline void openAtTheFirstRow(MiniBrowser& dialog, int milliseconds = 10000) {
     dialog.StartIndex = 0;
     open(dialog);
-    waitForPage(dialog);
+    waitForPage(dialog, milliseconds);
 }
 
 // Runs `script` in the page shown and gives its value; none when no value came within the wait. A

@@ -168,7 +168,9 @@ TEST_F(ResultViewersTest, APageTitleOfAMegabyteShowsItsFirstPartInTheListOfPages
         MiniBrowser dialog(nullptr);
         dialog.ResultsNode = parse("<results><hit><title>" + title + "</title><link>%1/a?" + title +
                                    "</link></hit></results>");
-        openAtTheFirstRow(dialog);
+        // The engine takes an address of a megabyte through all its processes: seconds under the
+        // sanitizers, more on a machine busy with other tests.
+        openAtTheFirstRow(dialog, 30000);
         ASSERT_EQ(dialog.ListBox_Links->topLevelItemCount(), 1);
         const QString shown = NamedControls::Cell(dialog.ListBox_Links, 0, 0);
         // Compared as truths: a failure prints no megabytes.
