@@ -59,8 +59,6 @@ TEST_F(OfflineRoads, EveryServiceRoadTellsTheMemberOnceThatTheComputerIsNotOnlin
             const qsizetype before = service.receivedKinds().size();
             ModalWindows windows;
             windows.grabAs = QString("Offline-%1-%2-").arg(int(r.road)).arg(language);
-            // The rebuttal dialog stays open with his text: closing it asks whether to discard it.
-            windows.boxButtons = {QMessageBox::Ok, QMessageBox::Yes};
             switch (r.road) {
             case SendAnswers:
                 w.MultiPage1->setCurrentIndex(1);
@@ -108,7 +106,22 @@ TEST_F(OfflineRoads, EveryServiceRoadTellsTheMemberOnceThatTheComputerIsNotOnlin
                 QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
                 ClickRow(w.ListBox_Answers, 0);
                 ClickRow(w.ListBox_Votes, 0);
-                ASSERT_TRUE(SendRebuttalFromTheWindow(w, "It stands."));
+                {
+                    // The dialog stays open with his text after a send that did not go: he takes the
+                    // text back and closes it.
+                    ModalAnswer rebuttal([](QWidget* modal) {
+                        auto* dialog = qobject_cast<SendRebuttal*>(modal);
+                        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+                        const auto closing = qScopeGuard([dialog] {
+                            dialog->TextBox_Rebuttal->clear();
+                            dialog->close();
+                        });
+                        QTest::keyClicks(dialog->TextBox_Rebuttal, "It stands.");
+                        QTest::mouseClick(dialog->CommandButton_SendRebuttal, Qt::LeftButton);
+                    });
+                    QTest::mouseClick(w.CommandButton_SendRebuttal, Qt::LeftButton);
+                    ASSERT_TRUE(rebuttal.answered());
+                }
                 break;
             case Version:
                 w.MultiPage1->setCurrentIndex(TrevaMain::SettingsPage);
@@ -116,13 +129,8 @@ TEST_F(OfflineRoads, EveryServiceRoadTellsTheMemberOnceThatTheComputerIsNotOnlin
                 break;
             }
             EXPECT_EQ(service.receivedKinds().mid(before), QStringList());
-            QStringList boxes = windows.boxes;
-            if (r.road == Rebuttal && boxes.size() == 2 &&
-                boxes[1] ==
-                    ModalAnswer::asShown(TextElements::GetText(language, "Dialog_MorvTreva", "TextNotSent")))
-                boxes.removeLast();
-            EXPECT_EQ(boxes, QStringList{ModalAnswer::asShown(
-                                 TextElements::GetText(language, "Dialog_Connect", "NotOnline"))});
+            EXPECT_EQ(windows.boxes, QStringList{ModalAnswer::asShown(
+                                         TextElements::GetText(language, "Dialog_Connect", "NotOnline"))});
             // Nothing was taken for sent, here or on disk.
             EXPECT_FALSE(AnswerSending::IsOnItsWay(w.QuestionsToAnswerNode.firstChildElement("question")));
             QDomDocument onDisk;
