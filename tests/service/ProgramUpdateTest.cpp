@@ -7,6 +7,7 @@
 #include "platform/OnlineState.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -133,6 +134,7 @@ protected:
             run.asked = true;
             run.title = box->windowTitle();
             run.text = box->text();
+            Grab(box, "UpdateDownload-" + QUrl(url).fileName());
             ModalAnswer::clickButton(box, button);
         });
         poll.start();
