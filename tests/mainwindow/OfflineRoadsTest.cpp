@@ -3,11 +3,9 @@
 #include "tests/mainwindow/QuestionXml.h"
 #include "tests/mainwindow/ServiceWindowTest.h"
 
-#include "common/Language.h"
 #include "service/AnswerSending.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QTabWidget>
 
 namespace {
@@ -67,14 +65,7 @@ TEST_F(OfflineRoads, EveryServiceRoadTellsTheMemberOnceThatTheComputerIsNotOnlin
             case SendQuestion:
                 w.MultiPage1->setCurrentIndex(0);
                 w.CheckBox_SendQuestionToAll->setChecked(true);
-                w.TextBox_TermAsked->setFocus();
-                QTest::keyClicks(w.TextBox_TermAsked, "house");
-                w.ComboBox_SourceLang->setCurrentIndex(
-                    Language::SelectListLanguageByCode("eng", w.ComboBox_SourceLang));
-                w.ComboBox_TargetLang->setCurrentIndex(
-                    Language::SelectListLanguageByCode("deu", w.ComboBox_TargetLang));
-                w.TextBox_ContextAsked->setFocus();
-                QTest::keyClicks(w.TextBox_ContextAsked, "a place to live");
+                EnterQuestion(w, "house", "a place to live");
                 QTest::mouseClick(w.CommandButton_SendQuestionsSingle, Qt::LeftButton);
                 break;
             case UpdateItems:

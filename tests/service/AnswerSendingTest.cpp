@@ -127,6 +127,11 @@ QString Archived(const QString& id, const QString& timeAsked, const QString& ans
 
 const QString TwoArchived = Archived("7", "2004-05-03 10:00:00") + Archived("8", "2004-05-01 09:00:00");
 
+// Question 3 as the service keeps it, open and without answers.
+const QString OpenQuestion3 =
+    "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
+    "<target_lang>deu</target_lang><status>open</status></question>";
+
 // The log's line of an accepted answer that waits for a file, `why`.
 QString NotFiledYet(const QString& why) {
     return TextElements::GetText(0, "Miscellaneous", "AnswerNotFiledYet").replace("{v1}", why);
@@ -223,6 +228,52 @@ protected:
 
     static QDomDocument onDisk(const QString& fileName) {
         return Parse(QString::fromUtf8(readFile(Directories::GetDatabasePath(fileName))));
+    }
+
+    // How many answers the service holds to question 3, the first question it keeps.
+    int answersAtTheService() const {
+        QDomDocument held;
+        held.setContent(service.questions().value(0));
+        return held.documentElement().firstChildElement("answers").elementsByTagName("answer").size();
+    }
+
+    // The request of question 3's draft that the service held (since its `before`th request) reaches
+    // it now, or never and its quiet time passes; "Send answers", which sent it once and found it not
+    // there yet once, then files it or sends it again: either way the service holds it once, and it
+    // left the downloaded questions.
+    void sendAgainAfterTheHeldRequest(bool delivered, qsizetype before) {
+        if (delivered) {
+            service.deliverHeld();
+        } else {
+            service.loseHeld();
+            QuietTimePassed(window.toAnswer.documentElement().firstChildElement("body"));
+        }
+        EXPECT_EQ(answersAtTheService(), delivered ? 1 : 0);
+        {
+            MessageBoxRecorder boxes;
+            AnswerSending::SendAnswers(window);
+        }
+        QStringList asked = {"send_answers", "retrieve_answers", "retrieve_answers"};
+        if (!delivered)
+            asked << "send_answers";
+        EXPECT_EQ(service.receivedKinds().mid(before), asked);
+        EXPECT_EQ(answersAtTheService(), 1);
+        EXPECT_EQ(window.removed, QStringList{"3"});
+    }
+
+    // The draft of downloaded question 3 is on its way, and its request may still arrive for the quiet
+    // time from now, as its mark on disk says too.
+    void expectOnItsWayForTheQuietTimeFromNow() {
+        const QDomElement question = QuestionElement::FindQuestion(
+            window.toAnswer.documentElement().firstChildElement("body"), "treva_id", "3");
+        ASSERT_TRUE(AnswerSending::IsOnItsWay(question));
+        const QDateTime quietTime = QDateTime::currentDateTime().addSecs(10 * 60);
+        EXPECT_LE(AnswerSending::MayArriveUntil(question), quietTime);
+        EXPECT_GE(AnswerSending::MayArriveUntil(question), quietTime.addSecs(-60));
+        EXPECT_EQ(AnswerSending::MayArriveUntil(QuestionElement::FindQuestion(
+                      onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id",
+                      "3")),
+                  AnswerSending::MayArriveUntil(question));
     }
 
     FakeAnswerWindow window;
@@ -1228,15 +1279,7 @@ TEST_F(AnswerSendingTest, OneAnswerAtTheServiceSettlesOneDraftOfTwoAlike) {
 // first one after the quiet time sends it. Either way the service holds his answer once, and so
 // does his archive.
 TEST_F(AnswerSendingTest, ASendThatMayStillArriveIsNotSentAgainUntilItCannot) {
-    const QString serviceQuestion =
-        "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
-        "<target_lang>deu</target_lang><status>open</status></question>";
-    service.addQuestion(serviceQuestion);
-    const auto heldAnswers = [this] {
-        QDomDocument held;
-        held.setContent(service.questions().value(0));
-        return held.documentElement().firstChildElement("answers").elementsByTagName("answer").size();
-    };
+    service.addQuestion(OpenQuestion3);
     const QString notHeldYet = TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNotAtServiceYet");
     enum End { TimedOut, Cancelled, CancelledAfterALongWait };
     for (const End end : {TimedOut, Cancelled, CancelledAfterALongWait}) {
@@ -1248,7 +1291,7 @@ TEST_F(AnswerSendingTest, ASendThatMayStillArriveIsNotSentAgainUntilItCannot) {
                                      : end == Cancelled ? "cancelled"
                                                         : "cancelled after a long wait without a time-out") +
                          (delivered ? ", delivered later" : ", never delivered"));
-            service.replaceQuestion("3", serviceQuestion);
+            service.replaceQuestion("3", OpenQuestion3);
             load(Question("3", "heartC", "2004-05-02 12:00:00", Draft("Kern", "core", "4")), {});
             window.removed.clear();
             window.logs.clear();
@@ -1309,23 +1352,7 @@ TEST_F(AnswerSendingTest, ASendThatMayStillArriveIsNotSentAgainUntilItCannot) {
                 << window.logs[0].toStdString();
             EXPECT_FALSE(window.sendButtonDisabled);
 
-            if (delivered) {
-                service.deliverHeld();
-            } else {
-                service.loseHeld();
-                QuietTimePassed(body);
-            }
-            EXPECT_EQ(heldAnswers(), delivered ? 1 : 0);
-            {
-                MessageBoxRecorder boxes;
-                AnswerSending::SendAnswers(window);
-            }
-            QStringList asked = {"send_answers", "retrieve_answers", "retrieve_answers"};
-            if (!delivered)
-                asked << "send_answers";
-            EXPECT_EQ(service.receivedKinds().mid(before), asked);
-            EXPECT_EQ(heldAnswers(), 1);
-            EXPECT_EQ(window.removed, QStringList{"3"});
+            sendAgainAfterTheHeldRequest(delivered, before);
             EXPECT_EQ(DOM_XML_parser::GetXMLNode(
                           QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3"), "answers")
                           .elementsByTagName("answer")
@@ -1343,8 +1370,7 @@ TEST_F(AnswerSendingTest, ASendThatMayStillArriveWhileTheClockRepeatsAnHourIsNot
     // Ten minutes ago the clock read summer time; now it reads an hour less.
     ASSERT_EQ(QDateTime::currentDateTime().addSecs(-10 * 60).offsetFromUtc(), 7200);
     ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 3600);
-    service.addQuestion("<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
-                        "<target_lang>deu</target_lang><status>open</status></question>");
+    service.addQuestion(OpenQuestion3);
     EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
     for (const bool died : {false, true}) {
         SCOPED_TRACE(died ? "the program died waiting" : "its round trip ended");
@@ -1373,49 +1399,6 @@ TEST_F(AnswerSendingTest, ASendThatMayStillArriveWhileTheClockRepeatsAnHourIsNot
     }
 }
 
-// A draft whose marks a clock set back since then left far ahead of now, further than any round trip
-// waits, its round trip ended or the program dead while it waited: its request may still arrive for
-// the quiet time from the first "Send answers" that finds it so, and no longer, which its mark on disk
-// says; after it the draft goes again.
-TEST_F(AnswerSendingTest, ADraftMarkedByAClockSetBackSinceWaitsTheQuietTimeOnly) {
-    const QString serviceQuestion =
-        "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
-        "<target_lang>deu</target_lang><status>open</status></question>";
-    service.addQuestion(serviceQuestion);
-    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "30"));
-    // The clock read a year later when the draft went.
-    const QDateTime then = QDateTime::currentDateTimeUtc().addYears(1);
-    for (const bool died : {false, true}) {
-        SCOPED_TRACE(died ? "the program died waiting" : "its round trip ended");
-        service.replaceQuestion("3", serviceQuestion);
-        const QString mark =
-            "<on_its_way" +
-            (died ? QString() : " may_arrive_until=\"" + then.addSecs(600).toString(Qt::ISODate) + "\"") +
-            ">" + then.toString(Qt::ISODate) + "</on_its_way>";
-        load(Question("3", "heartC", "2004-05-02 12:00:00",
-                      Draft("Kern", "core", "4").replace("</my_answer>", mark + "</my_answer>")),
-             {});
-        const qsizetype before = service.requestCount();
-        AnswerSending::SendAnswers(window);
-        EXPECT_EQ(service.receivedKinds().mid(before), QStringList{"retrieve_answers"});
-        const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
-        const QDomElement question = QuestionElement::FindQuestion(body, "treva_id", "3");
-        ASSERT_TRUE(AnswerSending::IsOnItsWay(question));
-        const QDateTime quietTime = QDateTime::currentDateTime().addSecs(10 * 60);
-        EXPECT_LE(AnswerSending::MayArriveUntil(question), quietTime);
-        EXPECT_GE(AnswerSending::MayArriveUntil(question), quietTime.addSecs(-60));
-        EXPECT_EQ(AnswerSending::MayArriveUntil(QuestionElement::FindQuestion(
-                      onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id",
-                      "3")),
-                  AnswerSending::MayArriveUntil(question));
-
-        QuietTimePassed(body);
-        AnswerSending::SendAnswers(window);
-        EXPECT_EQ(service.receivedKinds().mid(before),
-                  (QStringList{"retrieve_answers", "retrieve_answers", "send_answers"}));
-    }
-}
-
 // A send the program was killed in while it waited for the reply without a time-out, found again
 // longer than the quiet time after its request left: however long it waited, a proxy may still hold
 // that request. The first "Send answers" after the start sends nothing and tells so, and its mark on
@@ -1423,20 +1406,12 @@ TEST_F(AnswerSendingTest, ADraftMarkedByAClockSetBackSinceWaitsTheQuietTimeOnly)
 // then, the next run files it and sends nothing; never delivered, the first run after the quiet time
 // sends it. Either way the service holds his answer once.
 TEST_F(AnswerSendingTest, ASendKilledWhileItWaitedWithoutATimeOutIsNotSentAgainUntilTheQuietTimePassed) {
-    const QString serviceQuestion =
-        "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
-        "<target_lang>deu</target_lang><status>open</status></question>";
-    service.addQuestion(serviceQuestion);
-    const auto heldAnswers = [this] {
-        QDomDocument held;
-        held.setContent(service.questions().value(0));
-        return held.documentElement().firstChildElement("answers").elementsByTagName("answer").size();
-    };
+    service.addQuestion(OpenQuestion3);
     const QString notHeldYet = TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNotAtServiceYet");
     EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "0"));
     for (const bool delivered : {true, false}) {
         SCOPED_TRACE(delivered ? "delivered after the start" : "never delivered");
-        service.replaceQuestion("3", serviceQuestion);
+        service.replaceQuestion("3", OpenQuestion3);
         load(Question("3", "heartC", "2004-05-02 12:00:00", Draft("Kern", "core", "4")), {});
         window.removed.clear();
         const qsizetype before = service.requestCount();
@@ -1475,48 +1450,27 @@ TEST_F(AnswerSendingTest, ASendKilledWhileItWaitedWithoutATimeOutIsNotSentAgainU
             EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
         }
         EXPECT_EQ(service.receivedKinds().mid(before), (QStringList{"send_answers", "retrieve_answers"}));
-        ASSERT_TRUE(AnswerSending::IsOnItsWay(question));
-        const QDateTime quietTime = QDateTime::currentDateTime().addSecs(10 * 60);
-        EXPECT_LE(AnswerSending::MayArriveUntil(question), quietTime);
-        EXPECT_GE(AnswerSending::MayArriveUntil(question), quietTime.addSecs(-60));
-        EXPECT_EQ(AnswerSending::MayArriveUntil(QuestionElement::FindQuestion(
-                      onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id",
-                      "3")),
-                  AnswerSending::MayArriveUntil(question));
+        expectOnItsWayForTheQuietTimeFromNow();
         ASSERT_EQ(window.logs.size(), 1);
         EXPECT_TRUE(window.logs[0].contains(notHeldYet.left(notHeldYet.indexOf("{v1}"))))
             << window.logs[0].toStdString();
 
-        if (delivered) {
-            service.deliverHeld();
-        } else {
-            service.loseHeld();
-            QuietTimePassed(body);
-        }
-        {
-            MessageBoxRecorder boxes;
-            AnswerSending::SendAnswers(window);
-        }
-        QStringList asked = {"send_answers", "retrieve_answers", "retrieve_answers"};
-        if (!delivered)
-            asked << "send_answers";
-        EXPECT_EQ(service.receivedKinds().mid(before), asked);
-        EXPECT_EQ(heldAnswers(), 1);
-        EXPECT_EQ(window.removed, QStringList{"3"});
+        sendAgainAfterTheHeldRequest(delivered, before);
     }
 }
 
 // A draft on its way whose mark cannot tell until when its request may still reach the service: a
 // time that cannot be read, one written with an offset from UTC, a damaged end of its round trip, a
 // round trip that waited without a time-out while the program died, a mark of an earlier version
-// while the time-out is off. Its request may still arrive for the quiet time from the first "Send
-// answers" that finds it so, which its mark on disk says from then on; after it the draft goes once.
+// while the time-out is off; or marks a clock set back since then left far ahead of now, further
+// than any round trip waits, its round trip ended or the program dead while it waited. Its request
+// may still arrive for the quiet time from the first "Send answers" that finds it so, and no longer,
+// which its mark on disk says from then on; after it the draft goes once.
 TEST_F(AnswerSendingTest, ADraftWhoseMarkCannotTellWhenItsRequestMayArriveWaitsTheQuietTimeThenGoesOnce) {
-    const QString serviceQuestion =
-        "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
-        "<target_lang>deu</target_lang><status>open</status></question>";
-    service.addQuestion(serviceQuestion);
+    service.addQuestion(OpenQuestion3);
     const QString dayAgo = QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate);
+    // The clock read a year later when the draft went.
+    const QDateTime then = QDateTime::currentDateTimeUtc().addYears(1);
     const struct {
         const char* what;
         QString mark;
@@ -1533,11 +1487,17 @@ TEST_F(AnswerSendingTest, ADraftWhoseMarkCannotTellWhenItsRequestMayArriveWaitsT
         {"its round trip waited without a time-out, the program died",
          "<on_its_way wait_limit=\"0\">" + dayAgo + "</on_its_way>", "30"},
         {"a mark of an earlier version, the time-out off", "<on_its_way>" + dayAgo + "</on_its_way>", "0"},
+        {"marked by a clock set back since, its round trip ended",
+         "<on_its_way may_arrive_until=\"" + then.addSecs(600).toString(Qt::ISODate) + "\">" +
+             then.toString(Qt::ISODate) + "</on_its_way>",
+         "30"},
+        {"marked by a clock set back since, the program died waiting",
+         "<on_its_way>" + then.toString(Qt::ISODate) + "</on_its_way>", "30"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", c.timeOut));
-        service.replaceQuestion("3", serviceQuestion);
+        service.replaceQuestion("3", OpenQuestion3);
         load(Question("3", "heartC", "2004-05-02 12:00:00",
                       Draft("Kern", "core", "4").replace("</my_answer>", c.mark + "</my_answer>")),
              {});
@@ -1548,27 +1508,16 @@ TEST_F(AnswerSendingTest, ADraftWhoseMarkCannotTellWhenItsRequestMayArriveWaitsT
             EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
         }
         EXPECT_EQ(service.receivedKinds().mid(before), QStringList{"retrieve_answers"});
-        const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
-        const QDomElement question = QuestionElement::FindQuestion(body, "treva_id", "3");
-        ASSERT_TRUE(AnswerSending::IsOnItsWay(question));
-        const QDateTime quietTime = QDateTime::currentDateTime().addSecs(10 * 60);
-        EXPECT_LE(AnswerSending::MayArriveUntil(question), quietTime);
-        EXPECT_GE(AnswerSending::MayArriveUntil(question), quietTime.addSecs(-60));
-        EXPECT_EQ(AnswerSending::MayArriveUntil(QuestionElement::FindQuestion(
-                      onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id",
-                      "3")),
-                  AnswerSending::MayArriveUntil(question));
+        expectOnItsWayForTheQuietTimeFromNow();
 
-        QuietTimePassed(body);
+        QuietTimePassed(window.toAnswer.documentElement().firstChildElement("body"));
         {
             MessageBoxRecorder boxes;
             AnswerSending::SendAnswers(window);
         }
         EXPECT_EQ(service.receivedKinds().mid(before),
                   (QStringList{"retrieve_answers", "retrieve_answers", "send_answers"}));
-        QDomDocument held;
-        held.setContent(service.questions().value(0));
-        EXPECT_EQ(held.documentElement().firstChildElement("answers").elementsByTagName("answer").size(), 1);
+        EXPECT_EQ(answersAtTheService(), 1);
     }
 }
 
@@ -1582,10 +1531,7 @@ TEST_F(AnswerSendingTest, EachDraftOnItsWayIsSettledByItsOwnAnswerBeforeAnotherC
         "it has been eaten";
     const QString longer = shorter + ", and which is thrown away";
     ASSERT_GE(shorter.size(), 100);
-    const QString serviceQuestion =
-        "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
-        "<target_lang>deu</target_lang><status>open</status></question>";
-    service.addQuestion(serviceQuestion);
+    service.addQuestion(OpenQuestion3);
     // His answer as the service keeps it.
     const auto kept = [](const QString& explanation) {
         return "<answers><answer><answer_term>Kern</answer_term><answerer_id>4711</answerer_id>"
@@ -1614,7 +1560,7 @@ TEST_F(AnswerSendingTest, EachDraftOnItsWayIsSettledByItsOwnAnswerBeforeAnotherC
                 std::string(shorterFirst ? "the shorter draft first" : "the longer draft first") +
                 (holdsShorter ? ", the service holds the shorter" : ", the service holds the longer"));
             service.replaceQuestion(
-                "3", QString(serviceQuestion)
+                "3", QString(OpenQuestion3)
                          .replace("</question>", kept(holdsShorter ? shorter : longer) + "</question>"));
             load(shorterFirst ? onItsWay(shorter) + onItsWay(longer) : onItsWay(longer) + onItsWay(shorter),
                  {});
