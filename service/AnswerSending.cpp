@@ -92,6 +92,10 @@ const QString KnownRepliesAttribute = QStringLiteral("known_replies");
 // The attribute of the mark that tells until when the request that took the draft may still reach
 // the service (MarkText), written once the program knows how its round trip ended.
 const QString MayArriveUntilAttribute = QStringLiteral("may_arrive_until");
+// The attribute of the mark that tells how many seconds the round trip that took the draft waits
+// for its reply at most, "0" where it waits without limit: a program that dies waiting leaves no end
+// of its round trip, and the time-out set later is not the one it waited under.
+const QString WaitLimitAttribute = QStringLiteral("wait_limit");
 // How long a request whose reply did not come whole may still reach the service after the program
 // stopped waiting for it: far past what any proxy or gateway holds a request.
 constexpr qint64 QuietSeconds = 10 * 60;
@@ -109,6 +113,14 @@ QString MarkText(const QDateTime& time) {
     return time.toUTC().toString(Qt::ISODate);
 }
 
+// The most seconds a round trip waits for its reply under the time-out `setting`; 0 where it waits
+// without limit, as the transport does with a time-out that is no number above 0.
+qint64 WaitLimit(const QString& setting) {
+    bool number = false;
+    const qint64 seconds = setting.toLongLong(&number);
+    return number && seconds > 0 ? seconds : 0;
+}
+
 // A moment as the log tells it to the member: his local time.
 QString TimeText(const QDateTime& time) {
     const QDateTime local = time.toLocalTime();
@@ -117,6 +129,14 @@ QString TimeText(const QDateTime& time) {
 
 QDomElement Draft(const QDomElement& question) {
     return DOM_XML_parser::GetXMLNode(question, QStringLiteral("my_answer"));
+}
+
+// The most seconds the round trip that took the draft of `question` waited for its reply, as its
+// mark tells it (a mark of an earlier version: as the time-out reads now); 0 without limit.
+qint64 WaitLimitOf(const QDomElement& question) {
+    const QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(question), OnItsWayField);
+    return WaitLimit(mark.hasAttribute(WaitLimitAttribute) ? mark.attribute(WaitLimitAttribute)
+                                                           : Internet::TimeOutSetting());
 }
 
 QDomElement Body(const QDomDocument& doc) {
@@ -151,6 +171,8 @@ bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
                     const AccountCheck::Member& sender) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
     const QString now = MarkText(QDateTime::currentDateTime());
+    // The time-out the transport will wait under: nothing can change it before the request leaves.
+    const QString waitLimit = QString::number(WaitLimit(Internet::TimeOutSetting()));
     QList<QStringList> known;
     for (const QDomElement& q : sent)
         known << KnownAnswersOf(main, Field(q, QStringLiteral("treva_id")), sender.userId);
@@ -164,6 +186,7 @@ bool MarkOnTheirWay(AnswerSendingWindow& main, const QList<QDomElement>& sent,
         QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(q), OnItsWayField);
         if (!known[k].isEmpty())
             mark.setAttribute(KnownRepliesAttribute, known[k].join(u' '));
+        mark.setAttribute(WaitLimitAttribute, waitLimit);
     }
     return main.SaveBeforeSending([&sent] {
         for (const QDomElement& q : sent)
@@ -215,28 +238,22 @@ QList<QDomElement> OnTheirWay(AnswerSendingWindow& main) {
     return onTheirWay;
 }
 
-// The answers at the service that are the draft of `question`, on its way, among the answers of the
-// reply's question `held`: answers of the member it went out as that his archives did not know by
-// their ids when it went, which are copies of the draft (QuestionMerge::IsCopyOf). Nothing else is
-// ever taken for it: an answer of his given elsewhere is his other answer, whatever its time or
-// place in the reply, and one without the draft's explanation too.
-QList<QDomElement> AnswersAsSent(const QDomElement& question, const QDomElement& held) {
+// How the answer `answer` of the reply's question `held` at the service is the draft of
+// `question`, on its way: an answer of the member it went out as that his archives did not know by
+// its id when it went, and a copy of the draft (QuestionMerge::IsCopyOf). Nothing else is ever
+// taken for it: an answer of his given elsewhere is his other answer, whatever its time or place in
+// the reply, and one without the draft's explanation too.
+QuestionMerge::Match AsSent(const QDomElement& question, const QDomElement& held, const QDomElement& answer) {
     const QDomElement draft = Draft(question);
     const QString answerer = Field(draft, QStringLiteral("answerer_id"));
-    if (answerer.isEmpty())
-        return {};
-    const QStringList known = DOM_XML_parser::GetXMLNode(draft, OnItsWayField)
-                                  .attribute(KnownRepliesAttribute)
-                                  .split(u' ', Qt::SkipEmptyParts);
-    QList<QDomElement> asSent;
-    for (QDomElement a = DOM_XML_parser::GetXMLNode(held, QStringLiteral("answers")).firstChildElement();
-         !a.isNull(); a = a.nextSiblingElement()) {
-        const QString reply = Field(a, QStringLiteral("reply_id"));
-        if (Field(a, QStringLiteral("answerer_id")) == answerer &&
-            (reply.isEmpty() || !known.contains(reply)) && QuestionMerge::IsCopyOf(a, held, draft, question))
-            asSent << a;
-    }
-    return asSent;
+    const QString reply = Field(answer, QStringLiteral("reply_id"));
+    if (answerer.isEmpty() || Field(answer, QStringLiteral("answerer_id")) != answerer ||
+        (!reply.isEmpty() && DOM_XML_parser::GetXMLNode(draft, OnItsWayField)
+                                 .attribute(KnownRepliesAttribute)
+                                 .split(u' ', Qt::SkipEmptyParts)
+                                 .contains(reply)))
+        return QuestionMerge::Match::None;
+    return QuestionMerge::IsCopyOf(answer, held, draft, question);
 }
 
 // What a reply that brings questions with their answers told of the drafts on their way.
@@ -249,57 +266,71 @@ struct Settling {
     // The service does not hold the answer, or does not name its question, while the request that
     // took it may still reach it: the draft stays on its way.
     QList<QDomElement> waiting;
-    // A mark of the waiting ones was written anew (RewoundMark).
+    // A mark of the waiting ones was written anew (MayStillArrive).
     bool rewritten = false;
 };
 
-// Whether the marks of the draft of `question` were written by a clock that has been set back
-// since: they wait further ahead of `now` than any round trip waits. Its request may then still
-// arrive for the quiet time from `now`, and no longer: its mark says so from now on, or it would
-// wait for whatever time the clock read before.
-bool RewoundMark(const QDomElement& question, const QDateTime& now) {
-    const qint64 longest = qMax<qint64>(0, Internet::TimeOutSetting().toLongLong()) + QuietSeconds;
-    if (MayArriveUntil(question) <= now.addSecs(longest))
-        return false;
+// Whether the request that took the draft of `question` on its way may still reach the service at
+// `now`, as its mark tells (MayArriveUntil). Where the mark cannot tell (a time that cannot be read,
+// a program that died waiting without a time-out), or was written by a clock that has been set back
+// since (it waits further ahead of `now` than any round trip waits), the request may still arrive
+// for the quiet time from `now`, and no longer: the mark says so from now on (`rewritten`), or the
+// next road would wait anew, or for whatever time the clock read before.
+bool MayStillArrive(const QDomElement& question, const QDateTime& now, bool& rewritten) {
+    const QDateTime until = MayArriveUntil(question);
+    if (until.isValid() && until <= now.addSecs(WaitLimitOf(question) + QuietSeconds))
+        return now < until;
     ArrivalKnown(question, now.addSecs(QuietSeconds));
+    rewritten = true;
     return true;
 }
 
 // Settles each draft of `onTheirWay` whose question the reply's body `replyBody` names, by the
-// answers the reply gives it: one that is the draft as sent (AnswersAsSent) settles it as accepted,
-// and one draft's answer is never another's; without one the draft is his again, unless its request
-// may still arrive (MayArriveUntil), when it waits on its way. A question the reply does not name
-// tells nothing: its draft stays on its way, unless `unnamedAgain` (the road sends what is his
-// again), where it waits while its request may still arrive and is his again after.
+// answers the reply gives it: one that is the draft as sent (AsSent) settles it as accepted, one
+// answer one draft, a whole copy before one cut at a length (QuestionMerge::PairCopies); without one
+// the draft is his again, unless its request may still arrive (MayStillArrive), when it waits on its
+// way. A question the reply does not name tells nothing: its draft stays on its way, unless
+// `unnamedAgain` (the road sends what is his again), where it waits while its request may still
+// arrive and is his again after.
 Settling SettleFrom(AnswerSendingWindow& main, const QList<QDomElement>& onTheirWay,
                     const QDomElement& replyBody, bool unnamedAgain) {
     QDomDocument& questions = main.QuestionsToAnswerDocument();
     const QDateTime now = QDateTime::currentDateTime();
-    Settling settling;
-    QList<QDomElement> taken;
+    // The question the reply holds of each draft, and every answer of those questions with the
+    // question it answers.
+    QList<QDomElement> helds;
+    QList<std::pair<QDomElement, QDomElement>> answers;
     for (const QDomElement& q : onTheirWay) {
         const QDomElement held = QuestionElement::FindQuestion(replyBody, QStringLiteral("treva_id"),
                                                                Field(q, QStringLiteral("treva_id")));
-        QDomElement found;
-        if (!held.isNull())
-            for (const QDomElement& a : AnswersAsSent(q, held))
-                if (!taken.contains(a)) {
-                    found = a;
-                    break;
-                }
-        if (found.isNull()) {
-            if (held.isNull() && !unnamedAgain)
+        if (!held.isNull() && !helds.contains(held))
+            for (QDomElement a =
+                     DOM_XML_parser::GetXMLNode(held, QStringLiteral("answers")).firstChildElement();
+                 !a.isNull(); a = a.nextSiblingElement())
+                answers.append({held, a});
+        helds << held;
+    }
+    const QList<qsizetype> paired =
+        QuestionMerge::PairCopies(onTheirWay.size(), answers.size(), [&](qsizetype own, qsizetype copy) {
+            const auto& [held, answer] = answers[copy];
+            return held == helds[own] ? AsSent(onTheirWay[own], held, answer) : QuestionMerge::Match::None;
+        });
+    Settling settling;
+    for (qsizetype i = 0; i < onTheirWay.size(); ++i) {
+        const QDomElement& q = onTheirWay[i];
+        if (paired[i] < 0) {
+            const bool unnamed = helds[i].isNull();
+            if (unnamed && !unnamedAgain)
                 continue;
-            if (now < MayArriveUntil(q)) {
-                settling.rewritten = RewoundMark(q, now) || settling.rewritten;
+            if (MayStillArrive(q, now, settling.rewritten)) {
                 settling.waiting << q;
                 continue;
             }
             Settle(questions, q, QString());
-            (held.isNull() ? settling.unnamed : settling.again) << q;
+            (unnamed ? settling.unnamed : settling.again) << q;
             continue;
         }
-        taken << found;
+        const QDomElement found = answers[paired[i]].second;
         QString saved = Field(found, QStringLiteral("time_posted"));
         if (saved.isEmpty())
             saved = QuestionElement::CurrentTime();
@@ -799,14 +830,15 @@ void TellSettled(AnswerSendingWindow& main, const Settled& settled) {
 
 QDateTime MayArriveUntil(const QDomElement& question) {
     const QDomElement mark = DOM_XML_parser::GetXMLNode(Draft(question), OnItsWayField);
-    if (const QDateTime until = MarkTime(mark.attribute(MayArriveUntilAttribute)); until.isValid())
-        return until;
+    if (mark.hasAttribute(MayArriveUntilAttribute))
+        return MarkTime(mark.attribute(MayArriveUntilAttribute));
     // A program that died waiting for the reply left no end of its round trip: it waited at most
-    // the time-out after the request left.
+    // its time-out after the request left, or, without one, for any time.
     const QDateTime left = MarkTime(Field(Draft(question), OnItsWayField));
-    if (!left.isValid())
+    const qint64 limit = WaitLimitOf(question);
+    if (!left.isValid() || limit == 0)
         return {};
-    return left.addSecs(qMax<qint64>(0, Internet::TimeOutSetting().toLongLong()) + QuietSeconds);
+    return left.addSecs(limit + QuietSeconds);
 }
 
 } // namespace AnswerSending

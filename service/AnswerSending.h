@@ -59,17 +59,19 @@ bool IsSendable(AnswerSendingWindow& main, const QDomElement& question);
 // The member's draft of `question` went out, or was about to, and the service has not answered
 // for it: its "my_answer" carries the mark "on_its_way" (the moment the send began, in UTC, written
 // before the request left, with the service's ids of the answers of his to the question that his
-// archives knew then, and, once the round trip ended, until when its request may still reach the
-// service) and no "saved". Until the next road that asks the service settles it ("Send answers"
-// first of all, SettleFromReply) it is neither a draft to change nor one to send by itself.
+// archives knew then and how long the round trip waits for its reply at most, and, once the round
+// trip ended, until when its request may still reach the service) and no "saved". Until the next road that
+// asks the service settles it ("Send answers" first of all, SettleFromReply) it is neither a draft to change
+// nor one to send by itself.
 bool IsOnItsWay(const QDomElement& question);
 
 // Until when the request that took the draft of `question` on its way may still reach the service
 // (kept in UTC, whatever the local clock does): ten minutes after the program stopped waiting for a reply
 // that did not come whole, the moment the reply came where it came without the answer; where a program died
-// waiting, ten minutes after the time-out since the request left. Until then no road sends the draft again,
-// though the service does not hold it yet. Invalid where the mark tells no time: nothing of it is
-// awaited.
+// waiting, ten minutes after the time-out it waited under since the request left. Until then no road sends
+// the draft again, though the service does not hold it yet. Invalid where the mark cannot tell it (a time
+// that cannot be read, a program that died waiting without a time-out): the first road that settles the
+// draft then waits ten minutes from when it finds it so, and writes that down.
 QDateTime MayArriveUntil(const QDomElement& question);
 
 // The service accepted the answer of the downloaded question `question`: its own draft carries the
@@ -165,8 +167,9 @@ struct Settled {
 // text is the draft's as sent (QuestionMerge::IsCopyOf), marks the draft accepted and is filed
 // (FinishAcceptedAnswers); with none there the mark goes and the draft is his again, to send, unless
 // its request may still reach the service (MayArriveUntil), when it stays on its way. No other
-// answer is ever taken for it. A question the reply does not name leaves its draft on its way.
-// Nothing is sent here.
+// answer is ever taken for it, and one answer settles one draft: of two drafts of one question, the
+// one it is whole before one it is a cut of (QuestionMerge::PairCopies). A question the reply does not name
+// leaves its draft on its way. Nothing is sent here.
 Settled SettleFromReply(AnswerSendingWindow& main, const QDomElement& replyBody);
 
 // Shows what settling told in the connection log, as "Send answers" shows its own: where the member

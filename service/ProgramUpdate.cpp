@@ -121,7 +121,8 @@ bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, cons
         Internet::DownloadWithBrowserDialog(URL);
         return false;
     }
-    Connecting::Run(&window, window.OwnerWindow());
+    // A time-out is told with what it cost the download, in one box.
+    const bool timedOut = Connecting::Run(&window, window.OwnerWindow(), Connecting::TimeOutTold::ByCaller);
 
     const ConnectionResult result = ConnectionRequests().value(1).Result;
     if (!result.RefusedRedirect.isEmpty()) {
@@ -149,6 +150,7 @@ bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, cons
     if (!result.FileName.isEmpty())
         QFile::remove(result.FileName);
     TextElements::MessageText() =
+        (timedOut ? Connecting::TimeOutText() + QStringLiteral("\r\r") : QString()) +
         text(fault->key).replace(QLatin1String("{v1}"), StringsFunctions::FormatDigitGroups(fault->bytes));
     const int answer = MessageBoxUnicode::MsgBoxW(
         TextElements::MessageText(), MessageBoxUnicode::YesNoCancel | MessageBoxUnicode::Question,

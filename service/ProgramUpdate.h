@@ -16,7 +16,7 @@ namespace ProgramUpdate {
 // accepted and not used. True when the complete file lies in "Downloads".
 //  - An address that is not https on the service's domain (or a subdomain) is refused with
 //    "UpdateLinkRefused": it is neither fetched nor handed to the browser.
-//  - Offline: false, without a message.
+//  - Offline: false; the online test has told the member (RAS::EnsureOnline).
 //  - With the browser transport chosen, the browser's download gets the URL: false.
 //  - Each redirect is followed only to an update link as well; any other ends the download
 //    with "UpdateRedirectRefused", deletes what was saved and hands nothing to the browser.
@@ -25,7 +25,8 @@ namespace ProgramUpdate {
 //    known. Otherwise it is deleted, and the member is told what was wrong and asked whether
 //    the browser should download the update instead: "DownloadInstFailed" with the bytes
 //    missing (no file at all: the whole size), "DownloadInstTooLong" with the bytes too many,
-//    or "DownloadInstNoLength" when neither the server nor the service gave a length.
+//    or "DownloadInstNoLength" when neither the server nor the service gave a length. Where the
+//    time-out ended the download, that box begins with the transport's "TimeOut": one box.
 bool LaunchProgram(ServiceWindow& window, QString& URL, qint32 InstallSize, const QString& DownloadPage);
 
 // Whether the program fetches an update from url: https on the service's domain or one of

@@ -211,35 +211,38 @@ QString AsKept(const QDomElement& answer, const QString& field, const Languages&
 constexpr qsizetype MinCutLength = 100;
 
 // The one comparison of an answer with its copy at the service (IsCopyOf).
-bool CopyOf(const QDomElement& copy, const Languages& copyLanguages, const QDomElement& own,
-            const Languages& ownLanguages) {
+Match CopyOf(const QDomElement& copy, const Languages& copyLanguages, const QDomElement& own,
+             const Languages& ownLanguages) {
     if (Field(copy, "answerer_id") != Field(own, "answerer_id") ||
         AsKept(copy, QStringLiteral("answer_term"), copyLanguages) !=
             AsKept(own, QStringLiteral("answer_term"), ownLanguages))
-        return false;
+        return Match::None;
     const QString kept = AsKept(copy, QStringLiteral("answer_explanation"), copyLanguages);
     const QString given = AsKept(own, QStringLiteral("answer_explanation"), ownLanguages);
     // An explanation kept whole, or cut at a length; never none for his.
-    return kept == given ||
-           (kept.size() >= MinCutLength && kept.size() < given.size() && given.startsWith(kept));
+    if (kept == given)
+        return Match::Whole;
+    return kept.size() >= MinCutLength && kept.size() < given.size() && given.startsWith(kept) ? Match::Cut
+                                                                                               : Match::None;
 }
 
-// Whether `held` and `given` are one answer: the same answer as read, given at the same time where
-// both tell it, the one the member's answer as he sent it and the other the service's copy of it,
-// whether or not that copy carries its id. Two answers with ids of their own are two; so are two
-// without one unless just one of them bears the service's time, which his draft as typed lacks.
-bool OneAnswer(const Copies& copies, const QDomElement& held, const QDomElement& given) {
+// Whether `held` and `given` are one answer, and how: the same answer as read, given at the same
+// time where both tell it, the one the member's answer as he sent it and the other the service's
+// copy of it, whether or not that copy carries its id. Two answers with ids of their own are two; so
+// are two without one unless just one of them bears the service's time, which his draft as typed
+// lacks.
+Match OneAnswer(const Copies& copies, const QDomElement& held, const QDomElement& given) {
     const bool heldId = !Field(held, "reply_id").isEmpty();
     const bool givenId = !Field(given, "reply_id").isEmpty();
     if (heldId && givenId)
-        return false;
+        return Match::None;
     if (!heldId && !givenId && Field(held, "time_posted").isEmpty() == Field(given, "time_posted").isEmpty())
-        return false;
+        return Match::None;
     const QString heldTime = Field(held, "time_posted");
     const QString givenTime = Field(given, "time_posted");
     if (!heldTime.isEmpty() && !givenTime.isEmpty() &&
         QuestionElement::CompareTimes(heldTime, givenTime) != 0)
-        return false;
+        return Match::None;
     // The member's own is the one without the service's id; of two without one, the one without its
     // time.
     const bool heldOwn = !heldId && (givenId || heldTime.isEmpty());
@@ -309,20 +312,24 @@ void MergeList(const Copies& copies, QDomElement held, const QDomElement& copy, 
     }
     // An answer one copy holds without the service's id (the member's own, filed as he sent it) is
     // the other copy's answer with an id that is that very answer, once every id has found its own:
-    // never another answer of his, however alike.
+    // never another answer of his, however alike, and never one whose whole text is only the start
+    // of his.
     if (SameName(list, QStringLiteral("answers")) && matches.contains(QDomElement())) {
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            if (!matches[i].isNull())
-                continue;
-            for (QDomElement item = held.firstChildElement(); !item.isNull();
-                 item = item.nextSiblingElement()) {
-                if (!matched.contains(item) && OneAnswer(copies, item, items[i])) {
-                    matches[i] = item;
-                    matched.append(item);
-                    break;
-                }
-            }
-        }
+        QList<qsizetype> loose;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (matches[i].isNull())
+                loose << i;
+        QList<QDomElement> free;
+        for (QDomElement item = held.firstChildElement(); !item.isNull(); item = item.nextSiblingElement())
+            if (!matched.contains(item))
+                free << item;
+        const QList<qsizetype> paired =
+            PairCopies(loose.size(), free.size(), [&](qsizetype own, qsizetype copy) {
+                return OneAnswer(copies, free[copy], items[loose[own]]);
+            });
+        for (qsizetype j = 0; j < loose.size(); ++j)
+            if (paired[j] >= 0)
+                matches[loose[j]] = free[paired[j]];
     }
     QDomElement previous;
     for (qsizetype i = 0; i < items.size(); ++i) {
@@ -537,9 +544,29 @@ void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, 
     MergeFields(copies, entry, copy, fields);
 }
 
-bool IsCopyOf(const QDomElement& copy, const QDomElement& copyQuestion, const QDomElement& own,
-              const QDomElement& ownQuestion) {
-    return !own.isNull() && CopyOf(copy, LanguagesOf(copyQuestion), own, LanguagesOf(ownQuestion));
+Match IsCopyOf(const QDomElement& copy, const QDomElement& copyQuestion, const QDomElement& own,
+               const QDomElement& ownQuestion) {
+    if (own.isNull())
+        return Match::None;
+    return CopyOf(copy, LanguagesOf(copyQuestion), own, LanguagesOf(ownQuestion));
+}
+
+QList<qsizetype> PairCopies(qsizetype owns, qsizetype copies,
+                            const std::function<Match(qsizetype own, qsizetype copy)>& match) {
+    QList<Match> matches(owns * copies, Match::None);
+    for (qsizetype i = 0; i < owns; ++i)
+        for (qsizetype k = 0; k < copies; ++k)
+            matches[i * copies + k] = match(i, k);
+    QList<qsizetype> paired(owns, -1);
+    QList<bool> taken(copies, false);
+    for (const Match wanted : {Match::Whole, Match::Cut})
+        for (qsizetype i = 0; i < owns; ++i)
+            for (qsizetype k = 0; k < copies && paired[i] < 0; ++k)
+                if (!taken[k] && matches[i * copies + k] == wanted) {
+                    paired[i] = k;
+                    taken[k] = true;
+                }
+    return paired;
 }
 
 void MergeReply(QDomDocument doc, const QDomElement& entry, const QDomElement& reply,

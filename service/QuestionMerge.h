@@ -2,7 +2,10 @@
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QList>
 #include <QStringList>
+
+#include <functional>
 
 // Two copies of one question brought together so that what either knows survives: the archive's
 // entry and the asking list's copy when the question moves into the archive, or the entry and
@@ -26,8 +29,9 @@ enum class Ties : quint8 { EntryStays, CopyWins };
 //   the rest in the order each copy holds them, so that a copy merged with itself stays as it is
 //   and an entry one copy holds alone stays itself; an answer of one copy without "reply_id" (the
 //   member's own, filed as he sent it) is the answer of the other that is that very answer
-//   (IsCopyOf, the one without the id taken for his own) and, where both tell it, has the same
-//   "time_posted"; it takes that answer's id, where it has one. Two answers that both
+//   (IsCopyOf, the one without the id taken for his own; whole copies paired before cut ones,
+//   PairCopies) and, where both tell it, has the same "time_posted"; it takes that answer's id,
+//   where it has one. Two answers that both
 //   have ids are never joined so, nor two without one unless one of them is his draft as he typed
 //   it (no "time_posted") and the other the service's copy (with it). An entry of one copy only is
 //   kept, in the order of the copies, and matched ones are merged field by field in turn;
@@ -39,15 +43,29 @@ enum class Ties : quint8 { EntryStays, CopyWins };
 void Merge(QDomDocument doc, const QDomElement& entry, const QDomElement& copy, Ties ties,
            const QStringList& fields = {});
 
+// How an answer at the service is an answer the member gave: not at all, cut at a length, or
+// whole. A whole copy is the better one: the whole text of one answer of his may be the start of
+// another.
+enum class Match : quint8 { None, Cut, Whole };
+
 // Whether `copy`, an answer of the question `copyQuestion` as the service may hold it, is the answer
 // `own` of the question `ownQuestion` as the member gave it (his draft, or his answer filed as he
 // sent it): the same answerer, and the same term and explanation as read, each as the service may
 // have changed it: blanks and line ends run together, escaped once more, in another Unicode normal
-// form, a note appended since, an explanation cut at a length (at least a hundred characters of
-// his). A copy without an explanation is never an answer that has one: where the text cannot tell,
-// the two are two answers. The one comparison of settling and filing alike (Merge).
-bool IsCopyOf(const QDomElement& copy, const QDomElement& copyQuestion, const QDomElement& own,
-              const QDomElement& ownQuestion);
+// form, a note appended since (Match::Whole), or else an explanation cut at a length (at least a
+// hundred characters of his, Match::Cut). A copy without an explanation is never an answer that has
+// one: where the text cannot tell, the two are two answers. The one comparison of settling and
+// filing alike (Merge).
+Match IsCopyOf(const QDomElement& copy, const QDomElement& copyQuestion, const QDomElement& own,
+               const QDomElement& ownQuestion);
+
+// Pairs answers the member gave with their copies at the service, one copy to one answer of his at
+// most: `match(i, k)` tells how copy k is his answer i (IsCopyOf). Every whole copy is taken first,
+// in the order of his answers, then the copies cut at a length: the whole text of one answer never
+// stands for another that begins with it. For each of his `owns` answers, the index of its copy
+// among the `copies`, or -1 where none is left for it.
+QList<qsizetype> PairCopies(qsizetype owns, qsizetype copies,
+                            const std::function<Match(qsizetype own, qsizetype copy)>& match);
 
 // Merges the service's copy of a question in a reply, `reply`, into `entry`: the fields named in
 // `fields` that a reply sets (QuestionElement::ServiceFields), never one of the member's own, the

@@ -35,8 +35,8 @@ public:
 
 // One exchange with the service: the request document is encoded into the query of a GET
 // request, the transport runs the request table, and the reply is checked, decoded and loaded.
-// When the service request is the only record of the table, every failure but being offline is
-// shown to the user here.
+// When the service request is the only record of the table, every failure is shown to the user
+// here; being offline is told by the transport's online test (RAS::EnsureOnline).
 //
 // The request's query holds the member's login: nothing here writes the URL or the query into a
 // message or a log.
@@ -117,8 +117,8 @@ bool LoginCheck(const ServiceWindow& window);
 // the request empty; the appended record then stays empty.
 bool PrepareMorvConnection(ServiceWindow& window, QString& content, const QString& mode, bool httpCompress);
 
-// Brings the computer online and runs the transport dialog over the request table. False,
-// without a message, when the computer stays offline.
+// Brings the computer online and runs the transport dialog over the request table. False when the
+// computer stays offline, which the online test has told.
 bool Connect(ServiceWindow& window);
 
 // Checks record 1 of the request table and loads the reply into `reply`. `errorCode` receives

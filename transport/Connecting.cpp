@@ -338,6 +338,10 @@ void Connecting::Winsock_DataArrival(int Index, qint64) {
         r.Finished = true;
         CloseWinsock(Index);
         CompletionCheck();
+    } else if (reception.whole) {
+        // Whole, the response ends here, whether or not the server closes the connection: nothing
+        // waits for the time-out, which finds nothing missing.
+        FinishRequest(Index, true);
     }
 }
 
@@ -433,8 +437,12 @@ void Connecting::TimeoutTimerProc() {
 
 void Connecting::TellTimeOut() {
     const int language = TextElements::CurrentMenuLanguage();
-    MessageBoxUnicode::MsgBoxW(text("TimeOut"), MessageBoxUnicode::Exclamation,
+    MessageBoxUnicode::MsgBoxW(TimeOutText(), MessageBoxUnicode::Exclamation,
                                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
+}
+
+QString Connecting::TimeOutText() {
+    return text("TimeOut");
 }
 
 WebBrowser* Connecting::CreateBrowser(int Index) {

@@ -42,6 +42,8 @@ public:
                     TimeOutTold timeOutTold = TimeOutTold::Here);
     // The "TimeOut" box: the time-out ended a run.
     static void TellTimeOut();
+    // Its text, for a caller that tells the time-out with what it ended.
+    static QString TimeOutText();
 
     void Connect();
     void EstablishConnection(int Index);

@@ -104,6 +104,12 @@ struct ConnectionRequest {
     bool HeaderComplete = false; // the blank line ending the response headers has arrived
     int ContentLength = 0;
     int BytesReceived = 0; // body bytes received so far
+    bool Chunked = false;  // the body comes in the chunked transfer coding
+    // How far into the body the chunks have been found whole; -1 once a size line could not be read.
+    qsizetype ChunksScanned = 0;
+    // The body has come whole (its announced length, or its last chunk): the response is complete
+    // whether or not the server closes the connection.
+    bool BodyWhole = false;
     // The raw bytes of the response as they arrive over the socket; split and decoded
     // into `Result` once the connection has ended.
     QByteArray Received;

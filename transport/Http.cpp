@@ -1,5 +1,6 @@
 #include "transport/Http.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QLocale>
 #include <QUrl>
@@ -140,6 +141,55 @@ void saveDownload(ConnectionRequest& request, const QByteArray& body) {
     request.Result.FileName = path;
 }
 
+bool isChunked(const QString& headers) {
+    return GetHeaderValue(headers, "Transfer-Encoding") == "chunked";
+}
+
+// The size of a chunk as its size line tells it, a chunk extension after ";" aside; false where the
+// line is no hexadecimal number of at most eight digits.
+bool readChunkSize(QByteArrayView line, qint64& size) {
+    if (const qsizetype extension = line.indexOf(';'); extension >= 0)
+        line.truncate(extension);
+    line = line.trimmed();
+    bool ok = !line.isEmpty() && line.size() <= 8;
+    size = ok ? line.toLongLong(&ok, 16) : 0;
+    return ok && size >= 0;
+}
+
+// Whether the chunked body of `request` has come whole: its last chunk, and the blank line that
+// ends the trailers after it. Walks only the chunks that arrived since it last looked. A size line
+// it cannot read leaves the end to the connection, and the decoding tells the damage.
+bool chunksWhole(ConnectionRequest& request) {
+    // A size line is short: one that has not ended within so many bytes is none.
+    constexpr qsizetype MaxSizeLine = 1024;
+    if (request.ChunksScanned < 0)
+        return false;
+    const QByteArrayView received(request.Received);
+    const qsizetype start = received.size() - request.BytesReceived;
+    qsizetype pos = start + request.ChunksScanned;
+    while (true) {
+        const QByteArrayView line = received.sliced(pos, qMin(received.size() - pos, MaxSizeLine));
+        const qsizetype eol = line.indexOf("\r\n");
+        qint64 size = 0;
+        if (eol < 0 || !readChunkSize(line.first(eol), size)) {
+            if (eol >= 0 || line.size() == MaxSizeLine)
+                request.ChunksScanned = -1;
+            return false;
+        }
+        if (size == 0)
+            return received.sliced(pos + eol).indexOf("\r\n\r\n") >= 0;
+        const qsizetype next = pos + eol + 2 + size;
+        if (next + 2 > received.size())
+            return false;
+        if (received.sliced(next, 2) != "\r\n") {
+            request.ChunksScanned = -1;
+            return false;
+        }
+        pos = next + 2;
+        request.ChunksScanned = pos - start;
+    }
+}
+
 bool isRedirect(int status) {
     return status == 300 || status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -188,6 +238,9 @@ bool FollowRedirect(ConnectionRequest& request, const QByteArray& body) {
     request.HeaderComplete = false;
     request.ContentLength = 0;
     request.BytesReceived = 0;
+    request.Chunked = false;
+    request.ChunksScanned = 0;
+    request.BodyWhole = false;
     request.Received.clear();
     request.Result.Response.clear();
     request.Result.ResponseHeaders.clear();
@@ -370,13 +423,16 @@ Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
         }
         request.HeaderComplete = true;
         request.BytesReceived = int(request.Received.size() - end - 4);
+        const QString headers = byteText(request.Received.left(end + 2));
+        request.Chunked = isChunked(headers);
         bool ok = false;
-        const qint64 length =
-            GetHeaderValue(byteText(request.Received.left(end + 2)), "Content-Length").toLongLong(&ok);
+        const qint64 length = GetHeaderValue(headers, "Content-Length").toLongLong(&ok);
         if (ok && length > MaxBodySize) {
             setError(request, ErrorInvalidResponse, StatusText("ErrResponseTooLarge"));
             reception.keepReceiving = false;
-        } else if (ok && length >= 0) {
+            return reception;
+        }
+        if (ok && length >= 0) {
             request.ContentLength = int(length);
             request.Result.ContentLengthText = QString::number(length);
         }
@@ -384,6 +440,12 @@ Reception ReceiveData(ConnectionRequest& request, const QByteArray& data) {
         reception.progress =
             int(qMin<qint64>(100, qint64(request.BytesReceived) * 100 / request.ContentLength));
     }
+    // The chunked coding's end stands before any length a server may announce beside it.
+    if (!request.BodyWhole)
+        request.BodyWhole = request.Chunked ? chunksWhole(request)
+                                            : !request.Result.ContentLengthText.isEmpty() &&
+                                                  request.BytesReceived >= request.ContentLength;
+    reception.whole = request.BodyWhole;
     return reception;
 }
 
@@ -421,7 +483,7 @@ bool GetWinsockResult(ConnectionRequest& request) {
             tellStatus(request);
             return false;
         }
-        if (GetHeaderValue(result.ResponseHeaders, "Transfer-Encoding") == "chunked") {
+        if (isChunked(result.ResponseHeaders)) {
             ChunkedState state = ChunkedState::Complete;
             body = DecodeChunked(body, &state);
             if (state != ChunkedState::Complete) {
@@ -519,14 +581,9 @@ QByteArray DecodeChunked(const QByteArray& body, ChunkedState* state) {
         const qsizetype eol = body.indexOf("\r\n", pos);
         if (eol < 0)
             break;
-        QByteArray sizeLine = body.mid(pos, eol - pos);
-        const qsizetype extension = sizeLine.indexOf(';');
-        if (extension >= 0)
-            sizeLine.truncate(extension);
-        sizeLine = sizeLine.trimmed();
-        bool ok = !sizeLine.isEmpty() && sizeLine.size() <= 8;
-        const qint64 size = ok ? sizeLine.toLongLong(&ok, 16) : 0;
-        if (!ok || size < 0 || out.size() + size > MaxBodySize) {
+        qint64 size = 0;
+        if (!readChunkSize(QByteArrayView(body).sliced(pos, eol - pos), size) ||
+            out.size() + size > MaxBodySize) {
             found = ChunkedState::Malformed;
             break;
         }
@@ -595,8 +652,7 @@ QString ConnErrorText(int number, const QString& description) {
 
 void MarkIncomplete(ConnectionRequest& request, TransportError error) {
     // A body that arrived whole is complete even if the peer never closed.
-    if (request.HeaderComplete && !request.Result.ContentLengthText.isEmpty() &&
-        request.BytesReceived >= request.ContentLength)
+    if (request.BodyWhole)
         return;
     request.Result.Incomplete = true;
     setError(request, error, errorDescription(error));

@@ -50,10 +50,14 @@ struct Reception {
     bool keepReceiving = true;
     // Value for the record's progress bar (0 to 100), or -1 to leave it.
     int progress = -1;
+    // The body has come whole (ConnectionRequest::BodyWhole): the caller ends the
+    // connection and finishes the record, as if the server had closed it.
+    bool whole = false;
 };
 
-// Appends arrived bytes to the record, finds the end of the header block and the
-// announced Content-Length, and counts the body bytes.
+// Appends arrived bytes to the record, finds the end of the header block, the
+// announced Content-Length or the chunked coding, counts the body bytes and tells
+// when the body has come whole.
 Reception ReceiveData(ConnectionRequest& request, const QByteArray& data);
 
 // Splits and decodes the record's response once the connection has ended. Returns

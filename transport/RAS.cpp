@@ -79,11 +79,17 @@ bool EnsureOnline(QWidget* parentWindow, TrevaMainInterface* mainWindow) {
     if (!SelectedRAS().isEmpty())
         DialRAS(parentWindow);
 
-    const bool online = IsOnline();
-    if (!online && ConnectionRequestsUpperBound() >= 1)
-        ConnectionRequests()[1].Result.ErrorText =
-            text(QStringLiteral("Dialog_Connect"), QStringLiteral("NotOnline"));
-    return online;
+    if (IsOnline())
+        return true;
+    // Every road that needs the network passes here and ends when it is offline: the member is told
+    // here, once, whatever road he took.
+    const QString notOnline = text(QStringLiteral("Dialog_Connect"), QStringLiteral("NotOnline"));
+    if (ConnectionRequestsUpperBound() >= 1)
+        ConnectionRequests()[1].Result.ErrorText = notOnline;
+    MessageBoxUnicode::MsgBoxW(
+        notOnline, MessageBoxUnicode::Critical,
+        TextElements::GetMsgBoxTitle(TextElements::TitleError, TextElements::CurrentMenuLanguage()));
+    return false;
 }
 
 void DialRAS(QWidget* parentWindow) {

@@ -25,8 +25,9 @@ QString StandardMark();
 
 // True when online. Offline it dials the standard entry (auto dial-in) or the
 // entry the user picks in the dialog "AvailableInternetConnections", and tests
-// again; still offline, request 1 of the request table carries the not-online
-// text. The dialog calls back into mainWindow (may be null) after each change.
+// again; still offline, the member is told so ("NotOnline", in an error box) and
+// request 1 of the request table carries the same text. The dialog calls back
+// into mainWindow (may be null) after each change.
 bool EnsureOnline(QWidget* parentWindow, TrevaMainInterface* mainWindow);
 
 // Lists the phone-book entries into listBox, the entry named exactly

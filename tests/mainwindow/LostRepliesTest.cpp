@@ -33,19 +33,7 @@ QString Answered() {
              "</my_answer>");
 }
 
-class LostReplies : public MemberWindowTest {
-protected:
-    void EnterQuestion(TrevaMain& w, const QString& term, const QString& context) {
-        w.TextBox_TermAsked->setFocus();
-        QTest::keyClicks(w.TextBox_TermAsked, term);
-        w.ComboBox_SourceLang->setCurrentIndex(
-            Language::SelectListLanguageByCode("eng", w.ComboBox_SourceLang));
-        w.ComboBox_TargetLang->setCurrentIndex(
-            Language::SelectListLanguageByCode("deu", w.ComboBox_TargetLang));
-        w.TextBox_ContextAsked->setFocus();
-        QTest::keyClicks(w.TextBox_ContextAsked, context);
-    }
-};
+class LostReplies : public MemberWindowTest {};
 
 // Each road's request whose reply was cut in its body, came as a gateway's error page (502, 504) or
 // was ended by the time-out after it left, over the socket and over the "Internet Explorer" option

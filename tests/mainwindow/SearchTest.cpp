@@ -437,6 +437,31 @@ TEST_F(SearchWindow, WithoutACompleteSelectedQuestionNothingIsSent) {
     EXPECT_EQ(service.requestCount(), 0);
 }
 
+// Offline, a search with the web's dictionaries and engines goes nowhere, neither to the service
+// nor to the web, and the member is told so once, in his language.
+TEST_F(SearchWindow, OfflineASearchGoesNowhereAndIsToldOnce) {
+    EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
+    EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        StartIn(language);
+        OnlineState::SetConnectedState(OnlineState::ConnectedState{false, 0});
+        Enter("Haus", "deu", "eng");
+        {
+            ModalAnswer options(
+                [](QWidget* modal) { ModalAnswer::clickButton(modal, OwnText("Button_ExecuteSearch")); });
+            MessageBoxRecorder boxes;
+            Click(main->CommandButton_SearchSingle);
+            EXPECT_TRUE(options.answered());
+            EXPECT_EQ(boxes.texts, QStringList{ModalAnswer::asShown(
+                                       TextElements::GetText(language, "Dialog_Connect", "NotOnline"))});
+        }
+        EXPECT_TRUE(proxy.requests().isEmpty());
+        EXPECT_EQ(main->ListBox_Questions->topLevelItemCount(), 0);
+        OnlineState::SetConnectedState(OnlineState::ConnectedState{true, OnlineState::ViaLan});
+    }
+}
+
 TEST_F(SearchWindow, HitsOfTwoEnginesAreMergedAndSortedByScore) {
     EXPECT_TRUE(Variables::SaveSetting("Search", "Internet", "False"));
     EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));

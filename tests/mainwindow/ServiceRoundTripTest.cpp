@@ -600,12 +600,15 @@ TEST_F(ServiceRoundTrip, EmptyRequestIsRefusedAfterTheLoginTest) {
     EXPECT_EQ(service.requestCount(), 0);
 }
 
-TEST_F(ServiceRoundTrip, OfflineEndsQuietlyWithTheTransportsText) {
+TEST_F(ServiceRoundTrip, OfflineEndsTheRoundTripToldOnceWithTheTransportsText) {
     OnlineState::SetConnectedState(OnlineState::ConnectedState{false, 0});
     EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
     QString xml = main->CreateXMLHeader("send_version_info", QString()).toString(-1);
 
+    ModalAnswer told(QMessageBox::Ok);
     EXPECT_TRUE(main->ConnectToMorv(xml, QString(), true).isNull());
+    ASSERT_TRUE(told.answered());
+    EXPECT_EQ(told.text(), ModalAnswer::asShown(TextElements::GetText(0, "Dialog_Connect", "NotOnline")));
     EXPECT_EQ(service.requestCount(), 0);
     EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText,
               TextElements::GetText(0, "Dialog_Connect", "NotOnline"));

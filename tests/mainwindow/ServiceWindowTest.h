@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Directories.h"
+#include "common/Language.h"
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
@@ -30,6 +31,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -327,6 +329,18 @@ protected:
         main.reset();
         factory.reset();
         ServiceWindowTest::TearDown();
+    }
+
+    // Types a new question from English into German on the asking page, as the member does.
+    static void EnterQuestion(TrevaMain& w, const QString& term, const QString& context) {
+        w.TextBox_TermAsked->setFocus();
+        QTest::keyClicks(w.TextBox_TermAsked, term);
+        w.ComboBox_SourceLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("eng", w.ComboBox_SourceLang));
+        w.ComboBox_TargetLang->setCurrentIndex(
+            Language::SelectListLanguageByCode("deu", w.ComboBox_TargetLang));
+        w.TextBox_ContextAsked->setFocus();
+        QTest::keyClicks(w.TextBox_ContextAsked, context);
     }
 
     std::unique_ptr<DialogFactory> factory;

@@ -127,6 +127,11 @@ QString Archived(const QString& id, const QString& timeAsked, const QString& ans
 
 const QString TwoArchived = Archived("7", "2004-05-03 10:00:00") + Archived("8", "2004-05-01 09:00:00");
 
+// Question 3 as the service keeps it, open and without answers.
+const QString OpenQuestion3 =
+    "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
+    "<target_lang>deu</target_lang><status>open</status></question>";
+
 // The log's line of an accepted answer that waits for a file, `why`.
 QString NotFiledYet(const QString& why) {
     return TextElements::GetText(0, "Miscellaneous", "AnswerNotFiledYet").replace("{v1}", why);
@@ -223,6 +228,52 @@ protected:
 
     static QDomDocument onDisk(const QString& fileName) {
         return Parse(QString::fromUtf8(readFile(Directories::GetDatabasePath(fileName))));
+    }
+
+    // How many answers the service holds to question 3, the first question it keeps.
+    int answersAtTheService() const {
+        QDomDocument held;
+        held.setContent(service.questions().value(0));
+        return held.documentElement().firstChildElement("answers").elementsByTagName("answer").size();
+    }
+
+    // The request of question 3's draft that the service held (since its `before`th request) reaches
+    // it now, or never and its quiet time passes; "Send answers", which sent it once and found it not
+    // there yet once, then files it or sends it again: either way the service holds it once, and it
+    // left the downloaded questions.
+    void sendAgainAfterTheHeldRequest(bool delivered, qsizetype before) {
+        if (delivered) {
+            service.deliverHeld();
+        } else {
+            service.loseHeld();
+            QuietTimePassed(window.toAnswer.documentElement().firstChildElement("body"));
+        }
+        EXPECT_EQ(answersAtTheService(), delivered ? 1 : 0);
+        {
+            MessageBoxRecorder boxes;
+            AnswerSending::SendAnswers(window);
+        }
+        QStringList asked = {"send_answers", "retrieve_answers", "retrieve_answers"};
+        if (!delivered)
+            asked << "send_answers";
+        EXPECT_EQ(service.receivedKinds().mid(before), asked);
+        EXPECT_EQ(answersAtTheService(), 1);
+        EXPECT_EQ(window.removed, QStringList{"3"});
+    }
+
+    // The draft of downloaded question 3 is on its way, and its request may still arrive for the quiet
+    // time from now, as its mark on disk says too.
+    void expectOnItsWayForTheQuietTimeFromNow() {
+        const QDomElement question = QuestionElement::FindQuestion(
+            window.toAnswer.documentElement().firstChildElement("body"), "treva_id", "3");
+        ASSERT_TRUE(AnswerSending::IsOnItsWay(question));
+        const QDateTime quietTime = QDateTime::currentDateTime().addSecs(10 * 60);
+        EXPECT_LE(AnswerSending::MayArriveUntil(question), quietTime);
+        EXPECT_GE(AnswerSending::MayArriveUntil(question), quietTime.addSecs(-60));
+        EXPECT_EQ(AnswerSending::MayArriveUntil(QuestionElement::FindQuestion(
+                      onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id",
+                      "3")),
+                  AnswerSending::MayArriveUntil(question));
     }
 
     FakeAnswerWindow window;
@@ -1228,15 +1279,7 @@ TEST_F(AnswerSendingTest, OneAnswerAtTheServiceSettlesOneDraftOfTwoAlike) {
 // first one after the quiet time sends it. Either way the service holds his answer once, and so
 // does his archive.
 TEST_F(AnswerSendingTest, ASendThatMayStillArriveIsNotSentAgainUntilItCannot) {
-    const QString serviceQuestion =
-        "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
-        "<target_lang>deu</target_lang><status>open</status></question>";
-    service.addQuestion(serviceQuestion);
-    const auto heldAnswers = [this] {
-        QDomDocument held;
-        held.setContent(service.questions().value(0));
-        return held.documentElement().firstChildElement("answers").elementsByTagName("answer").size();
-    };
+    service.addQuestion(OpenQuestion3);
     const QString notHeldYet = TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNotAtServiceYet");
     enum End { TimedOut, Cancelled, CancelledAfterALongWait };
     for (const End end : {TimedOut, Cancelled, CancelledAfterALongWait}) {
@@ -1248,7 +1291,7 @@ TEST_F(AnswerSendingTest, ASendThatMayStillArriveIsNotSentAgainUntilItCannot) {
                                      : end == Cancelled ? "cancelled"
                                                         : "cancelled after a long wait without a time-out") +
                          (delivered ? ", delivered later" : ", never delivered"));
-            service.replaceQuestion("3", serviceQuestion);
+            service.replaceQuestion("3", OpenQuestion3);
             load(Question("3", "heartC", "2004-05-02 12:00:00", Draft("Kern", "core", "4")), {});
             window.removed.clear();
             window.logs.clear();
@@ -1309,23 +1352,7 @@ TEST_F(AnswerSendingTest, ASendThatMayStillArriveIsNotSentAgainUntilItCannot) {
                 << window.logs[0].toStdString();
             EXPECT_FALSE(window.sendButtonDisabled);
 
-            if (delivered) {
-                service.deliverHeld();
-            } else {
-                service.loseHeld();
-                QuietTimePassed(body);
-            }
-            EXPECT_EQ(heldAnswers(), delivered ? 1 : 0);
-            {
-                MessageBoxRecorder boxes;
-                AnswerSending::SendAnswers(window);
-            }
-            QStringList asked = {"send_answers", "retrieve_answers", "retrieve_answers"};
-            if (!delivered)
-                asked << "send_answers";
-            EXPECT_EQ(service.receivedKinds().mid(before), asked);
-            EXPECT_EQ(heldAnswers(), 1);
-            EXPECT_EQ(window.removed, QStringList{"3"});
+            sendAgainAfterTheHeldRequest(delivered, before);
             EXPECT_EQ(DOM_XML_parser::GetXMLNode(
                           QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3"), "answers")
                           .elementsByTagName("answer")
@@ -1343,8 +1370,7 @@ TEST_F(AnswerSendingTest, ASendThatMayStillArriveWhileTheClockRepeatsAnHourIsNot
     // Ten minutes ago the clock read summer time; now it reads an hour less.
     ASSERT_EQ(QDateTime::currentDateTime().addSecs(-10 * 60).offsetFromUtc(), 7200);
     ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 3600);
-    service.addQuestion("<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
-                        "<target_lang>deu</target_lang><status>open</status></question>");
+    service.addQuestion(OpenQuestion3);
     EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
     for (const bool died : {false, true}) {
         SCOPED_TRACE(died ? "the program died waiting" : "its round trip ended");
@@ -1373,46 +1399,193 @@ TEST_F(AnswerSendingTest, ASendThatMayStillArriveWhileTheClockRepeatsAnHourIsNot
     }
 }
 
-// A draft whose marks a clock set back since then left far ahead of now, further than any round trip
-// waits, its round trip ended or the program dead while it waited: its request may still arrive for
-// the quiet time from the first "Send answers" that finds it so, and no longer, which its mark on disk
-// says; after it the draft goes again.
-TEST_F(AnswerSendingTest, ADraftMarkedByAClockSetBackSinceWaitsTheQuietTimeOnly) {
-    const QString serviceQuestion =
-        "<question><treva_id>3</treva_id><term>heartC</term><source_lang>eng</source_lang>"
-        "<target_lang>deu</target_lang><status>open</status></question>";
-    service.addQuestion(serviceQuestion);
-    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "30"));
-    // The clock read a year later when the draft went.
-    const QDateTime then = QDateTime::currentDateTimeUtc().addYears(1);
-    for (const bool died : {false, true}) {
-        SCOPED_TRACE(died ? "the program died waiting" : "its round trip ended");
-        service.replaceQuestion("3", serviceQuestion);
-        const QString mark =
-            "<on_its_way" +
-            (died ? QString() : " may_arrive_until=\"" + then.addSecs(600).toString(Qt::ISODate) + "\"") +
-            ">" + then.toString(Qt::ISODate) + "</on_its_way>";
-        load(Question("3", "heartC", "2004-05-02 12:00:00",
-                      Draft("Kern", "core", "4").replace("</my_answer>", mark + "</my_answer>")),
-             {});
+// A send the program was killed in while it waited for the reply without a time-out, found again
+// longer than the quiet time after its request left: however long it waited, a proxy may still hold
+// that request. The first "Send answers" after the start sends nothing and tells so, and its mark on
+// disk says from then on that the request may arrive for the quiet time from that run. Delivered
+// then, the next run files it and sends nothing; never delivered, the first run after the quiet time
+// sends it. Either way the service holds his answer once.
+TEST_F(AnswerSendingTest, ASendKilledWhileItWaitedWithoutATimeOutIsNotSentAgainUntilTheQuietTimePassed) {
+    service.addQuestion(OpenQuestion3);
+    const QString notHeldYet = TextElements::GetText(0, "Dialog_MorvTreva", "AnswerNotAtServiceYet");
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "0"));
+    for (const bool delivered : {true, false}) {
+        SCOPED_TRACE(delivered ? "delivered after the start" : "never delivered");
+        service.replaceQuestion("3", OpenQuestion3);
+        load(Question("3", "heartC", "2004-05-02 12:00:00", Draft("Kern", "core", "4")), {});
+        window.removed.clear();
         const qsizetype before = service.requestCount();
-        AnswerSending::SendAnswers(window);
-        EXPECT_EQ(service.receivedKinds().mid(before), QStringList{"retrieve_answers"});
+        const qsizetype arrived = server.requests().size();
+        service.holdAnswers(true);
+        QByteArray leftBehind;
+        {
+            MessageBoxRecorder boxes;
+            // Once the request reached the service's host, the program dies: what it leaves is its
+            // file as it stands. The dialog is closed only to end this run of the test.
+            ModalAnswer kill([&](QWidget* modal) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests().size() > arrived; }, 5000));
+                leftBehind = readFile(Directories::GetDatabasePath("QuestionsToAnswer.xml"));
+                QTest::keyClick(modal, Qt::Key_Escape);
+            });
+            AnswerSending::SendAnswers(window);
+            ASSERT_TRUE(kill.answered());
+        }
+        service.holdAnswers(false);
+
+        // The program starts again from that file, twenty minutes after the request left.
+        window.toAnswer = Parse(QString::fromUtf8(leftBehind));
+        window.SaveDOM(window.toAnswer, "QuestionsToAnswer.xml");
         const QDomElement body = window.toAnswer.documentElement().firstChildElement("body");
         const QDomElement question = QuestionElement::FindQuestion(body, "treva_id", "3");
-        ASSERT_TRUE(AnswerSending::IsOnItsWay(question));
-        const QDateTime quietTime = QDateTime::currentDateTime().addSecs(10 * 60);
-        EXPECT_LE(AnswerSending::MayArriveUntil(question), quietTime);
-        EXPECT_GE(AnswerSending::MayArriveUntil(question), quietTime.addSecs(-60));
-        EXPECT_EQ(AnswerSending::MayArriveUntil(QuestionElement::FindQuestion(
-                      onDisk("QuestionsToAnswer.xml").documentElement().firstChildElement("body"), "treva_id",
-                      "3")),
-                  AnswerSending::MayArriveUntil(question));
+        QDomElement mark = DOM_XML_parser::GetXMLNode(question, "my_answer/on_its_way");
+        ASSERT_FALSE(mark.isNull());
+        ASSERT_FALSE(mark.hasAttribute("may_arrive_until"));
+        mark.firstChild().setNodeValue(
+            QDateTime::currentDateTimeUtc().addSecs(-20 * 60).toString(Qt::ISODate));
 
-        QuietTimePassed(body);
-        AnswerSending::SendAnswers(window);
+        window.logs.clear();
+        {
+            MessageBoxRecorder boxes;
+            AnswerSending::SendAnswers(window);
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+        }
+        EXPECT_EQ(service.receivedKinds().mid(before), (QStringList{"send_answers", "retrieve_answers"}));
+        expectOnItsWayForTheQuietTimeFromNow();
+        ASSERT_EQ(window.logs.size(), 1);
+        EXPECT_TRUE(window.logs[0].contains(notHeldYet.left(notHeldYet.indexOf("{v1}"))))
+            << window.logs[0].toStdString();
+
+        sendAgainAfterTheHeldRequest(delivered, before);
+    }
+}
+
+// A draft on its way whose mark cannot tell until when its request may still reach the service: a
+// time that cannot be read, one written with an offset from UTC, a damaged end of its round trip, a
+// round trip that waited without a time-out while the program died, a mark of an earlier version
+// while the time-out is off; or marks a clock set back since then left far ahead of now, further
+// than any round trip waits, its round trip ended or the program dead while it waited. Its request
+// may still arrive for the quiet time from the first "Send answers" that finds it so, and no longer,
+// which its mark on disk says from then on; after it the draft goes once.
+TEST_F(AnswerSendingTest, ADraftWhoseMarkCannotTellWhenItsRequestMayArriveWaitsTheQuietTimeThenGoesOnce) {
+    service.addQuestion(OpenQuestion3);
+    const QString dayAgo = QDateTime::currentDateTimeUtc().addDays(-1).toString(Qt::ISODate);
+    // The clock read a year later when the draft went.
+    const QDateTime then = QDateTime::currentDateTimeUtc().addYears(1);
+    const struct {
+        const char* what;
+        QString mark;
+        const char* timeOut; // the setting when the mark is found
+    } cases[] = {
+        {"its time damaged", "<on_its_way wait_limit=\"30\">2004-05-04 9h</on_its_way>", "30"},
+        {"its time with an offset from UTC",
+         "<on_its_way wait_limit=\"30\">" +
+             QDateTime::currentDateTimeUtc().addDays(-1).toOffsetFromUtc(2 * 3600).toString(Qt::ISODate) +
+             "</on_its_way>",
+         "30"},
+        {"the end of its round trip damaged",
+         "<on_its_way wait_limit=\"30\" may_arrive_until=\"soon\">" + dayAgo + "</on_its_way>", "30"},
+        {"its round trip waited without a time-out, the program died",
+         "<on_its_way wait_limit=\"0\">" + dayAgo + "</on_its_way>", "30"},
+        {"a mark of an earlier version, the time-out off", "<on_its_way>" + dayAgo + "</on_its_way>", "0"},
+        {"marked by a clock set back since, its round trip ended",
+         "<on_its_way may_arrive_until=\"" + then.addSecs(600).toString(Qt::ISODate) + "\">" +
+             then.toString(Qt::ISODate) + "</on_its_way>",
+         "30"},
+        {"marked by a clock set back since, the program died waiting",
+         "<on_its_way>" + then.toString(Qt::ISODate) + "</on_its_way>", "30"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", c.timeOut));
+        service.replaceQuestion("3", OpenQuestion3);
+        load(Question("3", "heartC", "2004-05-02 12:00:00",
+                      Draft("Kern", "core", "4").replace("</my_answer>", c.mark + "</my_answer>")),
+             {});
+        const qsizetype before = service.requestCount();
+        {
+            MessageBoxRecorder boxes;
+            AnswerSending::SendAnswers(window);
+            EXPECT_TRUE(boxes.texts.isEmpty()) << boxes.texts.join('\n').toStdString();
+        }
+        EXPECT_EQ(service.receivedKinds().mid(before), QStringList{"retrieve_answers"});
+        expectOnItsWayForTheQuietTimeFromNow();
+
+        QuietTimePassed(window.toAnswer.documentElement().firstChildElement("body"));
+        {
+            MessageBoxRecorder boxes;
+            AnswerSending::SendAnswers(window);
+        }
         EXPECT_EQ(service.receivedKinds().mid(before),
                   (QStringList{"retrieve_answers", "retrieve_answers", "send_answers"}));
+        EXPECT_EQ(answersAtTheService(), 1);
+    }
+}
+
+// Two drafts of one question on their way, the one's explanation the start of the other's, long
+// enough that the service might have cut the longer one there. The service holds one of them whole:
+// that one settles its own draft, in whichever order the drafts stand, and never the longer one as a
+// cut; the other draft goes. The service then holds each answer once, and so does his archive.
+TEST_F(AnswerSendingTest, EachDraftOnItsWayIsSettledByItsOwnAnswerBeforeAnotherCutToIt) {
+    const QString shorter =
+        "The heart of a fruit is its core: the part with the seeds that is left when the flesh around "
+        "it has been eaten";
+    const QString longer = shorter + ", and which is thrown away";
+    ASSERT_GE(shorter.size(), 100);
+    service.addQuestion(OpenQuestion3);
+    // His answer as the service keeps it.
+    const auto kept = [](const QString& explanation) {
+        return "<answers><answer><answer_term>Kern</answer_term><answerer_id>4711</answerer_id>"
+               "<answer_explanation>" +
+               explanation +
+               "</answer_explanation><reply_confidence>4</reply_confidence><answerer_name>Anna</"
+               "answerer_name>"
+               "<time_posted>2004-05-04 09:00:01</time_posted><charset>utf-8</charset>"
+               "<reply_id>r3</reply_id></answer></answers>";
+    };
+    const QString lost = "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>";
+    const auto onItsWay = [&lost](const QString& explanation) {
+        return Question("3", "heartC", "2004-05-02 12:00:00",
+                        Draft("Kern", explanation, "4").replace("</my_answer>", lost));
+    };
+    const auto explanations = [](const QDomElement& answers) {
+        QStringList all;
+        for (QDomElement a = answers.firstChildElement(); !a.isNull(); a = a.nextSiblingElement())
+            all << QuestionElement::ReadWholeText(a, "answer_explanation", "eng", "deu");
+        all.sort();
+        return all;
+    };
+    for (const bool shorterFirst : {true, false}) {
+        for (const bool holdsShorter : {true, false}) {
+            SCOPED_TRACE(
+                std::string(shorterFirst ? "the shorter draft first" : "the longer draft first") +
+                (holdsShorter ? ", the service holds the shorter" : ", the service holds the longer"));
+            service.replaceQuestion(
+                "3", QString(OpenQuestion3)
+                         .replace("</question>", kept(holdsShorter ? shorter : longer) + "</question>"));
+            load(shorterFirst ? onItsWay(shorter) + onItsWay(longer) : onItsWay(longer) + onItsWay(shorter),
+                 {});
+            const qsizetype before = service.requestCount();
+            {
+                MessageBoxRecorder boxes;
+                AnswerSending::SendAnswers(window);
+            }
+            ASSERT_EQ(service.receivedKinds().mid(before), (QStringList{"retrieve_answers", "send_answers"}));
+            const QDomElement sent =
+                service.lastRequest().documentElement().firstChildElement("body").firstChildElement();
+            EXPECT_TRUE(sent.nextSiblingElement().isNull());
+            EXPECT_EQ(QuestionElement::ReadWholeText(DOM_XML_parser::GetXMLNode(sent, "my_answer"),
+                                                     "answer_explanation", "eng", "deu"),
+                      holdsShorter ? longer : shorter);
+            QDomDocument held;
+            held.setContent(service.questions().value(0));
+            EXPECT_EQ(explanations(held.documentElement().firstChildElement("answers")),
+                      (QStringList{shorter, longer}));
+            EXPECT_TRUE(
+                window.toAnswer.documentElement().firstChildElement("body").firstChildElement().isNull());
+            EXPECT_EQ(explanations(DOM_XML_parser::GetXMLNode(
+                          QuestionElement::FindQuestion(window.myAnswersBody, "treva_id", "3"), "answers")),
+                      (QStringList{shorter, longer}));
+        }
     }
 }
 
@@ -1500,8 +1673,10 @@ TEST_F(AnswerSendingTest, TheMarkOfADraftOnItsWayNamesTheAnswersHisArchivesKnow)
         "my_answer/on_its_way");
     ASSERT_FALSE(mark.isNull());
     EXPECT_EQ(mark.attribute("known_replies").split(' '), QStringList({"r4", "r2"}));
-    // Beside them the mark holds only until when its request may still arrive.
-    EXPECT_EQ(mark.attributes().count(), 2);
+    // Beside them the mark holds only how long its round trip waited at most and until when its
+    // request may still arrive.
+    EXPECT_EQ(mark.attributes().count(), 3);
+    EXPECT_TRUE(mark.hasAttribute("wait_limit"));
     EXPECT_TRUE(mark.hasAttribute("may_arrive_until"));
 }
 

@@ -7,6 +7,7 @@
 #include "platform/OnlineState.h"
 #include "service/ServiceConfig.h"
 #include "tests/support/ArrangedAnswer.h"
+#include "tests/support/Grab.h"
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
@@ -133,6 +134,7 @@ protected:
             run.asked = true;
             run.title = box->windowTitle();
             run.text = box->text();
+            Grab(box, "UpdateDownload-" + QUrl(url).fileName());
             ModalAnswer::clickButton(box, button);
         });
         poll.start();
@@ -349,15 +351,51 @@ TEST_F(ProgramUpdateTest, TheBrowserTransportLeavesTheDownloadToTheBrowser) {
     EXPECT_EQ(opened, QList<QUrl>{QUrl(server.origin() + "/setup.exe")});
 }
 
-TEST_F(ProgramUpdateTest, OfflineDoesNothingAndSaysNothing) {
+// Offline, nothing is fetched, and the member is told why, in one box.
+TEST_F(ProgramUpdateTest, OfflineFetchesNothingAndTellsTheMember) {
     OnlineState::SetConnectedState(OnlineState::ConnectedState{false, 0});
     EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
     server.route("/setup.exe", installer());
     const Run run = launch(server.origin() + "/setup.exe", 1000);
     EXPECT_FALSE(run.result);
-    EXPECT_FALSE(run.asked);
+    EXPECT_TRUE(run.asked);
+    EXPECT_EQ(run.text, ModalAnswer::asShown(TextElements::GetText(0, "Dialog_Connect", "NotOnline")));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// The time-out ends a download that has not come whole: the member reads of it in the one box that
+// tells the download failed, and is asked there whether the browser should fetch the update. A
+// whole file on a connection the server keeps open is the file: kept, told in one box, never
+// waiting for the time-out.
+TEST_F(ProgramUpdateTest, ATimeOutIsToldInTheDownloadsOneBoxAndAWholeFileOnAnOpenConnectionIsKept) {
+    EXPECT_TRUE(Variables::SaveSetting("Connection", "TimeOut", "1"));
+    LoopbackHttpServer::Response stalled = installer();
+    stalled.closeAfterBytes = int(LoopbackHttpServer::serialize(stalled).size()) - 100;
+    stalled.keepOpen = true;
+    server.route("/stalled.exe", stalled);
+    const Run failed = launch(server.origin() + "/stalled.exe", 1000, QMessageBox::No);
+    EXPECT_FALSE(failed.result);
+    EXPECT_EQ(failed.text, ModalAnswer::asShown(TextElements::GetText(0, "Dialog_Connect", "TimeOut")) +
+                               "\n\n" + Failed("1 000"));
+    EXPECT_EQ(failed.title, "Question");
+    EXPECT_EQ(downloads(), QStringList());
+
+    for (const auto framing : {LoopbackHttpServer::Response::Framing::ContentLength,
+                               LoopbackHttpServer::Response::Framing::Chunked}) {
+        SCOPED_TRACE(framing == LoopbackHttpServer::Response::Framing::Chunked ? "in chunks"
+                                                                               : "its length told");
+        LoopbackHttpServer::Response open = installer();
+        open.framing = framing;
+        open.chunkSize = 300;
+        open.keepOpen = true;
+        server.route("/setup.exe", open);
+        const Run run = launch(server.origin() + "/setup.exe", 1000);
+        EXPECT_TRUE(run.result);
+        const QString file = programDir() + "/Downloads/setup.exe";
+        EXPECT_EQ(run.text, ModalAnswer::asShown(English("UpdateDownloaded").replace("{v1}", file)));
+        EXPECT_EQ(readFile(file), Installer);
+    }
 }
 
 } // namespace

@@ -364,32 +364,35 @@ TEST_F(QuestionMergeTest, TheMembersAnswerIsKnownInEveryFormTheServiceKeepsItIn)
     respaced.replace(" ", " \r\n ").prepend("  ").append("\n");
     const auto decomposed = [](const QString& text) { return text.normalized(QString::NormalizationForm_D); };
     ASSERT_NE(decomposed(term), term);
+    using Match = QuestionMerge::Match;
     const struct {
         const char* name;
         QString xml;
-        bool same;
+        Match match;
     } copies[] = {
-        {"as sent", copy("4711", term, explanation), true},
-        {"respaced, its lines broken otherwise", copy("4711", " " + term + " ", respaced), true},
-        {"escaped once more", copy("4711", term, explanation.toHtmlEscaped()), true},
-        {"decomposed", copy("4711", decomposed(term), decomposed(explanation)), true},
-        {"with a note appended", copy("4711", term, explanation + Unicode::NoteSeparator() + "later"), true},
-        {"its explanation cut at a length", copy("4711", term, explanation.left(102)), true},
-        {"its explanation cut too short to tell", copy("4711", term, explanation.left(20)), false},
-        {"without its explanation", copy("4711", term, QString()), false},
-        {"another term", copy("4711", QString::fromUtf8("Maß"), explanation), false},
-        {"another answerer", copy("4712", term, explanation), false},
+        {"as sent", copy("4711", term, explanation), Match::Whole},
+        {"respaced, its lines broken otherwise", copy("4711", " " + term + " ", respaced), Match::Whole},
+        {"escaped once more", copy("4711", term, explanation.toHtmlEscaped()), Match::Whole},
+        {"decomposed", copy("4711", decomposed(term), decomposed(explanation)), Match::Whole},
+        {"with a note appended", copy("4711", term, explanation + Unicode::NoteSeparator() + "later"),
+         Match::Whole},
+        {"its explanation cut at a length", copy("4711", term, explanation.left(102)), Match::Cut},
+        {"its explanation cut too short to tell", copy("4711", term, explanation.left(20)), Match::None},
+        {"without its explanation", copy("4711", term, QString()), Match::None},
+        {"another term", copy("4711", QString::fromUtf8("Maß"), explanation), Match::None},
+        {"another answerer", copy("4712", term, explanation), Match::None},
     };
     for (const auto& c : copies) {
         SCOPED_TRACE(c.name);
+        const bool same = c.match != Match::None;
         const QDomDocument held = Parse(c.xml);
         const QDomElement heldQuestion = held.documentElement();
         EXPECT_EQ(QuestionMerge::IsCopyOf(DOM_XML_parser::GetXMLNode(heldQuestion, "answers/answer"),
                                           heldQuestion, draft, downloaded.documentElement()),
-                  c.same);
+                  c.match);
         const QDomDocument archive = Parse("<body>" + c.xml + "</body>");
         EXPECT_EQ(AnswerSending::AcceptedAnswerFiled(downloaded.documentElement(), archive.documentElement()),
-                  c.same);
+                  same);
         // Filed as he sent it, into the archived question that holds the copy.
         QDomDocument filed = Parse(c.xml);
         const QDomDocument asSent =
@@ -398,7 +401,7 @@ TEST_F(QuestionMergeTest, TheMembersAnswerIsKnownInEveryFormTheServiceKeepsItIn)
                   "<charset>utf-16</charset></answer></answers></question>");
         QuestionMerge::Merge(filed, Question(filed), Question(asSent), Ties::EntryStays, {"answers"});
         EXPECT_EQ(Entries(Question(filed), "answers", "reply_id"),
-                  c.same ? QStringList{"r9"} : QStringList({"", "r9"}));
+                  same ? QStringList{"r9"} : QStringList({"", "r9"}));
     }
 }
 
@@ -573,6 +576,15 @@ TEST_F(QuestionMergeTest, EachAnswerOfTheMemberStaysItselfBesideHisOtherAnswersO
     const QString newer = answer("r2", "muscle", "2004-05-06 10:00:00");
     const QString newerFiled = answer("", "muscle", "");
     const QString newerFiledAt = answer("", "muscle", "2004-05-06 10:00:00");
+    // Two answers the one's explanation the start of the other's, long enough that the service might
+    // have cut the longer one there: each is its own copy, never a cut of the other.
+    const QString core = "the muscle that pumps the blood through the body, from the lungs to every "
+                         "limb and back again, day and night";
+    const QString coreMore = core + ", all life long";
+    const QString shortOne = answer("r5", core, "2004-05-01 10:00:00");
+    const QString shortOneFiled = answer("", core, "");
+    const QString longOne = answer("r6", coreMore, "2004-05-06 10:00:00");
+    const QString longOneFiled = answer("", coreMore, "");
     const struct Case {
         const char* what;
         QString entry;
@@ -623,6 +635,14 @@ TEST_F(QuestionMergeTest, EachAnswerOfTheMemberStaysItselfBesideHisOtherAnswersO
          olderFiled,
          QString(olderFiled).replace("<answer>", "<answer><reply_confidence>4</reply_confidence>"),
          {":organ", ":organ"}},
+        {"the longer answer filed as typed beside the service's copies of both",
+         shortOne + longOne,
+         longOneFiled,
+         {"r5:" + core, "r6:" + coreMore}},
+        {"both answers filed as typed, the longer first, and the service's copies of both",
+         longOneFiled + shortOneFiled,
+         shortOne + longOne,
+         {"r6:" + coreMore, "r5:" + core}},
         {"two answers filed without an id, both with one time",
          answer("", "organ", "2004-05-01 10:00:00"),
          QString(answer("", "organ", "2004-05-01 10:00:00"))

@@ -242,6 +242,39 @@ TEST_F(ConnectingTest, PartialBodyKeptWhenTimedOut) {
     EXPECT_TRUE(rec(1).Result.ErrorText.contains("12002"));
 }
 
+// A server that keeps the connection open after a whole response: the response ends with its last
+// byte, by its length or its last chunk, and the run with it. No time-out is waited for or told, and
+// nothing is missing.
+TEST_F(ConnectingTest, AWholeResponseOnAConnectionKeptOpenEndsTheRunWhole) {
+    timeOutSoon();
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const struct {
+        const char* name;
+        QByteArray raw;
+    } cases[] = {
+        {"its length announced", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nabcde"},
+        {"in chunks", chunked + "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n"},
+        {"in chunks with a trailer", chunked + "3\r\nabc\r\n2\r\nde\r\n0\r\nX-Sum: 5\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResizeConnectionRequests(0);
+        LoopbackHttpServer::Response open;
+        open.raw = c.raw;
+        open.keepOpen = true;
+        server.route("/whole", open);
+        add("google", url("/whole"));
+
+        Connecting::Run(&mainWindow);
+
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+        EXPECT_TRUE(rec(1).Finished);
+        EXPECT_FALSE(rec(1).Result.Incomplete);
+        EXPECT_TRUE(rec(1).Result.ErrorText.isEmpty()) << rec(1).Result.ErrorText.toStdString();
+        EXPECT_EQ(rec(1).Result.Response, "abcde");
+    }
+}
+
 TEST_F(ConnectingTest, ServerClosingMidBodyMarksIncomplete) {
     LoopbackHttpServer::Response cut = LoopbackHttpServer::text(QByteArray(1000, 'x'));
     cut.closeAfterBytes = int(LoopbackHttpServer::serialize(cut).size()) - 600;

@@ -824,4 +824,49 @@ TEST_F(HttpTest, IncompleteAbandonedRecordKeepsItsPartialBody) {
     EXPECT_TRUE(whole.Result.ErrorText.isEmpty());
 }
 
+// A body is whole once its last byte has come, whether or not the server closes the connection:
+// the length it announced, or the chunked coding's last chunk and the blank line after its trailers,
+// however the bytes are split on their way. One that cannot tell its end (no length, a damaged chunk)
+// is whole only when the connection ends it, and an abandoned run finds it incomplete.
+TEST_F(HttpTest, ABodyIsWholeOnceItsLastByteCameWhateverTheConnectionDoes) {
+    const QByteArray chunked = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+    const struct {
+        const char* name;
+        QByteArray raw;
+        bool tellsItsEnd;
+    } cases[] = {
+        {"its length announced", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nabcde", true},
+        {"an empty body of length 0", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", true},
+        {"in chunks", chunked + "3\r\nabc\r\n2\r\nde\r\n0\r\n\r\n", true},
+        {"in chunks with extensions and trailers",
+         chunked + "3;name=x\r\nabc\r\n2\r\nde\r\n0\r\nX-Sum: 5\r\nX-More: 1\r\n\r\n", true},
+        {"in chunks beside a length",
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "3\r\nabc\r\n0\r\n\r\n",
+         true},
+        {"in chunks, a size line damaged", chunked + "3\r\nabc\r\nzz\r\nde\r\n0\r\n\r\n", false},
+        {"in chunks, a chunk longer than it said", chunked + "2\r\nabc\r\n0\r\n\r\n", false},
+        {"without a length", "HTTP/1.1 200 OK\r\n\r\nabcde", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool byteByByte : {true, false}) {
+            ConnectionRequest r = requestFor("http://h/");
+            if (byteByByte) {
+                for (qsizetype i = 0; i < c.raw.size(); ++i) {
+                    const Http::Reception reception = Http::ReceiveData(r, c.raw.mid(i, 1));
+                    EXPECT_EQ(reception.whole, c.tellsItsEnd && i == c.raw.size() - 1) << "byte " << i;
+                }
+            } else {
+                EXPECT_EQ(Http::ReceiveData(r, c.raw).whole, c.tellsItsEnd);
+            }
+            // The run is abandoned with the connection still open.
+            Http::MarkIncomplete(r, Http::ErrorTimeout);
+            Http::GetWinsockResult(r);
+            EXPECT_EQ(r.Result.Incomplete, !c.tellsItsEnd);
+            EXPECT_EQ(r.Result.ErrorText.isEmpty(), c.tellsItsEnd) << r.Result.ErrorText.toStdString();
+        }
+    }
+}
+
 } // namespace

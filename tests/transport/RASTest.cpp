@@ -5,6 +5,7 @@
 #include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ListClicks.h"
+#include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/TrevaTest.h"
 #include "tests/transport/FakeMainWindow.h"
@@ -87,23 +88,41 @@ TEST_F(RASTest, AutoDialInDialsTheStandardEntryWithoutAsking) {
     EXPECT_TRUE(ConnectionRequests()[1].Result.ErrorText.isEmpty());
 }
 
-TEST_F(RASTest, AFailedDialLeavesTheNotOnlineTextInRequestOne) {
+// Still offline, the member is told so, once, in his language, whatever road asked; request 1 of
+// the table carries the same text.
+TEST_F(RASTest, AFailedDialTellsTheMemberAndLeavesTheNotOnlineTextInRequestOne) {
     dialBringsOnline = false;
     EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
     EXPECT_TRUE(Variables::SaveSetting("RAS", "StandardRAS", "Office"));
+    for (const int language : {0, 1}) {
+        SCOPED_TRACE(language);
+        TextElements::SetCurrentMenuLanguage(language);
+        dialled.clear();
+        const QString notOnline = TextElements::GetText(language, "Dialog_Connect", "NotOnline");
+        MessageBoxRecorder boxes;
+        boxes.grabAs = "NotOnline";
 
-    EXPECT_FALSE(RAS::EnsureOnline(nullptr, &mainWindow));
-    EXPECT_EQ(dialled, QStringList{"Office"});
-    EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText,
+        EXPECT_FALSE(RAS::EnsureOnline(nullptr, &mainWindow));
+        EXPECT_EQ(dialled, QStringList{"Office"});
+        EXPECT_EQ(boxes.texts, QStringList{ModalAnswer::asShown(notOnline)});
+        EXPECT_EQ(boxes.titles,
+                  QStringList{TextElements::GetMsgBoxTitle(TextElements::TitleError, language)});
+        EXPECT_EQ(boxes.icons, QList<QMessageBox::Icon>{QMessageBox::Critical});
+        EXPECT_EQ(ConnectionRequests()[1].Result.ErrorText, notOnline);
+    }
+    TextElements::SetCurrentMenuLanguage(0);
+    EXPECT_EQ(TextElements::GetText(0, "Dialog_Connect", "NotOnline"),
               "This computer is not online.\r\rPlease connect to the Internet!");
 }
 
 TEST_F(RASTest, AutoDialInWithoutStandardEntryDialsNothing) {
     EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
-    ModalAnswer noDialog(QMessageBox::Cancel);
+    // The first window that comes up is the box that tells it: no dialog asks for an entry.
+    ModalAnswer told(QMessageBox::Ok);
 
     EXPECT_FALSE(RAS::EnsureOnline(nullptr, &mainWindow));
-    EXPECT_FALSE(noDialog.answered());
+    EXPECT_TRUE(told.answered());
+    EXPECT_TRUE(told.text().startsWith("This computer is not online."));
     EXPECT_TRUE(dialled.isEmpty());
     EXPECT_TRUE(ConnectionRequests()[1].Result.ErrorText.startsWith("This computer is not online."));
 }
@@ -111,7 +130,9 @@ TEST_F(RASTest, AutoDialInWithoutStandardEntryDialsNothing) {
 TEST_F(RASTest, AnEmptyRequestTableTakesNoText) {
     ResizeConnectionRequests(0);
     EXPECT_TRUE(Variables::SaveSetting("RAS", "AutoDialIn", "1"));
+    ModalAnswer told(QMessageBox::Ok);
     EXPECT_FALSE(RAS::EnsureOnline(nullptr, &mainWindow));
+    EXPECT_TRUE(told.answered());
     EXPECT_EQ(ConnectionRequestsUpperBound(), 0);
 }
 
@@ -142,6 +163,8 @@ TEST_F(RASTest, CancelAndTheCloseBoxDialNothing) {
     OnlineState::SetPhoneBookEntries({"Home", "Office"});
     RAS::SetSelectedRAS("Home"); // left from an earlier automatic dial
     for (const bool useCloseBox : {false, true}) {
+        // Cancelled, the member learns that the computer stays offline.
+        MessageBoxRecorder boxes;
         ModalAnswer close([&](QWidget* modal) {
             auto* dialog = qobject_cast<AvailableInternetConnections*>(modal);
             ASSERT_NE(dialog, nullptr);
@@ -152,6 +175,7 @@ TEST_F(RASTest, CancelAndTheCloseBoxDialNothing) {
         });
         EXPECT_FALSE(RAS::EnsureOnline(nullptr, &mainWindow));
         EXPECT_TRUE(close.answered());
+        EXPECT_EQ(boxes.texts.size(), 1);
         EXPECT_TRUE(dialled.isEmpty());
         EXPECT_TRUE(RAS::SelectedRAS().isEmpty());
         EXPECT_EQ(setting("LastRAS"), "<none>");
