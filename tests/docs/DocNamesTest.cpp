@@ -9,10 +9,13 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
