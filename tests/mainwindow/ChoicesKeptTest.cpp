@@ -12,6 +12,8 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 
+#include <ostream>
+
 namespace {
 
 QString Review(const QString& voterId, const QString& name, const QString& agreement) {
@@ -38,17 +40,47 @@ QString ReplyId(const QDomElement& answer) {
     return DOM_XML_parser::GetXMLValue(answer, "reply_id");
 }
 
-// What the member chose: the third answer, or (`unchosen`) the third chosen and its choice taken
-// away again with Ctrl+click.
+// What the member chose: the third answer (and, where reviews are listed, its second review), or
+// the third chosen and its choice, or that of its review, taken away again with Ctrl+click.
 struct Choice {
     const char* name;
     bool unchosen;
+    bool reviewUnchosen = false;
 };
 
-const Choice Choices[] = {{"ThirdChosen", false}, {"ThirdUnchosen", true}};
+void PrintTo(const Choice& choice, std::ostream* os) {
+    *os << choice.name;
+}
+
+const Choice ThirdChosen = {"ThirdChosen", false};
+const Choice ThirdUnchosen = {"ThirdUnchosen", true};
+const Choice ReviewUnchosen = {"ReviewUnchosen", false, true};
+const Choice Choices[] = {ThirdChosen, ThirdUnchosen};
+const Choice ChoicesWithReviews[] = {ThirdChosen, ThirdUnchosen, ReviewUnchosen};
 
 class ChoicesKept : public MemberWindowTest {
 protected:
+    // The third answer and its second review chosen as `choice` says.
+    static void ChooseThirdAndItsReview(QTreeWidget* answers, QTreeWidget* reviews, const Choice& choice) {
+        ChooseThird(answers, choice.unchosen);
+        if (choice.unchosen)
+            return;
+        ASSERT_EQ(reviews->topLevelItemCount(), 2);
+        ClickRow(reviews, 1);
+        if (choice.reviewUnchosen)
+            ClickRow(reviews, 1, Qt::ControlModifier);
+    }
+
+    // The reviews list chooses the second review again, or none where the member unchose it or its
+    // answer; the window holds that review and shows its reviewer, or none.
+    static void ExpectReviewChoice(QTreeWidget* reviews, const QDomElement& active, const QString& reviewer,
+                                   const Choice& choice) {
+        const bool none = choice.unchosen || choice.reviewUnchosen;
+        EXPECT_EQ(ListRows::SelectedRows(reviews), none ? QList<int>() : QList<int>{1});
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(active, "voter_id"), none ? "" : "402");
+        EXPECT_EQ(reviewer, none ? "" : "Gina");
+    }
+
     static void ChooseThird(QTreeWidget* answers, bool unchosen) {
         ShowPageOf(answers);
         ASSERT_EQ(answers->topLevelItemCount(), 3);
@@ -82,7 +114,7 @@ protected:
 
 // ---- The answering page ----
 
-class UpdateKeeps : public ChoicesKept, public ::testing::WithParamInterface<std::tuple<bool, Choice>> {};
+class UpdateKeeps : public ChoicesKept, public ::testing::WithParamInterface<std::pair<bool, Choice>> {};
 
 // "Update" lists the downloaded questions anew: the question shown keeps the answer (and, in the
 // classic view, the review) and the result row the member chose.
@@ -96,11 +128,7 @@ TEST_P(UpdateKeeps, TheAnswerReviewAndResultRowChosen) {
     ClickRow(w.ListBox_DownloadedQuestions, 0);
     if (classic) {
         QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
-        ChooseThird(w.ListBox_Answers, choice.unchosen);
-        if (!choice.unchosen) {
-            ASSERT_EQ(w.ListBox_Votes->topLevelItemCount(), 2);
-            ClickRow(w.ListBox_Votes, 1);
-        }
+        ChooseThirdAndItsReview(w.ListBox_Answers, w.ListBox_Votes, choice);
     } else {
         ChooseThird(w.ListBox_AnswersQuesToAns, choice.unchosen);
         ChooseThirdResult(w.ListBox_InternetQuesToAns);
@@ -113,8 +141,7 @@ TEST_P(UpdateKeeps, TheAnswerReviewAndResultRowChosen) {
 
     if (classic) {
         ExpectAnswerChoice(w.ListBox_Answers, w.ActiveAnswerNode, w.TextBox_Answer->text(), choice.unchosen);
-        EXPECT_EQ(ListRows::SelectedRows(w.ListBox_Votes), choice.unchosen ? QList<int>() : QList<int>{1});
-        EXPECT_EQ(DOM_XML_parser::GetXMLValue(w.ActiveVoteNode, "voter_id"), choice.unchosen ? "" : "402");
+        ExpectReviewChoice(w.ListBox_Votes, w.ActiveVoteNode, w.TextBox_User->text(), choice);
         EXPECT_EQ(w.CommandButton_SendReview->isVisible(), !choice.unchosen);
     } else {
         ExpectAnswerChoice(w.ListBox_AnswersQuesToAns, w.ActiveAnswerNodeQuesToAns,
@@ -124,11 +151,13 @@ TEST_P(UpdateKeeps, TheAnswerReviewAndResultRowChosen) {
     Grab(&w, QString("answering-update-%1-%2").arg(classic ? "classic" : "compact", choice.name));
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherViewEitherChoice, UpdateKeeps,
-                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(Choices)),
-                         [](const ::testing::TestParamInfo<std::tuple<bool, Choice>>& info) {
-                             return std::string(std::get<0>(info.param) ? "Classic" : "Compact") +
-                                    std::get<1>(info.param).name;
+INSTANTIATE_TEST_SUITE_P(EitherView, UpdateKeeps,
+                         ::testing::Values(std::pair{false, ThirdChosen}, std::pair{false, ThirdUnchosen},
+                                           std::pair{true, ThirdChosen}, std::pair{true, ThirdUnchosen},
+                                           std::pair{true, ReviewUnchosen}),
+                         [](const ::testing::TestParamInfo<std::pair<bool, Choice>>& info) {
+                             return std::string(info.param.first ? "Classic" : "Compact") +
+                                    info.param.second.name;
                          });
 
 // ---- The history pages ----
@@ -205,19 +234,15 @@ TEST_P(FollowUpReplyKeeps, TheAnswerAndReviewChosenInTheDetails) {
     TrevaMain& w = StartAsMember();
     w.MultiPage1->setCurrentIndex(1);
     ClickRow(w.ListBox_DownloadedQuestions, 0);
-    QList<int> answers, reviews;
-    QString reviewer, offeredBefore, offeredAfter;
+    QList<int> answers;
+    QString offeredBefore, offeredAfter;
     bool sent = false;
     ModalAnswer details([&](QWidget* modal) {
         const auto closing = qScopeGuard([modal] { modal->close(); });
         QCoreApplication::processEvents();
         auto* dialog = qobject_cast<QuestionDetails*>(modal);
         ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-        ChooseThird(dialog->ListBox_Answers, choice.unchosen);
-        if (!choice.unchosen) {
-            ASSERT_EQ(dialog->ListBox_Votes->topLevelItemCount(), 2);
-            ClickRow(dialog->ListBox_Votes, 1);
-        }
+        ChooseThirdAndItsReview(dialog->ListBox_Answers, dialog->ListBox_Votes, choice);
         offeredBefore = OfferedButtons(dialog);
         ModalAnswer info([&](QWidget* inner) {
             const auto closingInfo = qScopeGuard([inner] { inner->close(); });
@@ -230,8 +255,8 @@ TEST_P(FollowUpReplyKeeps, TheAnswerAndReviewChosenInTheDetails) {
         QTest::mouseClick(dialog->CommandButton_RequestInfo, Qt::LeftButton);
         sent = info.answered();
         answers = ListRows::SelectedRows(dialog->ListBox_Answers);
-        reviews = ListRows::SelectedRows(dialog->ListBox_Votes);
-        reviewer = dialog->TextBox_User->text();
+        ExpectReviewChoice(dialog->ListBox_Votes, dialog->ActiveVoteNode, dialog->TextBox_User->text(),
+                           choice);
         offeredAfter = OfferedButtons(dialog);
         Grab(dialog, QString("details-after-reply-%1").arg(choice.name));
     });
@@ -240,14 +265,12 @@ TEST_P(FollowUpReplyKeeps, TheAnswerAndReviewChosenInTheDetails) {
     ASSERT_TRUE(sent);
     ASSERT_EQ(SentType(), "request_info");
     EXPECT_EQ(answers, choice.unchosen ? QList<int>() : QList<int>{2});
-    EXPECT_EQ(reviews, choice.unchosen ? QList<int>() : QList<int>{1});
-    EXPECT_EQ(reviewer, choice.unchosen ? "" : "Gina");
     // The reply adds a note to the question; what it offers for the answer is as before.
     EXPECT_EQ(offeredAfter, offeredBefore);
     EXPECT_EQ(offeredAfter.contains("SendReview"), !choice.unchosen) << offeredAfter.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(EitherChoice, FollowUpReplyKeeps, ::testing::ValuesIn(Choices),
+INSTANTIATE_TEST_SUITE_P(EveryChoice, FollowUpReplyKeeps, ::testing::ValuesIn(ChoicesWithReviews),
                          [](const ::testing::TestParamInfo<Choice>& info) { return info.param.name; });
 
 } // namespace
