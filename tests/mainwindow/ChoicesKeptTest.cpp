@@ -4,7 +4,6 @@
 
 #include "tests/mainwindow/ServiceWindowTest.h"
 
-#include "dialogs/MoreInfo.h"
 #include "dialogs/QuestionDetails.h"
 #include "mainwindow/ListRows.h"
 #include "tests/mainwindow/QuestionXml.h"
@@ -244,16 +243,7 @@ TEST_P(FollowUpReplyKeeps, TheAnswerAndReviewChosenInTheDetails) {
         ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
         ChooseThirdAndItsReview(dialog->ListBox_Answers, dialog->ListBox_Votes, choice);
         offeredBefore = OfferedButtons(dialog);
-        ModalAnswer info([&](QWidget* inner) {
-            const auto closingInfo = qScopeGuard([inner] { inner->close(); });
-            auto* request = qobject_cast<MoreInfo*>(inner);
-            ASSERT_NE(request, nullptr) << inner->metaObject()->className();
-            QTest::keyClicks(request->TextBox_InfoTitle, "Which organ?");
-            QTest::keyClicks(request->TextBox_InfoText, "Of a calf?");
-            QTest::mouseClick(request->CommandButton_SendInfo, Qt::LeftButton);
-        });
-        QTest::mouseClick(dialog->CommandButton_RequestInfo, Qt::LeftButton);
-        sent = info.answered();
+        sent = RequestInfoThrough(dialog->CommandButton_RequestInfo);
         answers = ListRows::SelectedRows(dialog->ListBox_Answers);
         ExpectReviewChoice(dialog->ListBox_Votes, dialog->ActiveVoteNode, dialog->TextBox_User->text(),
                            choice);
