@@ -12,6 +12,10 @@
 #include <QTabWidget>
 
 #include <ostream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include <QScopeGuard>
 #include <QWindow>
 
+#include <functional>
+
 namespace {
 
 // The owner of a window as it opened: the window that owns it and the window the desktop is told
