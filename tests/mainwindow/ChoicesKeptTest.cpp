@@ -163,6 +163,27 @@ INSTANTIATE_TEST_SUITE_P(EitherView, UpdateKeeps,
                                     info.param.second.name;
                          });
 
+// "Toggle view" draws the question in the other view: the answer the member chose stays chosen in
+// each, and none is chosen where he unchose it.
+TEST_F(ChoicesKept, TheAnsweringPagesViewsKeepTheAnswerChosen) {
+    for (const Choice& choice : Choices) {
+        SCOPED_TRACE(choice.name);
+        WriteArchive("QuestionsToAnswer.xml", Heart("201"));
+        TrevaMain& w = StartAsMember();
+        w.MultiPage1->setCurrentIndex(1);
+        ClickRow(w.ListBox_DownloadedQuestions, 0);
+        ChooseThird(w.ListBox_AnswersQuesToAns, choice.unchosen);
+        QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+        ASSERT_TRUE(w.ListBox_Answers->isVisible());
+        ExpectAnswerChoice(w.ListBox_Answers, w.ActiveAnswerNode, w.TextBox_Answer->text(), choice.unchosen);
+        QTest::mouseClick(w.CommandButton_ToggleViewQuesToAns, Qt::LeftButton);
+        ASSERT_FALSE(w.ListBox_Answers->isVisible());
+        ExpectAnswerChoice(w.ListBox_AnswersQuesToAns, w.ActiveAnswerNodeQuesToAns,
+                           w.TextBox_AnswerQuesToAns->Text(), choice.unchosen);
+        main.reset();
+    }
+}
+
 // ---- The history pages ----
 
 struct HistoryPage {
