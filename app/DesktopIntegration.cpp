@@ -18,18 +18,14 @@ bool DesktopIntegration::WordAddinLibraryExists() const {
     return QFileInfo(AddinFiles::InProgramDir(AddinFiles::WordLibrary2000)).isFile();
 }
 
-void DesktopIntegration::ShowInstallAddins(QWidget* owner) {
-    (new InstallAddins(&m_window, owner))->ShowModal();
+void DesktopIntegration::ShowInstallAddins() {
+    (new InstallAddins(&m_window))->ShowModal();
 }
 
-void DesktopIntegration::ShowUpdateOffer(QWidget* owner, const QDomElement& newVersion,
-                                         bool showVersionInfo) {
-    auto* offer = new Update(
-        &m_window,
-        [this](QString& url, qint32 size, const QString& page) {
-            return m_window.LaunchProgram(url, size, page);
-        },
-        owner);
+void DesktopIntegration::ShowUpdateOffer(const QDomElement& newVersion, bool showVersionInfo) {
+    auto* offer = new Update(&m_window, [this](QString& url, qint32 size, const QString& page) {
+        return m_window.LaunchProgram(url, size, page);
+    });
     offer->NewVersionNode = newVersion;
     offer->ShowVersionInfo = showVersionInfo;
     if (showVersionInfo)
@@ -37,15 +33,13 @@ void DesktopIntegration::ShowUpdateOffer(QWidget* owner, const QDomElement& newV
     offer->ShowModal();
 }
 
-void DesktopIntegration::ShowAbout(QWidget* owner) {
-    (new Info(&m_window, owner))->ShowModal();
+void DesktopIntegration::ShowAbout() {
+    (new Info(&m_window))->ShowModal();
 }
 
-void DesktopIntegration::MakeKeyEventsCode(QWidget* owner) {
-    if (!m_showContent)
-        return;
-    KeyEventsCode::MakeKeyEventsCodeAllForms(
-        m_forms, [this, owner](const QString& text) { m_showContent(owner, text); });
+void DesktopIntegration::MakeKeyEventsCode() {
+    if (m_showContent)
+        KeyEventsCode::MakeKeyEventsCodeAllForms(m_forms, m_showContent);
 }
 
 qint32 DesktopIntegration::ShortcutCode(qint16 keyCode, qint16 shift) const {

@@ -11,8 +11,8 @@
 Program::Program()
     : m_dialogs(Window),
       // The generated code goes to the content viewer, which only shows it.
-      m_desktop(Window, KeyEventsForms(Window, m_dialogs), [this](QWidget* owner, const QString& text) {
-          auto* viewer = new ShowContent(&Window, nullptr, owner);
+      m_desktop(Window, KeyEventsForms(Window, m_dialogs), [this](const QString& text) {
+          auto* viewer = new ShowContent(&Window, nullptr, nullptr);
           viewer->TextBox_Content->SetContent(text);
           viewer->ShowModal();
       }) {

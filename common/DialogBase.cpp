@@ -23,12 +23,9 @@ DialogBase::DialogBase(const QString& formName, const QString& helpName, DialogH
 }
 
 int DialogBase::ShowModal() {
-    // A dialog belongs to the window it is opened from: the desktop keeps it above that window
-    // through everything started from it, and places it over that window, on its screen.
-    if (parentWidget() == nullptr)
-        if (QWidget* owner = Window::ActiveOwner(); owner != nullptr && owner != this)
-            setParent(owner, windowFlags());
-    const int result = exec();
+    // A dialog belongs to the window it is opened from, whoever made it: the desktop keeps it above
+    // that window through everything started from it, and places it over that window, on its screen.
+    const int result = Window::ExecOwned(this);
     deleteLater();
     return result;
 }

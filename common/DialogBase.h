@@ -40,8 +40,8 @@ public:
     // `helpName` is the help topic of the dialog ("Dialog_About"); `host` may be null.
     DialogBase(const QString& formName, const QString& helpName, DialogHost* host, QWidget* parent = nullptr);
 
-    // Shows the dialog modally, owned by the window the user works in unless it has an owner, and
-    // deletes it once it has closed; for dialogs made with new.
+    // Shows the dialog modally, owned by the window the user works in whatever parent it was made
+    // with (Window::ExecOwned), and deletes it once it has closed; for dialogs made with new.
     int ShowModal();
 
     // Applies every caption row in `language`; a subclass with captions of other kinds

@@ -199,7 +199,7 @@ int showBox(const QString& text, int style, const QString& title, const QStringL
     // names texts from outside, whose clusters the label would shape whole before the box shows.
     QString shown = UnbrokenRuns::WithinClusterBound(text);
     shown.replace("\r\n", "\n").replace('\r', '\n');
-    ScreenBoundBox box(iconOf(style), title, shown, QMessageBox::NoButton, Window::ActiveOwner());
+    ScreenBoundBox box(iconOf(style), title, shown, QMessageBox::NoButton);
     // Prompts carry service replies, scraped pages and other members' texts: never render markup.
     box.setTextFormat(Qt::PlainText);
     QList<QPushButton*> added;
@@ -212,7 +212,7 @@ int showBox(const QString& text, int style, const QString& title, const QStringL
     const int defaultIndex = (style & 0xF00) >> 8;
     if (defaultIndex < added.size())
         box.setDefaultButton(added.at(defaultIndex));
-    box.exec();
+    Window::ExecOwned(&box);
 
     QAbstractButton* clicked = box.clickedButton();
     if (!clicked)

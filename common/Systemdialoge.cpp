@@ -1,6 +1,7 @@
 #include "common/Systemdialoge.h"
 
-#include <QApplication>
+#include "common/Window.h"
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -33,7 +34,7 @@ QStringList nameFilters(const QString& filter) {
 // its parent while it is open; either way it is gone afterwards.
 QString execFileDialog(QPointer<QFileDialog> dialog) {
     QString chosen;
-    if (dialog->exec() == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty())
+    if (Window::ExecOwned(dialog) == QDialog::Accepted && dialog && !dialog->selectedFiles().isEmpty())
         chosen = dialog->selectedFiles().first();
     delete dialog;
     return chosen;
@@ -41,7 +42,7 @@ QString execFileDialog(QPointer<QFileDialog> dialog) {
 
 QString runFileDialog(QFileDialog::AcceptMode mode, const QString& defaultFileName, const QString& filter,
                       const QString& startFolder) {
-    auto* dialog = new QFileDialog(QApplication::activeWindow());
+    auto* dialog = new QFileDialog;
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
                        QFileDialog::DontConfirmOverwrite);
     dialog->setAcceptMode(mode);
@@ -60,10 +61,10 @@ QString runFileDialog(QFileDialog::AcceptMode mode, const QString& defaultFileNa
 // The initial colour is only the answer to a cancel: the dialog opens on its own
 // default colour.
 quint32 ShowColorDialog(quint32 initialColor) {
-    QPointer<QColorDialog> dialog = new QColorDialog(QApplication::activeWindow());
+    QPointer<QColorDialog> dialog = new QColorDialog;
     dialog->setOptions(QColorDialog::DontUseNativeDialog);
     quint32 result = initialColor;
-    if (dialog->exec() == QDialog::Accepted && dialog) {
+    if (Window::ExecOwned(dialog) == QDialog::Accepted && dialog) {
         const QColor chosen = dialog->selectedColor();
         if (chosen.isValid())
             result = quint32(chosen.red()) | (quint32(chosen.green()) << 8) | (quint32(chosen.blue()) << 16);
@@ -73,7 +74,7 @@ quint32 ShowColorDialog(quint32 initialColor) {
 }
 
 QString BrowseForFolder(const QString& title) {
-    auto* dialog = new QFileDialog(QApplication::activeWindow(), title);
+    auto* dialog = new QFileDialog(nullptr, title);
     dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ShowDirsOnly);
     dialog->setFileMode(QFileDialog::Directory);
     return execFileDialog(dialog);

@@ -1,8 +1,10 @@
 #include "common/Window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -37,6 +39,11 @@ QList<WindowListEntry> collectWindows() {
     return list;
 }
 
+QPointer<QWidget>& mainWindow() {
+    static QPointer<QWidget> window;
+    return window;
+}
+
 } // namespace
 
 QWidget* FindWindowByTitle(const QString& titlePart) {
@@ -48,13 +55,27 @@ QWidget* FindWindowByTitle(const QString& titlePart) {
     return nullptr;
 }
 
-QWidget* ActiveOwner(QWidget* fallback) {
+void SetMainWindow(QWidget* window) {
+    mainWindow() = window;
+}
+
+QWidget* ActiveOwner() {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
-    // A dialog just closed can stay the active window until its deletion: a window owned by it
-    // would be deleted with it while still open.
+    // A dialog just closed can stay the active window until its deletion, and the welcome window
+    // closes by itself: a window owned by either would be deleted with it while still open.
     QWidget* active = QApplication::activeWindow();
-    return active != nullptr && active->isVisible() ? active : fallback;
+    if (active != nullptr && active->isVisible() && active->windowType() != Qt::SplashScreen)
+        return active;
+    return mainWindow();
+}
+
+int ExecOwned(QDialog* dialog) {
+    QWidget* owner = ActiveOwner();
+    if (owner != nullptr && owner != dialog->parentWidget() && owner != dialog &&
+        !dialog->isAncestorOf(owner))
+        dialog->setParent(owner, dialog->windowFlags());
+    return dialog->exec();
 }
 
 void RemoveSystemMenuEntry() {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 // Finding the program's windows.
@@ -12,10 +13,22 @@ namespace Window {
 // title contains `titlePart`, compared without case; nullptr when none does.
 QWidget* FindWindowByTitle(const QString& titlePart);
 
-// The window the user works in, which owns a window the program opens for him: an open modal
-// dialog, else the active window, else `fallback`. A window opened by an action stays above the
-// window the action was started from, and the desktop places it over that window.
-QWidget* ActiveOwner(QWidget* fallback = nullptr);
+// The program's main window, which owns what opens while no window of the program is active (the
+// program in the background, a dialog that has just closed itself). The main window registers
+// itself; the folders below it do not know it. Forgotten when that window goes.
+void SetMainWindow(QWidget* window);
+
+// The window the user works in, which owns every window the program opens for him: the modal
+// dialog on top, else the active window, else the main window. A window opened by an action stays
+// above the window the action was started from, and the desktop places it over that window.
+// Null only where no main window is registered and none of the program's windows is active (an
+// add-in in its host).
+QWidget* ActiveOwner();
+
+// Shows `dialog` modally, owned by `ActiveOwner()` whatever parent it was made with: the one way
+// every dialog, message box and common dialog of the program is shown. Where there is no owner
+// the dialog keeps the parent it has. Returns what `exec()` returns.
+int ExecOwned(QDialog* dialog);
 
 // Kept for the mini browser, which calls it on activation. Does nothing: see Window.cpp.
 void RemoveSystemMenuEntry();

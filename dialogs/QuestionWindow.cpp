@@ -475,6 +475,14 @@ void QuestionWindow::ListBox_Questions_Click() {
 }
 
 void QuestionWindow::ShowQuestion(const QDomElement& question) {
+    // The question it shows drawn again (a change to it, a follow-up's reply, its row chosen again)
+    // keeps the answer, the review and the result rows the member chose of it, and chooses none he
+    // did not: the fill below chooses as a first showing does.
+    const bool again = !question.isNull() && question == m_shownQuestion;
+    const Miscelleanous::ElementChoice answer(ListBox_Answers, m_answerNodes);
+    const Miscelleanous::ElementChoice review(ListBox_Votes, m_voteNodes);
+    const Miscelleanous::ResultsChoice results = again ? ResultsShown() : Miscelleanous::ResultsChoice();
+    m_shownQuestion = question;
     ActiveQuestionNode = question;
     // The answer members belong to the question shown: choosing its answer sets them again.
     ActiveAnswerNode = QDomElement();
@@ -491,6 +499,11 @@ void QuestionWindow::ShowQuestion(const QDomElement& question) {
     FitQuestionLines();
     EnableAnswerCommands();
     ShowQuestionResults();
+    if (again) {
+        results.Restore();
+        ChooseAgain(ListBox_Answers, answer.RowIn(ListBox_Answers, m_answerNodes));
+        ChooseAgain(ListBox_Votes, review.RowIn(ListBox_Votes, m_voteNodes));
+    }
     // Drawn again after a change while its row is not chosen, it stays let go.
     if (ListChoice::ChosenRow(ListBox_Questions) < 0)
         LetGoQuestion();
@@ -498,23 +511,22 @@ void QuestionWindow::ShowQuestion(const QDomElement& question) {
         OfferQuestionCommands();
 }
 
+void QuestionWindow::ChooseAgain(QTreeWidget* list, int row) {
+    if (row == NamedControls::SelectedRow(list))
+        return;
+    // The list's own choice shows the row, or lets go of what the row the fill chose stands for.
+    if (row >= 0)
+        NamedControls::SelectRow(list, row);
+    else
+        list->clearSelection();
+}
+
 void QuestionWindow::ShowQuestionAgain() {
     if (ActiveQuestionNode.isNull())
         return;
-    const QDomElement answer = ActiveAnswerNode;
-    const QDomElement vote = ActiveVoteNode;
-    const Miscelleanous::ResultsChoice results = ResultsShown();
     const Miscelleanous::ViewPlace place(this);
     // The question shown, also when its row's choice was taken away since.
     ShowQuestion(ActiveQuestionNode);
-    results.Restore();
-    const auto choose = [](QTreeWidget* list, const QList<QDomElement>& nodes, const QDomElement& chosen) {
-        const qsizetype row = chosen.isNull() ? -1 : nodes.indexOf(chosen);
-        if (row >= 0 && row < list->topLevelItemCount() && row != NamedControls::SelectedRow(list))
-            NamedControls::SelectRow(list, int(row));
-    };
-    choose(ListBox_Answers, m_answerNodes, answer);
-    choose(ListBox_Votes, m_voteNodes, vote);
     place.Restore();
 }
 

@@ -166,7 +166,7 @@ protected:
     // The result rows and pages chosen, to be chosen again once the question is shown anew.
     virtual Miscelleanous::ResultsChoice ResultsShown() const { return {}; }
     // Shows the question as an action, here or anywhere else, left it, with the answer, the review
-    // and the result rows that were chosen, when it still has them.
+    // and the result rows that were chosen, when it still has them, where the member was in it.
     void ShowQuestionAgain();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -175,8 +175,11 @@ protected:
 private:
     // Each line of the question widens the controls whose texts it cuts.
     void FitQuestionLines();
-    // Shows `question` with its answers, the first of them chosen.
+    // Shows `question` with its answers: another question with the answer a first showing chooses,
+    // the question shown with what the member chose of it.
     void ShowQuestion(const QDomElement& question);
+    // Chooses `row` of `list` as the member would (-1: none), where another row is chosen.
+    static void ChooseAgain(QTreeWidget* list, int row);
     // The question let go with its row's choice: nothing acts on it or on its answers and results
     // until a row is chosen again.
     void LetGoQuestion();
@@ -200,6 +203,8 @@ private:
     QList<QDomElement> m_questionNodes;
     QList<QDomElement> m_answerNodes;
     QList<QDomElement> m_voteNodes;
+    // The question the window drew last; null before the first.
+    QDomElement m_shownQuestion;
     QString m_sourceLang;
     QString m_targetLang;
 };

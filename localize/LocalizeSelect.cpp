@@ -6,6 +6,7 @@
 #include "common/Systemdialoge.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "common/Window.h"
 
 #include <QDir>
 #include <QFile>
@@ -169,7 +170,7 @@ void LocalizeSelect::CommandButton_New_Click() {
     if (auto* label = input.findChild<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     input.setTextValue(QString());
-    if (input.exec() != QDialog::Accepted)
+    if (Window::ExecOwned(&input) != QDialog::Accepted)
         return;
     const QString name = input.textValue().trimmed();
     if (name.isEmpty())

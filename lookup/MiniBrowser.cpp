@@ -8,6 +8,7 @@
 #include "common/Systemdialoge.h"
 #include "common/TextElements.h"
 #include "common/Unicode.h"
+#include "common/Window.h"
 #include "lookup/SearchFunctions.h"
 #include "platform/HttpAddress.h"
 #include "platform/UnbrokenRuns.h"
@@ -388,7 +389,7 @@ void MiniBrowser::CommandButton_Print_Click() {
         return;
     auto printer = std::make_unique<QPrinter>();
     QPrintDialog dialog(printer.get(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Window::ExecOwned(&dialog) != QDialog::Accepted)
         return;
     // The engine prints on a thread of its own: the printer goes with the print, which ends by
     // itself, also after the link browser has closed.

@@ -67,7 +67,8 @@ void TrevaMain::SelectMyAnswersRow(qint32 position) {
         return;
     // The question that took the answer is shown anew, as a pick of its row shows it (a change of
     // the current row does), also when its row was the current one already: with the member's new
-    // answer, not the answer shown before.
+    // answer, not the answer shown before, which a drawing of the question shown would keep.
+    DrawnOn(QuestionPage::MyAns) = {};
     const bool current = ListBox_MyAnswers->currentItem() == item;
     ListBox_MyAnswers->setCurrentItem(item);
     if (current)

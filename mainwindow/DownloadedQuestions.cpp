@@ -137,13 +137,15 @@ void TrevaMain::ShowDownloadedQuestionInView() {
     }
     // The classic view: the question in separate fields, its answers listed; choosing the answer
     // row chooses the answer and its reviews anew.
-    ActiveAnswerNode = QDomElement();
-    VotesNode = QDomElement();
-    ActiveVoteNode = QDomElement();
-    QString sourceLang;
-    QString targetLang;
-    Miscelleanous::ShowQuestionDetails(*this, this, true, ActiveQuestionToAnswerNode, AnswerNodes, sourceLang,
-                                       targetLang, false, false, nullptr);
+    DrawPage(QuestionPage::QuesToAns, ActiveQuestionToAnswerNode, [this] {
+        ActiveAnswerNode = QDomElement();
+        VotesNode = QDomElement();
+        ActiveVoteNode = QDomElement();
+        QString sourceLang;
+        QString targetLang;
+        Miscelleanous::ShowQuestionDetails(*this, this, true, ActiveQuestionToAnswerNode, AnswerNodes,
+                                           sourceLang, targetLang, false, false, nullptr);
+    });
     EnablePageCommands(QuestionPage::QuesToAns);
 }
 
@@ -310,6 +312,15 @@ void TrevaMain::ShowNoDownloadedQuestion() {
 }
 
 void TrevaMain::ClearList() {
+    ClearClassicView();
+    {
+        const QSignalBlocker quiet(ListBox_DownloadedQuestions->selectionModel());
+        ListBox_DownloadedQuestions->clear();
+    }
+    UpdateSendAnswers();
+}
+
+void TrevaMain::ClearClassicView() {
     for (QLineEdit* field :
          {TextBox_TimeAsked, TextBox_Term, TextBox_Info, TextBox_SourceLang, TextBox_TargetLang})
         field->clear();
@@ -318,11 +329,6 @@ void TrevaMain::ClearList() {
     AnswerNodes.clear();
     Miscelleanous::ClearAnswerDetails(this, true);
     Miscelleanous::ArrangeAnswerDetailControls(QString(), ClassicAnswerControls(), WindowScale(), true, true);
-    {
-        const QSignalBlocker quiet(ListBox_DownloadedQuestions->selectionModel());
-        ListBox_DownloadedQuestions->clear();
-    }
-    UpdateSendAnswers();
 }
 
 // ---- The two views ----

@@ -197,10 +197,12 @@ void TrevaMain::ShowQuestion(bool EditMode) {
 
 void TrevaMain::FillQuestionResultsAsk(const QDomElement& question, const QString& SourceLang,
                                        const QString& TargetLang) {
-    FillAnswerListAsk(question, SourceLang, TargetLang);
-    SetSearchResultNodes(question);
-    FillSearchResultListsAsk(question);
-    EnableSearchResultControlsAsk();
+    DrawPage(QuestionPage::Ask, question, [&] {
+        FillAnswerListAsk(question, SourceLang, TargetLang);
+        SetSearchResultNodes(question);
+        FillSearchResultListsAsk(question);
+        EnableSearchResultControlsAsk();
+    });
 }
 
 void TrevaMain::ShowQuestionResultsAsk(const QDomElement& question, const QString& SourceLang,

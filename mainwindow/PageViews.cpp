@@ -190,22 +190,38 @@ void TrevaMain::DrawAnswer(const QuestionPageParts& page) {
 
 void TrevaMain::ShowQuestionOnPage(QuestionPage which) {
     const QuestionPageParts page = PartsOf(which);
-    DrawQuestion(page);
-    // Listing the answers chooses one, which the page's answers-list click shows.
-    Miscelleanous::FillAnswerList(*this, page.Answers, page.Question, page.ActiveAnswer, page.AnswerNodes,
-                                  page.Answerer, page.TimeAnswered, page.AnswerView,
-                                  Field(page.Question, "source_lang"), Field(page.Question, "target_lang"),
-                                  page.ViewAnswerer);
-    SetSearchResultNodes(page.Question);
-    Miscelleanous::FillSearchResultLists(
-        QuestionElement::ReadText(page.Question, QStringLiteral("term"), page.Question),
-        TrevaSearchResultsNode, InternetTranslationResultsNode, InternetSearchResultsNode, page.Treva,
-        page.Internet, page.ResultLinks, page.ResultEngines);
-    Miscelleanous::EnableSearchResultControls(page.Results, page.SearchResults, page.InternetSearchResults,
-                                              page.Answers, page.Treva, page.Internet, page.ResultLinks,
-                                              page.ResultEngines);
+    DrawPage(which, page.Question, [this, &page] {
+        DrawQuestion(page);
+        // Listing the answers chooses one, which the page's answers-list click shows.
+        Miscelleanous::FillAnswerList(*this, page.Answers, page.Question, page.ActiveAnswer, page.AnswerNodes,
+                                      page.Answerer, page.TimeAnswered, page.AnswerView,
+                                      Field(page.Question, "source_lang"),
+                                      Field(page.Question, "target_lang"), page.ViewAnswerer);
+        SetSearchResultNodes(page.Question);
+        Miscelleanous::FillSearchResultLists(
+            QuestionElement::ReadText(page.Question, QStringLiteral("term"), page.Question),
+            TrevaSearchResultsNode, InternetTranslationResultsNode, InternetSearchResultsNode, page.Treva,
+            page.Internet, page.ResultLinks, page.ResultEngines);
+        Miscelleanous::EnableSearchResultControls(page.Results, page.SearchResults,
+                                                  page.InternetSearchResults, page.Answers, page.Treva,
+                                                  page.Internet, page.ResultLinks, page.ResultEngines);
+    });
     ShowGlossaryFrame(which);
     EnablePageCommands(which);
+}
+
+void TrevaMain::DrawPage(QuestionPage which, const QDomElement& question, const std::function<void()>& draw) {
+    DrawnQuestion& drawn = DrawnOn(which);
+    const bool again = !question.isNull() && question == drawn.question;
+    const PageChoice choice = again ? ChoiceOf(which) : PageChoice();
+    drawn = {question, ClassicView(which)};
+    draw();
+    if (again)
+        ShowChoiceAgain(which, choice);
+}
+
+bool TrevaMain::ClassicView(QuestionPage which) const {
+    return which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0;
 }
 
 void TrevaMain::SetSearchResultNodes(const QDomElement& question) {
@@ -294,26 +310,31 @@ void TrevaMain::ListBox_AnswersMyAns_Click() {
 
 namespace {
 
-// Makes the row of `answer` current again, quietly; false when the list no longer holds it.
-bool ChooseAnswerRow(QTreeWidget* list, const QList<QDomElement>& nodes, const QDomElement& answer) {
-    const qsizetype row = answer.isNull() ? -1 : nodes.indexOf(answer);
-    if (row < 0 || row >= list->topLevelItemCount())
-        return false;
+// Makes `row` of an answers list current and chosen again, quietly: the page's own click shows it.
+void ChooseAnswerRow(QTreeWidget* list, int row) {
     const QSignalBlocker quiet(list->selectionModel());
-    ListRows::SetListIndex(list, int(row));
-    ListRows::SelectOnly(list, int(row));
-    return true;
+    ListRows::SetListIndex(list, row);
+    ListRows::SelectOnly(list, row);
+}
+
+// No row of the list chosen, quietly: the page lets go of what the fill chose itself.
+void ChooseNone(QTreeWidget* list) {
+    const QSignalBlocker quiet(list->selectionModel());
+    list->clearSelection();
+    ListRows::SetListIndex(list, -1);
 }
 
 } // namespace
 
 TrevaMain::PageChoice TrevaMain::ChoiceOf(QuestionPage which) {
     const QuestionPageParts page = PartsOf(which);
-    const bool classic = which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0;
-    return {classic ? ActiveAnswerNode : page.ActiveAnswer, classic ? ActiveVoteNode : QDomElement(),
+    // The classic view lists the reviews of its answer and no results.
+    if (DrawnOn(which).classic)
+        return {{ListBox_Answers, AnswerNodes}, {ListBox_Votes, VoteNodes}, {}};
+    return {{page.Answers, page.AnswerNodes},
+            {},
             Miscelleanous::ResultsChoice({page.Treva, page.Internet, page.ResultLinks, page.ResultEngines},
-                                         {page.Results, page.SearchResults, page.InternetSearchResults}),
-            (classic ? ListBox_Answers : page.Answers)->topLevelItemCount() > 0};
+                                         {page.Results, page.SearchResults, page.InternetSearchResults})};
 }
 
 void TrevaMain::ShowChoiceAgain(QuestionPage which, const PageChoice& choice) {
@@ -321,29 +342,31 @@ void TrevaMain::ShowChoiceAgain(QuestionPage which, const PageChoice& choice) {
     // The answers listed anew hold the member's choice, not one picked for him: where he chose
     // none, or the one he chose is gone, none is chosen and none shown. Answers that come to a
     // question that had none are offered as a first showing offers them.
-    if (!choice.answersListed)
+    if (!choice.answer.Listed())
         return;
-    const auto chooseNone = [](QTreeWidget* list) {
-        const QSignalBlocker quiet(list->selectionModel());
-        list->clearSelection();
-        ListRows::SetListIndex(list, -1);
-    };
-    if (which == QuestionPage::QuesToAns && QuestionsToAnswerViewMode != 0) {
-        if (ChooseAnswerRow(ListBox_Answers, AnswerNodes, choice.answer)) {
-            // The answer shown again shows the review chosen of it, not its first.
-            ActiveVoteNode = choice.review;
-            ListBox_Answers_Click();
-        } else {
-            chooseNone(ListBox_Answers);
+    if (ClassicView(which)) {
+        const int row = choice.answer.RowIn(ListBox_Answers, AnswerNodes);
+        if (row < 0) {
+            ChooseNone(ListBox_Answers);
             LetGoClassicAnswer();
+            return;
+        }
+        ChooseAnswerRow(ListBox_Answers, row);
+        // The answer shown again shows the review chosen of it, and none where he chose none.
+        ActiveVoteNode = choice.review.Element();
+        ListBox_Answers_Click();
+        if (choice.review.Listed() && choice.review.RowIn(ListBox_Votes, VoteNodes) < 0) {
+            ChooseNone(ListBox_Votes);
+            LetGoReview();
         }
         return;
     }
     const QuestionPageParts page = PartsOf(which);
-    if (ChooseAnswerRow(page.Answers, page.AnswerNodes, choice.answer)) {
+    if (const int row = choice.answer.RowIn(page.Answers, page.AnswerNodes); row >= 0) {
+        ChooseAnswerRow(page.Answers, row);
         AnswersListClick(which);
     } else {
-        chooseNone(page.Answers);
+        ChooseNone(page.Answers);
         LetGoAnswer(which);
     }
 }
@@ -376,7 +399,6 @@ void TrevaMain::ShowQuestionViewsAgain(const QDomElement& element) {
 
 void TrevaMain::ShowPageAgain(QuestionPage which) {
     const QDomElement question = PartsOf(which).Question;
-    const PageChoice choice = ChoiceOf(which);
     const Miscelleanous::ViewPlace place(this);
     if (which == QuestionPage::Ask) {
         // The view shows the listed question unless the entry controls do; what the user typed
@@ -389,7 +411,6 @@ void TrevaMain::ShowPageAgain(QuestionPage which) {
     } else {
         ShowQuestionOnPage(which);
     }
-    ShowChoiceAgain(which, choice);
     place.Restore();
 }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -25,7 +26,12 @@ void TrevaMain::DisplayQuestionsToAnswer() {
     // rows yet (the start, a first download) offers its first question.
     const bool first = ListBox_DownloadedQuestions->topLevelItemCount() == 0;
     const QDomElement chosen = DownloadedQuestionOfRow(ListRows::ChosenRow(ListBox_DownloadedQuestions));
-    ClearList();
+    // The view of the question stays as it is until the question is drawn again: what the member
+    // chose in it is chosen again (DrawPage).
+    {
+        const QSignalBlocker quiet(ListBox_DownloadedQuestions->selectionModel());
+        ListBox_DownloadedQuestions->clear();
+    }
     const QList<QuestionsToAnswerRows::Row> rows = QuestionsToAnswerRows::Rows(
         QuestionsToAnswerNode, Constants::Account().ServiceUserId, TrevaGroupsNode);
     QList<QTreeWidgetItem*> items;
@@ -43,6 +49,7 @@ void TrevaMain::DisplayQuestionsToAnswer() {
     if (first && !items.isEmpty())
         row = 0;
     if (row < 0) {
+        ClearClassicView();
         ShowChosenDownloadedQuestion();
         EnablePageCommands(QuestionPage::QuesToAns);
     } else {

@@ -687,15 +687,10 @@ void TrevaMain::StoreSearchOutcome(bool SingleMode, bool QuestionToAnswerMode, Q
 }
 
 // The question being answered shown again from its element, answers and results alike, with the
-// answer and review the member had chosen. The classic view has no result lists: a search that
-// found something brings the compact view, and its new results open at their own pages.
+// answer and review the member had chosen (DrawPage). The classic view has no result lists: a
+// search that found something brings the compact view.
 void TrevaMain::ShowQuestionToAnswerResults(bool searched) {
-    PageChoice choice = ChoiceOf(QuestionPage::QuesToAns);
-    if (searched) {
-        choice.results = {};
-        if (QuestionsToAnswerViewMode != 0)
-            CommandButton_ToggleViewQuesToAns_Click();
-    }
+    if (searched && QuestionsToAnswerViewMode != 0)
+        CommandButton_ToggleViewQuesToAns_Click();
     ShowDownloadedQuestionInView();
-    ShowChoiceAgain(QuestionPage::QuesToAns, choice);
 }

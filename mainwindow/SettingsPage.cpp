@@ -326,12 +326,11 @@ void TrevaMain::MemberChanged() {
     if (Initialising || !StartUpFinished)
         return;
     const Miscelleanous::ViewPlace place(this);
-    const PageChoices choices = ChoicesOfPages();
     // The marks of the questions addressed to the member or to his teams.
     for (QDomElement question = QuestionsToAnswerNode.firstChildElement(QStringLiteral("question"));
          !question.isNull(); question = question.nextSiblingElement(QStringLiteral("question")))
         ShowQuestionRowsAgain(question);
-    ShowPagesAgain(TextElements::CurrentMenuLanguage(), choices);
+    ShowPagesAgain(TextElements::CurrentMenuLanguage());
     place.Restore();
     m_elementChanges.TellMemberChanged();
 }
@@ -463,12 +462,12 @@ void TrevaMain::Command_Localize_Click() {
 
 void TrevaMain::CommandButton_About_Click() {
     if (m_desktopDialogs != nullptr)
-        m_desktopDialogs->ShowAbout(this);
+        m_desktopDialogs->ShowAbout();
 }
 
 void TrevaMain::CommandButton_MakeControlEventCode_Click() {
     if (m_desktopDialogs != nullptr)
-        m_desktopDialogs->MakeKeyEventsCode(this);
+        m_desktopDialogs->MakeKeyEventsCode();
 }
 
 // ---- Layout and font sizes ----
@@ -535,7 +534,6 @@ void TrevaMain::Combo_InterfaceLang_Change() {
         chosen.append({list, list->currentIndex(), Language::GetListLanguageLCID(previous, list)});
     const int fieldRow = ComboBox_Field->currentIndex();
     const int levelRow = ComboBox_Level->currentIndex();
-    const PageChoices choices = ChoicesOfPages();
 
     TextElements::SetCurrentMenuLanguage(position);
     const SettingsWrites::Action writes;
@@ -567,18 +565,10 @@ void TrevaMain::Combo_InterfaceLang_Change() {
         ComboBox_Level->setCurrentIndex(levelRow);
     }
     MarkBuiltInLanguages();
-    ShowPagesAgain(previous, choices);
+    ShowPagesAgain(previous);
 }
 
-TrevaMain::PageChoices TrevaMain::ChoicesOfPages() {
-    PageChoices choices;
-    for (const QuestionPage page :
-         {QuestionPage::Ask, QuestionPage::QuesToAns, QuestionPage::MyQues, QuestionPage::MyAns})
-        choices.append({page, ChoiceOf(page)});
-    return choices;
-}
-
-void TrevaMain::ShowPagesAgain(int previousLanguage, const PageChoices& choices) {
+void TrevaMain::ShowPagesAgain(int previousLanguage) {
     // The asking page draws again what it shows; the question in the entry controls selects its
     // languages again in the refilled lists.
     ShowAskingPageAgain(previousLanguage);
@@ -589,6 +579,4 @@ void TrevaMain::ShowPagesAgain(int previousLanguage, const PageChoices& choices)
     DisplayXMLMyQuestions(-1, 0);
     DisplayXMLMyAnswers(-1, 0);
     ShowChosenDownloadedQuestion();
-    for (const auto& [page, choice] : choices)
-        ShowChoiceAgain(page, choice);
 }

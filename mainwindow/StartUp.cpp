@@ -540,7 +540,7 @@ void TrevaMain::InstallAddinsNow(bool Initializing) {
         return;
     if (Initializing && !m_desktopDialogs->WordAddinLibraryExists())
         return;
-    m_desktopDialogs->ShowInstallAddins(this);
+    m_desktopDialogs->ShowInstallAddins();
 }
 
 void TrevaMain::CommandButton_InstallAddins_Click() {

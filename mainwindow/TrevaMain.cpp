@@ -6,6 +6,7 @@
 #include "common/TextElements.h"
 #include "common/Unattended.h"
 #include "common/Variables.h"
+#include "common/Window.h"
 #include "common/XmlWriter.h"
 #include "mainwindow/DesktopDialogs.h"
 #include "mainwindow/FormDesign.h"
@@ -45,6 +46,8 @@ TrevaMain::TrevaMain(QWidget* parent)
     std::signal(SIGXFSZ, SIG_IGN);
     setObjectName("TrevaMain");
     setWindowTitle("Treva.NET");
+    // What opens while none of the program's windows is active is owned by this window.
+    Window::SetMainWindow(this);
     // The window is designed for 8-point type, the forms' usual size.
     QFont designFont = font();
     designFont.setPointSize(8);
@@ -143,7 +146,7 @@ void TrevaMain::ShowServiceMessage(const QString& message, const QString& label)
 
 void TrevaMain::OfferNewVersion(const QDomElement& newVersion, bool showVersionInfo) {
     if (m_desktopDialogs != nullptr)
-        m_desktopDialogs->ShowUpdateOffer(this, newVersion, showVersionInfo);
+        m_desktopDialogs->ShowUpdateOffer(newVersion, showVersionInfo);
 }
 
 // ---- Program update download ----

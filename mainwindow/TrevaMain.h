@@ -21,6 +21,7 @@
 #include "dialogs/AnsweringWindow.h"
 #include "dialogs/DownloadDialogsWindow.h"
 #include "mainwindow/RemoteMessage.h"
+#include "presentation/AnswerLists.h"
 #include "presentation/ElementChanges.h"
 #include "presentation/PresentationWindow.h"
 #include "presentation/SearchResultLists.h"
@@ -949,6 +950,8 @@ public:
     void UpdateSendAnswers();
     // Empties the list of downloaded questions and the classic view's question and answers.
     void ClearList();
+    // Empties the classic view's question and answers.
+    void ClearClassicView();
     // Opens the question details for the picked rows of `ListBox_MyQuestions`.
     void ShowSelectedItems();
     void CommandButton_ViewSelectedMyQues_Click();
@@ -1238,6 +1241,11 @@ private:
     struct QuestionPageParts;
     QuestionPageParts PartsOf(QuestionPage page);
     void ShowQuestionOnPage(QuestionPage page);
+    // The one way a page draws its question: `draw` draws `question` on `page`. Another question
+    // is a first showing; the question the page showed last, drawn anew by whatever road (an
+    // update, a download, a search, a change to it, a language), keeps what the member chose of it
+    // (ChoiceOf, ShowChoiceAgain).
+    void DrawPage(QuestionPage page, const QDomElement& question, const std::function<void()>& draw);
     // The page's glossary frame shows its question's glossary entry, and is hidden without one or
     // while the page shows its list alone. The classic view of the answering page lays its frame
     // out with its answer instead.
@@ -1263,21 +1271,27 @@ private:
     // anew for the same question and given back afterwards, so that nothing the member chose
     // changes by itself.
     struct PageChoice {
-        QDomElement answer;
-        QDomElement review;
+        Miscelleanous::ElementChoice answer;
+        Miscelleanous::ElementChoice review;
         Miscelleanous::ResultsChoice results;
-        // The answers list held rows the member could choose from.
-        bool answersListed = false;
     };
+    // Taken as the page was drawn last: in the view it was drawn in.
     PageChoice ChoiceOf(QuestionPage page);
     void ShowChoiceAgain(QuestionPage page, const PageChoice& choice);
-    // The choices of the four pages that show one question.
-    using PageChoices = QList<std::pair<QuestionPage, PageChoice>>;
-    PageChoices ChoicesOfPages();
+    // What each page drew last: its question (null for none) and, on the answering page, whether in
+    // the classic view.
+    struct DrawnQuestion {
+        QDomElement question;
+        bool classic = false;
+    };
+    std::array<DrawnQuestion, 4> m_drawn;
+    DrawnQuestion& DrawnOn(QuestionPage page) { return m_drawn.at(std::size_t(page)); }
+    // Whether the page shows its question in the classic view.
+    bool ClassicView(QuestionPage page) const;
     // What the pages show, drawn again for another interface language (`previousLanguage` the
     // one before) or another member: the archive lists' rows, and the question and answer of each
-    // page, with the rows, answers and result pages chosen as `choices`, taken before the change.
-    void ShowPagesAgain(int previousLanguage, const PageChoices& choices);
+    // page, each keeping the rows, answers and result pages the member chose (DrawPage).
+    void ShowPagesAgain(int previousLanguage);
     // The pages and the open dialogs that show the question holding `element` show it anew from
     // the element; the list rows are left as they are (ShowChangedElement does both).
     void ShowQuestionViewsAgain(const QDomElement& element);

@@ -146,6 +146,16 @@ void FillAnswerList(PresentationWindow& main, QWidget* AnswerList, const QDomEle
         AnswerList->setFocus();
 }
 
+ElementChoice::ElementChoice(const QWidget* list, const QList<QDomElement>& nodes)
+    : m_chosen(nodes.value(NamedControls::SelectedRow(list))), m_listed(NamedControls::RowCount(list) > 0) {}
+
+int ElementChoice::RowIn(const QWidget* list, const QList<QDomElement>& nodes) const {
+    if (!m_listed)
+        return NamedControls::SelectedRow(list);
+    const qsizetype row = m_chosen.isNull() ? -1 : nodes.indexOf(m_chosen);
+    return row < NamedControls::RowCount(list) ? int(row) : -1;
+}
+
 void FitAnswerColumns(QWidget* AnswerList) {
     auto* list = qobject_cast<QTreeWidget*>(AnswerList);
     if (list == nullptr)

@@ -40,6 +40,31 @@ void FillAnswerList(PresentationWindow& main, QWidget* AnswerList, const QDomEle
 // answer term's column gives or takes the difference.
 void FitAnswerColumns(QWidget* AnswerList);
 
+// The element the member chose in a list of a question's elements (its answers, an answer's
+// reviews): taken before the list is filled anew for the same question, so that a view drawn anew
+// keeps his choice. Filled anew, the list chooses the row of that element while it lists it, and
+// none where he chose none or it has gone; only a list that held no rows before keeps the row its
+// fill chose: elements that come to a question or an answer without any are offered as a first
+// showing offers them.
+class ElementChoice {
+public:
+    ElementChoice() = default;
+    // The choice of `list`, whose row i stands for `nodes[i]`.
+    ElementChoice(const QWidget* list, const QList<QDomElement>& nodes);
+
+    // The row to choose in `list` filled anew, row i standing for `nodes[i]`; -1 for none.
+    int RowIn(const QWidget* list, const QList<QDomElement>& nodes) const;
+    // The element chosen; null for none.
+    const QDomElement& Element() const { return m_chosen; }
+    // Whether the list held rows to choose from: where it held none, its fill chooses.
+    bool Listed() const { return m_listed; }
+
+private:
+    QDomElement m_chosen;
+    // The list held rows the member could choose from.
+    bool m_listed = false;
+};
+
 // Fills the classic answer controls of `Dialog` (found by name; those it lacks are skipped)
 // with the answer, lists its reviews in `ListBox_Votes` (every review gets a row, the row index
 // being its index in `VoteNodes`), sets the send buttons' visibility, and selects the review

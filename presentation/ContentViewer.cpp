@@ -8,7 +8,6 @@
 #include "presentation/TextView.h"
 #include "transport/Internet.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QVariant>
@@ -19,15 +18,9 @@ namespace {
 
 const char* const ViewKindProperty = "QuestionViewKind";
 
-// The window the viewer opens over; a window already closed (and about to be deleted, with
-// its children) owns nothing.
-QWidget* owner() {
-    QWidget* window = QApplication::activeWindow();
-    return window != nullptr && window->isVisible() ? window : nullptr;
-}
-
 ShowContent* newViewer(DialogHost* host, PresentationWindow* main) {
-    auto* viewer = new ShowContent(host, main, owner());
+    // Owned by the window the member works in, as every dialog is when it is shown.
+    auto* viewer = new ShowContent(host, main, nullptr);
     viewer->ApplyViewerStyle();
     return viewer;
 }
@@ -91,7 +84,7 @@ void EditTextInContentDialog(QWidget* TextBox, const QString& Name, DialogHost* 
 QString EditHeaderInContentDialog(const QString& Caption, const QString& Label, const QString& Text,
                                   DialogHost* host) {
     QString header = Text;
-    auto* viewer = new ShowContent(host, nullptr, owner());
+    auto* viewer = new ShowContent(host, nullptr, nullptr);
     viewer->Label_Content->setText(Label);
     viewer->setWindowTitle(Caption);
     viewer->TextBox_Content->SetContent(Text);

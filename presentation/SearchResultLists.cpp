@@ -38,7 +38,8 @@ QString gradedAnswerTerm(const QDomElement& hit, const QString& sourceLang, cons
     for (QDomNode answer = answers.firstChild(); !answer.isNull(); answer = answer.nextSibling()) {
         if (value(answer, "grade").isEmpty())
             continue;
-        return Unicode::DecodeText(targetLang, sourceLang, value(answer, "answer_term"), value(answer, "charset"));
+        return Unicode::DecodeText(targetLang, sourceLang, value(answer, "answer_term"),
+                                   value(answer, "charset"));
     }
     return {};
 }
@@ -180,7 +181,11 @@ ResultsChoice::ResultsChoice(const QList<QTreeWidget*>& lists, const QList<QTabW
         if (list == nullptr)
             continue;
         const int row = list->currentIndex().row();
-        m_lists.append({list, RowEntry(list, row), row, RowEntry(list, ListChoice::ChosenRow(list))});
+        QList<QDomNode> listed;
+        listed.reserve(list->topLevelItemCount());
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            listed.append(RowEntry(list, i));
+        m_lists.append({list, RowEntry(list, row), row, RowEntry(list, ListChoice::ChosenRow(list)), listed});
     }
     for (QTabWidget* control : pages)
         if (control != nullptr)
@@ -192,12 +197,16 @@ void ResultsChoice::Restore() const {
         const int rows = choice.List->topLevelItemCount();
         if (choice.Row < 0 || rows == 0)
             continue;
-        const auto rowOf = [&choice, rows](const QDomNode& entry) {
-            for (int i = 0; i < rows && !entry.isNull(); ++i)
-                if (RowEntry(choice.List, i) == entry)
-                    return i;
-            return -1;
+        QList<QDomNode> entries;
+        entries.reserve(rows);
+        for (int i = 0; i < rows; ++i)
+            entries.append(RowEntry(choice.List, i));
+        const auto rowOf = [&entries](const QDomNode& entry) {
+            return entry.isNull() ? -1 : int(entries.indexOf(entry));
         };
+        if (std::none_of(choice.Listed.cbegin(), choice.Listed.cend(),
+                         [&rowOf](const QDomNode& entry) { return rowOf(entry) >= 0; }))
+            continue;
         const int current = rowOf(choice.Entry);
         choice.List->clearSelection();
         choice.List->selectionModel()->setCurrentIndex(
@@ -228,8 +237,8 @@ QString MarkSearchTerm(const QString& Text, const QString& SearchedTerm, bool Ca
 QString DictionaryRowText(const QString& Source, const QString& Translation, const QString& Type) {
     QString translation = Translation;
     if (!Type.isEmpty())
-        translation = QLatin1Char('[') + StringsFunctions::CapitalizeFirst(Type) + QStringLiteral(":] ") +
-                      translation;
+        translation =
+            QLatin1Char('[') + StringsFunctions::CapitalizeFirst(Type) + QStringLiteral(":] ") + translation;
     QString text;
     if (!Source.isEmpty() && !translation.isEmpty())
         text = Source + Arrow + translation;
@@ -253,7 +262,8 @@ QList<ResultRow> ServiceHitRows(const QString& SearchedTerm, const QDomElement& 
 
 QList<ResultRow> DictionaryHitRows(const QString& SearchedTerm, const QDomElement& InternetResultsNode) {
     QList<ResultRow> rows;
-    for (QDomNode engine = InternetResultsNode.firstChild(); !engine.isNull(); engine = engine.nextSibling()) {
+    for (QDomNode engine = InternetResultsNode.firstChild(); !engine.isNull();
+         engine = engine.nextSibling()) {
         if (!isEntry(engine))
             continue;
         const QString name = StringsFunctions::CapitalizeFirst(engine.nodeName());
@@ -330,9 +340,10 @@ void OfferRowCommandsWhileChosen(const ResultRowCommands& c) {
         ListChoice::EnableWhileChosen(list, commands);
 }
 
-void EnableSearchResultControls(QTabWidget* OuterPages, QTabWidget* InnerPages, QTabWidget* InternetSearchPages,
-                                QTreeWidget* AnswersList, QTreeWidget* ServiceList, QTreeWidget* DictionaryList,
-                                QTreeWidget* LinksList, QTreeWidget* EnginesList) {
+void EnableSearchResultControls(QTabWidget* OuterPages, QTabWidget* InnerPages,
+                                QTabWidget* InternetSearchPages, QTreeWidget* AnswersList,
+                                QTreeWidget* ServiceList, QTreeWidget* DictionaryList, QTreeWidget* LinksList,
+                                QTreeWidget* EnginesList) {
     const int services = rowCount(ServiceList);
     const int dictionaries = rowCount(DictionaryList);
     const int links = rowCount(LinksList);

@@ -45,9 +45,10 @@ QDomNode RowEntry(const QTreeWidget* List, int Row);
 // of the row the user chose, and the page each page control shows. Taken before the area is filled
 // again for the same question and given back afterwards, it keeps the user where he was: each list
 // makes the row of its entry current again while the entry is listed, else the row that took that
-// row's place (a list that had no current row keeps what the fill chose), and chooses the row of
-// the chosen entry while it is listed, and no other; each page control shows its page again while
-// that page is enabled.
+// row's place, and chooses the row of the chosen entry while it is listed, and no other; each page
+// control shows its page again while that page is enabled. A list that had no current row, or that
+// lists none of the entries it listed (a search brought it new results), keeps what the fill chose,
+// as a first showing offers it.
 class ResultsChoice {
 public:
     ResultsChoice() = default;
@@ -60,6 +61,7 @@ private:
         QDomNode Entry;
         int Row;
         QDomNode ChosenEntry;
+        QList<QDomNode> Listed;
     };
     struct Shown {
         QTabWidget* Pages;
@@ -130,8 +132,9 @@ void OfferRowCommandsWhileChosen(const ResultRowCommands& Commands);
 // contents with it. Each inner page is the one that holds its list: a view whose service hits
 // stand beside the inner pages (the question details) has only the other two, and there the
 // controls beside the service list follow its rows.
-void EnableSearchResultControls(QTabWidget* OuterPages, QTabWidget* InnerPages, QTabWidget* InternetSearchPages,
-                                QTreeWidget* AnswersList, QTreeWidget* ServiceList, QTreeWidget* DictionaryList,
-                                QTreeWidget* LinksList, QTreeWidget* EnginesList);
+void EnableSearchResultControls(QTabWidget* OuterPages, QTabWidget* InnerPages,
+                                QTabWidget* InternetSearchPages, QTreeWidget* AnswersList,
+                                QTreeWidget* ServiceList, QTreeWidget* DictionaryList, QTreeWidget* LinksList,
+                                QTreeWidget* EnginesList);
 
 } // namespace Miscelleanous

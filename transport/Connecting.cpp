@@ -98,9 +98,9 @@ Connecting::~Connecting() {
 bool Connecting::Run(TrevaMainInterface* mainWindow, QWidget* parent, TimeOutTold timeOutTold) {
     // An exchange started from a dialog runs over that dialog: the desktop keeps it above, and
     // raises no window of the program over it when the exchange ends.
-    Connecting dialog(mainWindow, Window::ActiveOwner(parent));
+    Connecting dialog(mainWindow, parent);
     dialog.m_timeOutTold = timeOutTold;
-    dialog.exec();
+    Window::ExecOwned(&dialog);
     return dialog.m_abandonedBy == Http::ErrorTimeout;
 }
 

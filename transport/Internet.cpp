@@ -5,6 +5,7 @@
 #include "common/Miscelleanous.h"
 #include "common/StoredCredentials.h"
 #include "common/TextElements.h"
+#include "common/Window.h"
 #include "platform/BrowserControl.h"
 #include "platform/DesktopServices.h"
 #include "platform/HttpAddress.h"
@@ -12,7 +13,6 @@
 #include "platform/WholeFile.h"
 #include "transport/Http.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -322,9 +322,9 @@ void ViewUserInBrowser(const QString& userId) {
                         TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language),
                         TextElements::GetText(language, QStringLiteral("Dialog_MorvTreva"),
                                               QStringLiteral("ByNonMember")),
-                        QMessageBox::Ok, QApplication::activeWindow());
+                        QMessageBox::Ok);
         box.setTextFormat(Qt::PlainText);
-        box.exec();
+        Window::ExecOwned(&box);
         return;
     }
     if (askYes(QStringLiteral("ViewUserInBrowser")))

@@ -5,6 +5,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "common/Window.h"
 #include "platform/OnlineState.h"
 #include "transport/AvailableInternetConnections.h"
 #include "transport/ConnectionRequests.h"
@@ -73,7 +74,7 @@ bool EnsureOnline(QWidget* parentWindow, TrevaMainInterface* mainWindow) {
         SetSelectedRAS(StandardRASName());
     } else {
         AvailableInternetConnections dialog(mainWindow, parentWindow);
-        dialog.exec();
+        Window::ExecOwned(&dialog);
     }
 
     if (!SelectedRAS().isEmpty())

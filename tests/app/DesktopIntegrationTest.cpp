@@ -66,7 +66,7 @@ protected:
         main = std::make_unique<TrevaMain>();
         desktop = std::make_unique<DesktopIntegration>(
             *main, KeyEventsCode::FormSources{{"TrevaMain", {main.get(), {}}}},
-            [this](QWidget* owner, const QString& text) { shown << std::make_pair(owner, text); });
+            [this](const QString& text) { shown << text; });
         main->SetDesktopDialogs(desktop.get());
     }
     void TearDown() override {
@@ -77,7 +77,7 @@ protected:
 
     std::unique_ptr<TrevaMain> main;
     std::unique_ptr<DesktopIntegration> desktop;
-    QList<std::pair<QWidget*, QString>> shown;
+    QStringList shown;
 };
 
 TEST_F(DesktopIntegrationTest, TheWordLibraryOfWordTwoThousandIsTheSignOfTheAddins) {
@@ -95,7 +95,7 @@ TEST_F(DesktopIntegrationTest, TheInstallationDialogAndTheAboutBoxOpenOverTheWin
                            [](QWidget* modal) { Click(modal, "CommandButton_OK"); }});
     main->InstallAddinsNow(false);
     EXPECT_EQ(main->CurrentDialogName, "InstallAddins");
-    desktop->ShowAbout(main.get());
+    desktop->ShowAbout();
     EXPECT_EQ(answers.met, (QStringList{"InstallAddins", "Info"}));
     EXPECT_EQ(main->CurrentDialogName, "Info");
 }
@@ -124,12 +124,11 @@ TEST_F(DesktopIntegrationTest, TheUpdateOfferDownloadsThroughTheMainWindow) {
 }
 
 TEST_F(DesktopIntegrationTest, TheKeyHandlerCodeGoesToTheContentViewer) {
-    desktop->MakeKeyEventsCode(main.get());
+    desktop->MakeKeyEventsCode();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].first, main.get());
     const QString rule(60, '=');
-    EXPECT_TRUE(shown[0].second.startsWith("\r\n" + rule + "\r\nTrevaMain\r\n" + rule + "\r\n\r\n"));
-    EXPECT_TRUE(shown[0].second.contains("void CommandButton_About_KeyDown(int KeyCode, int Shift)"));
+    EXPECT_TRUE(shown[0].startsWith("\r\n" + rule + "\r\nTrevaMain\r\n" + rule + "\r\n\r\n"));
+    EXPECT_TRUE(shown[0].contains("void CommandButton_About_KeyDown(int KeyCode, int Shift)"));
 }
 
 } // namespace

@@ -10,7 +10,6 @@
 #include "app/DesktopIntegration.h"
 #include "common/Language.h"
 #include "desktop/KeyEventsCode.h"
-#include "dialogs/MoreInfo.h"
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/SelectTrevaGroup.h"
 #include "mainwindow/DialogFactory.h"
@@ -505,16 +504,7 @@ TEST_F(AnotherLogin, AnOpenQuestionWindowFollowsTheMemberAReplyNames) {
         ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
         ClickRow(dialog->ListBox_Answers, 0);
         before = OfferedButtons(dialog);
-        ModalAnswer info([](QWidget* modal) {
-            QCoreApplication::processEvents();
-            auto* dialog = qobject_cast<MoreInfo*>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            QTest::keyClicks(dialog->TextBox_InfoTitle, "Which organ?");
-            QTest::keyClicks(dialog->TextBox_InfoText, "Of a calf?");
-            QTest::mouseClick(dialog->CommandButton_SendInfo, Qt::LeftButton);
-        });
-        QTest::mouseClick(dialog->CommandButton_RequestInfo, Qt::LeftButton);
-        EXPECT_TRUE(info.answered());
+        EXPECT_TRUE(RequestInfoThrough(dialog->CommandButton_RequestInfo));
         after = OfferedButtons(dialog);
         dialog->reject();
     });

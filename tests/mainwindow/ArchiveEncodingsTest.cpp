@@ -21,8 +21,8 @@ namespace {
 
 struct NoDialogs : DesktopDialogs {
     bool WordAddinLibraryExists() const override { return false; }
-    void ShowInstallAddins(QWidget*) override {}
-    void ShowUpdateOffer(QWidget*, const QDomElement&, bool) override {}
+    void ShowInstallAddins() override {}
+    void ShowUpdateOffer(const QDomElement&, bool) override {}
 };
 
 QStringList Terms(const QDomElement& body) {

@@ -535,16 +535,7 @@ TEST_F(FollowUpOpeners, TheDetailsFollowTheirQuestionAndTheMemberAndAskNothingFo
         }
         Grab(dialog, "details-question-unchosen");
         ClickRow(dialog->ListBox_Questions, 0, Qt::ControlModifier);
-        ModalAnswer info([&](QWidget* modal) {
-            const auto closing = qScopeGuard([modal] { modal->close(); });
-            auto* dialog = qobject_cast<MoreInfo*>(modal);
-            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
-            QTest::keyClicks(dialog->TextBox_InfoTitle, "Which organ?");
-            QTest::keyClicks(dialog->TextBox_InfoText, "Of a calf?");
-            QTest::mouseClick(dialog->CommandButton_SendInfo, Qt::LeftButton);
-        });
-        QTest::mouseClick(dialog->CommandButton_RequestInfo, Qt::LeftButton);
-        sent = info.answered();
+        sent = RequestInfoThrough(dialog->CommandButton_RequestInfo);
         after = OfferedButtons(dialog);
         term = dialog->TextBox_Term->text();
         context = dialog->TextBox_Context->Text();

@@ -613,6 +613,69 @@ TEST_F(SearchWindow, TheQuestionBeingAnsweredKeepsItsResultsOnTheAnsweringPage) 
     EXPECT_EQ(main->MultiPage_ResultsQuesToAns->currentIndex(), 0);
 }
 
+// A search of the list draws the question it shows anew: the answer and the web link the member
+// chose of it stay chosen, and an answer he unchose stays unchosen. The dictionary, which the search
+// asked again, lists new hits: none of them is one he chose, and the list offers them as a first
+// showing does.
+TEST_F(SearchWindow, AListSearchKeepsTheAnswerAndTheResultRowsChosenOfTheQuestionShown) {
+    QString answers;
+    for (const auto& [id, term] :
+         {std::pair{"r1", "core"}, std::pair{"r2", "centre"}, std::pair{"r3", "middle"}})
+        answers += QString("<answer><reply_id>%1</reply_id><answerer_id>301</answerer_id><answerer_name>Carl"
+                           "</answerer_name><time_posted>2004-05-04 11:30:00</time_posted><answer_term>%2"
+                           "</answer_term></answer>")
+                       .arg(id, term);
+    QString hits;
+    QString links;
+    for (const QString name : {"alpha", "beta", "gamma"}) {
+        hits += "<hit><source>" + name + "</source></hit>";
+        links += "<r><title>" + name + "</title><link>http://" + name + ".example/</link></r>";
+    }
+    const QString sent = "<treva_id>7</treva_id><asker_id>4711</asker_id><time_asked>2004-05-03 10:00:00"
+                         "</time_asked><answers>" +
+                         answers + "</answers><search_results><internet><leo url=\"http://leo.example/\">" +
+                         hits + "</leo></internet><internet_search><results>" + links +
+                         "</results></internet_search></search_results>";
+    // Clicked with the pages holding the list in front, as the member clicks their tabs.
+    const auto clickRow = [](QTreeWidget* list, int row, Qt::KeyboardModifiers modifiers = {}) {
+        for (QWidget* w = list; w->parentWidget() != nullptr; w = w->parentWidget())
+            if (auto* tabs = qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget());
+                tabs != nullptr && tabs->indexOf(w) >= 0)
+                tabs->setCurrentWidget(w);
+        QApplication::processEvents();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->topLevelItem(row)).center());
+    };
+    for (const bool unchosen : {false, true}) {
+        SCOPED_TRACE(unchosen);
+        Start(Question("Herz", "deu", "eng", sent));
+        SelectRows({0});
+        QTreeWidget* answered = main->ListBox_AnswersAsk;
+        ASSERT_EQ(answered->topLevelItemCount(), 3);
+        clickRow(answered, 2);
+        if (unchosen)
+            clickRow(answered, 2, Qt::ControlModifier);
+        for (QTreeWidget* results : {main->ListBox_Internet, main->ListBox_ResultLinks}) {
+            clickRow(results, 2);
+            ASSERT_EQ(ListRows::ChosenRow(results), 2);
+        }
+
+        {
+            ModalBoxes boxes;
+            Click(main->CommandButton_Search);
+        }
+
+        ASSERT_EQ(Listed(1).attribute("searched"), "1");
+        EXPECT_EQ(ListRows::SelectedRows(answered), unchosen ? QList<int>() : QList<int>{2});
+        EXPECT_EQ(DOM_XML_parser::GetXMLValue(main->ActiveAnswerNodeAsk, "reply_id"), unchosen ? "" : "r3");
+        EXPECT_EQ(main->TextBox_AnswerAsk->Text().contains("middle"), !unchosen);
+        EXPECT_EQ(ListRows::SelectedRows(main->ListBox_ResultLinks), QList<int>{2});
+        EXPECT_EQ(ListRows::ChosenRow(main->ListBox_ResultLinks), 2);
+        ASSERT_FALSE(Rows(main->ListBox_Internet).join(' ').contains("gamma"));
+        EXPECT_EQ(ListRows::SelectedRows(main->ListBox_Internet), QList<int>{0});
+    }
+}
+
 TEST_F(SearchWindow, EveryEngineOfThePairIsAskedWithTheTermEncodedAndStoresItsPage) {
     EXPECT_TRUE(Variables::SaveSetting("Search", "InternetSearch", "True"));
     // The built-in catalogues: every engine, all chosen.

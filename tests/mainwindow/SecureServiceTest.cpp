@@ -32,8 +32,8 @@ namespace {
 
 struct NoDialogs : DesktopDialogs {
     bool WordAddinLibraryExists() const override { return false; }
-    void ShowInstallAddins(QWidget*) override {}
-    void ShowUpdateOffer(QWidget*, const QDomElement&, bool) override {}
+    void ShowInstallAddins() override {}
+    void ShowUpdateOffer(const QDomElement&, bool) override {}
 };
 
 // The service reached as the server setting names it. The test servers' certificate counts as

@@ -9,6 +9,7 @@
 #include "dialogs/ClearDownloadedQues.h"
 #include "dialogs/DownloadMine.h"
 #include "dialogs/DownloadQuestions.h"
+#include "dialogs/MoreInfo.h"
 #include "dialogs/QuestionDetails.h"
 #include "dialogs/SendRebuttal.h"
 #include "mainwindow/DialogFactory.h"
@@ -167,6 +168,22 @@ inline bool SendRebuttalFromTheWindow(TrevaMain& w, const QString& text) {
     });
     QTest::mouseClick(w.CommandButton_SendRebuttal, Qt::LeftButton);
     return rebuttal.answered();
+}
+
+// Asks for more information on the question shown through `opener` (a "Request info" button) as
+// the member does: "Which organ?", "Of a calf?", sent. False where no request dialog came.
+inline bool RequestInfoThrough(QAbstractButton* opener) {
+    ModalAnswer info([](QWidget* modal) {
+        const auto closing = qScopeGuard([modal] { modal->close(); });
+        QCoreApplication::processEvents();
+        auto* dialog = qobject_cast<MoreInfo*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        QTest::keyClicks(dialog->TextBox_InfoTitle, "Which organ?");
+        QTest::keyClicks(dialog->TextBox_InfoText, "Of a calf?");
+        QTest::mouseClick(dialog->CommandButton_SendInfo, Qt::LeftButton);
+    });
+    QTest::mouseClick(opener, Qt::LeftButton);
+    return info.answered();
 }
 
 // "Download new questions" with the dialog's choices as they stand, keeping the questions listed.

@@ -70,11 +70,11 @@ struct RecordingDialogs : DesktopDialogs {
     QStringList offers;
 
     bool WordAddinLibraryExists() const override { return libraryExists; }
-    void ShowInstallAddins(QWidget*) override {
+    void ShowInstallAddins() override {
         ++installShown;
         completeWhileInstalling = StartUpComplete();
     }
-    void ShowUpdateOffer(QWidget*, const QDomElement& newVersion, bool showVersionInfo) override {
+    void ShowUpdateOffer(const QDomElement& newVersion, bool showVersionInfo) override {
         offers << DOM_XML_parser::GetXMLValue(newVersion, "no") + (showVersionInfo ? " asked" : " offered");
     }
 };

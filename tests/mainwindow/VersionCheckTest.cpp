@@ -39,8 +39,8 @@ namespace {
 struct OfferRecorder : DesktopDialogs {
     QStringList offers;
     bool WordAddinLibraryExists() const override { return false; }
-    void ShowInstallAddins(QWidget*) override {}
-    void ShowUpdateOffer(QWidget*, const QDomElement& newVersion, bool showVersionInfo) override {
+    void ShowInstallAddins() override {}
+    void ShowUpdateOffer(const QDomElement& newVersion, bool showVersionInfo) override {
         offers << DOM_XML_parser::GetXMLValue(newVersion, "no") + (showVersionInfo ? " asked" : " offered");
     }
 };

@@ -1,0 +1,151 @@
+// Every window the program opens is owned by the window the member works in, whatever parent its
+// opener made it with: the modal dialog on top, else the active window, else the main window. The
+// desktop keeps an owned window above its owner and places it over it; a window without an owner
+// may open behind the dialog it came from, which then looks frozen.
+
+#include "common/DialogBase.h"
+#include "common/MessageBoxUnicode.h"
+#include "common/Systemdialoge.h"
+#include "common/Window.h"
+#include "tests/support/ModalAnswer.h"
+#include "tests/support/TrevaTest.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+// One way the program opens a window; `madeWith` is the parent its opener gives it, where it
+// gives one.
+struct Opener {
+    const char* name;
+    std::function<void(QWidget* madeWith)> open;
+};
+
+const Opener Openers[] = {
+    {"dialog",
+     [](QWidget* madeWith) { (new DialogBase("Probe", "Dialog_About", nullptr, madeWith))->ShowModal(); }},
+    {"message box",
+     [](QWidget*) { MessageBoxUnicode::MsgBoxW("Done.", MessageBoxUnicode::Information, "Info"); }},
+    {"open file", [](QWidget*) { Systemdialoge::OpenFile(QString(), QString()); }},
+    {"save file", [](QWidget*) { Systemdialoge::SaveFile("list.txt", QString(), QString()); }},
+    {"folder", [](QWidget*) { Systemdialoge::BrowseForFolder("Folder"); }},
+    {"colour", [](QWidget*) { Systemdialoge::ShowColorDialog(0); }},
+};
+
+void PrintTo(const Opener& opener, std::ostream* os) {
+    *os << opener.name;
+}
+
+// The owner of the window the next opening shows, and the window the desktop is told to keep it
+// over; the window is closed at once.
+struct Owned {
+    QWidget* owner = nullptr;
+    QWindow* keptOver = nullptr;
+    bool shown = false;
+};
+
+Owned Open(const Opener& opener, QWidget* madeWith) {
+    Owned owned;
+    ModalAnswer answer([&owned](QWidget* modal) {
+        owned.owner = modal->parentWidget();
+        owned.keptOver =
+            modal->windowHandle() != nullptr ? modal->windowHandle()->transientParent() : nullptr;
+        static_cast<QDialog*>(modal)->done(QDialog::Rejected);
+    });
+    opener.open(madeWith);
+    owned.shown = answer.answered();
+    return owned;
+}
+
+class WindowOwnersTest : public TrevaTest, public ::testing::WithParamInterface<Opener> {
+protected:
+    void SetUp() override {
+        TrevaTest::SetUp();
+        main.setObjectName("Main");
+        main.show();
+        QApplication::setActiveWindow(&main);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        Window::SetMainWindow(&main);
+    }
+
+    void TearDown() override {
+        Window::SetMainWindow(nullptr);
+        TrevaTest::TearDown();
+    }
+
+    QWidget main;
+};
+
+// Opened from a dialog, whatever the opener made it with (here the main window): the dialog owns it.
+TEST_P(WindowOwnersTest, AWindowOpenedFromADialogIsOwnedByTheDialog) {
+    QDialog dialog(&main);
+    Owned owned;
+    ModalAnswer open([&](QWidget* modal) {
+        ASSERT_EQ(modal, &dialog);
+        owned = Open(GetParam(), &main);
+        dialog.accept();
+    });
+    Window::ExecOwned(&dialog);
+    ASSERT_TRUE(open.answered());
+    ASSERT_TRUE(owned.shown);
+    EXPECT_EQ(owned.owner, &dialog);
+    EXPECT_EQ(owned.keptOver, dialog.windowHandle());
+}
+
+// No window of the program is active (another program is in front): the main window owns it.
+TEST_P(WindowOwnersTest, AWindowOpenedInTheBackgroundIsOwnedByTheMainWindow) {
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    const Owned owned = Open(GetParam(), nullptr);
+    ASSERT_TRUE(owned.shown);
+    EXPECT_EQ(owned.owner, &main);
+    EXPECT_EQ(owned.keptOver, main.windowHandle());
+}
+
+// A dialog that has just closed itself may stay the active window until its deletion: what opens
+// next is owned by the main window, not by the dialog, whose deletion would take it along.
+TEST_P(WindowOwnersTest, AWindowOpenedAfterADialogClosedItselfIsOwnedByTheMainWindow) {
+    auto* closed = new QDialog(&main);
+    QPointer<QDialog> watch(closed);
+    {
+        ModalAnswer closeIt([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+        Window::ExecOwned(closed);
+        ASSERT_TRUE(closeIt.answered());
+    }
+    QApplication::setActiveWindow(closed);
+    closed->deleteLater();
+    const Owned owned = Open(GetParam(), closed);
+    ASSERT_TRUE(owned.shown);
+    EXPECT_EQ(owned.owner, &main);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watch.isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOpener, WindowOwnersTest, ::testing::ValuesIn(Openers),
+                         [](const ::testing::TestParamInfo<Opener>& info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             return name.remove(' ').toStdString();
+                         });
+
+// Without a main window (an add-in in its host) and nothing active, a window keeps the parent its
+// opener gave it.
+using WindowOwnersWithoutMainWindow = TrevaTest;
+
+TEST_F(WindowOwnersWithoutMainWindow, AWindowKeepsItsParent) {
+    QWidget host;
+    host.show();
+    QApplication::setActiveWindow(nullptr);
+    Window::SetMainWindow(nullptr);
+    const Owned owned = Open(Openers[0], &host);
+    ASSERT_TRUE(owned.shown);
+    EXPECT_EQ(owned.owner, &host);
+}
+
+} // namespace
