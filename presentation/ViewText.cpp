@@ -60,6 +60,15 @@ QString ViewContext::Rule(QChar c, int n) const {
     return rule;
 }
 
+QString ViewContext::Field(const QString& text) const {
+    return ShownText::FieldLine(text, FieldBound);
+}
+
+ViewContext Whole(ViewContext context) {
+    context.FieldBound = ShownText::Bound;
+    return context;
+}
+
 double WidthFactor(double viewWidth, double fontSize) {
     if (!(fontSize > 0) || !(viewWidth >= 0))
         return 1;
