@@ -174,14 +174,14 @@ struct ShownPart {
     qsizetype kept = 0;
 };
 
-QString lineOf(const QString& text, ShownPart* part, qsizetype bound = LineBound) {
+QString lineOf(const QString& text, ShownPart* part) {
     // The characters of a line are counted as they are shown, after each cluster is bounded: a
     // letter with thousands of accents takes a few of the line's characters, not all of them. A
     // line's worth of the longest clusters shown is all that is read of the text.
-    const qsizetype read = ShownLength(text, bound * UnbrokenRuns::MaxClusterCharacters);
+    const qsizetype read = ShownLength(text, LineBound * UnbrokenRuns::MaxClusterCharacters);
     QList<UnbrokenRuns::LeftOut> leftOut;
     const QString clustered = UnbrokenRuns::WithinClusterBound(text.left(read), &leftOut);
-    const qsizetype shown = ShownLength(clustered, bound);
+    const qsizetype shown = ShownLength(clustered, LineBound);
     if (shown == clustered.size() && read == text.size()) {
         if (part != nullptr)
             *part = {std::move(leftOut), clustered.size()};
@@ -218,8 +218,8 @@ QString boxTextOf(const QString& text, ShownPart* part) {
 
 } // namespace
 
-QString Line(const QString& text, qsizetype bound) {
-    return lineOf(text, nullptr, bound);
+QString Line(const QString& text) {
+    return lineOf(text, nullptr);
 }
 
 namespace {
@@ -229,8 +229,12 @@ constexpr QChar PopIsolate(0x2069);
 
 } // namespace
 
-QString FieldLine(const QString& text, qsizetype bound) {
-    QString line = Line(text, bound);
+QString FieldLine(const QString& text) {
+    return WholeField(Line(text));
+}
+
+QString WholeField(const QString& text) {
+    QString line = text;
     // What ends each direction still open, the innermost last.
     QString open;
     for (QChar& c : line) {

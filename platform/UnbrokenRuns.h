@@ -98,19 +98,22 @@ void SetLeftOutNote(std::function<QString(qsizetype leftOut)> note);
 constexpr qsizetype LineBound = 1000;
 
 // `text` as one line shows it: each of its clusters within UnbrokenRuns::MaxClusterCharacters,
-// and whole up to `bound` characters so shown; past the bound its first ShownLength characters
+// and whole up to LineBound characters so shown; past the bound its first ShownLength characters
 // and "…".
 // Every text from outside that a row, a caption or a label shows is shown so; what identifies a
 // row (an id in a hidden column) is kept whole.
-QString Line(const QString& text, qsizetype bound = LineBound);
+QString Line(const QString& text);
 
 // A text from outside (a name, a field) shown within a line of the program's own (a row, a line of
 // a view, a name button, a line of a log, a caption a host shows): as Line shows it, each of its
 // line breaks a blank, and each direction it sets (an override, an embedding, an isolate) ended
 // where it ends. What follows it on its line reads as it would without it, and no line of it
 // stands apart as the program's own. Where two fields share a line, each is given here on its own.
-// The content viewer, which shows a text whole up to Bound, shows a field so within that bound.
-QString FieldLine(const QString& text, qsizetype bound = LineBound);
+QString FieldLine(const QString& text);
+
+// The same field with nothing of it left out, for a box that keeps what it is given whole and
+// bounds only what it shows (a one-line box, the content viewer, which shows a field whole).
+QString WholeField(const QString& text);
 
 // A row's column that shows a text from outside shows it as FieldLine does, and keeps it whole
 // beside what it shows: WholeCell gives it whole, for what a command takes of the row.

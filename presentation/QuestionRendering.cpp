@@ -143,8 +143,7 @@ QString GlossaryLine(const QDomElement& question) {
     // Two fields on the line of a one-line box, which bounds what it shows and keeps the whole
     // line for the content viewer: each ends its own line breaks and directions, whole.
     const auto field = [&](const char* name) {
-        return ShownText::FieldLine(TextForView(question, QLatin1String(name), source, target),
-                                    ShownText::Bound);
+        return ShownText::WholeField(TextForView(question, QLatin1String(name), source, target));
     };
     return field("term_gloss") + QStringLiteral("  >  ") + field("answer_term_gloss");
 }

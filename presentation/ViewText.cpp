@@ -61,11 +61,11 @@ QString ViewContext::Rule(QChar c, int n) const {
 }
 
 QString ViewContext::Field(const QString& text) const {
-    return ShownText::FieldLine(text, FieldBound);
+    return WholeFields ? ShownText::WholeField(text) : ShownText::FieldLine(text);
 }
 
 ViewContext Whole(ViewContext context) {
-    context.FieldBound = ShownText::Bound;
+    context.WholeFields = true;
     return context;
 }
 

@@ -342,6 +342,38 @@ TEST_F(WordDialogsTest, ALanguageFilesTextsAreShownAsWrittenNeverAsMarkup) {
     EXPECT_EQ(shown, QStringList({launching + "|plain"}));
 }
 
+// A caption or a language's name that a language file gives with a line break and a direction is
+// one field of the line the word processor shows: the break a blank, the direction ended with it,
+// in the menu, on the toolbar and in the toolbar's language lists.
+TEST_F(WordDialogsTest, ALanguageFilesCaptionsReachTheHostAsOneFieldOfALine) {
+    const QString rlo(QChar(0x202e));
+    const QString caption = "&Search{p}selection " + rlo + "\u05d0\u05d1";
+    const QString german = "Deu{p}tsch " + rlo + "\u05d0\u05d1";
+    const QString file = "<<Menu>>\r\nSearchSelection=" + caption + "\r\n<<Languages>>\r\nGerman=" + german + "\r\n";
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(file.utf16()), file.size() * 2);
+    writeFile(languageFolder() + "/Fields.lng", utf16);
+    withOptions([](DOTOptions* dialog) {
+        dialog->ComboBox_InterfaceLang->setCurrentIndex(2);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    });
+    const auto oneField = [](const QString& shown, const QString& start) {
+        EXPECT_TRUE(shown.startsWith(start)) << shown.toStdString();
+        for (const QChar c : shown)
+            EXPECT_FALSE(c == u'\r' || c == u'\n') << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QChar(0x202c))) << shown.toStdString();
+    };
+    const Word::ObjectId search = toolbarControl("SearchSelection");
+    ASSERT_NE(search, 0);
+    oneField(host->GetControlText(search, Word::ControlText::Caption), "&Search selection ");
+    oneField(host->ControlCaptions(popup()).value(1), "&Search selection ");
+    const Word::ObjectId languages = toolbarControl("SaveSourceLang");
+    ASSERT_NE(languages, 0);
+    const QStringList names = host->ComboItems(languages).filter("Deu");
+    ASSERT_EQ(names.size(), 1) << host->ComboItems(languages).join(", ").toStdString();
+    oneField(names[0], "Deu tsch ");
+}
+
 // A caption a language file gives is a text from outside: a caption of a megabyte, or a letter with
 // 40,000 accents, shows a line of it in the options' row and in the editor's boxes, and the editor
 // and the assignment it shows take it whole from beside the row.
