@@ -234,22 +234,31 @@ QString FieldLine(const QString& text) {
 }
 
 QString WholeField(const QString& text) {
-    QString line = text;
+    // Most fields hold neither a line break nor a character that sets a direction.
+    const auto plain = [](QChar c) {
+        return c != u'\r' && c != u'\n' && (c.unicode() < 0x2028 || c.unicode() > 0x2069);
+    };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return text;
+    QString field;
+    field.reserve(text.size() + 2);
     // What ends each direction still open, the innermost last.
     QString open;
-    for (QChar& c : line) {
+    bool embeds = false;
+    for (const QChar c : text) {
         switch (c.unicode()) {
         case u'\r':
         case u'\n':
         case 0x2028:
         case 0x2029:
-            c = u' ';
-            break;
+            field += u' ';
+            continue;
         case 0x202a: // the embeddings and overrides, left to right and right to left
         case 0x202b:
         case 0x202d:
         case 0x202e:
             open += PopDirection;
+            embeds = true;
             break;
         case 0x2066: // the isolates: left to right, right to left, first strong
         case 0x2067:
@@ -257,21 +266,30 @@ QString WholeField(const QString& text) {
             open += PopIsolate;
             break;
         case PopDirection.unicode():
-            // It ends an embedding opened inside the innermost isolate only.
-            if (open.endsWith(PopDirection))
-                open.chop(1);
+            // It ends an embedding opened inside the innermost isolate only; one that ends
+            // nothing of the field's would end what the line opened around it, and is left out.
+            if (!open.endsWith(PopDirection))
+                continue;
+            open.chop(1);
             break;
         case PopIsolate.unicode():
             // It ends the innermost isolate, with every embedding opened inside it.
             if (const qsizetype isolate = open.lastIndexOf(PopIsolate); isolate >= 0)
                 open.truncate(isolate);
+            else
+                continue;
             break;
         default:
             break;
         }
+        field += c;
     }
     std::reverse(open.begin(), open.end());
-    return line + open;
+    field += open;
+    // An embedding or an override, even one the field ends itself, still gives the neutrals after
+    // it its direction (a quotation mark, a bracket, a number after them): the field is set apart
+    // as an isolate, which the line around it reads as one neutral character.
+    return embeds ? QChar(0x2068) + field + PopIsolate : field;
 }
 
 void SetCell(QTreeWidgetItem* row, int column, const QString& text) {

@@ -1,6 +1,7 @@
 #include "common/Language.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QComboBox>
@@ -341,10 +342,8 @@ TEST_F(LanguageTest, ListsWithAndWithoutTheAnyRow) {
 TEST_F(LanguageTest, ALanguagesNameFromALanguageFileIsOneFieldOfALine) {
     const QString name = QString("Deu{p}tsch ") + QChar(0x202e) + "\u05d0\u05d1";
     const QString file = "<<Languages>>\r\nGerman=" + name + "\r\n";
-    QByteArray bytes("\xFF\xFE", 2);
-    bytes.append(reinterpret_cast<const char*>(file.utf16()), file.size() * 2);
     QDir().mkpath(TextElements::GetLanguageFilesDir());
-    writeFile(TextElements::GetLanguageFilesDir() + "/Names.lng", bytes);
+    writeFile(TextElements::GetLanguageFilesDir() + "/Names.lng", utf16le(file));
     ASSERT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Names"));
     Language::FillLanguageTable(1, 2, false);
     ASSERT_TRUE(Language::GetLanguageNameByCode("deu", 2).startsWith("Deu\r"));
@@ -356,10 +355,10 @@ TEST_F(LanguageTest, ALanguagesNameFromALanguageFileIsOneFieldOfALine) {
     ASSERT_GE(row, 0);
     for (const QString& shown :
          {combo.itemText(Language::SelectListLanguageByLCID(2, 7, &combo)), listBox.item(row)->text()}) {
-        EXPECT_TRUE(shown.startsWith("Deu tsch ")) << shown.toStdString();
+        EXPECT_TRUE(Visible(shown).startsWith("Deu tsch ")) << shown.toStdString();
         for (const QChar c : shown)
             EXPECT_FALSE(c == u'\r' || c == u'\n') << shown.toStdString();
-        EXPECT_TRUE(shown.endsWith(QChar(0x202c))) << "the override ends with the name";
+        EXPECT_TRUE(EndsItsDirections(shown, combo.font()));
     }
 }
 

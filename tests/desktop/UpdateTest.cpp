@@ -9,6 +9,7 @@
 #include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ReadingOrder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -173,14 +174,14 @@ TEST_F(UpdateTest, AVersionIsOneFieldOfTheOffersLine) {
         auto dialog = open();
         const QStringList lines = dialog->TextBox_NewVersionAvailable->toPlainText().split('\n');
         ASSERT_EQ(lines.size(), 3) << lines.join('|').left(300).toStdString();
-        EXPECT_TRUE(lines[0].startsWith("A new version of the Treva.NET program is available: 1.3"))
+        EXPECT_TRUE(Visible(lines[0]).startsWith("A new version of the Treva.NET program is available: 1.3"))
             << lines[0].left(100).toStdString();
         EXPECT_LT(lines[0].size(), 100 + ShownText::LineBound);
         EXPECT_EQ(lines[2], "It is recommended that you download and install it now.");
         if (version == megabyte)
             continue;
-        EXPECT_TRUE(lines[0].contains("1.3  Download it")) << lines[0].toStdString();
-        EXPECT_TRUE(lines[0].endsWith(QChar(0x202c)));
+        EXPECT_TRUE(Visible(lines[0]).contains("1.3  Download it")) << lines[0].toStdString();
+        EXPECT_TRUE(EndsItsDirections(lines[0], dialog->TextBox_NewVersionAvailable->font()));
         Grab(dialog.get(), "update-version-line-break");
         choose(dialog->OptionButton_RemindMeLater);
         QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);

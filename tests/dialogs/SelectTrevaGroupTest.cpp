@@ -581,7 +581,8 @@ TEST_F(SelectTrevaGroupTest, CancelAndTheCloseBoxSendNothingAndKeepTheFlags) {
 }
 
 TEST_F(SelectTrevaGroupTest, DetailsShowTheTeamsValuesOrSayThereAreNone) {
-    window.SetTeams("<team name='Legal' size='5' id='1' type='team' selected='1' founded='2001'/>"
+    // A value with a line break is one line of the details, as every value is.
+    window.SetTeams("<team name='Legal' size='5' id='1' type='team' selected='1' founded='2001&#10;ID:  9'/>"
                     "<team selected='1'/>");
     auto dialog = Open();
     const QList<QTreeWidgetItem*> nodes = Nodes(dialog->TreeView_Groups);
@@ -597,7 +598,7 @@ TEST_F(SelectTrevaGroupTest, DetailsShowTheTeamsValuesOrSayThereAreNone) {
         QTest::mouseClick(dialog->CommandButton_DisplayDetails, Qt::LeftButton);
         EXPECT_TRUE(answer.answered());
     }
-    EXPECT_EQ(shown, "NAME:  Legal\n\nID:  1\n\nTYPE:  team\n\nSIZE:  5\n\nFOUNDED:  2001\n\n");
+    EXPECT_EQ(shown, "NAME:  Legal\n\nID:  1\n\nTYPE:  team\n\nSIZE:  5\n\nFOUNDED:  2001 ID:  9\n\n");
 
     dialog->TreeView_Groups->setCurrentItem(nodes[2]);
     ModalAnswer none(QMessageBox::Ok);

@@ -352,8 +352,9 @@ TEST_F(AnswerRenderingTest, AReviewsOwnWordsStayOnTheirLineAndReverseNothingPast
         const QStringList after = l.mid(reviews + 1);
         EXPECT_EQ(after.size(), 1 + (c.comment.isEmpty() ? 0 : 1) + 1) << r.Text.toStdString();
         EXPECT_EQ(after.filter(QRegularExpression("^- ")).size(), 1) << r.Text.toStdString();
-        const auto line = std::find_if(after.cbegin(), after.cend(),
-                                       [&c](const QString& each) { return each.startsWith(c.lineStart); });
+        const auto line = std::find_if(after.cbegin(), after.cend(), [&c](const QString& each) {
+            return Visible(each).startsWith(c.lineStart);
+        });
         ASSERT_NE(line, after.cend()) << r.Text.toStdString();
         const qsizetype fieldEnd = line->lastIndexOf(c.fieldEnd);
         ASSERT_GT(fieldEnd, 0) << line->toStdString();

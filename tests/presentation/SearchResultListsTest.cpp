@@ -209,7 +209,7 @@ TEST_F(SearchResultListsTest, AFieldThatSetsADirectionEndsItBeforeTheRestOfItsRo
         const char* after;
     } cases[] = {
         {&service, 0, "  ->  high-rise"}, {&service, 1, "  ->  lake house"}, {&service, 2, " (still open)"},
-        {&dictionary, 0, "  ->  [N"},     {&dictionary, 0, ":] house"},
+        {&dictionary, 0, "  ->  ["},      {&dictionary, 0, ":] house"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.after);

@@ -10,6 +10,15 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+// `text` without the characters that set or end a direction, which a line shows as nothing.
+inline QString Visible(QString text) {
+    text.removeIf([](QChar c) {
+        return (c.unicode() >= 0x202a && c.unicode() <= 0x202e) ||
+               (c.unicode() >= 0x2066 && c.unicode() <= 0x2069);
+    });
+    return text;
+}
+
 // Where the caret stands before each character of `text`, laid out on one line of `font` in a
 // paragraph written left to right.
 inline QList<qreal> CaretPlaces(const QString& text, const QFont& font) {
@@ -48,4 +57,10 @@ inline ::testing::AssertionResult ReadsOnPast(const QString& line, qsizetype fro
                    << "character " << from + i << " stands at " << whole.at(from + i) << ", not at "
                    << alone.at(i) + offset << " in \"" << line.toStdString() << "\"";
     return ::testing::AssertionSuccess();
+}
+
+// Whether a field that ends a line ends every direction it sets: the program's words, a quotation
+// mark and a number put after it read as they would with nothing before them.
+inline ::testing::AssertionResult EndsItsDirections(const QString& field, const QFont& font) {
+    return ReadsOnPast(field + "\" (12) end", field.size(), font);
 }

@@ -91,6 +91,15 @@ QString TrevaTest::refusedSettingsText(const QString& file, const QString& cause
         .replace("{v1}", QDir::toNativeSeparators(file) + ": " + cause);
 }
 
+QByteArray TrevaTest::utf16le(const QString& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
 void TrevaTest::writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())

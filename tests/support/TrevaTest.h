@@ -36,6 +36,8 @@ protected:
 
     // Replaces the file's content; a file that cannot be written fails the test.
     static void writeFile(const QString& path, const QByteArray& bytes);
+    // `text` as UTF-16LE with a byte-order mark, as the program writes language files.
+    static QByteArray utf16le(const QString& text);
     // The file's content; a file that cannot be read fails the test and reads as empty.
     static QByteArray readFile(const QString& path);
 

@@ -16,11 +16,13 @@
 #include "tests/support/ListClicks.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/ShownToolTip.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -349,19 +351,18 @@ TEST_F(WordDialogsTest, ALanguageFilesCaptionsReachTheHostAsOneFieldOfALine) {
     const QString rlo(QChar(0x202e));
     const QString caption = "&Search{p}selection " + rlo + "\u05d0\u05d1";
     const QString german = "Deu{p}tsch " + rlo + "\u05d0\u05d1";
-    const QString file = "<<Menu>>\r\nSearchSelection=" + caption + "\r\n<<Languages>>\r\nGerman=" + german + "\r\n";
-    QByteArray utf16("\xFF\xFE", 2);
-    utf16.append(reinterpret_cast<const char*>(file.utf16()), file.size() * 2);
-    writeFile(languageFolder() + "/Fields.lng", utf16);
+    const QString file =
+        "<<Menu>>\r\nSearchSelection=" + caption + "\r\n<<Languages>>\r\nGerman=" + german + "\r\n";
+    writeFile(languageFolder() + "/Fields.lng", utf16le(file));
     withOptions([](DOTOptions* dialog) {
         dialog->ComboBox_InterfaceLang->setCurrentIndex(2);
         QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
     });
     const auto oneField = [](const QString& shown, const QString& start) {
-        EXPECT_TRUE(shown.startsWith(start)) << shown.toStdString();
+        EXPECT_TRUE(Visible(shown).startsWith(start)) << shown.toStdString();
         for (const QChar c : shown)
             EXPECT_FALSE(c == u'\r' || c == u'\n') << shown.toStdString();
-        EXPECT_TRUE(shown.endsWith(QChar(0x202c))) << shown.toStdString();
+        EXPECT_TRUE(EndsItsDirections(shown, QFont()));
     };
     const Word::ObjectId search = toolbarControl("SearchSelection");
     ASSERT_NE(search, 0);
