@@ -266,14 +266,13 @@ QString WholeField(const QString& text) {
             open += PopIsolate;
             break;
         case PopDirection.unicode():
-            // It ends an embedding opened inside the innermost isolate only; one that ends
-            // nothing of the field's would end what the line opened around it, and is left out.
-            if (!open.endsWith(PopDirection))
-                continue;
-            open.chop(1);
+            // It ends an embedding opened inside the innermost isolate only.
+            if (open.endsWith(PopDirection))
+                open.chop(1);
             break;
         case PopIsolate.unicode():
-            // It ends the innermost isolate, with every embedding opened inside it.
+            // It ends the innermost isolate, with every embedding opened inside it; one that ends
+            // none of the field's would end the isolate the field is set apart in, and is left out.
             if (const qsizetype isolate = open.lastIndexOf(PopIsolate); isolate >= 0)
                 open.truncate(isolate);
             else

@@ -108,7 +108,7 @@ QString Line(const QString& text);
 // a view, a name button, a line of a log, a caption a host shows): as Line shows it, each of its
 // line breaks a blank, and each direction it sets (an override, an embedding, an isolate) ended
 // where it ends; a field that sets an embedding or an override is an isolate of its own, and an
-// end of a direction that ends none of the field's is left out. What follows it on its line reads
+// end of an isolate that ends none of the field's is left out. What follows it on its line reads
 // as it would without it, and no line of it stands apart as the program's own. Where two fields
 // share a line, each is given here on its own.
 QString FieldLine(const QString& text);

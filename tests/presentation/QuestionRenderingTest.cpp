@@ -431,8 +431,11 @@ TEST_F(QuestionRenderingTest, ARowShowingANameWithALineBreakIsOneLineHigh) {
 // not end itself) sets it for itself alone: the rest of its line of the view reads left to right,
 // as it does after a name without one.
 TEST_F(QuestionRenderingTest, ANameThatSetsADirectionSetsItForItselfAlone) {
-    for (const QString& mark : {QString(QChar(0x202e)), QString(QChar(0x202b)), QString(QChar(0x2067)),
-                                QString(QChar(0x2067)) + QChar(0x202e) + QChar(0x2069) + QChar(0x202e)}) {
+    // The last two end what they did not open, as if to end what the line sets them apart in.
+    for (const QString& mark :
+         {QString(QChar(0x202e)), QString(QChar(0x202b)), QString(QChar(0x2067)),
+          QString(QChar(0x2067)) + QChar(0x202e) + QChar(0x2069) + QChar(0x202e),
+          QString(QChar(0x2069)) + QChar(0x202e), QString(QChar(0x202c)) + QChar(0x2069) + QChar(0x202b)}) {
         SCOPED_TRACE(mark.toUtf8().toHex().toStdString());
         doc = Xml(SentQuestion);
         const QDomElement question = doc.documentElement();
@@ -447,6 +450,8 @@ TEST_F(QuestionRenderingTest, ANameThatSetsADirectionSetsItForItselfAlone) {
         const qsizetype nameEnd = line.indexOf("] asked");
         ASSERT_GT(nameEnd, 0) << line.toStdString();
         EXPECT_TRUE(ReadsOnPast(line, nameEnd, view.font()));
+        // Neutrals and a number after the name read as they would after nothing, too.
+        EXPECT_TRUE(EndsItsDirections(line.left(nameEnd), view.font()));
         view.resize(420, 160);
         Grab(&view, "name-sets-direction-" + QString::number(mark.size()));
     }
