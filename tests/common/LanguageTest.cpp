@@ -5,7 +5,6 @@
 #include "tests/support/TrevaTest.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QListWidget>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
@@ -341,11 +340,7 @@ TEST_F(LanguageTest, ListsWithAndWithoutTheAnyRow) {
 // of a list's row: its break a blank, its direction ended with it.
 TEST_F(LanguageTest, ALanguagesNameFromALanguageFileIsOneFieldOfALine) {
     const QString name = QString("Deu{p}tsch ") + QChar(0x202e) + "\u05d0\u05d1";
-    const QString file = "<<Languages>>\r\nGerman=" + name + "\r\n";
-    QDir().mkpath(TextElements::GetLanguageFilesDir());
-    writeFile(TextElements::GetLanguageFilesDir() + "/Names.lng", utf16le(file));
-    ASSERT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Names"));
-    Language::FillLanguageTable(1, 2, false);
+    useLanguageFile("Names", "<<Languages>>\r\nGerman=" + name + "\r\n");
     ASSERT_TRUE(Language::GetLanguageNameByCode("deu", 2).startsWith("Deu\r"));
     QComboBox combo;
     Language::FillLanguageList(&combo, 2);

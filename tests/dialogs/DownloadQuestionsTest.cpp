@@ -15,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -94,12 +93,7 @@ TEST_F(DownloadQuestionsTest, TheLastFieldAndTheLastLevelStayTicked) {
 // A language file names the languages: a pair's row shows each name as a field of its cell, its
 // line break a blank and its direction ended with it.
 TEST_F(DownloadQuestionsTest, APairsLanguageNamesAreFieldsOfTheirCells) {
-    QDir().mkpath(TextElements::GetLanguageFilesDir());
-    writeFile(TextElements::GetLanguageFilesDir() + "/Names.lng",
-              utf16le("<<Languages>>\r\nGerman=Deu{p}tsch " + QString(QChar(0x202e)) + "\u05d0\u05d1\r\n"));
-    ASSERT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Names"));
-    TextElements::SetCurrentMenuLanguage(2);
-    Language::FillLanguageTable(0, 2, true);
+    useLanguageFile("Names", "<<Languages>>\r\nGerman=Deu{p}tsch " + QString(QChar(0x202e)) + "\u05d0\u05d1\r\n");
     auto dialog = Open();
     Choose(dialog->ComboBox_SourceLang, 7);
     Choose(dialog->ComboBox_TargetLang, 9);

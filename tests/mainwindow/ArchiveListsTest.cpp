@@ -10,7 +10,6 @@
 #include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
-#include <QDir>
 #include <QFont>
 #include <gtest/gtest.h>
 
@@ -56,12 +55,7 @@ const QString Pair = "<term>house</term><source_lang>deu</source_lang><target_la
 // A language file names the languages: a row shows each name as a field of its cell, its line
 // break a blank and its direction ended with it.
 TEST_F(ArchiveListsTest, ALanguagesNameIsAFieldOfItsCell) {
-    QDir().mkpath(TextElements::GetLanguageFilesDir());
-    writeFile(TextElements::GetLanguageFilesDir() + "/Names.lng",
-              utf16le("<<Languages>>\r\nGerman=Deu{p}tsch " + QString(QChar(0x202e)) + "\u05d0\u05d1\r\n"));
-    ASSERT_TRUE(Variables::SaveSetting("General", "MenuLanguageFile", "Names"));
-    TextElements::SetCurrentMenuLanguage(2);
-    Language::FillLanguageTable(0, 2, true);
+    useLanguageFile("Names", "<<Languages>>\r\nGerman=Deu{p}tsch " + QString(QChar(0x202e)) + "\u05d0\u05d1\r\n");
     const QDomElement q = Body(Q(Pair)).firstChildElement("question");
     ArchiveLists::LanguageNames names(2);
     const QStringList row = ArchiveLists::ArchiveRow(q, ArchiveLists::QuestionRows, "34", member, names);
