@@ -226,8 +226,10 @@ void DownloadQuestions::ChangeLang(int& language) {
     // The pairs and counts are named in the interface language too.
     for (int row = 0; row < ListBox_LanguagePairs->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = ListBox_LanguagePairs->topLevelItem(row);
-        item->setText(0, ShownText::FieldLine(Language::GetLanguageNameByLCID(item->text(2).toInt(), language)));
-        item->setText(1, ShownText::FieldLine(Language::GetLanguageNameByLCID(item->text(3).toInt(), language)));
+        item->setText(0,
+                      ShownText::FieldLine(Language::GetLanguageNameByLCID(item->text(2).toInt(), language)));
+        item->setText(1,
+                      ShownText::FieldLine(Language::GetLanguageNameByLCID(item->text(3).toInt(), language)));
     }
     if (ComboBox_Count->count() > 0)
         FillCountList(language);

@@ -50,9 +50,9 @@ QString OwnText(const char* key) {
 
 // Why OK sends nothing yet; the dialog stays open for the member to mend it.
 void TellRefusal(const QString& text) {
-    MessageBoxUnicode::MsgBoxW(text, MessageBoxUnicode::Exclamation,
-                               TextElements::GetMsgBoxTitle(TextElements::TitleInfo,
-                                                            TextElements::CurrentMenuLanguage()));
+    MessageBoxUnicode::MsgBoxW(
+        text, MessageBoxUnicode::Exclamation,
+        TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
 }
 
 void TellNoMemberId(const QString& typed) {
@@ -406,7 +406,8 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
             const QString id = DOM_XML_parser::GetXMLValue(team, "id");
             const QString type = DOM_XML_parser::GetXMLValue(team, "type");
             if (id.isEmpty() || type.isEmpty()) {
-                TeamsNotAddressed << OwnText("TeamWithoutId").replace(QLatin1String("{v1}"), logged(TeamName(team)));
+                TeamsNotAddressed
+                    << OwnText("TeamWithoutId").replace(QLatin1String("{v1}"), logged(TeamName(team)));
                 continue;
             }
             // The type names the entry's element: a type that is no plain XML name (blanks,

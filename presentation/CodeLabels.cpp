@@ -161,8 +161,8 @@ QString GetTeamNames(const QString& teamIds, const QDomNode& teamsNode) {
         const QString id = value(team, QStringLiteral("id"));
         if (!id.isEmpty() && !names.contains(id))
             // Names share the line they are listed on: each ends its own line breaks and directions.
-            names.insert(id, ShownText::WholeField(
-                                 QuestionElement::ReadText(team, QStringLiteral("name"), QString(), QString())));
+            names.insert(id, ShownText::WholeField(QuestionElement::ReadText(team, QStringLiteral("name"),
+                                                                             QString(), QString())));
     };
     for (QDomElement team = myTeams.firstChildElement(); !team.isNull(); team = team.nextSiblingElement()) {
         note(team);

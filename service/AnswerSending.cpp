@@ -333,7 +333,8 @@ QString SettledLine(const QDomElement& question, const QString& outcome) {
     return QStringLiteral("\"") +
            ShownText::FieldLine(QuestionElement::ReadText(question, QStringLiteral("term"), question)) +
            QStringLiteral("\" -> \"") +
-           ShownText::FieldLine(QuestionElement::ReadText(Draft(question), QStringLiteral("answer_term"), question)) +
+           ShownText::FieldLine(
+               QuestionElement::ReadText(Draft(question), QStringLiteral("answer_term"), question)) +
            QStringLiteral("\"") + CR + outcome + CR + CR;
 }
 

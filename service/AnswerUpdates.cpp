@@ -40,8 +40,8 @@ Result Apply(const QDomElement& requestBody, const QDomElement& replyBody, QDomD
          rq = rq.nextSiblingElement(), ++position) {
         const QString id = QuestionElement::ReadField(rq, "treva_id");
         // The term is a field of the log's line: its line breaks and directions end with it.
-        result.log +=
-            "Question: \"" + ShownText::FieldLine(QuestionElement::ReadField(rq, "term")) + "\" (" + id + ")\r";
+        result.log += "Question: \"" + ShownText::FieldLine(QuestionElement::ReadField(rq, "term")) + "\" (" +
+                      id + ")\r";
         const auto found = replies.constFind(id);
         if (found == replies.constEnd()) {
             result.log += TextElements::GetText(language, Group, "XMLError") + "\r\r";

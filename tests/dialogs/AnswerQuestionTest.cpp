@@ -348,9 +348,10 @@ TEST_F(AnswerQuestionTest, ADraftWithLettersBeyondAsciiReopensIntact) {
 TEST_F(AnswerQuestionTest, ADraftLongerThanALineBoxTakesReopensAndIsSavedWhole) {
     const QString term = "T" + QString("e").repeated(40000);
     const QString reference = "https://example.org/" + QString("r").repeated(40000);
-    load("<my_answer><answer_term>" + term + "</answer_term><answer_explanation>why</answer_explanation>"
-         "<reply_confidence>4</reply_confidence><reference_link1>" + reference +
-         "</reference_link1><reference_link2>" + reference + "2</reference_link2></my_answer>");
+    load("<my_answer><answer_term>" + term +
+         "</answer_term><answer_explanation>why</answer_explanation>"
+         "<reply_confidence>4</reply_confidence><reference_link1>" +
+         reference + "</reference_link1><reference_link2>" + reference + "2</reference_link2></my_answer>");
     AnswerQuestion* dialog = open();
     EXPECT_EQ(dialog->TextBox_Answer->text(), term);
     EXPECT_EQ(dialog->TextBox_References1->text(), reference);

@@ -93,7 +93,8 @@ TEST_F(DownloadQuestionsTest, TheLastFieldAndTheLastLevelStayTicked) {
 // A language file names the languages: a pair's row shows each name as a field of its cell, its
 // line break a blank and its direction ended with it.
 TEST_F(DownloadQuestionsTest, APairsLanguageNamesAreFieldsOfTheirCells) {
-    useLanguageFile("Names", "<<Languages>>\r\nGerman=Deu{p}tsch " + QString(QChar(0x202e)) + "\u05d0\u05d1\r\n");
+    useLanguageFile("Names",
+                    "<<Languages>>\r\nGerman=Deu{p}tsch " + QString(QChar(0x202e)) + "\u05d0\u05d1\r\n");
     auto dialog = Open();
     Choose(dialog->ComboBox_SourceLang, 7);
     Choose(dialog->ComboBox_TargetLang, 9);

@@ -505,7 +505,8 @@ TEST_F(SelectTrevaGroupTest, TickedTeamsThatYieldNoEntryAreRefusedWithAMessage) 
 TEST_F(SelectTrevaGroupTest, OkWithoutATickedTeamSaysThatATeamIsMissing) {
     for (const int language : {0, 1}) {
         TextElements::SetCurrentMenuLanguage(language);
-        const QString expected = ModalAnswer::asShown(TextElements::GetText(language, "Dialog_MorvTreva", "NoTeamTicked"));
+        const QString expected =
+            ModalAnswer::asShown(TextElements::GetText(language, "Dialog_MorvTreva", "NoTeamTicked"));
         ASSERT_NE(expected, "NoTeamTicked");
         const struct {
             const char* name;

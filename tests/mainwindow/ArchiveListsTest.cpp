@@ -55,7 +55,8 @@ const QString Pair = "<term>house</term><source_lang>deu</source_lang><target_la
 // A language file names the languages: a row shows each name as a field of its cell, its line
 // break a blank and its direction ended with it.
 TEST_F(ArchiveListsTest, ALanguagesNameIsAFieldOfItsCell) {
-    useLanguageFile("Names", "<<Languages>>\r\nGerman=Deu{p}tsch " + QString(QChar(0x202e)) + "\u05d0\u05d1\r\n");
+    useLanguageFile("Names",
+                    "<<Languages>>\r\nGerman=Deu{p}tsch " + QString(QChar(0x202e)) + "\u05d0\u05d1\r\n");
     const QDomElement q = Body(Q(Pair)).firstChildElement("question");
     ArchiveLists::LanguageNames names(2);
     const QStringList row = ArchiveLists::ArchiveRow(q, ArchiveLists::QuestionRows, "34", member, names);

@@ -163,15 +163,16 @@ TEST_F(PresentationWiring, DoubleClickShowsEveryFieldOfTheViewWholeInTheViewer) 
     const QDomDocument doc = Xml("<question><asker_id>200</asker_id><asker_name>" + name +
                                  "</asker_name><time_asked>2004-05-03 10:00:00</time_asked><term>heart</term>"
                                  "<answers><answer><answerer_id>300</answerer_id><answerer_name>" +
-                                 name + "</answerer_name><answer_term>Herz</answer_term></answer></answers>"
+                                 name +
+                                 "</answerer_name><answer_term>Herz</answer_term></answer></answers>"
                                  "</question>");
     const QDomElement question = doc.documentElement();
     const QDomElement answer = question.firstChildElement("answers").firstChildElement();
     QString source, target;
     BuildQuestionRichText(*main, question, doc, nullptr, nullptr, nullptr, main->TextBox_QuestionQuesToAns,
                           nullptr, 123, source, target, nullptr);
-    BuildAnswerRichText(*main, doc, question, answer, {answer}, nullptr, nullptr, main->TextBox_AnswerQuesToAns,
-                        "eng", "deu", nullptr);
+    BuildAnswerRichText(*main, doc, question, answer, {answer}, nullptr, nullptr,
+                        main->TextBox_AnswerQuesToAns, "eng", "deu", nullptr);
     const struct {
         TextView* view;
         const char* link;
