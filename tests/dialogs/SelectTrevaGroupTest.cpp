@@ -524,7 +524,10 @@ TEST_F(SelectTrevaGroupTest, OkWithoutATickedTeamSaysThatATeamIsMissing) {
             ASSERT_EQ(Ticks(dialog->TreeView_Groups), QStringList({"-", "-"}));
             dialog->TreeView_Groups->setFocus();
             {
-                ModalAnswer told(QMessageBox::Ok);
+                ModalAnswer told([](QWidget* box) {
+                    Grab(box, "addressee-no-team-ticked-told");
+                    ModalAnswer::clickButton(box, QMessageBox::Ok);
+                });
                 way.press(*dialog);
                 EXPECT_TRUE(told.answered());
                 EXPECT_EQ(told.text(), expected);

@@ -221,8 +221,12 @@ TEST_F(SearchResultListsTest, AFieldThatSetsADirectionEndsItBeforeTheRestOfItsRo
         ASSERT_GT(fieldEnd, 0) << row.toStdString();
         EXPECT_TRUE(ReadsOnPast(row, fieldEnd, c.list->font()));
     }
-    service.resize(420, 90);
-    Grab(&service, "result-rows-directions");
+    for (QTreeWidget* list : {&service, &dictionary}) {
+        list->setColumnCount(2);
+        list->setColumnWidth(0, 60);
+        list->resize(420, 90);
+        Grab(list, "result-rows-directions-" + QString(list == &service ? "service" : "dictionary"));
+    }
 }
 
 TEST_F(SearchResultListsTest, MarkingFindsTheFirstOccurrenceWithoutCase) {
