@@ -1,6 +1,7 @@
 #include "presentation/ViewText.h"
 
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "service/QuestionElement.h"

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/UnbrokenRuns.h"
-
 #include <QDomElement>
 #include <QString>
 

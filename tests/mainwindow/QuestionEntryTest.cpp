@@ -714,13 +714,15 @@ TEST_F(QuestionEntryWindow, ALockedListKeepsItsChoiceAgainstEveryKeyTheWheelAndT
             QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(list, &wheel);
-            if (locked)
+            if (locked) {
                 EXPECT_EQ(list->currentIndex(), before);
+            }
             moved = moved || list->currentIndex() != turned;
         }
         // The wheel reaches a list: one open to changes moves, one way or the other from its end.
-        if (!locked)
+        if (!locked) {
             EXPECT_TRUE(moved);
+        }
         QTest::mouseClick(list, Qt::LeftButton);
         QApplication::processEvents();
         if (locked) {
