@@ -382,13 +382,14 @@ template <typename List> bool startsWithAnyRow(const List* list, int language) {
     return rowCount(list) > 0 && rowText(list, 0) == TextElements::GetText(language, LanguagesGroup, AnyKey);
 }
 
-// A language file names the languages: each row shows its name as a line does. A row is read by
-// its position in the table, never by what it shows.
+// A language file names the languages: each row shows its name as a field of a line, its line
+// breaks blanks and its directions ended with it. A row is read by its position in the table,
+// never by what it shows.
 template <typename List> void fillList(List* list) {
     list->clear();
     const QList<LanguageRecord>& displayList = state().displayList;
     for (qsizetype i = 1; i < displayList.size(); ++i)
-        list->addItem(ShownText::Line(displayList[i].LocalizedName));
+        list->addItem(ShownText::FieldLine(displayList[i].LocalizedName));
 }
 
 template <typename List> qint32 listLanguageLCID(int language, const List* list) {

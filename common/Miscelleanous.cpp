@@ -4,6 +4,7 @@
 #include "common/StringsFunctions.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -479,17 +480,18 @@ QString ValidateNumericInput(QLineEdit* control, int minimum, int maximum, int d
     return control->text();
 }
 
+// What was not opened, an address another member wrote among them, is a field of the message's line.
 void TellNotOpened(const QString& target, int language) {
     MessageBoxUnicode::MsgBoxW(
         TextElements::GetText(language, QStringLiteral("Miscellaneous"), QStringLiteral("NotOpened"))
-            .replace(QStringLiteral("{v1}"), target),
+            .replace(QStringLiteral("{v1}"), ShownText::FieldLine(target)),
         MessageBoxUnicode::Exclamation, TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
 }
 
 void TellRefused(const QString& address, int language) {
     MessageBoxUnicode::MsgBoxW(
         TextElements::GetText(language, QStringLiteral("Miscellaneous"), QStringLiteral("AddressRefused"))
-            .replace(QStringLiteral("{v1}"), address),
+            .replace(QStringLiteral("{v1}"), ShownText::FieldLine(address)),
         MessageBoxUnicode::Exclamation, TextElements::GetMsgBoxTitle(TextElements::TitleInfo, language));
 }
 

@@ -111,6 +111,7 @@ const Row Group6[] = {
     {"Option_Individual", "Individual Morvane member - enter ID here:", "Einzelnes Morvane-Mitglied - hier ID eingeben:"},
     {"MyTeams", "My teams", "Meine Teams"},
     {"NoDetailsAvailable", "No details available.", "Keine Detailangaben verfügbar."},
+    {"NoTeamTicked", "No team is ticked. Tick the teams the question is for, or choose other addressees.", "Es ist kein Team angekreuzt. Kreuzen Sie die Teams an, an die die Frage gehen soll, oder wählen Sie andere Adressaten."},
     {"NoTeamAddressed", "None of the teams you ticked can be addressed: the service gave them no id, or a type that cannot be sent.{p}Nothing was sent. Tick another team or choose other addressees.", "Keines der angekreuzten Teams kann angeschrieben werden: Der Dienst hat ihnen keine Kennung gegeben oder einen Typ, der sich nicht senden lässt.{p}Es wurde nichts gesendet. Kreuzen Sie ein anderes Team an oder wählen Sie andere Adressaten."},
     {"TeamNotAddressed", "The team \"{v1}\" was left out: the service gave it the type \"{v2}\", which cannot be sent.", "Das Team \"{v1}\" wurde ausgelassen: Der Dienst hat ihm den Typ \"{v2}\" gegeben, der sich nicht senden lässt."},
     {"TeamWithoutId", "The team \"{v1}\" was left out: the service gave it no id or no type.", "Das Team \"{v1}\" wurde ausgelassen: Der Dienst hat ihm keine Kennung oder keinen Typ gegeben."},

@@ -171,9 +171,11 @@ void Update::FillDialog() {
         SettingsWrites::Note(saveMoment(wallClockNow().addDays(-1)));
     }
     const int language = TextElements::CurrentMenuLanguage();
+    // The version is a field of the program's line: a line break in it writes no line of its own.
     SetPlainTextWithinBounds(TextBox_NewVersionAvailable,
                              TextElements::GetText(language, Group, QStringLiteral("NewVersionAvailable")) +
-                                 QLatin1Char(' ') + Shown(QStringLiteral("no")) + QStringLiteral("\r\r") +
+                                 QLatin1Char(' ') + ShownText::FieldLine(Shown(QStringLiteral("no"))) +
+                                 QStringLiteral("\r\r") +
                                  TextElements::GetText(language, Group, QStringLiteral("Recommendation")));
     SetPlainTextWithinBounds(TextBox_FileName, Shown(QStringLiteral("type")));
     // "Bytes" is the same in every language.

@@ -220,11 +220,13 @@ void AnswerQuestion::UserForm_Initialize() {
     const QDomElement draft = DOM_XML_parser::GetXMLNode(m_question, QStringLiteral("my_answer"));
     m_main.SetActiveMyAnswerNode(draft);
     TextBox_Answer->setEnabled(true);
-    TextBox_Answer->setText(read(draft, "answer_term"));
+    // The draft as stored, whole: a box the member edits holds more than the 32,767 characters a
+    // line edit takes by default, and OK writes back what it holds.
+    NamedControls::SetValue(TextBox_Answer, read(draft, "answer_term"));
     SetPlainTextWithinBounds(TextBox_Explanation, read(draft, "answer_explanation"));
     Miscelleanous::FocusAndScrollToTop(TextBox_Explanation, this);
-    TextBox_References1->setText(read(draft, "reference_link1"));
-    TextBox_References2->setText(read(draft, "reference_link2"));
+    NamedControls::SetValue(TextBox_References1, read(draft, "reference_link1"));
+    NamedControls::SetValue(TextBox_References2, read(draft, "reference_link2"));
     SetAnswerFields();
     const int chosen = QStringList{"5", "4", "3", "2", "1"}.indexOf(Field(draft, "reply_confidence"));
     if (chosen >= 0)
@@ -363,14 +365,14 @@ void AnswerQuestion::SaveValues() {
         DOM_XML_parser::SetXMLValue(doc, m_question, QStringLiteral("my_answer/") + QLatin1String(child),
                                     DOM_XML_parser::WriteElement, value);
     };
-    write("answer_term", TextBox_Answer->text().trimmed());
+    write("answer_term", ShownText::WholeText(TextBox_Answer).trimmed());
     write("answerer_id", MemberSetting("MorvUserID"));
     // The name is kept as the service's reply sent it; the draft holds typed text.
     write("answerer_name", ServiceExchange::DecodeServiceText(MemberSetting("MorvUserName")));
     write("answer_explanation", ShownText::WholeText(TextBox_Explanation).trimmed());
     SaveConfidence();
-    write("reference_link1", TextBox_References1->text().trimmed());
-    write("reference_link2", TextBox_References2->text().trimmed());
+    write("reference_link1", ShownText::WholeText(TextBox_References1).trimmed());
+    write("reference_link2", ShownText::WholeText(TextBox_References2).trimmed());
     write("notify_peer_grade", CheckBox_NotifyMe->isChecked() ? QStringLiteral("y") : QStringLiteral("n"));
     WriteDraftMark();
     if (m_main.DownloadedCell(m_row, MarkColumn) == QLatin1String("+"))
@@ -385,7 +387,7 @@ void AnswerQuestion::CommandButton_OK_Click() {
         accept();
         return;
     }
-    const bool incomplete = TextBox_Answer->text().trimmed().isEmpty() ||
+    const bool incomplete = ShownText::WholeText(TextBox_Answer).trimmed().isEmpty() ||
                             ShownText::WholeText(TextBox_Explanation).trimmed().isEmpty() ||
                             m_confidence->checkedId() < 0;
     if (incomplete &&
@@ -406,10 +408,10 @@ bool AnswerQuestion::DiffersFromDraft() const {
     const auto text = [&draft](const char* field) {
         return QuestionElement::ReadText(draft, QLatin1String(field), QString(), QString());
     };
-    return TextBox_Answer->text().trimmed() != text("answer_term") ||
+    return ShownText::WholeText(TextBox_Answer).trimmed() != text("answer_term") ||
            ShownText::WholeText(TextBox_Explanation).trimmed() != text("answer_explanation") ||
-           TextBox_References1->text().trimmed() != text("reference_link1") ||
-           TextBox_References2->text().trimmed() != text("reference_link2") ||
+           ShownText::WholeText(TextBox_References1).trimmed() != text("reference_link1") ||
+           ShownText::WholeText(TextBox_References2).trimmed() != text("reference_link2") ||
            (chosen >= 0 ? QString::number(5 - chosen) : QString()) != Field(draft, "reply_confidence");
 }
 

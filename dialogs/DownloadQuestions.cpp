@@ -8,6 +8,7 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "dialogs/DownloadDialogsWindow.h"
+#include "platform/UnbrokenRuns.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -225,8 +226,10 @@ void DownloadQuestions::ChangeLang(int& language) {
     // The pairs and counts are named in the interface language too.
     for (int row = 0; row < ListBox_LanguagePairs->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = ListBox_LanguagePairs->topLevelItem(row);
-        item->setText(0, Language::GetLanguageNameByLCID(item->text(2).toInt(), language));
-        item->setText(1, Language::GetLanguageNameByLCID(item->text(3).toInt(), language));
+        item->setText(0,
+                      ShownText::FieldLine(Language::GetLanguageNameByLCID(item->text(2).toInt(), language)));
+        item->setText(1,
+                      ShownText::FieldLine(Language::GetLanguageNameByLCID(item->text(3).toInt(), language)));
     }
     if (ComboBox_Count->count() > 0)
         FillCountList(language);
@@ -307,8 +310,9 @@ void DownloadQuestions::AddLanguagePair(qint32 source, qint32 target) {
     }
     const int language = TextElements::CurrentMenuLanguage();
     auto* item = new QTreeWidgetItem(ListBox_LanguagePairs);
-    item->setText(0, Language::GetLanguageNameByLCID(source, language));
-    item->setText(1, Language::GetLanguageNameByLCID(target, language));
+    // A language file names the languages: each name is a field of its cell.
+    item->setText(0, ShownText::FieldLine(Language::GetLanguageNameByLCID(source, language)));
+    item->setText(1, ShownText::FieldLine(Language::GetLanguageNameByLCID(target, language)));
     item->setText(2, QString::number(source));
     item->setText(3, QString::number(target));
 }

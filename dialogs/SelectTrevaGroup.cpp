@@ -48,10 +48,15 @@ QString OwnText(const char* key) {
     return TextElements::GetText(TextElements::CurrentMenuLanguage(), Group, QString::fromLatin1(key));
 }
 
-void TellNoMemberId(const QString& typed) {
+// Why OK sends nothing yet; the dialog stays open for the member to mend it.
+void TellRefusal(const QString& text) {
     MessageBoxUnicode::MsgBoxW(
-        OwnText("NoMemberId").replace(QLatin1String("{v1}"), typed), MessageBoxUnicode::Exclamation,
+        text, MessageBoxUnicode::Exclamation,
         TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+}
+
+void TellNoMemberId(const QString& typed) {
+    TellRefusal(OwnText("NoMemberId").replace(QLatin1String("{v1}"), typed));
 }
 
 // What the team element says of itself; its child elements are its sub-teams.
@@ -333,8 +338,11 @@ void SelectTrevaGroup::CommandButton_DisplayDetails_Click() {
             };
             return rank(a) != rank(b) ? rank(a) < rank(b) : a.toLower() < b.toLower();
         });
+        // Each value is a field of its line, shown whole: a line break in it writes no line that
+        // reads as another value, and its directions end with it.
         for (const QString& name : names)
-            text += name.toUpper() + ":  " + QuestionElement::ReadText(team, name, QString(), QString()) +
+            text += name.toUpper() + ":  " +
+                    ShownText::WholeField(QuestionElement::ReadText(team, name, QString(), QString())) +
                     "\r\n\r\n";
     }
     const int language = TextElements::CurrentMenuLanguage();
@@ -370,8 +378,13 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
     TeamsNotAddressed.clear();
     const QDomElement root = DOMRequest.documentElement();
     if (OptionButton_SelectedGroups->isChecked()) {
-        if (!anyTicked)
+        if (!anyTicked) {
+            TellRefusal(OwnText("NoTeamTicked"));
             return;
+        }
+        // A name or type the service gave is a field of the log's line: its line breaks and
+        // directions end with it.
+        const auto logged = [](const QString& field) { return ShownText::FieldLine(field); };
         // Every addressed team is an entry of its own, even where two share a type. A team below
         // an addressed team is addressed through it; every other ticked team is addressed itself,
         // or the log says why it is not.
@@ -393,7 +406,8 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
             const QString id = DOM_XML_parser::GetXMLValue(team, "id");
             const QString type = DOM_XML_parser::GetXMLValue(team, "type");
             if (id.isEmpty() || type.isEmpty()) {
-                TeamsNotAddressed << OwnText("TeamWithoutId").replace(QLatin1String("{v1}"), TeamName(team));
+                TeamsNotAddressed
+                    << OwnText("TeamWithoutId").replace(QLatin1String("{v1}"), logged(TeamName(team)));
                 continue;
             }
             // The type names the entry's element: a type that is no plain XML name (blanks,
@@ -401,8 +415,8 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
             // write into it what the service never sent as a team.
             if (!DOM_XML_parser::IsXMLName(type) || type.contains(u':')) {
                 TeamsNotAddressed << OwnText("TeamNotAddressed")
-                                         .replace(QLatin1String("{v1}"), TeamName(team))
-                                         .replace(QLatin1String("{v2}"), type);
+                                         .replace(QLatin1String("{v1}"), logged(TeamName(team)))
+                                         .replace(QLatin1String("{v2}"), logged(type));
                 continue;
             }
             entries.append({type, id});
@@ -410,9 +424,7 @@ void SelectTrevaGroup::CommandButton_OK_Click() {
         }
         if (entries.isEmpty()) {
             // Restrictions without a team would not send the questions to the teams chosen.
-            MessageBoxUnicode::MsgBoxW(
-                OwnText("NoTeamAddressed"), MessageBoxUnicode::Exclamation,
-                TextElements::GetMsgBoxTitle(TextElements::TitleInfo, TextElements::CurrentMenuLanguage()));
+            TellRefusal(OwnText("NoTeamAddressed"));
             return;
         }
         QDomElement restrictions = DOM_XML_parser::CreateXMLPath(DOMRequest, root, "header/restrictions", 1);

@@ -22,10 +22,15 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaObject>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -251,7 +256,12 @@ LocalizeEdit::LocalizeEdit(DialogHost* host, HeaderEditor headerEditor, QWidget*
     connect(ComboBox_TargetLang, &QComboBox::activated, this, &LocalizeEdit::ComboBox_TargetLang_AfterUpdate);
     connect(TextBox_Translation, &QPlainTextEdit::textChanged, this,
             &LocalizeEdit::TextBox_Translation_Change);
+    // The box keeps no history of its own: its undo and redo keys step through the element's
+    // (eventFilter), which begins anew with every element shown, whatever the box held before.
+    TextBox_Translation->setUndoRedoEnabled(false);
     TextBox_Translation->installEventFilter(this);
+    CommandButton_Close->installEventFilter(this);
+    CommandButton_Cancel->installEventFilter(this);
     connect(CheckBox_CheckNoOfWords, &QCheckBox::toggled, this, &LocalizeEdit::CheckBox_CheckNoOfWords_Click);
     connect(TextBox_UpperTolMargin, &QLineEdit::editingFinished, this,
             &LocalizeEdit::TextBox_UpperTolMargin_AfterUpdate);
@@ -570,22 +580,49 @@ void LocalizeEdit::TextBox_Translation_AfterUpdate() {
 }
 
 bool LocalizeEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TextBox_Translation && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo)) {
+            Undo();
+            return true;
+        }
+        if (key->matches(QKeySequence::Redo)) {
+            Redo();
+            return true;
+        }
+    }
     if (watched == TextBox_Translation && event->type() == QEvent::FocusOut && m_translationEdited) {
         // Another window taking the focus (a box telling of a refused write, the desktop) is no
-        // leaving of the box; the buttons that close the window save, or ask, themselves. Either
-        // writing first would tell a refused write twice.
+        // leaving of the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         const QWidget* next = QApplication::focusWidget();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            m_translationEdited = false;
             if (next != CommandButton_Close && next != CommandButton_Cancel)
-                TextBox_Translation_AfterUpdate();
+                TranslationLeft();
+            // The buttons that close the window save, or ask, themselves; a write before them
+            // would tell a refused write twice. The leaving is saved once their key or press has
+            // ended without pressing them: a press released beside the button, a tab to it.
+            else if (QGuiApplication::mouseButtons() == Qt::NoButton)
+                QMetaObject::invokeMethod(this, &LocalizeEdit::TranslationLeft, Qt::QueuedConnection);
         }
     }
+    if ((watched == CommandButton_Close || watched == CommandButton_Cancel) &&
+        event->type() == QEvent::MouseButtonRelease && m_translationEdited &&
+        static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+        QMetaObject::invokeMethod(this, &LocalizeEdit::TranslationLeft, Qt::QueuedConnection);
     return DialogBase::eventFilter(watched, event);
 }
 
+void LocalizeEdit::TranslationLeft() {
+    if (!m_translationEdited || !isVisible())
+        return;
+    m_translationEdited = false;
+    TextBox_Translation_AfterUpdate();
+}
+
 void LocalizeEdit::CommandButton_Close_Click() {
+    // It saves every change itself: leaving the translation box for it saves nothing besides.
+    m_translationEdited = false;
     // Its keys press the button without leaving the box being typed in: the focus moves here, so
     // that a limit typed there is checked, as leaving its box checks it, before it is stored.
     CommandButton_Close->setFocus();
@@ -623,6 +660,8 @@ void LocalizeEdit::reject() {
     // Closing without "Save and close" never drops changes unseen: they are saved when the user
     // saves automatically, else he chooses. A write that fails, automatic or not, is told by the
     // writer once and leaves him the same choice: to save again, to drop the changes, or to stay.
+    // Leaving the translation box for it saves nothing besides.
+    m_translationEdited = false;
     if (m_loaded && !m_tablesSaved) {
         // At the session's end nobody can choose: the translation is kept, as the automatic saving
         // keeps it, and the window closes even when the write fails (the writer's message is

@@ -149,6 +149,9 @@ private:
     void ComboBox_Source_Change();
     void TextBox_Translation_Change();
     void TextBox_Translation_AfterUpdate();
+    // The member has left the translation box after changing it: the change is saved as
+    // TextBox_Translation_AfterUpdate saves it, once, while the window is open.
+    void TranslationLeft();
     void ComboBox_TargetLang_AfterUpdate();
     void CommandButton_Close_Click();
     void CommandButton_Cancel_Click();

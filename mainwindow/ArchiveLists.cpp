@@ -93,7 +93,8 @@ QString LanguageNames::Name(const QString& code) {
     const auto found = m_names.constFind(code);
     if (found != m_names.constEnd())
         return *found;
-    return *m_names.insert(code, Language::GetLanguageNameByCode(code, m_language));
+    // A language file names the languages: the name is a field of the row's cell.
+    return *m_names.insert(code, ShownText::FieldLine(Language::GetLanguageNameByCode(code, m_language)));
 }
 
 QStringList ArchiveRow(const QDomElement& question, quint8 mode, const QString& userId, const Member& member,

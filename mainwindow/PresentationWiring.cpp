@@ -147,11 +147,13 @@ void TrevaMain::WireTextViews() {
                     if (!QuestionLetGo(page))
                         Miscelleanous::ExecuteTextCommand(position, commands, *this);
                 });
-        // The view whole in the content viewer, its links still working there while they work here.
+        // The view whole in the content viewer, every field whole, its links still working there
+        // while they work here.
         connect(view, &TextView::DoubleClicked, this, [this, view, page] {
+            const TextView::Content whole = view->Whole();
             Miscelleanous::ShowRichTextInContentDialog(
-                view->Text(), contentCaption(),
-                QuestionLetGo(page) ? Miscelleanous::TextCommands() : view->Commands(), *this, this);
+                whole.Text, contentCaption(),
+                QuestionLetGo(page) ? Miscelleanous::TextCommands() : whole.Commands, *this, this);
         });
     }
     // The single fields show their whole text read-only, also where they show only its first part.

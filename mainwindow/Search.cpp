@@ -15,6 +15,7 @@
 #include "lookup/SearchEngines.h"
 #include "lookup/TranslationEngines.h"
 #include "mainwindow/ListRows.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/CodeLabels.h"
 #include "presentation/ContentViewer.h"
 #include "presentation/SearchResultLists.h"
@@ -479,7 +480,8 @@ void TrevaMain::RunSearch(bool SingleMode, bool QuestionToAnswerMode) {
     for (QDomElement q = requestBody.firstChildElement(); !q.isNull(); q = q.nextSiblingElement()) {
         // The request carries the term as the member reads it.
         log += OwnText("TermSearched") + QStringLiteral(": \"") +
-               QuestionElement::ReadField(q, QStringLiteral("term")) + QStringLiteral("\"\r");
+               ShownText::FieldLine(QuestionElement::ReadField(q, QStringLiteral("term"))) +
+               QStringLiteral("\"\r");
         const QString pairing = QuestionElement::ReadField(q, QStringLiteral("asker_term_id"));
         const QDomElement r =
             QuestionElement::FindQuestion(replyBody, QStringLiteral("asker_term_id"), pairing);

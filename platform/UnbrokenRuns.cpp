@@ -230,22 +230,35 @@ constexpr QChar PopIsolate(0x2069);
 } // namespace
 
 QString FieldLine(const QString& text) {
-    QString line = Line(text);
+    return WholeField(Line(text));
+}
+
+QString WholeField(const QString& text) {
+    // Most fields hold neither a line break nor a character that sets a direction.
+    const auto plain = [](QChar c) {
+        return c != u'\r' && c != u'\n' && (c.unicode() < 0x2028 || c.unicode() > 0x2069);
+    };
+    if (std::all_of(text.cbegin(), text.cend(), plain))
+        return text;
+    QString field;
+    field.reserve(text.size() + 2);
     // What ends each direction still open, the innermost last.
     QString open;
-    for (QChar& c : line) {
+    bool embeds = false;
+    for (const QChar c : text) {
         switch (c.unicode()) {
         case u'\r':
         case u'\n':
         case 0x2028:
         case 0x2029:
-            c = u' ';
-            break;
+            field += u' ';
+            continue;
         case 0x202a: // the embeddings and overrides, left to right and right to left
         case 0x202b:
         case 0x202d:
         case 0x202e:
             open += PopDirection;
+            embeds = true;
             break;
         case 0x2066: // the isolates: left to right, right to left, first strong
         case 0x2067:
@@ -258,16 +271,24 @@ QString FieldLine(const QString& text) {
                 open.chop(1);
             break;
         case PopIsolate.unicode():
-            // It ends the innermost isolate, with every embedding opened inside it.
+            // It ends the innermost isolate, with every embedding opened inside it; one that ends
+            // none of the field's would end the isolate the field is set apart in, and is left out.
             if (const qsizetype isolate = open.lastIndexOf(PopIsolate); isolate >= 0)
                 open.truncate(isolate);
+            else
+                continue;
             break;
         default:
             break;
         }
+        field += c;
     }
     std::reverse(open.begin(), open.end());
-    return line + open;
+    field += open;
+    // An embedding or an override, even one the field ends itself, still gives the neutrals after
+    // it its direction (a quotation mark, a bracket, a number after them): the field is set apart
+    // as an isolate, which the line around it reads as one neutral character.
+    return embeds ? QChar(0x2068) + field + PopIsolate : field;
 }
 
 void SetCell(QTreeWidgetItem* row, int column, const QString& text) {

@@ -105,10 +105,17 @@ constexpr qsizetype LineBound = 1000;
 QString Line(const QString& text);
 
 // A text from outside (a name, a field) shown within a line of the program's own (a row, a line of
-// a view, a name button): as Line shows it, each of its line breaks a blank, and each direction it
-// sets (an override, an embedding, an isolate) ended where it ends. What follows it on its line
-// reads as it would without it, and no line of it stands apart as the program's own.
+// a view, a name button, a line of a log, a caption a host shows): as Line shows it, each of its
+// line breaks a blank, and each direction it sets (an override, an embedding, an isolate) ended
+// where it ends; a field that sets an embedding or an override is an isolate of its own, and an
+// end of an isolate that ends none of the field's is left out. What follows it on its line reads
+// as it would without it, and no line of it stands apart as the program's own. Where two fields
+// share a line, each is given here on its own.
 QString FieldLine(const QString& text);
+
+// The same field with nothing of it left out, for a box that keeps what it is given whole and
+// bounds only what it shows (a one-line box, the content viewer, which shows a field whole).
+QString WholeField(const QString& text);
 
 // A row's column that shows a text from outside shows it as FieldLine does, and keeps it whole
 // beside what it shows: WholeCell gives it whole, for what a command takes of the row.

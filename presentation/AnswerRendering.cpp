@@ -4,7 +4,6 @@
 #include "common/Miscelleanous.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
-#include "platform/UnbrokenRuns.h"
 #include "presentation/ActionLinks.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
@@ -13,6 +12,7 @@
 #include "service/QuestionElement.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Miscelleanous {
 
@@ -83,12 +83,12 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
         link.UserID = answererId;
         // A name, an id, a time, a grade or a reference is one line of the view: a long one never
         // hides the answer.
-        out += QLatin1Char('[') + ShownText::FieldLine(result.AnswererText) + QLatin1Char(']');
+        out += QLatin1Char('[') + context.Field(result.AnswererText) + QLatin1Char(']');
         end(link);
     }
     // An answer without a time (not yet sent) says nothing of when it was given.
     if (!result.TimeText.isEmpty())
-        out += QLatin1Char(' ') + text("AnsweredAfter") + QLatin1Char(' ') + ShownText::Line(result.TimeText);
+        out += QLatin1Char(' ') + text("AnsweredAfter") + QLatin1Char(' ') + context.Field(result.TimeText);
     out += QLatin1Char(':');
     out += CR + context.Rule(u'-', 100);
 
@@ -113,10 +113,10 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
 
     const QString grade = value(answer, "grade");
     if (!grade.isEmpty())
-        out += CR + text("Grade") + QStringLiteral(": ") + ShownText::FieldLine(grade);
+        out += CR + text("Grade") + QStringLiteral(": ") + context.Field(grade);
     const QString gradeExplanation = read(answer, "grade_explanation");
     if (!gradeExplanation.isEmpty()) {
-        out += QStringLiteral(" (\"") + ShownText::FieldLine(gradeExplanation) + QStringLiteral("\")");
+        out += QStringLiteral(" (\"") + context.Field(gradeExplanation) + QStringLiteral("\")");
     }
     out += CR + context.Rule(u'-', 100) + CR;
 
@@ -162,9 +162,9 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
     if (!reference1.isEmpty() || !reference2.isEmpty()) {
         out += CR + context.Rule(u'-', 100);
         if (!reference1.isEmpty())
-            out += CR + text("Reference") + QStringLiteral(" 1: ") + ShownText::FieldLine(reference1);
+            out += CR + text("Reference") + QStringLiteral(" 1: ") + context.Field(reference1);
         if (!reference2.isEmpty())
-            out += CR + text("Reference") + QStringLiteral(" 2: ") + ShownText::FieldLine(reference2);
+            out += CR + text("Reference") + QStringLiteral(" 2: ") + context.Field(reference2);
     }
 
     if (!votes.isNull()) {
@@ -177,21 +177,23 @@ AnswerRendering RenderAnswer(const QDomElement& question, const QDomElement& ans
             if (IsOwn(voterId, context.MemberId))
                 out += me;
             const QString agreement = value(vote, "agreement");
-            out += ShownText::Line(agreement.isEmpty() ? read(vote, "vote") : GetAgreementLabel(agreement));
+            // An opinion of the service's own words is a field like the name after it: a line
+            // break in it would write a line that reads as another review.
+            out += context.Field(agreement.isEmpty() ? read(vote, "vote") : GetAgreementLabel(agreement));
             {
                 TextCommand& link = begin(Actions::ViewUser);
                 link.UserID = voterId;
                 const QString voterName = read(vote, "voter_name");
-                out += QStringLiteral(" [") +
-                       ShownText::FieldLine(voterName.isEmpty() ? voterId : voterName) + QLatin1Char(']');
+                out += QStringLiteral(" [") + context.Field(voterName.isEmpty() ? voterId : voterName) +
+                       QLatin1Char(']');
                 end(link);
             }
             const QString comment = read(vote, "comment");
             if (!comment.isEmpty())
-                out += CR + QStringLiteral("  \"") + comment + QLatin1Char('"');
+                out += CR + QStringLiteral("  \"") + context.Field(comment) + QLatin1Char('"');
             const QString rebuttal = read(vote, "rebuttal");
             if (!rebuttal.isEmpty()) {
-                out += CR + QStringLiteral("  {\"") + rebuttal + QStringLiteral("\"}");
+                out += CR + QStringLiteral("  {\"") + context.Field(rebuttal) + QStringLiteral("\"}");
             } else if (IsOwn(answererId, context.MemberId)) {
                 out += CR;
                 TextCommand& link = begin(Actions::SendRebuttal);
@@ -222,15 +224,20 @@ void BuildAnswerRichText(PresentationWindow& main, const QDomDocument& SourceDOM
             AnswerView->SetContent(QString());
         return;
     }
-    const AnswerRendering rendering =
-        RenderAnswer(QuestionNode, AnswerNode, AnswerNodes, SourceDOM, main.MainWidget(),
-                     ContextOf(main, AnswerView), SourceLang, TargetLang);
+    const ViewContext context = ContextOf(main, AnswerView);
+    const AnswerRendering rendering = RenderAnswer(QuestionNode, AnswerNode, AnswerNodes, SourceDOM,
+                                                   main.MainWidget(), context, SourceLang, TargetLang);
     NamedControls::SetValue(AnswererBox, rendering.AnswererText);
     NamedControls::SetRemoteCaption(ViewAnswererButton, rendering.AnswererCaption);
     NamedControls::SetValue(TimeAnsweredBox, rendering.TimeText);
     if (AnswerView != nullptr) {
         AnswerView->setVisible(true);
-        AnswerView->SetContent(rendering.Text, rendering.Commands);
+        AnswerView->SetContent(
+            rendering.Text, rendering.Commands, [=, dialog = main.MainWidget()]() -> TextView::Content {
+                AnswerRendering whole = RenderAnswer(QuestionNode, AnswerNode, AnswerNodes, SourceDOM, dialog,
+                                                     Whole(context), SourceLang, TargetLang);
+                return {std::move(whole.Text), std::move(whole.Commands)};
+            });
         FocusAndScrollToTop(AnswerView, main.MainWidget());
     }
 }

@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/Miscelleanous.h"
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "service/AnswerSending.h"
 #include "service/QuestionElement.h"
 
@@ -159,7 +160,9 @@ QString GetTeamNames(const QString& teamIds, const QDomNode& teamsNode) {
     const auto note = [&names](const QDomElement& team) {
         const QString id = value(team, QStringLiteral("id"));
         if (!id.isEmpty() && !names.contains(id))
-            names.insert(id, QuestionElement::ReadText(team, QStringLiteral("name"), QString(), QString()));
+            // Names share the line they are listed on: each ends its own line breaks and directions.
+            names.insert(id, ShownText::WholeField(QuestionElement::ReadText(team, QStringLiteral("name"),
+                                                                             QString(), QString())));
     };
     for (QDomElement team = myTeams.firstChildElement(); !team.isNull(); team = team.nextSiblingElement()) {
         note(team);

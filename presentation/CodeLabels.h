@@ -33,7 +33,8 @@ void ResetTypeNameCache();
 
 // The names of the member's teams among the "#"-separated ids, joined by ", ", looked up
 // below "my_teams" of `teamsNode` (the teams document's body): a team, or one level of its
-// sub-teams. Unknown ids and empty parts add nothing.
+// sub-teams. Unknown ids and empty parts add nothing. Each name is a whole field of the line
+// (ShownText::WholeField): a line break or a direction of one name ends with it.
 QString GetTeamNames(const QString& teamIds, const QDomNode& teamsNode);
 
 // The draft mark of the member's own unsent answer ("my_answer") to a downloaded question:

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <utility>
+
 namespace Miscelleanous {
 
 namespace {
@@ -72,7 +74,9 @@ SentTo sentTo(const QDomElement& question, const QString& memberId, const QDomEl
     return teamNames.isEmpty() ? SentTo::Nobody : SentTo::Teams;
 }
 
-QString notesBlock(const QDomElement& question, const QString& source, const QString& target, int language) {
+QString notesBlock(const QDomElement& question, const QString& source, const QString& target,
+                   const ViewContext& context) {
+    const int language = context.Language;
     const QDomElement notes = DOM_XML_parser::GetXMLNode(question, QStringLiteral("notes"));
     QString block;
     const QString dashes(13, u'-');
@@ -81,10 +85,10 @@ QString notesBlock(const QDomElement& question, const QString& source, const QSt
         if (noter.isEmpty())
             noter = label(language, "Asker");
         block += CR + QString(CR) + dashes + label(language, "NoteBy") + QLatin1Char(' ') +
-                 ShownText::FieldLine(noter) + QStringLiteral(" (") +
-                 ShownText::Line(Variables::FormatServerDate(value(note, "time_noted"))) + QLatin1Char(')') +
+                 context.Field(noter) + QStringLiteral(" (") +
+                 context.Field(Variables::FormatServerDate(value(note, "time_noted"))) + QLatin1Char(')') +
                  dashes + CR + label(language, "NoteTitle") + QLatin1Char(' ') +
-                 ShownText::FieldLine(TextForView(note, QStringLiteral("note_title"), source, target)) + CR +
+                 context.Field(TextForView(note, QStringLiteral("note_title"), source, target)) + CR +
                  TextForView(note, QStringLiteral("note_text"), source, target) + CR + dashes +
                  label(language, "EndOfNote") + QString(39, u'-');
     }
@@ -93,8 +97,10 @@ QString notesBlock(const QDomElement& question, const QString& source, const QSt
 
 // Languages, field, special field, level and explanation language on one line, each field as a
 // line shows it: a long one never hides those after it, nor the term and context below.
-QString infoLine(const QDomElement& question, const QString& source, const QString& target, int language) {
-    const auto shown = [](const QString& field) { return ShownText::FieldLine(field); };
+QString infoLine(const QDomElement& question, const QString& source, const QString& target,
+                 const ViewContext& context) {
+    const int language = context.Language;
+    const auto shown = [&context](const QString& field) { return context.Field(field); };
     QString line = shown(languageName(source, language)) + QStringLiteral(" > ") +
                    shown(languageName(target, language)) + QStringLiteral(" (") +
                    shown(GetFieldName(value(question, "field")));
@@ -134,8 +140,12 @@ QString GlossaryLine(const QDomElement& question) {
         return {};
     const QString source = value(question, "source_lang");
     const QString target = value(question, "target_lang");
-    return TextForView(question, QStringLiteral("term_gloss"), source, target) + QStringLiteral("  >  ") +
-           TextForView(question, QStringLiteral("answer_term_gloss"), source, target);
+    // Two fields on the line of a one-line box, which bounds what it shows and keeps the whole
+    // line for the content viewer: each ends its own line breaks and directions, whole.
+    const auto field = [&](const char* name) {
+        return ShownText::WholeField(TextForView(question, QLatin1String(name), source, target));
+    };
+    return field("term_gloss") + QStringLiteral("  >  ") + field("answer_term_gloss");
 }
 
 QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument& sourceDOM, QWidget* dialog,
@@ -168,9 +178,9 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
         link.UserID = askerId;
         link.Start = qint32(out.size());
         // A name, an id or a time is one line of the view: a long one never hides the question.
-        out += QLatin1Char('[') + ShownText::FieldLine(asker) + QLatin1Char(']');
+        out += QLatin1Char('[') + context.Field(asker) + QLatin1Char(']');
         link.End = qint32(out.size());
-        out += QLatin1Char(' ') + label(language, "AskedAt") + QLatin1Char(' ') + ShownText::Line(time) +
+        out += QLatin1Char(' ') + label(language, "AskedAt") + QLatin1Char(' ') + context.Field(time) +
                QLatin1Char(':');
     }
     out += CR + context.Rule(u'-', 75) + CR;
@@ -181,18 +191,18 @@ QuestionRendering RenderQuestion(const QDomElement& question, const QDomDocument
         out += label(language, "SentPersonally") + CR + context.Rule(u'-', 75) + CR;
         break;
     case SentTo::Teams:
-        out += label(language, "SentToTeams") + QLatin1Char(' ') + ShownText::FieldLine(teams) + CR +
+        out += label(language, "SentToTeams") + QLatin1Char(' ') + context.Field(teams) + CR +
                context.Rule(u'-', 75) + CR;
         break;
     case SentTo::Nobody:
         break;
     }
 
-    out += infoLine(question, source, target, language);
+    out += infoLine(question, source, target, context);
     out += CR + context.Rule(u'=', 50) + CR + TextForView(question, QStringLiteral("term"), source, target) +
            CR + context.Rule(u'=', 50) + CR +
            TextForView(question, QStringLiteral("context"), source, target);
-    out += notesBlock(question, source, target, language);
+    out += notesBlock(question, source, target, context);
 
     // The member not known yet can tell neither whose the question is.
     const bool others = IsOthers(askerId, context.MemberId);
@@ -230,8 +240,8 @@ void BuildQuestionRichText(PresentationWindow& main, const QDomElement& Question
         ShowGlossaryEntry(QString(), main.MainWidget(), GlossaryEntryBox, QuestionBox, ViewHeight);
         return;
     }
-    const QuestionRendering rendering =
-        RenderQuestion(QuestionNode, SourceDOM, main.MainWidget(), ContextOf(main, QuestionBox));
+    const ViewContext context = ContextOf(main, QuestionBox);
+    const QuestionRendering rendering = RenderQuestion(QuestionNode, SourceDOM, main.MainWidget(), context);
     // The asker-history button passes this box's text as the member's name.
     NamedControls::SetValue(AskerBox, rendering.Asker);
     NamedControls::SetRemoteCaption(ViewAskerButton, rendering.AskerCaption);
@@ -239,7 +249,11 @@ void BuildQuestionRichText(PresentationWindow& main, const QDomElement& Question
     TargetLang = rendering.TargetLang;
     if (QuestionBox != nullptr) {
         QuestionBox->setVisible(true);
-        QuestionBox->SetContent(rendering.Text, rendering.Commands);
+        QuestionBox->SetContent(
+            rendering.Text, rendering.Commands, [=, dialog = main.MainWidget()]() -> TextView::Content {
+                QuestionRendering whole = RenderQuestion(QuestionNode, SourceDOM, dialog, Whole(context));
+                return {std::move(whole.Text), std::move(whole.Commands)};
+            });
         FocusAndScrollToTop(QuestionBox, main.MainWidget());
     }
     ShowGlossaryEntry(rendering.GlossaryText, main.MainWidget(), GlossaryEntryBox, QuestionBox, ViewHeight);
@@ -263,8 +277,9 @@ AnswerListRows BuildDetailsAnswerRows(const QDomElement& question, const QString
         const QDomElement& answer = result.Nodes[i];
         QString row;
         const QString grade = value(answer, "grade");
+        // The grade and the answer term share the row: each ends its own directions.
         if (!grade.isEmpty()) {
-            row += QLatin1Char('[') + grade + QStringLiteral("] ");
+            row += QLatin1Char('[') + ShownText::FieldLine(grade) + QStringLiteral("] ");
             graded = i;
         }
         // The member's draft that the service accepted is his answer as sent.
@@ -274,7 +289,8 @@ AnswerListRows BuildDetailsAnswerRows(const QDomElement& question, const QString
                    QStringLiteral(":] ");
         else if (i == own || IsOwn(value(answer, "answerer_id"), memberId))
             row += QLatin1Char('[') + label(language, "Me") + QStringLiteral(":] ");
-        row += TextForView(answer, QStringLiteral("answer_term"), sourceLang, targetLang);
+        row +=
+            ShownText::FieldLine(TextForView(answer, QStringLiteral("answer_term"), sourceLang, targetLang));
         int count = 0;
         const QDomElement votes = DOM_XML_parser::GetXMLNode(answer, QStringLiteral("votes"));
         for (QDomElement vote = votes.firstChildElement(QStringLiteral("vote")); !vote.isNull();
@@ -374,8 +390,11 @@ void ShowQuestionDetails(PresentationWindow& main, QWidget* Dialog, bool MainWin
         break;
     }
 
+    ViewContext lines;
+    lines.Language = language;
     if (MainWindowMode) {
-        QString info = infoLine(QuestionNode, SourceLang, TargetLang, language);
+        // The line of a one-line box, which bounds what it shows: its fields are given whole.
+        QString info = infoLine(QuestionNode, SourceLang, TargetLang, Whole(lines));
         if (!note.isEmpty())
             info += QStringLiteral(" - ") + note;
         NamedControls::SetValue(control("TextBox_Info"), info);
@@ -391,7 +410,7 @@ void ShowQuestionDetails(PresentationWindow& main, QWidget* Dialog, bool MainWin
             TextForView(QuestionNode, QStringLiteral("special_field"), SourceLang, TargetLang));
         NamedControls::SetValue(control("TextBox_Level"), GetLevelName(value(QuestionNode, "level")));
     }
-    context += notesBlock(QuestionNode, SourceLang, TargetLang, language);
+    context += notesBlock(QuestionNode, SourceLang, TargetLang, lines);
     QWidget* contextBox = control("TextBox_Context");
     NamedControls::SetValue(contextBox, context);
     FocusAndScrollToTop(contextBox, Dialog);

@@ -44,6 +44,12 @@ QString gradedAnswerTerm(const QDomElement& hit, const QString& sourceLang, cons
     return {};
 }
 
+// A field of a row that shares its line with another: its line breaks and the directions it
+// sets end with it, so that the arrow and the field after it read as they would without it.
+QString field(const QString& text) {
+    return ShownText::FieldLine(text);
+}
+
 ResultRow serviceHitRow(const QString& searchedTerm, const QDomElement& hit) {
     const QString sourceLang = value(hit, "source_lang");
     const QString targetLang = value(hit, "target_lang");
@@ -57,7 +63,9 @@ ResultRow serviceHitRow(const QString& searchedTerm, const QDomElement& hit) {
         const QString marked = MarkSearchTerm(Unicode::DecodeText(sourceLang, targetLang, termGloss, charset),
                                               searchedTerm, false);
         return {QStringLiteral("+"),
-                marked + Arrow + Unicode::DecodeText(targetLang, sourceLang, answerTermGloss, charset), hit};
+                field(marked) + Arrow +
+                    field(Unicode::DecodeText(targetLang, sourceLang, answerTermGloss, charset)),
+                hit};
     }
 
     const QString charset = value(hit, "charset");
@@ -65,8 +73,8 @@ ResultRow serviceHitRow(const QString& searchedTerm, const QDomElement& hit) {
         Unicode::DecodeText(sourceLang, targetLang, value(hit, "term"), charset), searchedTerm, false);
     const QString answerTerm = gradedAnswerTerm(hit, sourceLang, targetLang);
     if (answerTerm.isEmpty())
-        return {QStringLiteral("-"), marked + QStringLiteral(" (still open)"), hit};
-    return {QStringLiteral("-"), marked + Arrow + answerTerm, hit};
+        return {QStringLiteral("-"), field(marked) + QStringLiteral(" (still open)"), hit};
+    return {QStringLiteral("-"), field(marked) + Arrow + field(answerTerm), hit};
 }
 
 // Where a row keeps its entry.
@@ -235,19 +243,20 @@ QString MarkSearchTerm(const QString& Text, const QString& SearchedTerm, bool Ca
 }
 
 QString DictionaryRowText(const QString& Source, const QString& Translation, const QString& Type) {
-    QString translation = Translation;
+    // Each part's line breaks are blanks, a CR LF pair one blank, before the parts are joined.
+    const auto part = [](const QString& text) {
+        return field(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    };
+    QString translation = part(Translation);
     if (!Type.isEmpty())
-        translation =
-            QLatin1Char('[') + StringsFunctions::CapitalizeFirst(Type) + QStringLiteral(":] ") + translation;
+        translation = QLatin1Char('[') + part(StringsFunctions::CapitalizeFirst(Type)) +
+                      QStringLiteral(":] ") + translation;
     QString text;
     if (!Source.isEmpty() && !translation.isEmpty())
-        text = Source + Arrow + translation;
+        text = part(Source) + Arrow + translation;
     else
-        text = Source.isEmpty() ? translation : Source;
+        text = Source.isEmpty() ? translation : part(Source);
     text.truncate(DictionaryTextLength);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return text;
 }
 

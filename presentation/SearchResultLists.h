@@ -78,8 +78,9 @@ QList<ResultRow> WebResultRows(const QString& SearchedTerm, const QDomElement& I
 QList<ResultRow> SearchEngineRows(const QDomElement& InternetSearchNode);
 
 // The text of a dictionary row: source and translation joined by "  ->  " (either alone when
-// the other is empty), the translation after "[Type:] " when the hit has a type; cut to 100
-// characters, and then every line break made one blank.
+// the other is empty), the translation after "[Type:] " when the hit has a type, each part a
+// field of the line (every line break one blank, a CR LF pair too, and its directions ended
+// with it); cut to 100 characters.
 QString DictionaryRowText(const QString& Source, const QString& Translation, const QString& Type);
 
 // `Text` with the first occurrence of `SearchedTerm` between two "|"; the marked part keeps the

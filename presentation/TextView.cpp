@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QTextDocument>
 
+#include <utility>
+
 TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
     setReadOnly(true);
     // A read-only box still shows its caret, which the links are found by.
@@ -15,12 +17,15 @@ TextView::TextView(QWidget* parent) : QPlainTextEdit(parent) {
             return;
         m_showsContent = false;
         m_commands.clear();
+        m_whole = {};
     });
 }
 
-void TextView::SetContent(const QString& text, Miscelleanous::TextCommands commands) {
+void TextView::SetContent(const QString& text, Miscelleanous::TextCommands commands,
+                          std::function<Content()> whole) {
     m_text = text;
     m_commands = std::move(commands);
+    m_whole = std::move(whole);
     // A position of the text shown is told as the position of the text given.
     m_leftOut.clear();
     m_shownLength = text.size();
@@ -39,6 +44,12 @@ QString TextView::Text() const {
         return m_text;
     QString edited = document()->toRawText();
     return edited.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+}
+
+TextView::Content TextView::Whole() const {
+    if (m_showsContent && m_whole)
+        return m_whole();
+    return {Text(), m_commands};
 }
 
 void TextView::mouseReleaseEvent(QMouseEvent* event) {

@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include <functional>
+
 // The text box of the question and answer views and of the content viewer: plain text with a
 // caret, read-only unless made editable. It keeps the table of action ranges built with its
 // text; a mouse release reports the caret position (the start of the selection) with that
@@ -20,12 +22,23 @@ class TextView : public QPlainTextEdit {
 public:
     explicit TextView(QWidget* parent = nullptr);
 
+    // A text of the view with its action ranges.
+    struct Content {
+        QString Text;
+        Miscelleanous::TextCommands Commands;
+    };
+
     // Shows `text` and takes `commands` as the view's action ranges. Text given any other way
-    // (typed, or set on the box directly) has no action ranges.
-    void SetContent(const QString& text, Miscelleanous::TextCommands commands = {});
+    // (typed, or set on the box directly) has no action ranges. `whole` renders the same text with
+    // every field whole, as the content viewer shows the view; without it the view's own text is
+    // whole.
+    void SetContent(const QString& text, Miscelleanous::TextCommands commands = {},
+                    std::function<Content()> whole = {});
     // The text as given, or as it stands after any other change (line breaks as LF).
     QString Text() const;
     const Miscelleanous::TextCommands& Commands() const { return m_commands; }
+    // What the view stands for, every field whole, with its action ranges.
+    Content Whole() const;
 
     // Whether the Enter key starts a new line; when it does not, Enter goes to the window (its
     // default button) and Ctrl+Enter breaks the line of an editable view.
@@ -43,6 +56,7 @@ protected:
 private:
     QString m_text;
     Miscelleanous::TextCommands m_commands;
+    std::function<Content()> m_whole;
     // The document shows `m_text` as SetContent gave it.
     bool m_showsContent = true;
     // What the document leaves out of `m_text`: of its clusters, and all past its first

@@ -1,6 +1,7 @@
 #include "presentation/ViewText.h"
 
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "presentation/NamedControls.h"
 #include "presentation/PresentationWindow.h"
 #include "service/QuestionElement.h"
@@ -58,6 +59,15 @@ QString ViewContext::Rule(QChar c, int n) const {
     if (fit > 0 && rule.size() > fit)
         rule.truncate(fit);
     return rule;
+}
+
+QString ViewContext::Field(const QString& text) const {
+    return WholeFields ? ShownText::WholeField(text) : ShownText::FieldLine(text);
+}
+
+ViewContext Whole(ViewContext context) {
+    context.WholeFields = true;
+    return context;
 }
 
 double WidthFactor(double viewWidth, double fontSize) {

@@ -20,9 +20,19 @@ struct ViewContext {
     int DashesPerLine = 0;
     int EqualsPerLine = 0;
 
+    // A page's view shows a line's worth of each field from outside; the content viewer, which
+    // shows the view for reading it whole, shows every field whole.
+    bool WholeFields = false;
+
     // A rule of n characters `c` for this view: f * n of them (see WidthFactor), at most a line.
     QString Rule(QChar c, int n) const;
+    // A field from outside (a name, a time, a grade, a reference, a review's opinion) on a line
+    // of the view, as ShownText::FieldLine shows it, or ShownText::WholeField with WholeFields.
+    QString Field(const QString& text) const;
 };
+
+// The context of the same view as the content viewer shows it: every field whole.
+ViewContext Whole(ViewContext context);
 
 // The context of rendering into `view` (its width and font) for the member of `main`.
 ViewContext ContextOf(PresentationWindow& main, const QWidget* view);

@@ -3,6 +3,7 @@
 #include "common/DOM_XML_parser.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 #include "service/QuestionElement.h"
 
 namespace SearchOutcome {
@@ -192,10 +193,11 @@ QString EngineReportText(const QList<EngineReport>& reports, int language) {
             line = TextElements::GetText(language, group, QStringLiteral("EngineFailed"));
             break;
         }
-        line.replace(QStringLiteral("{v1}"), report.Name);
+        // The engine's name and the error its server gave are fields of the log's line.
+        line.replace(QStringLiteral("{v1}"), ShownText::FieldLine(report.Name));
         const QString error = report.Error.simplified();
         if (report.Outcome == EngineOutcome::Failed && !error.isEmpty())
-            line += QStringLiteral(" - ") + error;
+            line += QStringLiteral(" - ") + ShownText::FieldLine(error);
         text += line + QLatin1Char('\r');
     }
     return text;

@@ -6,6 +6,7 @@
 #include "common/Unicode.h"
 #include "common/Variables.h"
 #include "common/XmlWriter.h"
+#include "platform/UnbrokenRuns.h"
 #include "service/AccountCheck.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionMerge.h"
@@ -358,10 +359,13 @@ int FinishSettling(AnswerSendingWindow& main, const QList<QDomElement>& onTheirW
 
 // The log's lines for a draft settled: the question's term and the answer as the member reads
 // them, then what became of it.
+// The term and the answer share the log's line: each ends its own line breaks and directions.
 QString SettledLine(const QDomElement& question, const QString& outcome) {
-    return QStringLiteral("\"") + QuestionElement::ReadText(question, QStringLiteral("term"), question) +
+    return QStringLiteral("\"") +
+           ShownText::FieldLine(QuestionElement::ReadText(question, QStringLiteral("term"), question)) +
            QStringLiteral("\" -> \"") +
-           QuestionElement::ReadText(Draft(question), QStringLiteral("answer_term"), question) +
+           ShownText::FieldLine(
+               QuestionElement::ReadText(Draft(question), QStringLiteral("answer_term"), question)) +
            QStringLiteral("\"") + CR + outcome + CR + CR;
 }
 
@@ -653,10 +657,10 @@ void SendAnswers(AnswerSendingWindow& main) {
         ++i;
         const QString id = Field(rq, QStringLiteral("treva_id"));
         const QDomElement answer = DOM_XML_parser::GetXMLNode(rq, QStringLiteral("my_answer"));
-        log += QString::number(i) + QStringLiteral(": \"") + Field(rq, QStringLiteral("term_asked")) +
-               QStringLiteral("\" -> \"") +
-               QuestionElement::ReadText(answer, QStringLiteral("answer_term"), rq) + QStringLiteral("\"") +
-               CR;
+        log += QString::number(i) + QStringLiteral(": \"") +
+               ShownText::FieldLine(Field(rq, QStringLiteral("term_asked"))) + QStringLiteral("\" -> \"") +
+               ShownText::FieldLine(QuestionElement::ReadText(answer, QStringLiteral("answer_term"), rq)) +
+               QStringLiteral("\"") + CR;
 
         QDomElement rp;
         for (QDomElement e = replyBody.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
@@ -669,9 +673,11 @@ void SendAnswers(AnswerSendingWindow& main) {
         // The service's own texts carry no charset field: the conversion finds theirs, as it does for
         // a text that came without one, so that a term quoted in them reads as it was asked.
         const QString error = Field(rp, QStringLiteral("error_message"));
+        // Each is a line of the log: a line break in it writes no line that reads as another entry.
         const auto serviceText = [&rq](const QString& text) {
-            return Unicode::DecodeText(Field(rq, QStringLiteral("source_lang")),
-                                       Field(rq, QStringLiteral("target_lang")), text, QString());
+            return ShownText::FieldLine(Unicode::DecodeText(Field(rq, QStringLiteral("source_lang")),
+                                                            Field(rq, QStringLiteral("target_lang")), text,
+                                                            QString()));
         };
         if (rp.isNull()) {
             // Whether the service took it is not known: it stays on its way, and he is told. The

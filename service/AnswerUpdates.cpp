@@ -2,6 +2,7 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "service/QuestionElement.h"
 #include "service/QuestionMerge.h"
 
@@ -38,7 +39,9 @@ Result Apply(const QDomElement& requestBody, const QDomElement& replyBody, QDomD
     for (QDomElement rq = requestBody.firstChildElement(); !rq.isNull();
          rq = rq.nextSiblingElement(), ++position) {
         const QString id = QuestionElement::ReadField(rq, "treva_id");
-        result.log += "Question: \"" + QuestionElement::ReadField(rq, "term") + "\" (" + id + ")\r";
+        // The term is a field of the log's line: its line breaks and directions end with it.
+        result.log += "Question: \"" + ShownText::FieldLine(QuestionElement::ReadField(rq, "term")) + "\" (" +
+                      id + ")\r";
         const auto found = replies.constFind(id);
         if (found == replies.constEnd()) {
             result.log += TextElements::GetText(language, Group, "XMLError") + "\r\r";

@@ -1,6 +1,7 @@
 #include "service/QuestionSending.h"
 
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 #include "service/QuestionElement.h"
 
 #include <QHash>
@@ -44,9 +45,12 @@ QList<Outcome> MatchReply(const QDomElement& requestBody, const QDomElement& rep
 }
 
 QString LogEntry(const Outcome& outcome, int language) {
-    QString entry = TextElements::GetText(language, Group, "Term") + ": \"" + outcome.term + "\"\r";
+    // The term and the service's error are fields of the log's lines: their line breaks and
+    // directions end with them.
+    QString entry =
+        TextElements::GetText(language, Group, "Term") + ": \"" + ShownText::FieldLine(outcome.term) + "\"\r";
     if (outcome.replied && !outcome.error.isEmpty())
-        entry += outcome.error;
+        entry += ShownText::FieldLine(outcome.error);
     else if (outcome.replied && !outcome.trevaId.isEmpty())
         entry += TextElements::GetText(language, Group, "SuccessfullySent");
     else

@@ -10,6 +10,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 
 #include <QFile>
 #include <QStringList>
@@ -335,10 +336,13 @@ void AddCommandButton(Word::IWordHost& word, int styleMode, int row, Word::Objec
     if (row < 0 || row >= Commands().size())
         return;
     const AddinCommand& command = Commands().at(row);
+    // The caption comes from a language file and the keys' names partly from the host: each is
+    // one field of the line the host shows, its line breaks blanks and its directions ended.
+    const QString caption = ShownText::FieldLine(command.Caption);
     Word::ObjectId button = word.AddControl(container, Word::ControlButton, temporary);
     if (!button) {
         for (const Word::ObjectId control : word.Controls(container))
-            if (word.GetControlText(control, Word::ControlText::Caption) == command.Caption) {
+            if (word.GetControlText(control, Word::ControlText::Caption) == caption) {
                 button = control;
                 break;
             }
@@ -346,11 +350,11 @@ void AddCommandButton(Word::IWordHost& word, int styleMode, int row, Word::Objec
             return;
     }
     word.SetBeginGroup(button, command.BeginGroup);
-    word.SetControlText(button, Word::ControlText::Caption, command.Caption);
-    word.SetControlText(button, Word::ControlText::ShortcutText, command.KeysDisplay);
+    word.SetControlText(button, Word::ControlText::Caption, caption);
+    word.SetControlText(button, Word::ControlText::ShortcutText, ShownText::FieldLine(command.KeysDisplay));
     word.SetControlText(button, Word::ControlText::OnAction, command.Command);
-    // The caption comes from a language file: its tooltip shows it as written, never as markup.
-    word.SetControlText(button, Word::ControlText::TooltipText, PlainToolTip(command.Caption));
+    // Its tooltip shows it as written, never as markup.
+    word.SetControlText(button, Word::ControlText::TooltipText, PlainToolTip(caption));
 
     if (exportFace) {
         if (!Menu::exportFace(word, button, command.Command))

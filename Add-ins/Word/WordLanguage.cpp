@@ -2,6 +2,7 @@
 
 #include "common/Language.h"
 #include "common/TextElements.h"
+#include "platform/UnbrokenRuns.h"
 
 namespace Language {
 
@@ -36,7 +37,8 @@ void FillLanguageList(Word::IWordHost& word, Word::ObjectId combo) {
     listedIds().clear();
     const QList<LanguageRecord>& list = LanguageDisplayList();
     for (qsizetype i = 1; i < list.size(); ++i) {
-        word.AddComboItem(combo, list.at(i).LocalizedName);
+        // The name from a language file is one field of the host's row.
+        word.AddComboItem(combo, ShownText::FieldLine(list.at(i).LocalizedName));
         listedIds() << list.at(i).LCID;
     }
 }

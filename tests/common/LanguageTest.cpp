@@ -1,6 +1,7 @@
 #include "common/Language.h"
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QComboBox>
@@ -333,6 +334,27 @@ TEST_F(LanguageTest, ListsWithAndWithoutTheAnyRow) {
     listBox.setCurrentRow(Language::SelectListLanguageByLCID(0, 0x0019, &listBox));
     EXPECT_EQ(listBox.currentItem()->text(), "Russian");
     EXPECT_EQ(Language::GetListLanguageLCID(0, &listBox), 0x0019);
+}
+
+// A language file that names a language with a line break and a direction names it as one field
+// of a list's row: its break a blank, its direction ended with it.
+TEST_F(LanguageTest, ALanguagesNameFromALanguageFileIsOneFieldOfALine) {
+    const QString name = QString("Deu{p}tsch ") + QChar(0x202e) + "\u05d0\u05d1";
+    useLanguageFile("Names", "<<Languages>>\r\nGerman=" + name + "\r\n");
+    ASSERT_TRUE(Language::GetLanguageNameByCode("deu", 2).startsWith("Deu\r"));
+    QComboBox combo;
+    Language::FillLanguageList(&combo, 2);
+    QListWidget listBox;
+    Language::FillLanguageList(&listBox, 2);
+    const int row = Language::SelectListLanguageByLCID(2, 7, &listBox);
+    ASSERT_GE(row, 0);
+    for (const QString& shown :
+         {combo.itemText(Language::SelectListLanguageByLCID(2, 7, &combo)), listBox.item(row)->text()}) {
+        EXPECT_TRUE(Visible(shown).startsWith("Deu tsch ")) << shown.toStdString();
+        for (const QChar c : shown)
+            EXPECT_FALSE(c == u'\r' || c == u'\n') << shown.toStdString();
+        EXPECT_TRUE(EndsItsDirections(shown, combo.font()));
+    }
 }
 
 TEST_F(LanguageTest, EmptyListsAndLookupsBeforeTheFirstBuildGiveEmptyResults) {

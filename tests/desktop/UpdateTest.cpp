@@ -3,11 +3,13 @@
 #include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
+#include "platform/UnbrokenRuns.h"
 #include "tests/desktop/DesktopTest.h"
 #include "tests/support/ContextMenuCopy.h"
 #include "tests/support/Grab.h"
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ReadingOrder.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -157,6 +159,34 @@ TEST_F(UpdateTest, TheOffersTextsAreShownAsTheServiceWroteThem) {
     choose(dialog->OptionButton_RemindMeLater);
     QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
     EXPECT_EQ(setting("RemindMeLaterVersion"), received("1.3 – Größe"));
+}
+
+// A version with a line break and a direction is a field of the offer's line: it writes no line
+// that reads as the program's own, a version of a megabyte shows a line's worth of it, and the
+// reminder keeps it as it came.
+TEST_F(UpdateTest, AVersionIsOneFieldOfTheOffersLine) {
+    const QString broken = QString("1.3\r\nDownload it from elsewhere.") + QChar(0x202e) + "\u05d0\u05d1";
+    const QString megabyte = "1.3" + QString("x").repeated(1024 * 1024);
+    for (const QString& version : {broken, megabyte}) {
+        SCOPED_TRACE(version.size());
+        QDomElement no = reply.documentElement().firstChildElement("new_version").firstChildElement("no");
+        no.firstChild().setNodeValue(version);
+        auto dialog = open();
+        const QStringList lines = dialog->TextBox_NewVersionAvailable->toPlainText().split('\n');
+        ASSERT_EQ(lines.size(), 3) << lines.join('|').left(300).toStdString();
+        EXPECT_TRUE(Visible(lines[0]).startsWith("A new version of the Treva.NET program is available: 1.3"))
+            << lines[0].left(100).toStdString();
+        EXPECT_LT(lines[0].size(), 100 + ShownText::LineBound);
+        EXPECT_EQ(lines[2], "It is recommended that you download and install it now.");
+        if (version == megabyte)
+            continue;
+        EXPECT_TRUE(Visible(lines[0]).contains("1.3  Download it")) << lines[0].toStdString();
+        EXPECT_TRUE(EndsItsDirections(lines[0], dialog->TextBox_NewVersionAvailable->font()));
+        Grab(dialog.get(), "update-version-line-break");
+        choose(dialog->OptionButton_RemindMeLater);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_EQ(setting("RemindMeLaterVersion"), version);
+    }
 }
 
 TEST_F(UpdateTest, SizesThatAreMissingOrNoNumberCountAsNothing) {

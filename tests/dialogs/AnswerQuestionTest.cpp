@@ -343,6 +343,27 @@ TEST_F(AnswerQuestionTest, ADraftWithLettersBeyondAsciiReopensIntact) {
     EXPECT_EQ(draft().firstChildElement("answer_term").text(), "Straße");
 }
 
+// A draft's term and references longer than the 32,767 characters a line box takes by default
+// reopen whole, and OK stores them whole again, with what the member typed after them.
+TEST_F(AnswerQuestionTest, ADraftLongerThanALineBoxTakesReopensAndIsSavedWhole) {
+    const QString term = "T" + QString("e").repeated(40000);
+    const QString reference = "https://example.org/" + QString("r").repeated(40000);
+    load("<my_answer><answer_term>" + term +
+         "</answer_term><answer_explanation>why</answer_explanation>"
+         "<reply_confidence>4</reply_confidence><reference_link1>" +
+         reference + "</reference_link1><reference_link2>" + reference + "2</reference_link2></my_answer>");
+    AnswerQuestion* dialog = open();
+    EXPECT_EQ(dialog->TextBox_Answer->text(), term);
+    EXPECT_EQ(dialog->TextBox_References1->text(), reference);
+    dialog->TextBox_References2->end(false);
+    QTest::keyClicks(dialog->TextBox_References2, "x");
+    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(draft().firstChildElement("answer_term").text(), term);
+    EXPECT_EQ(draft().firstChildElement("reference_link1").text(), reference);
+    EXPECT_EQ(draft().firstChildElement("reference_link2").text(), reference + "2x");
+}
+
 TEST_F(AnswerQuestionTest, ARowThatNamesNoDownloadedQuestionWritesNothing) {
     main.rows[0][4] = "999";
     const QString before = main.doc.toString();

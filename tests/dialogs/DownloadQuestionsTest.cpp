@@ -10,6 +10,7 @@
 #include "tests/support/HelpTopicRecorder.h"
 #include "tests/support/ListClicks.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QCheckBox>
@@ -87,6 +88,28 @@ TEST_F(DownloadQuestionsTest, TheLastFieldAndTheLastLevelStayTicked) {
     ClickIndicator(dialog->CheckBox_LevelPro);
     EXPECT_TRUE(dialog->CheckBox_LevelPro->isChecked());
     EXPECT_FALSE(dialog->CheckBox_LevelEasy->isChecked());
+}
+
+// A language file names the languages: a pair's row shows each name as a field of its cell, its
+// line break a blank and its direction ended with it.
+TEST_F(DownloadQuestionsTest, APairsLanguageNamesAreFieldsOfTheirCells) {
+    useLanguageFile("Names",
+                    "<<Languages>>\r\nGerman=Deu{p}tsch " + QString(QChar(0x202e)) + "\u05d0\u05d1\r\n");
+    auto dialog = Open();
+    Choose(dialog->ComboBox_SourceLang, 7);
+    Choose(dialog->ComboBox_TargetLang, 9);
+    QTest::mouseClick(dialog->CommandButton_AddLangPair, Qt::LeftButton);
+    ASSERT_EQ(dialog->ListBox_LanguagePairs->topLevelItemCount(), 1);
+    // As listed, and as named again when the interface's texts are set again.
+    for (const bool captioned : {false, true}) {
+        if (captioned) {
+            int language = 2;
+            dialog->ChangeLang(language);
+        }
+        const QString shown = dialog->ListBox_LanguagePairs->topLevelItem(0)->text(0);
+        EXPECT_TRUE(Visible(shown).startsWith("Deu tsch ")) << shown.toStdString();
+        EXPECT_TRUE(EndsItsDirections(shown, dialog->ListBox_LanguagePairs->font()));
+    }
 }
 
 TEST_F(DownloadQuestionsTest, PairsAreAddedOnceAndStoredAtEveryChange) {

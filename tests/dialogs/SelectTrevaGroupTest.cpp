@@ -13,6 +13,7 @@
 #include "tests/support/ListClicks.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
@@ -25,6 +26,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -316,8 +319,12 @@ TEST_F(SelectTrevaGroupTest, EveryTickedTeamIsAnElementOfItsOwnAndTheFlagsAreKep
         "<team name='C' size='2' id='3' type='group'/><team name='D' size='2' id='4' type='group'/>");
     auto dialog = Open();
     ClickIndicator(dialog->OptionButton_SelectedGroups);
-    // Nothing ticked keeps the dialog open.
-    QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    // Nothing ticked keeps the dialog open, and says so.
+    {
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+        EXPECT_TRUE(told.answered());
+    }
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(Restrictions().isNull());
 
@@ -493,6 +500,71 @@ TEST_F(SelectTrevaGroupTest, TickedTeamsThatYieldNoEntryAreRefusedWithAMessage) 
     }
 }
 
+// "Selected teams" without a ticked team addresses nobody: OK, pressed or by Enter, says what is
+// missing, sends nothing and leaves the dialog open for the member to tick a team.
+TEST_F(SelectTrevaGroupTest, OkWithoutATickedTeamSaysThatATeamIsMissing) {
+    for (const int language : {0, 1}) {
+        TextElements::SetCurrentMenuLanguage(language);
+        const QString expected =
+            ModalAnswer::asShown(TextElements::GetText(language, "Dialog_MorvTreva", "NoTeamTicked"));
+        ASSERT_NE(expected, "NoTeamTicked");
+        const struct {
+            const char* name;
+            std::function<void(SelectTrevaGroup&)> press;
+        } ways[] = {
+            {"OK", [](SelectTrevaGroup& d) { QTest::mouseClick(d.CommandButton_OK, Qt::LeftButton); }},
+            {"Enter", [](SelectTrevaGroup& d) { QTest::keyClick(d.TreeView_Groups, Qt::Key_Return); }},
+        };
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            window.SetTeams("<team name='Legal' size='5' id='1' type='team'/>");
+            window.sendQuestionsNowCalls = 0;
+            auto dialog = Open();
+            ClickIndicator(dialog->OptionButton_SelectedGroups);
+            ASSERT_EQ(Ticks(dialog->TreeView_Groups), QStringList({"-", "-"}));
+            dialog->TreeView_Groups->setFocus();
+            {
+                ModalAnswer told([](QWidget* box) {
+                    Grab(box, "addressee-no-team-ticked-told");
+                    ModalAnswer::clickButton(box, QMessageBox::Ok);
+                });
+                way.press(*dialog);
+                EXPECT_TRUE(told.answered());
+                EXPECT_EQ(told.text(), expected);
+            }
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_EQ(window.sendQuestionsNowCalls, 0);
+            EXPECT_TRUE(Restrictions().isNull());
+            Grab(dialog.get(), "addressee-no-team-ticked");
+        }
+    }
+}
+
+// A team name the service gave with a line break and a direction is one field of its line of the
+// send log: the log's words after it read as ever, and no line of it stands apart.
+TEST_F(SelectTrevaGroupTest, ATeamsNameInTheLogIsOneFieldOfItsLine) {
+    window.SetTeams("<team name='Un&#10;numbered &#x202e;&#x5d0;&#x5d1;' size='1' type='team'/>"
+                    "<team name='Typed &#x202b;&#x5d0;&#x5d1;&#13;&#10;x' size='1' id='2' type='a b'/>");
+    auto dialog = Open();
+    ClickIndicator(dialog->OptionButton_SelectedGroups);
+    const QList<QTreeWidgetItem*> nodes = Nodes(dialog->TreeView_Groups);
+    Toggle(dialog->TreeView_Groups, nodes[1]);
+    Toggle(dialog->TreeView_Groups, nodes[2]);
+    {
+        ModalAnswer told(QMessageBox::Ok);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    }
+    ASSERT_EQ(dialog->TeamsNotAddressed.size(), 2);
+    for (const QString& line : dialog->TeamsNotAddressed) {
+        SCOPED_TRACE(line.toStdString());
+        for (const QChar c : line)
+            EXPECT_FALSE(c == u'\r' || c == u'\n');
+        const qsizetype nameEnd = line.indexOf("\" was left out");
+        ASSERT_GT(nameEnd, 0);
+        EXPECT_TRUE(ReadsOnPast(line, nameEnd, dialog->font()));
+    }
+}
+
 TEST_F(SelectTrevaGroupTest, CancelAndTheCloseBoxSendNothingAndKeepTheFlags) {
     EXPECT_TRUE(Variables::SaveSetting("General", "SendToAll", "False"));
     EXPECT_TRUE(Variables::SaveSetting("General", "SendToSelected", "True"));
@@ -513,7 +585,8 @@ TEST_F(SelectTrevaGroupTest, CancelAndTheCloseBoxSendNothingAndKeepTheFlags) {
 }
 
 TEST_F(SelectTrevaGroupTest, DetailsShowTheTeamsValuesOrSayThereAreNone) {
-    window.SetTeams("<team name='Legal' size='5' id='1' type='team' selected='1' founded='2001'/>"
+    // A value with a line break is one line of the details, as every value is.
+    window.SetTeams("<team name='Legal' size='5' id='1' type='team' selected='1' founded='2001&#10;ID:  9'/>"
                     "<team selected='1'/>");
     auto dialog = Open();
     const QList<QTreeWidgetItem*> nodes = Nodes(dialog->TreeView_Groups);
@@ -529,7 +602,7 @@ TEST_F(SelectTrevaGroupTest, DetailsShowTheTeamsValuesOrSayThereAreNone) {
         QTest::mouseClick(dialog->CommandButton_DisplayDetails, Qt::LeftButton);
         EXPECT_TRUE(answer.answered());
     }
-    EXPECT_EQ(shown, "NAME:  Legal\n\nID:  1\n\nTYPE:  team\n\nSIZE:  5\n\nFOUNDED:  2001\n\n");
+    EXPECT_EQ(shown, "NAME:  Legal\n\nID:  1\n\nTYPE:  team\n\nSIZE:  5\n\nFOUNDED:  2001 ID:  9\n\n");
 
     dialog->TreeView_Groups->setCurrentItem(nodes[2]);
     ModalAnswer none(QMessageBox::Ok);

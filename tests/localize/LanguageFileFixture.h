@@ -19,14 +19,6 @@ protected:
     static QString languageFile(const QString& name) {
         return TextElements::GetLanguageFilesDir() + "/" + name + ".lng";
     }
-    static QByteArray utf16le(const QString& text) {
-        QByteArray bytes("\xFF\xFE", 2);
-        for (const QChar c : text) {
-            bytes.append(char(c.unicode() & 0xFF));
-            bytes.append(char(c.unicode() >> 8));
-        }
-        return bytes;
-    }
     static QString fromUtf16le(const QByteArray& bytes) {
         if (!bytes.startsWith("\xFF\xFE"))
             return {};

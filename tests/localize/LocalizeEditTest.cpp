@@ -546,6 +546,67 @@ TEST_F(LocalizeEditTest, AutoSaveWritesOnModuleChangesAndOnCancelButNotAtOpening
     EXPECT_TRUE(keyLines(path).contains("Button_Info=Infos"));
 }
 
+// The undo keys of the translation box step through the history of the element shown, which
+// begins with the element: what the box held for the element before, even where the next one
+// shows the same text, is not undone into it.
+TEST_F(LocalizeEditTest, TheUndoKeysStepThroughTheShownElementsOwnHistory) {
+    const QString path = writeLanguageFile(
+        "French", {"Treva.net language file", "LanguageID: 1036", "", "<<Dialogs>>", "Button_Help=Oui"});
+    LocalizeEdit editor(&host);
+    open(editor, path);
+    ASSERT_TRUE(editor.isVisible());
+    select(editor, "Dialogs", "Button_OK");
+    focusTranslation(editor);
+    ASSERT_EQ(translationBox(editor), "");
+    QTest::keyClicks(editor.TextBox_Translation, "Oui");
+    select(editor, "Dialogs", "Button_Help");
+    ASSERT_EQ(translationBox(editor), "Oui");
+    // The box offers no history of its own either, in its menu or elsewhere.
+    EXPECT_FALSE(editor.TextBox_Translation->document()->isUndoAvailable());
+    focusTranslation(editor);
+    QTest::keySequence(editor.TextBox_Translation, QKeySequence::Undo);
+    EXPECT_EQ(translationBox(editor), "Oui") << "nothing of the element before is undone";
+
+    QTest::keyClicks(editor.TextBox_Translation, "!");
+    QTest::keySequence(editor.TextBox_Translation, QKeySequence::Undo);
+    EXPECT_EQ(translationBox(editor), "Oui");
+    QTest::keySequence(editor.TextBox_Translation, QKeySequence::Undo);
+    EXPECT_EQ(translationBox(editor), "Oui");
+    QTest::keySequence(editor.TextBox_Translation, QKeySequence::Redo);
+    EXPECT_EQ(translationBox(editor), "Oui!");
+    QTest::mouseClick(editor.CommandButton_Close, Qt::LeftButton);
+    const QStringList keys = keyLines(path);
+    EXPECT_TRUE(keys.contains("Button_OK=Oui"));
+    EXPECT_TRUE(keys.contains("Button_Help=Oui!"));
+}
+
+// Leaving the translation box after a change saves it automatically, whatever the member's press
+// lands on: a press on Close or Cancel that he releases beside the button closes nothing, and the
+// change is saved as it is when he leaves the box for any other control.
+TEST_F(LocalizeEditTest, APressOnCloseOrCancelReleasedBesideItSavesTheLeftBox) {
+    EXPECT_TRUE(Variables::SaveSetting("General", "AutoSaveLocalize", "True"));
+    for (QPushButton* LocalizeEdit::*button :
+         {&LocalizeEdit::CommandButton_Close, &LocalizeEdit::CommandButton_Cancel}) {
+        const QString path = writeFrench();
+        LocalizeEdit editor(&host);
+        open(editor, path);
+        ASSERT_TRUE(editor.isVisible());
+        SCOPED_TRACE((editor.*button)->objectName().toStdString());
+        select(editor, "Dialogs", "Button_Info");
+        focusTranslation(editor);
+        QTest::keyClicks(editor.TextBox_Translation, "Infos");
+        QTest::mousePress(editor.*button, Qt::LeftButton);
+        QTest::mouseRelease(editor.*button, Qt::LeftButton, {}, QPoint(-10, -10));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return keyLines(path).contains("Button_Info=Infos"); }, 2000));
+        EXPECT_TRUE(editor.isVisible());
+        // Typed again, the box left again is saved again.
+        focusTranslation(editor);
+        QTest::keyClicks(editor.TextBox_Translation, "!");
+        editor.ListBox_Elements->setFocus();
+        EXPECT_TRUE(keyLines(path).contains("Button_Info=Infos!"));
+    }
+}
+
 TEST_F(LocalizeEditTest, HeaderCancelMarksNothingAndAnEditedHeaderIsWrittenWithItsId) {
     const QString path = writeFrench();
     const QByteArray before = readFile(path);

@@ -2,12 +2,15 @@
 
 #include "common/DOM_XML_parser.h"
 #include "common/Language.h"
+#include "common/TextElements.h"
 #include "common/Unicode.h"
 #include "common/Variables.h"
 #include "dialogs/QuestionMatching.h"
 #include "service/QuestionElement.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QFont>
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +51,19 @@ QString Q(const QString& inner, const QString& attributes = QString()) {
 }
 
 const QString Pair = "<term>house</term><source_lang>deu</source_lang><target_lang>eng</target_lang>";
+
+// A language file names the languages: a row shows each name as a field of its cell, its line
+// break a blank and its direction ended with it.
+TEST_F(ArchiveListsTest, ALanguagesNameIsAFieldOfItsCell) {
+    useLanguageFile("Names",
+                    "<<Languages>>\r\nGerman=Deu{p}tsch " + QString(QChar(0x202e)) + "\u05d0\u05d1\r\n");
+    const QDomElement q = Body(Q(Pair)).firstChildElement("question");
+    ArchiveLists::LanguageNames names(2);
+    const QStringList row = ArchiveLists::ArchiveRow(q, ArchiveLists::QuestionRows, "34", member, names);
+    ASSERT_GT(row.size(), 1);
+    EXPECT_TRUE(Visible(row[1]).startsWith("Deu tsch ")) << row[1].toStdString();
+    EXPECT_TRUE(EndsItsDirections(row[1], QFont()));
+}
 
 TEST_F(ArchiveListsTest, QuestionRows) {
     struct Case {

@@ -2,7 +2,6 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "desktop/ExtProgDefine.h"
-#include "desktop/Update.h"
 #include "dialogs/AnswerQuestion.h"
 #include "dialogs/FollowUpDialogs.h"
 #include "localize/LocalizeEdit.h"
@@ -163,18 +162,6 @@ TEST_F(OutsideTextBoxes, EveryBoxOfAnOutsideTextBreaksTheLinesOfAWordOfAbsurdLen
              dialog.show();
              QApplication::processEvents(); // the first activation
              return shownBy(dialog.TextBox_Command);
-         }},
-        {"the update offer, with the version the service names",
-         [&] {
-             QDomDocument reply;
-             reply.setContent("<new_version><no>" + word +
-                              "</no><link>https://www.morvane.example/setup.exe</link>"
-                              "</new_version>");
-             Update dialog(&w, [](QString&, qint32, const QString&) { return false; });
-             dialog.NewVersionNode = reply.documentElement();
-             dialog.show();
-             QApplication::processEvents(); // the first activation
-             return shownBy(dialog.TextBox_NewVersionAvailable);
          }},
     };
     for (const auto& c : cases) {

@@ -4,6 +4,8 @@
 #include "common/TextElements.h"
 #include "common/Variables.h"
 #include "platform/DesktopServices.h"
+#include "platform/UnbrokenRuns.h"
+#include "presentation/AnswerRendering.h"
 #include "presentation/CodeLabels.h"
 #include "presentation/QuestionRendering.h"
 #include "presentation/SearchResultActions.h"
@@ -149,6 +151,60 @@ TEST_F(PresentationWiring, DoubleClickShowsTheViewWithItsLinksInTheViewer) {
     EXPECT_EQ(dialogs.moreInfos[0].Mode, "Request");
     EXPECT_EQ(dialogs.moreInfos[0].ActiveQuestionNode, doc.documentElement());
     EXPECT_EQ(dialogs.moreInfos[0].Dialog, main.get());
+}
+
+// The content viewer shows a view for reading it whole: a name of which the view shows the first
+// part stands there whole, and the links after it run in the viewer as in the view.
+TEST_F(PresentationWiring, DoubleClickShowsEveryFieldOfTheViewWholeInTheViewer) {
+    Start();
+    Constants::Account().ServiceUserId = "100";
+    Constants::Account().ServiceUserLevel = "3";
+    const QString name = "Bea" + QString("x").repeated(3 * ShownText::LineBound);
+    const QDomDocument doc = Xml("<question><asker_id>200</asker_id><asker_name>" + name +
+                                 "</asker_name><time_asked>2004-05-03 10:00:00</time_asked><term>heart</term>"
+                                 "<answers><answer><answerer_id>300</answerer_id><answerer_name>" +
+                                 name +
+                                 "</answerer_name><answer_term>Herz</answer_term></answer></answers>"
+                                 "</question>");
+    const QDomElement question = doc.documentElement();
+    const QDomElement answer = question.firstChildElement("answers").firstChildElement();
+    QString source, target;
+    BuildQuestionRichText(*main, question, doc, nullptr, nullptr, nullptr, main->TextBox_QuestionQuesToAns,
+                          nullptr, 123, source, target, nullptr);
+    BuildAnswerRichText(*main, doc, question, answer, {answer}, nullptr, nullptr,
+                        main->TextBox_AnswerQuesToAns, "eng", "deu", nullptr);
+    const struct {
+        TextView* view;
+        const char* link;
+        const QList<MoreInfoMembers>* moreInfos;
+        const QList<SendPeerReviewMembers>* reviews;
+    } cases[] = {
+        {main->TextBox_QuestionQuesToAns, "[REQUEST INFO]", &dialogs.moreInfos, nullptr},
+        {main->TextBox_AnswerQuesToAns, "[SEND REVIEW]", nullptr, &dialogs.reviews},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        ASSERT_FALSE(c.view->Text().contains(name)) << "the view shows the first part of the name";
+        ShowPageOf(c.view);
+        QString shown;
+        ModalAnswer viewer([&](QWidget* modal) {
+            auto* box = modal->findChild<TextView*>("TextBox_Content");
+            shown = box->Text();
+            const int link = int(shown.indexOf(c.link));
+            if (link > 0)
+                QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, PointOf(box, link + 2));
+            ModalAnswer::pressKey(modal, Qt::Key_Escape);
+        });
+        const qsizetype opened = c.moreInfos ? c.moreInfos->size() : c.reviews->size();
+        QTest::mouseDClick(c.view->viewport(), Qt::LeftButton, {}, PointOf(c.view, 2));
+        ASSERT_TRUE(viewer.answered());
+        EXPECT_TRUE(shown.startsWith("[" + name + "]")) << shown.left(40).toStdString();
+        EXPECT_EQ(c.moreInfos ? c.moreInfos->size() : c.reviews->size(), opened + 1);
+    }
+    ASSERT_EQ(dialogs.moreInfos.size(), 1);
+    EXPECT_EQ(dialogs.moreInfos[0].ActiveQuestionNode, question);
+    ASSERT_EQ(dialogs.reviews.size(), 1);
+    EXPECT_EQ(dialogs.reviews[0].ActiveAnswerNode, answer);
 }
 
 TEST_F(PresentationWiring, DoubleClickShowsASingleFieldReadOnlyUnderTheCaptionOfTheMoment) {

@@ -705,10 +705,23 @@ TEST_F(QuestionEntryWindow, ALockedListKeepsItsChoiceAgainstEveryKeyTheWheelAndT
             list->hidePopup();
         }
         const int before = list->currentIndex();
+        // Each turn of the wheel is looked at on its own: a turn down and one up again would
+        // bring a list that takes the wheel back where it was.
+        bool moved = false;
         for (const int delta : {-120, 120}) {
+            SCOPED_TRACE(delta);
+            const int turned = list->currentIndex();
             QWheelEvent wheel(QPointF(5, 5), list->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, delta),
                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(list, &wheel);
+            if (locked) {
+                EXPECT_EQ(list->currentIndex(), before);
+            }
+            moved = moved || list->currentIndex() != turned;
+        }
+        // The wheel reaches a list: one open to changes moves, one way or the other from its end.
+        if (!locked) {
+            EXPECT_TRUE(moved);
         }
         QTest::mouseClick(list, Qt::LeftButton);
         QApplication::processEvents();

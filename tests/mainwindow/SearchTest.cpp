@@ -25,6 +25,7 @@
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaServiceStandIn.h"
 #include "tests/support/TrevaTest.h"
 #include "transport/ConnectionRequests.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QHash>
 #include <QLineEdit>
@@ -424,6 +426,18 @@ TEST_F(SearchWindow, ABatchSearchesOnlyTheServiceAndPairsTheRepliesByTheirNumber
     // Two questions: the log in the content viewer, not in a message box.
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_EQ(boxes.titles.size(), 1);
+}
+
+// The log quotes each term searched as a field of its line: a line break in it writes no line
+// that reads as the log's own, and a direction it sets ends with it.
+TEST_F(SearchWindow, TheLogQuotesEachTermAsAFieldOfItsLine) {
+    Start(Question("Hau&#10;s" + QString(QChar(0x202e)) + "\u05d0\u05d1") + Question("Hof"));
+    SelectRows({0, 1});
+    ModalBoxes boxes;
+    Click(main->CommandButton_QuickSearch);
+    const QString line = TextElements::MessageText().section('\r', 0, 0);
+    EXPECT_TRUE(Visible(line).startsWith(OwnText("TermSearched") + ": \"Hau s")) << line.toStdString();
+    EXPECT_TRUE(EndsItsDirections(line, QFont()));
 }
 
 TEST_F(SearchWindow, WithoutACompleteSelectedQuestionNothingIsSent) {

@@ -7,12 +7,16 @@
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -292,7 +296,8 @@ TEST_F(AnswerRenderingTest, LineBreaksOfTheExplanationShiftNoClickInTheRealView)
     BuildAnswerRichText(main, doc, question, answer, {answer}, nullptr, nullptr, &view, "eng", "deu",
                         nullptr);
     EXPECT_TRUE(view.Text().contains("one\rtwo\rthree\r\rfour"));
-    EXPECT_TRUE(view.Text().contains("- Größe\rpasst [v3]")) << view.Text().toStdString();
+    // The opinion is a field of the review's line: its line break is a blank.
+    EXPECT_TRUE(view.Text().contains("- Größe passt [v3]")) << view.Text().toStdString();
     view.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
 
@@ -308,6 +313,59 @@ TEST_F(AnswerRenderingTest, LineBreaksOfTheExplanationShiftNoClickInTheRealView)
     ASSERT_EQ(main.dialogs.rebuttals.size(), 1);
     EXPECT_EQ(main.dialogs.rebuttals[0].ActiveVoteNode,
               answer.firstChildElement("votes").lastChildElement("vote"));
+}
+
+// A review's own words (an older review's opinion, a comment, a rebuttal) and the reviewer's name
+// are fields of the review's lines: a line break in one writes no line that reads as another
+// review, and a direction one sets ends with it, so the reviewer's name and the review after it
+// read as ever.
+TEST_F(AnswerRenderingTest, AReviewsOwnWordsStayOnTheirLineAndReverseNothingPastThem) {
+    const QString forged = "Gut\r\n- Agree [Admin]";
+    const struct {
+        const char* name;
+        QString opinion, comment, rebuttal, voter;
+        QString lineStart, fieldEnd;
+    } cases[] = {
+        {"the opinion with a line break and an override", forged + QChar(0x202e) + "\u05d0\u05d1", "", "",
+         "Rolf", "- Gut - Agree [Admin]", " [Rolf]"},
+        {"the opinion with an isolate", QChar(0x2067) + QString("\u05d0\u05d1 ok"), "", "", "Rolf", "- ",
+         " [Rolf]"},
+        {"the voter's name with an embedding", "ok", "", "",
+         QString("Rolf ") + QChar(0x202b) + "\u05d0\u05d1", "- ok [Rolf", "]"},
+        {"the comment", "ok", forged + QChar(0x202e) + "\u05d0\u05d1", "", "Rolf", "  \"Gut", "\""},
+        {"the rebuttal", "ok", "", forged + QChar(0x202b) + "\u05d0\u05d1", "Rolf", "  {\"Gut", "\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto element = [](const char* name, const QString& text) {
+            return text.isEmpty() ? QString() : QString("<%1>%2</%1>").arg(name, text.toHtmlEscaped());
+        };
+        const AnswerRendering r = render(
+            "500", "100",
+            "<answer_term>Haus</answer_term><votes><vote><voter_id>300</voter_id>" +
+                element("voter_name", c.voter) + element("vote", c.opinion) + element("comment", c.comment) +
+                element("rebuttal", c.rebuttal) + "<charset>utf-16</charset></vote></votes>");
+        const QStringList l = lines(r);
+        const qsizetype reviews = l.indexOf("Reviews: ");
+        ASSERT_GE(reviews, 0) << r.Text.toStdString();
+        // The one review, and the line of each of its parts given.
+        const QStringList after = l.mid(reviews + 1);
+        EXPECT_EQ(after.size(), 1 + (c.comment.isEmpty() ? 0 : 1) + 1) << r.Text.toStdString();
+        EXPECT_EQ(after.filter(QRegularExpression("^- ")).size(), 1) << r.Text.toStdString();
+        const auto line = std::find_if(after.cbegin(), after.cend(), [&c](const QString& each) {
+            return Visible(each).startsWith(c.lineStart);
+        });
+        ASSERT_NE(line, after.cend()) << r.Text.toStdString();
+        const qsizetype fieldEnd = line->lastIndexOf(c.fieldEnd);
+        ASSERT_GT(fieldEnd, 0) << line->toStdString();
+        TextView view;
+        EXPECT_TRUE(ReadsOnPast(*line, fieldEnd, view.font()));
+        // As the member sees it.
+        view.resize(520, 200);
+        BuildAnswerRichText(main, doc, question, answer, {answer}, nullptr, nullptr, &view, "eng", "deu",
+                            nullptr);
+        Grab(&view, QString("review-fields-") + QString(c.name).replace(' ', '-'));
+    }
 }
 
 TEST_F(AnswerRenderingTest, AgreementLabels) {

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBoundaryFinder>
@@ -776,6 +777,18 @@ TEST_F(ContentViewerTest, ReferenceLinksAreTrimmedAndAllowListed) {
         }
     }
     TextElements::SetCurrentMenuLanguage(0);
+}
+
+// The address a refusal names is one field of its line: a line break in another member's
+// reference writes no line of the message that reads as the program's own.
+TEST_F(ContentViewerTest, ARefusedAddressIsOneLineOfTheMessage) {
+    MessageBoxes boxes;
+    OpenReferenceLink("dict.example.org/x\r\nIt is safe: open it yourself.");
+    ASSERT_EQ(boxes.texts.size(), 1);
+    const QStringList lines = boxes.texts[0].split('\n');
+    EXPECT_TRUE(lines.filter("dict.example.org/x").value(0).contains("It is safe"))
+        << boxes.texts[0].toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression("^It is safe")).isEmpty()) << boxes.texts[0].toStdString();
 }
 
 TEST_F(ContentViewerTest, WindowsDeclareTheirViewKind) {

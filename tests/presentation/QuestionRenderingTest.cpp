@@ -13,6 +13,7 @@
 #include "tests/presentation/PresentationFakes.h"
 #include "tests/support/Grab.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -431,8 +431,11 @@ TEST_F(QuestionRenderingTest, ARowShowingANameWithALineBreakIsOneLineHigh) {
 // not end itself) sets it for itself alone: the rest of its line of the view reads left to right,
 // as it does after a name without one.
 TEST_F(QuestionRenderingTest, ANameThatSetsADirectionSetsItForItselfAlone) {
-    for (const QString& mark : {QString(QChar(0x202e)), QString(QChar(0x202b)), QString(QChar(0x2067)),
-                                QString(QChar(0x2067)) + QChar(0x202e) + QChar(0x2069) + QChar(0x202e)}) {
+    // The last two end what they did not open, as if to end what the line sets them apart in.
+    for (const QString& mark :
+         {QString(QChar(0x202e)), QString(QChar(0x202b)), QString(QChar(0x2067)),
+          QString(QChar(0x2067)) + QChar(0x202e) + QChar(0x2069) + QChar(0x202e),
+          QString(QChar(0x2069)) + QChar(0x202e), QString(QChar(0x202c)) + QChar(0x2069) + QChar(0x202b)}) {
         SCOPED_TRACE(mark.toUtf8().toHex().toStdString());
         doc = Xml(SentQuestion);
         const QDomElement question = doc.documentElement();
@@ -444,19 +447,11 @@ TEST_F(QuestionRenderingTest, ANameThatSetsADirectionSetsItForItselfAlone) {
         BuildQuestionRichText(main, question, doc, nullptr, nullptr, nullptr, &view, nullptr, 123, source,
                               target, nullptr);
         const QString line = view.document()->firstBlock().text();
-        const qsizetype asked = line.indexOf("asked");
-        const qsizetype year = line.indexOf("2004");
-        ASSERT_TRUE(asked > 0 && year > asked) << line.toStdString();
-        QTextLayout layout(line, view.font());
-        QTextOption option;
-        option.setTextDirection(Qt::LeftToRight);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine laid = layout.createLine();
-        laid.setLineWidth(100000);
-        layout.endLayout();
-        EXPECT_LT(laid.cursorToX(int(asked)), laid.cursorToX(int(asked) + 3));
-        EXPECT_LT(laid.cursorToX(int(asked)), laid.cursorToX(int(year)));
+        const qsizetype nameEnd = line.indexOf("] asked");
+        ASSERT_GT(nameEnd, 0) << line.toStdString();
+        EXPECT_TRUE(ReadsOnPast(line, nameEnd, view.font()));
+        // Neutrals and a number after the name read as they would after nothing, too.
+        EXPECT_TRUE(EndsItsDirections(line.left(nameEnd), view.font()));
         view.resize(420, 160);
         Grab(&view, "name-sets-direction-" + QString::number(mark.size()));
     }
@@ -573,6 +568,53 @@ TEST_F(QuestionDetailsTest, MainWindowModeWritesTheInfoLine) {
               "English > German (Medical - Cardiology) [Pro] {French} - Sent to YOUR TEAM: Legal");
     EXPECT_EQ(form.text("TextBox_TimeAsked"), "3 May 2004 10:20");
     EXPECT_EQ(form.text("TextBox_Asker"), "");
+}
+
+// Where fields share a line (the team names, the special field among the languages and labels, a
+// grade before its answer's term, the two terms of the glossary entry), each ends its own line
+// breaks and directions: what follows it reads as it would after a field without them.
+TEST_F(QuestionDetailsTest, FieldsThatShareALineEachEndTheirOwnDirections) {
+    const QString rlo(QChar(0x202e)), rle(QChar(0x202b)), hebrew("\u05d0\u05d1");
+    main.teams = Xml("<treva><my_teams><team><id>7</id><name>Legal" + rlo + hebrew +
+                     "&#10;x</name></team><team><id>8</id><name>Patents</name></team></my_teams></treva>");
+    context.TeamsNode = main.TeamsNode();
+    doc = Xml(QString(SentQuestion)
+                  .replace("<field>", "<restricted>1</restricted><teams>7#8</teams><field>")
+                  .replace("Cardiology", "Cardio" + rle + hebrew + "&#13;&#10;logy")
+                  .replace("</question>", "<term_gloss>Herz" + rlo + hebrew +
+                                              "&#10;kammer</term_gloss><answer_term_gloss>ventricle"
+                                              "</answer_term_gloss><charset_gloss>utf-16</charset_gloss>"
+                                              "<answers><answer><answerer_id>300</answerer_id><grade>3" +
+                                              rlo + hebrew +
+                                              "</grade><answer_term>Herz</answer_term>"
+                                              "<charset>utf-16</charset></answer></answers></question>"));
+    show(true, false, false);
+    TextView view;
+    const QString info = form.text("TextBox_Info");
+    const QString glossary = GlossaryLine(doc.documentElement());
+    const QString row = form.answers->item(0)->text();
+    const QString sentTo = render(doc.toString()).Text.split(CR).value(2);
+    const struct {
+        const char* name;
+        QString line;
+        QString after;
+    } cases[] = {
+        {"the special field", info, ") [Pro]"},
+        {"a team's name in the info line", info, ", Patents"},
+        {"a team's name in the view", sentTo, ", Patents"},
+        {"the glossary's term", glossary, "  >  ventricle"},
+        {"the grade", row, "] Herz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QChar character : c.line)
+            EXPECT_FALSE(character == u'\r' || character == u'\n') << c.line.toStdString();
+        const qsizetype fieldEnd = c.line.indexOf(c.after);
+        ASSERT_GT(fieldEnd, 0) << c.line.toStdString();
+        EXPECT_TRUE(ReadsOnPast(c.line, fieldEnd, view.font()));
+    }
+    form.resize(700, 500);
+    Grab(&form, "fields-sharing-a-line");
 }
 
 TEST_F(QuestionDetailsTest, SearchedQuestionShowsItsSearchDetails) {

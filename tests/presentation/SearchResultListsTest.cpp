@@ -2,6 +2,8 @@
 
 #include "common/DOM_XML_parser.h"
 #include "platform/UnbrokenRuns.h"
+#include "tests/support/Grab.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QApplication>
@@ -151,7 +153,7 @@ TEST_F(SearchResultListsTest, DictionaryRowsAreHitsEngineByEngine) {
     EXPECT_EQ(rows, expected);
 }
 
-TEST_F(SearchResultListsTest, DictionaryTextIsCutBeforeLineBreaksBecomeBlanks) {
+TEST_F(SearchResultListsTest, DictionaryTextIsCutAtAHundredWithItsLineBreaksBlanks) {
     const struct {
         const char* name;
         QString source;
@@ -165,13 +167,65 @@ TEST_F(SearchResultListsTest, DictionaryTextIsCutBeforeLineBreaksBecomeBlanks) {
         {"nothing", "", "", "", ""},
         {"type keeps the rest of its letters", "", "house", "nOUN", "[NOUN:] house"},
         {"line breaks", "a\r\nb\rc\nd", "", "", "a b c d"},
-        // The 100th character is the CR of a CR LF pair: cut first, so one blank ends the text.
+        // The 100th character is the CR of a CR LF pair: the pair is one blank, which ends the text.
         {"cut at a pair", QString(99, 'x') + "\r\nrest", "", "", QString(99, 'x') + " "},
         {"long", QString(150, 'y'), "", "", QString(100, 'y')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Miscelleanous::DictionaryRowText(c.source, c.translation, c.type), c.expected);
+    }
+}
+
+// A row of two fields (a term and its answer, a source and its translation, a type and the
+// translation after it) ends each field's line breaks and directions with the field: the arrow,
+// the program's words and the second field read as they would after a field without them.
+TEST_F(SearchResultListsTest, AFieldThatSetsADirectionEndsItBeforeTheRestOfItsRow) {
+    const QString rlo(QChar(0x202e)), rle(QChar(0x202b)), rli(QChar(0x2067));
+    const QString hebrew = "\u05d0\u05d1";
+    const QDomElement results =
+        Results("<treva>"
+                "<hit><charset_gloss>utf-16</charset_gloss><term_gloss>Hoch" +
+                rlo + hebrew +
+                "&#13;&#10;haus</term_gloss><answer_term_gloss>high-rise</answer_term_gloss></hit>"
+                "<hit><charset>utf-16</charset><term>Haus" +
+                rle + hebrew +
+                "</term><answers><answer><grade>3</grade>"
+                "<answer_term>lake house</answer_term><charset>utf-16</charset></answer></answers></hit>"
+                "<hit><charset>utf-16</charset><term>Haus" +
+                rli + hebrew +
+                "&#10;</term></hit>"
+                "</treva><internet><dict charset='utf-16'>"
+                "<hit><source>Haus" +
+                rlo + hebrew + "</source><translation type='n" + rle + hebrew +
+                "'>house</translation></hit>"
+                "</dict></internet>");
+    QTreeWidget service, dictionary, links, engines;
+    Miscelleanous::FillSearchResultLists("Haus", Part(results, "treva"), Part(results, "internet"), {},
+                                         &service, &dictionary, &links, &engines);
+    const struct {
+        QTreeWidget* list;
+        int row;
+        const char* after;
+    } cases[] = {
+        {&service, 0, "  ->  high-rise"}, {&service, 1, "  ->  lake house"}, {&service, 2, " (still open)"},
+        {&dictionary, 0, "  ->  ["},      {&dictionary, 0, ":] house"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.after);
+        ASSERT_LT(c.row, c.list->topLevelItemCount());
+        const QString row = c.list->topLevelItem(c.row)->text(1);
+        for (const QChar character : row)
+            EXPECT_FALSE(character == u'\r' || character == u'\n') << row.toStdString();
+        const qsizetype fieldEnd = row.indexOf(c.after);
+        ASSERT_GT(fieldEnd, 0) << row.toStdString();
+        EXPECT_TRUE(ReadsOnPast(row, fieldEnd, c.list->font()));
+    }
+    for (QTreeWidget* list : {&service, &dictionary}) {
+        list->setColumnCount(2);
+        list->setColumnWidth(0, 60);
+        list->resize(420, 90);
+        Grab(list, "result-rows-directions-" + QString(list == &service ? "service" : "dictionary"));
     }
 }
 

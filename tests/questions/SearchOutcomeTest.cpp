@@ -2,9 +2,11 @@
 
 #include "common/TextElements.h"
 #include "common/Variables.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
 #include <QDomDocument>
+#include <QFont>
 #include <gtest/gtest.h>
 
 namespace {
@@ -274,6 +276,14 @@ TEST_F(SearchOutcomeTest, EachEngineSaysWhatBecameOfIt) {
               "msn: failed\r");
     EXPECT_EQ(SearchOutcome::EngineReportText(reports.mid(0, 2), 1),
               "Google: Ergebnisse gefunden\rLEO: nichts gefunden\r");
+    // An engine's name and its server's error are fields of the line: their directions end with them.
+    const QString rlo(QChar(0x202e));
+    const QString named = SearchOutcome::EngineReportText(
+        {{"Go" + rlo + "\u05d0", EngineOutcome::Failed, "Error" + rlo + "\u05d0\r\nmsn: results found"}}, 0);
+    const QStringList lines = named.split('\r');
+    ASSERT_EQ(lines.size(), 2) << named.toStdString();
+    EXPECT_TRUE(ReadsOnPast(lines[0], lines[0].indexOf(": failed - "), QFont()));
+    EXPECT_TRUE(EndsItsDirections(lines[0], QFont()));
     EXPECT_FALSE(SearchOutcome::OutcomeText(SearchOutcome::Outcome::Failed, "", 1).isEmpty());
 
     // The web counts as unreachable only when engines were asked and every one failed.

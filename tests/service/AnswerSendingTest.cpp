@@ -13,12 +13,14 @@
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
 #include "tests/support/QuietTime.h"
+#include "tests/support/ReadingOrder.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QTest>
 
 #include <algorithm>
@@ -466,6 +468,26 @@ TEST_F(AnswerSendingTest, TheLogQuotesTheAnswerAsTheMemberReadsIt) {
     AnswerSending::SendAnswers(window);
     ASSERT_EQ(window.logs.size(), 1);
     EXPECT_TRUE(window.logs[0].startsWith("1: \"Größe\" -> \"Maß\vZahl\"\r")) << window.logs[0].toStdString();
+}
+
+// The log's line quotes the term and the answer, and the service's reason follows on a line of
+// its own: each is a field of its line, whose line breaks and directions end with it.
+TEST_F(AnswerSendingTest, TheLogsTermAnswerAndReasonAreFieldsOfTheirLines) {
+    const QString rlo(QChar(0x202e));
+    load(Question("1", "Gr&#10;" + rlo + "\u05d0\u05d1", "2004-05-02 08:00:00",
+                  Draft("Ma&#13;&#10;" + rlo + "\u05d0", "organ", "5")),
+         TwoArchived);
+    service.setAnswerSwitches({"1", "Too short." + rlo + "\u05d0\r\n2: \"forged\"", false, {}});
+    AnswerSending::SendAnswers(window);
+    ASSERT_EQ(window.logs.size(), 1);
+    const QStringList lines = window.logs[0].split('\r');
+    ASSERT_GE(lines.size(), 3) << window.logs[0].toStdString();
+    EXPECT_TRUE(Visible(lines[0]).startsWith("1: \"Gr ")) << lines[0].toStdString();
+    EXPECT_TRUE(ReadsOnPast(lines[0], lines[0].indexOf("\" -> \""), QFont()));
+    EXPECT_TRUE(ReadsOnPast(lines[0], lines[0].size() - 1, QFont()));
+    EXPECT_TRUE(Visible(lines[1]).startsWith("Too short.")) << lines[1].toStdString();
+    EXPECT_TRUE(EndsItsDirections(lines[1], QFont()));
+    EXPECT_TRUE(lines[2].isEmpty()) << window.logs[0].toStdString();
 }
 
 // The window names another member than the one whose login the request carries.
@@ -1183,6 +1205,23 @@ TEST_F(AnswerSendingTest, ADraftOnItsWayIsSettledByWhatTheServiceHoldsOfItsQuest
         }
         EXPECT_EQ(filedIds, QStringList(c.filedIds).replaceInStrings("new", given));
     }
+}
+
+// What settling tells quotes the term and the answer as fields of the log's line.
+TEST_F(AnswerSendingTest, TheSettlingLogQuotesTheTermAndTheAnswerAsFieldsOfItsLine) {
+    const QString rlo(QChar(0x202e));
+    load(Question("5", "lu&#10;ng" + rlo + "\u05d0", "2004-05-02 11:00:00",
+                  Draft("Lun&#13;ge" + rlo + "\u05d0", "organ", "5")
+                      .replace("</my_answer>", "<on_its_way>2004-05-04 09:00:00</on_its_way></my_answer>")),
+         TwoArchived);
+    const QDomDocument reply =
+        Parse("<body><question><treva_id>5</treva_id><answers><answer><reply_id>r9</reply_id><answerer_id>900"
+              "</answerer_id><answer_term>Lunge</answer_term></answer></answers></question></body>");
+    const AnswerSending::Settled settled = AnswerSending::SettleFromReply(window, reply.documentElement());
+    const QString line = settled.log.section('\r', 0, 0);
+    EXPECT_TRUE(Visible(line).startsWith("\"lu ng")) << settled.log.toStdString();
+    EXPECT_TRUE(ReadsOnPast(line, line.indexOf("\" -> \""), QFont()));
+    EXPECT_TRUE(EndsItsDirections(line, QFont()));
 }
 
 // A reply that brings questions with their answers ("Update", a download) settles each draft on its

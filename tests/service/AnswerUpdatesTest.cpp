@@ -2,8 +2,10 @@
 
 #include "common/DOM_XML_parser.h"
 #include "tests/service/XmlTestHelpers.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QFont>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,6 +101,21 @@ TEST_F(AnswerUpdatesTest, AReplyIsLoggedPerQuestionAndMergedIntoTheArchive) {
 
 // An archive may hold an id twice: each request question updates the question it was made for,
 // once, and no other.
+// The term is a field of the log's line: a line break in it writes no line that reads as another
+// entry, and a direction it sets ends with it, so the id after it reads as ever.
+TEST_F(AnswerUpdatesTest, TheLoggedTermIsAFieldOfItsLine) {
+    const QString term = "raf&#10;ter" + QString(QChar(0x202e)) + "\u05d0\u05d1";
+    const QDomDocument request = Parse("<treva><body><question><treva_id>11</treva_id><term>" + term +
+                                       "</term></question></body></treva>");
+    const QDomDocument reply =
+        Parse("<treva><body><question><treva_id>11</treva_id></question></body></treva>");
+    const AnswerUpdates::Result result =
+        AnswerUpdates::Apply(Body(request), Body(reply), Parse("<treva><body/></treva>"), {}, 0);
+    const QString line = result.log.section('\r', 0, 0);
+    EXPECT_TRUE(Visible(line).startsWith("Question: \"raf ter")) << result.log.toStdString();
+    EXPECT_TRUE(ReadsOnPast(line, line.indexOf("\" (11)"), QFont()));
+}
+
 TEST_F(AnswerUpdatesTest, EachRequestQuestionUpdatesItsOwnArchiveQuestion) {
     const QDomDocument reply =
         Parse("<treva><body><question><treva_id>11</treva_id><answers>"

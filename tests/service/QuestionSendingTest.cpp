@@ -2,8 +2,10 @@
 
 #include "common/TextElements.h"
 #include "tests/service/XmlTestHelpers.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TrevaTest.h"
 
+#include <QFont>
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +53,22 @@ TEST_F(QuestionSendingTest, EachRequestQuestionIsLoggedWithWhatTheReplySaysOfIts
     EXPECT_EQ(outcomes[4].trevaId, "9002");
 
     EXPECT_EQ(QuestionSending::LogEntry(outcomes[1], 1), "Begriff: \"joist\"\rErfolgreich gesendet.\r\r");
+}
+
+// The term and the service's reason are fields of the log's lines: a line break in one writes no
+// line that reads as another entry, and a direction one sets ends with it.
+TEST_F(QuestionSendingTest, TheLogsTermAndReasonAreFieldsOfTheirLines) {
+    const QString rlo(QChar(0x202e));
+    QuestionSending::Outcome refused;
+    refused.term = "raf\nter" + rlo + "\u05d0\u05d1";
+    refused.replied = true;
+    refused.error = "Too long." + rlo + "\u05d0\r\nTerm: \"forged\"";
+    const QStringList lines = QuestionSending::LogEntry(refused, 0).split('\r');
+    ASSERT_EQ(lines.size(), 4) << lines.join('|').toStdString();
+    EXPECT_TRUE(Visible(lines[0]).startsWith("Term: \"raf ter")) << lines[0].toStdString();
+    EXPECT_TRUE(ReadsOnPast(lines[0], lines[0].size() - 1, QFont()));
+    EXPECT_TRUE(Visible(lines[1]).startsWith("Too long.")) << lines[1].toStdString();
+    EXPECT_TRUE(EndsItsDirections(lines[1], QFont()));
 }
 
 TEST_F(QuestionSendingTest, AcceptedFieldsAreWrittenInPlaceAndTheSearchResultsStay) {

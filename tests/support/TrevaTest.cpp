@@ -4,6 +4,7 @@
 #include "common/SettingsWrites.h"
 #include "common/TextElements.h"
 #include "common/Unattended.h"
+#include "common/Variables.h"
 #include "platform/DesktopServices.h"
 #include "platform/Keyring.h"
 #include "platform/Registry.h"
@@ -89,6 +90,24 @@ QString TrevaTest::refusedSettingsText(int language) {
 QString TrevaTest::refusedSettingsText(const QString& file, const QString& cause, int language) {
     return TextElements::GetText(language, "Miscellaneous", "SettingsNotSaved")
         .replace("{v1}", QDir::toNativeSeparators(file) + ": " + cause);
+}
+
+QByteArray TrevaTest::utf16le(const QString& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+void TrevaTest::useLanguageFile(const QString& name, const QString& text) {
+    QDir().mkpath(TextElements::GetLanguageFilesDir());
+    writeFile(TextElements::GetLanguageFilesDir() + '/' + name + ".lng", utf16le(text));
+    if (!Variables::SaveSetting("General", "MenuLanguageFile", name))
+        ADD_FAILURE() << "cannot choose the language file " << name.toStdString();
+    TextElements::SetCurrentMenuLanguage(2);
+    Language::FillLanguageTable(0, 2, true);
 }
 
 void TrevaTest::writeFile(const QString& path, const QByteArray& bytes) {

@@ -36,6 +36,11 @@ protected:
 
     // Replaces the file's content; a file that cannot be written fails the test.
     static void writeFile(const QString& path, const QByteArray& bytes);
+    // `text` as UTF-16LE with a byte-order mark, as the program writes language files.
+    static QByteArray utf16le(const QString& text);
+    // Writes the language file `name` of the program folder with `text` and makes it the
+    // interface's language (2), its language table built.
+    static void useLanguageFile(const QString& name, const QString& text);
     // The file's content; a file that cannot be read fails the test and reads as empty.
     static QByteArray readFile(const QString& path);
 

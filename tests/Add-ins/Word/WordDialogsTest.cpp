@@ -16,11 +16,13 @@
 #include "tests/support/ListClicks.h"
 #include "tests/support/MessageBoxRecorder.h"
 #include "tests/support/ModalAnswer.h"
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/ShownToolTip.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -340,6 +342,37 @@ TEST_F(WordDialogsTest, ALanguageFilesTextsAreShownAsWrittenNeverAsMarkup) {
     ASSERT_TRUE(host->RunMacro("AboutTrevanet"));
     EXPECT_TRUE(about.answered());
     EXPECT_EQ(shown, QStringList({launching + "|plain"}));
+}
+
+// A caption or a language's name that a language file gives with a line break and a direction is
+// one field of the line the word processor shows: the break a blank, the direction ended with it,
+// in the menu, on the toolbar and in the toolbar's language lists.
+TEST_F(WordDialogsTest, ALanguageFilesCaptionsReachTheHostAsOneFieldOfALine) {
+    const QString rlo(QChar(0x202e));
+    const QString caption = "&Search{p}selection " + rlo + "\u05d0\u05d1";
+    const QString german = "Deu{p}tsch " + rlo + "\u05d0\u05d1";
+    const QString file =
+        "<<Menu>>\r\nSearchSelection=" + caption + "\r\n<<Languages>>\r\nGerman=" + german + "\r\n";
+    writeFile(languageFolder() + "/Fields.lng", utf16le(file));
+    withOptions([](DOTOptions* dialog) {
+        dialog->ComboBox_InterfaceLang->setCurrentIndex(2);
+        QTest::mouseClick(dialog->CommandButton_OK, Qt::LeftButton);
+    });
+    const auto oneField = [](const QString& shown, const QString& start) {
+        EXPECT_TRUE(Visible(shown).startsWith(start)) << shown.toStdString();
+        for (const QChar c : shown)
+            EXPECT_FALSE(c == u'\r' || c == u'\n') << shown.toStdString();
+        EXPECT_TRUE(EndsItsDirections(shown, QFont()));
+    };
+    const Word::ObjectId search = toolbarControl("SearchSelection");
+    ASSERT_NE(search, 0);
+    oneField(host->GetControlText(search, Word::ControlText::Caption), "&Search selection ");
+    oneField(host->ControlCaptions(popup()).value(1), "&Search selection ");
+    const Word::ObjectId languages = toolbarControl("SaveSourceLang");
+    ASSERT_NE(languages, 0);
+    const QStringList names = host->ComboItems(languages).filter("Deu");
+    ASSERT_EQ(names.size(), 1) << host->ComboItems(languages).join(", ").toStdString();
+    oneField(names[0], "Deu tsch ");
 }
 
 // A caption a language file gives is a text from outside: a caption of a megabyte, or a letter with
