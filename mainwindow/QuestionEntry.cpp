@@ -15,6 +15,7 @@
 #include "mainwindow/ArchiveLists.h"
 #include "mainwindow/ListRows.h"
 #include "platform/UnbrokenRuns.h"
+#include "presentation/NamedControls.h"
 #include "questions/NewQuestionList.h"
 #include "questions/QuestionEntry.h"
 #include "service/QuestionElement.h"
@@ -67,7 +68,7 @@ QString BoxText(const QWidget* box) {
 
 void SetBoxText(QWidget* box, const QString& text) {
     if (auto* line = qobject_cast<QLineEdit*>(box))
-        line->setText(text);
+        NamedControls::SetValue(line, text);
     else if (auto* multi = qobject_cast<QPlainTextEdit*>(box))
         SetPlainTextWithinBounds(multi, text);
 }

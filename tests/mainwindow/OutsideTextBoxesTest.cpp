@@ -284,7 +284,7 @@ TEST_F(OutsideTextBoxes, AnEntryShowingTheFirstPartOfAContextKeepsTheQuestionsWh
 
 // A new question's term that an add-in or a copy brought, a megabyte long or a letter with 40,000
 // accents: its row in the list of new questions shows a line of it, at the start and after the
-// entry wrote the question again, and the question keeps it whole.
+// entry wrote the question again, and the question keeps it whole, also where the member edits it.
 TEST_F(OutsideTextBoxes, ANewQuestionsRowShowsALineOfItsTerm) {
     const QString megabyte = QString("Wort").repeated(256 * 1024);
     const QString accents = "a" + QString(40000, QChar(0x0301));
@@ -306,14 +306,18 @@ TEST_F(OutsideTextBoxes, ANewQuestionsRowShowsALineOfItsTerm) {
     QTest::mouseClick(w.CommandButton_EditQuestion, Qt::LeftButton);
     QCoreApplication::processEvents();
     w.TextBox_TermAsked->setFocus();
-    // The box holds as many characters as a one-line box takes: one goes before one comes.
+    // The box holds the stored term whole, far past the 32,767 characters a one-line box takes.
     QTest::keyClick(w.TextBox_TermAsked, Qt::Key_End);
     QTest::keyClick(w.TextBox_TermAsked, Qt::Key_Backspace);
     QTest::keyClick(w.TextBox_TermAsked, Qt::Key_Home);
     QTest::keyClicks(w.TextBox_TermAsked, "X");
     QTest::mouseClick(w.CommandButton_SaveChanges, Qt::LeftButton);
+    const QString edited = "X" + megabyte.chopped(1);
     const QString row = w.ListBox_Questions->topLevelItem(0)->text(0);
-    EXPECT_TRUE(row.startsWith("XWort") && row == ShownText::Line(w.TextBox_TermAsked->text())) << row.size();
+    EXPECT_TRUE(row == ShownText::Line(edited)) << row.size();
+    const QString saved =
+        DOM_XML_parser::GetXMLValue(w.NewQuestionsNode.firstChildElement("question"), "term");
+    EXPECT_TRUE(saved == edited) << saved.size();
 }
 
 } // namespace
