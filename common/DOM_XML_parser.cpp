@@ -268,10 +268,10 @@ constexpr bool stopsTagReading(char16_t c) {
 enum class Excess { None, Depth, Attributes, Nodes };
 
 // Whether the elements of `text` nest deeper than MaxDepth, one of them carries more than
-// MaxAttributes, or it holds more than `maxNodes` nodes, counted as MaxNodes says: one pass over the markup,
-// reading only what opens and closes an element and the "=" of each attribute, that stops at the first bound
-// passed. Text that is not well-formed is counted as far as it goes; the parser then says what is
-// wrong with it.
+// MaxAttributes, or it holds more than `maxNodes` nodes, counted as MaxNodes says: one pass over the
+// markup, reading only what opens and closes an element and the "=" of each attribute, that stops at
+// the first bound passed. Text that is not well-formed is counted as far as it goes; the parser then says
+// what is wrong with it.
 template <typename Char> Excess excessOf(std::basic_string_view<Char> text, qsizetype maxNodes) {
     const qsizetype size = qsizetype(text.size());
     int depth = 0;
@@ -825,8 +825,8 @@ QString LoadXMLString(QString& xml, QDomDocument& doc, bool* pastBound) {
 
 QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop) {
     doc = QDomDocument();
-    bool unheld = false;
-    return refusedUnlessHeld(doc, unheld, [&path, &doc, &stop]() -> QString {
+    bool pastBound = false;
+    return refusedUnlessHeld(doc, pastBound, [&path, &doc, &stop]() -> QString {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return XmlErrorPrefix + file.errorString() + QStringLiteral(": ") + path;

@@ -38,11 +38,10 @@ inline constexpr qsizetype MaxSize = qsizetype(1) << 30;
 // data section one node, every attribute two (the DOM builds a text node for its value too); a text
 // lies between two markups, so there are at most as many texts again. A text from outside (a reply,
 // a page) holds at most MaxNodes: a reply of the service's most questions (500), each with three
-// answers and their reviews, holds some 50,000, one of 5,000 such questions 500,000. A file holds
-// at most one node for every BytesPerFileNode bytes it has, or MaxNodes where that is more: the
-// program writes some 30 bytes for each node of its archives, so an archive of 55,000 questions
-// (59 MB, some two million nodes) is far within it, while the DOM of a file at the bound takes no
-// more than 40 times what the file holds.
+// answers and their reviews, holds some 45,000, one of 5,000 such questions 450,000. A file holds at
+// most one node for every BytesPerFileNode bytes it has, or MaxNodes where that is more: the program
+// writes some 30 bytes for each node of its archives (an archive of 55,000 questions, 59 MB, holds
+// some two million), where megabytes of empty elements or attributes make a node of every 4 bytes.
 inline constexpr qsizetype MaxNodes = 1000000;
 inline constexpr qsizetype BytesPerFileNode = 8;
 constexpr qsizetype MaxFileNodes(qsizetype fileSize) {
