@@ -271,8 +271,10 @@ enum class Excess { None, Depth, Attributes, Nodes };
 // MaxAttributes, or it holds more than `maxNodes` nodes, counted as MaxNodes says: one pass over the
 // markup, reading only what opens and closes an element and the "=" of each attribute, that stops at
 // the first bound passed. Text that is not well-formed is counted as far as it goes; the parser then says
-// what is wrong with it.
-template <typename Char> Excess excessOf(std::basic_string_view<Char> text, qsizetype maxNodes) {
+// what is wrong with it. Without `structure` only the nodes are counted, of a page whose elements
+// need not be closed.
+template <typename Char>
+Excess excessOf(std::basic_string_view<Char> text, qsizetype maxNodes, bool structure = true) {
     const qsizetype size = qsizetype(text.size());
     int depth = 0;
     qsizetype nodes = 0;
@@ -309,7 +311,7 @@ template <typename Char> Excess excessOf(std::basic_string_view<Char> text, qsiz
                 if (i == size || text[i] == Char('>'))
                     break;
                 if (text[i] == Char('=')) {
-                    if (++attributes > MaxAttributes)
+                    if (++attributes > MaxAttributes && structure)
                         return Excess::Attributes;
                     // The attribute and the text of its value.
                     nodes += 2;
@@ -321,7 +323,7 @@ template <typename Char> Excess excessOf(std::basic_string_view<Char> text, qsiz
                 const size_t closed = text.find(text[i], size_t(i) + 1);
                 i = closed == text.npos ? size : qsizetype(closed) + 1;
             }
-            if (i < size && text[i - 1] != Char('/') && ++depth > MaxDepth)
+            if (i < size && text[i - 1] != Char('/') && ++depth > MaxDepth && structure)
                 return Excess::Depth;
             ++i;
         }
@@ -329,8 +331,8 @@ template <typename Char> Excess excessOf(std::basic_string_view<Char> text, qsiz
     return Excess::None;
 }
 
-Excess excessOf(QStringView text, qsizetype maxNodes) {
-    return excessOf(std::u16string_view(text.utf16(), size_t(text.size())), maxNodes);
+Excess excessOf(QStringView text, qsizetype maxNodes, bool structure = true) {
+    return excessOf(std::u16string_view(text.utf16(), size_t(text.size())), maxNodes, structure);
 }
 
 // The encoding that the XML declaration at the start of `text` names, or "".
@@ -850,6 +852,10 @@ QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<
         }
         return parseInto(content, doc, instructionsOnlyAtTop(content));
     });
+}
+
+bool HoldsTooManyNodes(QStringView page) {
+    return excessOf(page, MaxNodes, false) == Excess::Nodes;
 }
 
 QString EscapeCharCode(const QString& text, int charCode) {

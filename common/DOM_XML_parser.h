@@ -5,6 +5,7 @@
 #include <QDomNode>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVariant>
 
 #include <functional>
@@ -64,6 +65,11 @@ QString LoadXMLString(QString& xml, QDomDocument& doc, bool* pastBound = nullptr
 // LoadXMLString does.
 // With `stop`, the parse ends as a failure soon after `stop` turns true.
 QString LoadXMLFile(const QString& path, QDomDocument& doc, const std::function<bool()>& stop = {});
+
+// Whether a page from outside that becomes XML only once it is cut and converted holds more nodes
+// than any text from outside may, counted as a document's, in one pass that copies nothing: the
+// steps before the parse copy such a page several times. Its elements need not be closed.
+bool HoldsTooManyNodes(QStringView page);
 
 // ---- Control characters that XML 1.0 cannot carry ----
 

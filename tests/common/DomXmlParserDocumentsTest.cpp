@@ -423,6 +423,33 @@ TEST_F(DomXmlDocuments, MegabytesOfAttributesAreRefusedInTheMembersLanguage) {
     }
 }
 
+// A page that becomes XML only once it is cut and converted is counted before, by its nodes alone
+// (its elements need not be closed, nor are its attributes bounded before it is XML), as a document's
+// nodes are: elements, comments, instructions and sections one, an attribute two.
+TEST_F(DomXmlDocuments, APageIsCountedByItsNodesAloneBeforeItIsConverted) {
+    QByteArray many = "<td";
+    for (int k = 0; k < 300; ++k)
+        many += " a" + QByteArray::number(k) + "=x";
+    many += ">";
+    const QByteArray head = "<html><body>" + QByteArray("<br>").repeated(600) + many;
+    const qsizetype left = MaxNodes - 2 - 600 - 1 - 2 * 300;
+    const struct {
+        const char* name;
+        QByteArray page;
+        bool tooMany;
+    } cases[] = {
+        {"at the bound", head + QByteArray("<x/>").repeated(left) + "</body></html>", false},
+        {"an element more", head + QByteArray("<x/>").repeated(left + 1) + "</body></html>", true},
+        {"a comment more", head + QByteArray("<x/>").repeated(left) + "<!---->", true},
+        {"an attribute more", head + QByteArray("<x/>").repeated(left - 2) + "<x a=''/>", true},
+        {"as many in end tags", head + QByteArray("</x>").repeated(2 * left), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HoldsTooManyNodes(QString::fromLatin1(c.page)), c.tooMany);
+    }
+}
+
 // A file, the member's own archive, holds at most one node for every BytesPerFileNode bytes, or
 // MaxNodes where that is more: one node more is refused before it is parsed, as in a text, and
 // says the file's bound.
